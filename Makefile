@@ -1,0 +1,45 @@
+# Two entries: `make run` builds Keystead and starts it on the bundled data,
+# `make test` builds and runs the whole test suite (normal build, sanitizer
+# build, short fuzz runs).
+JOBS ?= $(shell nproc)
+BUILD ?= build
+CMAKE_FLAGS ?=
+
+.PHONY: run test setup release asan fuzz bench clean
+
+setup:
+	@bash scripts/setup.sh
+
+$(BUILD)/release/build.ninja:
+	cmake -S . -B $(BUILD)/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+$(BUILD)/asan/build.ninja:
+	cmake -S . -B $(BUILD)/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKS_SANITIZE=ON -DKS_BENCH=OFF $(CMAKE_FLAGS)
+
+$(BUILD)/fuzz/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKS_FUZZ=ON $(CMAKE_FLAGS)
+
+release: setup $(BUILD)/release/build.ninja
+	ninja -C $(BUILD)/release -j $(JOBS)
+
+asan: setup $(BUILD)/asan/build.ninja
+	ninja -C $(BUILD)/asan -j $(JOBS)
+
+fuzz: setup $(BUILD)/fuzz/build.ninja
+	ninja -C $(BUILD)/fuzz -j $(JOBS) fuzzers
+	bash scripts/fuzz.sh $(BUILD)/fuzz
+
+run: release
+	cd $(BUILD)/release/game && ./Keystead
+
+test: release asan
+	ctest --test-dir $(BUILD)/release -j $(JOBS) --output-on-failure
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(BUILD)/asan -j $(JOBS) --output-on-failure
+	$(MAKE) --no-print-directory fuzz
+
+bench: release
+	@for b in $(BUILD)/release/bench/*_bench; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD)

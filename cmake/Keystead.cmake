@@ -1,0 +1,77 @@
+# Helpers shared by every folder's CMakeLists.txt.
+#
+#   ks_library(<target> [SHARED] [DEPS <targets>...])
+#       one library from every .cpp of the calling folder and its subfolders,
+#       except tests/, fuzz/ and bench/. Headers are included by their path
+#       from the repository root ("BaseLib/KZMemChunk.h").
+#   ks_tests(<target> [DEPS <targets>...])
+#       the folder's one test program <target>_tests from tests/*.cpp,
+#       registered with CTest; it runs with tests/ as its working folder
+#       so fixtures can be found by relative path.
+#   ks_fuzzer(<name> <source> [DEPS <targets>...])
+#       a libFuzzer target, built only with KS_FUZZ; its seed corpus is
+#       fuzz/corpus/<name>/ beside the source.
+
+function(ks_library target)
+  cmake_parse_arguments(ARG "SHARED" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  list(FILTER sources EXCLUDE REGEX "/(tests|fuzz|bench)/")
+  if(ARG_SHARED)
+    add_library(${target} SHARED ${sources})
+    set_target_properties(${target} PROPERTIES
+      CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON
+      LIBRARY_OUTPUT_DIRECTORY ${KS_GAME_DIR})
+  elseif(sources)
+    add_library(${target} STATIC ${sources})
+  else()
+    add_library(${target} INTERFACE)
+  endif()
+  if(sources)
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+function(ks_tests target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target}_tests ${sources})
+  target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_definitions(${target}_tests PRIVATE
+    KS_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KS_GAME_DIR="${KS_GAME_DIR}")
+  add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+endfunction()
+
+function(ks_fuzzer name source)
+  if(NOT KS_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(fuzz_${name} ${source})
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY KS_FUZZ_TARGETS fuzz_${name})
+  set_property(GLOBAL APPEND PROPERTY KS_FUZZERS "${name}|$<TARGET_FILE:fuzz_${name}>|${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name}")
+endfunction()
+
+# Writes build/fuzzers.txt: one "name|binary|corpus" line per fuzz target,
+# read by scripts/fuzz.sh, and the target `fuzzers` that builds them all.
+function(ks_write_fuzzer_list)
+  add_custom_target(fuzzers)
+  get_property(targets GLOBAL PROPERTY KS_FUZZ_TARGETS)
+  if(targets)
+    add_dependencies(fuzzers ${targets})
+  endif()
+  get_property(list GLOBAL PROPERTY KS_FUZZERS)
+  string(REPLACE ";" "\n" text "${list}")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers.txt CONTENT "${text}\n")
+endfunction()

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target listed in BUILD/fuzzers.txt for a short fixed
+# time on its seed corpus. A crash, a hang or a sanitizer report fails.
+set -euo pipefail
+build=${1:?build folder}
+seconds=${FUZZ_SECONDS:-4}
+list="$build/fuzzers.txt"
+[ -s "$list" ] || { echo "fuzz: no fuzz targets"; exit 0; }
+passed=0; failed=0
+while IFS='|' read -r name binary corpus; do
+  [ -n "$name" ] || continue
+  work="$build/fuzz-corpus/$name"
+  mkdir -p "$work"
+  [ -d "$corpus" ] && cp -n "$corpus"/* "$work"/ 2>/dev/null || true
+  if "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+       -artifact_prefix="$build/fuzz-$name-" "$work" >"$build/fuzz-$name.log" 2>&1; then
+    echo "fuzz $name: ok ($(grep -Eo 'stat::number_of_executed_units: [0-9]+' "$build/fuzz-$name.log" | grep -Eo '[0-9]+' || echo '?') runs)"
+    passed=$((passed + 1))
+  else
+    echo "fuzz $name: FAILED, see $build/fuzz-$name.log"; tail -n 30 "$build/fuzz-$name.log"
+    failed=$((failed + 1))
+  fi
+done < "$list"
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
