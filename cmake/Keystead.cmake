@@ -1,8 +1,9 @@
 # Helpers shared by every folder's CMakeLists.txt.
 #
-#   ks_library(<target> [SHARED] [DEPS <targets>...])
+#   ks_library(<target> [SHARED] [DEPS <targets>...] [EXCLUDE <files>...])
 #       one library from every .cpp of the calling folder and its subfolders,
-#       except tests/, fuzz/ and bench/. Headers are included by their path
+#       except tests/, fuzz/ and bench/ and the files named after EXCLUDE
+#       (relative to the folder, e.g. a program's entry point). Headers are included by their path
 #       from the repository root ("BaseLib/KZMemChunk.h").
 #   ks_tests(<target> [DEPS <targets>...])
 #       the folder's one test program <target>_tests from tests/*.cpp,
@@ -13,10 +14,13 @@
 #       fuzz/corpus/<name>/ beside the source.
 
 function(ks_library target)
-  cmake_parse_arguments(ARG "SHARED" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   list(FILTER sources EXCLUDE REGEX "/(tests|fuzz|bench)/")
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(ARG_SHARED)
     add_library(${target} SHARED ${sources})
     set_target_properties(${target} PROPERTIES
@@ -74,4 +78,32 @@ function(ks_write_fuzzer_list)
   get_property(list GLOBAL PROPERTY KS_FUZZERS)
   string(REPLACE ";" "\n" text "${list}")
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers.txt CONTENT "${text}\n")
+endfunction()
+
+#   ks_bench(<name> <sources...> [DEPS <targets>...])
+#       a Google Benchmark program bench/<name>_bench, built unless
+#       KS_BENCH is off; `make bench` runs every one of them.
+function(ks_bench name)
+  if(NOT KS_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name}_bench ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name}_bench PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name}_bench PRIVATE
+    KS_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KS_GAME_DIR="${KS_GAME_DIR}")
+  set_target_properties(${name}_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# Adds every direct subfolder of the calling folder that has a CMakeLists.txt,
+# in name order, so that independent parts of one folder stay in files of
+# their own.
+function(ks_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
 endfunction()

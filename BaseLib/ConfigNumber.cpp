@@ -1,0 +1,59 @@
+#include "BaseLib/ConfigNumber.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+const char* SkipSpace(const char* p)
+{
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
+        ++p;
+    return p;
+}
+} // namespace
+
+int ConfigAtoi(const char* pszText)
+{
+    if (!pszText)
+        return 0;
+    const char* p = SkipSpace(pszText);
+    bool bNegative = false;
+    if (*p == '+' || *p == '-')
+        bNegative = *p++ == '-';
+    const long long llLimit = bNegative ? -static_cast<long long>(std::numeric_limits<int>::min())
+                                        : std::numeric_limits<int>::max();
+    long long llValue = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+    {
+        llValue = llValue * 10 + (*p - '0');
+        if (llValue > llLimit)
+        {
+            llValue = llLimit;
+            break;
+        }
+    }
+    return static_cast<int>(bNegative ? -llValue : llValue);
+}
+
+float ConfigAtof(const char* pszText)
+{
+    if (!pszText)
+        return 0.0f;
+    const char* p = SkipSpace(pszText);
+    bool bNegative = false;
+    if (*p == '+' || *p == '-')
+        bNegative = *p++ == '-';
+    if (*p == '+' || *p == '-')
+        return 0.0f;
+    double dValue = 0.0;
+    const auto result = std::from_chars(p, p + std::strlen(p), dValue, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument)
+        return 0.0f;
+    if (result.ec == std::errc::result_out_of_range)
+        dValue = std::strtod(p, nullptr); // infinity on overflow, 0 or a tiny value on underflow
+    const float fValue = static_cast<float>(dValue);
+    return bNegative ? -fValue : fValue;
+}

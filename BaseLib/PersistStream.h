@@ -1,0 +1,58 @@
+#pragma once
+// The text form of persistent objects: typed readers that throw
+// CPersistence::SerialError on a failed stream, escaped characters and
+// quoted strings, and streams fixed to the classic "C" locale so that the
+// text is the same whatever locale the user runs.
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+// Memory streams for persistent objects, in the classic locale.
+class CPersistOutStream : public std::ostringstream
+{
+public:
+    CPersistOutStream();
+};
+
+class CPersistInStream : public std::istringstream
+{
+public:
+    explicit CPersistInStream(const std::string& text);
+};
+
+// Typed readers: one value by formatted input (leading white space skipped).
+int8_t ReadInt8(std::istream& stream);      // a signed 16-bit number, its low 8 bits
+uint8_t ReadUInt8(std::istream& stream);    // a signed 16-bit number, its low 8 bits
+int16_t ReadInt16(std::istream& stream);
+uint16_t ReadUInt16(std::istream& stream);
+int32_t ReadInt32(std::istream& stream);
+uint32_t ReadUInt32(std::istream& stream);
+uint32_t ReadULong(std::istream& stream);
+double ReadDouble(std::istream& stream);
+// Skips blanks, takes the characters up to the next blank (at most 251)
+// and converts them as a number in the "C" locale.
+double ReadFloatToken(std::istream& stream);
+char ReadChar(std::istream& stream);
+char ReadEscapedCharValue(std::istream& stream);
+std::string ReadQuotedString(std::istream& stream);
+
+// Writes a blank, the shortest text that reads back as the same value, a blank.
+void WriteFloat(std::ostream& stream, float value);
+void WriteDouble(std::ostream& stream, double value);
+
+// A backslash as two backslashes; printable ASCII other than the delimiter
+// as itself; anything else as a backslash and two hexadecimal digits.
+void WriteEscapedChar(std::ostream& stream, char c, char delimiter);
+// A blank, a double quote, the escaped characters, a double quote, a blank.
+void WriteQuotedString(std::ostream& stream, const char* text);
+void WriteQuotedString(std::ostream& stream, const std::string& text);
+
+// Reads one character in the escaped form; returns true when it came
+// escaped. A malformed escape sets the stream's fail state.
+bool ReadEscapedChar(std::istream& stream, char& c, bool skipWhiteSpace);
+// Reads a quoted string; a missing opening quote or a malformed escape
+// sets the stream's fail state.
+void ReadQuotedString(std::istream& stream, std::string& text);

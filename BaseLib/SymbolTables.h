@@ -1,0 +1,27 @@
+#pragma once
+// Symbol tables of the configuration manager whose names the base library
+// knows: names usable in configuration values and in the GameData files'
+// id attributes. The application shell registers them with
+// CConfigManager::AddDefines at start-up, among the families of the other
+// subsystems.
+
+#include "BaseLib/DefinePair.h"
+
+// Animals
+constexpr int ANIMAL_DEFINE_COUNT = 17;
+extern const SDefinePair g_aAnimalDefines[ANIMAL_DEFINE_COUNT];
+// Goods
+constexpr int GOOD_DEFINE_COUNT = 38;
+extern const SDefinePair g_aGoodDefines[GOOD_DEFINE_COUNT];
+// Vehicles
+constexpr int VEHICLE_DEFINE_COUNT = 6;
+extern const SDefinePair g_aVehicleDefines[VEHICLE_DEFINE_COUNT];
+// Warnings (category in the high bits)
+constexpr int WARNING_DEFINE_COUNT = 14;
+extern const SDefinePair g_aWarningDefines[WARNING_DEFINE_COUNT];
+// Sounds
+constexpr int SOUND_DEFINE_COUNT = 97;
+extern const SDefinePair g_aSoundDefines[SOUND_DEFINE_COUNT];
+// Animal land kinds
+constexpr int ANIMAL_LAND_DEFINE_COUNT = 14;
+extern const SDefinePair g_aAnimalLandDefines[ANIMAL_LAND_DEFINE_COUNT];

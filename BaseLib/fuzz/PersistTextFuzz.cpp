@@ -1,0 +1,63 @@
+// Reads arbitrary text as persistent objects: the class id, then a sample
+// object that uses every typed reader. Damage must end in an exception of
+// the damaged-file family, never in a crash or a hang.
+
+#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/PersistStream.h"
+#include "BaseLib/Persistence.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace
+{
+// Stands in for a persistent class: one of each value the text form knows.
+class CFuzzSample : public CPersistence
+{
+public:
+    static constexpr const char* CLASS_NAME = "CEntityEvent";
+    static inline uint32_t s_uClassID = NO_CLASS_ID;
+
+    explicit CFuzzSample(std::istream& stream)
+    {
+        if (ReadUInt32(stream) > 3)
+            throw CKZInvalidMapException();
+        m_iA = ReadInt8(stream);
+        m_uB = ReadUInt16(stream);
+        m_dC = ReadDouble(stream);
+        m_dD = ReadFloatToken(stream);
+        m_cE = ReadEscapedCharValue(stream);
+        m_strF = ReadQuotedString(stream);
+        m_cG = ReadChar(stream);
+    }
+    uint32_t GetClassID() const override { return s_uClassID; }
+    void Store(std::ostream&) const override {}
+
+    int8_t m_iA = 0;
+    uint16_t m_uB = 0;
+    double m_dC = 0, m_dD = 0;
+    char m_cE = 0, m_cG = 0;
+    std::string m_strF;
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool registered = [] {
+        CPersistence::DeclareClass(CFuzzSample::CLASS_NAME, &CFuzzSample::s_uClassID, &CPersistence::Create<CFuzzSample>);
+        RegisterPersistentClasses();
+        return true;
+    }();
+    (void)registered;
+    CPersistInStream stream(std::string(reinterpret_cast<const char*>(data), size));
+    try
+    {
+        while (stream.good())
+            CPersistence::CreateFromStream(stream);
+    }
+    catch (const CKZInvalidMapException&)
+    {
+    }
+    return 0;
+}

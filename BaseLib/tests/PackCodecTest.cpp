@@ -1,0 +1,340 @@
+#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/PackCodec.h"
+#include "BaseLib/PackCompressor.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+using TBytes = std::vector<uint8_t>;
+
+// Bytes from a text of '0' and '1' (blanks ignored), the last byte padded with zeros.
+TBytes FromBits(const std::string& bits)
+{
+    TBytes bytes;
+    int count = 0;
+    for (char c : bits)
+    {
+        if (c == ' ')
+            continue;
+        if (count % 8 == 0)
+            bytes.push_back(0);
+        if (c == '1')
+            bytes.back() |= static_cast<uint8_t>(0x80 >> (count % 8));
+        ++count;
+    }
+    return bytes;
+}
+
+TBytes Pack(CPackCompressor* compressor, const TBytes& input)
+{
+    TBytes packed(GetMaxPackedSize(static_cast<uint32_t>(input.size())));
+    packed.resize(PackBlock(compressor, packed.data(), static_cast<uint32_t>(packed.size()), input.data(),
+                            static_cast<uint32_t>(input.size())));
+    return packed;
+}
+
+TBytes PackWhole(const TBytes& input)
+{
+    TBytes packed(GetMaxPackedSize(static_cast<uint32_t>(input.size())));
+    packed.resize(PackPayload(packed.data(), static_cast<uint32_t>(packed.size()), input.data(),
+                              static_cast<uint32_t>(input.size())));
+    return packed;
+}
+
+// Decodes one block; nullopt-like false when the decoder refuses it.
+bool DecodeBlock(CPackDecoder* decoder, const TBytes& packed, TBytes& output, uint32_t capacity, uint32_t& used)
+{
+    output.assign(capacity, 0);
+    uint32_t outLeft = capacity;
+    uint32_t inLeft = static_cast<uint32_t>(packed.size());
+    const bool ok = UnpackBlocks(decoder, output.data(), outLeft, packed.data(), inLeft);
+    output.resize(capacity - outLeft);
+    used = static_cast<uint32_t>(packed.size()) - inLeft;
+    return ok;
+}
+
+TBytes RandomBytes(size_t n, uint32_t seed, int alphabet = 256)
+{
+    std::mt19937 rng(seed);
+    TBytes bytes(n);
+    for (uint8_t& b : bytes)
+        b = static_cast<uint8_t>(rng() % alphabet);
+    return bytes;
+}
+
+// Cells of a map layer: regions of one value with occasional objects.
+TBytes MapLikeBytes(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    TBytes bytes(n);
+    uint8_t value = 0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (rng() % 300 == 0)
+            value = static_cast<uint8_t>(rng() % 16);
+        bytes[i] = rng() % 97 == 0 ? static_cast<uint8_t>(rng()) : value;
+    }
+    return bytes;
+}
+}  // namespace
+
+TEST(PackCodecTest, InitialCodeGivesTheKnownBytes)
+{
+    struct SCase
+    {
+        const char* name;
+        TBytes input;
+        TBytes packed;
+    };
+    const SCase cases[] = {
+        // The end symbol alone: group 15, index 29.
+        {"empty block", {}, {0xFE, 0x80}},
+        // Literal 0 (group 2, index 4), then the end symbol.
+        {"one zero byte", {0x00}, FromBits("0010 100 1111 11101")},
+        // Literal 32 (rank 17: group 2, index 5), literal 255 (rank 19: group 2, index 7).
+        {"blank and 255", {0x20, 0xFF}, FromBits("0010 101 0010 111 1111 11101")},
+    };
+    for (const SCase& c : cases)
+    {
+        TPackCompressorPtr compressor(CreatePackCompressor());
+        EXPECT_EQ(Pack(compressor.get(), c.input), c.packed) << c.name;
+        TPackDecoderPtr decoder(CreatePackDecoder());
+        TBytes output;
+        uint32_t used = 0;
+        ASSERT_TRUE(DecodeBlock(decoder.get(), c.packed, output, 16, used)) << c.name;
+        EXPECT_EQ(output, c.input) << c.name;
+        EXPECT_EQ(used, c.packed.size()) << c.name;
+    }
+}
+
+TEST(PackCodecTest, MaxPackedSize)
+{
+    EXPECT_EQ(GetMaxPackedSize(0), 32u);
+    EXPECT_EQ(GetMaxPackedSize(1), 33u);
+    EXPECT_EQ(GetMaxPackedSize(4000000), 6000032u);
+}
+
+TEST(PackCodecTest, RoundTripsAcrossInputKinds)
+{
+    struct SCase
+    {
+        const char* name;
+        TBytes input;
+    };
+    std::string text;
+    while (text.size() < 300000)
+        text += "Der Holzfaeller faellt Baeume; the woodcutter fells trees near the river. ";
+    const SCase cases[] = {
+        {"four bytes", {1, 2, 3, 4}},
+        {"run of 1000", TBytes(1000, 'x')},
+        {"random", RandomBytes(200000, 7)},
+        {"small alphabet", RandomBytes(200000, 8, 3)},
+        {"text", TBytes(text.begin(), text.end())},
+        {"map layer", MapLikeBytes(300000, 9)},
+        // Distances up to the whole window: a random 65535-byte pattern repeated.
+        {"far matches", [] {
+             TBytes pattern = RandomBytes(65535, 10);
+             TBytes b = pattern;
+             b.insert(b.end(), pattern.begin(), pattern.end());
+             return b;
+         }()},
+    };
+    for (const SCase& c : cases)
+    {
+        const TBytes packed = PackWhole(c.input);
+        TBytes output(c.input.size());
+        ASSERT_NO_THROW(UnpackPayload(output.data(), static_cast<uint32_t>(output.size()), packed.data(),
+                                      static_cast<uint32_t>(packed.size())))
+            << c.name;
+        EXPECT_EQ(output, c.input) << c.name;
+        EXPECT_LE(packed.size(), GetMaxPackedSize(static_cast<uint32_t>(c.input.size()))) << c.name;
+    }
+}
+
+TEST(PackCodecTest, ShortBlocksAreLiteralsAndRunsAreMatches)
+{
+    // Every literal of the initial code is 7 to 9 bits; four literals and the
+    // end symbol fit in 6 bytes only as literals.
+    TPackCompressorPtr compressor(CreatePackCompressor());
+    EXPECT_LE(Pack(compressor.get(), {7, 7, 7, 7}).size(), 6u);
+    // A run of 1000 equal bytes: one literal and two matches of distance 1.
+    TPackCompressorPtr runCompressor(CreatePackCompressor());
+    EXPECT_LE(Pack(runCompressor.get(), TBytes(1000, 'x')).size(), 10u);
+}
+
+TEST(PackCodecTest, NineMillionBytesSpanThreeBlocks)
+{
+    const TBytes input = MapLikeBytes(9000000, 11);
+    TPackCompressorPtr compressor(CreatePackCompressor());
+    TPackDecoderPtr decoder(CreatePackDecoder());
+    TBytes output(input.size());
+    uint8_t* out = output.data();
+    uint32_t outLeft = static_cast<uint32_t>(output.size());
+    int blocks = 0;
+    for (size_t done = 0; done < input.size(); ++blocks)
+    {
+        const uint32_t n = static_cast<uint32_t>(std::min<size_t>(input.size() - done, PACK_BLOCK_SIZE));
+        TBytes packed(GetMaxPackedSize(n));
+        packed.resize(PackBlock(compressor.get(), packed.data(), static_cast<uint32_t>(packed.size()),
+                                input.data() + done, n));
+        uint32_t inLeft = static_cast<uint32_t>(packed.size());
+        const uint32_t before = outLeft;
+        ASSERT_TRUE(UnpackBlocks(decoder.get(), out, outLeft, packed.data(), inLeft));
+        EXPECT_EQ(inLeft, 0u);
+        EXPECT_EQ(before - outLeft, n);
+        out += n;
+        done += n;
+    }
+    EXPECT_EQ(blocks, 3);
+    EXPECT_EQ(output, input);
+}
+
+TEST(PackCodecTest, BlocksOfOneStreamNeedOneDecoder)
+{
+    // The second block repeats the first, so it is made of matches into the
+    // first block's data: a fresh decoder cannot read it.
+    const TBytes data = RandomBytes(5000, 12);
+    TPackCompressorPtr compressor(CreatePackCompressor());
+    const TBytes first = Pack(compressor.get(), data);
+    const TBytes second = Pack(compressor.get(), data);
+    EXPECT_LT(second.size(), first.size() / 10);
+
+    TPackDecoderPtr decoder(CreatePackDecoder());
+    TBytes output;
+    uint32_t used = 0;
+    ASSERT_TRUE(DecodeBlock(decoder.get(), first, output, 5000, used));
+    ASSERT_TRUE(DecodeBlock(decoder.get(), second, output, 5000, used));
+    EXPECT_EQ(output, data);
+
+    TPackDecoderPtr fresh(CreatePackDecoder());
+    EXPECT_FALSE(DecodeBlock(fresh.get(), second, output, 5000, used));
+}
+
+TEST(PackCodecTest, CodeRebuildsCarryOverBlocks)
+{
+    // Skewed statistics that change between blocks force many rebuilds,
+    // some of them in the middle of a block and some across blocks.
+    TPackCompressorPtr compressor(CreatePackCompressor());
+    TPackDecoderPtr decoder(CreatePackDecoder());
+    for (uint32_t seed = 1; seed <= 6; ++seed)
+    {
+        const TBytes data = RandomBytes(3000 + seed * 1500, seed, 2 + static_cast<int>(seed * 40));
+        const TBytes packed = Pack(compressor.get(), data);
+        TBytes output;
+        uint32_t used = 0;
+        ASSERT_TRUE(DecodeBlock(decoder.get(), packed, output, static_cast<uint32_t>(data.size()), used)) << seed;
+        EXPECT_EQ(output, data) << seed;
+        EXPECT_EQ(used, packed.size()) << seed;
+    }
+}
+
+TEST(PackCodecTest, ChosenWidthsAreAlwaysValid)
+{
+    const std::vector<CPackSymbolModel::TRankCounts> inputs = [] {
+        std::vector<CPackSymbolModel::TRankCounts> v;
+        CPackSymbolModel::TRankCounts zero{}, flat{}, steep{}, one{};
+        flat.fill(15);
+        for (int r = 0; r < 274; ++r)
+            steep[r] = 4096 >> std::min(r, 12);
+        one[0] = 4096;
+        v = {zero, flat, steep, one};
+        return v;
+    }();
+    for (const auto& counts : inputs)
+    {
+        const CPackSymbolModel::TWidths widths = CPackCompressor::ChooseWidths(counts);
+        int covered = 0;
+        for (int g = 0; g < 16; ++g)
+        {
+            EXPECT_LE(widths[g], 8);
+            if (g > 0)
+            {
+                EXPECT_GE(widths[g], widths[g - 1]);
+            }
+            covered += 1 << widths[g];
+        }
+        EXPECT_GE(covered, 274);
+    }
+}
+
+TEST(PackCodecTest, DecoderRefusesMalformedStreams)
+{
+    struct SCase
+    {
+        const char* name;
+        TBytes packed;
+        uint32_t capacity;
+    };
+    const TBytes valid = FromBits("0010 100 1111 11101");
+    const SCase cases[] = {
+        {"no input", {}, 16},
+        {"ends before the end symbol", {valid[0]}, 16},
+        // Group 15, index 30: rank 274 does not exist.
+        {"rank beyond the symbols", FromBits("1111 11110"), 16},
+        // A rebuild (group 15, index 28) whose first width counts nine zero bits.
+        {"group width beyond 8", FromBits("1111 11100 000000000 1"), 16},
+        // A rebuild whose widths never end.
+        {"widths that never end", FromBits("1111 11100 0000 0000 0000 0000"), 16},
+        // Match of length 4 (group 0, index 0), distance 1 at the very start.
+        {"match before the stream start", FromBits("0000 00 000 000000001 1111 11101"), 16},
+        // Distance 0 is no distance.
+        {"distance zero", FromBits("0010 100 0000 00 000 000000000 1111 11101"), 16},
+        // Only zero bits: matches of length 4 at distance 0, without end.
+        {"zeros", TBytes(64, 0), 1024},
+        {"literal past the output", valid, 0},
+        // Literal 0, then a match of length 4 at distance 1, with room for 4 bytes only.
+        {"match past the output", FromBits("0010 100 0000 00 000 000000001 1111 11101"), 4},
+    };
+    for (const SCase& c : cases)
+    {
+        TPackDecoderPtr decoder(CreatePackDecoder());
+        TBytes output(c.capacity);
+        uint32_t outLeft = c.capacity;
+        uint32_t inLeft = static_cast<uint32_t>(c.packed.size());
+        EXPECT_FALSE(UnpackBlocks(decoder.get(), output.data(), outLeft, c.packed.data(), inLeft)) << c.name;
+        EXPECT_EQ(outLeft, c.capacity) << c.name;
+        EXPECT_EQ(inLeft, c.packed.size()) << c.name;
+    }
+    // The same match with room for all five bytes is well formed.
+    TPackDecoderPtr decoder(CreatePackDecoder());
+    TBytes output;
+    uint32_t used = 0;
+    ASSERT_TRUE(DecodeBlock(decoder.get(), FromBits("0010 100 0000 00 000 000000001 1111 11101"), output, 5, used));
+    EXPECT_EQ(output, TBytes(5, 0));
+}
+
+TEST(PackCodecTest, PayloadMustFillTheOutputExactly)
+{
+    const TBytes input = RandomBytes(1000, 13, 20);
+    const TBytes packed = PackWhole(input);
+    TBytes output(input.size() + 1);
+    EXPECT_THROW(UnpackPayload(output.data(), static_cast<uint32_t>(input.size() + 1), packed.data(),
+                               static_cast<uint32_t>(packed.size())),
+                 CKZInvalidMapException);
+    EXPECT_THROW(UnpackPayload(output.data(), static_cast<uint32_t>(input.size() - 1), packed.data(),
+                               static_cast<uint32_t>(packed.size())),
+                 CKZInvalidMapException);
+    EXPECT_THROW(UnpackPayload(output.data(), static_cast<uint32_t>(input.size()), packed.data(),
+                               static_cast<uint32_t>(packed.size() - 1)),
+                 CKZInvalidMapException);
+    // An empty payload is an empty chunk.
+    EXPECT_NO_THROW(UnpackPayload(output.data(), 0, nullptr, 0));
+}
+
+TEST(PackCodecTest, PackBlockChecksItsOutputCapacity)
+{
+    const TBytes input = RandomBytes(1000, 14);
+    TPackCompressorPtr compressor(CreatePackCompressor());
+    TBytes small(100, 0xAA);
+    EXPECT_THROW(PackBlock(compressor.get(), small.data(), 99, input.data(), 1000), CKZInvalidMapException);
+    EXPECT_EQ(small[99], 0xAA);
+    TPackCompressorPtr other(CreatePackCompressor());
+    TBytes none(1, 0xAA);
+    EXPECT_THROW(PackBlock(other.get(), none.data(), 0, nullptr, 0), CKZInvalidMapException);
+    EXPECT_EQ(none[0], 0xAA);
+}

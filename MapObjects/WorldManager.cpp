@@ -1,0 +1,121 @@
+#include "MapObjects/WorldManager.h"
+
+#include <new>
+
+#include "Pathing/Tiling.h"
+
+CWorldManager g_WorldManager;
+
+namespace
+{
+const int NEIGHBOUR_DX[6] = {1, 1, 0, -1, -1, 0};
+const int NEIGHBOUR_DY[6] = {0, 1, 1, 0, -1, -1};
+}  // namespace
+
+CWorldManager::CWorldManager() = default;
+
+CWorldManager::CWorldManager(int width, int height)
+{
+    Create(width, height);
+}
+
+CWorldManager::~CWorldManager()
+{
+    FreeLayers();
+}
+
+bool CWorldManager::IsValidMapSize(int size)
+{
+    return size >= 16 && size <= MAX_MAP_SIZE && size % 16 == 0;
+}
+
+void CWorldManager::SetSize(int width, int height)
+{
+    m_iWidth = width;
+    m_iHeight = height;
+}
+
+void CWorldManager::Create(int width, int height)
+{
+    FreeLayers();
+    SetSize(width, height);
+    CreateLayers();
+}
+
+void CWorldManager::CreateLayers()
+{
+    m_iSizeMinus32 = m_iWidth - 32;
+    for (int d = 0; d < 12; ++d)
+        m_aiNeighbourOffsets[d] = NEIGHBOUR_DX[d % 6] + NEIGHBOUR_DY[d % 6] * m_iWidth;
+    try
+    {
+        m_pRenderLayer = std::make_unique<CRenderMap>(m_iWidth, m_iHeight);
+        m_pStaticObjectLayer = std::make_unique<TMap<uint16_t>>(m_iWidth, m_iHeight);
+        m_pMovingEntityLayer = std::make_unique<TMap<uint16_t>>(m_iWidth, m_iHeight);
+        m_pIconLayer = std::make_unique<CHelperObjMap>(m_iWidth, m_iHeight);
+        m_pFlagLayer = std::make_unique<TFlagMap<uint8_t>>(m_iWidth, m_iHeight);
+        m_pResourceLayer = std::make_unique<TMap<uint8_t>>(m_iWidth, m_iHeight);
+        m_pTileLayer = std::make_unique<TMap<uint16_t>>(m_iWidth, m_iHeight);
+        m_pTilingWorkLayer = std::make_unique<TMap<uint16_t>>(m_iWidth, m_iHeight);
+        m_pWalkCountLayer = std::make_unique<CWalkCountMoveCostMap>(m_iWidth, m_iHeight);
+        m_pTilingScratchLayer = std::make_unique<TMap<uint8_t>>(m_iWidth, m_iHeight);
+    }
+    catch (const std::bad_alloc&)
+    {
+        FreeLayers();
+        return;
+    }
+    m_iCellCount = m_iWidth * m_iHeight;
+}
+
+void CWorldManager::FreeLayers()
+{
+    m_pRenderLayer.reset();
+    m_pStaticObjectLayer.reset();
+    m_pMovingEntityLayer.reset();
+    m_pIconLayer.reset();
+    m_pFlagLayer.reset();
+    m_pResourceLayer.reset();
+    m_pTileLayer.reset();
+    m_pTilingWorkLayer.reset();
+    m_pWalkCountLayer.reset();
+    m_pTilingScratchLayer.reset();
+    m_iCellCount = 0;
+}
+
+bool CWorldManager::CheckCellAndNeighbours(int x, int y) const
+{
+    const int cell = GetCellIndex(x, y);
+    if (GetMovingEntityId(cell) != 0)
+        return false;
+    for (int d = 0; d < 6; ++d)
+    {
+        const int nx = x + NEIGHBOUR_DX[d];
+        const int ny = y + NEIGHBOUR_DY[d];
+        if (!IsInside(nx, ny))
+            continue;
+        const uint16_t id = GetMovingEntityId(GetCellIndex(nx, ny));
+        if (id >= 1 && id <= 6)
+            return false;
+    }
+    return true;
+}
+
+void CWorldManager::GetMilitaryInfluence(int buildingType, int& cellCount, int& radius)
+{
+    switch (buildingType)
+    {
+    case 46: cellCount = 3499; radius = 37; return;
+    case 47: cellCount = 3999; radius = 40; return;
+    case 48: cellCount = 4999; radius = 44; return;
+    default: cellCount = 0; radius = 0; return;
+    }
+}
+
+int CWorldManager::GetCellOwner(int cell) const
+{
+    const uint16_t id = (*m_pTileLayer)[size_t(cell)];
+    if (id <= 8)
+        return id;
+    return g_Tiling.IsTile(id) ? CTiles::GetOwner(g_Tiling.GetTile(id).m_uKind) : 0;
+}

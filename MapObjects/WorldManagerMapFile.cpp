@@ -1,0 +1,120 @@
+// Building the world from a map file, and saving and loading the layers of
+// a saved game.
+
+#include "BaseLib/KZInvalidMapException.h"
+#include "MapObjects/ChunkHold.h"
+#include "MapObjects/WorldManager.h"
+#include "Pathing/ITiling.h"
+#include "logic/GameType.h"
+
+void CWorldManager::InitTiling(bool fromMapFile)
+{
+    m_pTilingWorkLayer->Clear();
+    g_pTiling->Init(m_iWidth, m_pRenderLayer->GetCells(), m_pFlagLayer->GetCells(), m_pTileLayer->GetCells(),
+                    m_pTilingWorkLayer->GetCells(), m_pTilingScratchLayer->GetCells(), fromMapFile);
+}
+
+void CWorldManager::BuildFromChunks(int size, const uint8_t* landscape, size_t landscapeBytes, const uint8_t* objects,
+                                    size_t objectBytes)
+{
+    // Everything is checked before the old world is touched.
+    if (!IsValidMapSize(size))
+        throw CKZInvalidMapException();
+    const size_t cells = size_t(size) * size_t(size);
+    if (!landscape || !objects || landscapeBytes < cells * 4 || objectBytes < cells * 4)
+        throw CKZInvalidMapException();
+
+    Create(size, size);
+    if (!HasLayers())
+        throw CKZInvalidMapException();
+    for (size_t cell = 0; cell < cells; ++cell)
+    {
+        const uint8_t* land = landscape + cell * 4;
+        const uint8_t* object = objects + cell * 4;
+        T_GFX_MAP_ELEMENT& render = (*m_pRenderLayer)[cell];
+        render = {land[0], land[1], land[2], land[3]};
+        (*m_pTileLayer)[cell] = render.m_byGroundType < 9 ? 0 : (object[1] <= 8 ? object[1] : 0);
+        uint8_t flags = object[2];
+        if (land[2] & 0x40)
+            flags |= CellFlag::DARK_LAND;
+        uint8_t walk = MoveCost::NORMAL;
+        if (flags & CellFlag::SINGLE_OBJECT)
+            walk = MoveCost::OBJECT;
+        else if (render.m_byGroundType == 28)
+            walk = MoveCost::PATH;
+        else if (render.m_byGroundType == 29)
+            walk = uint8_t(15 << 3 | MoveCost::WORN_PATH);
+        (*m_pWalkCountLayer)[cell] = walk;
+        (*m_pFlagLayer)[cell] |= flags;
+    }
+    InitTiling(true);
+    for (size_t cell = 0; cell < cells; ++cell)
+    {
+        const uint8_t resource = objects[cell * 4 + 3];
+        if (resource)
+            (*m_pResourceLayer)[cell] = resource;
+    }
+}
+
+
+void CWorldManager::BuildFromMapFile(KZ::CMapFile& file, int landscapeChunkId)
+{
+    const int size = g_pGameType ? g_pGameType->m_iMapSize : 0;
+    if (!IsValidMapSize(size))
+        throw CKZInvalidMapException();
+    CChunkHold landscape(file, landscapeChunkId);
+    CChunkHold objects(file, WorldChunk::OBJECTS);
+    BuildFromChunks(size, landscape.GetData(), landscape.GetLength(), objects.GetData(), objects.GetLength());
+}
+
+void CWorldManager::SaveMap(KZ::CMapFile& file) const
+{
+    m_pRenderLayer->Save(file, WorldChunk::RENDER);
+    m_pStaticObjectLayer->Save(file, WorldChunk::STATIC_OBJECTS);
+    m_pMovingEntityLayer->Save(file, WorldChunk::MOVING_ENTITIES);
+    m_pIconLayer->Save(file, WorldChunk::ICONS);
+    m_pFlagLayer->Save(file, WorldChunk::FLAGS);
+    m_pTileLayer->Save(file, WorldChunk::TILES);
+    m_pTilingWorkLayer->Save(file, WorldChunk::TILING_WORK);
+    m_pResourceLayer->Save(file, WorldChunk::RESOURCES);
+    m_pWalkCountLayer->Save(file, WorldChunk::WALK_COUNTS);
+    TMap<uint8_t> owners(m_iWidth, m_iHeight);
+    for (int cell = 0; cell < m_iCellCount; ++cell)
+        owners[size_t(cell)] = uint8_t(GetCellOwner(cell));
+    owners.Save(file, WorldChunk::OWNERS);
+}
+
+void CWorldManager::LoadMap(KZ::CMapFile& file, int size)
+{
+    if (!IsValidMapSize(size))
+        throw CKZInvalidMapException();
+    Create(size, size);
+    if (!HasLayers())
+        throw CKZInvalidMapException();
+    try
+    {
+        m_pRenderLayer->Load(file, WorldChunk::RENDER);
+        m_pStaticObjectLayer->Load(file, WorldChunk::STATIC_OBJECTS);
+        m_pMovingEntityLayer->Load(file, WorldChunk::MOVING_ENTITIES);
+        m_pIconLayer->Load(file, WorldChunk::ICONS);
+        m_pFlagLayer->Load(file, WorldChunk::FLAGS);
+        m_pTileLayer->Load(file, WorldChunk::TILES);
+        m_pTilingWorkLayer->Load(file, WorldChunk::TILING_WORK);
+        m_pResourceLayer->Load(file, WorldChunk::RESOURCES);
+        m_pWalkCountLayer->Load(file, WorldChunk::WALK_COUNTS);
+        TMap<uint8_t> owners(m_iWidth, m_iHeight);
+        owners.Load(file, WorldChunk::OWNERS);
+        for (int cell = 0; cell < m_iCellCount; ++cell)
+        {
+            if (owners[size_t(cell)] > 8)
+                throw CKZInvalidMapException();
+            (*m_pTileLayer)[size_t(cell)] = owners[size_t(cell)];
+        }
+    }
+    catch (...)
+    {
+        FreeLayers();
+        throw;
+    }
+    InitTiling(false);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The fog of war of the local player: which cells are visible now, which
+// were seen before and which never. Sight is gathered over a cycle of 40
+// ticks (32 ticks add the sight of one band of the entity table each, 8
+// ticks compare one band of rows with what is shown) and handed to the
+// graphics library through byte 3 of the render layer. Saved as chunk 0x87.
+
+#include <cstdint>
+
+#include "BaseLib/IKZChunkObject.h"
+#include "MapObjects/MapLayer.h"
+#include "Pathing/IFogging.h"
+
+// What the fog needs to know of one map object.
+struct SFogEntity
+{
+    uint8_t m_byKind = 0;      // 1 settler, 2 land vehicle, 4 ship, 8 building
+    uint8_t m_byOwner = 0;
+    uint32_t m_uStateFlags = 0;
+    int m_iCategory = 0;       // settler category (state bits 0-3)
+    int m_iType = 0;           // settler type or building type
+    bool m_bManned = false;    // a military building's occupied mark
+    int m_iX = 0;
+    int m_iY = 0;
+};
+
+// The fog's view of the entity table and the local player's alliances.
+class IFogSightSource
+{
+public:
+    virtual ~IFogSightSource() = default;
+    virtual int GetEntityCount() const = 0;
+    virtual bool GetEntity(int id, SFogEntity& entity) const = 0;
+    virtual uint32_t GetLocalAlliesMask() const = 0;
+};
+
+class CFogging : public IFogging, public IKZChunkObject
+{
+public:
+    static constexpr uint32_t CHUNK_TAG = 0x6EABCB05;
+    static constexpr int CHUNK_ID = 0x87;
+    static constexpr int SIGHT_BANDS = 32;
+    static constexpr int APPLY_BANDS = 8;
+
+    // Radius of sight an entity gives the local player, 0 for none.
+    static int GetSightRadius(const SFogEntity& entity, uint32_t alliesMask);
+
+    void SetSightSource(const IFogSightSource* source) { m_pSource = source; }
+
+    void Load(IKZChunk& chunk) override;
+    void Save(IKZChunk& chunk) override;
+    void Init(T_GFX_MAP_ELEMENT* render, uint8_t* fogLayer, int width, const uint8_t* flags) override;
+    void Done() override;
+    void Rebuild() override;
+    void Tick() override;
+    void RevealAll(bool visible) override;
+    void OnCellOwnerChanged(int x, int y, int owner) override;
+    bool IsVisible(int x, int y) const override;
+    void EnableLandExploredCheck(uint8_t value) override;
+    bool IsAlmostAllLandExplored() const override;
+    int GetBaseLevel(int cell) const override { return m_pFog[cell] & 7; }
+    int GetSightLevel(int cell) const override { return (m_pFog[cell] >> 3) & 7; }
+    int GetShownBeforeLevel(int cell) const override { return m_pRender[cell].m_byGfxInfo & 7; }
+    int GetShownLevel(int cell) const override { return (m_pRender[cell].m_byGfxInfo >> 3) & 7; }
+
+    int GetPhase() const { return m_iPhase; }
+    int GetStep() const { return m_iStep; }
+    int GetFadingStep() const { return m_iFadingStep; }
+
+private:
+    bool IsAlly(int owner) const;
+    void SetBase(int cell, int level) { m_pFog[cell] = uint8_t((m_pFog[cell] & ~7) | level); }
+    void SetSight(int cell, int level) { m_pFog[cell] = uint8_t((m_pFog[cell] & ~0x38) | level << 3); }
+    void LowerBaseAround(int x, int y, int firstRing);
+    void BuildTerritoryBase();
+    void AddSightDisc(int x, int y, int radius);
+    void RunSightBand(int band);
+    void ApplyRows(int firstRow, int endRow);
+    void AdvanceLandExploredCheck();
+
+    uint8_t m_byLoaded = 0;
+    T_GFX_MAP_ELEMENT* m_pRender = nullptr;
+    uint8_t* m_pFog = nullptr;
+    const uint8_t* m_pFlags = nullptr;
+    int m_iWidth = 0;
+    int m_iPhase = 0;
+    int m_iStep = 0;
+    int m_iEntityCursor = 0;
+    int m_iFadingStep = 0;
+    int m_iFirstChangedRow = 0x4000;
+    int m_iLastChangedRow = -1;
+    uint8_t m_byLandExploredCheck = 0;
+    int m_iCheckColumn = 0;
+    int m_iCheckRow = 0;
+    const IFogSightSource* m_pSource = nullptr;
+};
+
+extern CFogging g_Fogging;

@@ -1,0 +1,36 @@
+#pragma once
+// The tiling as the rest of the game calls it: full build, per-tick step,
+// cell updates and sector queries.
+
+#include <cstdint>
+
+struct T_GFX_MAP_ELEMENT;
+
+class ITiling
+{
+public:
+    virtual ~ITiling() = default;
+
+    virtual void Init(int width, T_GFX_MAP_ELEMENT* render, uint8_t* flags, uint16_t* landMap,
+                      uint16_t* clearanceMap, uint8_t* scratch, bool notifyEconomy) = 0;
+    virtual void Done() = 0;
+    virtual void Tick() = 0;
+    virtual void BlockCell(int x, int y) = 0;
+    virtual void BlockWaterCell(int x, int y) = 0;
+    virtual void UnblockCell(int x, int y) = 0;
+    virtual void UnblockWaterCell(int x, int y) = 0;
+    virtual void SetCellOwner(int x, int y, int owner) = 0;
+    virtual bool AreBlocksLandLinked(int bx, int by, int bx2, int by2) const = 0;
+    virtual int GetWalkSectorSize(int id) const = 0;
+    virtual int GetEcoSectorSize(int id) const = 0;
+    virtual uint32_t GetEcoSectorPosition(int id) = 0;
+    virtual int GetCellCount() const = 0;
+    virtual int GetLandCellCount() const = 0;
+    virtual int GetNonLandCellCount() const = 0;
+    virtual int GetOwnerLandCells(int owner) const = 0;
+    virtual bool IsFootprintFree(int x, int y, int rows, const uint32_t* patterns, uint8_t flagMask) const = 0;
+    virtual void Rebuild() = 0;
+};
+
+// The game's one tiling.
+extern ITiling* g_pTiling;

@@ -1,0 +1,305 @@
+#include "Pathing/ShipGrid.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "MapObjects/GroundTypes.h"
+#include "MapObjects/SpiralTable.h"
+#include "MapObjects/WorldManager.h"
+
+CShipOccupancyGrid g_ShipGrid;
+
+namespace
+{
+constexpr int FRAME = 4;           // wide enough for the four-cell look-around
+constexpr int NEAR_ENTRIES = 19;   // spiral entries 0..18: grid distance 2
+constexpr int COAST_ENTRIES = 61;  // spiral entries 0..60: grid distance 4
+constexpr int MARK_ENTRIES = 271;  // spiral entries 0..270: grid distance 9
+
+int HexDistance(int dx, int dy)
+{
+    if ((dx ^ dy) < 0)
+        return std::abs(dx) + std::abs(dy);
+    return std::max(std::abs(dx), std::abs(dy));
+}
+}  // namespace
+
+uint32_t* CShipOccupancyGrid::SlotsOf(uint32_t pos)
+{
+    return m_auSlots[((pos >> 20) + 1) * 64 + ((pos >> 4) & 0xFFF)];
+}
+
+const uint32_t* CShipOccupancyGrid::SlotsOf(uint32_t pos) const
+{
+    return m_auSlots[((pos >> 20) + 1) * 64 + ((pos >> 4) & 0xFFF)];
+}
+
+void CShipOccupancyGrid::InitShipGrid(uint16_t* words, int width, const T_GFX_MAP_ELEMENT* render,
+                                      const uint8_t* flags)
+{
+    DoneShipGrid();
+    m_pWords = words;
+    m_iWidth = width;
+    BuildWaterWords(render, flags);
+    for (auto& block : m_auSlots)
+        for (uint32_t& slot : block)
+            slot = 0;
+    m_bActive = true;
+    m_bInitialised = true;
+}
+
+void CShipOccupancyGrid::DoneShipGrid()
+{
+    if (!m_bInitialised)
+        return;
+    m_bActive = false;
+    m_pWords = nullptr;
+    m_bInitialised = false;
+}
+
+void CShipOccupancyGrid::BuildWaterWords(const T_GFX_MAP_ELEMENT* render, const uint8_t* flags)
+{
+    // Class bytes: bit 0 water, bit 1 land, bit 2 marked water; bits 3 and 4
+    // near land or marks, bit 6 something of land within reach.
+    const int w = m_iWidth;
+    const int stride = w + 2 * FRAME;
+    std::vector<uint8_t> cls(size_t(stride) * size_t(stride), 0x81);
+    auto at = [&](int x, int y) -> uint8_t& { return cls[size_t(y + FRAME) * size_t(stride) + size_t(x + FRAME)]; };
+    for (int y = 0; y < w; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            const int cell = x + y * w;
+            const bool edge = x < 2 || y < 2 || x >= w - 2 || y >= w - 2;
+            if (!GroundType::IsWater(render[cell].m_byGroundType))
+                at(x, y) = edge || (flags[cell] & 0x01) ? 0xC2 : 0x42;
+            else
+                at(x, y) = edge || (flags[cell] & 0x02) ? 0xC5 : 0x81;
+        }
+    }
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    auto anyNear = [&](int x, int y, uint8_t bits) {
+        for (int s = 1; s < NEAR_ENTRIES; ++s)
+            if (at(x + spiral[s].m_cDx, y + spiral[s].m_cDy) & bits)
+                return true;
+        return false;
+    };
+    for (int y = 0; y < w; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!(at(x, y) & 0x0E) && anyNear(x, y, 0x06))
+                at(x, y) = uint8_t(at(x, y) + 0x48);
+    for (int y = 0; y < w; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!(at(x, y) & 0x0E) && anyNear(x, y, 0x0E))
+                at(x, y) = uint8_t(at(x, y) + 0x50);
+
+    for (int y = 0; y < w; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            const int cell = x + y * w;
+            if (!GroundType::IsWater(render[cell].m_byGroundType))
+                continue;
+            const uint8_t c = at(x, y);
+            uint16_t word = ShipWater::COAST_WATER;
+            if (!(c & 0x40))
+                word = ShipWater::OPEN;
+            else if (c & 0x04)
+                word = ShipWater::MARKED_NEAR_LAND;
+            else if (c & 0x18)
+            {
+                uint8_t all = 0xFF;
+                for (int s = 1; s < COAST_ENTRIES; ++s)
+                    all &= at(x + spiral[s].m_cDx, y + spiral[s].m_cDy);
+                word = (all & 0xC0) ? ShipWater::COAST_WATER : ShipWater::LANDING_PLACE;
+            }
+            m_pWords[cell] = word;
+        }
+    }
+}
+
+int CShipOccupancyGrid::FindFreeShipSlot(uint32_t pos) const
+{
+    const uint32_t* slots = SlotsOf(pos);
+    for (int i = 0; i < 3; ++i)
+        if (slots[i] == 0)
+            return i;
+    if (slots[3] != 0)
+        return -1;
+    const int bx = int((pos >> 4) & 0xFFF);
+    const int by = int(pos >> 20);
+    static const int BDX[6] = {1, 1, 0, -1, -1, 0};
+    static const int BDY[6] = {0, 1, 1, 0, -1, -1};
+    for (int d = 0; d < 6; ++d)
+    {
+        const int nx = bx + BDX[d];
+        const int ny = by + BDY[d];
+        if ((BDX[d] < 0 && bx == 0) || (BDX[d] > 0 && bx > 62) || ny < -1 || ny > 64)
+            continue;
+        if (m_auSlots[(ny + 1) * 64 + nx][3] != 0)
+            return -1;
+    }
+    return 3;
+}
+
+bool CShipOccupancyGrid::CanOccupyShipPosition(uint32_t pos) const
+{
+    const int x = int(pos & 0xFFFF);
+    const int y = int(pos >> 16);
+    if (!m_bActive || !IsInside(x, y))
+        return false;
+    if ((m_pWords[x + y * m_iWidth] & 0xCB00) != ShipWater::WATER)
+        return false;
+    return FindFreeShipSlot(pos) >= 0;
+}
+
+bool CShipOccupancyGrid::OccupyShipPosition(uint32_t pos)
+{
+    if (!CanOccupyShipPosition(pos))
+        return false;
+    SlotsOf(pos)[FindFreeShipSlot(pos)] = pos;
+    MarkShip(pos);
+    return true;
+}
+
+bool CShipOccupancyGrid::IsShipRegistered(uint32_t pos) const
+{
+    if (!m_bActive || !IsInside(int(pos & 0xFFFF), int(pos >> 16)))
+        return false;
+    const uint32_t* slots = SlotsOf(pos);
+    for (int i = 0; i < SLOTS; ++i)
+        if (slots[i] == pos)
+            return true;
+    return false;
+}
+
+bool CShipOccupancyGrid::ReleaseShipPosition(uint32_t pos)
+{
+    if (!IsShipRegistered(pos))
+        return false;
+    uint32_t* slots = SlotsOf(pos);
+    int i = 0;
+    while (slots[i] != pos)
+        ++i;
+    for (; i + 1 < SLOTS; ++i)
+        slots[i] = slots[i + 1];
+    slots[SLOTS - 1] = 0;
+    UnmarkShip(pos);
+    return true;
+}
+
+bool CShipOccupancyGrid::MoveShipPosition(uint32_t newPos, uint32_t oldPos)
+{
+    const bool released = ReleaseShipPosition(oldPos);
+    if (OccupyShipPosition(newPos))
+        return true;
+    if (released)
+        OccupyShipPosition(oldPos);
+    return false;
+}
+
+bool CShipOccupancyGrid::OccupyIfEntity(uint32_t pos)
+{
+    const int x = int(pos & 0xFFFF);
+    const int y = int(pos >> 16);
+    if (!IsInside(x, y) || !g_WorldManager.HasLayers() || g_WorldManager.GetMovingEntityId(x + y * m_iWidth) == 0)
+        return false;
+    return OccupyShipPosition(pos);
+}
+
+bool CShipOccupancyGrid::ReleaseIfEntity(uint32_t pos)
+{
+    const int x = int(pos & 0xFFFF);
+    const int y = int(pos >> 16);
+    if (!IsInside(x, y) || !g_WorldManager.HasLayers() || g_WorldManager.GetMovingEntityId(x + y * m_iWidth) == 0)
+        return false;
+    return ReleaseShipPosition(pos);
+}
+
+void CShipOccupancyGrid::MarkShip(uint32_t pos)
+{
+    const int x = int(pos & 0xFFFF);
+    const int y = int(pos >> 16);
+    uint16_t& centre = m_pWords[x + y * m_iWidth];
+    if (centre < ShipWater::WATER)
+        return;
+    centre |= ShipWater::SHIP;
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    for (int s = 0; s < MARK_ENTRIES; ++s)
+    {
+        const int nx = x + spiral[s].m_cDx;
+        const int ny = y + spiral[s].m_cDy;
+        if (!IsInside(nx, ny))
+            continue;
+        uint16_t& word = m_pWords[nx + ny * m_iWidth];
+        if (word < ShipWater::WATER)
+            continue;
+        const int k = 10 - spiral[s].m_byDistance;
+        const int a = word & 0x0F;
+        const int b = (word >> 4) & 0x0F;
+        if (k >= a)
+            word = uint16_t((word & 0xFF00) | k | a << 4);
+        else if (k >= b)
+            word = uint16_t((word & 0xFF00) | a | k << 4);
+    }
+}
+
+void CShipOccupancyGrid::UnmarkShip(uint32_t pos)
+{
+    const int x = int(pos & 0xFFFF);
+    const int y = int(pos >> 16);
+    uint16_t& centre = m_pWords[x + y * m_iWidth];
+    if (centre < ShipWater::WATER)
+        return;
+    // Every ship that can share a marked cell with this one lies within 18
+    // cells; the blocks searched must cover that whole reach, which may be
+    // two blocks away on either side.
+    uint32_t ships[64 * SLOTS];
+    int shipCount = 0;
+    const int bx0 = std::max(0, (x - UNMARK_SEARCH) >> 4);
+    const int bx1 = std::min(63, (x + UNMARK_SEARCH) >> 4);
+    const int by0 = std::max(0, (y - UNMARK_SEARCH) >> 4);
+    const int by1 = std::min(63, (y + UNMARK_SEARCH) >> 4);
+    for (int by = by0; by <= by1; ++by)
+    {
+        for (int bx = bx0; bx <= bx1; ++bx)
+        {
+            for (uint32_t ship : m_auSlots[(by + 1) * 64 + bx])
+            {
+                if (!ship || ship == pos)
+                    continue;
+                if (HexDistance(int(ship & 0xFFFF) - x, int(ship >> 16) - y) <= UNMARK_SEARCH)
+                    ships[shipCount++] = ship;
+            }
+        }
+    }
+    centre &= uint16_t(~ShipWater::SHIP);
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    for (int s = 0; s < MARK_ENTRIES; ++s)
+    {
+        const int nx = x + spiral[s].m_cDx;
+        const int ny = y + spiral[s].m_cDy;
+        if (!IsInside(nx, ny))
+            continue;
+        uint16_t& word = m_pWords[nx + ny * m_iWidth];
+        if (word < ShipWater::WATER)
+            continue;
+        int nearest = 10;
+        int second = 10;
+        for (int i = 0; i < shipCount; ++i)
+        {
+            const int d = HexDistance(int(ships[i] & 0xFFFF) - nx, int(ships[i] >> 16) - ny);
+            if (d < nearest)
+            {
+                second = nearest;
+                nearest = d;
+            }
+            else if (d < second)
+            {
+                second = d;
+            }
+        }
+        word = uint16_t((word & 0xFF00) | (10 - second) << 4 | (10 - nearest));
+    }
+}

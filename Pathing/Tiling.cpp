@@ -1,0 +1,521 @@
+#include "Pathing/Tiling.h"
+
+#include <algorithm>
+
+#include "MapObjects/GroundTypes.h"
+#include "MapObjects/SpiralTable.h"
+#include "Pathing/IFogging.h"
+#include "Pathing/ShipGrid.h"
+#include "Pathing/TilingReport.h"
+#include "economy/ESMgr.h"
+
+namespace
+{
+constexpr int SHORT_SPIRAL_COUNT = 721;  // rings 0..15
+}
+
+CTiling g_Tiling;
+ITiling* g_pTiling = &g_Tiling;
+
+CTiling::CTiling()
+{
+    m_auLinkPairs.reserve(1 << 16);
+    m_awQueue.reserve(TILE_COUNT);
+    m_auMark.assign(TILE_COUNT, 0);
+}
+
+CTiling::~CTiling() = default;
+
+int CTiling::SRuns::RunsOf(uint16_t tile) const
+{
+    int n = 0;
+    for (int i = 0; i < m_iCount; ++i)
+        if (m_awTile[i] == tile)
+            ++n;
+    return n;
+}
+
+uint16_t CTiling::RealTileAt(const uint16_t* map, int cell) const
+{
+    const uint16_t id = map[cell];
+    return IsRealTile(id) ? id : 0;
+}
+
+int CTiling::GetCellOwner(int cell) const
+{
+    const uint16_t id = m_pLandMap[cell];
+    return id < TILE_COUNT && IsTile(id) ? GetOwner(m_aTiles[id].m_uKind) : 0;
+}
+
+uint16_t CTiling::GetWalkSector(int cell) const
+{
+    const uint16_t id = RealTileAt(m_pLandMap, cell);
+    return id ? WalkSector(m_aTiles[id].m_uSector) : 0;
+}
+
+uint16_t CTiling::GetEcoSector(int cell) const
+{
+    const uint16_t id = RealTileAt(m_pLandMap, cell);
+    return id ? EcoSector(m_aTiles[id].m_uSector) : 0;
+}
+
+uint16_t CTiling::GetClearanceSector(int cell) const
+{
+    const uint16_t id = RealTileAt(m_pClearanceMap, cell);
+    return id ? WalkSector(m_aTiles[id].m_uSector) : 0;
+}
+
+void CTiling::Done()
+{
+    if (!m_bInitialised)
+        return;
+    if (g_pFogging)
+        g_pFogging->Done();
+    g_ShipGrid.DoneShipGrid();
+    m_pLandMap = nullptr;
+    m_pClearanceMap = nullptr;
+    ClearWorld();
+    m_bInitialised = false;
+}
+
+void CTiling::Tick()
+{
+    if (m_bInitialised)
+        CompactLinks(16);
+    if (g_pFogging)
+        g_pFogging->Tick();
+}
+
+void CTiling::Init(int width, T_GFX_MAP_ELEMENT* render, uint8_t* flags, uint16_t* landMap, uint16_t* clearanceMap,
+                   uint8_t* scratch, bool notifyEconomy)
+{
+    Done();
+    SetWorld(width, render, flags, scratch);
+    m_pLandMap = landMap;
+    m_pClearanceMap = clearanceMap;
+    m_bNotifyEconomy = notifyEconomy;
+    m_auCellMark.assign(size_t(width) * size_t(width), 0);
+    m_uCellMarkGeneration = 0;
+
+    for (int y = 0; y < width; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const int cell = CellIndex(x, y);
+            if (GroundType::IsWater(render[cell].m_byGroundType) || x == 0 || y == 0 || x == width - 1 ||
+                y == width - 1)
+                flags[cell] |= 0x01;
+        }
+    }
+
+    if (g_pFogging)
+        g_pFogging->Init(render, scratch, width, flags);
+    g_ShipGrid.InitShipGrid(clearanceMap, width, render, flags);
+
+    ResetTiles(EMPTY_LIST);
+    for (int& n : m_aiOwnerLandCells)
+        n = 0;
+    for (uint8_t& n : m_abyBlockNonLand)
+        n = 0;
+    m_iNonLandCells = 0;
+
+    const int blocks = width / 16;
+    for (int by = 0; by < blocks; ++by)
+    {
+        for (int bx = 0; bx < blocks; ++bx)
+        {
+            const int nonLand = LabelBlock(bx, by, EMap::LAND);
+            m_iNonLandCells += nonLand;
+            m_abyBlockNonLand[BlockIndex(bx, by)] = uint8_t(nonLand / 2);
+            if (nonLand < 256)
+                LabelBlock(bx, by, EMap::CLEARANCE);
+        }
+    }
+
+    FinishTileBuild();
+    for (int cell = 0; cell < m_iCellCount; ++cell)
+    {
+        const uint16_t id = RealTileAt(landMap, cell);
+        if (id && (m_aTiles[id].m_uKind & TileKind::LAND))
+            ++m_aiOwnerLandCells[GetOwner(m_aTiles[id].m_uKind)];
+    }
+
+    BuildLinks();
+    BuildSectors(notifyEconomy);
+    CountSectorCells(notifyEconomy);
+    RebuildBlockOwnerMasks(width);
+    RefreshAllBorderFlags();
+    m_bInitialised = true;
+}
+
+void CTiling::Rebuild()
+{
+    if (!m_bInitialised)
+        return;
+    for (int cell = 0; cell < m_iCellCount; ++cell)
+        m_pLandMap[cell] = uint16_t(GetCellOwner(cell));
+    const int width = m_iWidth;
+    T_GFX_MAP_ELEMENT* render = m_pRender;
+    uint8_t* flags = m_pFlags;
+    uint8_t* scratch = m_pScratch;
+    uint16_t* landMap = m_pLandMap;
+    uint16_t* clearanceMap = m_pClearanceMap;
+    // Clearance tile ids of land cells go; the ship-water words of water
+    // cells are rebuilt by the ship grid.
+    for (int cell = 0; cell < m_iCellCount; ++cell)
+        if (clearanceMap[cell] < ShipWater::WATER)
+            clearanceMap[cell] = 0;
+    Done();
+    Init(width, render, flags, landMap, clearanceMap, scratch, true);
+}
+
+uint32_t CTiling::LandClass(int cell, int owner) const
+{
+    const int x = cell % m_iWidth;
+    const int y = cell / m_iWidth;
+    const uint8_t nibble = GroundType::GetProperty(m_pRender[cell].m_byGroundType) & 0x0F;
+    uint32_t kind = uint32_t(owner) | TileKind::TERRITORY_BASE << owner | uint32_t(nibble) << 28 |
+                    uint32_t(x & 16) << 18 | uint32_t(y & 16) << 19;
+    if (nibble & GroundType::LAND)
+        return (m_pFlags[cell] & 0x01) ? 0 : kind;
+    // Ground that is neither land nor water follows the land rule, so that
+    // blocking it cell by cell and building it whole agree.
+    if (!GroundType::IsWater(m_pRender[cell].m_byGroundType) && (m_pFlags[cell] & 0x01))
+        return 0;
+    const uint16_t word = m_pClearanceMap[cell];
+    if (word >= ShipWater::WATER)
+    {
+        if (word & ShipWater::LANDING)
+            return (kind & ~TileKind::WATER) | TileKind::COAST;
+        if (word & (ShipWater::COAST | ShipWater::BLOCKED))
+            return 0;
+    }
+    return kind;
+}
+
+bool CTiling::HasBlockedWithin2(int x, int y) const
+{
+    for (int i = 0; i < NEAR_COUNT; ++i)
+    {
+        const int nx = x + NEAR_DX[i];
+        const int ny = y + NEAR_DY[i];
+        if (!IsInside(nx, ny) || (m_pFlags[CellIndex(nx, ny)] & 0x01))
+            return true;
+    }
+    return false;
+}
+
+uint32_t CTiling::ClearanceClass(int cell) const
+{
+    const int x = cell % m_iWidth;
+    const int y = cell / m_iWidth;
+    if (HasBlockedWithin2(x, y))
+        return 0;
+    return TileKind::CLEARANCE | uint32_t(x & 16) << 18 | uint32_t(y & 16) << 19;
+}
+
+int CTiling::LabelBlock(int bx, int by, EMap which)
+{
+    const int ox = bx * 16;
+    const int oy = by * 16;
+    uint16_t* map = MapOf(which);
+    uint32_t cls[256];
+    int parent[256];
+    int nonLand = 0;
+    auto find = [&](int i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (int i = 0; i < 256; ++i)
+    {
+        const int cell = CellIndex(ox + (i & 15), oy + (i >> 4));
+        if (which == EMap::LAND)
+        {
+            const uint8_t nibble = GroundType::GetProperty(m_pRender[cell].m_byGroundType) & 0x0F;
+            if (!(nibble & GroundType::LAND))
+                ++nonLand;
+            const int owner = map[cell] <= 8 ? map[cell] : 0;
+            cls[i] = LandClass(cell, owner);
+        }
+        else
+        {
+            cls[i] = ClearanceClass(cell);
+        }
+        parent[i] = i;
+        if (!cls[i])
+            continue;
+        const int lx = i & 15;
+        const int ly = i >> 4;
+        // Left, left-above and above: the backward half of the six neighbours.
+        const int back[3] = {lx > 0 ? i - 1 : -1, lx > 0 && ly > 0 ? i - 17 : -1, ly > 0 ? i - 16 : -1};
+        for (int b : back)
+            if (b >= 0 && cls[b] == cls[i])
+                parent[find(i)] = find(b);
+    }
+
+    int group[256];
+    int groupCount = 0;
+    int rootGroup[256];
+    for (int i = 0; i < 256; ++i)
+        rootGroup[i] = -1;
+    int count[256] = {};
+    int sumX[256] = {};
+    int sumY[256] = {};
+    for (int i = 0; i < 256; ++i)
+    {
+        group[i] = -1;
+        if (!cls[i])
+            continue;
+        const int root = find(i);
+        if (rootGroup[root] < 0)
+            rootGroup[root] = groupCount++;
+        const int g = rootGroup[root];
+        group[i] = g;
+        ++count[g];
+        sumX[g] += i & 15;
+        sumY[g] += i >> 4;
+    }
+
+    if (groupCount > 0 && m_iHighestId + groupCount > LAST_TILE)
+    {
+        TilingReport("Tiling: Out of tiles!", 358);
+        groupCount = 0;
+        for (int& g : group)
+            g = -1;
+    }
+    const uint16_t first = groupCount ? ReserveTiles(groupCount) : 0;
+
+    for (int i = 0; i < 256; ++i)
+    {
+        const int cell = CellIndex(ox + (i & 15), oy + (i >> 4));
+        if (group[i] >= 0)
+        {
+            map[cell] = uint16_t(first + group[i]);
+        }
+        else if (which == EMap::CLEARANCE)
+        {
+            const uint8_t nibble = GroundType::GetProperty(m_pRender[cell].m_byGroundType) & 0x0F;
+            if (nibble & GroundType::LAND)
+                map[cell] = 0;
+        }
+    }
+
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    for (int g = 0; g < groupCount; ++g)
+    {
+        const uint16_t id = uint16_t(first + g);
+        const int cx = sumX[g] / count[g];
+        const int cy = sumY[g] / count[g];
+        int px = ox + cx;
+        int py = oy + cy;
+        if (group[cy * 16 + cx] != g)
+        {
+            for (int s = 1; s < SHORT_SPIRAL_COUNT; ++s)
+            {
+                const int lx = cx + spiral[s].m_cDx;
+                const int ly = cy + spiral[s].m_cDy;
+                if (lx < 0 || ly < 0 || lx > 15 || ly > 15)
+                    continue;
+                if (group[ly * 16 + lx] == g)
+                {
+                    px = ox + lx;
+                    py = oy + ly;
+                    break;
+                }
+            }
+        }
+        // The first cell of the group in row order stands in for the class.
+        int firstCell = 0;
+        while (group[firstCell] != g)
+            ++firstCell;
+        STile& tile = m_aTiles[id];
+        tile.m_uKind = WithCellCount(cls[firstCell], count[g]);
+        tile.m_uSector = 0;
+        tile.m_uPosition = Pack(px, py);
+        tile.m_uLinks = EMPTY_LIST;
+        tile.m_wPrev = tile.m_wNext = 0;
+    }
+    return nonLand;
+}
+
+void CTiling::BuildLinks()
+{
+    m_auLinkPairs.clear();
+    for (int which = 0; which < 2; ++which)
+    {
+        const uint16_t* map = which == 0 ? m_pLandMap : m_pClearanceMap;
+        for (int y = 0; y < m_iWidth - 1; ++y)
+        {
+            for (int x = 0; x < m_iWidth - 1; ++x)
+            {
+                const int cell = CellIndex(x, y);
+                const uint16_t a = RealTileAt(map, cell);
+                if (!a)
+                    continue;
+                for (int d = 0; d < 3; ++d)
+                {
+                    const uint16_t b = RealTileAt(map, cell + m_aiNeighbour[d]);
+                    if (b && b != a)
+                    {
+                        m_auLinkPairs.push_back(uint32_t(a) << 16 | b);
+                        m_auLinkPairs.push_back(uint32_t(b) << 16 | a);
+                    }
+                }
+            }
+        }
+    }
+    std::sort(m_auLinkPairs.begin(), m_auLinkPairs.end());
+    m_auLinkPairs.erase(std::unique(m_auLinkPairs.begin(), m_auLinkPairs.end()), m_auLinkPairs.end());
+
+    ResetLinks();
+    bool complete = true;
+    size_t next = 0;
+    STempList temp;
+    for (int id = FIRST_TILE; id <= m_iHighestId; ++id)
+    {
+        temp.m_iCount = 0;
+        temp.m_wOwner = uint16_t(id);
+        while (next < m_auLinkPairs.size() && int(m_auLinkPairs[next] >> 16) == id)
+            temp.Add(uint16_t(m_auLinkPairs[next++]));
+        m_aTiles[id].m_uLinks = EMPTY_LIST;
+        if (temp.m_iCount == 0 || !IsTile(uint32_t(id)))
+            continue;
+        if (!AppendLinkList(temp, m_aTiles[id].m_uLinks))
+            complete = false;
+    }
+    EndBulkLinks();
+    if (complete)
+        return;
+    // Lists that did not fit (or were cut at 255 links) leave one-sided
+    // entries; drop them so that links stay symmetric.
+    TilingReport("Tiling: Out of links!", 1367);
+    for (int id = FIRST_TILE; id <= m_iHighestId; ++id)
+    {
+        if (!IsTile(uint32_t(id)))
+            continue;
+        int i = 0;
+        while (i < GetLinkCount(m_aTiles[id].m_uLinks))
+        {
+            const uint16_t other = GetLink(m_aTiles[id].m_uLinks, i);
+            if (AreLinked(other, uint16_t(id)))
+                ++i;
+            else
+                RemoveLink(m_aTiles[id].m_uLinks, other);
+        }
+    }
+}
+
+void CTiling::BuildSectors(bool notifyEconomy)
+{
+    m_iWalkSectorsInUse = 0;
+    m_iWalkCursor = 1;
+    for (int i = 0; i < WALK_SECTOR_COUNT; ++i)
+    {
+        m_abyWalkSectorKind[i] = 0;
+        m_auWalkSectorWord[i] = 0;
+        m_aiWalkSectorCells[i] = 0;
+    }
+    for (int i = 0; i < ECO_SECTOR_COUNT; ++i)
+    {
+        m_aiEcoSectorCells[i] = -1;
+        m_awEcoSectorTile[i] = 0;
+    }
+    m_iEcoScanCursor = FIRST_TILE;
+    for (int id = FIRST_TILE; id <= m_iHighestId; ++id)
+        m_aTiles[id].m_uSector = IsTile(uint32_t(id)) ? 0 : 0xFFFFFFFF;
+
+    for (int id = FIRST_TILE; id <= m_iHighestId; ++id)
+    {
+        const STile& tile = m_aTiles[id];
+        if (!IsTile(uint32_t(id)) || WalkSector(tile.m_uSector) || (tile.m_uKind & TileKind::COAST))
+            continue;
+        const uint16_t sector =
+            AllocWalkSector((tile.m_uKind & TileKind::CLEARANCE) ? WALK_KIND_CLEARANCE : WALK_KIND_LAND);
+        FloodWalkSector(uint16_t(id), 0, sector);
+    }
+
+    int nextEco = 1;
+    for (int id = FIRST_TILE; id <= m_iHighestId; ++id)
+    {
+        const STile& tile = m_aTiles[id];
+        const int owner = GetOwner(tile.m_uKind);
+        if (!IsTile(uint32_t(id)) || owner == 0 || EcoSector(tile.m_uSector))
+            continue;
+        const int sector = notifyEconomy ? g_ESMgr.CreateSectorFor(owner) : nextEco++;
+        if (sector <= 0 || sector >= ECO_SECTOR_COUNT)
+            continue;
+        m_aiEcoSectorCells[sector] = 0;
+        m_awEcoSectorTile[sector] = uint16_t(id);
+        FloodEcoSector(uint16_t(id), 0, uint16_t(sector), false);
+    }
+}
+
+void CTiling::CountSectorCells(bool notifyEconomy)
+{
+    for (int& cells : m_aiWalkSectorCells)
+        cells = 0;
+    for (int& cells : m_aiEcoSectorCells)
+        if (cells > 0)
+            cells = 0;
+    for (int cell = 0; cell < m_iCellCount; ++cell)
+    {
+        if (const uint16_t id = RealTileAt(m_pLandMap, cell))
+        {
+            const uint32_t sector = m_aTiles[id].m_uSector;
+            if (WalkSector(sector))
+                ++m_aiWalkSectorCells[WalkSector(sector)];
+            if (const uint16_t eco = EcoSector(sector))
+            {
+                ++m_aiEcoSectorCells[eco];
+                if (notifyEconomy)
+                    g_ESMgr.OnCellSectorChanged(cell, 0, eco);
+            }
+        }
+        if (const uint16_t id = RealTileAt(m_pClearanceMap, cell))
+            if (WalkSector(m_aTiles[id].m_uSector))
+                ++m_aiWalkSectorCells[WalkSector(m_aTiles[id].m_uSector)];
+    }
+}
+
+void CTiling::UpdateBorderFlag(int x, int y)
+{
+    const int cell = CellIndex(x, y);
+    bool border = false;
+    if (x > 0 && y > 0 && x < m_iWidth - 1 && y < m_iWidth - 1)
+    {
+        const int owner = GetCellOwner(cell);
+        if (owner != 0)
+        {
+            for (int d = 0; d < 6 && !border; ++d)
+            {
+                const int n = cell + m_aiNeighbour[d];
+                border = GetCellOwner(n) != owner && m_pRender[n].m_byGroundType > GroundType::LAST_WATER;
+            }
+        }
+    }
+    if (border)
+        m_pRender[cell].m_byGfxInfo |= 0x80;
+    else
+        m_pRender[cell].m_byGfxInfo &= 0x7F;
+}
+
+void CTiling::UpdateBorderFlags(int x, int y)
+{
+    if (IsInside(x, y))
+        UpdateBorderFlag(x, y);
+    for (int d = 0; d < 6; ++d)
+        if (IsInside(x + DX[d], y + DY[d]))
+            UpdateBorderFlag(x + DX[d], y + DY[d]);
+}
+
+void CTiling::RefreshAllBorderFlags()
+{
+    const int blocks = m_iWidth / 16;
+    for (int by = 0; by < blocks; ++by)
+        for (int bx = 0; bx < blocks; ++bx)
+            if (GetBlockOwners(BlockIndex(bx, by)))
+                for (int y = by * 16; y < by * 16 + 16; ++y)
+                    for (int x = bx * 16; x < bx * 16 + 16; ++x)
+                        UpdateBorderFlag(x, y);
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The tiling: the map's cells grouped into tiles, neighbouring tiles linked,
+// and two kinds of connected regions numbered over them: walkable sectors
+// (tiles of one kind that reach each other) and economy sectors (touching
+// tiles of one owner). Built in full at game start, then kept exact cell by
+// cell; economy-sector changes go to the economy-sector manager.
+
+#include <cstdint>
+#include <vector>
+
+#include "Pathing/ITiling.h"
+#include "Pathing/TilesAndLinks.h"
+#include "Pathing/TilingWorld.h"
+
+class CTiling : public ITiling, public CTilingWorld, public CTilesAndLinks
+{
+public:
+    static constexpr int WALK_SECTOR_COUNT = 32768;
+    static constexpr int ECO_SECTOR_COUNT = 16384;
+    static constexpr uint8_t WALK_KIND_LAND = 3;
+    static constexpr uint8_t WALK_KIND_CLEARANCE = 9;
+
+    CTiling();
+    ~CTiling() override;
+
+    void Init(int width, T_GFX_MAP_ELEMENT* render, uint8_t* flags, uint16_t* landMap, uint16_t* clearanceMap,
+              uint8_t* scratch, bool notifyEconomy) override;
+    void Done() override;
+    void Tick() override;
+    void BlockCell(int x, int y) override;
+    void BlockWaterCell(int x, int y) override;
+    void UnblockCell(int x, int y) override;
+    void UnblockWaterCell(int x, int y) override;
+    void SetCellOwner(int x, int y, int owner) override;
+    bool AreBlocksLandLinked(int bx, int by, int bx2, int by2) const override;
+    int GetWalkSectorSize(int id) const override;
+    int GetEcoSectorSize(int id) const override;
+    uint32_t GetEcoSectorPosition(int id) override;
+    int GetCellCount() const override { return m_iCellCount > 0 ? m_iCellCount : 1; }
+    int GetLandCellCount() const override { return m_iCellCount - m_iNonLandCells; }
+    int GetNonLandCellCount() const override { return m_iNonLandCells; }
+    int GetOwnerLandCells(int owner) const override;
+    bool IsFootprintFree(int x, int y, int rows, const uint32_t* patterns, uint8_t flagMask) const override;
+    void Rebuild() override;
+
+    bool IsInitialised() const { return m_bInitialised; }
+    int GetCellOwner(int cell) const;
+    uint16_t GetLandTile(int cell) const { return m_pLandMap[cell]; }
+    uint16_t GetClearanceTile(int cell) const { return m_pClearanceMap[cell]; }
+    uint16_t GetWalkSector(int cell) const;
+    uint16_t GetEcoSector(int cell) const;
+    uint16_t GetClearanceSector(int cell) const;
+    int GetWalkSectorsInUse() const { return m_iWalkSectorsInUse; }
+    void UpdateBorderFlag(int x, int y);
+    void UpdateBorderFlags(int x, int y);
+    // Real tile id of a map entry, 0 for none (owner numbers, ship words).
+    uint16_t RealTileAt(const uint16_t* map, int cell) const;
+
+private:
+    enum class EMap { LAND, CLEARANCE };
+
+    // Distinct tiles around a cell in direction order, first and last run
+    // joined when they are the same tile.
+    struct SRuns
+    {
+        int m_iCount = 0;
+        uint16_t m_awTile[6] = {};
+        int m_aiDirection[6] = {};
+        int RunsOf(uint16_t tile) const;
+    };
+
+    // Full build.
+    uint32_t LandClass(int cell, int owner) const;
+    uint32_t ClearanceClass(int cell) const;
+    int LabelBlock(int bx, int by, EMap which);
+    void BuildLinks();
+    void BuildSectors(bool notifyEconomy);
+    void CountSectorCells(bool notifyEconomy);
+    void RefreshAllBorderFlags();
+
+    // Sectors.
+    uint16_t AllocWalkSector(uint8_t kind);
+    void FreeWalkSector(uint16_t id);
+    void FloodWalkSector(uint16_t start, uint16_t oldSector, uint16_t newSector);
+    void FloodEcoSector(uint16_t start, uint16_t oldSector, uint16_t newSector, bool report);
+    int MeasureEcoPart(uint16_t start, uint16_t sector);
+    void MarkWalkPart(uint16_t start, uint16_t sector);
+    uint32_t NextMarkGeneration();
+    bool TileTouches(EMap which, uint16_t tile, uint16_t other) const;
+    void MergeEcoSectors(uint16_t first, uint16_t second);
+    void MergeWalkSectors(uint16_t keep, uint16_t other);
+    void SetWalkSectorOfTile(uint16_t tile, uint16_t sector);
+    void SetEcoSectorOfTile(uint16_t tile, uint16_t sector, bool report);
+    uint16_t NewEcoSector(int owner, bool notifyEconomy);
+
+    // Cell updates.
+    uint16_t* MapOf(EMap which) const { return which == EMap::LAND ? m_pLandMap : m_pClearanceMap; }
+    SRuns GatherRuns(EMap which, int cell) const;
+    void RemoveCell(EMap which, int cell, int owner);
+    void AddCell(EMap which, int cell, uint32_t kind);
+    void RebuildTileLinks(EMap which, uint16_t tile);
+    int RelabelFrom(EMap which, int startCell, uint16_t fromTile, uint16_t toTile);
+    void SplitWalkSectors(const uint16_t* tiles, int count);
+    void SplitEcoSector(const uint16_t* tiles, int count, uint16_t sector, int owner);
+    void MergeTileInto(EMap which, uint16_t keep, uint16_t other);
+    void RemoveClearanceAround(int x, int y);
+    void AddClearanceAround(int x, int y);
+    bool HasBlockedWithin2(int x, int y) const;
+    void ClaimEnclosedBlockedLand(int x, int y, int owner);
+    void NotifyFogOwner(int x, int y, int owner);
+    template <typename F> void ForEachCellOfTile(EMap which, uint16_t tile, F&& f) const;
+
+    bool m_bInitialised = false;
+    bool m_bNotifyEconomy = false;
+    int m_iNonLandCells = 0;
+    int m_aiOwnerLandCells[9] = {};
+    uint16_t* m_pLandMap = nullptr;
+    uint16_t* m_pClearanceMap = nullptr;
+
+    // Walkable-sector allocator: kind byte per id (0 free), id 0 reserved.
+    int m_iWalkSectorsInUse = 0;
+    uint8_t m_abyWalkSectorKind[WALK_SECTOR_COUNT] = {};
+    uint32_t m_auWalkSectorWord[WALK_SECTOR_COUNT] = {};
+    int m_iWalkCursor = 1;
+    int m_aiWalkSectorCells[WALK_SECTOR_COUNT] = {};
+    int m_aiEcoSectorCells[ECO_SECTOR_COUNT] = {};  // -1: id not in use
+    uint16_t m_awEcoSectorTile[ECO_SECTOR_COUNT] = {};
+    int m_iEcoScanCursor = 10;
+    uint8_t m_abyBlockNonLand[CTilesEx::BLOCK_COLUMNS * CTilesEx::BLOCK_ROWS] = {};
+
+    // Work buffers kept between calls so that no build allocates per tile.
+    std::vector<uint32_t> m_auLinkPairs;
+    std::vector<uint16_t> m_awQueue;
+    std::vector<uint32_t> m_auMark;  // visited marks by generation
+    uint32_t m_uMarkGeneration = 0;
+    std::vector<uint32_t> m_auCellMark;  // per cell, for floods over blocked land
+    uint32_t m_uCellMarkGeneration = 0;
+};
+
+extern CTiling g_Tiling;
+
+template <typename F>
+void CTiling::ForEachCellOfTile(EMap which, uint16_t tile, F&& f) const
+{
+    // A tile never leaves the block of its representative cell.
+    const uint16_t* map = MapOf(which);
+    const uint32_t pos = m_aTiles[tile].m_uPosition;
+    const int ox = PackedX(pos) & ~15;
+    const int oy = PackedY(pos) & ~15;
+    for (int y = oy; y < oy + 16; ++y)
+        for (int x = ox; x < ox + 16; ++x)
+            if (map[CellIndex(x, y)] == tile)
+                f(CellIndex(x, y));
+}

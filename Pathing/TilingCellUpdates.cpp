@@ -1,0 +1,635 @@
+// Keeping the tiling exact while the game runs: a cell that is blocked,
+// unblocked or changes owner leaves its tile and joins one again; tiles and
+// sectors that the change splits or joins are split or merged.
+
+#include "MapObjects/GroundTypes.h"
+#include "Pathing/IFogging.h"
+#include "Pathing/ShipGrid.h"
+#include "Pathing/Tiling.h"
+#include "economy/ESMgr.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int MAX_ENCLOSED = 4096;
+}
+
+CTiling::SRuns CTiling::GatherRuns(EMap which, int cell) const
+{
+    const uint16_t* map = MapOf(which);
+    const int x = cell % m_iWidth;
+    const int y = cell / m_iWidth;
+    SRuns runs;
+    for (int d = 0; d < 6; ++d)
+    {
+        const uint16_t tile = IsInside(x + DX[d], y + DY[d]) ? RealTileAt(map, cell + m_aiNeighbour[d]) : 0;
+        if (runs.m_iCount == 0 || runs.m_awTile[runs.m_iCount - 1] != tile)
+        {
+            runs.m_awTile[runs.m_iCount] = tile;
+            runs.m_aiDirection[runs.m_iCount] = d;
+            ++runs.m_iCount;
+        }
+    }
+    if (runs.m_iCount > 1 && runs.m_awTile[0] == runs.m_awTile[runs.m_iCount - 1])
+        --runs.m_iCount;
+    return runs;
+}
+
+bool CTiling::TileTouches(EMap which, uint16_t tile, uint16_t other) const
+{
+    const uint16_t* map = MapOf(which);
+    bool touches = false;
+    ForEachCellOfTile(which, tile, [&](int cell) {
+        const int x = cell % m_iWidth;
+        const int y = cell / m_iWidth;
+        for (int d = 0; d < 6 && !touches; ++d)
+            touches = IsInside(x + DX[d], y + DY[d]) && map[cell + m_aiNeighbour[d]] == other;
+    });
+    return touches;
+}
+
+void CTiling::RebuildTileLinks(EMap which, uint16_t tile)
+{
+    const uint16_t* map = MapOf(which);
+    STempList temp;
+    temp.m_wOwner = tile;
+    ForEachCellOfTile(which, tile, [&](int cell) {
+        const int x = cell % m_iWidth;
+        const int y = cell / m_iWidth;
+        for (int d = 0; d < 6; ++d)
+        {
+            if (!IsInside(x + DX[d], y + DY[d]))
+                continue;
+            const uint16_t other = RealTileAt(map, cell + m_aiNeighbour[d]);
+            if (other && other != tile)
+                temp.Add(other);
+        }
+    });
+    SetLinks(tile, temp);
+}
+
+int CTiling::RelabelFrom(EMap which, int startCell, uint16_t fromTile, uint16_t toTile)
+{
+    // Breadth-first over the cells of one tile, which never leaves its block.
+    uint16_t* map = MapOf(which);
+    const int ox = (startCell % m_iWidth) & ~15;
+    const int oy = (startCell / m_iWidth) & ~15;
+    uint8_t queue[256];
+    int head = 0;
+    int tail = 0;
+    map[startCell] = toTile;
+    queue[tail++] = uint8_t(((startCell / m_iWidth) - oy) << 4 | ((startCell % m_iWidth) - ox));
+    while (head < tail)
+    {
+        const int local = queue[head++];
+        const int x = ox + (local & 15);
+        const int y = oy + (local >> 4);
+        for (int d = 0; d < 6; ++d)
+        {
+            const int nx = x + DX[d];
+            const int ny = y + DY[d];
+            if (nx < ox || ny < oy || nx >= ox + 16 || ny >= oy + 16 || !IsInside(nx, ny))
+                continue;
+            const int n = CellIndex(nx, ny);
+            if (map[n] != fromTile)
+                continue;
+            map[n] = toTile;
+            queue[tail++] = uint8_t((ny - oy) << 4 | (nx - ox));
+        }
+    }
+    return tail;
+}
+
+void CTiling::SplitWalkSectors(const uint16_t* tiles, int tileCount)
+{
+    uint16_t listed[12];
+    int count = 0;
+    for (int i = 0; i < tileCount; ++i)
+        if (IsRealTile(tiles[i]) && WalkSector(m_aTiles[tiles[i]].m_uSector))
+            listed[count++] = tiles[i];
+    for (int i = 0; i < count; ++i)
+    {
+        const uint16_t sector = WalkSector(m_aTiles[listed[i]].m_uSector);
+        bool earlier = false;
+        for (int j = 0; j < i && !earlier; ++j)
+            earlier = WalkSector(m_aTiles[listed[j]].m_uSector) == sector;
+        if (earlier)
+            continue;
+        NextMarkGeneration();
+        MarkWalkPart(listed[i], sector);
+        const uint32_t gen = m_uMarkGeneration;
+        for (int j = i + 1; j < count; ++j)
+        {
+            const uint16_t tile = listed[j];
+            if (m_auMark[tile] == gen || WalkSector(m_aTiles[tile].m_uSector) != sector)
+                continue;
+            const uint16_t fresh = AllocWalkSector(
+                (m_aTiles[tile].m_uKind & TileKind::CLEARANCE) ? WALK_KIND_CLEARANCE : WALK_KIND_LAND);
+            if (!fresh)
+                continue;
+            FloodWalkSector(tile, sector, fresh);
+        }
+    }
+}
+
+void CTiling::SplitEcoSector(const uint16_t* tiles, int tileCount, uint16_t sector, int owner)
+{
+    uint16_t listed[12];
+    int count = 0;
+    for (int i = 0; i < tileCount; ++i)
+    {
+        const uint16_t tile = tiles[i];
+        if (IsRealTile(tile) && GetOwner(m_aTiles[tile].m_uKind) == owner && EcoSector(m_aTiles[tile].m_uSector) == sector)
+            listed[count++] = tile;
+    }
+    if (count < 2)
+        return;
+    uint16_t partStart[12];
+    int partSize[12];
+    int parts = 0;
+    const uint32_t gen = NextMarkGeneration();
+    for (int i = 0; i < count; ++i)
+    {
+        if (m_auMark[listed[i]] == gen)
+            continue;
+        partStart[parts] = listed[i];
+        partSize[parts] = MeasureEcoPart(listed[i], sector);
+        ++parts;
+    }
+    if (parts < 2)
+        return;
+    int largest = 0;
+    for (int p = 1; p < parts; ++p)
+        if (partSize[p] > partSize[largest])
+            largest = p;
+    for (int p = 0; p < parts; ++p)
+    {
+        if (p == largest)
+            continue;
+        const uint16_t fresh = NewEcoSector(owner, true);
+        if (!fresh)
+            continue;
+        FloodEcoSector(partStart[p], sector, fresh, true);
+        g_ESMgr.SplitSector(sector, fresh);
+    }
+}
+
+void CTiling::RemoveCell(EMap which, int cell, int owner)
+{
+    uint16_t* map = MapOf(which);
+    const uint16_t tile = RealTileAt(map, cell);
+    if (!tile)
+        return;
+    const SRuns runs = GatherRuns(which, cell);
+    STile& t = m_aTiles[tile];
+    map[cell] = uint16_t(which == EMap::LAND ? owner : 0);
+    t.m_uKind = WithCellCount(t.m_uKind, TileCells(t.m_uKind) - 1);
+    const uint16_t walk = WalkSector(t.m_uSector);
+    const uint16_t eco = EcoSector(t.m_uSector);
+    if (walk)
+        --m_aiWalkSectorCells[walk];
+    if (which == EMap::LAND && (t.m_uKind & TileKind::LAND))
+        --m_aiOwnerLandCells[GetOwner(t.m_uKind)];
+    if (owner != 0 && eco)
+    {
+        if (m_aiEcoSectorCells[eco] > 0)
+            --m_aiEcoSectorCells[eco];
+        g_ESMgr.OnCellSectorChanged(cell, eco, 0);
+    }
+
+    const int tileRuns = runs.RunsOf(tile);
+    bool deleted = false;
+    if (tileRuns > 0)
+    {
+        if (t.m_uPosition == Pack(cell % m_iWidth, cell / m_iWidth))
+        {
+            for (int i = 0; i < runs.m_iCount; ++i)
+            {
+                if (runs.m_awTile[i] != tile)
+                    continue;
+                const int n = cell + m_aiNeighbour[runs.m_aiDirection[i]];
+                t.m_uPosition = Pack(n % m_iWidth, n / m_iWidth);
+                break;
+            }
+        }
+    }
+    else
+    {
+        bool walkShared = false;
+        bool ecoShared = false;
+        for (int i = 0; i < runs.m_iCount; ++i)
+        {
+            if (!runs.m_awTile[i])
+                continue;
+            const uint32_t sector = m_aTiles[runs.m_awTile[i]].m_uSector;
+            walkShared |= WalkSector(sector) == walk;
+            ecoShared |= EcoSector(sector) == eco;
+        }
+        if (walk && !walkShared)
+            FreeWalkSector(walk);
+        if (eco && !ecoShared)
+        {
+            m_aiEcoSectorCells[eco] = -1;
+            g_ESMgr.DeleteSectorById(eco);
+        }
+        DeleteTile(tile);
+        deleted = true;
+    }
+
+    // Fewer than four runs keep every neighbour touching the next one around
+    // the cell, so links, tiles and sectors stay connected.
+    if (runs.m_iCount < 4)
+        return;
+
+    uint16_t affected[12];
+    int affectedCount = 0;
+    for (int i = 0; i < runs.m_iCount; ++i)
+        if (runs.m_awTile[i])
+            affected[affectedCount++] = runs.m_awTile[i];
+
+    if (!deleted && tileRuns == 1)
+    {
+        for (int i = 0; i < runs.m_iCount; ++i)
+        {
+            const uint16_t other = runs.m_awTile[i];
+            if (other && other != tile && AreLinked(tile, other) && !TileTouches(which, other, tile))
+                UnlinkBoth(tile, other);
+        }
+    }
+    else if (!deleted)
+    {
+        // The tile may have fallen apart: the part around its position keeps
+        // the id, every other part becomes a tile of its own.
+        int posCell = CellIndex(PackedX(t.m_uPosition), PackedY(t.m_uPosition));
+        if (map[posCell] != tile)
+        {
+            for (int i = 0; i < runs.m_iCount; ++i)
+            {
+                if (runs.m_awTile[i] == tile)
+                {
+                    posCell = cell + m_aiNeighbour[runs.m_aiDirection[i]];
+                    t.m_uPosition = Pack(posCell % m_iWidth, posCell / m_iWidth);
+                    break;
+                }
+            }
+        }
+        constexpr uint16_t KEPT = 0xFFFF;  // temporary label of the kept part
+        RelabelFrom(which, posCell, tile, KEPT);
+        const int firstClone = affectedCount;
+        for (int i = 0; i < runs.m_iCount; ++i)
+        {
+            if (runs.m_awTile[i] != tile)
+                continue;
+            const int start = cell + m_aiNeighbour[runs.m_aiDirection[i]];
+            if (map[start] != tile)
+                continue;
+            const uint16_t clone = CloneTile(tile);
+            if (!clone)
+                break;  // out of tiles: the part stays with the old tile
+            STile& c = m_aTiles[clone];
+            c.m_uKind = WithCellCount(c.m_uKind, RelabelFrom(which, start, tile, clone));
+            c.m_uPosition = Pack(start % m_iWidth, start / m_iWidth);
+            affected[affectedCount++] = clone;
+        }
+        const int ox = PackedX(t.m_uPosition) & ~15;
+        const int oy = PackedY(t.m_uPosition) & ~15;
+        int remaining = 0;
+        for (int y = oy; y < oy + 16; ++y)
+        {
+            for (int x = ox; x < ox + 16; ++x)
+            {
+                uint16_t& entry = map[CellIndex(x, y)];
+                if (entry == KEPT)
+                    entry = tile;
+                remaining += entry == tile;
+            }
+        }
+        t.m_uKind = WithCellCount(t.m_uKind, remaining);
+        RebuildTileLinks(which, tile);
+        for (int i = firstClone; i < affectedCount; ++i)
+            RebuildTileLinks(which, affected[i]);
+    }
+
+    SplitWalkSectors(affected, affectedCount);
+    if (which == EMap::LAND && owner != 0 && eco)
+        SplitEcoSector(affected, affectedCount, eco, owner);
+}
+
+void CTiling::MergeTileInto(EMap which, uint16_t keep, uint16_t other)
+{
+    if (WalkSector(m_aTiles[keep].m_uSector) != WalkSector(m_aTiles[other].m_uSector))
+        MergeWalkSectors(keep, other);
+    if (EcoSector(m_aTiles[keep].m_uSector) != EcoSector(m_aTiles[other].m_uSector))
+        MergeEcoSectors(keep, other);
+    uint16_t* map = MapOf(which);
+    int moved = 0;
+    ForEachCellOfTile(which, other, [&](int cell) {
+        map[cell] = keep;
+        ++moved;
+    });
+    STile& k = m_aTiles[keep];
+    k.m_uKind = WithCellCount(k.m_uKind, TileCells(k.m_uKind) + moved);
+    MergeLinks(keep, other);
+    DeleteTile(other);
+}
+
+void CTiling::AddCell(EMap which, int cell, uint32_t kind)
+{
+    uint16_t* map = MapOf(which);
+    if (!kind || RealTileAt(map, cell))
+        return;
+    const SRuns runs = GatherRuns(which, cell);
+    const int owner = which == EMap::LAND ? GetOwner(kind) : 0;
+
+    uint16_t tile = 0;
+    for (int i = 0; i < runs.m_iCount && !tile; ++i)
+        if (runs.m_awTile[i] && SameType(m_aTiles[runs.m_awTile[i]].m_uKind, kind))
+            tile = runs.m_awTile[i];
+
+    if (!tile)
+    {
+        tile = CreateTile(WithCellCount(kind, 1), Pack(cell % m_iWidth, cell / m_iWidth));
+        if (!tile)
+            return;
+        map[cell] = tile;
+        if (which == EMap::LAND && (kind & TileKind::LAND))
+            ++m_aiOwnerLandCells[owner];
+        for (int i = 0; i < runs.m_iCount; ++i)
+            if (runs.m_awTile[i])
+                LinkBoth(tile, runs.m_awTile[i]);
+
+        // Walkable sector: that of the first neighbour of a shared kind,
+        // joined with every other such neighbour; a new one otherwise.
+        const uint32_t kinds = kind & TileKind::WALK_KINDS;
+        uint16_t walk = 0;
+        if (!(kind & TileKind::COAST))
+        {
+            for (int i = 0; i < runs.m_iCount && !walk; ++i)
+            {
+                const uint16_t n = runs.m_awTile[i];
+                if (n && (m_aTiles[n].m_uKind & kinds))
+                    walk = WalkSector(m_aTiles[n].m_uSector);
+            }
+            if (!walk)
+                walk = AllocWalkSector((kind & TileKind::CLEARANCE) ? WALK_KIND_CLEARANCE : WALK_KIND_LAND);
+            SetWalkSectorOfTile(tile, walk);
+            for (int i = 0; i < runs.m_iCount; ++i)
+            {
+                const uint16_t n = runs.m_awTile[i];
+                if (n && (m_aTiles[n].m_uKind & kinds) && WalkSector(m_aTiles[n].m_uSector) &&
+                    WalkSector(m_aTiles[n].m_uSector) != WalkSector(m_aTiles[tile].m_uSector))
+                    MergeWalkSectors(tile, n);
+            }
+        }
+
+        if (owner)
+        {
+            uint16_t first = 0;
+            for (int i = 0; i < runs.m_iCount && !first; ++i)
+            {
+                const uint16_t n = runs.m_awTile[i];
+                if (n && GetOwner(m_aTiles[n].m_uKind) == owner && EcoSector(m_aTiles[n].m_uSector))
+                    first = n;
+            }
+            if (first)
+            {
+                SetEcoSectorOfTile(tile, EcoSector(m_aTiles[first].m_uSector), true);
+                for (int i = 0; i < runs.m_iCount; ++i)
+                {
+                    const uint16_t n = runs.m_awTile[i];
+                    if (n && GetOwner(m_aTiles[n].m_uKind) == owner && EcoSector(m_aTiles[n].m_uSector) &&
+                        EcoSector(m_aTiles[n].m_uSector) != EcoSector(m_aTiles[tile].m_uSector))
+                        MergeEcoSectors(tile, n);
+                }
+            }
+            else if (const uint16_t fresh = NewEcoSector(owner, true))
+            {
+                SetEcoSectorOfTile(tile, fresh, true);
+            }
+        }
+        return;
+    }
+
+    // The cell joins an existing tile of its type.
+    map[cell] = tile;
+    STile& t = m_aTiles[tile];
+    t.m_uKind = WithCellCount(t.m_uKind, TileCells(t.m_uKind) + 1);
+    if (which == EMap::LAND && (kind & TileKind::LAND))
+        ++m_aiOwnerLandCells[owner];
+    if (const uint16_t walk = WalkSector(t.m_uSector))
+        ++m_aiWalkSectorCells[walk];
+    if (owner)
+    {
+        if (const uint16_t eco = EcoSector(t.m_uSector))
+        {
+            ++m_aiEcoSectorCells[eco];
+            m_awEcoSectorTile[eco] = tile;
+            g_ESMgr.OnCellSectorChanged(cell, 0, eco);
+        }
+    }
+    for (int i = 0; i < runs.m_iCount; ++i)
+    {
+        const uint16_t n = runs.m_awTile[i];
+        if (n && n != tile && IsRealTile(n) && SameType(m_aTiles[n].m_uKind, m_aTiles[tile].m_uKind))
+            MergeTileInto(which, tile, n);
+    }
+    for (int i = 0; i < runs.m_iCount; ++i)
+    {
+        const uint16_t n = runs.m_awTile[i];
+        if (!n || n == tile || !IsRealTile(n) || AreLinked(tile, n))
+            continue;
+        if (!LinkBoth(tile, n))
+            continue;
+        const STile& a = m_aTiles[tile];
+        const STile& b = m_aTiles[n];
+        if ((a.m_uKind & b.m_uKind & TileKind::WALK_KINDS) && WalkSector(a.m_uSector) && WalkSector(b.m_uSector) &&
+            WalkSector(a.m_uSector) != WalkSector(b.m_uSector))
+            MergeWalkSectors(tile, n);
+        const int ownerA = GetOwner(m_aTiles[tile].m_uKind);
+        if (ownerA && ownerA == GetOwner(m_aTiles[n].m_uKind) && EcoSector(m_aTiles[tile].m_uSector) &&
+            EcoSector(m_aTiles[n].m_uSector) && EcoSector(m_aTiles[tile].m_uSector) != EcoSector(m_aTiles[n].m_uSector))
+            MergeEcoSectors(tile, n);
+    }
+}
+
+void CTiling::RemoveClearanceAround(int x, int y)
+{
+    for (int i = 0; i < NEAR_COUNT; ++i)
+        if (IsInside(x + NEAR_DX[i], y + NEAR_DY[i]))
+            RemoveCell(EMap::CLEARANCE, CellIndex(x + NEAR_DX[i], y + NEAR_DY[i]), 0);
+}
+
+void CTiling::AddClearanceAround(int x, int y)
+{
+    for (int i = 0; i < NEAR_COUNT; ++i)
+    {
+        const int nx = x + NEAR_DX[i];
+        const int ny = y + NEAR_DY[i];
+        if (!IsInside(nx, ny) || HasBlockedWithin2(nx, ny))
+            continue;
+        const int cell = CellIndex(nx, ny);
+        AddCell(EMap::CLEARANCE, cell, ClearanceClass(cell));
+    }
+}
+
+void CTiling::NotifyFogOwner(int x, int y, int owner)
+{
+    if (g_pFogging)
+        g_pFogging->OnCellOwnerChanged(x, y, owner);
+}
+
+void CTiling::BlockCell(int x, int y)
+{
+    if (!m_bInitialised || x < 2 || y < 2 || x > m_iWidth - 3 || y > m_iWidth - 3)
+        return;
+    const int cell = CellIndex(x, y);
+    if (m_pFlags[cell] & 0x01)
+        return;
+    const int owner = GetCellOwner(cell);
+    m_pFlags[cell] |= 0x01;
+    RemoveCell(EMap::LAND, cell, owner);
+    RemoveClearanceAround(x, y);
+    UpdateBorderFlags(x, y);
+}
+
+void CTiling::UnblockCell(int x, int y)
+{
+    if (!m_bInitialised || x < 2 || y < 2 || x > m_iWidth - 3 || y > m_iWidth - 3)
+        return;
+    const int cell = CellIndex(x, y);
+    if (GroundType::IsWater(m_pRender[cell].m_byGroundType) || !(m_pFlags[cell] & 0x01))
+        return;
+    m_pFlags[cell] &= uint8_t(~0x01);
+    AddCell(EMap::LAND, cell, LandClass(cell, GetCellOwner(cell)));
+    AddClearanceAround(x, y);
+    UpdateBorderFlags(x, y);
+}
+
+void CTiling::BlockWaterCell(int x, int y)
+{
+    if (!m_bInitialised || x < 1 || y < 1 || x > m_iWidth - 2 || y > m_iWidth - 2)
+        return;
+    const int cell = CellIndex(x, y);
+    uint16_t& word = m_pClearanceMap[cell];
+    if ((word & ShipWater::WATER) != ShipWater::WATER || (word & (ShipWater::COAST | ShipWater::BLOCKED)))
+        return;
+    word |= ShipWater::BLOCKED;
+    RemoveCell(EMap::LAND, cell, 0);
+}
+
+void CTiling::UnblockWaterCell(int x, int y)
+{
+    if (!m_bInitialised || x < 1 || y < 1 || x > m_iWidth - 2 || y > m_iWidth - 2)
+        return;
+    const int cell = CellIndex(x, y);
+    uint16_t& word = m_pClearanceMap[cell];
+    if (word < ShipWater::WATER || !(word & ShipWater::BLOCKED))
+        return;
+    word &= uint16_t(~ShipWater::BLOCKED);
+    if ((word & ShipWater::WATER) == ShipWater::WATER &&
+        !(word & (ShipWater::COAST | ShipWater::BLOCKED | ShipWater::SHIP)))
+        AddCell(EMap::LAND, cell, LandClass(cell, 0));
+}
+
+void CTiling::SetCellOwner(int x, int y, int owner)
+{
+    if (!m_bInitialised || owner < 0 || owner > 8 || x < 1 || y < 1 || x > m_iWidth - 2 || y > m_iWidth - 2)
+        return;
+    const int cell = CellIndex(x, y);
+    const int old = GetCellOwner(cell);
+    if (old == owner)
+        return;
+    const bool land = GroundType::GetProperty(m_pRender[cell].m_byGroundType) & GroundType::LAND;
+    if (m_pFlags[cell] & 0x01)
+    {
+        if (!land)
+            return;
+        m_pLandMap[cell] = uint16_t(owner);
+        UpdateBorderFlags(x, y);
+        NotifyFogOwner(x, y, owner);
+        return;
+    }
+    RemoveCell(EMap::LAND, cell, old);
+    if (!RealTileAt(m_pLandMap, cell))
+        m_pLandMap[cell] = uint16_t(owner);
+    AddCell(EMap::LAND, cell, LandClass(cell, owner));
+    UpdateBorderFlags(x, y);
+    ClaimEnclosedBlockedLand(x, y, owner);
+    NotifyFogOwner(x, y, owner);
+}
+
+void CTiling::ClaimEnclosedBlockedLand(int x, int y, int owner)
+{
+    const int cell = CellIndex(x, y);
+    int blocked = 0;
+    bool blockedLand = false;
+    for (int d = 0; d < 6; ++d)
+    {
+        const int n = cell + m_aiNeighbour[d];
+        if (m_pFlags[n] & 0x01)
+        {
+            ++blocked;
+            blockedLand |= (GroundType::GetProperty(m_pRender[n].m_byGroundType) & GroundType::LAND) != 0;
+        }
+    }
+    if (blocked < 1 || blocked > 5 || !blockedLand)
+        return;
+
+    // Each blocked land region next to the cell that is closed (it stays
+    // clear of the map border and is small enough for the ring) goes to the
+    // new owner.
+    int ring[MAX_ENCLOSED];
+    for (int d = 0; d < 6; ++d)
+    {
+        const int start = cell + m_aiNeighbour[d];
+        if (!(m_pFlags[start] & 0x01) || !(GroundType::GetProperty(m_pRender[start].m_byGroundType) & GroundType::LAND))
+            continue;
+        if (++m_uCellMarkGeneration == 0)
+        {
+            std::fill(m_auCellMark.begin(), m_auCellMark.end(), 0);
+            m_uCellMarkGeneration = 1;
+        }
+        const uint32_t gen = m_uCellMarkGeneration;
+        int count = 0;
+        bool closed = true;
+        ring[count++] = start;
+        m_auCellMark[size_t(start)] = gen;
+        for (int head = 0; head < count && closed; ++head)
+        {
+            const int c = ring[head];
+            const int cx = c % m_iWidth;
+            const int cy = c / m_iWidth;
+            if (cx == 0 || cy == 0 || cx == m_iWidth - 1 || cy == m_iWidth - 1)
+            {
+                closed = false;
+                break;
+            }
+            for (int k = 0; k < 6; ++k)
+            {
+                const int n = c + m_aiNeighbour[k];
+                if (m_auCellMark[size_t(n)] == gen || !(m_pFlags[n] & 0x01) ||
+                    !(GroundType::GetProperty(m_pRender[n].m_byGroundType) & GroundType::LAND))
+                    continue;
+                if (count == MAX_ENCLOSED)
+                {
+                    closed = false;
+                    break;
+                }
+                m_auCellMark[size_t(n)] = gen;
+                ring[count++] = n;
+            }
+        }
+        if (!closed)
+            continue;
+        for (int i = 0; i < count; ++i)
+        {
+            const int c = ring[i];
+            if (GetCellOwner(c) == owner)
+                continue;
+            m_pLandMap[c] = uint16_t(owner);
+            UpdateBorderFlags(c % m_iWidth, c / m_iWidth);
+            NotifyFogOwner(c % m_iWidth, c / m_iWidth, owner);
+        }
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The one trace file of the process: a log file that stamps its opening
+// and closing, and can take a crash report without locks or heap.
+
+#include <cstddef>
+
+#include "libs/support/CTallowkitLogFile.h"
+
+namespace TallowkitLib {
+
+class ITallowkitTraceFile {
+public:
+    virtual ~ITallowkitTraceFile() = default;
+};
+
+class CTallowkitTraceFile : public ITallowkitTraceFile, public CTallowkitLogFile {
+public:
+    ~CTallowkitTraceFile() override = default;
+
+    // A null or empty path is "Trace.txt".
+    void SetFilePath(const char* path) override;
+    void Open() override;
+    void Close() override;
+    // "[ mm/dd/yyyy hh:mm:ss ]" in local time.
+    virtual void PrintTimeStamp();
+
+    // For the crash handler: writes to the open file directly, with no
+    // lock, no heap and no formatting; dropped when no file is open.
+    void WriteSignalSafe(const char* bytes, size_t count);
+    void PrintNewLineSignalSafe();
+    void FlushSignalSafe();
+};
+
+}  // namespace TallowkitLib

@@ -1,0 +1,3 @@
+#include "logic/GameType.h"
+
+CGameType* g_pGameType = nullptr;

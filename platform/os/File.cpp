@@ -1,0 +1,302 @@
+#include "platform/os/File.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace ksos {
+
+namespace {
+
+std::vector<std::string> SplitComponents(const char* gamePath) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* p = gamePath; *p; ++p) {
+        if (*p == '\\' || *p == '/') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += *p;
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The spelling of name that exists in folder, or name itself.
+std::string MatchInFolder(const std::string& folder, const std::string& name) {
+    const std::string direct = folder.empty() ? name : folder + "/" + name;
+    if (name.empty() || name == "." || name == ".." || Exists(direct)) {
+        return name;
+    }
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) {
+        return name;
+    }
+    std::string found = name;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+bool WildcardMatch(const char* pattern, const char* name) {
+    // Iterative match with one backtrack point for the last '*'.
+    const char* starPattern = nullptr;
+    const char* starName = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            starPattern = ++pattern;
+            starName = name;
+        } else if (*pattern == '?' ||
+                   (*pattern && std::tolower(static_cast<unsigned char>(*pattern)) ==
+                                    std::tolower(static_cast<unsigned char>(*name)))) {
+            ++pattern;
+            ++name;
+        } else if (starPattern) {
+            pattern = starPattern;
+            name = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') {
+        ++pattern;
+    }
+    return *pattern == '\0';
+}
+
+}  // namespace
+
+std::string ResolvePath(const char* gamePath) {
+    if (!gamePath) {
+        return std::string();
+    }
+    const std::vector<std::string> parts = SplitComponents(gamePath);
+    std::string result;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i == 0 && parts[0].empty() && parts.size() > 1) {
+            result = "/";  // an absolute host path
+            continue;
+        }
+        if (parts[i].empty()) {
+            continue;  // doubled or trailing separators
+        }
+        const std::string folder = result;
+        const std::string name = MatchInFolder(folder == "/" ? "/" : folder, parts[i]);
+        if (result.empty()) {
+            result = name;
+        } else if (result == "/") {
+            result += name;
+        } else {
+            result += "/" + name;
+        }
+    }
+    return result;
+}
+
+bool FileExists(const char* path) {
+    struct stat st;
+    return path && ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const char* path) {
+    struct stat st;
+    return path && ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateDirectory(const char* path) {
+    if (!path) {
+        return false;
+    }
+    const std::string host = ResolvePath(path);
+    if (::mkdir(host.c_str(), 0777) == 0) {
+        return true;
+    }
+    return DirectoryExists(path);
+}
+
+bool DeleteFile(const char* path) {
+    return path && ::unlink(ResolvePath(path).c_str()) == 0;
+}
+
+bool RemoveDirectory(const char* path) {
+    return path && ::rmdir(ResolvePath(path).c_str()) == 0;
+}
+
+bool RenameFile(const char* from, const char* to) {
+    return from && to && ::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
+}
+
+std::vector<std::string> FindFiles(const char* pattern) {
+    std::vector<std::string> names;
+    if (!pattern) {
+        return names;
+    }
+    const char* lastSeparator = nullptr;
+    for (const char* p = pattern; *p; ++p) {
+        if (*p == '\\' || *p == '/') {
+            lastSeparator = p;
+        }
+    }
+    const std::string folderPart = lastSeparator ? std::string(pattern, lastSeparator) : std::string();
+    const char* namePattern = lastSeparator ? lastSeparator + 1 : pattern;
+    std::string folder = lastSeparator ? ResolvePath(folderPart.empty() ? "/" : folderPart.c_str()) : ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
+            continue;
+        }
+        if (!WildcardMatch(namePattern, entry->d_name)) {
+            continue;
+        }
+        struct stat st;
+        const std::string full = folder + "/" + entry->d_name;
+        if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int OpenDescriptor(const char* path, unsigned flags) {
+    if (!path || !*path) {
+        errno = ENOENT;
+        return -1;
+    }
+    int access = O_RDONLY;
+    if ((flags & FILE_READ) && (flags & FILE_WRITE)) {
+        access = O_RDWR;
+    } else if (flags & FILE_WRITE) {
+        access = O_WRONLY;
+    }
+    int options = O_CLOEXEC;
+    if (flags & FILE_CREATE) options |= O_CREAT;
+    if (flags & FILE_TRUNCATE) options |= O_TRUNC;
+    if (flags & FILE_WRITE_THROUGH) options |= O_DSYNC;
+    const std::string host = ResolvePath(path);
+    int fd;
+    do {
+        fd = ::open(host.c_str(), access | options, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool WriteDescriptor(int fd, const void* bytes, size_t count) {
+    if (fd < 0) {
+        return false;
+    }
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd, static_cast<const char*>(bytes) + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool FlushDescriptor(int fd) { return fd >= 0 && ::fsync(fd) == 0; }
+
+void CloseDescriptor(int fd) {
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+CFile::CFile(CFile&& other) noexcept : m_iFd(other.m_iFd) { other.m_iFd = -1; }
+
+CFile& CFile::operator=(CFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_iFd = other.m_iFd;
+        other.m_iFd = -1;
+    }
+    return *this;
+}
+
+CFile::~CFile() { Close(); }
+
+bool CFile::Open(const char* path, unsigned flags) {
+    Close();
+    m_iFd = OpenDescriptor(path, flags);
+    return m_iFd >= 0;
+}
+
+void CFile::Close() {
+    CloseDescriptor(m_iFd);
+    m_iFd = -1;
+}
+
+int64_t CFile::Read(void* buffer, size_t count) {
+    if (m_iFd < 0) {
+        return -1;
+    }
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(m_iFd, static_cast<char*>(buffer) + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<int64_t>(done);
+}
+
+int64_t CFile::Write(const void* bytes, size_t count) {
+    return WriteDescriptor(m_iFd, bytes, count) ? static_cast<int64_t>(count) : -1;
+}
+
+int64_t CFile::Seek(int64_t offset, ESeekOrigin origin) {
+    if (m_iFd < 0) {
+        return -1;
+    }
+    const int whence = origin == ESeekOrigin::Begin ? SEEK_SET : origin == ESeekOrigin::Current ? SEEK_CUR : SEEK_END;
+    return ::lseek(m_iFd, offset, whence);
+}
+
+int64_t CFile::Size() const {
+    struct stat st;
+    if (m_iFd < 0 || ::fstat(m_iFd, &st) != 0) {
+        return -1;
+    }
+    return st.st_size;
+}
+
+bool CFile::Flush() { return FlushDescriptor(m_iFd); }
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
+    CFile file;
+    if (!file.Open(path, FILE_READ)) {
+        return false;
+    }
+    const int64_t size = file.Size();
+    if (size < 0) {
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    return file.Read(bytes.data(), bytes.size()) == size;
+}
+
+}  // namespace ksos

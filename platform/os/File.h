@@ -1,0 +1,78 @@
+#pragma once
+// Files and folders. Paths are game paths as the system writes them:
+// relative to the current folder, with backslashes or slashes, matched
+// against existing folders and files without regard to letter case.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ksos {
+
+// Maps a game path to a host path: backslashes become slashes and every
+// component that exists under some letter case takes that spelling. Parts
+// that do not exist yet are kept as written, so the result can name a file
+// to create.
+std::string ResolvePath(const char* gamePath);
+
+bool FileExists(const char* path);       // an existing regular file
+bool DirectoryExists(const char* path);  // an existing folder
+bool CreateDirectory(const char* path);  // true when it exists afterwards
+bool DeleteFile(const char* path);       // true when a file was removed
+bool RemoveDirectory(const char* path);  // an empty folder
+bool RenameFile(const char* from, const char* to);
+
+// The names (without folder) of the files in the pattern's folder whose
+// names match its last component: '?' stands for exactly one character,
+// '*' for any run; letter case is ignored. Sorted by name.
+std::vector<std::string> FindFiles(const char* pattern);
+
+enum EFileFlags : unsigned {
+    FILE_READ = 1,           // read access
+    FILE_WRITE = 2,          // write access
+    FILE_CREATE = 4,         // create when missing
+    FILE_TRUNCATE = 8,       // an existing file is emptied
+    FILE_WRITE_THROUGH = 16  // every write reaches the disk before it returns
+};
+
+enum class ESeekOrigin { Begin, Current, End };
+
+// Plain descriptor calls, for holders that keep the descriptor themselves.
+// OpenDescriptor gives -1 on failure; the others report success.
+int OpenDescriptor(const char* path, unsigned flags);
+bool WriteDescriptor(int fd, const void* bytes, size_t count);
+bool FlushDescriptor(int fd);
+void CloseDescriptor(int fd);
+
+// One open file; closed when the object goes. Not copyable, only movable.
+class CFile {
+public:
+    CFile() = default;
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+    CFile(CFile&& other) noexcept;
+    CFile& operator=(CFile&& other) noexcept;
+    ~CFile();
+
+    bool Open(const char* path, unsigned flags);
+    void Close();
+    bool IsOpen() const { return m_iFd >= 0; }
+
+    // Byte counts transferred, -1 on failure. Short counts only at the end.
+    int64_t Read(void* buffer, size_t count);
+    int64_t Write(const void* bytes, size_t count);
+    int64_t Seek(int64_t offset, ESeekOrigin origin);  // new position or -1
+    int64_t Size() const;                              // -1 when not open
+    bool Flush();
+
+    int Descriptor() const { return m_iFd; }
+
+private:
+    int m_iFd = -1;
+};
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes);
+
+}  // namespace ksos

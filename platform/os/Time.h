@@ -1,0 +1,31 @@
+#pragma once
+// Clocks: the millisecond tick count, a high-resolution counter and the
+// local calendar time.
+
+#include <cstdint>
+
+namespace ksos {
+
+uint32_t TickCount();         // milliseconds since an arbitrary start, wraps
+uint64_t HighResCounter();    // counts of HighResFrequency() per second
+uint64_t HighResFrequency();
+
+struct SLocalTime {
+    int iYear;
+    int iMonth;   // 1 to 12
+    int iDay;     // 1 to 31
+    int iHour;
+    int iMinute;
+    int iSecond;
+    int iMilliseconds;
+    int iDayOfWeek;  // 0 Sunday
+};
+
+SLocalTime LocalTime();
+
+// The same without locks or heap, for use in a signal handler; uses the
+// time-zone offset of the last call of LocalTime or PrepareSignalSafeTime.
+void PrepareSignalSafeTime();
+SLocalTime LocalTimeSignalSafe();
+
+}  // namespace ksos

@@ -1,0 +1,33 @@
+#pragma once
+// Lists the chunks of a chunk container (a map file or a saved game): for
+// each chunk its type, sub-id, packed and unpacked sizes, element count and
+// whether its payload matches its checksum, and for the whole file whether
+// the stored checksum holds. Used by kzchunk and the map-authoring tool.
+
+#include "BaseLib/MapFile.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct SChunkListing
+{
+    std::string m_strPath;
+    uint32_t m_uStoredChecksum = 0;
+    uint32_t m_uComputedChecksum = 0;
+    std::vector<KZ::SChunkInfo> m_Chunks;
+
+    bool IsFileChecksumOk() const { return m_uStoredChecksum == m_uComputedChecksum; }
+};
+
+// Reads the container's headers; throws CKZInvalidMapException for a file
+// that is no container or whose headers are damaged, CVHFileException when
+// the file cannot be read.
+SChunkListing ListContainer(const std::string& path);
+
+// One line for the file, then one line per chunk.
+void PrintChunkListing(std::ostream& out, const SChunkListing& listing);
+
+// The kzchunk command line: kzchunk <container>...; returns the exit code
+// (0 all readable and intact, 1 usage, 2 damaged or unreadable).
+int RunChunkTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -1,0 +1,68 @@
+#pragma once
+// A map written as readable text: its size, the landscape (height, ground
+// type, landscape flags) and the object layer (object type, owner, cell
+// flags, resource) given as fills, rectangles, discs, single cells and
+// character grids. The result holds exactly the payloads of a map file's
+// information chunk (1), landscape chunk (13) and object chunk (6).
+//
+// Source lines (# starts a comment):
+//   size <n>                                 square map, n a multiple of 16, 16..1024
+//   players <n>  resources <level>  flags <map flags>  options <option flags>
+//   fill <layer> <value>
+//   rect <layer> <x0> <y0> <x1> <y1> <value> corners included
+//   disc <layer> <x> <y> <radius> <value>    grid distance up to radius
+//   cell <layer> <x> <y> <value>
+//   legend <layer> <char> <value>
+//   grid <layer> <x> <y>                     rows of legend characters follow,
+//   ...                                      up to a line "end"
+// Layers: height, ground, landflags, object, owner, cellflags, resource.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class CMapSourceError : public std::runtime_error
+{
+public:
+    CMapSourceError(int line, const std::string& message);
+    int GetLine() const { return m_iLine; }
+
+private:
+    int m_iLine;
+};
+
+class CMapSource
+{
+public:
+    enum ELayer { HEIGHT, GROUND, LANDFLAGS, OBJECT, OWNER, CELLFLAGS, RESOURCE, LAYER_COUNT };
+
+    static constexpr int INFO_CHUNK = 1;
+    static constexpr int LANDSCAPE_CHUNK = 13;
+    static constexpr int OBJECT_CHUNK = 6;
+
+    // Parses a whole source; throws CMapSourceError naming the line.
+    static CMapSource Parse(const std::string& text);
+    static CMapSource ParseFile(const std::string& path);
+
+    int GetSize() const { return m_iSize; }
+    uint8_t Get(ELayer layer, int x, int y) const;
+    void Set(ELayer layer, int x, int y, uint8_t value);
+
+    // Chunk payloads, little-endian.
+    std::vector<uint8_t> GetInfoChunk() const;       // 24 bytes
+    std::vector<uint8_t> GetLandscapeChunk() const;  // 4 bytes a cell
+    std::vector<uint8_t> GetObjectChunk() const;     // 4 bytes a cell
+
+    uint32_t m_uMapFlags = 0;
+    uint32_t m_uPlayers = 0;
+    uint32_t m_uResources = 1;
+    uint32_t m_uOptions = 0;
+
+private:
+    void Resize(int size);
+    std::vector<uint8_t>& Layer(ELayer layer) { return m_aLayers[layer]; }
+
+    int m_iSize = 0;
+    std::vector<uint8_t> m_aLayers[LAYER_COUNT];
+};
