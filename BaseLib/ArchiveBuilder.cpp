@@ -3,7 +3,7 @@
 
 #include "BaseLib/ArchiveManager.h"
 
-#include "BaseLib/ArchiveName.h"
+#include "BaseLib/AsciiCase.h"
 #include "BaseLib/HostPath.h"
 #include "BaseLib/PackCodec.h"
 
@@ -21,18 +21,13 @@ constexpr std::string_view SKIPPED_FOLDER_ENDING = ".skip";
 constexpr size_t COPY_BUFFER_SIZE = 65536;
 constexpr size_t MAX_HEADER_FILE_BYTES = 4095;
 
-char FoldAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // '*' matches any run of characters, '?' any one; letter case is ignored.
 bool MatchPattern(std::string_view sPattern, std::string_view sName)
 {
     size_t p = 0, n = 0, iStar = std::string_view::npos, iResume = 0;
     while (n < sName.size())
     {
-        if (p < sPattern.size() && (sPattern[p] == '?' || FoldAscii(sPattern[p]) == FoldAscii(sName[n])))
+        if (p < sPattern.size() && (sPattern[p] == '?' || FoldAsciiCase(sPattern[p]) == FoldAsciiCase(sName[n])))
         {
             ++p;
             ++n;
@@ -60,7 +55,7 @@ bool IsSkippedFolder(const std::string& sName, int iFlags)
     if ((iFlags & ARCHIVE_SOURCE_SKIP_BANG_NAMES) && !sName.empty() && sName[0] == '!')
         return true;
     return sName.size() > SKIPPED_FOLDER_ENDING.size()
-           && ArchiveNamesEqual(std::string_view(sName).substr(sName.size() - SKIPPED_FOLDER_ENDING.size()),
+           && EqualIgnoringCase(std::string_view(sName).substr(sName.size() - SKIPPED_FOLDER_ENDING.size()),
                                 SKIPPED_FOLDER_ENDING);
 }
 
@@ -177,7 +172,7 @@ private:
     {
         const int iDirectory = DirectoryIndex(sDirectory);
         for (const SBuildMember& member : m_vecMembers)
-            if (member.iDirectory == iDirectory && ArchiveNamesEqual(member.sName, sName))
+            if (member.iDirectory == iDirectory && EqualIgnoringCase(member.sName, sName))
             {
                 const std::string sText = "The name " + sName + " appears twice in folder \"" + sDirectory + "\".";
                 if (m_manager.m_buildPrompt ? !m_manager.m_buildPrompt(sText) : (ErrorBox(sText), false))
@@ -194,7 +189,7 @@ private:
         if (sDirectory.empty())
             return -1;
         for (size_t i = 0; i < m_vecDirectories.size(); ++i)
-            if (ArchiveNamesEqual(m_vecDirectories[i], sDirectory))
+            if (EqualIgnoringCase(m_vecDirectories[i], sDirectory))
                 return static_cast<int>(i);
         m_vecDirectories.push_back(sDirectory);
         return static_cast<int>(m_vecDirectories.size() - 1);

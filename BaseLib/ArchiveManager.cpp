@@ -1,6 +1,6 @@
 #include "BaseLib/ArchiveManager.h"
 
-#include "BaseLib/ArchiveName.h"
+#include "BaseLib/AsciiCase.h"
 #include "BaseLib/Crc16.h"
 #include "BaseLib/HostPath.h"
 #include "BaseLib/LfsrCipher.h"
@@ -234,7 +234,7 @@ void CArchiveManager::AddMember(SDirectory& directory, const std::string& sName,
 
 void CArchiveManager::SortDirectories()
 {
-    auto byName = [](const auto& a, const auto& b) { return ArchiveNameLess(a->sName, b->sName); };
+    auto byName = [](const auto& a, const auto& b) { return LessIgnoringCase(a->sName, b->sName); };
     std::stable_sort(m_vecDirectories.begin(), m_vecDirectories.end(), byName);
     for (auto& pDirectory : m_vecDirectories)
     {
@@ -252,11 +252,11 @@ auto FindByName(const TList& list, bool bSorted, const std::string& sName) -> de
     if (bSorted)
     {
         const auto it = std::lower_bound(list.begin(), list.end(), sName,
-                                         [](const auto& p, const std::string& s) { return ArchiveNameLess(p->sName, s); });
-        return it != list.end() && ArchiveNamesEqual((*it)->sName, sName) ? it->get() : nullptr;
+                                         [](const auto& p, const std::string& s) { return LessIgnoringCase(p->sName, s); });
+        return it != list.end() && EqualIgnoringCase((*it)->sName, sName) ? it->get() : nullptr;
     }
     for (const auto& p : list)
-        if (ArchiveNamesEqual(p->sName, sName))
+        if (EqualIgnoringCase(p->sName, sName))
             return p.get();
     return nullptr;
 }
@@ -383,7 +383,8 @@ int32_t CArchiveManager::ReadMember(int32_t iHandle, void* pBuffer, int32_t iCou
     if (!pOpen || iCount < 0 || (!pBuffer && iCount > 0))
         return -1;
     SMember& member = *pOpen->pMember;
-    if (!GetArchiveFile(member.iArchive))
+    FILE* pFile = GetArchiveFile(member.iArchive);
+    if (!pFile)
         return -1;
     const int32_t iSize = SizeOf(member);
     if (member.uFlags & (ARCHIVE_MEMBER_PACKED | ARCHIVE_MEMBER_SCRAMBLED))
@@ -401,7 +402,6 @@ int32_t CArchiveManager::ReadMember(int32_t iHandle, void* pBuffer, int32_t iCou
     const int32_t iWanted = std::min(iCount, iSize - pOpen->iPosition);
     if (iWanted <= 0)
         return -2;
-    FILE* pFile = GetArchiveFile(member.iArchive);
     if (!ReadAt(pFile, static_cast<uint64_t>(member.uDataOffset) + pOpen->iPosition, pBuffer, static_cast<size_t>(iWanted)))
         return -1;
     pOpen->iPosition += iWanted;

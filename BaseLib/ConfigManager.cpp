@@ -49,38 +49,46 @@ bool CConfigManager::ReadCommandLine(const char* pszSection, int iArgc, const ch
         std::string sLine(pszArg);
         const size_t iFirst = sLine.find_first_not_of(" \t");
         sLine.erase(0, iFirst == std::string::npos ? sLine.size() : iFirst);
-        StoreKeyLine(nullptr, section, ParseKeyLine(sLine));
+        if (pszArg[0] != COMMENT)
+            StoreKeyLine(nullptr, section, ParseKeyLine(sLine));
     }
     return true;
 }
 
+namespace
+{
+// The variable bound to the key; an unbound key is first bound to a new
+// manager variable that bindDefault makes holding the default.
+template <typename TBindDefault>
+CConfigVar& BoundVar(CConfigSection& section, const char* pszKey, TBindDefault bindDefault)
+{
+    const std::string sKey = pszKey ? pszKey : "";
+    if (!section.FindVar(sKey))
+        bindDefault(section, sKey);
+    return *section.FindVar(sKey);
+}
+} // namespace
+
 int CConfigManager::GetInt(const char* pszSection, const char* pszKey, int iDefault)
 {
-    CConfigSection& section = *FindOrAddSection(pszSection);
-    if (CConfigVar* pVar = section.FindVar(pszKey ? pszKey : ""))
-        return pVar->GetInt();
-    section.SetInt(pszKey ? pszKey : "", iDefault);
-    return iDefault;
+    return BoundVar(*FindOrAddSection(pszSection), pszKey,
+                    [iDefault](CConfigSection& section, const std::string& sKey) { section.SetInt(sKey, iDefault); })
+        .GetInt();
 }
 
 float CConfigManager::GetFloat(const char* pszSection, const char* pszKey, float fDefault)
 {
-    CConfigSection& section = *FindOrAddSection(pszSection);
-    if (CConfigVar* pVar = section.FindVar(pszKey ? pszKey : ""))
-        return pVar->GetFloat();
-    section.SetFloat(pszKey ? pszKey : "", fDefault);
-    return fDefault;
+    return BoundVar(*FindOrAddSection(pszSection), pszKey,
+                    [fDefault](CConfigSection& section, const std::string& sKey) { section.SetFloat(sKey, fDefault); })
+        .GetFloat();
 }
 
 std::string& CConfigManager::GetString(std::string& sOut, const char* pszSection, const char* pszKey,
                                        const std::string& sDefault)
 {
-    CConfigSection& section = *FindOrAddSection(pszSection);
-    if (CConfigVar* pVar = section.FindVar(pszKey ? pszKey : ""))
-        return pVar->GetString(sOut);
-    section.SetString(pszKey ? pszKey : "", sDefault);
-    sOut = sDefault;
-    return sOut;
+    return BoundVar(*FindOrAddSection(pszSection), pszKey,
+                    [&sDefault](CConfigSection& section, const std::string& sKey) { section.SetString(sKey, sDefault); })
+        .GetString(sOut);
 }
 
 int CConfigManager::PeekInt(const char* pszSection, const char* pszKey, int iDefault)

@@ -7,11 +7,13 @@
 
 namespace
 {
-const char* SkipSpace(const char* p)
+// Skips leading white space and one sign, as atoi and atof do.
+const char* SkipSpaceAndSign(const char* p, bool& bNegative)
 {
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
         ++p;
-    return p;
+    bNegative = *p == '-';
+    return *p == '+' || *p == '-' ? p + 1 : p;
 }
 } // namespace
 
@@ -19,10 +21,8 @@ int ConfigAtoi(const char* pszText)
 {
     if (!pszText)
         return 0;
-    const char* p = SkipSpace(pszText);
     bool bNegative = false;
-    if (*p == '+' || *p == '-')
-        bNegative = *p++ == '-';
+    const char* p = SkipSpaceAndSign(pszText, bNegative);
     const long long llLimit = bNegative ? -static_cast<long long>(std::numeric_limits<int>::min())
                                         : std::numeric_limits<int>::max();
     long long llValue = 0;
@@ -42,10 +42,8 @@ float ConfigAtof(const char* pszText)
 {
     if (!pszText)
         return 0.0f;
-    const char* p = SkipSpace(pszText);
     bool bNegative = false;
-    if (*p == '+' || *p == '-')
-        bNegative = *p++ == '-';
+    const char* p = SkipSpaceAndSign(pszText, bNegative);
     if (*p == '+' || *p == '-')
         return 0.0f;
     double dValue = 0.0;

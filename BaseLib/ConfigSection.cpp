@@ -1,9 +1,14 @@
 #include "BaseLib/ConfigSection.h"
 
+#include "BaseLib/ConfigFloatVar.h"
+#include "BaseLib/ConfigIntArrayVar.h"
+#include "BaseLib/ConfigIntVar.h"
 #include "BaseLib/ConfigManager.h"
+#include "BaseLib/ConfigStringVar.h"
 #include "BaseLib/File.h"
 
 #include <charconv>
+#include <memory>
 #include <cstdio>
 #include <string>
 
@@ -30,11 +35,10 @@ void CConfigSection::UnbindVar(const CConfigVar* pVar)
     std::erase_if(m_mapVars, [pVar](const auto& entry) { return entry.second == pVar; });
 }
 
-void CConfigSection::BindOwned(const std::string& sKey, CConfigVar* pVar)
+void CConfigSection::BindOwned(const std::string& sKey, std::unique_ptr<CConfigVar> pVar)
 {
-    std::unique_ptr<CConfigVar> pOwned(pVar);
-    if (BindVar(sKey, pVar))
-        pOwned.release();
+    if (BindVar(sKey, pVar.get()))
+        pVar.release(); // owned by the section from now on, deleted by its destructor
 }
 
 void CConfigSection::SetInt(const std::string& sKey, int iValue)
@@ -42,7 +46,7 @@ void CConfigSection::SetInt(const std::string& sKey, int iValue)
     if (CConfigVar* pVar = FindVar(sKey))
         pVar->SetInt(iValue);
     else
-        BindOwned(sKey, new CConfigIntVar(iValue));
+        BindOwned(sKey, std::make_unique<CConfigIntVar>(iValue));
 }
 
 void CConfigSection::SetFloat(const std::string& sKey, float fValue)
@@ -50,7 +54,7 @@ void CConfigSection::SetFloat(const std::string& sKey, float fValue)
     if (CConfigVar* pVar = FindVar(sKey))
         pVar->SetFloat(fValue);
     else
-        BindOwned(sKey, new CConfigFloatVar(fValue));
+        BindOwned(sKey, std::make_unique<CConfigFloatVar>(fValue));
 }
 
 void CConfigSection::SetString(const std::string& sKey, const std::string& sValue)
@@ -58,7 +62,7 @@ void CConfigSection::SetString(const std::string& sKey, const std::string& sValu
     if (CConfigVar* pVar = FindVar(sKey))
         pVar->SetString(sValue);
     else
-        BindOwned(sKey, new CConfigStringVar(sValue));
+        BindOwned(sKey, std::make_unique<CConfigStringVar>(sValue));
 }
 
 void CConfigSection::SetIntArray(const std::string& sKey, const int* piValues, uint8_t uCount)
@@ -66,7 +70,7 @@ void CConfigSection::SetIntArray(const std::string& sKey, const int* piValues, u
     CConfigVar* pVar = FindVar(sKey);
     if (!pVar)
     {
-        BindOwned(sKey, new CConfigIntArrayVar(piValues, uCount));
+        BindOwned(sKey, std::make_unique<CConfigIntArrayVar>(piValues, uCount));
         return;
     }
     int* piTarget = pVar->GetIntArray();

@@ -5,6 +5,7 @@
 #include "BaseLib/ConfigVar.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 class CFile;
@@ -37,8 +38,8 @@ public:
     void Save(const char* pszPath) const;
 
 private:
-    // Takes ownership of the manager-created pVar and binds it.
-    void BindOwned(const std::string& sKey, CConfigVar* pVar);
+    // Binds a manager-created variable, which the section then owns.
+    void BindOwned(const std::string& sKey, std::unique_ptr<CConfigVar> pVar);
     void WriteEntry(CFile& file, const std::string& sKey, CConfigVar& var) const;
 
     std::string m_sName;

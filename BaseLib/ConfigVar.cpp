@@ -14,11 +14,3 @@ int ConfigFloatToInt(float fValue)
         return std::numeric_limits<int>::min();
     return static_cast<int>(dValue);
 }
-
-CConfigIntArrayVar::CConfigIntArrayVar(const int* piValues, uint8_t uCount)
-    : CConfigVar(0, CONFIG_KIND_INT_ARRAY, uCount), m_piValues(new int[uCount ? uCount : 1]())
-{
-    if (piValues)
-        for (uint8_t i = 0; i < uCount; ++i)
-            m_piValues[i] = piValues[i];
-}

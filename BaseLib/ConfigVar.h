@@ -3,7 +3,6 @@
 // root answers every query with an empty value; each kind answers its own.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 // Kinds of configuration variables, as stored in CConfigVar::m_uKind.
@@ -47,53 +46,3 @@ protected:
 
 // Truncation toward zero that stays defined for values outside the int range.
 int ConfigFloatToInt(float fValue);
-
-class CConfigIntVar : public CConfigVar
-{
-public:
-    explicit CConfigIntVar(int iValue) : CConfigVar(0, CONFIG_KIND_INT, 1), m_iValue(iValue) {}
-    int GetInt() const override { return m_iValue; }
-    float GetFloat() const override { return static_cast<float>(m_iValue); }
-    void SetInt(int iValue) override { m_iValue = iValue; }
-    void SetFloat(float fValue) override { m_iValue = ConfigFloatToInt(fValue); }
-
-private:
-    int m_iValue;
-};
-
-class CConfigFloatVar : public CConfigVar
-{
-public:
-    explicit CConfigFloatVar(float fValue) : CConfigVar(0, CONFIG_KIND_FLOAT, 1), m_fValue(fValue) {}
-    int GetInt() const override { return ConfigFloatToInt(m_fValue); }
-    float GetFloat() const override { return m_fValue; }
-    void SetInt(int iValue) override { m_fValue = static_cast<float>(iValue); }
-    void SetFloat(float fValue) override { m_fValue = fValue; }
-
-private:
-    float m_fValue;
-};
-
-class CConfigStringVar : public CConfigVar
-{
-public:
-    explicit CConfigStringVar(std::string sValue)
-        : CConfigVar(0, CONFIG_KIND_STRING, 1), m_sValue(std::move(sValue)) {}
-    std::string& GetString(std::string& sOut) const override { sOut = m_sValue; return sOut; }
-    void SetString(const std::string& sValue) override { m_sValue = sValue; }
-    void SetString(const char* pszValue) override { m_sValue = pszValue ? pszValue : ""; }
-
-private:
-    std::string m_sValue;
-};
-
-class CConfigIntArrayVar : public CConfigVar
-{
-public:
-    // Copies uCount values; a null list gives zeros.
-    CConfigIntArrayVar(const int* piValues, uint8_t uCount);
-    int* GetIntArray() override { return m_piValues.get(); }
-
-private:
-    std::unique_ptr<int[]> m_piValues;
-};

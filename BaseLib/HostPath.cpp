@@ -1,5 +1,7 @@
 #include "BaseLib/HostPath.h"
 
+#include "BaseLib/AsciiCase.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -9,14 +11,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string FoldCase(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 // Case-folded name -> real name, per host folder, with the folder's change
 // time: a folder is listed again only when it changed since. A folder with
@@ -63,7 +57,7 @@ private:
         std::sort(vecNames.begin(), vecNames.end());
         std::map<std::string, std::string> mapNames;
         for (const std::string& sName : vecNames)
-            mapNames.emplace(FoldCase(sName), sName);
+            mapNames.emplace(FoldAsciiCase(sName), sName);
         return mapNames;
     }
 
@@ -95,7 +89,7 @@ std::string MatchComponent(const std::string& sFolder, const std::string& sName)
 {
     if (sName == "." || sName == ".." || Exists(Join(sFolder, sName)))
         return sName;
-    const std::string sFolded = FoldCase(sName);
+    const std::string sFolded = FoldAsciiCase(sName);
     const std::string* pReal = GetFolderCache().Find(sFolder, sFolded);
     return pReal ? *pReal : sName;
 }

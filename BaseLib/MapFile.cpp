@@ -92,16 +92,24 @@ void CMapFile::Open(const std::string& path, uint32_t flags, bool verify)
 void CMapFile::Close()
 {
     m_Cache.clear();
+    // The container ends closed even when storing the checksum fails.
+    struct SCloseAtEnd
+    {
+        CMapFile& m_File;
+        ~SCloseAtEnd()
+        {
+            m_File.m_File.Close();
+            m_File.m_bMemoryOnly = false;
+            m_File.m_uStoredChecksum = 0;
+            m_File.m_bOpen = false;
+        }
+    } closeAtEnd{*this};
     if (m_bOpen && m_uFlags == OPEN_WRITE)
     {
         const uint32_t checksum = ComputeFileChecksum();
         m_File.Seek(static_cast<int64_t>(m_uBase), CSaveFile::SEEK_FROM_START);
         WriteWord(checksum);
     }
-    m_File.Close();
-    m_bMemoryOnly = false;
-    m_uStoredChecksum = 0;
-    m_bOpen = false;
 }
 
 void CMapFile::WriteWord(uint32_t value)
@@ -149,8 +157,10 @@ bool CMapFile::ReadHeader(uint64_t pos, uint64_t fileLength, SChunkInfo& info)
     info.m_uElementCount = LittleEndian::Load32(header + 20);
     info.m_uOffset = pos;
     // A payload that runs past the end of the file is damage, not absence:
-    // the chunks behind it cannot be found either.
-    if (info.m_uPackedLength > fileLength - pos - CHUNK_HEADER_SIZE)
+    // the chunks behind it cannot be found either. No chunk the writer
+    // accepts packs to more than the bound of its largest length.
+    if (info.m_uPackedLength > fileLength - pos - CHUNK_HEADER_SIZE ||
+        info.m_uPackedLength > GetMaxPackedSize(MAX_CHUNK_LENGTH))
         throw CKZInvalidMapException();
     return true;
 }

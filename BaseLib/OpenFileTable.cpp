@@ -120,10 +120,13 @@ void FileTrace(const char* pszFormat, const char* pszSource, int iLine, ...)
     int iPrefix = std::snprintf(acText, sizeof(acText), "File %s(%d): ", pszSource ? pszSource : "?", iLine);
     if (iPrefix < 0 || iPrefix >= static_cast<int>(sizeof(acText)))
         iPrefix = 0;
-    va_list args;
-    va_start(args, iLine);
-    std::vsnprintf(acText + iPrefix, sizeof(acText) - iPrefix, pszFormat ? pszFormat : "", args);
-    va_end(args);
+    if (pszFormat)
+    {
+        va_list args;
+        va_start(args, iLine);
+        std::vsnprintf(acText + iPrefix, sizeof(acText) - iPrefix, pszFormat, args);
+        va_end(args);
+    }
     TraceLine(acText);
 }
 

@@ -41,7 +41,8 @@ void FreePackDecoder(CPackDecoder* pDecoder);
 // that ends before the block does, a code that names no symbol, a group
 // width beyond 8, a match reaching before the first byte of the stream, or
 // output beyond outputRemaining. After a false result the decoder's state
-// is undefined and it must be dropped. Never throws.
+// is undefined and it must be dropped. Bytes of the remaining output space
+// beyond those reported written may be overwritten. Never throws.
 bool UnpackBlocks(CPackDecoder* pDecoder, uint8_t* pOutput, uint32_t& outputRemaining,
                   const uint8_t* pInput, uint32_t& inputRemaining);
 

@@ -158,6 +158,8 @@ bool CPackDecoder::ReadWidths(CBitReader& reader)
 
 void CPackDecoder::AppendToWindow(const uint8_t* pData, uint32_t count)
 {
+    if (count == 0)
+        return;
     if (count > WINDOW_SIZE)
     {
         pData += count - WINDOW_SIZE;

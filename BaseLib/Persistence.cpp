@@ -3,6 +3,7 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/PersistentClassTable.h"
 
+#include <exception>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -55,7 +56,21 @@ std::unique_ptr<CPersistence> CPersistence::CreateFromStream(std::istream& strea
     const auto found = registry.m_Creators.find(id);
     if (found == registry.m_Creators.end() || !found->second)
         throw BadClassID();
-    return found->second(stream);
+    try
+    {
+        return found->second(stream);
+    }
+    catch (const CKZInvalidMapException&)
+    {
+        throw;
+    }
+    catch (const std::exception&)
+    {
+        // A loading constructor that trips over a damaged value (a count
+        // too large for its container, an index out of range) has read a
+        // damaged stream.
+        throw SerialError();
+    }
 }
 
 bool CPersistence::DeclareClass(std::string_view className, uint32_t* pIdVariable, TCreator creator)

@@ -54,8 +54,9 @@ public:
     void WriteClassID(std::ostream& stream) const;
 
     // Reads a class id and returns what its creator builds from the stream.
-    // Throws SerialError on a failed stream and BadClassID for an id that is
-    // not registered.
+    // Throws SerialError on a failed stream (and for any standard exception
+    // a loading constructor raises) and BadClassID for an id that is not
+    // registered.
     static std::unique_ptr<CPersistence> CreateFromStream(std::istream& stream);
 
     // Declares the creator of one class of the fixed class table, from that
@@ -72,7 +73,9 @@ public:
     }
 
     // Declares T's creator at program start; T names itself in the table
-    // through T::CLASS_NAME and keeps its id in T::s_uClassID.
+    // through T::CLASS_NAME and keeps its id in T::s_uClassID. Put the
+    // declaration in the class's own source file: the linker keeps it as
+    // long as anything of that file is used.
     template <typename T>
     struct TDeclaration
     {

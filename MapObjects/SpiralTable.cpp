@@ -1,16 +1,13 @@
 #include "MapObjects/SpiralTable.h"
 
+#include "Pathing/GridGeometry.h"
+
 namespace
 {
-const int STEP_DX[6] = {1, 1, 0, -1, -1, 0};
-const int STEP_DY[6] = {0, 1, 1, 0, -1, -1};
 
-// Nearest of the six directions to a delta (same rule as the walkers use).
-uint8_t DirectionTowards(int a, int b)
+uint8_t DirectionTowards(int dx, int dy)
 {
-    static const uint8_t TABLE[8] = {0, 1, 2, 2, 5, 3, 4, 3};
-    int index = 4 * (a < -b) + 2 * (2 * a <= b) + (a <= 2 * b);
-    return TABLE[index];
+    return uint8_t(GetDirection(dx, dy));
 }
 }  // namespace
 
@@ -39,8 +36,8 @@ CSpiralTable::CSpiralTable() : m_aEntries{}, m_auRingBounds{}
             const int steps = side == 5 ? ring - 1 : ring;
             for (int s = 0; s < steps && n < ENTRY_COUNT; ++s)
             {
-                x += STEP_DX[RING_DIRECTIONS[side]];
-                y += STEP_DY[RING_DIRECTIONS[side]];
+                x += g_acDirDx[RING_DIRECTIONS[side]];
+                y += g_acDirDy[RING_DIRECTIONS[side]];
                 m_aEntries[n++] = {int8_t(x), int8_t(y), uint8_t(ring), DirectionTowards(x, y)};
             }
         }

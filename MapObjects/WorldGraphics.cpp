@@ -1,13 +1,18 @@
 #include "MapObjects/WorldGraphics.h"
 
+#include "MapObjects/WorldManager.h"
+#include "platform/Lumenforge/ILumenforge.h"
+
 namespace WorldGraphics
 {
-bool CanChangeGround(int, int, int)
+bool CanChangeGround(int x, int y, int groundType)
 {
-    return true;
+    return !g_pLumenforge || g_pLumenforge->CanChangeGround(x, y, groundType);
 }
 
-void UpdateWorldPosition(int)
+void UpdateWorldPosition(int cell)
 {
+    if (g_pLumenforge)
+        g_pLumenforge->UpdateWorldPosition(cell % g_WorldManager.GetWidth(), cell / g_WorldManager.GetWidth());
 }
 }  // namespace WorldGraphics

@@ -2,15 +2,12 @@
 
 #include <new>
 
+#include "MapObjects/Entity.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "Pathing/GridGeometry.h"
 #include "Pathing/Tiling.h"
 
 CWorldManager g_WorldManager;
-
-namespace
-{
-const int NEIGHBOUR_DX[6] = {1, 1, 0, -1, -1, 0};
-const int NEIGHBOUR_DY[6] = {0, 1, 1, 0, -1, -1};
-}  // namespace
 
 CWorldManager::CWorldManager() = default;
 
@@ -45,8 +42,7 @@ void CWorldManager::Create(int width, int height)
 void CWorldManager::CreateLayers()
 {
     m_iSizeMinus32 = m_iWidth - 32;
-    for (int d = 0; d < 12; ++d)
-        m_aiNeighbourOffsets[d] = NEIGHBOUR_DX[d % 6] + NEIGHBOUR_DY[d % 6] * m_iWidth;
+    BuildNeighbourOffsets(m_NeighbourOffsets, m_iWidth);
     try
     {
         m_pRenderLayer = std::make_unique<CRenderMap>(m_iWidth, m_iHeight);
@@ -90,8 +86,8 @@ bool CWorldManager::CheckCellAndNeighbours(int x, int y) const
         return false;
     for (int d = 0; d < 6; ++d)
     {
-        const int nx = x + NEIGHBOUR_DX[d];
-        const int ny = y + NEIGHBOUR_DY[d];
+        const int nx = x + g_acDirDx[d];
+        const int ny = y + g_acDirDy[d];
         if (!IsInside(nx, ny))
             continue;
         const uint16_t id = GetMovingEntityId(GetCellIndex(nx, ny));
@@ -118,4 +114,28 @@ int CWorldManager::GetCellOwner(int cell) const
     if (id <= 8)
         return id;
     return g_Tiling.IsTile(id) ? CTiles::GetOwner(g_Tiling.GetTile(id).m_uKind) : 0;
+}
+
+namespace
+{
+uint16_t IdOfKind(uint16_t id, uint8_t kind)
+{
+    const IEntity* entity = id && g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr;
+    return entity && entity->GetKind() == kind ? id : 0;
+}
+}  // namespace
+
+uint16_t CWorldManager::GetSettlerAt(int cell) const
+{
+    return IdOfKind(GetMovingEntityId(cell), 1);
+}
+
+uint16_t CWorldManager::GetBuildingAt(int cell) const
+{
+    return IdOfKind(GetMovingEntityId(cell), 8);
+}
+
+uint16_t CWorldManager::GetPileAt(int cell) const
+{
+    return IdOfKind(GetStaticObjectId(cell), 16);
 }

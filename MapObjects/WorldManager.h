@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "MapObjects/MapLayer.h"
 #include "MapObjects/SparseMap.h"
+#include "Pathing/GridGeometry.h"
 
 namespace KZ { class CMapFile; }
 
@@ -80,7 +82,8 @@ public:
     int GetCellCount() const { return m_iCellCount; }
     int GetCellIndex(int x, int y) const { return x + y * m_iWidth; }
     bool IsInside(int x, int y) const { return x >= 0 && y >= 0 && x < m_iWidth && y < m_iHeight; }
-    const int* GetNeighbourOffsets() const { return m_aiNeighbourOffsets; }
+    // Cell-index steps of directions 0..5, then the same six again.
+    const int* GetNeighbourOffsets() const { return m_NeighbourOffsets.m_aiOffset; }
 
     CRenderMap* GetRenderLayer() { return m_pRenderLayer.get(); }
     TMap<uint16_t>* GetStaticObjectLayer() { return m_pStaticObjectLayer.get(); }
@@ -131,6 +134,28 @@ public:
     static void GetMilitaryInfluence(int buildingType, int& cellCount, int& radius);
     void MarkMilitaryRadius(int x, int y, int buildingType, int player);
 
+    // Recomputes the military territory around a position from the manned
+    // military buildings within reach (see SetMilitarySource).
+    void RecalcTerritoryAround(int x, int y);
+
+    // Where the territory recalculation finds manned military buildings;
+    // null reads the buildings of the entity table.
+    class IMilitarySource
+    {
+    public:
+        struct SBuilding
+        {
+            int m_iX;
+            int m_iY;
+            int m_iType;
+            int m_iPlayer;
+        };
+        virtual ~IMilitarySource() = default;
+        // Manned military buildings standing in the rectangle.
+        virtual void Collect(int x0, int y0, int x1, int y1, std::vector<SBuilding>& out) const = 0;
+    };
+    void SetMilitarySource(const IMilitarySource* source) { m_pMilitarySource = source; }
+
     // Territory owner of a cell: the low nibble of its tile's kind word.
     int GetCellOwner(int cell) const;
 
@@ -153,7 +178,7 @@ private:
     int m_iWidth = 0;
     int m_iSizeMinus32 = 0;
     int m_iCellCount = 0;
-    int m_aiNeighbourOffsets[12] = {};
+    SNeighbourOffsets m_NeighbourOffsets = {};
 
     std::unique_ptr<CRenderMap> m_pRenderLayer;
     std::unique_ptr<TMap<uint16_t>> m_pStaticObjectLayer;
@@ -165,6 +190,7 @@ private:
     std::unique_ptr<TMap<uint16_t>> m_pTilingWorkLayer;
     std::unique_ptr<CWalkCountMoveCostMap> m_pWalkCountLayer;
     std::unique_ptr<TMap<uint8_t>> m_pTilingScratchLayer;  // fog levels; not saved
+    const IMilitarySource* m_pMilitarySource = nullptr;
 };
 
 // The program's one world.

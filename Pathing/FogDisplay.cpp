@@ -1,40 +1,24 @@
 #include "Pathing/FogDisplay.h"
 
+#include "platform/Lumenforge/ILumenforge.h"
+
 namespace FogDisplay
 {
-namespace
-{
-SState& State()
-{
-    static SState state;
-    return state;
-}
-}  // namespace
-
 void SetFadingStep(int step)
 {
-    State().m_iFadingStep = step;
+    if (g_pLumenforge)
+        g_pLumenforge->SetFoggingFadingStep(step);
 }
 
 void SetUpdateMode(int row)
 {
-    State().m_iUpdateRow = row;
+    if (g_pLumenforge)
+        g_pLumenforge->SetFoggingUpdateMode(row);
 }
 
 void SetRange(int first, int last)
 {
-    State().m_iFirstRow = first;
-    State().m_iLastRow = last;
-    ++State().m_iRangeCount;
-}
-
-const SState& GetState()
-{
-    return State();
-}
-
-void Reset()
-{
-    State() = SState{};
+    if (g_pLumenforge)
+        g_pLumenforge->SetFoggingRange(first, last);
 }
 }  // namespace FogDisplay

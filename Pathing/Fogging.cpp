@@ -5,6 +5,7 @@
 #include "BaseLib/IKZChunk.h"
 #include "MapObjects/SpiralTable.h"
 #include "Pathing/FogDisplay.h"
+#include "Pathing/FogSight.h"
 #include "Pathing/Tiling.h"
 
 CFogging g_Fogging;
@@ -45,11 +46,16 @@ int CFogging::GetSightRadius(const SFogEntity& e, uint32_t alliesMask)
     }
 }
 
+const IFogSightSource& CFogging::Source() const
+{
+    return m_pSource ? *m_pSource : g_MapObjectSight;
+}
+
 bool CFogging::IsAlly(int owner) const
 {
-    if (owner < 1 || owner > 8 || !m_pSource)
+    if (owner < 1 || owner > 8)
         return false;
-    return (m_pSource->GetLocalAlliesMask() >> (owner - 1)) & 1;
+    return (Source().GetLocalAlliesMask() >> (owner - 1)) & 1;
 }
 
 void CFogging::Init(T_GFX_MAP_ELEMENT* render, uint8_t* fogLayer, int width, const uint8_t* flags)
@@ -116,7 +122,7 @@ void CFogging::BuildTerritoryBase()
     const int cells = m_iWidth * m_iWidth;
     for (int cell = 0; cell < cells; ++cell)
         SetBase(cell, NEVER_SEEN);
-    const uint32_t allies = m_pSource ? m_pSource->GetLocalAlliesMask() : 0;
+    const uint32_t allies = Source().GetLocalAlliesMask();
     const int blocks = m_iWidth / 16;
     for (int by = 0; by < blocks; ++by)
     {
@@ -185,15 +191,14 @@ void CFogging::RunSightBand(int band)
 {
     if (band == 0)
         m_iEntityCursor = 0;
-    if (!m_pSource)
-        return;
-    const int n = m_pSource->GetEntityCount();
-    const uint32_t allies = m_pSource->GetLocalAlliesMask();
+    const IFogSightSource& source = Source();
+    const int n = source.GetEntityCount();
+    const uint32_t allies = source.GetLocalAlliesMask();
     const int end = std::min(((n + 31) / 32) * (band + 1), n);
     SFogEntity entity;
     for (int id = m_iEntityCursor; id <= end; ++id)
     {
-        if (!m_pSource->GetEntity(id, entity))
+        if (!source.GetEntity(id, entity))
             continue;
         const int radius = GetSightRadius(entity, allies);
         if (radius > 0)

@@ -45,6 +45,8 @@ public:
     // Radius of sight an entity gives the local player, 0 for none.
     static int GetSightRadius(const SFogEntity& entity, uint32_t alliesMask);
 
+    // The sight comes from the running game's entity table unless a source
+    // of its own is given (null goes back to the entity table).
     void SetSightSource(const IFogSightSource* source) { m_pSource = source; }
 
     void Load(IKZChunk& chunk) override;
@@ -69,6 +71,7 @@ public:
 
 private:
     bool IsAlly(int owner) const;
+    const IFogSightSource& Source() const;
     void SetBase(int cell, int level) { m_pFog[cell] = uint8_t((m_pFog[cell] & ~7) | level); }
     void SetSight(int cell, int level) { m_pFog[cell] = uint8_t((m_pFog[cell] & ~0x38) | level << 3); }
     void LowerBaseAround(int x, int y, int firstRing);

@@ -1,6 +1,12 @@
 #include "Pathing/PathServices.h"
 
-#include "Pathing/BlockInfluence.h"
+#include <cstddef>
+
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/MovingEntity.h"
+#include "Pathing/BlockScan.h"
+#include "Pathing/WalkingBase.h"
+#include "logic/GameInfoRecord.h"
 
 int GetPackedDistance(int32_t a, int32_t b)
 {
@@ -19,9 +25,7 @@ int GetPackedDirection(int32_t from, int32_t to)
 
 int GetForeignStrength(uint32_t position, int team)
 {
-    const SBlockInfluence& block = GetBlockInfluence(MapPosBlockX(position), MapPosBlockY(position));
-    const int own = team >= 1 && team < BLOCK_INFLUENCE_COUNTERS ? block.m_asCounter[team] : block.m_asCounter[0];
-    return int(block.m_asCounter[0]) - own;
+    return ForeignStrengthOfBlock(MapPosBlockX(position), MapPosBlockY(position), team);
 }
 
 uint32_t GetPlayerAlliesMask(int player)
@@ -33,3 +37,25 @@ uint32_t GetPlayerHostileMask(int player)
 {
     return player >= 0 && player < PLAYER_TABLE_SIZE ? PlayerAllianceTables.m_auHostileMask[player] : 0;
 }
+
+namespace
+{
+const IMovingEntity* MovingEntityOf(uint16_t id)
+{
+    return g_pMapObjectMgr ? dynamic_cast<const IMovingEntity*>(g_pMapObjectMgr->GetEntity(id)) : nullptr;
+}
+}  // namespace
+
+int GetMovingEntityActivity(uint16_t id)
+{
+    const IMovingEntity* entity = MovingEntityOf(id);
+    return entity ? entity->m_byActivity : -1;
+}
+
+CWalkingBase* GetWalkerOfEntity(uint16_t id)
+{
+    const IMovingEntity* entity = MovingEntityOf(id);
+    return entity ? dynamic_cast<CWalkingBase*>(entity->GetWalker()) : nullptr;
+}
+
+uint32_t DrawGameRandom() { return GameRandomNext(); }

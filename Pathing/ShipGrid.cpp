@@ -7,6 +7,7 @@
 #include "MapObjects/GroundTypes.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
+#include "Pathing/GridGeometry.h"
 
 CShipOccupancyGrid g_ShipGrid;
 
@@ -17,12 +18,6 @@ constexpr int NEAR_ENTRIES = 19;   // spiral entries 0..18: grid distance 2
 constexpr int COAST_ENTRIES = 61;  // spiral entries 0..60: grid distance 4
 constexpr int MARK_ENTRIES = 271;  // spiral entries 0..270: grid distance 9
 
-int HexDistance(int dx, int dy)
-{
-    if ((dx ^ dy) < 0)
-        return std::abs(dx) + std::abs(dy);
-    return std::max(std::abs(dx), std::abs(dy));
-}
 }  // namespace
 
 uint32_t* CShipOccupancyGrid::SlotsOf(uint32_t pos)
@@ -269,7 +264,7 @@ void CShipOccupancyGrid::UnmarkShip(uint32_t pos)
             {
                 if (!ship || ship == pos)
                     continue;
-                if (HexDistance(int(ship & 0xFFFF) - x, int(ship >> 16) - y) <= UNMARK_SEARCH)
+                if (GetHexDistance(int(ship & 0xFFFF) - x, int(ship >> 16) - y) <= UNMARK_SEARCH)
                     ships[shipCount++] = ship;
             }
         }
@@ -289,7 +284,7 @@ void CShipOccupancyGrid::UnmarkShip(uint32_t pos)
         int second = 10;
         for (int i = 0; i < shipCount; ++i)
         {
-            const int d = HexDistance(int(ships[i] & 0xFFFF) - nx, int(ships[i] >> 16) - ny);
+            const int d = GetHexDistance(int(ships[i] & 0xFFFF) - nx, int(ships[i] >> 16) - ny);
             if (d < nearest)
             {
                 second = nearest;

@@ -195,6 +195,14 @@ uint32_t CTiling::LandClass(int cell, int owner) const
 
 bool CTiling::HasBlockedWithin2(int x, int y) const
 {
+    if (x >= 2 && y >= 2 && x < m_iWidth - 2 && y < m_iWidth - 2)
+    {
+        const uint8_t* centre = m_pFlags + CellIndex(x, y);
+        for (int i = 0; i < NEAR_COUNT; ++i)
+            if (centre[m_aiNear[i]] & 0x01)
+                return true;
+        return false;
+    }
     for (int i = 0; i < NEAR_COUNT; ++i)
     {
         const int nx = x + NEAR_DX[i];
@@ -249,9 +257,26 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
         const int ly = i >> 4;
         // Left, left-above and above: the backward half of the six neighbours.
         const int back[3] = {lx > 0 ? i - 1 : -1, lx > 0 && ly > 0 ? i - 17 : -1, ly > 0 ? i - 16 : -1};
+        // Roots are always the group's earliest cell, so a cell joins the
+        // root of its first matching neighbour and later matches only link
+        // two roots.
+        int root = -1;
         for (int b : back)
-            if (b >= 0 && cls[b] == cls[i])
-                parent[find(i)] = find(b);
+        {
+            if (b < 0 || cls[b] != cls[i])
+                continue;
+            const int rb = find(b);
+            if (root < 0)
+                root = rb;
+            else if (rb != root)
+            {
+                const int low = rb < root ? rb : root;
+                parent[rb + root - low] = low;
+                root = low;
+            }
+        }
+        if (root >= 0)
+            parent[i] = root;
     }
 
     int group[256];
@@ -341,26 +366,35 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
 
 void CTiling::BuildLinks()
 {
+    // Every id from 10 to the highest is a tile right after the build.
+    const uint32_t highest = uint32_t(m_iHighestId);
+    auto tileOf = [highest](uint16_t id) { return id >= FIRST_TILE && id <= highest ? id : uint16_t(0); };
     m_auLinkPairs.clear();
     for (int which = 0; which < 2; ++which)
     {
         const uint16_t* map = which == 0 ? m_pLandMap : m_pClearanceMap;
         for (int y = 0; y < m_iWidth - 1; ++y)
         {
+            uint32_t recent[3] = {0, 0, 0};  // cells along a border repeat their pair
             for (int x = 0; x < m_iWidth - 1; ++x)
             {
                 const int cell = CellIndex(x, y);
-                const uint16_t a = RealTileAt(map, cell);
+                const uint16_t a = tileOf(map[cell]);
                 if (!a)
                     continue;
                 for (int d = 0; d < 3; ++d)
                 {
-                    const uint16_t b = RealTileAt(map, cell + m_aiNeighbour[d]);
-                    if (b && b != a)
-                    {
-                        m_auLinkPairs.push_back(uint32_t(a) << 16 | b);
-                        m_auLinkPairs.push_back(uint32_t(b) << 16 | a);
-                    }
+                    const uint16_t b = tileOf(map[cell + m_aiNeighbour[d]]);
+                    if (!b || b == a)
+                        continue;
+                    const uint32_t pair = uint32_t(a) << 16 | b;
+                    if (pair == recent[0] || pair == recent[1] || pair == recent[2])
+                        continue;
+                    recent[2] = recent[1];
+                    recent[1] = recent[0];
+                    recent[0] = pair;
+                    m_auLinkPairs.push_back(pair);
+                    m_auLinkPairs.push_back(uint32_t(b) << 16 | a);
                 }
             }
         }

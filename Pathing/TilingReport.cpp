@@ -1,21 +1,34 @@
 #include "Pathing/TilingReport.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
-STilingReportLog& GetTilingReportLog()
+#include "libs/support/Tallowkit.h"
+
+namespace
 {
-    static STilingReportLog log;
-    return log;
+constexpr int REPORT_ERROR = 1;
+constexpr uint32_t TRACE_WARNING = 2;
+constexpr const char* SOURCE = "Pathing\\TilesAndLinks";
+
+TilingReportHandler& Handler()
+{
+    static TilingReportHandler handler = nullptr;
+    return handler;
+}
+}  // namespace
+
+void SetTilingReportHandler(TilingReportHandler handler)
+{
+    Handler() = handler;
 }
 
 int TilingReport(const char* text, int line)
 {
-    STilingReportLog& log = GetTilingReportLog();
-    ++log.m_iCount;
-    log.m_strLast = text;
-    std::fprintf(stderr, "Pathing\\TilesAndLinks(%d): %s\n", line, text);
-    return 0;
+    if (Handler())
+        return Handler()(SOURCE, line, text);
+    return TallowkitDbgReport(REPORT_ERROR, SOURCE, uint32_t(line), text);
 }
 
 void TilingTrace(const char* format, ...)
@@ -25,5 +38,5 @@ void TilingTrace(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    std::fprintf(stderr, "%s\n", buffer);
+    TallowkitTracePrint(TRACE_WARNING, buffer);
 }

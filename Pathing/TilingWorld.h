@@ -6,12 +6,13 @@
 #include <cstdint>
 
 #include "MapObjects/MapLayer.h"
+#include "Pathing/GridGeometry.h"
 
 class CTilingWorld
 {
 public:
-    static constexpr int DX[6] = {1, 1, 0, -1, -1, 0};
-    static constexpr int DY[6] = {0, 1, 1, 0, -1, -1};
+    static constexpr const int8_t* DX = g_acDirDx;
+    static constexpr const int8_t* DY = g_acDirDy;
     // Cells within grid distance 2, the centre first, ring by ring.
     static constexpr int NEAR_COUNT = 19;
     static constexpr int NEAR_DX[NEAR_COUNT] = {0, 1, 1, 0, -1, -1, 0, 2, 2, 2, 1, 0, -1, -2, -2, -2, -1, 0, 1};

@@ -14,10 +14,12 @@
 
 namespace
 {
-std::string TempPath()
+// The container file of one fuzzing process, removed when it exits.
+struct STempFile
 {
-    return "/tmp/ks-fuzz-mapfile-" + std::to_string(::getpid()) + ".map";
-}
+    std::string m_strPath = "/tmp/ks-fuzz-mapfile-" + std::to_string(::getpid()) + ".map";
+    ~STempFile() { std::remove(m_strPath.c_str()); }
+};
 
 void LoadEverything(const std::string& path, bool verify)
 {
@@ -45,7 +47,8 @@ void LoadEverything(const std::string& path, bool verify)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = TempPath();
+    static const STempFile temp;
+    const std::string& path = temp.m_strPath;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return 0;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    const uint32_t capacity = (uint32_t(data[0]) | uint32_t(data[1]) << 8) * 16u;
+    const uint32_t capacity = (uint32_t(data[0]) | uint32_t(data[1]) << 8) * 4u;
     const uint8_t* in = data + 2;
     uint32_t inLeft = static_cast<uint32_t>(size - 2);
     std::vector<uint8_t> output(capacity);

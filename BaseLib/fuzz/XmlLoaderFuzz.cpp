@@ -11,14 +11,15 @@
 
 namespace
 {
+volatile int g_iSum = 0;
+
 void Walk(pugi::xml_node element, int iDepth)
 {
     if (iDepth > 8)
         return;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
     {
-        std::atoi(GetXmlText(child));
-        std::atoi(GetXmlAttribute(child, "id"));
+        g_iSum = g_iSum + std::atoi(GetXmlText(child)) + std::atoi(GetXmlAttribute(child, "id"));
         Walk(GetXmlChild(element, child.name(), 1), iDepth + 1);
         Walk(child, iDepth + 1);
     }

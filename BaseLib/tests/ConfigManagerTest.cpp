@@ -1,5 +1,9 @@
+#include "ArchiveTestWriter.h"
+
+#include "BaseLib/ArchiveManager.h"
 #include "BaseLib/ConfigManager.h"
-#include "BaseLib/StaticConfigVar.h"
+#include "BaseLib/StaticConfigIntArray.h"
+#include "BaseLib/StaticConfigVarInt.h"
 #include "BaseLib/SymbolTables.h"
 
 #include "libs/support/CVHFileException.h"
@@ -208,6 +212,16 @@ TEST_F(ConfigManagerTest, SaveToAFolderThatDoesNotExistThrowsCause2)
 TEST_F(ConfigManagerTest, MissingFileLoadsAsFalse)
 {
     EXPECT_FALSE(manager.LoadFile("data/NoSuchFile.cfg"));
+}
+
+TEST_F(ConfigManagerTest, FileInAMountedArchiveIsLoadedToo)
+{
+    CTestFolder folder("configarchive");
+    WriteTestFile("game.lib", MakeTestArchive({{"Config", "Packed.cfg", "[P]\r\n{\r\nA = 5\r\n}\r\n", true}}).vecBytes);
+    ASSERT_EQ(CArchiveManager::GetInstance().MountArchive("game.lib", 0), ARCHIVE_MOUNTED);
+    EXPECT_TRUE(manager.LoadFile("config\\packed.cfg"));
+    CArchiveManager::GetInstance().UnmountAll();
+    EXPECT_EQ(manager.PeekInt("P", "A", 0), 5);
 }
 
 TEST(StaticConfigVarTest, StaticVariablesBindFirstComeAndTakeLoadedValues)

@@ -191,6 +191,25 @@ TEST_F(FileExTest, OpenFileTableHolds128RecordsAndCloseFreesOne)
     EXPECT_EQ(GetOpenFileCount(), iBefore);
 }
 
+TEST_F(FileExTest, DiskFileWritesReadsAndSeeks)
+{
+    {
+        CFileEx out("Data\\Written.bin", FILE_MODE_WRITE | FILE_MODE_BINARY, 0);
+        EXPECT_FALSE(out.IsText());
+        EXPECT_EQ(out.Write("abcdef", 2, 3, __FILE__, __LINE__), 3u);
+    }
+    CFile in("DATA\\written.BIN", FILE_MODE_READ | FILE_MODE_TEXT);
+    EXPECT_TRUE(in.IsText());
+    EXPECT_EQ(in.GetSize(), 6);
+    EXPECT_EQ(in.Seek(2, SEEK_SET, __FILE__, __LINE__), 0);
+    EXPECT_EQ(in.Tell(__FILE__, __LINE__), 2);
+    char acText[8] = {};
+    EXPECT_EQ(in.Read(acText, 1, sizeof(acText)), 4u);
+    EXPECT_STREQ(acText, "cdef");
+    EXPECT_TRUE(in.IsEof());
+    EXPECT_FALSE(in.IsError());
+}
+
 TEST(FileModeTest, FlagsBuildModeTextsInTheFixedOrder)
 {
     const struct

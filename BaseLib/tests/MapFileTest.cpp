@@ -259,6 +259,14 @@ TEST_F(MapFileTest, DamagedContainersAreRefused)
     }
 }
 
+TEST_F(MapFileTest, GamePathsIgnoreLetterCase)
+{
+    WriteSample();
+    KZ::CMapFile file;
+    file.Open(m_strDir + "\\TEST.Map", KZ::CMapFile::OPEN_READ, true);
+    EXPECT_NE(file.LoadChunk(6, 0, nullptr, nullptr), nullptr);
+}
+
 TEST_F(MapFileTest, MissingFileIsAFileError)
 {
     KZ::CMapFile file;

@@ -98,6 +98,13 @@ TEST(PackCodecTest, InitialCodeGivesTheKnownBytes)
         {"one zero byte", {0x00}, FromBits("0010 100 1111 11101")},
         // Literal 32 (rank 17: group 2, index 5), literal 255 (rank 19: group 2, index 7).
         {"blank and 255", {0x20, 0xFF}, FromBits("0010 101 0010 111 1111 11101")},
+        // Four equal bytes are four literals (7: rank 26, group 3, index 6).
+        {"four equal bytes", {7, 7, 7, 7}, FromBits("0011 0110 0011 0110 0011 0110 0011 0110 1111 11101")},
+        // A run of 1000: literal 'x' (rank 137: group 10, index 5), then two
+        // matches at distance 1 of class 271 (rank 15: group 2, index 3) with
+        // 521 and 478 bytes (extra 255 and 212), then the end symbol.
+        {"run of 1000", TBytes(1000, 'x'),
+         FromBits("1010 0101  0010 011 11111111 000 000000001  0010 011 11010100 000 000000001  1111 11101")},
     };
     for (const SCase& c : cases)
     {
@@ -106,7 +113,8 @@ TEST(PackCodecTest, InitialCodeGivesTheKnownBytes)
         TPackDecoderPtr decoder(CreatePackDecoder());
         TBytes output;
         uint32_t used = 0;
-        ASSERT_TRUE(DecodeBlock(decoder.get(), c.packed, output, 16, used)) << c.name;
+        ASSERT_TRUE(DecodeBlock(decoder.get(), c.packed, output, static_cast<uint32_t>(c.input.size()), used))
+            << c.name;
         EXPECT_EQ(output, c.input) << c.name;
         EXPECT_EQ(used, c.packed.size()) << c.name;
     }
@@ -154,17 +162,6 @@ TEST(PackCodecTest, RoundTripsAcrossInputKinds)
         EXPECT_EQ(output, c.input) << c.name;
         EXPECT_LE(packed.size(), GetMaxPackedSize(static_cast<uint32_t>(c.input.size()))) << c.name;
     }
-}
-
-TEST(PackCodecTest, ShortBlocksAreLiteralsAndRunsAreMatches)
-{
-    // Every literal of the initial code is 7 to 9 bits; four literals and the
-    // end symbol fit in 6 bytes only as literals.
-    TPackCompressorPtr compressor(CreatePackCompressor());
-    EXPECT_LE(Pack(compressor.get(), {7, 7, 7, 7}).size(), 6u);
-    // A run of 1000 equal bytes: one literal and two matches of distance 1.
-    TPackCompressorPtr runCompressor(CreatePackCompressor());
-    EXPECT_LE(Pack(runCompressor.get(), TBytes(1000, 'x')).size(), 10u);
 }
 
 TEST(PackCodecTest, NineMillionBytesSpanThreeBlocks)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -43,7 +44,11 @@ public:
     static constexpr const char* CLASS_NAME = "CSquadLeaderRole";
     static inline uint32_t s_uClassID = NO_CLASS_ID;
 
-    explicit CTestSquadLeader(std::istream& stream) { m_uRank = ReadUInt16(stream); }
+    explicit CTestSquadLeader(std::istream& stream)
+    {
+        m_uRank = ReadUInt16(stream);
+        m_aSquad.at(ReadUInt32(stream)) = m_uRank;  // the leader's place in the squad
+    }
     uint32_t GetClassID() const override { return s_uClassID; }
     void Store(std::ostream& stream) const override
     {
@@ -51,6 +56,7 @@ public:
         stream << ' ' << m_uRank << ' ';
     }
     uint16_t m_uRank = 0;
+    std::vector<uint16_t> m_aSquad = std::vector<uint16_t>(8);
 };
 
 const CPersistence::TDeclaration<CTestSettler> g_SettlerDeclaration;
@@ -170,8 +176,11 @@ TEST_F(PersistenceTest, RegisterClassWithRequestedAndCountedIds)
     EXPECT_EQ(a, 1u);
     EXPECT_EQ(b, 40u);
     EXPECT_EQ(c, 2u);
-    std::istringstream in(" 40 9 ");
+    std::istringstream in(" 40 9 3 ");
     std::unique_ptr<CPersistence> loaded = CPersistence::CreateFromStream(in);
     ASSERT_NE(dynamic_cast<CTestSquadLeader*>(loaded.get()), nullptr);
     EXPECT_EQ(static_cast<CTestSquadLeader*>(loaded.get())->m_uRank, 9);
+    // An index beyond the loader's container is a damaged stream.
+    std::istringstream huge(" 40 9 8 ");
+    EXPECT_THROW(CPersistence::CreateFromStream(huge), CPersistence::SerialError);
 }

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Pathing/TilesAndLinks.h"
-#include "Pathing/TilingReport.h"
+#include "Pathing/tests/ReportRecorder.h"
 
 namespace
 {
@@ -23,6 +23,7 @@ protected:
     uint16_t NewTile() { return m_pArena->CreateTile(0x10000000u | 0x10, 0x00050005); }
 
     std::unique_ptr<CTilesAndLinks> m_pArena;
+    CReportRecorder m_Reports;
 };
 }  // namespace
 
@@ -122,10 +123,11 @@ TEST_F(CLinksTest, FullArenaHandsOutTheEmptyListUntouched)
     temp.m_awIds[0] = 11;
     while (m_pArena->FindLinkSpace(4) != 0)
         ASSERT_NE(m_pArena->CreateLinkList(temp), CLinks::EMPTY_LIST);
-    const int reportsBefore = GetTilingReportLog().m_iCount;
     EXPECT_EQ(m_pArena->AllocLinks(1), CLinks::EMPTY_LIST);
-    EXPECT_EQ(GetTilingReportLog().m_iCount, reportsBefore + 1);
-    EXPECT_EQ(GetTilingReportLog().m_strLast, "Tiling: Out of links!");
+    ASSERT_EQ(CReportRecorder::Reports().size(), 1u);
+    EXPECT_EQ(CReportRecorder::Reports()[0].m_strText, "Tiling: Out of links!");
+    EXPECT_EQ(CReportRecorder::Reports()[0].m_strSource, "Pathing\\TilesAndLinks");
+    EXPECT_EQ(CReportRecorder::Reports()[0].m_iLine, 1367);
     // Adding a link to a tile with the shared empty list fails without
     // writing into that list.
     const uint16_t a = NewTile();

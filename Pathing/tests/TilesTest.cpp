@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Pathing/Tiles.h"
-#include "Pathing/TilingReport.h"
+#include "Pathing/tests/ReportRecorder.h"
 
 namespace
 {
@@ -79,8 +79,9 @@ TEST_F(CTilesTest, FullTableReportsAndHandsOutZero)
 {
     for (int i = 0; i < CTiles::MAX_TILES; ++i)
         ASSERT_NE(m_pTiles->PushTileUndef(), 0);
-    const int before = GetTilingReportLog().m_iCount;
+    CReportRecorder reports;
     EXPECT_EQ(m_pTiles->PushTileUndef(), 0);
-    EXPECT_EQ(GetTilingReportLog().m_strLast, "Tiling: Out of tiles!");
-    EXPECT_EQ(GetTilingReportLog().m_iCount, before + 1);
+    ASSERT_EQ(CReportRecorder::Reports().size(), 1u);
+    EXPECT_EQ(CReportRecorder::Reports()[0].m_strText, "Tiling: Out of tiles!");
+    EXPECT_EQ(CReportRecorder::Reports()[0].m_iLine, 358);
 }

@@ -17,8 +17,11 @@ protected:
     {
         std::set<int> ids;
         for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
-            if (g_Tiling.GetWalkSector(cell))
+        {
+            const uint16_t tile = g_Tiling.GetLandTile(cell);
+            if (g_Tiling.GetWalkSector(cell) && (g_Tiling.GetTile(tile).m_uKind & TileKind::LAND))
                 ids.insert(g_Tiling.GetWalkSector(cell));
+        }
         std::multiset<int, std::greater<int>> sizes;
         for (int id : ids)
             sizes.insert(g_Tiling.GetWalkSectorSize(id));
@@ -198,4 +201,29 @@ TEST_F(CTilingTest, FootprintTest)
     EXPECT_FALSE(g_Tiling.IsFootprintFree(8, 9, 2, pattern, 0x08));
     EXPECT_TRUE(g_Tiling.IsFootprintFree(8, 9, 2, pattern, 0x10));
     EXPECT_TRUE(g_Tiling.IsFootprintFree(12, 9, 2, pattern, 0x08));
+}
+
+TEST_F(CTilingTest, TwoIslandsAreTwoLandSectorsAcrossOneSea)
+{
+    const CMapSource map = CMapSource::ParseFile(KS_SOURCE_DIR "/data/Map/TwoIslands.txt");
+    const auto land = map.GetLandscapeChunk();
+    const auto objects = map.GetObjectChunk();
+    g_ESMgr.Reset();
+    g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
+    const int west = g_Tiling.GetWalkSector(Cell(32, 64));
+    const int east = g_Tiling.GetWalkSector(Cell(96, 60));
+    ASSERT_NE(west, 0);
+    ASSERT_NE(east, 0);
+    EXPECT_NE(west, east);
+    EXPECT_EQ(WalkSectorSizes().size(), 2u);
+    // The open sea between them is one water sector of its own.
+    const int sea = g_Tiling.GetWalkSector(Cell(64, 64));
+    ASSERT_NE(sea, 0);
+    EXPECT_NE(sea, west);
+    EXPECT_EQ(g_Tiling.GetWalkSector(Cell(64, 10)), sea);
+    EXPECT_EQ(g_Tiling.GetCellOwner(Cell(32, 64)), 1);
+    EXPECT_EQ(g_Tiling.GetCellOwner(Cell(96, 64)), 2);
+    EXPECT_EQ(g_ESMgr.GetSectorCount(), 2);
+    // The rock ridge is blocked land without a tile.
+    EXPECT_EQ(g_Tiling.GetLandTile(Cell(93, 71)), 2);
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <exception>
 
 #include "libs/support/CrashReport.h"
 #include "libs/support/ErrorMode.h"
@@ -31,7 +32,7 @@ constexpr size_t CODE_DUMP_ROW = 16;
 using CLine = CFixedText<1400>;
 
 std::atomic<bool> g_bFilterActive{false};
-thread_local bool t_bTranslatorActive = false;
+__attribute__((tls_model("initial-exec"))) thread_local bool t_bTranslatorActive = false;
 
 struct SExceptionName {
     uint32_t uCode;
@@ -295,10 +296,21 @@ void OnCrash(const ksos::SCrashInfo& crash) {
     EndAfterReport(crash.iSignal);
 }
 
+constexpr uint32_t CODE_CPP_EXCEPTION = 0xE06D7363u;
+
+// A C++ exception that no catch takes reaches the filter like a fault.
+[[noreturn]] void OnTerminate() { ksos::RaiseSoftwareException(CODE_CPP_EXCEPTION); }
+
+std::terminate_handler g_previousTerminate = nullptr;
+
 void InstallHandler() {
     ksos::PrepareSignalSafeTime();
     ExecutableName();
     ksos::InstallCrashHandler(OnCrash);
+    const std::terminate_handler previous = std::set_terminate(OnTerminate);
+    if (previous != OnTerminate) {
+        g_previousTerminate = previous;
+    }
 }
 
 }  // namespace
@@ -315,6 +327,9 @@ const char* ExceptionName(uint32_t code) {
 void RemoveCrashHooks() {
     g_bFilterActive.store(false);
     t_bTranslatorActive = false;
+    if (std::get_terminate() == OnTerminate) {
+        std::set_terminate(g_previousTerminate);
+    }
     ksos::RemoveCrashHandler();
 }
 

@@ -94,15 +94,19 @@ void TallowkitTracePrint(uint32_t level, const char* text) {
     if (number == 0 || !file || !text || g_aLevelStates[number].load() < LEVEL_ENABLED) {
         return;
     }
+    ksos::CKeepLastError keep;
     ksos::CCriticalSectionLock lock(*g_traceLock.Get());
     char line[LINE_SIZE];
     BoundedCopy(line, sizeof line, text);
     TrimTrailing(line);
-    if (raw || (DeveloperFlags() & DEVELOPER_FLAG_PLAIN_LINES)) {
-        file->PrintF("%s\r\n", line);
-    } else {
-        file->PrintF("%10u  %08x    %s\r\n", ksos::TickCount(), ksos::CurrentThreadId(), line);
+    // The prefix goes through PrintF, the text is written as it is: the
+    // log file's 1024-byte format buffer would cut a long line and its line
+    // end with it.
+    if (!raw && !(DeveloperFlags() & DEVELOPER_FLAG_PLAIN_LINES)) {
+        file->PrintF("%10u  %08x    ", ksos::TickCount(), ksos::CurrentThreadId());
     }
+    file->Print(line);
+    file->Print("\r\n");
     char debugLine[LINE_SIZE + 1];
     std::snprintf(debugLine, sizeof debugLine, "%s\n", line);
     ksos::DebugOutput(debugLine);

@@ -2,15 +2,18 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
-#include <execinfo.h>
+#include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <ucontext.h>
+#include <unwind.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/os/Module.h"
 
 namespace ksos {
 
@@ -21,7 +24,45 @@ constexpr size_t ALTERNATE_STACK_SIZE = 256 * 1024;
 
 std::atomic<CrashHandler> g_crashHandler{nullptr};
 std::atomic<bool> g_bStackWalkReady{false};
-thread_local void* t_pAlternateStack = nullptr;
+std::atomic<int> g_iHandlersRunning{0};
+// Initial-exec: reading these in a signal handler must not allocate.
+__attribute__((tls_model("initial-exec"))) thread_local void* t_pAlternateStack = nullptr;
+// Set while the crash handler walks memory that may fault; a fault then
+// returns here instead of ending the report.
+__attribute__((tls_model("initial-exec"))) thread_local sigjmp_buf* t_pFaultGuard = nullptr;
+
+constexpr size_t WALK_LIMIT = 128;
+
+struct SWalk {
+    uintptr_t auFrames[WALK_LIMIT];
+    size_t uCount;
+    size_t uSkip;
+};
+
+_Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* argument) {
+    auto* walk = static_cast<volatile SWalk*>(argument);
+    const uintptr_t address = _Unwind_GetIP(context);
+    if (address == 0) return _URC_END_OF_STACK;
+    if (walk->uSkip > 0) {
+        walk->uSkip = walk->uSkip - 1;
+        return _URC_NO_REASON;
+    }
+    if (walk->uCount >= WALK_LIMIT) return _URC_END_OF_STACK;
+    walk->auFrames[walk->uCount] = address;
+    walk->uCount = walk->uCount + 1;
+    return _URC_NO_REASON;
+}
+
+// Walks the calling thread's stack; a fault during the walk (a damaged
+// stack) ends the walk with the frames found so far.
+void WalkGuarded(SWalk& walk) {
+    sigjmp_buf guard;
+    if (sigsetjmp(guard, 0) == 0) {
+        t_pFaultGuard = &guard;
+        _Unwind_Backtrace(CollectFrame, &walk);
+    }
+    t_pFaultGuard = nullptr;
+}
 
 uint32_t CodeOf(const siginfo_t& info, uintptr_t stackPointer) {
     switch (info.si_signo) {
@@ -93,6 +134,13 @@ void FillRegisters(const ucontext_t* context, SCrashRegisters& r) {
 }
 
 void OnCrashSignal(int signal, siginfo_t* info, void* rawContext) {
+    if (sigjmp_buf* guard = t_pFaultGuard) {
+        t_pFaultGuard = nullptr;
+        siglongjmp(*guard, 1);
+    }
+    if (g_iHandlersRunning.fetch_add(1) > 0) {
+        ContinueToSystem(signal);  // a fault inside the report itself
+    }
     const int savedErrno = errno;
     SCrashInfo crash{};
     crash.iSignal = signal;
@@ -139,7 +187,8 @@ void InstallCrashHandler(CrashHandler handler) {
     g_crashHandler.store(handler);
     struct sigaction action{};
     action.sa_sigaction = OnCrashSignal;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    // SA_NODEFER lets a fault inside the handler's guarded walk reach it.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     for (int signal : CRASH_SIGNALS) {
         ::sigaction(signal, &action, nullptr);
@@ -165,6 +214,37 @@ void ContinueToSystem(int signal) {
 
 void RaiseBreakpoint() { ::raise(SIGTRAP); }
 
+__attribute__((noinline)) void RaiseSoftwareException(uint32_t code) {
+    ucontext_t context;
+    ::getcontext(&context);
+    SCrashInfo crash{};
+    crash.iSignal = SIGABRT;
+    crash.uCode = code;
+    FillRegisters(&context, crash.registers);
+    // The failing place is the caller; its frame is where a walk from here
+    // finds that address.
+    crash.uAddress = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+    crash.registers.uIp = crash.uAddress;
+#if defined(__x86_64__)
+    // The saved context of a call holds no segments and flags; read them.
+    uint16_t segment = 0;
+    asm volatile("mov %%cs, %0" : "=r"(segment));
+    crash.registers.uCs = segment;
+    asm volatile("mov %%ss, %0" : "=r"(segment));
+    crash.registers.uSs = segment;
+    uint64_t flags = 0;
+    asm volatile("pushfq; popq %0" : "=r"(flags));
+    crash.registers.uFlags = flags;
+#endif
+    crash.pContext = &context;
+    if (g_iHandlersRunning.fetch_add(1) == 0) {
+        if (CrashHandler handler = g_crashHandler.load()) {
+            handler(crash);
+        }
+    }
+    ContinueToSystem(SIGABRT);
+}
+
 void AbortWithExitCode3() {
     struct sigaction action{};
     action.sa_handler = ExitWithCode3;
@@ -176,47 +256,67 @@ void AbortWithExitCode3() {
 
 bool PrepareStackWalk() {
     if (g_bStackWalkReady.load()) return true;
-    // The first walk loads the unwinder; do it here, not in a crash.
-    void* frames[4];
-    const int n = ::backtrace(frames, 4);
+    // The first walk sets up the unwinder's tables; do it here, not in a
+    // crash.
+    static SWalk walk;
+    walk.uCount = 0;
+    walk.uSkip = 0;
+    _Unwind_Backtrace(CollectFrame, &walk);
     Dl_info info;
-    const bool ok = n > 0 && ::dladdr(reinterpret_cast<void*>(&PrepareStackWalk), &info) != 0;
+    const bool ok = walk.uCount > 0 && ::dladdr(reinterpret_cast<void*>(&PrepareStackWalk), &info) != 0;
     g_bStackWalkReady.store(ok);
     return ok;
 }
 
 size_t CaptureStack(uintptr_t* frames, size_t maxFrames, size_t skip) {
-    constexpr size_t LIMIT = 128;
-    void* raw[LIMIT];
-    const int n = ::backtrace(raw, static_cast<int>(LIMIT));
+    SWalk walk;
+    walk.uCount = 0;
+    walk.uSkip = skip + 1;  // this function
+    _Unwind_Backtrace(CollectFrame, &walk);
     size_t count = 0;
-    for (int i = static_cast<int>(skip) + 1; i < n && count < maxFrames; ++i) {
-        frames[count++] = reinterpret_cast<uintptr_t>(raw[i]);
-    }
+    for (; count < walk.uCount && count < maxFrames; ++count) frames[count] = walk.auFrames[count];
     return count;
 }
 
 size_t CaptureCrashStack(const SCrashInfo& crash, uintptr_t* frames, size_t maxFrames) {
-    constexpr size_t LIMIT = 128;
-    void* raw[LIMIT];
-    const int n = ::backtrace(raw, static_cast<int>(LIMIT));
+    if (maxFrames == 0) return 0;
+    size_t count = 0;
+    uintptr_t start = crash.uAddress;
+    uint8_t byte = 0;
+    if (!ReadMemory(reinterpret_cast<const void*>(crash.uAddress), &byte, 1)) {
+        // A call to a bad address: the unwinder cannot start there, so the
+        // walk starts at the return address the call left on the stack.
+        frames[count++] = crash.uAddress;
+#if defined(__x86_64__)
+        auto* context = static_cast<ucontext_t*>(crash.pContext);
+        uintptr_t returnAddress = 0;
+        const uintptr_t stack = static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RSP]);
+        if (!ReadMemory(reinterpret_cast<const void*>(stack), &returnAddress, sizeof returnAddress) ||
+            !ReadMemory(reinterpret_cast<const void*>(returnAddress), &byte, 1)) {
+            return count;
+        }
+        context->uc_mcontext.gregs[REG_RIP] = static_cast<greg_t>(returnAddress);
+        context->uc_mcontext.gregs[REG_RSP] = static_cast<greg_t>(stack + sizeof returnAddress);
+        start = returnAddress;
+#else
+        return count;
+#endif
+    }
+    // One crash is reported at a time; the walk is too big for a small
+    // alternate stack frame, so it lives here.
+    static SWalk walk;
+    walk.uCount = 0;
+    walk.uSkip = 0;
+    WalkGuarded(walk);
     // The walk passes through the handler and the signal frame; the failing
     // thread's own frames start at the failing instruction.
-    int start = -1;
-    for (int i = 0; i < n; ++i) {
-        if (reinterpret_cast<uintptr_t>(raw[i]) == crash.uAddress) {
-            start = i;
-            break;
-        }
-    }
-    size_t count = 0;
-    if (start < 0) {
-        if (maxFrames > 0) frames[count++] = crash.uAddress;
+    size_t first = 0;
+    while (first < walk.uCount && walk.auFrames[first] != start) ++first;
+    if (first == walk.uCount) {
+        if (count == 0) frames[count++] = crash.uAddress;
         return count;
     }
-    for (int i = start; i < n && count < maxFrames; ++i) {
-        frames[count++] = reinterpret_cast<uintptr_t>(raw[i]);
-    }
+    for (size_t i = first; i < walk.uCount && count < maxFrames; ++i) frames[count++] = walk.auFrames[i];
     return count;
 }
 

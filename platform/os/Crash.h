@@ -25,7 +25,8 @@ struct SCrashInfo {
     uint32_t uParameterCount;
     uintptr_t auParameters[2];  // access violation: 0 read / 1 write, address
     SCrashRegisters registers;
-    const void* pContext;       // the host's saved context
+    void* pContext;  // the saved context; the crash stack walk may step it to
+                     // the caller of a call to a bad address
 };
 
 // Called on an alternate stack for SIGSEGV, SIGBUS, SIGFPE, SIGILL and
@@ -47,6 +48,11 @@ void EnsureAlternateStack();
 // Raises a breakpoint: an attached debugger stops; otherwise the crash
 // handler runs.
 void RaiseBreakpoint();
+
+// Runs the crash handler for a failure that is no fault (an uncaught C++
+// exception), with the registers of the caller and the code given; then
+// ends the process through the abort signal's default action.
+[[noreturn]] void RaiseSoftwareException(uint32_t code);
 
 // Raises the abort signal and ends the process with the exit code 3, as
 // the run-time library does after a fatal report.

@@ -11,6 +11,8 @@
 #include <strings.h>
 #include <vector>
 
+#include "platform/os/TNeverDestroyed.h"
+
 namespace ksos {
 
 namespace {
@@ -28,7 +30,11 @@ struct SKey {
 };
 
 constinit std::mutex g_registryMutex;
-constinit std::string g_strRegistryFile;
+// The chosen store; used by static constructors of other modules too.
+std::string& ChosenFile() {
+    static TNeverDestroyed<std::string> file;
+    return file.Get();
+}
 
 const char* RootName(ERegistryRoot root) {
     return root == ERegistryRoot::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
@@ -186,11 +192,11 @@ bool WriteValue(ERegistryRoot root, const char* key, const SValue& value) {
 
 void SetRegistryFile(const char* path) {
     std::lock_guard<std::mutex> lock(g_registryMutex);
-    g_strRegistryFile = path ? path : "";
+    ChosenFile() = path ? path : "";
 }
 
 std::string RegistryFile() {
-    if (!g_strRegistryFile.empty()) return g_strRegistryFile;
+    if (!ChosenFile().empty()) return ChosenFile();
     if (const char* chosen = std::getenv("KS_REGISTRY_FILE"); chosen && *chosen) return chosen;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
         return std::string(config) + "/Keystead/registry.txt";

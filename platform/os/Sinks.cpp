@@ -12,16 +12,28 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/os/File.h"
+#include "platform/os/TNeverDestroyed.h"
+
 namespace ksos {
 
 namespace {
 
 constinit std::mutex g_sinkMutex;
-constinit std::vector<std::string> g_debugRecord;
-constinit std::string g_clipboard;
-constinit std::vector<SMessageBoxRecord> g_boxRecord;
-constinit std::optional<EMessageBoxAnswer> g_boxAnswer;
 constinit std::atomic<MessageBoxTraceHook> g_boxTraceHook{nullptr};
+
+struct SSinkState {
+    std::vector<std::string> debugRecord;
+    std::string strClipboard;
+    std::vector<SMessageBoxRecord> boxRecord;
+    std::optional<EMessageBoxAnswer> boxAnswer;
+};
+
+// Used by static constructors and destructors of other modules too.
+SSinkState& State() {
+    static TNeverDestroyed<SSinkState> state;
+    return state.Get();
+}
 
 constexpr size_t DEBUG_RECORD_LIMIT = 4096;
 
@@ -35,25 +47,11 @@ void AppendToNamedFile(const char* variable, const char* text, bool truncate) {
     if (fd < 0) {
         return;
     }
-    size_t length = std::strlen(text);
-    while (length > 0) {
-        const ssize_t n = ::write(fd, text, length);
-        if (n <= 0) break;
-        text += n;
-        length -= static_cast<size_t>(n);
-    }
+    WriteDescriptor(fd, text, std::strlen(text));
     ::close(fd);
 }
 
-void WriteStandardError(const char* text) {
-    size_t length = std::strlen(text);
-    while (length > 0) {
-        const ssize_t n = ::write(STDERR_FILENO, text, length);
-        if (n <= 0) break;
-        text += n;
-        length -= static_cast<size_t>(n);
-    }
-}
+void WriteStandardError(const char* text) { WriteDescriptor(STDERR_FILENO, text, std::strlen(text)); }
 
 const char* AnswerName(EMessageBoxAnswer answer) {
     switch (answer) {
@@ -102,22 +100,22 @@ void DebugOutput(const char* text) {
     }
     {
         std::lock_guard<std::mutex> lock(g_sinkMutex);
-        if (g_debugRecord.size() >= DEBUG_RECORD_LIMIT) {
-            g_debugRecord.erase(g_debugRecord.begin(), g_debugRecord.begin() + DEBUG_RECORD_LIMIT / 2);
+        if (State().debugRecord.size() >= DEBUG_RECORD_LIMIT) {
+            State().debugRecord.erase(State().debugRecord.begin(), State().debugRecord.begin() + DEBUG_RECORD_LIMIT / 2);
         }
-        g_debugRecord.emplace_back(text);
+        State().debugRecord.emplace_back(text);
     }
     AppendToNamedFile("KS_DEBUG_OUTPUT_FILE", text, false);
 }
 
 std::vector<std::string> DebugOutputRecord() {
     std::lock_guard<std::mutex> lock(g_sinkMutex);
-    return g_debugRecord;
+    return State().debugRecord;
 }
 
 void ClearDebugOutputRecord() {
     std::lock_guard<std::mutex> lock(g_sinkMutex);
-    g_debugRecord.clear();
+    State().debugRecord.clear();
 }
 
 bool SetClipboardText(const char* text) {
@@ -126,7 +124,7 @@ bool SetClipboardText(const char* text) {
     }
     {
         std::lock_guard<std::mutex> lock(g_sinkMutex);
-        g_clipboard = text;
+        State().strClipboard = text;
     }
     AppendToNamedFile("KS_CLIPBOARD_FILE", text, true);
     return true;
@@ -134,7 +132,7 @@ bool SetClipboardText(const char* text) {
 
 std::string ClipboardText() {
     std::lock_guard<std::mutex> lock(g_sinkMutex);
-    return g_clipboard;
+    return State().strClipboard;
 }
 
 EMessageBoxAnswer ShowMessageBox(const char* caption, const char* text, EMessageBoxButtons buttons,
@@ -147,7 +145,7 @@ EMessageBoxAnswer ShowMessageBox(const char* caption, const char* text, EMessage
     std::optional<EMessageBoxAnswer> chosen;
     {
         std::lock_guard<std::mutex> lock(g_sinkMutex);
-        chosen = g_boxAnswer;
+        chosen = State().boxAnswer;
     }
     if (!chosen) {
         chosen = AnswerFromName(std::getenv("KS_MESSAGEBOX_ANSWER"));
@@ -161,28 +159,28 @@ EMessageBoxAnswer ShowMessageBox(const char* caption, const char* text, EMessage
     const std::string record = std::string(safeCaption) + "\n" + safeText + "\n" + AnswerName(answer) + "\n";
     AppendToNamedFile("KS_MESSAGEBOX_FILE", record.c_str(), false);
     std::lock_guard<std::mutex> lock(g_sinkMutex);
-    g_boxRecord.push_back(SMessageBoxRecord{safeCaption, safeText, buttons, answer});
+    State().boxRecord.push_back(SMessageBoxRecord{safeCaption, safeText, buttons, answer});
     return answer;
 }
 
 void SetMessageBoxAnswer(EMessageBoxAnswer answer) {
     std::lock_guard<std::mutex> lock(g_sinkMutex);
-    g_boxAnswer = answer;
+    State().boxAnswer = answer;
 }
 
 void ClearMessageBoxAnswer() {
     std::lock_guard<std::mutex> lock(g_sinkMutex);
-    g_boxAnswer.reset();
+    State().boxAnswer.reset();
 }
 
 std::vector<SMessageBoxRecord> MessageBoxRecord() {
     std::lock_guard<std::mutex> lock(g_sinkMutex);
-    return g_boxRecord;
+    return State().boxRecord;
 }
 
 void ClearMessageBoxRecord() {
     std::lock_guard<std::mutex> lock(g_sinkMutex);
-    g_boxRecord.clear();
+    State().boxRecord.clear();
 }
 
 void SetMessageBoxTraceHook(MessageBoxTraceHook hook) { g_boxTraceHook.store(hook); }

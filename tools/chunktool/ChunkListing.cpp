@@ -24,7 +24,8 @@ void PrintChunkListing(std::ostream& out, const SChunkListing& listing)
     out << listing.m_strPath << ": " << listing.m_Chunks.size() << " chunks, file checksum 0x" << std::hex
         << std::setw(4) << std::setfill('0') << listing.m_uStoredChecksum << std::dec << std::setfill(' ')
         << (listing.IsFileChecksumOk() ? " ok" : " BAD") << '\n';
-    out << "  offset      type  sub-id      packed    unpacked  elements  checksum\n";
+    out << "  " << std::setw(10) << "offset" << std::setw(6) << "type" << std::setw(8) << "sub-id" << std::setw(12)
+        << "packed" << std::setw(12) << "unpacked" << std::setw(10) << "elements" << "  checksum\n";
     for (const KZ::SChunkInfo& chunk : listing.m_Chunks)
     {
         out << "  " << std::setw(10) << chunk.m_uOffset << std::setw(6) << chunk.m_uType << std::setw(8)

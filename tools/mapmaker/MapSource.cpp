@@ -1,5 +1,7 @@
 #include "tools/mapmaker/MapSource.h"
 
+#include "Pathing/GridGeometry.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -10,13 +12,6 @@ namespace
 {
 const char* const LAYER_NAMES[CMapSource::LAYER_COUNT] = {"height", "ground", "landflags", "object",
                                                           "owner", "cellflags", "resource"};
-
-int HexDistance(int dx, int dy)
-{
-    if ((dx ^ dy) < 0)
-        return std::abs(dx) + std::abs(dy);
-    return std::max(std::abs(dx), std::abs(dy));
-}
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -169,7 +164,7 @@ CMapSource CMapSource::Parse(const std::string& text)
             const uint8_t value = uint8_t(reader.Number("value", 0, 255));
             for (int y = 0; y < map.m_iSize; ++y)
                 for (int x = 0; x < map.m_iSize; ++x)
-                    if (HexDistance(int(x - cx), int(y - cy)) <= radius)
+                    if (GetHexDistance(int(x - cx), int(y - cy)) <= radius)
                         map.Set(layer, x, y, value);
         }
         else if (command == "cell")

@@ -10,7 +10,9 @@
 namespace {
 
 void Touch(const std::filesystem::path& path, const std::string& text = "") {
-    std::filesystem::create_directories(path.parent_path());
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path());
+    }
     std::ofstream(path) << text;
 }
 

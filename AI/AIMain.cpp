@@ -1,0 +1,3 @@
+#include "AI/IAIMain.h"
+
+IAIMain* g_pAIMain = nullptr;

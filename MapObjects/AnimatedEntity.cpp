@@ -1,0 +1,148 @@
+#include "MapObjects/AnimatedEntity.h"
+
+#include "BaseLib/PersistStream.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/StreamFields.h"
+#include "logic/BoxSelection.h"
+#include "logic/PlayerTables.h"
+#include "platform/Lumenforge/ILumenforge.h"
+
+IAnimatedEntity::IAnimatedEntity(int id)
+    : IEntity(id)
+{
+}
+
+IAnimatedEntity::IAnimatedEntity(std::istream& stream)
+    : IEntity(stream)
+{
+    ReadExpectedVersion(stream, VERSION);
+    m_byFrame = ReadUInt8(stream);
+    m_byFrameExtra = ReadUInt8(stream);
+    m_wAnimation = ReadUInt16(stream);
+    m_awAnimWords[0] = ReadUInt16(stream);
+    m_awAnimWords[1] = ReadUInt16(stream);
+    m_iAnimValue = ReadInt32(stream);
+    m_iRingBucket = ReadInt32(stream);
+    const uint32_t count = ReadUInt32(stream);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
+        const auto* event = dynamic_cast<const CEntityEvent*>(object.get());
+        if (!event)
+            throw CKZInvalidMapException();
+        m_Events.push_back(*event);
+    }
+}
+
+IAnimatedEntity::~IAnimatedEntity() = default;
+
+void IAnimatedEntity::Store(std::ostream& stream) const
+{
+    IEntity::Store(stream);
+    WriteField(stream, VERSION);
+    WriteField(stream, m_byFrame);
+    WriteField(stream, m_byFrameExtra);
+    WriteField(stream, m_wAnimation);
+    WriteField(stream, m_awAnimWords[0]);
+    WriteField(stream, m_awAnimWords[1]);
+    WriteField(stream, m_iAnimValue);
+    WriteField(stream, m_iRingBucket);
+    WriteField(stream, m_Events.size());
+    for (const CEntityEvent& event : m_Events)
+        event.Store(stream);
+}
+
+void IAnimatedEntity::PostEvent(const CEntityEvent& event)
+{
+    if (!HasStateFlags(EntityFlag::SCHEDULED))
+        ScheduleUpdate(1);
+    m_Events.push_back(event);
+}
+
+void IAnimatedEntity::ClearEvents()
+{
+    m_Events.clear();
+}
+
+void IAnimatedEntity::HandleEvent(const CEntityEvent&)
+{
+}
+
+void IAnimatedEntity::ScheduleUpdate(int delay)
+{
+    m_iRingBucket = RequireMapObjectMgr().ScheduleEntity(delay, m_wId);
+}
+
+void IAnimatedEntity::Unschedule()
+{
+    RequireMapObjectMgr().UnscheduleEntity(m_iRingBucket, m_wId);
+    m_iRingBucket = -1;
+}
+
+bool IAnimatedEntity::ProcessEvents()
+{
+    bool result = false;
+    while (!m_Events.empty())
+    {
+        const CEntityEvent event = m_Events.front();
+        m_Events.pop_front();
+        ClearStateFlags(EntityFlag::EVENT_REFUSED);
+        HandleEvent(event);
+        result = !HasStateFlags(EntityFlag::EVENT_REFUSED);
+    }
+    return result;
+}
+
+namespace
+{
+bool MatchesSelectionFilter(const SBoxSelectionState& box, uint32_t category)
+{
+    uint32_t mask = 0;
+    switch (box.m_iMode)
+    {
+    case 0:
+    {
+        const uint32_t filterRank = (box.m_uFilter >> 16) & 0xFF;
+        const uint32_t rank = (category >> 16) & 0xFF;
+        if (filterRank < rank)
+            return true;
+        if (filterRank > rank)
+            return false;
+        return ((box.m_uFilter >> 8) & 0xFF) == ((category >> 8) & 0xFF);
+    }
+    case 1:
+        mask = 0xFFFF00;
+        break;
+    case 2:
+        mask = 0xFFFFFF;
+        break;
+    default:
+        mask = 0xFF0000;
+        break;
+    }
+    return (box.m_uFilter & mask) == (category & mask);
+}
+}  // namespace
+
+void IAnimatedEntity::SelectIfInBox()
+{
+    SBoxSelectionState& box = g_BoxSelection;
+    if (GetPlayer() != LocalPlayer)
+        return;
+    if (!HasStateFlags(EntityFlag::BOX_SELECTABLE) && m_byKind != EntityKind::BUILDING)
+        return;
+    const uint32_t category = GetSelectionCategory(this);
+    if (!MatchesSelectionFilter(box, category))
+        return;
+    if (!g_pLumenforge)
+        return;
+    int sx = 0;
+    int sy = 0;
+    if (g_pLumenforge->GetScreenOffsetsByMapIndices(GetX(), GetY(), sx, sy) == ScreenResult::FAILED)
+        return;
+    if (sx < box.m_iLeft || sx > box.m_iRight || sy < box.m_iTop || sy > box.m_iBottom)
+        return;
+    if (!box.m_bFilterLocked)
+        box.m_uFilter = category;
+    box.m_Selection.push_back(m_wId);
+}

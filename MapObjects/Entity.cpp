@@ -1,0 +1,208 @@
+#include "MapObjects/Entity.h"
+
+#include "AI/EntityAIInfo.h"
+#include "BaseLib/PersistStream.h"
+#include "MapObjects/EntityGrid.h"
+#include "MapObjects/EntityServices.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/StreamFields.h"
+#include "MapObjects/WorldManager.h"
+
+int g_iCurrentAttacker = 0;
+SEntityServices g_EntityServices;
+
+IEntity::IEntity(int id)
+    : m_wId(static_cast<uint16_t>(id))
+{
+    RequireMapObjectMgr().RegisterEntity(id, this, true);
+}
+
+IEntity::IEntity(std::istream& stream)
+{
+    ReadExpectedVersion(stream, VERSION);
+    const uint16_t id = ReadUInt16(stream);
+    m_byType = ReadUInt8(stream);
+    m_iPosition = ReadInt32(stream);
+    m_byHealth = ReadUInt8(stream);
+    m_byKind = ReadUInt8(stream);
+    m_byPlayerRace = ReadUInt8(stream);
+    m_uStateFlags = static_cast<uint32_t>(ReadInt32(stream));
+    m_iSerial = ReadInt32(stream);
+    // A stored id the table cannot take, or one already taken, is a damaged
+    // saved game.
+    CMapObjectMgr& mgr = RequireMapObjectMgr();
+    if (!IsValidEntityId(id) || mgr.GetEntity(id) != nullptr)
+        throw CKZInvalidMapException();
+    m_wId = id;
+    mgr.RegisterEntity(id, this, false);
+}
+
+IEntity::~IEntity()
+{
+    RemoveEntityFromGridIfLinked(this);
+    ReleaseAIData();
+    m_uStateFlags = 0;
+    m_iSerial |= EntitySerial::DESTROYED;
+    if (g_pMapObjectMgr)
+        g_pMapObjectMgr->ForgetEntity(m_wId, this);
+}
+
+void IEntity::Store(std::ostream& stream) const
+{
+    WriteClassID(stream);
+    WriteField(stream, VERSION);
+    WriteField(stream, m_wId);
+    WriteField(stream, int32_t(m_byType));
+    WriteField(stream, m_iPosition);
+    WriteField(stream, int32_t(m_byHealth));
+    WriteField(stream, int32_t(m_byKind));
+    WriteField(stream, int32_t(m_byPlayerRace));
+    WriteField(stream, static_cast<int32_t>(m_uStateFlags));
+    WriteField(stream, m_iSerial);
+}
+
+void IEntity::ClearSelectionFlags()
+{
+    ClearStateFlags(EntityFlag::SELECTED);
+}
+
+void IEntity::OnKilled()
+{
+}
+
+void IEntity::Heal(int amount)
+{
+    const int health = m_byHealth + amount;
+    m_byHealth = static_cast<uint8_t>(health > 255 ? 255 : health);
+}
+
+void IEntity::DamageBy(int amount, int attackerPlayer)
+{
+    g_iCurrentAttacker = attackerPlayer;
+    Damage(amount);
+    g_iCurrentAttacker = 0;
+}
+
+void IEntity::Damage(int amount)
+{
+    if (amount <= 0)
+        return;
+    if (amount < m_byHealth)
+    {
+        m_byHealth = static_cast<uint8_t>(m_byHealth - amount);
+        return;
+    }
+    m_byHealth = 0;
+    RequireMapObjectMgr().KillEntity(m_wId, g_iCurrentAttacker);
+}
+
+void IEntity::ApplyWork(int)
+{
+}
+
+int IEntity::GetHealth() const
+{
+    return m_byHealth;
+}
+
+int IEntity::GetMaxHealth() const
+{
+    return 0;
+}
+
+void IEntity::PlaceOnMap(int32_t position)
+{
+    ClearStateFlags(EntityFlag::OFF_MAP);
+    if (position >= 0)
+        m_iPosition = position;
+    if (g_WorldManager.HasLayers() && g_WorldManager.IsInside(GetX(), GetY()))
+        g_WorldManager.SetMovingEntityId(GetMapIndex(), m_wId);
+    UpdateEntityGridPos(this);
+}
+
+void IEntity::RemoveFromMap()
+{
+    SetStateFlags(EntityFlag::OFF_MAP);
+    if (g_WorldManager.HasLayers() && g_WorldManager.IsInside(GetX(), GetY()))
+        g_WorldManager.SetMovingEntityId(GetMapIndex(), 0);
+    RemoveEntityFromGridIfLinked(this);
+}
+
+int IEntity::GetGoodType() const
+{
+    return 0;
+}
+
+void IEntity::UnlinkEntity(int)
+{
+}
+
+void IEntity::SetLink(int, int)
+{
+}
+
+int IEntity::GetLink(int) const
+{
+    return 0;
+}
+
+void IEntity::RefreshGridPosition()
+{
+    if (HasStateFlags(EntityFlag::COMMANDABLE))
+        UpdateEntityGridPos(this);
+}
+
+void IEntity::PostEvent(const CEntityEvent&)
+{
+}
+
+uint32_t IEntity::GetGroupMask() const
+{
+    return 0;
+}
+
+uint32_t IEntity::SetGroupMask(uint32_t)
+{
+    return 0;
+}
+
+uint32_t IEntity::AddGroupBits(uint32_t)
+{
+    return 0;
+}
+
+uint32_t IEntity::ClearGroupBits(uint32_t)
+{
+    return 0;
+}
+
+int IEntity::GetMapIndex() const
+{
+    return GetX() + GetY() * g_WorldManager.GetWidth();
+}
+
+void IEntity::SetAIData(std::unique_ptr<SEntityAIInfo> record)
+{
+    ReleaseAIData();
+    m_pAIData = std::move(record);
+}
+
+void IEntity::ReleaseAIData()
+{
+    if (!m_pAIData)
+        return;
+    m_pAIData->Release();
+    m_pAIData.reset();
+}
+
+void IEntity::RemoveFromGroups()
+{
+    if (g_EntityServices.m_pRemoveFromAllGroups)
+        g_EntityServices.m_pRemoveFromAllGroups(m_wId);
+}
+
+void IEntity::RemoveFromMapIfPlaced()
+{
+    if (!HasStateFlags(EntityFlag::OFF_MAP))
+        RemoveFromMap();
+}

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/KZMemChunk.h"
+#include "Pathing/Fogging.h"
+#include "Pathing/tests/WorldFixture.h"
+
+namespace
+{
+// The local player is player 1; entities are listed by id.
+class CFakeSight : public IFogSightSource
+{
+public:
+    int GetEntityCount() const override { return int(m_Entities.size()); }
+    bool GetEntity(int id, SFogEntity& entity) const override
+    {
+        if (id < 1 || id > int(m_Entities.size()))
+            return false;
+        entity = m_Entities[size_t(id - 1)];
+        return true;
+    }
+    uint32_t GetLocalAlliesMask() const override { return 0x1; }
+
+    std::vector<SFogEntity> m_Entities;
+};
+
+SFogEntity Soldier(int x, int y)
+{
+    SFogEntity e;
+    e.m_byKind = 1;
+    e.m_byOwner = 1;
+    e.m_uStateFlags = 0x2000000;
+    e.m_iCategory = 2;
+    e.m_iType = 29;
+    e.m_iX = x;
+    e.m_iY = y;
+    return e;
+}
+
+class CFoggingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BuildWorld("size 64\nfill ground 16\nrect owner 2 2 9 9 1\n");
+        g_Fogging.SetSightSource(&m_Sight);
+    }
+    void TearDown() override
+    {
+        g_Fogging.SetSightSource(nullptr);
+        TearDownWorld();
+    }
+    static void RunCycle()
+    {
+        for (int i = 0; i < 40; ++i)
+            g_Tiling.Tick();
+    }
+    static void FadeIn()
+    {
+        while (g_Fogging.GetFadingStep() < 15)
+            g_Tiling.Tick();
+    }
+    static int Shown(int x, int y) { return g_Fogging.GetShownLevel(Cell(x, y)); }
+
+    CFakeSight m_Sight;
+};
+}  // namespace
+
+TEST_F(CFoggingTest, EverythingIsVisibleWhileTheFogIsNotRunning)
+{
+    EXPECT_EQ(g_Fogging.GetPhase(), 0);
+    EXPECT_TRUE(g_Fogging.IsVisible(40, 40));
+    EXPECT_FALSE(g_Fogging.IsVisible(-1, 40));
+    EXPECT_FALSE(g_Fogging.IsVisible(64, 40));
+}
+
+TEST_F(CFoggingTest, ASoldierRevealsItsDiscAndLeavesExploredLand)
+{
+    g_Fogging.Rebuild();
+    EXPECT_EQ(Shown(40, 40), 7);   // never seen
+    EXPECT_EQ(Shown(5, 5), 0);     // own territory
+    EXPECT_EQ(Shown(10, 5), 1);    // the territory's soft edge
+    EXPECT_EQ(Shown(11, 5), 2);
+    m_Sight.m_Entities.push_back(Soldier(40, 40));
+    RunCycle();
+    EXPECT_EQ(g_Fogging.GetPhase(), 1);
+    // While the display fades in, the state before the cycle still counts.
+    EXPECT_FALSE(g_Fogging.IsVisible(40, 40));
+    FadeIn();
+    EXPECT_TRUE(g_Fogging.IsVisible(40, 40));
+    EXPECT_EQ(Shown(40, 40), 0);
+    EXPECT_EQ(Shown(55, 40), 0);   // distance 15
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(Shown(40, 40 - 15 - k), k) << "ring " << 15 + k;
+    EXPECT_EQ(Shown(40, 40 - 22), 7);
+    EXPECT_FALSE(g_Fogging.IsVisible(40, 18));
+
+    // The soldier leaves: what it saw stays explored.
+    // (The cycle under way already took its sight.)
+    m_Sight.m_Entities.clear();
+    RunCycle();
+    RunCycle();
+    FadeIn();
+    EXPECT_EQ(Shown(40, 40), 3);
+    EXPECT_EQ(Shown(40, 40 - 16), 3);  // seen at the soft edge: explored
+    EXPECT_EQ(Shown(40, 40 - 22), 7);
+    EXPECT_FALSE(g_Fogging.IsVisible(40, 40));
+    EXPECT_EQ(g_Fogging.GetShownBeforeLevel(Cell(40, 40)), 0);
+}
+
+TEST_F(CFoggingTest, SightRadiiByEntity)
+{
+    SFogEntity tower;
+    tower.m_byKind = 8;
+    tower.m_byOwner = 1;
+    tower.m_uStateFlags = 0x2000000;
+    tower.m_iType = 47;
+    EXPECT_EQ(CFogging::GetSightRadius(tower, 1), 0);  // no soldiers inside
+    tower.m_bManned = true;
+    EXPECT_EQ(CFogging::GetSightRadius(tower, 1), 40);
+    EXPECT_EQ(CFogging::GetSightRadius(tower, 2), 0);  // not an ally
+    SFogEntity thief = Soldier(1, 1);
+    thief.m_iType = 48;
+    EXPECT_EQ(CFogging::GetSightRadius(thief, 1), 25);
+    SFogEntity civilian = Soldier(1, 1);
+    civilian.m_iCategory = 0;
+    EXPECT_EQ(CFogging::GetSightRadius(civilian, 1), 0);
+    SFogEntity hidden = Soldier(1, 1);
+    hidden.m_uStateFlags = 0;
+    EXPECT_EQ(CFogging::GetSightRadius(hidden, 1), 0);
+    SFogEntity temple;
+    temple.m_byKind = 8;
+    temple.m_byOwner = 5;  // any player's
+    temple.m_iType = 50;
+    temple.m_uStateFlags = 0x200000;
+    EXPECT_EQ(CFogging::GetSightRadius(temple, 1), 25);
+}
+
+TEST_F(CFoggingTest, RevealAllAndTheChunkRoundTrip)
+{
+    g_Fogging.Rebuild();
+    m_Sight.m_Entities.push_back(Soldier(40, 40));
+    RunCycle();
+    std::vector<uint8_t> shown;
+    for (int cell = 0; cell < 64 * 64; ++cell)
+        shown.push_back(uint8_t(g_Fogging.GetShownLevel(cell)));
+
+    // The chunk is exactly one byte a cell and the tag.
+    CKZMemChunk writer;
+    writer.BeginMeasure();
+    g_Fogging.Save(writer);
+    ASSERT_EQ(writer.GetSize(), 64u * 64 + 4);
+    writer.BeginWrite(true);
+    g_Fogging.Save(writer);
+    const std::vector<uint8_t> savedBytes(writer.GetBuffer(), writer.GetBuffer() + writer.GetSize());
+    std::vector<uint8_t> bytes = savedBytes;
+    EXPECT_EQ(bytes[size_t(Cell(40, 40))] & 0x38, 0);
+
+    g_Fogging.RevealAll(false);
+    EXPECT_EQ(Shown(40, 40), 7);
+    EXPECT_EQ(g_Fogging.GetShownBeforeLevel(Cell(40, 40)), 7);
+    EXPECT_FALSE(g_Fogging.IsVisible(5, 5));
+
+    // Loading ORs the saved bytes into cleared display bits.
+    T_GFX_MAP_ELEMENT* render = g_WorldManager.GetRenderLayer()->GetCells();
+    for (int cell = 0; cell < 64 * 64; ++cell)
+        render[cell].m_byGfxInfo &= 0xC0;
+    CKZMemChunk reader;
+    reader.BeginRead(bytes.data(), uint32_t(bytes.size()));
+    g_Fogging.Load(reader);
+    for (int cell = 0; cell < 64 * 64; ++cell)
+        ASSERT_EQ(g_Fogging.GetShownLevel(cell), shown[size_t(cell)]) << cell;
+
+    // A wrong tag or a short chunk is a damaged saved game.
+    bytes.back() ^= 1;
+    CKZMemChunk badTag;
+    badTag.BeginRead(bytes.data(), uint32_t(bytes.size()));
+    EXPECT_THROW(g_Fogging.Load(badTag), CKZInvalidMapException);
+    CKZMemChunk shortChunk;
+    shortChunk.BeginRead(bytes.data(), 100);
+    EXPECT_THROW(g_Fogging.Load(shortChunk), CKZInvalidMapException);
+}

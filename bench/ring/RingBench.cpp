@@ -1,0 +1,108 @@
+// One tick of the scheduling ring with many entities that do nothing but
+// schedule themselves again, and refiling entities in the position grid
+// under the same load. Items processed are wake-ups (or refilings), so the
+// reported rate is the cost per wake-up and should stay flat as the count
+// grows.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "MapObjects/EntityGrid.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/MovingEntity.h"
+#include "logic/GameInfoRecord.h"
+#include "platform/Lumenforge/ILumenforge.h"
+
+namespace
+{
+class CTickingEntity : public IMovingEntity
+{
+public:
+    CTickingEntity(int id, int delay) : IMovingEntity(id), m_iDelay(delay) { m_byKind = EntityKind::SETTLER; }
+    SGfxObjectInfo* GetDrawInfo() override { return nullptr; }
+    void LogicUpdate() override { ScheduleUpdate(m_iDelay); }
+
+private:
+    int m_iDelay;
+};
+
+// A running game with count entities scheduled with the given delay.
+struct SWorld
+{
+    SWorld(int count, int delay)
+    {
+        g_pGameInfoRecord = &m_Clock;
+        ResetEntityGrid();
+        m_pMgr = std::make_unique<CMapObjectMgr>();
+        for (int i = 0; i < count; ++i)
+        {
+            auto* e = new CTickingEntity(m_pMgr->GetFreeEntityId(), delay);
+            e->ScheduleUpdate(1 + i % delay);
+            m_Entities.push_back(e);
+        }
+    }
+    ~SWorld()
+    {
+        m_pMgr.reset();
+        ShutdownEntityGrid();
+        g_pGameInfoRecord = nullptr;
+    }
+
+    CGameInfoRecord m_Clock;
+    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    std::vector<CTickingEntity*> m_Entities;
+};
+
+// Every entity wakes every tick.
+void BM_RingTickEveryEntity(benchmark::State& state)
+{
+    SWorld world(int(state.range(0)), 1);
+    for (auto _ : state)
+        world.m_pMgr->LogicUpdate();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RingTickEveryEntity)->Arg(10000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMicrosecond);
+
+// Entities spread over the whole ring, each waking every 31 ticks: a
+// tick wakes one bucket's share; measured over a full turn of the ring.
+void BM_RingTurnSpreadOverBuckets(benchmark::State& state)
+{
+    SWorld world(int(state.range(0)), CMapObjectMgr::MAX_DELAY);
+    for (auto _ : state)
+        for (int t = 0; t < CMapObjectMgr::MAX_DELAY; ++t)
+            world.m_pMgr->LogicUpdate();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RingTurnSpreadOverBuckets)->Arg(10000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMicrosecond);
+
+// Every entity takes one step and is refiled: a step east, and back west
+// on the next pass, so a sixteenth of the steps cross a block border.
+void BM_UpdateEntityGridPos(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    SWorld world(count, 1);
+    for (int i = 0; i < count; ++i)
+    {
+        CTickingEntity* e = world.m_Entities[size_t(i)];
+        e->SetPosition(int32_t(PackMapPos((i * 7) % 1000, (i * 13) % 1000)));
+        e->SetStateFlags(2);  // military, so the influence counters are kept too
+        e->SetType(30);
+        e->SetPlayerAndRace(1 + i % 8, 0);
+        UpdateEntityGridPos(e);
+    }
+    int step = 1;
+    for (auto _ : state)
+    {
+        for (CTickingEntity* e : world.m_Entities)
+        {
+            e->SetPosition(e->GetPosition() + step);
+            UpdateEntityGridPos(e);
+        }
+        step = -step;
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_UpdateEntityGridPos)->Arg(10000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMicrosecond);
+}  // namespace

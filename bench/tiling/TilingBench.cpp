@@ -1,0 +1,148 @@
+// The full tiling build on the 512 by 512 map and on a 1024 by 1024 map,
+// and a whole fog cycle, each reported as time per cell.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MapObjects/WorldManager.h"
+#include "Pathing/Fogging.h"
+#include "Pathing/Tiling.h"
+#include "economy/ESMgr.h"
+#include "tools/mapmaker/MapSource.h"
+
+namespace
+{
+// The 512 map's source scaled to a 1024 map: every coordinate doubled.
+std::string Doubled(const std::string& source)
+{
+    std::string out;
+    size_t pos = 0;
+    while (pos < source.size())
+    {
+        size_t end = source.find('\n', pos);
+        if (end == std::string::npos)
+            end = source.size();
+        std::string line = source.substr(pos, end - pos);
+        pos = end + 1;
+        line = line.substr(0, line.find('#'));
+        char command[16] = {};
+        char layer[16] = {};
+        int a[5] = {};
+        if (std::sscanf(line.c_str(), "size %d", &a[0]) == 1)
+            out += "size 1024\n";
+        else if (std::sscanf(line.c_str(), "disc %15s %d %d %d %d", layer, &a[0], &a[1], &a[2], &a[3]) == 5)
+            out += "disc " + std::string(layer) + " " + std::to_string(2 * a[0]) + " " + std::to_string(2 * a[1]) + " " +
+                   std::to_string(2 * a[2]) + " " + std::to_string(a[3]) + "\n";
+        else if (std::sscanf(line.c_str(), "rect %15s %d %d %d %d %d", layer, &a[0], &a[1], &a[2], &a[3], &a[4]) == 6)
+            out += "rect " + std::string(layer) + " " + std::to_string(2 * a[0]) + " " + std::to_string(2 * a[1]) + " " +
+                   std::to_string(2 * a[2] + 1) + " " + std::to_string(2 * a[3] + 1) + " " + std::to_string(a[4]) + "\n";
+        else if (std::sscanf(line.c_str(), "%15s", command) == 1)
+            out += line + "\n";
+    }
+    return out;
+}
+
+CMapSource LoadSource(int size)
+{
+    const CMapSource base = CMapSource::ParseFile(KS_SOURCE_DIR "/data/Map/Varied512.txt");
+    if (size == 512)
+        return base;
+    std::FILE* f = std::fopen(KS_SOURCE_DIR "/data/Map/Varied512.txt", "rb");
+    std::string text;
+    char buffer[4096];
+    for (size_t n; f && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        text.append(buffer, n);
+    if (f)
+        std::fclose(f);
+    return CMapSource::Parse(Doubled(text));
+}
+
+void BuildWorld(int size)
+{
+    const CMapSource map = LoadSource(size);
+    const auto land = map.GetLandscapeChunk();
+    const auto objects = map.GetObjectChunk();
+    g_ESMgr.Reset();
+    g_WorldManager.BuildFromChunks(size, land.data(), land.size(), objects.data(), objects.size());
+}
+
+void TilingInit(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    BuildWorld(size);
+    CWorldManager& w = g_WorldManager;
+    const size_t cells = size_t(w.GetCellCount());
+    std::vector<uint16_t> owners(cells);
+    for (size_t cell = 0; cell < cells; ++cell)
+        owners[cell] = uint16_t(w.GetCellOwner(int(cell)));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::memcpy(w.GetTileLayer()->GetCells(), owners.data(), cells * sizeof(uint16_t));
+        w.GetTilingWorkLayer()->Clear();
+        state.ResumeTiming();
+        g_Tiling.Init(size, w.GetRenderLayer()->GetCells(), w.GetFlagLayer()->GetCells(), w.GetTileLayer()->GetCells(),
+                      w.GetTilingWorkLayer()->GetCells(), w.GetTilingScratchLayer()->GetCells(), false);
+    }
+    state.counters["ns_per_cell"] = benchmark::Counter(
+        double(cells) / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["tiles"] = g_Tiling.GetTilesInUse();
+    g_Tiling.Done();
+    w.FreeLayers();
+}
+BENCHMARK(TilingInit)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// Sight of a few hundred soldiers spread over the map.
+class CBenchSight : public IFogSightSource
+{
+public:
+    explicit CBenchSight(int size)
+    {
+        for (int i = 0; i < 400; ++i)
+        {
+            SFogEntity e;
+            e.m_byKind = 1;
+            e.m_byOwner = uint8_t(1 + i % 2);
+            e.m_uStateFlags = 0x2000000;
+            e.m_iCategory = 2;
+            e.m_iX = 20 + (i * 97) % (size - 40);
+            e.m_iY = 20 + (i * 193) % (size - 40);
+            m_Entities.push_back(e);
+        }
+    }
+    int GetEntityCount() const override { return int(m_Entities.size()); }
+    bool GetEntity(int id, SFogEntity& entity) const override
+    {
+        if (id < 1 || id > int(m_Entities.size()))
+            return false;
+        entity = m_Entities[size_t(id - 1)];
+        return true;
+    }
+    uint32_t GetLocalAlliesMask() const override { return 1; }
+
+private:
+    std::vector<SFogEntity> m_Entities;
+};
+
+void FogCycle(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    BuildWorld(size);
+    CBenchSight sight(size);
+    g_Fogging.SetSightSource(&sight);
+    g_Fogging.Rebuild();
+    for (auto _ : state)
+        for (int tick = 0; tick < 40; ++tick)
+            g_Fogging.Tick();
+    const double cells = double(size) * size;
+    state.counters["ns_per_cell"] = benchmark::Counter(
+        cells / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    g_Fogging.SetSightSource(nullptr);
+    g_Tiling.Done();
+    g_WorldManager.FreeLayers();
+}
+BENCHMARK(FogCycle)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -1,0 +1,84 @@
+#include "economy/DarkTribe.h"
+
+#include "MapObjects/GroundTypes.h"
+#include "MapObjects/SpiralTable.h"
+#include "MapObjects/WorldManager.h"
+#include "logic/GameInfoRecord.h"
+
+CDarkTribe g_DarkTribe;
+
+namespace
+{
+bool IsDark(int cell)
+{
+    return g_WorldManager.HasFlag(cell, CellFlag::DARK_LAND);
+}
+
+// Ground that never darkens: blocking ground and ground types 32..47.
+bool CanDarken(uint8_t ground)
+{
+    return !(GroundType::GetProperty(ground) & GroundType::BLOCKS) && (ground < 32 || ground > 47);
+}
+}  // namespace
+
+void CDarkTribe::SpreadDarkLand(int x, int y, bool spread)
+{
+    if (!g_WorldManager.HasLayers())
+        return;
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    const int n = spread ? 7 : 1;
+    for (int i = 0; i < n; ++i)
+    {
+        if (i != 0 && i != 6 && GameRandomDraw() < 16384)
+            continue;
+        const int cx = x + spiral[i].m_cDx;
+        const int cy = y + spiral[i].m_cDy;
+        if (!g_WorldManager.IsInside(cx, cy))
+            continue;
+        const int cell = g_WorldManager.GetCellIndex(cx, cy);
+        if (IsDark(cell) || !CanDarken(g_WorldManager.GetGroundType(cell)))
+            continue;
+        SetDarkLandCell(cx, cy, true, 0);
+        FillEnclosedNeighbours(cx, cy, true, 0);
+    }
+}
+
+void CDarkTribe::MakeLandGreen(int x, int y, int player)
+{
+    if (!g_WorldManager.HasLayers() || !g_WorldManager.IsInside(x, y))
+        return;
+    SetDarkLandCell(x, y, false, player);
+    FillEnclosedNeighbours(x, y, false, player);
+}
+
+void CDarkTribe::SetDarkLandCell(int x, int y, bool dark, int)
+{
+    const int cell = g_WorldManager.GetCellIndex(x, y);
+    if (IsDark(cell) == dark)
+        return;
+    if (dark)
+        g_WorldManager.SetFlag(cell, CellFlag::DARK_LAND);
+    else
+        g_WorldManager.ClearFlag(cell, CellFlag::DARK_LAND);
+}
+
+void CDarkTribe::FillEnclosedNeighbours(int x, int y, bool dark, int player)
+{
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    for (int i = 1; i <= 6; ++i)
+    {
+        const int nx = x + spiral[i].m_cDx;
+        const int ny = y + spiral[i].m_cDy;
+        if (!g_WorldManager.IsInside(nx, ny) || IsDark(g_WorldManager.GetCellIndex(nx, ny)) == dark)
+            continue;
+        bool enclosed = true;
+        for (int k = 1; k <= 6 && enclosed; ++k)
+        {
+            const int ox = nx + spiral[k].m_cDx;
+            const int oy = ny + spiral[k].m_cDy;
+            enclosed = !g_WorldManager.IsInside(ox, oy) || IsDark(g_WorldManager.GetCellIndex(ox, oy)) == dark;
+        }
+        if (enclosed)
+            SetDarkLandCell(nx, ny, dark, player);
+    }
+}

@@ -1,0 +1,121 @@
+#include "platform/Lumenforge/HeadlessLumenforge.h"
+
+CHeadlessLumenforge::CHeadlessLumenforge(int outputWidth, int outputHeight)
+    : m_iOutputWidth(outputWidth), m_iOutputHeight(outputHeight)
+{
+}
+
+void CHeadlessLumenforge::Record(const char* name, std::initializer_list<int> args)
+{
+    std::string line = name;
+    for (int a : args)
+        line += ' ' + std::to_string(a);
+    m_Calls.push_back(std::move(line));
+}
+
+bool CHeadlessLumenforge::CanChangeGround(int x, int y, int groundType)
+{
+    Record("CanChangeGround", {x, y, groundType});
+    return m_bGroundChangesAllowed;
+}
+
+void CHeadlessLumenforge::UpdateWorldPosition(int x, int y)
+{
+    Record("UpdateWorldPosition", {x, y});
+}
+
+int CHeadlessLumenforge::GetScreenOffsetsByMapIndices(int x, int y, int& screenX, int& screenY)
+{
+    if (x < 0 || y < 0 || x >= m_iMapWidth || y >= m_iMapHeight)
+        return ScreenResult::FAILED;
+    screenX = x * CELL_WIDTH - y * (CELL_WIDTH / 2) - m_iViewX;
+    screenY = y * ROW_HEIGHT - m_iViewY;
+    const bool inside = screenX >= 0 && screenY >= 0 && screenX < m_iOutputWidth && screenY < m_iOutputHeight;
+    return inside ? ScreenResult::ON_SCREEN : ScreenResult::OFF_SCREEN;
+}
+
+void CHeadlessLumenforge::ConvertMapPositionToWorldScreenOffsets(int x, int y, float& worldX, float& worldY)
+{
+    worldX = float(x * CELL_WIDTH - y * (CELL_WIDTH / 2));
+    worldY = float(y * ROW_HEIGHT);
+}
+
+uint32_t CHeadlessLumenforge::GetClosestMapPoint(int screenX, int screenY)
+{
+    const int worldX = screenX + m_iViewX;
+    const int worldY = screenY + m_iViewY;
+    int y = (worldY + ROW_HEIGHT / 2) / ROW_HEIGHT;
+    if (worldY + ROW_HEIGHT / 2 < 0)
+        y = 0;
+    const int shifted = worldX + y * (CELL_WIDTH / 2) + CELL_WIDTH / 2;
+    int x = shifted < 0 ? 0 : shifted / CELL_WIDTH;
+    if (m_iMapWidth > 0 && x >= m_iMapWidth)
+        x = m_iMapWidth - 1;
+    if (m_iMapHeight > 0 && y >= m_iMapHeight)
+        y = m_iMapHeight - 1;
+    return uint32_t(y) << 16 | uint32_t(x);
+}
+
+void CHeadlessLumenforge::SetEffectSystemInterfacePtr(IGfxEffects* effects)
+{
+    Record("SetEffectSystemInterfacePtr", {effects ? 1 : 0});
+    m_pEffects = effects;
+}
+
+void CHeadlessLumenforge::SetGfxLayerAccess(T_GFX_MAP_ELEMENT* cells, int width, int height)
+{
+    Record("SetGfxLayerAccess", {width, height});
+    m_pGfxLayer = cells;
+    m_iMapWidth = width;
+    m_iMapHeight = height;
+}
+
+void CHeadlessLumenforge::SetObjectLayerAccess(TObjectDrawCallback callback)
+{
+    Record("SetObjectLayerAccess", {callback ? 1 : 0});
+    m_pObjectCallback = callback;
+}
+
+void CHeadlessLumenforge::SetMiniMapColorCallback(TMiniMapColourCallback callback)
+{
+    Record("SetMiniMapColorCallback", {callback ? 1 : 0});
+    m_pMiniMapCallback = callback;
+}
+
+void CHeadlessLumenforge::SetIconCallbacks(TIconRowCallback rowSelect, TIconIterateCallback rowIterate)
+{
+    Record("SetIconCallbacks", {rowSelect ? 1 : 0, rowIterate ? 1 : 0});
+    m_pIconRowSelect = rowSelect;
+    m_pIconRowIterate = rowIterate;
+}
+
+void CHeadlessLumenforge::EnableIconLayer(bool enable)
+{
+    Record("EnableIconLayer", {enable ? 1 : 0});
+    m_bIconLayer = enable;
+}
+
+void CHeadlessLumenforge::SetOwnerIDCallback(TOwnerIdCallback callback)
+{
+    Record("SetOwnerIDCallback", {callback ? 1 : 0});
+    m_pOwnerCallback = callback;
+}
+
+void CHeadlessLumenforge::SetFoggingFadingStep(int step)
+{
+    Record("SetFoggingFadingStep", {step});
+    m_iFadingStep = step;
+}
+
+void CHeadlessLumenforge::SetFoggingUpdateMode(int row)
+{
+    Record("SetFoggingUpdateMode", {row});
+    m_iFogUpdateRow = row;
+}
+
+void CHeadlessLumenforge::SetFoggingRange(int firstRow, int lastRow)
+{
+    Record("SetFoggingRange", {firstRow, lastRow});
+    m_iFogFirstRow = firstRow;
+    m_iFogLastRow = lastRow;
+}

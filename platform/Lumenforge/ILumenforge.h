@@ -1,0 +1,70 @@
+#pragma once
+// The graphics library as the game logic calls it: questions about ground
+// changes, screen positions of map cells, and the setters through which the
+// running game hands over its layers, callbacks and fog display steps.
+// Reached through g_pLumenforge, which may be null: callers then make no call.
+
+#include <cstdint>
+
+struct T_GFX_MAP_ELEMENT;
+class IGfxEffects;
+
+// What the library draws for one object, filled by IEntity::GetDrawInfo.
+struct SGfxObjectInfo
+{
+    uint16_t m_wSprite = 0;        // animation (job define or sprite number)
+    uint8_t m_byFrame = 0;
+    uint8_t m_byDirection = 0;
+    uint8_t m_byStepRemainder = 0;  // part of a cell step still to go, in 1/256
+    uint8_t m_byKind = 0;           // entity kind
+    uint8_t m_byPlayer = 0;
+    uint8_t m_byHighlight = 0;      // non-zero: visible and not hidden
+};
+
+// Results of GetScreenOffsetsByMapIndices.
+namespace ScreenResult
+{
+constexpr int FAILED = 0;      // no such cell, or no view
+constexpr int OFF_SCREEN = 1;  // computed, outside the output area
+constexpr int ON_SCREEN = 3;   // computed, inside the output area
+}  // namespace ScreenResult
+
+using TObjectDrawCallback = SGfxObjectInfo* (*)(int entityId, int unused);
+using TMiniMapColourCallback = const uint32_t* (*)(int x, int y);
+using TIconRowCallback = void (*)(int row);
+using TIconIterateCallback = int (*)(int* x, int* icon);
+using TOwnerIdCallback = int (*)(int x, int y);
+
+class ILumenforge
+{
+public:
+    virtual ~ILumenforge() = default;
+
+    // Asked before a ground change; the caller changes the ground only on true.
+    virtual bool CanChangeGround(int x, int y, int groundType) = 0;
+    // Told after a cell's ground or height changed.
+    virtual void UpdateWorldPosition(int x, int y) = 0;
+    // The cell's position on the screen; one of ScreenResult.
+    virtual int GetScreenOffsetsByMapIndices(int x, int y, int& screenX, int& screenY) = 0;
+    // The cell's position in world screen coordinates (no view offset).
+    virtual void ConvertMapPositionToWorldScreenOffsets(int x, int y, float& worldX, float& worldY) = 0;
+    virtual int GetOutputWidth() = 0;
+    virtual int GetOutputHeight() = 0;
+    // The map cell (x in the low, y in the high 16 bits) nearest a screen point.
+    virtual uint32_t GetClosestMapPoint(int screenX, int screenY) = 0;
+
+    virtual void SetEffectSystemInterfacePtr(IGfxEffects* effects) = 0;
+    virtual void SetGfxLayerAccess(T_GFX_MAP_ELEMENT* cells, int width, int height) = 0;
+    virtual void SetObjectLayerAccess(TObjectDrawCallback callback) = 0;
+    virtual void SetMiniMapColorCallback(TMiniMapColourCallback callback) = 0;
+    virtual void SetIconCallbacks(TIconRowCallback rowSelect, TIconIterateCallback rowIterate) = 0;
+    virtual void EnableIconLayer(bool enable) = 0;
+    virtual void SetOwnerIDCallback(TOwnerIdCallback callback) = 0;
+
+    virtual void SetFoggingFadingStep(int step) = 0;
+    virtual void SetFoggingUpdateMode(int row) = 0;
+    virtual void SetFoggingRange(int firstRow, int lastRow) = 0;
+};
+
+// The program's graphics library; null when there is none.
+extern ILumenforge* g_pLumenforge;

@@ -1,0 +1,3 @@
+#include "platform/Lumenforge/ILumenforge.h"
+
+ILumenforge* g_pLumenforge = nullptr;

@@ -1,0 +1,51 @@
+#include "platform/Lumenforge/HeadlessLumenforge.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST(HeadlessLumenforgeTest, ScreenOffsetsFollowTheProjectionAndTheView)
+{
+    CHeadlessLumenforge gfx(640, 480);
+    int sx = -1, sy = -1;
+    EXPECT_EQ(gfx.GetScreenOffsetsByMapIndices(1, 1, sx, sy), ScreenResult::FAILED);  // no map yet
+    gfx.SetGfxLayerAccess(nullptr, 64, 64);
+    EXPECT_EQ(gfx.GetScreenOffsetsByMapIndices(10, 4, sx, sy), ScreenResult::ON_SCREEN);
+    EXPECT_EQ(sx, 10 * 32 - 4 * 16);
+    EXPECT_EQ(sy, 4 * 16);
+    gfx.SetView(500, 0);
+    EXPECT_EQ(gfx.GetScreenOffsetsByMapIndices(10, 4, sx, sy), ScreenResult::OFF_SCREEN);
+    EXPECT_EQ(sx, 10 * 32 - 4 * 16 - 500);
+    EXPECT_EQ(gfx.GetScreenOffsetsByMapIndices(64, 0, sx, sy), ScreenResult::FAILED);
+}
+
+TEST(HeadlessLumenforgeTest, ClosestMapPointInvertsTheProjection)
+{
+    CHeadlessLumenforge gfx;
+    gfx.SetMapSize(128, 128);
+    gfx.SetView(100, 40);
+    for (int y = 3; y < 40; y += 7)
+        for (int x = 20; x < 60; x += 9)
+        {
+            int sx = 0, sy = 0;
+            gfx.GetScreenOffsetsByMapIndices(x, y, sx, sy);
+            EXPECT_EQ(gfx.GetClosestMapPoint(sx + 3, sy - 2), uint32_t(y) << 16 | uint32_t(x)) << x << "," << y;
+        }
+}
+
+TEST(HeadlessLumenforgeTest, RecordsCallsAndKeepsWhatItIsHanded)
+{
+    CHeadlessLumenforge gfx;
+    gfx.SetGroundChangesAllowed(false);
+    EXPECT_FALSE(gfx.CanChangeGround(3, 4, 28));
+    gfx.UpdateWorldPosition(3, 4);
+    gfx.SetFoggingRange(2, 9);
+    gfx.EnableIconLayer(true);
+    const std::vector<std::string> expected = {"CanChangeGround 3 4 28", "UpdateWorldPosition 3 4",
+                                               "SetFoggingRange 2 9", "EnableIconLayer 1"};
+    EXPECT_EQ(gfx.GetCalls(), expected);
+    EXPECT_EQ(gfx.GetFoggingFirstRow(), 2);
+    EXPECT_EQ(gfx.GetFoggingLastRow(), 9);
+    EXPECT_TRUE(gfx.IsIconLayerEnabled());
+}
+}  // namespace

@@ -1,0 +1,34 @@
+// Feeds arbitrary text to the registry store's reader and writer: reads
+// must not fail in any way but a missing value, and a write must keep the
+// store readable.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/os/Registry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = "/tmp/ks-registry-fuzz-" + std::to_string(::getpid()) + ".txt";
+    ksos::SetRegistryFile(path.c_str());
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    using ksos::ERegistryRoot;
+    uint32_t number = 0;
+    std::string text;
+    ksos::RegistryKeyExists(ERegistryRoot::LocalMachine, "Software\\Vornhall");
+    ksos::RegistryReadDword(ERegistryRoot::LocalMachine, "Software\\Vornhall", "Developer", number);
+    ksos::RegistryReadString(ERegistryRoot::LocalMachine, "Software\\Vornhall", "Path", text);
+    if (!ksos::RegistryWriteString(ERegistryRoot::LocalMachine, "Software\\Vornhall", "Path", "a\"b\\c\nd")) {
+        return 0;
+    }
+    if (!ksos::RegistryReadString(ERegistryRoot::LocalMachine, "Software\\Vornhall", "Path", text) ||
+        text != "a\"b\\c\nd") {
+        __builtin_trap();
+    }
+    return 0;
+}
