@@ -88,7 +88,8 @@ void CopyMatch(uint8_t* out, uint32_t distance, uint32_t length, uint32_t room)
     if (distance >= 8 && room >= length + 8)
     {
         // Eight bytes at a time: each read lies in bytes already written,
-        // and the few bytes written past the end are overwritten later.
+        // and the up to seven bytes written past the match stay inside the
+        // output space (later output overwrites them).
         for (uint32_t i = 0; i < length; i += 8)
         {
             uint64_t word;

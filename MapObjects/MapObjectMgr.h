@@ -88,6 +88,8 @@ public:
     // changes; a damaged chunk throws CKZInvalidMapException and leaves the
     // manager as it was.
     void Load(KZ::CMapFile& file);
+    // The same from the chunk's bytes.
+    void LoadChunkText(const char* text, std::size_t size);
 
     uint32_t GetSyncValue() const { return m_uSyncValue; }
     void DebugHook(int) {}

@@ -79,12 +79,15 @@ void CMapObjectMgr::Load(KZ::CMapFile& file)
 {
     TraceF("CMapObjectMgr load");
     CChunkHold chunk(file, CHUNK_ID);
-    if (!chunk.GetData())
-        return;
+    if (chunk.GetData())
+        LoadChunkText(reinterpret_cast<const char*>(chunk.GetData()), chunk.GetLength());
+}
+
+void CMapObjectMgr::LoadChunkText(const char* text, size_t size)
+{
     // The text ends at its zero byte or at the end of the chunk.
-    const char* text = reinterpret_cast<const char*>(chunk.GetData());
     size_t length = 0;
-    while (length < chunk.GetLength() && text[length] != '\0')
+    while (length < size && text[length] != '\0')
         ++length;
     CPersistInStream stream(std::string(text, length));
 

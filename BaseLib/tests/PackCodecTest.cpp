@@ -120,6 +120,54 @@ TEST(PackCodecTest, InitialCodeGivesTheKnownBytes)
     }
 }
 
+// The code of a byte under the initial code, written out from the initial
+// rank order (length classes, then 0, 32, 48, 255, then the other bytes)
+// and the initial group widths.
+static std::string InitialLiteralCode(uint8_t byte)
+{
+    int rank = 16;
+    const int first[] = {0, 32, 48, 255};
+    for (int i = 0; i < 4; ++i)
+        if (byte == first[i])
+            rank += i;
+    if (byte != 0 && byte != 32 && byte != 48 && byte != 255)
+        rank = 20 + (byte - 1) - (byte > 32) - (byte > 48);
+    const int widths[16] = {2, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5};
+    int group = 0, start = 0;
+    while (rank >= start + (1 << widths[group]))
+        start += 1 << widths[group++];
+    std::string code;
+    for (int b = 3; b >= 0; --b)
+        code += (group >> b & 1) ? '1' : '0';
+    for (int b = widths[group] - 1; b >= 0; --b)
+        code += ((rank - start) >> b & 1) ? '1' : '0';
+    return code;
+}
+
+static std::string ToBits(const TBytes& bytes)
+{
+    std::string bits;
+    for (uint8_t b : bytes)
+        for (int i = 7; i >= 0; --i)
+            bits += (b >> i & 1) ? '1' : '0';
+    return bits;
+}
+
+TEST(PackCodecTest, The4096thSymbolFollowsARebuild)
+{
+    // 4095 random bytes are 4095 literals; the end symbol is the 4096th
+    // symbol, so the rebuild symbol (group 15, index 28) comes first.
+    const TBytes input = RandomBytes(4095, 15);
+    TPackCompressorPtr compressor(CreatePackCompressor());
+    const std::string bits = ToBits(Pack(compressor.get(), input));
+    std::string literals;
+    for (uint8_t b : input)
+        literals += InitialLiteralCode(b);
+    ASSERT_GT(bits.size(), literals.size() + 9);
+    EXPECT_EQ(bits.substr(0, literals.size()), literals);
+    EXPECT_EQ(bits.substr(literals.size(), 9), "111111100");
+}
+
 TEST(PackCodecTest, MaxPackedSize)
 {
     EXPECT_EQ(GetMaxPackedSize(0), 32u);

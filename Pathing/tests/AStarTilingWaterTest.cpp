@@ -16,37 +16,32 @@ uint32_t KindAt(int32_t p)
     return g_Tiling.GetTile(g_Tiling.GetLandTile(g_WorldManager.GetCellIndex(P::X(p), P::Y(p)))).m_uKind;
 }
 
-// Two islands with 32 cells of water between them.
+// The shipped two-island map: the west island a disc of radius 22 around
+// (32, 64), the east one around (96, 64), open sea around and between them.
 class CTwoIslands : public ::testing::Test
 {
 protected:
-    static std::vector<std::string> Rows()
-    {
-        std::vector<std::string> rows(128, std::string(128, '.'));
-        for (auto& row : rows)
-            for (int x = 48; x < 80; ++x)
-                row[size_t(x)] = '~';
-        return rows;
-    }
-    P m_Map{128, Rows()};
+    P m_Map{P::SFromSource{"TwoIslands.txt"}};
 };
 }  // namespace
 
 TEST_F(CTwoIslands, WaterRouteStaysOnOpenWater)
 {
     SAStarPath path;
-    ASSERT_EQ(AStarTiling::FindPath(P::Pos(64, 10), P::Pos(64, 110), path, TileSearch::Mode(TileSearch::MODE_WATER)), 1);
+    ASSERT_EQ(AStarTiling::FindPath(P::Pos(64, 10), P::Pos(64, 118), path, TileSearch::Mode(TileSearch::MODE_WATER)), 1);
     for (int i = 0; i < path.m_iStored; ++i)
         EXPECT_TRUE(KindAt(path.GetWaypoint(i)) & TileKind::WATER);
     // Land is refused in water mode, water in land mode.
-    EXPECT_EQ(AStarTiling::FindPath(P::Pos(64, 10), P::Pos(100, 10), path, TileSearch::Mode(TileSearch::MODE_WATER)), 0);
-    EXPECT_EQ(AStarTiling::FindPath(P::Pos(10, 10), P::Pos(100, 10), path, 0), 0);
+    EXPECT_EQ(AStarTiling::FindPath(P::Pos(64, 10), P::Pos(96, 64), path, TileSearch::Mode(TileSearch::MODE_WATER)), 0);
+    EXPECT_EQ(AStarTiling::FindPath(P::Pos(64, 10), P::Pos(96, 64), path, 0), 0);
+    // The islands are not linked over land.
+    EXPECT_EQ(AStarTiling::FindPath(P::Pos(32, 64), P::Pos(96, 64), path, 0), 0);
 }
 
 TEST_F(CTwoIslands, RouteToTheWaterEndsOnACoastTile)
 {
     SAStarPath path;
-    ASSERT_EQ(AStarTiling::FindPath(P::Pos(10, 60), P::Pos(64, 60), path, TileSearch::Mode(TileSearch::MODE_TO_WATER)), 1);
+    ASSERT_EQ(AStarTiling::FindPath(P::Pos(24, 64), P::Pos(64, 64), path, TileSearch::Mode(TileSearch::MODE_TO_WATER)), 1);
     EXPECT_EQ(path.m_iStored, 1);
     EXPECT_EQ(path.m_iCost, 0);
     EXPECT_TRUE(KindAt(path.m_iTarget) & TileKind::COAST);
@@ -56,9 +51,9 @@ TEST_F(CTwoIslands, RouteToTheWaterEndsOnACoastTile)
 TEST_F(CTwoIslands, CrossingEndsOnTheFirstLandTileOfTheFarShore)
 {
     SAStarPath path;
-    ASSERT_EQ(AStarTiling::FindPath(P::Pos(10, 60), P::Pos(120, 60), path, TileSearch::Mode(TileSearch::MODE_ACROSS_WATER)), 1);
+    ASSERT_EQ(AStarTiling::FindPath(P::Pos(24, 64), P::Pos(110, 64), path, TileSearch::Mode(TileSearch::MODE_ACROSS_WATER)), 1);
     EXPECT_TRUE(KindAt(path.m_iTarget) & TileKind::LAND);
-    EXPECT_GE(P::X(path.m_iTarget), 80);
+    EXPECT_GE(P::X(path.m_iTarget), 72);
     EXPECT_LT(P::X(path.m_iTarget), 96);
     // The route runs over land, a coast, water, a coast and that land tile.
     bool sawWater = false;

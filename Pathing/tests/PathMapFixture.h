@@ -3,12 +3,15 @@
 // rows from the top. '.' grass, '~' water, '#' blocked rock, 's' slow
 // ground, '=' worn path, '1'..'8' grass owned by that player. Cells not
 // drawn are grass. The tiling is built over it exactly as for a map file.
+// The shipped maps of data/Map are read from their sources instead.
 
 #include <string>
 #include <vector>
 
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
+#include "economy/ESMgr.h"
+#include "tools/mapmaker/MapSource.h"
 
 class CPathMap
 {
@@ -33,10 +36,26 @@ public:
         Build();
     }
 
+    // A shipped map, built from its source by the map tool's reader exactly
+    // as from a map file.
+    struct SFromSource
+    {
+        const char* m_pFile;  // below data/Map/
+    };
+    explicit CPathMap(SFromSource source)
+    {
+        const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/") + source.m_pFile);
+        const auto land = map.GetLandscapeChunk();
+        const auto objects = map.GetObjectChunk();
+        g_ESMgr.Reset();
+        g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
+    }
+
     ~CPathMap()
     {
         g_Tiling.Done();
         g_WorldManager.FreeLayers();
+        g_ESMgr.Reset();
     }
 
     // Rebuilds the tiling after cells were changed with Paint.

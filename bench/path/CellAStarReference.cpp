@@ -1,4 +1,4 @@
-#include "CellAStarReference.h"
+#include "bench/path/CellAStarReference.h"
 
 #include <functional>
 #include <queue>

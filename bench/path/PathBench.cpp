@@ -1,7 +1,7 @@
-// Route searches on generated maps of 512 and 1024 cells: the tile search
-// against a textbook single-cell A* on the same start and goal pairs, and
-// the 64 by 64 cell search. Each run reports the median and the 99th
-// percentile of one search.
+// Route searches on the shipped 512 by 512 map and on a generated map of
+// 1024 by 1024 cells: the tile search against a textbook single-cell A* on
+// the same start and goal pairs, and the 64 by 64 cell search. Each run
+// reports the median and the 99th percentile of one search.
 
 #include <benchmark/benchmark.h>
 
@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "CellAStarReference.h"
+#include "bench/path/CellAStarReference.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/AStar64.h"
 #include "Pathing/AStarTiling.h"
 #include "Pathing/GridGeometry.h"
 #include "Pathing/Tiling.h"
+#include "economy/ESMgr.h"
+#include "tools/mapmaker/MapSource.h"
 
 namespace
 {
@@ -67,9 +69,24 @@ void PaintDisc(int cx, int cy, int radius, int ground)
         }
 }
 
+// The shipped map of varied ground, read from its source.
+void LoadVaried512()
+{
+    const CMapSource map = CMapSource::ParseFile(KS_SOURCE_DIR "/data/Map/Varied512.txt");
+    const auto land = map.GetLandscapeChunk();
+    const auto objects = map.GetObjectChunk();
+    g_ESMgr.Reset();
+    g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
+}
+
 // Grass with lakes, rock outcrops and slow ground, the same on every run.
 void BuildWorld(int size)
 {
+    if (size == 512)
+    {
+        LoadVaried512();
+        return;
+    }
     g_WorldManager.Create(size, size);
     for (int cell = 0; cell < size * size; ++cell)
     {
