@@ -23,6 +23,7 @@ public:
     // Queues a copy; schedules the entity for the next tick unless it is
     // scheduled already.
     void PostEvent(const CEntityEvent& event) override;
+    IAnimatedEntity* AsAnimatedEntity() override { return this; }
 
     // Called by the scheduling ring when the entity is due.
     virtual void LogicUpdate() = 0;

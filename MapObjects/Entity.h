@@ -15,6 +15,7 @@
 struct SEntityAIInfo;
 struct SGfxObjectInfo;
 class CEntityEvent;
+class IAnimatedEntity;
 
 class IEntity : public CPersistence
 {
@@ -54,6 +55,11 @@ public:
     virtual uint32_t SetGroupMask(uint32_t mask);
     virtual uint32_t AddGroupBits(uint32_t bits);
     virtual uint32_t ClearGroupBits(uint32_t bits);
+
+    // The entity as a scheduled object, null for one that is never woken.
+    // The ring asks this for every wake-up; it is much cheaper than a
+    // dynamic_cast through the class tree.
+    virtual IAnimatedEntity* AsAnimatedEntity() { return nullptr; }
 
     int GetMapIndex() const;
     void SetAIData(std::unique_ptr<SEntityAIInfo> record);

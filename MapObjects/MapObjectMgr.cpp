@@ -172,7 +172,7 @@ void CMapObjectMgr::DestroyEntity(int id)
     IEntity* entity = m_apEntities[size_t(id)];
     if (!entity)
         return;
-    if (IAnimatedEntity* animated = dynamic_cast<IAnimatedEntity*>(entity))
+    if (IAnimatedEntity* animated = entity->AsAnimatedEntity())
     {
         const int bucket = animated->GetRingBucket();
         if (animated->HasStateFlags(EntityFlag::SCHEDULED) && bucket >= 0 && bucket < RING_SIZE)
@@ -193,7 +193,8 @@ void CMapObjectMgr::ForgetEntity(int id, const IEntity* entity)
 
 IAnimatedEntity* CMapObjectMgr::GetAnimatedEntity(int id) const
 {
-    return dynamic_cast<IAnimatedEntity*>(GetEntity(id));
+    IEntity* entity = GetEntity(id);
+    return entity ? entity->AsAnimatedEntity() : nullptr;
 }
 
 bool CMapObjectMgr::RemoveFromBucket(TBucket& bucket, uint16_t id)
@@ -275,7 +276,7 @@ void CMapObjectMgr::LogicUpdate()
         if (!entity)
             continue;
         entity->ClearStateFlags(EntityFlag::SCHEDULED);
-        if (IAnimatedEntity* animated = dynamic_cast<IAnimatedEntity*>(entity))
+        if (IAnimatedEntity* animated = entity->AsAnimatedEntity())
             animated->LogicUpdate();
     }
 

@@ -88,40 +88,26 @@ template class TSparseMap<uint8_t>;
 
 void CHelperObjMap::SetLine(int x1, int y1, int x2, int y2)
 {
+    // Bresenham steps: the longer axis moves by one each step.
     const int dx = std::abs(x2 - x1);
     const int dy = std::abs(y2 - y1);
-    const int sx = x2 >= x1 ? 1 : -1;
-    const int sy = y2 >= y1 ? 1 : -1;
-    int x = x1;
-    int y = y1;
-    if (dx >= dy)
+    const bool alongX = dx >= dy;
+    const int longSteps = alongX ? dx : dy;
+    const int shortSteps = alongX ? dy : dx;
+    const int longDir = (alongX ? x2 >= x1 : y2 >= y1) ? 1 : -1;
+    const int shortDir = (alongX ? y2 >= y1 : x2 >= x1) ? 1 : -1;
+    int along = alongX ? x1 : y1;
+    int across = alongX ? y1 : x1;
+    int err = longSteps / 2;
+    for (int i = 0; i <= longSteps; ++i)
     {
-        int err = dx / 2;
-        for (int i = 0; i <= dx; ++i)
+        Insert(alongX ? along : across, alongX ? across : along, TRADE_ROUTE_ICON);
+        along += longDir;
+        err -= shortSteps;
+        if (err < 0)
         {
-            Insert(x, y, TRADE_ROUTE_ICON);
-            x += sx;
-            err -= dy;
-            if (err < 0)
-            {
-                y += sy;
-                err += dx;
-            }
-        }
-    }
-    else
-    {
-        int err = dy / 2;
-        for (int i = 0; i <= dy; ++i)
-        {
-            Insert(x, y, TRADE_ROUTE_ICON);
-            y += sy;
-            err -= dx;
-            if (err < 0)
-            {
-                x += sx;
-                err += dy;
-            }
+            across += shortDir;
+            err += longSteps;
         }
     }
 }

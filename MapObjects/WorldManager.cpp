@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "BaseLib/TraceF.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "Pathing/GridGeometry.h"
@@ -13,7 +14,14 @@ CWorldManager::CWorldManager() = default;
 
 CWorldManager::CWorldManager(int width, int height)
 {
+    TraceF("MapManager CTOR");
     Create(width, height);
+}
+
+CWorldManager::CWorldManager(KZ::CMapFile& file, int size)
+{
+    TraceF("MapManager file CTOR");
+    LoadMap(file, size);
 }
 
 CWorldManager::~CWorldManager()
@@ -41,6 +49,7 @@ void CWorldManager::Create(int width, int height)
 
 void CWorldManager::CreateLayers()
 {
+    TraceF("MapManager constructor");
     m_iSizeMinus32 = m_iWidth - 32;
     BuildNeighbourOffsets(m_NeighbourOffsets, m_iWidth);
     try

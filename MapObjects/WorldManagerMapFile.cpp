@@ -2,6 +2,7 @@
 // a saved game.
 
 #include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/TraceF.h"
 #include "MapObjects/ChunkHold.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/ITiling.h"
@@ -69,6 +70,7 @@ void CWorldManager::BuildFromMapFile(KZ::CMapFile& file, int landscapeChunkId)
 
 void CWorldManager::SaveMap(KZ::CMapFile& file) const
 {
+    TraceF("MapManager savemap");
     m_pRenderLayer->Save(file, WorldChunk::RENDER);
     m_pStaticObjectLayer->Save(file, WorldChunk::STATIC_OBJECTS);
     m_pMovingEntityLayer->Save(file, WorldChunk::MOVING_ENTITIES);
@@ -86,6 +88,7 @@ void CWorldManager::SaveMap(KZ::CMapFile& file) const
 
 void CWorldManager::LoadMap(KZ::CMapFile& file, int size)
 {
+    TraceF("MapManager loadmap");
     if (!IsValidMapSize(size))
         throw CKZInvalidMapException();
     Create(size, size);

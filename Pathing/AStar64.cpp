@@ -110,6 +110,10 @@ bool CAStar64::FindPath(int32_t start, int32_t goal, SDirPath& result)
     const int dy = sy > gy ? sy - gy : gy - sy;
     if ((dx | dy) > WINDOW - 1)
         return false;
+    // Already there: nothing to walk. (Searching on would accept the start
+    // as its own goal from a neighbour and read back a loop.)
+    if (start == goal)
+        return true;
 
     s.m_iOriginX = WindowOrigin(sx, gx);
     s.m_iOriginY = WindowOrigin(sy, gy);

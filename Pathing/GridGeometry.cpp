@@ -12,18 +12,19 @@ namespace
 // Direction by the three half-plane tests of GetDirection.
 constexpr uint8_t kDirectionBySector[8] = {0, 1, 2, 2, 5, 3, 4, 3};
 
-}  // namespace
-
-int GetDirection(int dx, int dy)
+// The direction rules on integers and on single-precision values alike.
+template <typename T>
+int DirectionOf(T dx, T dy)
 {
     const int index = 4 * (dx < -dy) + 2 * (2 * dx <= dy) + (dx <= 2 * dy);
     return kDirectionBySector[index];
 }
 
-int GetDirectionEx(int dx, int dy)
+template <typename T>
+int DirectionExOf(T dx, T dy)
 {
-    int c = dx + dy;
-    int d = dx - dy;
+    T c = dx + dy;
+    T d = dx - dy;
     const bool flipped = c < 0 || (c == 0 && d < 0);
     if (flipped)
     {
@@ -31,6 +32,27 @@ int GetDirectionEx(int dx, int dy)
         d = -d;
     }
     return 3 * flipped + (2 * d <= -c) + (2 * d <= c);
+}
+}  // namespace
+
+int GetDirection(int dx, int dy)
+{
+    return DirectionOf(dx, dy);
+}
+
+int GetDirectionEx(int dx, int dy)
+{
+    return DirectionExOf(dx, dy);
+}
+
+int GetDirectionF(float dx, float dy)
+{
+    return DirectionOf(dx, dy);
+}
+
+int GetDirectionExF(float dx, float dy)
+{
+    return DirectionExOf(dx, dy);
 }
 
 float GetHexDistanceF(float dx, float dy)
@@ -40,25 +62,6 @@ float GetHexDistanceF(float dx, float dy)
     if ((static_cast<int>(dx) ^ static_cast<int>(dy)) < 0)
         return ax + ay;
     return ax > ay ? ax : ay;
-}
-
-int GetDirectionF(float dx, float dy)
-{
-    const int index = 4 * (dx < -dy) + 2 * (2.0f * dx <= dy) + (dx <= 2.0f * dy);
-    return kDirectionBySector[index];
-}
-
-int GetDirectionExF(float dx, float dy)
-{
-    float c = dx + dy;
-    float d = dx - dy;
-    const bool flipped = c < 0.0f || (c == 0.0f && d < 0.0f);
-    if (flipped)
-    {
-        c = -c;
-        d = -d;
-    }
-    return 3 * flipped + (2.0f * d <= -c) + (2.0f * d <= c);
 }
 
 void BuildNeighbourOffsets(SNeighbourOffsets& offsets, int width)

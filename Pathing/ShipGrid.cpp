@@ -194,22 +194,21 @@ bool CShipOccupancyGrid::MoveShipPosition(uint32_t newPos, uint32_t oldPos)
     return false;
 }
 
-bool CShipOccupancyGrid::OccupyIfEntity(uint32_t pos)
+bool CShipOccupancyGrid::HasEntityAt(uint32_t pos) const
 {
     const int x = int(pos & 0xFFFF);
     const int y = int(pos >> 16);
-    if (!IsInside(x, y) || !g_WorldManager.HasLayers() || g_WorldManager.GetMovingEntityId(x + y * m_iWidth) == 0)
-        return false;
-    return OccupyShipPosition(pos);
+    return IsInside(x, y) && g_WorldManager.HasLayers() && g_WorldManager.GetMovingEntityId(x + y * m_iWidth) != 0;
+}
+
+bool CShipOccupancyGrid::OccupyIfEntity(uint32_t pos)
+{
+    return HasEntityAt(pos) && OccupyShipPosition(pos);
 }
 
 bool CShipOccupancyGrid::ReleaseIfEntity(uint32_t pos)
 {
-    const int x = int(pos & 0xFFFF);
-    const int y = int(pos >> 16);
-    if (!IsInside(x, y) || !g_WorldManager.HasLayers() || g_WorldManager.GetMovingEntityId(x + y * m_iWidth) == 0)
-        return false;
-    return ReleaseShipPosition(pos);
+    return HasEntityAt(pos) && ReleaseShipPosition(pos);
 }
 
 void CShipOccupancyGrid::MarkShip(uint32_t pos)

@@ -45,6 +45,7 @@ public:
     uint16_t GetWord(int x, int y) const { return m_pWords[x + y * m_iWidth]; }
 
 private:
+    bool HasEntityAt(uint32_t pos) const;
     void BuildWaterWords(const T_GFX_MAP_ELEMENT* render, const uint8_t* flags);
     void MarkShip(uint32_t pos);
     void UnmarkShip(uint32_t pos);

@@ -238,20 +238,8 @@ void CTilesEx::RebuildBlockLists()
 
 void CTilesEx::RecomputeOwnersAround(int block)
 {
-    const int bx = block % BLOCK_COLUMNS;
     uint8_t mask = 0;
-    for (int dy = -1; dy <= 1; ++dy)
-    {
-        const int row = block / BLOCK_COLUMNS + dy;
-        if (row < 0 || row >= BLOCK_ROWS)
-            continue;
-        for (int dx = -1; dx <= 1; ++dx)
-        {
-            const int col = bx + dx;
-            if (col >= 0 && col < BLOCK_COLUMNS)
-                mask |= m_aOwnerMasks[row * BLOCK_COLUMNS + col][0];
-        }
-    }
+    ForEachBlockAround(block, [&](int around) { mask |= m_aOwnerMasks[around][0]; });
     m_aOwnerMasks[block][1] = mask;
 }
 
@@ -289,17 +277,7 @@ void CTilesEx::MarkBlockOwner(uint32_t position, int owner)
     if (m_aOwnerMasks[block][0] & bit)
         return;
     m_aOwnerMasks[block][0] |= bit;
-    const int bx = block % BLOCK_COLUMNS;
-    for (int dy = -1; dy <= 1; ++dy)
-    {
-        const int row = block / BLOCK_COLUMNS + dy;
-        for (int dx = -1; dx <= 1; ++dx)
-        {
-            const int col = bx + dx;
-            if (row >= 0 && row < BLOCK_ROWS && col >= 0 && col < BLOCK_COLUMNS)
-                m_aOwnerMasks[row * BLOCK_COLUMNS + col][1] |= bit;
-        }
-    }
+    ForEachBlockAround(block, [&](int around) { m_aOwnerMasks[around][1] |= bit; });
 }
 
 void CTilesEx::UnmarkBlockOwner(uint32_t position, int owner)
@@ -312,15 +290,5 @@ void CTilesEx::UnmarkBlockOwner(uint32_t position, int owner)
         if (m_aTiles[id].m_uKind & territory)
             return;
     m_aOwnerMasks[block][0] &= uint8_t(~(1 << (owner - 1)));
-    const int bx = block % BLOCK_COLUMNS;
-    for (int dy = -1; dy <= 1; ++dy)
-    {
-        const int row = block / BLOCK_COLUMNS + dy;
-        for (int dx = -1; dx <= 1; ++dx)
-        {
-            const int col = bx + dx;
-            if (row >= 0 && row < BLOCK_ROWS && col >= 0 && col < BLOCK_COLUMNS)
-                RecomputeOwnersAround(row * BLOCK_COLUMNS + col);
-        }
-    }
+    ForEachBlockAround(block, [&](int around) { RecomputeOwnersAround(around); });
 }

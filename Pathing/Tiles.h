@@ -108,6 +108,17 @@ public:
     uint8_t GetBlockOwnersAround(int block) const { return m_aOwnerMasks[block][1]; }
 
 protected:
+    // The block and its eight neighbours, columns clipped to the grid.
+    template <typename F>
+    static void ForEachBlockAround(int block, F&& f)
+    {
+        const int bx = block % BLOCK_COLUMNS;
+        const int by = block / BLOCK_COLUMNS;
+        for (int row = by - 1; row <= by + 1; ++row)
+            for (int col = bx - 1; col <= bx + 1; ++col)
+                if (row >= 0 && row < BLOCK_ROWS && col >= 0 && col < BLOCK_COLUMNS)
+                    f(row * BLOCK_COLUMNS + col);
+    }
     void InsertIntoBlock(uint16_t id);
     void RemoveFromBlock(uint16_t id);
     void RecomputeOwnersAround(int block);

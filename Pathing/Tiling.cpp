@@ -285,6 +285,7 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
     for (int i = 0; i < 256; ++i)
         rootGroup[i] = -1;
     int count[256] = {};
+    int firstCellOf[256];
     int sumX[256] = {};
     int sumY[256] = {};
     for (int i = 0; i < 256; ++i)
@@ -294,7 +295,10 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
             continue;
         const int root = find(i);
         if (rootGroup[root] < 0)
+        {
+            firstCellOf[groupCount] = i;
             rootGroup[root] = groupCount++;
+        }
         const int g = rootGroup[root];
         group[i] = g;
         ++count[g];
@@ -350,12 +354,8 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
                 }
             }
         }
-        // The first cell of the group in row order stands in for the class.
-        int firstCell = 0;
-        while (group[firstCell] != g)
-            ++firstCell;
         STile& tile = m_aTiles[id];
-        tile.m_uKind = WithCellCount(cls[firstCell], count[g]);
+        tile.m_uKind = WithCellCount(cls[firstCellOf[g]], count[g]);
         tile.m_uSector = 0;
         tile.m_uPosition = Pack(px, py);
         tile.m_uLinks = EMPTY_LIST;
@@ -403,7 +403,8 @@ void CTiling::BuildLinks()
     m_auLinkPairs.erase(std::unique(m_auLinkPairs.begin(), m_auLinkPairs.end()), m_auLinkPairs.end());
 
     ResetLinks();
-    bool complete = true;
+    bool cut = false;
+    bool full = false;
     size_t next = 0;
     STempList temp;
     for (int id = FIRST_TILE; id <= m_iHighestId; ++id)
@@ -411,19 +412,19 @@ void CTiling::BuildLinks()
         temp.m_iCount = 0;
         temp.m_wOwner = uint16_t(id);
         while (next < m_auLinkPairs.size() && int(m_auLinkPairs[next] >> 16) == id)
-            temp.Add(uint16_t(m_auLinkPairs[next++]));
+            cut |= !temp.Add(uint16_t(m_auLinkPairs[next++]));  // pairs are unique: false means full
         m_aTiles[id].m_uLinks = EMPTY_LIST;
         if (temp.m_iCount == 0 || !IsTile(uint32_t(id)))
             continue;
-        if (!AppendLinkList(temp, m_aTiles[id].m_uLinks))
-            complete = false;
+        full |= !AppendLinkList(temp, m_aTiles[id].m_uLinks);
     }
     EndBulkLinks();
-    if (complete)
+    if (full)
+        TilingReport("Tiling: Out of links!", 1367);
+    if (!cut && !full)
         return;
-    // Lists that did not fit (or were cut at 255 links) leave one-sided
+    // Lists that did not fit or were cut at 255 links leave one-sided
     // entries; drop them so that links stay symmetric.
-    TilingReport("Tiling: Out of links!", 1367);
     for (int id = FIRST_TILE; id <= m_iHighestId; ++id)
     {
         if (!IsTile(uint32_t(id)))

@@ -81,6 +81,7 @@ private:
     // Sectors.
     uint16_t AllocWalkSector(uint8_t kind);
     void FreeWalkSector(uint16_t id);
+    template <typename Joins, typename Take> void FloodLinks(uint16_t start, Joins&& joins, Take&& take);
     void FloodWalkSector(uint16_t start, uint16_t oldSector, uint16_t newSector);
     void FloodEcoSector(uint16_t start, uint16_t oldSector, uint16_t newSector, bool report);
     int MeasureEcoPart(uint16_t start, uint16_t sector);

@@ -63,13 +63,13 @@ void CTiling::SetEcoSectorOfTile(uint16_t tile, uint16_t sector, bool report)
         ForEachCellOfTile(EMap::LAND, tile, [&](int cell) { g_ESMgr.OnCellSectorChanged(cell, old, sector); });
 }
 
-void CTiling::FloodWalkSector(uint16_t start, uint16_t oldSector, uint16_t newSector)
+// Breadth-first over the links from a start tile: every linked tile that
+// `joins` accepts is taken (and must stop being accepted once taken).
+template <typename Joins, typename Take>
+void CTiling::FloodLinks(uint16_t start, Joins&& joins, Take&& take)
 {
-    if (oldSector == newSector)
-        return;
-    const uint32_t kinds = m_aTiles[start].m_uKind & TileKind::WALK_KINDS;
     m_awQueue.clear();
-    SetWalkSectorOfTile(start, newSector);
+    take(start);
     m_awQueue.push_back(start);
     for (size_t head = 0; head < m_awQueue.size(); ++head)
     {
@@ -78,14 +78,23 @@ void CTiling::FloodWalkSector(uint16_t start, uint16_t oldSector, uint16_t newSe
         for (int i = 0; i < n; ++i)
         {
             const uint16_t other = GetLink(list, i);
-            const STile& t = m_aTiles[other];
-            if (WalkSector(t.m_uSector) == oldSector && (t.m_uKind & kinds))
-            {
-                SetWalkSectorOfTile(other, newSector);
-                m_awQueue.push_back(other);
-            }
+            if (!joins(m_aTiles[other], other))
+                continue;
+            take(other);
+            m_awQueue.push_back(other);
         }
     }
+}
+
+void CTiling::FloodWalkSector(uint16_t start, uint16_t oldSector, uint16_t newSector)
+{
+    if (oldSector == newSector)
+        return;
+    const uint32_t kinds = m_aTiles[start].m_uKind & TileKind::WALK_KINDS;
+    FloodLinks(
+        start,
+        [&](const STile& t, uint16_t) { return WalkSector(t.m_uSector) == oldSector && (t.m_uKind & kinds); },
+        [&](uint16_t tile) { SetWalkSectorOfTile(tile, newSector); });
 }
 
 void CTiling::FloodEcoSector(uint16_t start, uint16_t oldSector, uint16_t newSector, bool report)
@@ -93,24 +102,10 @@ void CTiling::FloodEcoSector(uint16_t start, uint16_t oldSector, uint16_t newSec
     if (oldSector == newSector)
         return;
     const int owner = GetOwner(m_aTiles[start].m_uKind);
-    m_awQueue.clear();
-    SetEcoSectorOfTile(start, newSector, report);
-    m_awQueue.push_back(start);
-    for (size_t head = 0; head < m_awQueue.size(); ++head)
-    {
-        const uint32_t list = m_aTiles[m_awQueue[head]].m_uLinks;
-        const int n = GetLinkCount(list);
-        for (int i = 0; i < n; ++i)
-        {
-            const uint16_t other = GetLink(list, i);
-            const STile& t = m_aTiles[other];
-            if (EcoSector(t.m_uSector) == oldSector && GetOwner(t.m_uKind) == owner)
-            {
-                SetEcoSectorOfTile(other, newSector, report);
-                m_awQueue.push_back(other);
-            }
-        }
-    }
+    FloodLinks(
+        start,
+        [&](const STile& t, uint16_t) { return EcoSector(t.m_uSector) == oldSector && GetOwner(t.m_uKind) == owner; },
+        [&](uint16_t tile) { SetEcoSectorOfTile(tile, newSector, report); });
 }
 
 uint32_t CTiling::NextMarkGeneration()
@@ -128,26 +123,15 @@ int CTiling::MeasureEcoPart(uint16_t start, uint16_t sector)
     const int owner = GetOwner(m_aTiles[start].m_uKind);
     const uint32_t gen = m_uMarkGeneration;
     int cells = 0;
-    m_awQueue.clear();
-    m_auMark[start] = gen;
-    m_awQueue.push_back(start);
-    for (size_t head = 0; head < m_awQueue.size(); ++head)
-    {
-        const uint16_t tile = m_awQueue[head];
-        cells += TileCells(m_aTiles[tile].m_uKind);
-        const uint32_t list = m_aTiles[tile].m_uLinks;
-        const int n = GetLinkCount(list);
-        for (int i = 0; i < n; ++i)
-        {
-            const uint16_t other = GetLink(list, i);
-            const STile& t = m_aTiles[other];
-            if (m_auMark[other] != gen && EcoSector(t.m_uSector) == sector && GetOwner(t.m_uKind) == owner)
-            {
-                m_auMark[other] = gen;
-                m_awQueue.push_back(other);
-            }
-        }
-    }
+    FloodLinks(
+        start,
+        [&](const STile& t, uint16_t id) {
+            return m_auMark[id] != gen && EcoSector(t.m_uSector) == sector && GetOwner(t.m_uKind) == owner;
+        },
+        [&](uint16_t tile) {
+            m_auMark[tile] = gen;
+            cells += TileCells(m_aTiles[tile].m_uKind);
+        });
     return cells;
 }
 
@@ -155,24 +139,12 @@ void CTiling::MarkWalkPart(uint16_t start, uint16_t sector)
 {
     const uint32_t kinds = m_aTiles[start].m_uKind & TileKind::WALK_KINDS;
     const uint32_t gen = m_uMarkGeneration;
-    m_awQueue.clear();
-    m_auMark[start] = gen;
-    m_awQueue.push_back(start);
-    for (size_t head = 0; head < m_awQueue.size(); ++head)
-    {
-        const uint32_t list = m_aTiles[m_awQueue[head]].m_uLinks;
-        const int n = GetLinkCount(list);
-        for (int i = 0; i < n; ++i)
-        {
-            const uint16_t other = GetLink(list, i);
-            const STile& t = m_aTiles[other];
-            if (m_auMark[other] != gen && WalkSector(t.m_uSector) == sector && (t.m_uKind & kinds))
-            {
-                m_auMark[other] = gen;
-                m_awQueue.push_back(other);
-            }
-        }
-    }
+    FloodLinks(
+        start,
+        [&](const STile& t, uint16_t id) {
+            return m_auMark[id] != gen && WalkSector(t.m_uSector) == sector && (t.m_uKind & kinds);
+        },
+        [&](uint16_t tile) { m_auMark[tile] = gen; });
 }
 
 uint16_t CTiling::NewEcoSector(int owner, bool notifyEconomy)

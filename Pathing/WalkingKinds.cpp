@@ -6,6 +6,7 @@
 #include "Pathing/ShipGrid.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/WalkingCatapult.h"
+#include "Pathing/WalkingSpiral.h"
 #include "Pathing/WalkingNormal.h"
 #include "Pathing/WalkingShip.h"
 #include "Pathing/WalkingWorker.h"
@@ -13,7 +14,6 @@
 namespace
 {
 constexpr int STAY = 8;
-constexpr int SHORT_SPIRAL = 721;
 constexpr int NEAR_RINGS_2 = 19;  // the cell and rings 1 and 2
 constexpr uint16_t CLEARANCE_LAST = 0xBFFF;
 constexpr uint16_t SHIP_WORD_FIRST = 0x8000;
@@ -142,22 +142,14 @@ int CWalkingCatapult::StepAside(int32_t position, uint32_t)
     if (MoveCostAt(here) < MoveCost::OBJECT && !HasBuildingMarkNear(x, y, 7))
         return STAY;
     const int sector = GetCellSector(here);
-    const CSpiralTable& spiral = CSpiralTable::Get();
-    for (int i = 1; i < SHORT_SPIRAL; ++i)
-    {
-        const int cx = x + spiral[i].m_cDx, cy = y + spiral[i].m_cDy;
-        if (!g_WorldManager.IsInside(cx, cy))
-            continue;
-        const int cell = cx + cy * width;
-        if (GetCellSector(cell) != sector || MoveCostAt(cell) >= MoveCost::OBJECT || !IsCellPassable(cell) ||
-            !IsCellUnoccupied(cell) || HasBuildingMarkNear(cx, cy, NEAR_RINGS_2))
-            continue;
-        m_iStepAsideCell = PackPosition(cx, cy);
-        const int dir = GetPackedDirection(position, m_iStepAsideCell);
-        const int next = here + g_WorldManager.GetNeighbourOffsets()[dir];
-        return IsCellPassable(next) ? dir : STAY;
-    }
-    return STAY;
+    m_iStepAsideCell = FindSpiralCell(x, y, 1, [&](int cell) {
+        return GetCellSector(cell) == sector && MoveCostAt(cell) < MoveCost::OBJECT && IsCellPassable(cell) &&
+               IsCellUnoccupied(cell) && !HasBuildingMarkNear(cell % width, cell / width, NEAR_RINGS_2);
+    });
+    if (m_iStepAsideCell < 0)
+        return STAY;
+    const int dir = GetPackedDirection(position, m_iStepAsideCell);
+    return IsCellPassable(here + g_WorldManager.GetNeighbourOffsets()[dir]) ? dir : STAY;
 }
 
 // --- ships -----------------------------------------------------------------
@@ -273,24 +265,18 @@ int CWalkingShip::StepAside(int32_t position, uint32_t)
         return STAY;
 
     const int sector = GetCellSector(here);
-    const CSpiralTable& spiral = CSpiralTable::Get();
-    for (int i = 1; i < SHORT_SPIRAL; ++i)
-    {
-        const int cx = x + spiral[i].m_cDx, cy = y + spiral[i].m_cDy;
-        if (!g_WorldManager.IsInside(cx, cy))
-            continue;
-        const int cell = cx + cy * width;
+    const int32_t target = FindSpiralCell(x, y, 1, [&](int cell) {
         const uint16_t word = WordAt(cell);
-        if (GetCellSector(cell) != sector || (word & ShipWater::BUILDING_MARK) || (word & 0xF) > MAX_SHIP_CLOSENESS)
-            continue;
-        m_iStepAsideCell = PackPosition(cx, cy);
-        const int dir = GetPackedDirection(position, m_iStepAsideCell);
-        if (IsCellPassable(here + g_WorldManager.GetNeighbourOffsets()[dir]))
-        {
-            m_uWalkFlags |= WalkFlag::STEP_ASIDE_ACTIVE;
-            return dir;
-        }
-        return PickLowestRated(ratings, free);
+        return GetCellSector(cell) == sector && !(word & ShipWater::BUILDING_MARK) && (word & 0xF) <= MAX_SHIP_CLOSENESS;
+    });
+    if (target < 0)
+        return STAY;
+    m_iStepAsideCell = target;
+    const int dir = GetPackedDirection(position, target);
+    if (IsCellPassable(here + g_WorldManager.GetNeighbourOffsets()[dir]))
+    {
+        m_uWalkFlags |= WalkFlag::STEP_ASIDE_ACTIVE;
+        return dir;
     }
-    return STAY;
+    return PickLowestRated(ratings, free);
 }

@@ -2,13 +2,13 @@
 #include "MapObjects/WorldManager.h"
 #include "Pathing/PathServices.h"
 #include "Pathing/WalkingBase.h"
+#include "Pathing/WalkingSpiral.h"
 
 namespace
 {
 constexpr int STAY = 8;
 constexpr uint8_t OBJECT_COST = MoveCost::OBJECT;
 constexpr uint32_t MODE_SPREAD = 1u << 28;
-constexpr int SHORT_SPIRAL = 721;
 constexpr int DX[6] = {1, 1, 0, -1, -1, 0};
 constexpr int DY[6] = {0, 1, 1, 0, -1, -1};
 
@@ -154,18 +154,9 @@ int CWalkingBase::HeadForStepAsideCell(int32_t position, const int* ratings)
     const int sy = MapPosY(uint32_t(m_iStepAsideCell));
     if (!((m_uWalkFlags & WalkFlag::STEP_ASIDE_ACTIVE) && m_iStepAsideCell >= 0 && fits(sx, sy)))
     {
-        const CSpiralTable& spiral = CSpiralTable::Get();
-        m_iStepAsideCell = -1;
-        for (int i = 0; i < SHORT_SPIRAL; ++i)
-        {
-            const int cx = x + spiral[i].m_cDx;
-            const int cy = y + spiral[i].m_cDy;
-            if (fits(cx, cy) && IsCellUnoccupied(cx + cy * width))
-            {
-                m_iStepAsideCell = PackPosition(cx, cy);
-                break;
-            }
-        }
+        m_iStepAsideCell = FindSpiralCell(x, y, 0, [&](int cell) {
+            return fits(cell % width, cell / width) && IsCellUnoccupied(cell);
+        });
         if (m_iStepAsideCell < 0)
             return STAY;
     }

@@ -3,6 +3,7 @@
 #include "AI/EntityAIInfo.h"
 #include "BaseLib/PersistStream.h"
 #include "MapObjects/WorldManager.h"
+#include "Pathing/WalkingBase.h"
 #include "logic/BoxSelection.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 
@@ -144,6 +145,34 @@ TEST_F(EntityTest, DamagedEntityStreamsThrowAndLeaveNoTableEntry)
     }
 }
 
+TEST_F(EntityTest, MovingEntityStoresAndLoadsItsOwnWalker)
+{
+    CProbeEntity* e = NewProbe();
+    e->SetWalker(CreateWalking(WalkKind::WORKER, 2).release(), true);
+    CPersistOutStream out;
+    e->Store(out);
+    const int id = e->GetId();
+    m_pMgr->DeleteEntity(id);
+
+    CPersistInStream in(out.str());
+    auto* probe = dynamic_cast<CProbeEntity*>(CPersistence::CreateFromStream(in).release());
+    ASSERT_NE(probe, nullptr);
+    ASSERT_NE(probe->GetWalker(), nullptr);
+    EXPECT_EQ(probe->GetWalker()->GetKind(), WalkKind::WORKER);
+
+    // The walker flag is 0 or 1; anything else is damaged data.
+    CPersistOutStream withoutWalker;
+    probe->SetWalker(nullptr, false);
+    probe->Store(withoutWalker);
+    std::string text = withoutWalker.str();
+    ASSERT_EQ(text.substr(text.size() - 3), " 0 ");
+    text.replace(text.size() - 3, 3, " 2 ");
+    m_pMgr->DeleteEntity(id);
+    CPersistInStream bad(text);
+    EXPECT_THROW(CPersistence::CreateFromStream(bad), CKZInvalidMapException);
+    EXPECT_EQ(m_pMgr->GetEntity(id), nullptr);
+}
+
 class CRecordingOwner : public IAIEntityInfoOwner
 {
 public:
@@ -173,17 +202,24 @@ TEST_F(EntityTest, AIRecordIsReleasedWhenReplacedAndWhenKilled)
 TEST_F(EntityTest, KillTakesTheEntityOutOfSelectionGroupsAndGrid)
 {
     static std::vector<int> s_Unselected;
+    static std::vector<int> s_Ungrouped;
     s_Unselected.clear();
+    s_Ungrouped.clear();
     g_EntityServices.m_pRemoveFromSelection = [](int id) { s_Unselected.push_back(id); };
+    g_EntityServices.m_pRemoveFromAllGroups = [](int id) { s_Ungrouped.push_back(id); };
     CProbeEntity* selected = NewProbe();
     CProbeEntity* plain = NewProbe();
+    CProbeEntity* grouped = NewProbe();
+    grouped->m_uGroupMask = 0x4;
     selected->SetStateFlags(EntityFlag::SELECTED_B);
     selected->SetPosition(int32_t(PackMapPos(20, 20)));
     UpdateEntityGridPos(selected);
     ASSERT_TRUE(selected->IsGridLinked());
     m_pMgr->KillEntity(selected->GetId(), 0);
     m_pMgr->KillEntity(plain->GetId(), 0);
+    m_pMgr->KillEntity(grouped->GetId(), 0);
     EXPECT_EQ(s_Unselected, std::vector<int>{selected->GetId()});
+    EXPECT_EQ(s_Ungrouped, std::vector<int>{grouped->GetId()});
     EXPECT_FALSE(selected->IsGridLinked());
     EXPECT_EQ(GetEntityGridCell(1, 1).m_awCount[GridList::SETTLERS], 0);
 }

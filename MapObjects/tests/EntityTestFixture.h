@@ -54,11 +54,13 @@ public:
             SetStateFlags(EntityFlag::EVENT_REFUSED);
     }
     void OnKilled() override { ++m_iKilledCalls; }
+    uint32_t GetGroupMask() const override { return m_uGroupMask; }
 
     IAnimatedEntity* m_pWakeOther = nullptr;
     int m_iOtherDelay = 1;
     int m_iRefusedType = -1;
     int m_iKilledCalls = 0;
+    uint32_t m_uGroupMask = 0;
     std::vector<CEntityEvent> m_Handled;
 
 private:

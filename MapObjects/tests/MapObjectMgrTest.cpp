@@ -276,3 +276,19 @@ TEST_F(MapObjectMgrTest, SameRunGivesTheSameSyncValuesAndDraws)
     EXPECT_EQ(run(), first);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(MapObjectMgrTest, DrawCallbackAnswersByIdAndNothingForAFreeId)
+{
+    CProbeEntity* e = NewProbe();
+    EXPECT_EQ(GetEntityDrawInfoById(e->GetId(), 0), e->GetDrawInfo());
+    EXPECT_EQ(GetEntityDrawInfoById(e->GetId() + 1, 0), nullptr);
+    EXPECT_EQ(GetEntityDrawInfoById(70000, 0), nullptr);
+    // A placeholder draws as an invisible kind-0 object.
+    const SGfxObjectInfo* placeholder = GetEntityDrawInfoById(1, 0);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->m_byKind, 0);
+    EXPECT_EQ(placeholder->m_byHighlight, 0);
+}
+}  // namespace

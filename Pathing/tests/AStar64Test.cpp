@@ -66,6 +66,9 @@ TEST(AStar64Test, StraightRoutesAndNeighbours)
     EXPECT_EQ(Directions(path), std::vector<int>(16, 2));
     ASSERT_TRUE(CAStar64Normal::s_Instance.FindPath(P::Pos(20, 20), P::Pos(26, 20), path));
     EXPECT_EQ(Walk(P::Pos(20, 20), path), P::Pos(26, 20));
+    // Start and goal on one cell: found, with nothing to walk.
+    ASSERT_TRUE(CAStar64Normal::s_Instance.FindPath(P::Pos(20, 20), P::Pos(20, 20), path));
+    EXPECT_EQ(path.m_byCount, 0);
 }
 
 TEST(AStar64Test, RoutesAroundBlockedCellsAndPrefersWornPaths)

@@ -186,3 +186,46 @@ TEST(AStarTilingTest, OwnTerritoryAndAlliedModesKeepToTheirLand)
     EXPECT_EQ(AStarTiling::FindPath(P::Pos(5, 5), P::Pos(60, 50), path, 1 | TileSearch::Mode(TileSearch::MODE_ALLIED)), 1);
     ResetPlayerTables();
 }
+
+TEST(AStarTilingTest, CostOnlyModesWeighOwnAndHostileLand)
+{
+    // Player 1 owns the left half, player 2 the right half (hostile).
+    std::vector<std::string> rows(128, std::string(128, '1'));
+    for (auto& row : rows)
+        for (int x = 64; x < 128; ++x)
+            row[size_t(x)] = '2';
+    P map(128, rows);
+    int32_t alliance[PLAYER_TABLE_SIZE] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    SetPlayerAlliances(alliance);
+    struct SCase
+    {
+        int m_iMode;
+        int m_iGoalX;
+        int m_iNumerator;  // expected cost in units of the plain cost
+        int m_iDenominator;
+    };
+    // Mode 5: halved on own tiles, doubled near hostile territory. Mode 6:
+    // quartered away from hostile territory, plain near it.
+    const SCase cases[] = {
+        {TileSearch::MODE_COST_OWN, 40, 1, 2},
+        {TileSearch::MODE_COST_SAFE, 24, 1, 4},
+        {TileSearch::MODE_COST_SAFE, 120, 1, 1},
+    };
+    for (const SCase& c : cases)
+    {
+        const int32_t start = c.m_iGoalX < 64 ? P::Pos(5, 20) : P::Pos(72, 20);
+        SAStarPath plain;
+        SAStarPath weighed;
+        ASSERT_EQ(AStarTiling::FindPath(start, P::Pos(c.m_iGoalX, 20), plain, 1), 1);
+        ASSERT_EQ(AStarTiling::FindPath(start, P::Pos(c.m_iGoalX, 20), weighed, 1 | TileSearch::Mode(c.m_iMode)), 2);
+        EXPECT_EQ(Waypoints(weighed), std::vector<int32_t>{P::Pos(c.m_iGoalX, 20)});
+        EXPECT_NEAR(weighed.m_iCost, plain.m_iCost * c.m_iNumerator / c.m_iDenominator, 3) << c.m_iMode << " " << c.m_iGoalX;
+    }
+    // Near the hostile half, mode 5 doubles the steps into blocks it touches.
+    SAStarPath plain;
+    SAStarPath weighed;
+    ASSERT_EQ(AStarTiling::FindPath(P::Pos(72, 20), P::Pos(120, 20), plain, 1), 1);
+    ASSERT_EQ(AStarTiling::FindPath(P::Pos(72, 20), P::Pos(120, 20), weighed, 1 | TileSearch::Mode(TileSearch::MODE_COST_OWN)), 2);
+    EXPECT_NEAR(weighed.m_iCost, 2 * plain.m_iCost, 3);
+    ResetPlayerTables();
+}

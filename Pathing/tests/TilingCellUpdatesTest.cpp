@@ -58,6 +58,7 @@ int Random(int n)
 struct SSnapshot
 {
     std::vector<int> m_aiLandTile, m_aiClearanceTile, m_aiWalk, m_aiClearanceWalk, m_aiEco, m_aiOwner, m_aiBorder;
+    std::vector<int> m_aiSizes;  // per cell: its tile's cells, its sectors' cells
     int m_aiOwnerLand[9] = {};
 };
 
@@ -74,6 +75,11 @@ SSnapshot Take(const CTiling& tiling, const T_GFX_MAP_ELEMENT* render, int cells
         s.m_aiEco.push_back(tiling.GetEcoSector(cell));
         s.m_aiOwner.push_back(tiling.GetCellOwner(cell) + 1);
         s.m_aiBorder.push_back(render[cell].m_byGfxInfo & 0x80 ? 2 : 1);
+        const uint16_t tile = uint16_t(s.m_aiLandTile.back());
+        s.m_aiSizes.push_back(tile ? CTiles::TileCells(tiling.GetTile(tile).m_uKind) : 0);
+        s.m_aiSizes.push_back(tiling.GetWalkSectorSize(s.m_aiWalk.back()));
+        s.m_aiSizes.push_back(tiling.GetWalkSectorSize(s.m_aiClearanceWalk.back()));
+        s.m_aiSizes.push_back(tiling.GetEcoSectorSize(s.m_aiEco.back()));
     }
     for (int p = 0; p <= 8; ++p)
         s.m_aiOwnerLand[p] = tiling.GetOwnerLandCells(p);
@@ -146,6 +152,7 @@ TEST_F(CTilingCellUpdatesTest, IncrementalChangesAgreeWithAFullBuild)
         EXPECT_TRUE(SamePartition(changed.m_aiEco, built.m_aiEco, "economy sectors"));
         EXPECT_EQ(changed.m_aiOwner, built.m_aiOwner);
         EXPECT_EQ(changed.m_aiBorder, built.m_aiBorder);
+        EXPECT_EQ(changed.m_aiSizes, built.m_aiSizes);
         for (int p = 0; p <= 8; ++p)
             EXPECT_EQ(changed.m_aiOwnerLand[p], built.m_aiOwnerLand[p]) << "player " << p;
         TearDownWorld();

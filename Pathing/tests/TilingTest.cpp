@@ -227,3 +227,36 @@ TEST_F(CTilingTest, TwoIslandsAreTwoLandSectorsAcrossOneSea)
     // The rock ridge is blocked land without a tile.
     EXPECT_EQ(g_Tiling.GetLandTile(Cell(93, 71)), 2);
 }
+
+TEST_F(CTilingTest, FragmentedTerritoryKeepsLinksSymmetric)
+{
+    // Owners (x + y) % 3 colour the grid so that no two neighbours share an
+    // owner: every cell is a tile of its own, with six links. A comb of
+    // owner 4 in the middle block touches a hundred of them.
+    std::string source = "size 64\nfill ground 16\nlegend owner a 1\nlegend owner b 2\nlegend owner c 3\n";
+    source += "grid owner 0 0\n";
+    for (int y = 0; y < 64; ++y)
+    {
+        std::string row;
+        for (int x = 0; x < 64; ++x)
+            row += char('a' + (x + y) % 3);
+        source += row + "\n";
+    }
+    source += "end\nrect owner 16 16 16 31 4\n";
+    for (int y = 16; y < 32; y += 2)
+        source += "rect owner 16 " + std::to_string(y) + " 31 " + std::to_string(y) + " 4\n";
+    BuildWorld(source);
+    EXPECT_TRUE(g_Tiling.CheckArena());
+    const uint16_t comb = g_Tiling.GetLandTile(Cell(20, 20));
+    EXPECT_GT(g_Tiling.GetLinkCount(g_Tiling.GetLinkList(comb)), 100);
+    for (int id = 10; id <= g_Tiling.GetHighestId(); ++id)
+    {
+        if (!g_Tiling.IsTile(uint32_t(id)))
+            continue;
+        const uint32_t list = g_Tiling.GetLinkList(uint16_t(id));
+        for (int i = 0; i < g_Tiling.GetLinkCount(list); ++i)
+            ASSERT_TRUE(g_Tiling.AreLinked(g_Tiling.GetLink(list, i), uint16_t(id)));
+    }
+    // Every single-cell tile of a player is an economy sector of its own.
+    EXPECT_EQ(g_Tiling.GetEcoSectorSize(g_Tiling.GetEcoSector(Cell(40, 40))), 1);
+}

@@ -8,6 +8,7 @@
 #include "BaseLib/PersistStream.h"
 #include "Pathing/AStarTiling.h"
 #include "Pathing/PathServices.h"
+#include "Pathing/ShipGrid.h"
 #include "Pathing/WalkingBase.h"
 #include "PathEntityFixture.h"
 #include "PathMapFixture.h"
@@ -306,4 +307,37 @@ TEST_F(WalkingTest, WalkersMeetingHeadOnPlanAroundEachOther)
     EXPECT_EQ(b->GetPosition(), P::Pos(10, 20));
     // The straight row was taken by the other walker: one of them left it.
     EXPECT_GT(sideSteps, 0);
+}
+
+TEST_F(WalkingTest, VehicleAndShipSearchesPutTheirOwnMarksBack)
+{
+    P map(64);
+    auto catapult = CreateWalking(WalkKind::CATAPULT, 1);
+    const int centre = g_WorldManager.GetCellIndex(20, 20);
+    const int* offsets = g_WorldManager.GetNeighbourOffsets();
+    for (int d = 0; d < 6; ++d)
+        g_WorldManager.SetMovingEntityId(centre + offsets[d], uint16_t(d + 1));
+    SDirPath path;
+    ASSERT_TRUE(catapult->FindCellPath(P::Pos(20, 20), P::Pos(40, 20), path));
+    for (int d = 0; d < 6; ++d)
+        EXPECT_EQ(g_WorldManager.GetMovingEntityId(centre + offsets[d]), d + 1);
+    const std::vector<int> straight(16, 0);
+    std::vector<int> dirs;
+    for (SDirPath p = path; !p.IsEmpty();)
+        dirs.push_back(p.Pop());
+    EXPECT_EQ(dirs, straight);
+    // Marks of another vehicle make the route keep its distance.
+    for (int d = 0; d < 6; ++d)
+        g_WorldManager.SetMovingEntityId(g_WorldManager.GetCellIndex(24, 20) + offsets[d], uint16_t(d + 1));
+    ASSERT_TRUE(catapult->FindCellPath(P::Pos(20, 20), P::Pos(40, 20), path));
+    dirs.clear();
+    for (SDirPath p = path; !p.IsEmpty();)
+        dirs.push_back(p.Pop());
+    EXPECT_NE(dirs, straight);
+
+    P sea(64, std::vector<std::string>(64, std::string(64, '~')));
+    auto ship = CreateWalking(WalkKind::SHIP, 1);
+    ASSERT_TRUE(g_ShipGrid.OccupyShipPosition(uint32_t(P::Pos(20, 30))));
+    ASSERT_TRUE(ship->FindCellPath(P::Pos(20, 30), P::Pos(40, 30), path));
+    EXPECT_TRUE(g_ShipGrid.IsShipRegistered(uint32_t(P::Pos(20, 30))));
 }

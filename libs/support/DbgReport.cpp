@@ -44,8 +44,6 @@ ksos::CInterlockedCounter g_reportNesting(-1);
 
 char g_szExecutableName[ksos::MODULE_PATH_SIZE];
 
-const char* FileNameOf(const char* path) { return ksos::FileNamePart(path); }
-
 struct SLocation {
     char szLine[TRACE_TEXT_SIZE] = {};   // "File <path>, line <n>."
     char szShort[TRACE_TEXT_SIZE] = {};  // "<file> (<n>)"
@@ -55,7 +53,7 @@ SLocation FormLocation(const char* sourcePath, uint32_t line) {
     SLocation location;
     if (sourcePath) {
         std::snprintf(location.szLine, sizeof location.szLine, "File %s, line %u.", sourcePath, line);
-        std::snprintf(location.szShort, sizeof location.szShort, "%s (%u)", FileNameOf(sourcePath), line);
+        std::snprintf(location.szShort, sizeof location.szShort, "%s (%u)", ksos::FileNamePart(sourcePath), line);
     }
     return location;
 }

@@ -48,7 +48,8 @@ void DescribeFrame(uintptr_t address, uint16_t codeSegment, CFrameText& text) {
     const bool named = DescribeSymbol(address, text);
     ksos::SModuleInfo module;
     if (ksos::FindModuleOfAddress(address, module)) {
-        text.Text(named ? "  " : "").Text(ksos::FileNamePart(module.szPath)).Text("(+0x").Hex(address - module.uBase, 1).Char(')');
+        text.Text(named ? "  " : "").Text(ksos::FileNamePart(module.szPath)).Text("(+0x");
+        text.Hex(address - module.uBase, 1).Char(')');
     }
 }
 

@@ -2,6 +2,7 @@
 // The support library's plain functions: trace output, debug reports and
 // error-handling modes, memory hooks, crash reports and library information.
 
+#include <csignal>
 #include <cstdint>
 
 #include "libs/support/TallowkitExport.h"
@@ -87,5 +88,5 @@ extern TALLOWKIT_API const char* const g_pTallowkitInfoStrings[];
     do {                                                                   \
         if (TallowkitDbgReport(TALLOWKIT_REPORT_ERROR, __FILE__, __LINE__, \
                                (text)) == 1)                               \
-            __builtin_trap();                                              \
+            std::raise(SIGTRAP);                                           \
     } while (0)

@@ -101,7 +101,8 @@ void DebugOutput(const char* text) {
     {
         std::lock_guard<std::mutex> lock(g_sinkMutex);
         if (State().debugRecord.size() >= DEBUG_RECORD_LIMIT) {
-            State().debugRecord.erase(State().debugRecord.begin(), State().debugRecord.begin() + DEBUG_RECORD_LIMIT / 2);
+            std::vector<std::string>& record = State().debugRecord;
+            record.erase(record.begin(), record.begin() + DEBUG_RECORD_LIMIT / 2);
         }
         State().debugRecord.emplace_back(text);
     }

@@ -239,32 +239,27 @@ std::vector<uint8_t> CMapSource::GetInfoChunk() const
     return out;
 }
 
-std::vector<uint8_t> CMapSource::GetLandscapeChunk() const
+std::vector<uint8_t> CMapSource::Interleave(ELayer a, ELayer b, ELayer c, ELayer d) const
 {
     std::vector<uint8_t> out;
     const size_t cells = size_t(m_iSize) * size_t(m_iSize);
     out.reserve(cells * 4);
     for (size_t i = 0; i < cells; ++i)
     {
-        out.push_back(m_aLayers[HEIGHT][i]);
-        out.push_back(m_aLayers[GROUND][i]);
-        out.push_back(m_aLayers[LANDFLAGS][i]);
-        out.push_back(0);
+        out.push_back(m_aLayers[a][i]);
+        out.push_back(m_aLayers[b][i]);
+        out.push_back(c < LAYER_COUNT ? m_aLayers[c][i] : 0);
+        out.push_back(d < LAYER_COUNT ? m_aLayers[d][i] : 0);
     }
     return out;
 }
 
+std::vector<uint8_t> CMapSource::GetLandscapeChunk() const
+{
+    return Interleave(HEIGHT, GROUND, LANDFLAGS, LAYER_COUNT);  // byte 3 belongs to the display
+}
+
 std::vector<uint8_t> CMapSource::GetObjectChunk() const
 {
-    std::vector<uint8_t> out;
-    const size_t cells = size_t(m_iSize) * size_t(m_iSize);
-    out.reserve(cells * 4);
-    for (size_t i = 0; i < cells; ++i)
-    {
-        out.push_back(m_aLayers[OBJECT][i]);
-        out.push_back(m_aLayers[OWNER][i]);
-        out.push_back(m_aLayers[CELLFLAGS][i]);
-        out.push_back(m_aLayers[RESOURCE][i]);
-    }
-    return out;
+    return Interleave(OBJECT, OWNER, CELLFLAGS, RESOURCE);
 }

@@ -61,6 +61,8 @@ public:
 
 private:
     void Resize(int size);
+    // Four layers a cell; LAYER_COUNT stands for a zero byte.
+    std::vector<uint8_t> Interleave(ELayer a, ELayer b, ELayer c, ELayer d) const;
     std::vector<uint8_t>& Layer(ELayer layer) { return m_aLayers[layer]; }
 
     int m_iSize = 0;

@@ -112,6 +112,16 @@ TEST(CrashReport, SilentModeAndDebuggingPassTheFaultOnWithoutABox) {
     }
 }
 
+// The report of a stack overflow is written on the alternate stack.
+TEST(CrashReport, StackOverflowIsReported) {
+    CProbeFolder folder;
+    const SCrash crash = RunCrash(folder, {"overflow", "symbols", "0"});
+    EXPECT_TRUE(crash.result.Exited(128 + SIGSEGV)) << crash.result.iStatus;
+    EXPECT_TRUE(std::regex_search(crash.strTrace, std::regex(R"( Exception 0xc00000fd at 0x[0-9a-f]{16}!\r\n)")));
+    EXPECT_NE(crash.strTrace.find("caused a stack overflow exception in\r\n"), std::string::npos) << crash.strTrace;
+    EXPECT_NE(crash.strTrace.find("\r\n    <...>\r\n  Modules:\r\n"), std::string::npos);
+}
+
 TEST(CrashReport, UncaughtExceptionIsReportedLikeAFault) {
     CProbeFolder folder;
     const SCrash crash = RunCrash(folder, {"throw", "symbols", "0"});

@@ -72,6 +72,16 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) void DamageHeap()
     block[3] = 1;
 }
 
+// Recurses until the stack runs out.
+int Overflow(int depth);
+int (*volatile g_pOverflow)(int) = Overflow;
+
+KS_FAULTING int Overflow(int depth) {
+    volatile char frame[256];
+    frame[0] = static_cast<char>(depth);
+    return g_pOverflow(depth + 1) + frame[0];
+}
+
 int Crash(const std::string& how, bool symbols, int mode) {
     StartWithCrashFilter(symbols, mode);
     if (how == "null") return ReadNull();
@@ -82,6 +92,7 @@ int Crash(const std::string& how, bool symbols, int mode) {
     }
     if (how == "badip") return CallUnmapped();
     if (how == "deep") return Recurse(40);
+    if (how == "overflow") return Overflow(0);
     if (how == "translator") {
         TallowkitActivateSETranslator();
         return ReadNull();
