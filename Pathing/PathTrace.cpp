@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "BaseLib/TraceF.h"
+
 SPathTraceLog& GetPathTraceLog()
 {
     static SPathTraceLog log;
@@ -11,12 +13,11 @@ SPathTraceLog& GetPathTraceLog()
 
 void PathTrace(const char* format, ...)
 {
-    char buffer[512];
+    SPathTraceLog& log = GetPathTraceLog();
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::vsnprintf(log.m_szLast, sizeof log.m_szLast, format, args);
     va_end(args);
-    SPathTraceLog& log = GetPathTraceLog();
     ++log.m_iCount;
-    log.m_strLast = buffer;
+    TraceF("%s", log.m_szLast);
 }

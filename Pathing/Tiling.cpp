@@ -169,10 +169,9 @@ void CTiling::Rebuild()
     Init(width, render, flags, landMap, clearanceMap, scratch, true);
 }
 
-uint32_t CTiling::LandClass(int cell, int owner) const
+uint32_t CTiling::LandClassAt(int x, int y, int owner) const
 {
-    const int x = cell % m_iWidth;
-    const int y = cell / m_iWidth;
+    const int cell = CellIndex(x, y);
     const uint8_t nibble = GroundType::GetProperty(m_pRender[cell].m_byGroundType) & 0x0F;
     uint32_t kind = uint32_t(owner) | TileKind::TERRITORY_BASE << owner | uint32_t(nibble) << 28 |
                     uint32_t(x & 16) << 18 | uint32_t(y & 16) << 19;
@@ -213,10 +212,8 @@ bool CTiling::HasBlockedWithin2(int x, int y) const
     return false;
 }
 
-uint32_t CTiling::ClearanceClass(int cell) const
+uint32_t CTiling::ClearanceClassAt(int x, int y) const
 {
-    const int x = cell % m_iWidth;
-    const int y = cell / m_iWidth;
     if (HasBlockedWithin2(x, y))
         return 0;
     return TileKind::CLEARANCE | uint32_t(x & 16) << 18 | uint32_t(y & 16) << 19;
@@ -244,11 +241,11 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
             if (!(nibble & GroundType::LAND))
                 ++nonLand;
             const int owner = map[cell] <= 8 ? map[cell] : 0;
-            cls[i] = LandClass(cell, owner);
+            cls[i] = LandClassAt(ox + (i & 15), oy + (i >> 4), owner);
         }
         else
         {
-            cls[i] = ClearanceClass(cell);
+            cls[i] = ClearanceClassAt(ox + (i & 15), oy + (i >> 4));
         }
         parent[i] = i;
         if (!cls[i])
@@ -279,6 +276,11 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
             parent[i] = root;
     }
 
+    // Every parent lies at or before its cell, so one forward pass leaves
+    // each cell pointing straight at its root.
+    for (int i = 0; i < 256; ++i)
+        parent[i] = parent[parent[i]];
+
     int group[256];
     int groupCount = 0;
     int rootGroup[256];
@@ -293,7 +295,7 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
         group[i] = -1;
         if (!cls[i])
             continue;
-        const int root = find(i);
+        const int root = parent[i];
         if (rootGroup[root] < 0)
         {
             firstCellOf[groupCount] = i;

@@ -70,8 +70,10 @@ private:
     };
 
     // Full build.
-    uint32_t LandClass(int cell, int owner) const;
-    uint32_t ClearanceClass(int cell) const;
+    uint32_t LandClass(int cell, int owner) const { return LandClassAt(cell % m_iWidth, cell / m_iWidth, owner); }
+    uint32_t ClearanceClass(int cell) const { return ClearanceClassAt(cell % m_iWidth, cell / m_iWidth); }
+    uint32_t LandClassAt(int x, int y, int owner) const;
+    uint32_t ClearanceClassAt(int x, int y) const;
     int LabelBlock(int bx, int by, EMap which);
     void BuildLinks();
     void BuildSectors(bool notifyEconomy);

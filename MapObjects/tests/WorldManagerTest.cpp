@@ -314,3 +314,29 @@ TEST_F(CWorldManagerTest, GroundChangesBlockAndRetile)
     EXPECT_EQ(cells, 3999);
     EXPECT_EQ(radius, 40);
 }
+
+TEST_F(CWorldManagerTest, ShippedMapsBuildWithEveryPlayersLand)
+{
+    const struct
+    {
+        const char* m_pszName;
+        int m_iSize;
+        int m_iPlayers;
+    } maps[] = {{"TestSmall", 64, 2}, {"TwoIslands", 128, 2}, {"Varied512", 512, 8}};
+    for (const auto& m : maps)
+    {
+        const CMapSource source = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/") + m.m_pszName + ".txt");
+        ASSERT_EQ(source.GetSize(), m.m_iSize) << m.m_pszName;
+        EXPECT_EQ(source.GetInfoChunk()[4], m.m_iPlayers) << m.m_pszName;
+        const std::string path = TempPath(std::string("wm_") + m.m_pszName + ".map");
+        WriteMapFile(source, path);
+        m_Files.push_back(path);
+        g_ESMgr.Reset();
+        BuildFrom(path, m.m_iSize);
+        for (int player = 1; player <= m.m_iPlayers; ++player)
+            EXPECT_GT(g_Tiling.GetOwnerLandCells(player), 100) << m.m_pszName << " player " << player;
+        EXPECT_GT(g_Tiling.GetNonLandCellCount(), 0) << m.m_pszName;
+        EXPECT_EQ(g_ESMgr.GetSectorCount(), m.m_iPlayers) << m.m_pszName;  // one piece of land each
+        EXPECT_TRUE(g_Tiling.CheckArena()) << m.m_pszName;
+    }
+}

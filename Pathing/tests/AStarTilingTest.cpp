@@ -77,9 +77,9 @@ TEST(AStarTilingTest, FailuresAreTracedAndReturnZero)
     for (const SCase& c : cases)
     {
         SAStarPath path;
-        GetPathTraceLog().m_strLast.clear();
+        GetPathTraceLog().Clear();
         EXPECT_EQ(AStarTiling::FindPath(c.m_iStart, c.m_iGoal, path, c.m_uFlags), 0) << c.m_pMessage;
-        EXPECT_EQ(GetPathTraceLog().m_strLast, c.m_pMessage);
+        EXPECT_STREQ(GetPathTraceLog().m_szLast, c.m_pMessage);
         EXPECT_EQ(path.m_iTarget, -1);
         EXPECT_EQ(path.m_iStored, 0);
     }
@@ -103,9 +103,9 @@ TEST(AStarTilingTest, UnreachableGoalLeadsToTheNearestVisitedTile)
     EXPECT_EQ(AStarTiling::FindPath(P::Pos(5, 60), P::Pos(40, 60), path, TileSearch::NEAREST), -1);
     EXPECT_EQ(path.m_iTarget, nearest);
     // No visited tile within distance 80: failure.
-    GetPathTraceLog().m_strLast.clear();
+    GetPathTraceLog().Clear();
     EXPECT_EQ(AStarTiling::FindPath(P::Pos(5, 60), P::Pos(125, 60), path, TileSearch::NEAREST), 0);
-    EXPECT_EQ(GetPathTraceLog().m_strLast, "AStarTiling::FindPath() failed: No path found!");
+    EXPECT_STREQ(GetPathTraceLog().m_szLast, "AStarTiling::FindPath() failed: No path found!");
 }
 
 TEST(AStarTilingTest, LongRouteKeepsTheSixteenWaypointsNearestTheStart)

@@ -182,3 +182,25 @@ TEST_F(CFoggingTest, RevealAllAndTheChunkRoundTrip)
     shortChunk.BeginRead(bytes.data(), 100);
     EXPECT_THROW(g_Fogging.Load(shortChunk), CKZInvalidMapException);
 }
+
+TEST_F(CFoggingTest, TerritoryChangesMoveTheBaseLevels)
+{
+    g_Fogging.Rebuild();
+    const auto base = [](int x, int y) { return g_Fogging.GetBaseLevel(Cell(x, y)); };
+    EXPECT_EQ(base(30, 30), 7);
+    g_Tiling.SetCellOwner(30, 30, 1);  // the local player's
+    EXPECT_EQ(base(30, 30), 0);
+    EXPECT_EQ(base(31, 30), 1);
+    EXPECT_EQ(base(33, 30), 3);
+    EXPECT_EQ(base(36, 30), 6);
+    EXPECT_EQ(base(37, 30), 7);
+    g_Tiling.SetCellOwner(30, 30, 2);  // lost to another player
+    EXPECT_EQ(base(30, 30), 3);
+    EXPECT_EQ(base(31, 30), 3);
+    EXPECT_EQ(base(32, 31), 3);
+    // Next to territory that stays, the cells take the ring of the last cell
+    // of ours among the 18 around them, in spiral order.
+    g_Tiling.SetCellOwner(10, 5, 2);
+    EXPECT_EQ(base(10, 5), 2);
+    EXPECT_EQ(base(12, 5), 3);  // nothing of ours within two cells
+}

@@ -62,6 +62,12 @@ TEST_F(CShipGridTest, OccupiesOnlyFreeOpenWater)
     EXPECT_TRUE(g_ShipGrid.MoveShipPosition(Pos(21, 41), Pos(20, 40)));
     EXPECT_FALSE(g_ShipGrid.IsShipRegistered(Pos(20, 40)));
     EXPECT_FALSE(g_ShipGrid.ReleaseShipPosition(Pos(30, 30)));
+    // Marked water near land: unblocking clears the block bit, but the
+    // coast bit keeps the cell out of the tiling.
+    ASSERT_EQ(Word(1, 30), ShipWater::MARKED_NEAR_LAND);
+    g_Tiling.UnblockWaterCell(1, 30);
+    EXPECT_EQ(Word(1, 30), ShipWater::COAST_WATER);
+    EXPECT_EQ(g_Tiling.GetLandTile(Cell(1, 30)), 0);
 }
 
 TEST_F(CShipGridTest, ThreeShipsABlockAndAFourthWhenNeighboursHaveNone)

@@ -260,3 +260,25 @@ TEST_F(CTilingTest, FragmentedTerritoryKeepsLinksSymmetric)
     // Every single-cell tile of a player is an economy sector of its own.
     EXPECT_EQ(g_Tiling.GetEcoSectorSize(g_Tiling.GetEcoSector(Cell(40, 40))), 1);
 }
+
+TEST_F(CTilingTest, TicksCompactTheLinksWhileTheGameRuns)
+{
+    BuildWorld(R"(
+size 64
+fill ground 16
+rect owner 2 2 60 60 1
+)");
+    // Many changes leave holes in the link arena.
+    for (int y = 4; y < 60; y += 3)
+        for (int x = 4; x < 60; x += 5)
+            g_Tiling.SetCellOwner(x, y, 2);
+    const uint32_t before = g_Tiling.GetHighWater();
+    for (int i = 0; i < 200; ++i)
+        g_Tiling.Tick();
+    EXPECT_LE(g_Tiling.GetHighWater(), before);
+    EXPECT_TRUE(g_Tiling.CheckArena());
+    for (uint32_t w = 2; w < g_Tiling.GetHighWater(); w += 2)
+        ASSERT_NE(g_Tiling.GetMarker(w), CLinks::MARK_FREE) << w;
+    // Queries still work on the compacted links.
+    EXPECT_TRUE(g_Tiling.AreBlocksLandLinked(1, 1, 2, 1));
+}

@@ -341,3 +341,48 @@ TEST_F(WalkingTest, VehicleAndShipSearchesPutTheirOwnMarksBack)
     ASSERT_TRUE(ship->FindCellPath(P::Pos(20, 30), P::Pos(40, 30), path));
     EXPECT_TRUE(g_ShipGrid.IsShipRegistered(uint32_t(P::Pos(20, 30))));
 }
+
+TEST(WalkingOnTestMapTest, CrossingWalkersRepeatExactlyOnTheShippedMap)
+{
+    // Four walkers cross the shipped small map around its pond and its
+    // stone outcrop, meeting on the way; the whole run, random draws of
+    // stepping aside included, must come out the same twice.
+    struct STrip
+    {
+        int m_iX0, m_iY0, m_iX1, m_iY1;
+    };
+    const STrip trips[] = {{8, 30, 56, 34}, {56, 32, 8, 31}, {30, 8, 34, 56}, {34, 56, 30, 8}};
+    std::vector<uint8_t> first;
+    for (int run = 0; run < 2; ++run)
+    {
+        P map(P::SFromSource{"TestSmall.txt"});
+        CPathGame game;
+        std::vector<CPathUnit*> units;
+        for (const STrip& t : trips)
+        {
+            CPathUnit* u = game.PlaceWalker(t.m_iX0, t.m_iY0, WalkKind::NORMAL);
+            u->m_byActivity = Activity::WALKING;
+            CPathGame::WalkerOf(u).SetTarget(P::Pos(t.m_iX1, t.m_iY1), WalkFlag::ARRIVE_STALLED);
+            units.push_back(u);
+        }
+        std::vector<uint8_t> results;
+        int arrived = 0;
+        for (int call = 0; call < 400 && arrived < 4; ++call)
+        {
+            arrived = 0;
+            for (CPathUnit* u : units)
+            {
+                const uint8_t r = CPathGame::Step(u);
+                results.push_back(r);
+                arrived += CPathGame::WalkerOf(u).GetWalkState() == WalkState::STEPPING_ASIDE ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(arrived, 4);
+        for (size_t i = 0; i < units.size(); ++i)
+            EXPECT_LE(GetPackedDistance(units[i]->GetPosition(), P::Pos(trips[i].m_iX1, trips[i].m_iY1)), 3);
+        if (run == 0)
+            first = results;
+        else
+            EXPECT_EQ(results, first);
+    }
+}

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/os/Module.h"
+#include "platform/os/Thread.h"
 
 namespace ksos {
 
@@ -24,7 +25,7 @@ constexpr size_t ALTERNATE_STACK_SIZE = 256 * 1024;
 
 std::atomic<CrashHandler> g_crashHandler{nullptr};
 std::atomic<bool> g_bStackWalkReady{false};
-std::atomic<int> g_iHandlersRunning{0};
+std::atomic<uint32_t> g_uReportingThread{0};  // 0 while no report runs
 // Initial-exec: reading these in a signal handler must not allocate.
 __attribute__((tls_model("initial-exec"))) thread_local void* t_pAlternateStack = nullptr;
 // Set while the crash handler walks memory that may fault; a fault then
@@ -133,14 +134,29 @@ void FillRegisters(const ucontext_t* context, SCrashRegisters& r) {
 #endif
 }
 
+// One report at a time: a fault inside the report itself goes straight to
+// the system; another thread's fault waits, since the running report ends
+// the process.
+void EnterReport(int signal) {
+    const uint32_t self = CurrentThreadId();
+    uint32_t running = 0;
+    if (g_uReportingThread.compare_exchange_strong(running, self)) {
+        return;
+    }
+    if (running == self) {
+        ContinueToSystem(signal);
+    }
+    for (;;) {
+        ::pause();
+    }
+}
+
 void OnCrashSignal(int signal, siginfo_t* info, void* rawContext) {
     if (sigjmp_buf* guard = t_pFaultGuard) {
         t_pFaultGuard = nullptr;
         siglongjmp(*guard, 1);
     }
-    if (g_iHandlersRunning.fetch_add(1) > 0) {
-        ContinueToSystem(signal);  // a fault inside the report itself
-    }
+    EnterReport(signal);
     const int savedErrno = errno;
     SCrashInfo crash{};
     crash.iSignal = signal;
@@ -237,10 +253,9 @@ __attribute__((noinline)) void RaiseSoftwareException(uint32_t code) {
     crash.registers.uFlags = flags;
 #endif
     crash.pContext = &context;
-    if (g_iHandlersRunning.fetch_add(1) == 0) {
-        if (CrashHandler handler = g_crashHandler.load()) {
-            handler(crash);
-        }
+    EnterReport(SIGABRT);
+    if (CrashHandler handler = g_crashHandler.load()) {
+        handler(crash);
     }
     ContinueToSystem(SIGABRT);
 }

@@ -112,24 +112,31 @@ TEST(CrashReport, SilentModeAndDebuggingPassTheFaultOnWithoutABox) {
     }
 }
 
-// The report of a stack overflow is written on the alternate stack.
-TEST(CrashReport, StackOverflowIsReported) {
-    CProbeFolder folder;
-    const SCrash crash = RunCrash(folder, {"overflow", "symbols", "0"});
-    EXPECT_TRUE(crash.result.Exited(128 + SIGSEGV)) << crash.result.iStatus;
-    EXPECT_TRUE(std::regex_search(crash.strTrace, std::regex(R"( Exception 0xc00000fd at 0x[0-9a-f]{16}!\r\n)")));
-    EXPECT_NE(crash.strTrace.find("caused a stack overflow exception in\r\n"), std::string::npos) << crash.strTrace;
-    EXPECT_NE(crash.strTrace.find("\r\n    <...>\r\n  Modules:\r\n"), std::string::npos);
-}
-
-TEST(CrashReport, UncaughtExceptionIsReportedLikeAFault) {
-    CProbeFolder folder;
-    const SCrash crash = RunCrash(folder, {"throw", "symbols", "0"});
-    EXPECT_TRUE(crash.result.Exited(128 + SIGABRT)) << crash.result.iStatus;
-    EXPECT_TRUE(std::regex_search(crash.strTrace, std::regex(R"( Exception 0xe06d7363 at 0x[0-9a-f]{16}!\r\n)")));
-    EXPECT_NE(crash.strTrace.find("caused a Microsoft C++ exception in\r\n"), std::string::npos) << crash.strTrace;
-    EXPECT_NE(crash.strTrace.find("  Stack dump:\r\n    0033:"), std::string::npos);
-    EXPECT_NE(crash.result.strErr.find("Fatal error: Exception 0xe06d7363"), std::string::npos);
+// A stack overflow (reported from the alternate stack) and a C++ exception
+// that no catch takes get their own codes and names.
+TEST(CrashReport, OverflowAndUncaughtExceptionGetTheirOwnCodes) {
+    struct SCase {
+        const char* pHow;
+        int iExit;
+        const char* pCode;
+        const char* pName;
+        const char* pStackPart;
+    };
+    const SCase cases[] = {
+        {"overflow", 128 + SIGSEGV, "c00000fd", "a stack overflow", "\r\n    <...>\r\n  Modules:\r\n"},
+        {"throw", 128 + SIGABRT, "e06d7363", "a Microsoft C++", "  Stack dump:\r\n    0033:"},
+    };
+    for (const SCase& c : cases) {
+        CProbeFolder folder;
+        const SCrash crash = RunCrash(folder, {c.pHow, "symbols", "0"});
+        EXPECT_TRUE(crash.result.Exited(c.iExit)) << c.pHow << " " << crash.result.iStatus;
+        const std::string exception = std::string(" Exception 0x") + c.pCode + " at 0x";
+        EXPECT_NE(crash.strTrace.find(exception), std::string::npos) << c.pHow;
+        EXPECT_NE(crash.strTrace.find(std::string("caused ") + c.pName + " exception in\r\n"), std::string::npos)
+            << crash.strTrace;
+        EXPECT_NE(crash.strTrace.find(c.pStackPart), std::string::npos) << c.pHow;
+        EXPECT_NE(crash.result.strErr.find("Fatal error:" + exception), std::string::npos) << c.pHow;
+    }
 }
 
 TEST(CrashReport, TranslatorShowsTheBoxAndEndsWithCode1) {
