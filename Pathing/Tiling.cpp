@@ -90,6 +90,9 @@ void CTiling::Init(int width, T_GFX_MAP_ELEMENT* render, uint8_t* flags, uint16_
                    uint8_t* scratch, bool notifyEconomy)
 {
     Done();
+    // The block grids and tile tables hold maps up to 1024 cells a side.
+    if (width < 16 || width > 1024 || width % 16 || !render || !flags || !landMap || !clearanceMap || !scratch)
+        return;
     SetWorld(width, render, flags, scratch);
     m_pLandMap = landMap;
     m_pClearanceMap = clearanceMap;
@@ -225,87 +228,69 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
     const int oy = by * 16;
     uint16_t* map = MapOf(which);
     uint32_t cls[256];
-    int parent[256];
     int nonLand = 0;
-    auto find = [&](int i) {
-        while (parent[i] != i)
-            i = parent[i] = parent[parent[i]];
-        return i;
-    };
     for (int i = 0; i < 256; ++i)
     {
-        const int cell = CellIndex(ox + (i & 15), oy + (i >> 4));
+        const int x = ox + (i & 15);
+        const int y = oy + (i >> 4);
         if (which == EMap::LAND)
         {
+            const int cell = CellIndex(x, y);
             const uint8_t nibble = GroundType::GetProperty(m_pRender[cell].m_byGroundType) & 0x0F;
             if (!(nibble & GroundType::LAND))
                 ++nonLand;
             const int owner = map[cell] <= 8 ? map[cell] : 0;
-            cls[i] = LandClassAt(ox + (i & 15), oy + (i >> 4), owner);
+            cls[i] = LandClassAt(x, y, owner);
         }
         else
         {
-            cls[i] = ClearanceClassAt(ox + (i & 15), oy + (i >> 4));
+            cls[i] = ClearanceClassAt(x, y);
         }
-        parent[i] = i;
-        if (!cls[i])
-            continue;
-        const int lx = i & 15;
-        const int ly = i >> 4;
-        // Left, left-above and above: the backward half of the six neighbours.
-        const int back[3] = {lx > 0 ? i - 1 : -1, lx > 0 && ly > 0 ? i - 17 : -1, ly > 0 ? i - 16 : -1};
-        // Roots are always the group's earliest cell, so a cell joins the
-        // root of its first matching neighbour and later matches only link
-        // two roots.
-        int root = -1;
-        for (int b : back)
-        {
-            if (b < 0 || cls[b] != cls[i])
-                continue;
-            const int rb = find(b);
-            if (root < 0)
-                root = rb;
-            else if (rb != root)
-            {
-                const int low = rb < root ? rb : root;
-                parent[rb + root - low] = low;
-                root = low;
-            }
-        }
-        if (root >= 0)
-            parent[i] = root;
     }
 
-    // Every parent lies at or before its cell, so one forward pass leaves
-    // each cell pointing straight at its root.
-    for (int i = 0; i < 256; ++i)
-        parent[i] = parent[parent[i]];
-
+    // Groups of equal class, flooded from their first cell in row order, so
+    // the group numbers follow the first cells.
     int group[256];
+    for (int& g : group)
+        g = -1;
     int groupCount = 0;
-    int rootGroup[256];
-    for (int i = 0; i < 256; ++i)
-        rootGroup[i] = -1;
     int count[256] = {};
     int firstCellOf[256];
     int sumX[256] = {};
     int sumY[256] = {};
+    uint8_t queue[256];
     for (int i = 0; i < 256; ++i)
     {
-        group[i] = -1;
-        if (!cls[i])
+        if (!cls[i] || group[i] >= 0)
             continue;
-        const int root = parent[i];
-        if (rootGroup[root] < 0)
-        {
-            firstCellOf[groupCount] = i;
-            rootGroup[root] = groupCount++;
-        }
-        const int g = rootGroup[root];
+        const int g = groupCount++;
+        firstCellOf[g] = i;
+        int head = 0;
+        int tail = 0;
         group[i] = g;
-        ++count[g];
-        sumX[g] += i & 15;
-        sumY[g] += i >> 4;
+        queue[tail++] = uint8_t(i);
+        while (head < tail)
+        {
+            const int c = queue[head++];
+            const int lx = c & 15;
+            const int ly = c >> 4;
+            ++count[g];
+            sumX[g] += lx;
+            sumY[g] += ly;
+            for (int d = 0; d < 6; ++d)
+            {
+                const int nx = lx + DX[d];
+                const int ny = ly + DY[d];
+                if (nx < 0 || ny < 0 || nx > 15 || ny > 15)
+                    continue;
+                const int n = ny * 16 + nx;
+                if (group[n] < 0 && cls[n] == cls[i])
+                {
+                    group[n] = g;
+                    queue[tail++] = uint8_t(n);
+                }
+            }
+        }
     }
 
     if (groupCount > 0 && m_iHighestId + groupCount > LAST_TILE)

@@ -204,3 +204,19 @@ TEST_F(CFoggingTest, TerritoryChangesMoveTheBaseLevels)
     EXPECT_EQ(base(10, 5), 2);
     EXPECT_EQ(base(12, 5), 3);  // nothing of ours within two cells
 }
+
+TEST_F(CFoggingTest, LandExploredCheckWalksTheInnerBlocks)
+{
+    // Eight blocks a side: blocks two or more blocks from the edge count.
+    TearDownWorld();
+    BuildWorld("size 128\nfill ground 16\n");
+    g_Fogging.Rebuild();
+    g_Fogging.EnableLandExploredCheck(1);
+    RunCycle();
+    EXPECT_FALSE(g_Fogging.IsAlmostAllLandExplored());  // the inner blocks are never seen
+    g_Fogging.RevealAll(true);
+    RunCycle();
+    EXPECT_TRUE(g_Fogging.IsAlmostAllLandExplored());
+    g_Fogging.EnableLandExploredCheck(1);  // starts the walk again
+    EXPECT_FALSE(g_Fogging.IsAlmostAllLandExplored());
+}
