@@ -211,14 +211,9 @@ bool CShipOccupancyGrid::ReleaseIfEntity(uint32_t pos)
     return HasEntityAt(pos) && ReleaseShipPosition(pos);
 }
 
-void CShipOccupancyGrid::MarkShip(uint32_t pos)
+template <typename F>
+void CShipOccupancyGrid::ForEachWaterCellNear(int x, int y, F&& f)
 {
-    const int x = int(pos & 0xFFFF);
-    const int y = int(pos >> 16);
-    uint16_t& centre = m_pWords[x + y * m_iWidth];
-    if (centre < ShipWater::WATER)
-        return;
-    centre |= ShipWater::SHIP;
     const CSpiralTable& spiral = CSpiralTable::Get();
     for (int s = 0; s < MARK_ENTRIES; ++s)
     {
@@ -227,16 +222,28 @@ void CShipOccupancyGrid::MarkShip(uint32_t pos)
         if (!IsInside(nx, ny))
             continue;
         uint16_t& word = m_pWords[nx + ny * m_iWidth];
-        if (word < ShipWater::WATER)
-            continue;
-        const int k = 10 - spiral[s].m_byDistance;
+        if (word >= ShipWater::WATER)
+            f(word, spiral[s].m_byDistance, nx, ny);
+    }
+}
+
+void CShipOccupancyGrid::MarkShip(uint32_t pos)
+{
+    const int x = int(pos & 0xFFFF);
+    const int y = int(pos >> 16);
+    uint16_t& centre = m_pWords[x + y * m_iWidth];
+    if (centre < ShipWater::WATER)
+        return;
+    centre |= ShipWater::SHIP;
+    ForEachWaterCellNear(x, y, [](uint16_t& word, int ring, int, int) {
+        const int k = 10 - ring;
         const int a = word & 0x0F;
         const int b = (word >> 4) & 0x0F;
         if (k >= a)
             word = uint16_t((word & 0xFF00) | k | a << 4);
         else if (k >= b)
             word = uint16_t((word & 0xFF00) | a | k << 4);
-    }
+    });
 }
 
 void CShipOccupancyGrid::UnmarkShip(uint32_t pos)
@@ -269,16 +276,7 @@ void CShipOccupancyGrid::UnmarkShip(uint32_t pos)
         }
     }
     centre &= uint16_t(~ShipWater::SHIP);
-    const CSpiralTable& spiral = CSpiralTable::Get();
-    for (int s = 0; s < MARK_ENTRIES; ++s)
-    {
-        const int nx = x + spiral[s].m_cDx;
-        const int ny = y + spiral[s].m_cDy;
-        if (!IsInside(nx, ny))
-            continue;
-        uint16_t& word = m_pWords[nx + ny * m_iWidth];
-        if (word < ShipWater::WATER)
-            continue;
+    ForEachWaterCellNear(x, y, [&](uint16_t& word, int, int nx, int ny) {
         int nearest = 10;
         int second = 10;
         for (int i = 0; i < shipCount; ++i)
@@ -295,5 +293,5 @@ void CShipOccupancyGrid::UnmarkShip(uint32_t pos)
             }
         }
         word = uint16_t((word & 0xFF00) | (10 - second) << 4 | (10 - nearest));
-    }
+    });
 }

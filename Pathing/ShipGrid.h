@@ -47,6 +47,8 @@ public:
 private:
     bool HasEntityAt(uint32_t pos) const;
     void BuildWaterWords(const T_GFX_MAP_ELEMENT* render, const uint8_t* flags);
+    // Every water cell within 9 cells: f(word, ring, x, y).
+    template <typename F> void ForEachWaterCellNear(int x, int y, F&& f);
     void MarkShip(uint32_t pos);
     void UnmarkShip(uint32_t pos);
     bool IsInside(int x, int y) const { return x >= 0 && y >= 0 && x < m_iWidth && y < m_iWidth; }
