@@ -134,14 +134,18 @@ uint32_t CheckFileMode(const char* pszMode)
 {
     if (!pszMode)
         return FILE_ACCESS_READ;
+    bool bDoubtful = false;
     for (const char* pszDoubtful : DOUBTFUL_MODES)
-        if (std::strcmp(pszMode, pszDoubtful) == 0)
-            FileTrace("mode \"%s\" does not open as its flags ask", __FILE__, __LINE__, pszMode);
+        bDoubtful = bDoubtful || std::strcmp(pszMode, pszDoubtful) == 0;
+    // A doubtful mode gets its own warning and no second one for being a
+    // mere prefix match.
+    if (bDoubtful)
+        FileTrace("mode \"%s\" does not open as its flags ask", __FILE__, __LINE__, pszMode);
     for (const SModeEntry& entry : MODE_TABLE)
     {
         if (std::strncmp(pszMode, entry.pszMode, std::strlen(entry.pszMode)) != 0)
             continue;
-        if (std::strcmp(pszMode, entry.pszMode) != 0)
+        if (!bDoubtful && std::strcmp(pszMode, entry.pszMode) != 0)
             FileTrace("mode \"%s\" only begins with the known mode \"%s\"", __FILE__, __LINE__, pszMode,
                       entry.pszMode);
         return entry.uAccess;

@@ -32,6 +32,11 @@ T ReadValue(std::istream& stream)
     return value;
 }
 
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 int HexDigit(int c)
 {
     if (c >= '0' && c <= '9')
@@ -125,12 +130,17 @@ double ReadFloatToken(std::istream& stream)
     if (length == 0)
         stream.setstate(std::ios::failbit);
     Check(stream);
+    // Like the standard text-to-double conversion, white space at the start
+    // of the token (a line end before the number) is skipped.
     const char* first = token;
-    if (*first == '+')
+    const char* const end = token + length;
+    while (first != end && IsSpace(*first))
+        ++first;
+    if (first != end && *first == '+')
         ++first;
     double value = 0;
     // from_chars takes the longest number at the start and never looks at the locale.
-    if (std::from_chars(first, token + length, value).ec != std::errc())
+    if (std::from_chars(first, end, value).ec != std::errc())
         throw CPersistence::SerialError();
     return value;
 }

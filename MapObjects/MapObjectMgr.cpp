@@ -15,8 +15,8 @@ CMapObjectMgr* g_pMapObjectMgr = nullptr;
 namespace
 {
 constexpr int LAST_SETTLER_TYPE_COUNTED = 60;
-// Ids are folded into the sync value in pieces of this many.
-constexpr size_t FOLD_PIECE = 1024;
+// Ids are folded into the sync value in batches of this many.
+constexpr size_t FOLD_BATCH = 1024;
 }  // namespace
 
 bool CEntityIdError::GetErrorMessage(char* buffer, unsigned size)
@@ -237,7 +237,7 @@ void CMapObjectMgr::UnscheduleEntity(int bucket, int id)
 
 void CMapObjectMgr::FoldBucketIntoSyncValue(const TBucket& bucket)
 {
-    uint8_t bytes[FOLD_PIECE * 2];
+    uint8_t bytes[FOLD_BATCH * 2];
     size_t n = 0;
     for (uint16_t id : bucket)
     {

@@ -222,6 +222,47 @@ uint32_t CTiling::ClearanceClassAt(int x, int y) const
     return TileKind::CLEARANCE | uint32_t(x & 16) << 18 | uint32_t(y & 16) << 19;
 }
 
+void CTiling::BlockClearanceClasses(int bx, int by, uint32_t (&cls)[256]) const
+{
+    // Blocked cells of the block and a frame of two cells, one bit a column
+    // (bit k is column ox - 2 + k); cells off the map count as blocked.
+    const int ox = bx * 16;
+    const int oy = by * 16;
+    uint32_t rows[20];
+    for (int r = 0; r < 20; ++r)
+    {
+        const int y = oy - 2 + r;
+        uint32_t mask = 0;
+        if (y < 0 || y >= m_iWidth)
+        {
+            mask = 0xFFFFF;
+        }
+        else
+        {
+            const uint8_t* flags = m_pFlags + CellIndex(0, y);
+            for (int k = 0; k < 20; ++k)
+            {
+                const int x = ox - 2 + k;
+                if (x < 0 || x >= m_iWidth || (flags[x] & 0x01))
+                    mask |= 1u << k;
+            }
+        }
+        rows[r] = mask;
+    }
+    const uint32_t parity = uint32_t(ox & 16) << 18 | uint32_t(oy & 16) << 19;
+    for (int ly = 0; ly < 16; ++ly)
+    {
+        // Within grid distance 2 of (x, y) lie columns x-2..x of row y-2,
+        // x-2..x+1 of y-1, x-2..x+2 of y, x-1..x+2 of y+1 and x..x+2 of y+2.
+        const uint32_t* m = rows + ly;
+        const uint32_t near = (m[0] | m[0] >> 1 | m[0] >> 2) | (m[1] | m[1] >> 1 | m[1] >> 2 | m[1] >> 3) |
+                              (m[2] | m[2] >> 1 | m[2] >> 2 | m[2] >> 3 | m[2] >> 4) |
+                              (m[3] >> 1 | m[3] >> 2 | m[3] >> 3 | m[3] >> 4) | (m[4] >> 2 | m[4] >> 3 | m[4] >> 4);
+        for (int lx = 0; lx < 16; ++lx)
+            cls[ly * 16 + lx] = (near >> lx & 1) ? 0 : (TileKind::CLEARANCE | parity);
+    }
+}
+
 int CTiling::LabelBlock(int bx, int by, EMap which)
 {
     const int ox = bx * 16;
@@ -229,12 +270,12 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
     uint16_t* map = MapOf(which);
     uint32_t cls[256];
     int nonLand = 0;
-    for (int i = 0; i < 256; ++i)
+    if (which == EMap::LAND)
     {
-        const int x = ox + (i & 15);
-        const int y = oy + (i >> 4);
-        if (which == EMap::LAND)
+        for (int i = 0; i < 256; ++i)
         {
+            const int x = ox + (i & 15);
+            const int y = oy + (i >> 4);
             const int cell = CellIndex(x, y);
             const uint8_t nibble = GroundType::GetProperty(m_pRender[cell].m_byGroundType) & 0x0F;
             if (!(nibble & GroundType::LAND))
@@ -242,55 +283,89 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
             const int owner = map[cell] <= 8 ? map[cell] : 0;
             cls[i] = LandClassAt(x, y, owner);
         }
-        else
-        {
-            cls[i] = ClearanceClassAt(x, y);
-        }
+    }
+    else
+    {
+        BlockClearanceClasses(bx, by, cls);
     }
 
-    // Groups of equal class, flooded from their first cell in row order, so
-    // the group numbers follow the first cells.
+    // Groups of equal class: one pass joins each cell to its left neighbour
+    // and the two cells above it (union-find over provisional labels), a
+    // second pass numbers the groups in the order of their first cells.
+    constexpr uint16_t NONE = 0xFFFF;
+    uint16_t provisional[256];
+    uint16_t parent[256];
+    int labels = 0;
+    auto root = [&parent](int l) -> int {
+        while (parent[l] != l)
+        {
+            parent[l] = parent[parent[l]];
+            l = parent[l];
+        }
+        return l;
+    };
+    auto join = [&](int label, int other) -> int {
+        if (label == NONE)
+            return root(other);
+        const int a = root(label);
+        const int b = root(other);
+        if (a != b)
+            parent[a > b ? a : b] = uint16_t(a < b ? a : b);
+        return a < b ? a : b;
+    };
+    for (int i = 0; i < 256; ++i)
+    {
+        provisional[i] = NONE;
+        const uint32_t c = cls[i];
+        if (!c)
+            continue;
+        const int lx = i & 15;
+        int label = NONE;
+        if (lx > 0 && cls[i - 1] == c)
+            label = join(label, provisional[i - 1]);
+        if (i >= 16)
+        {
+            if (lx > 0 && cls[i - 17] == c)
+                label = join(label, provisional[i - 17]);
+            if (cls[i - 16] == c)
+                label = join(label, provisional[i - 16]);
+        }
+        if (label == NONE)
+        {
+            label = labels++;
+            parent[label] = uint16_t(label);
+        }
+        provisional[i] = uint16_t(label);
+    }
+
     int group[256];
-    for (int& g : group)
-        g = -1;
+    int numberOf[256];
+    for (int l = 0; l < labels; ++l)
+        numberOf[l] = -1;
     int groupCount = 0;
     int count[256] = {};
     int firstCellOf[256];
     int sumX[256] = {};
     int sumY[256] = {};
-    uint8_t queue[256];
     for (int i = 0; i < 256; ++i)
     {
-        if (!cls[i] || group[i] >= 0)
-            continue;
-        const int g = groupCount++;
-        firstCellOf[g] = i;
-        int head = 0;
-        int tail = 0;
-        group[i] = g;
-        queue[tail++] = uint8_t(i);
-        while (head < tail)
+        if (provisional[i] == NONE)
         {
-            const int c = queue[head++];
-            const int lx = c & 15;
-            const int ly = c >> 4;
-            ++count[g];
-            sumX[g] += lx;
-            sumY[g] += ly;
-            for (int d = 0; d < 6; ++d)
-            {
-                const int nx = lx + DX[d];
-                const int ny = ly + DY[d];
-                if (nx < 0 || ny < 0 || nx > 15 || ny > 15)
-                    continue;
-                const int n = ny * 16 + nx;
-                if (group[n] < 0 && cls[n] == cls[i])
-                {
-                    group[n] = g;
-                    queue[tail++] = uint8_t(n);
-                }
-            }
+            group[i] = -1;
+            continue;
         }
+        const int r = root(provisional[i]);
+        if (numberOf[r] < 0)
+        {
+            numberOf[r] = groupCount;
+            firstCellOf[groupCount] = i;
+            ++groupCount;
+        }
+        const int g = numberOf[r];
+        group[i] = g;
+        ++count[g];
+        sumX[g] += i & 15;
+        sumY[g] += i >> 4;
     }
 
     if (groupCount > 0 && m_iHighestId + groupCount > LAST_TILE)
@@ -366,13 +441,17 @@ void CTiling::BuildLinks()
             for (int x = 0; x < m_iWidth - 1; ++x)
             {
                 const int cell = CellIndex(x, y);
-                const uint16_t a = tileOf(map[cell]);
+                const uint16_t here = map[cell];
+                const uint16_t a = tileOf(here);
                 if (!a)
                     continue;
                 for (int d = 0; d < 3; ++d)
                 {
-                    const uint16_t b = tileOf(map[cell + m_aiNeighbour[d]]);
-                    if (!b || b == a)
+                    const uint16_t there = map[cell + m_aiNeighbour[d]];
+                    if (there == here)
+                        continue;  // inside a tile, the common case
+                    const uint16_t b = tileOf(there);
+                    if (!b)
                         continue;
                     const uint32_t pair = uint32_t(a) << 16 | b;
                     if (pair == recent[0] || pair == recent[1] || pair == recent[2])
@@ -386,20 +465,35 @@ void CTiling::BuildLinks()
             }
         }
     }
-    std::sort(m_auLinkPairs.begin(), m_auLinkPairs.end());
-    m_auLinkPairs.erase(std::unique(m_auLinkPairs.begin(), m_auLinkPairs.end()), m_auLinkPairs.end());
+    // Pairs by their first tile (a counting sort), each tile's partners
+    // then sorted and made unique: the lists hold their links in id order.
+    std::vector<uint32_t>& start = m_auLinkStart;
+    start.assign(size_t(highest) + 2, 0);
+    for (const uint32_t pair : m_auLinkPairs)
+        ++start[(pair >> 16) + 1];
+    for (size_t id = 1; id < start.size(); ++id)
+        start[id] += start[id - 1];
+    m_awLinkPartners.resize(m_auLinkPairs.size());
+    {
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (const uint32_t pair : m_auLinkPairs)
+            m_awLinkPartners[fill[pair >> 16]++] = uint16_t(pair);
+    }
 
     ResetLinks();
     bool cut = false;
     bool full = false;
-    size_t next = 0;
     STempList temp;
     for (int id = FIRST_TILE; id <= m_iHighestId; ++id)
     {
         temp.m_iCount = 0;
         temp.m_wOwner = uint16_t(id);
-        while (next < m_auLinkPairs.size() && int(m_auLinkPairs[next] >> 16) == id)
-            cut |= !temp.Add(uint16_t(m_auLinkPairs[next++]));  // pairs are unique: false means full
+        uint16_t* first = m_awLinkPartners.data() + start[size_t(id)];
+        uint16_t* last = m_awLinkPartners.data() + start[size_t(id) + 1];
+        std::sort(first, last);
+        last = std::unique(first, last);
+        for (const uint16_t* other = first; other != last; ++other)
+            cut |= !temp.Add(*other);  // partners are unique: false means full
         m_aTiles[id].m_uLinks = EMPTY_LIST;
         if (temp.m_iCount == 0 || !IsTile(uint32_t(id)))
             continue;

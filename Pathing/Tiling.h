@@ -74,6 +74,9 @@ private:
     uint32_t ClearanceClass(int cell) const { return ClearanceClassAt(cell % m_iWidth, cell / m_iWidth); }
     uint32_t LandClassAt(int x, int y, int owner) const;
     uint32_t ClearanceClassAt(int x, int y) const;
+    // Clearance class words of a block's 256 cells, from row masks of the
+    // blocked cells around it.
+    void BlockClearanceClasses(int bx, int by, uint32_t (&cls)[256]) const;
     int LabelBlock(int bx, int by, EMap which);
     void BuildLinks();
     void BuildSectors(bool notifyEconomy);
@@ -133,6 +136,8 @@ private:
 
     // Work buffers kept between calls so that no build allocates per tile.
     std::vector<uint32_t> m_auLinkPairs;
+    std::vector<uint32_t> m_auLinkStart;     // first partner of each tile in the full build
+    std::vector<uint16_t> m_awLinkPartners;  // partners of the full build, by tile
     std::vector<uint16_t> m_awQueue;
     std::vector<uint32_t> m_auMark;  // visited marks by generation
     uint32_t m_uMarkGeneration = 0;

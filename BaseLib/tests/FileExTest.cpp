@@ -1,16 +1,19 @@
 #include "ArchiveTestWriter.h"
+#include "TraceCapture.h"
 
 #include "BaseLib/ArchiveManager.h"
 #include "BaseLib/FileEx.h"
 #include "BaseLib/OpenFileTable.h"
 
 #include "libs/support/CVHFileException.h"
+#include "libs/support/Tallowkit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <sstream>
 
 namespace
 {
@@ -233,5 +236,29 @@ TEST(FileModeTest, FlagsBuildModeTextsInTheFixedOrder)
         EXPECT_EQ(CheckFileMode(c.pszMode), c.uAccess) << c.pszMode;
     }
     EXPECT_EQ(CheckFileMode("zz"), FILE_ACCESS_READ) << "an unknown mode gives read access";
+}
+
+// Each doubtful mode draws exactly one warning: a mode of its own warning
+// list is not warned about a second time for matching a table entry only as
+// a prefix.
+TEST(FileModeTest, EachDoubtfulModeDrawsOneWarning)
+{
+    TallowkitEnableTraceLevel(2);
+    const struct
+    {
+        const char* pszMode;
+        size_t iWarnings;
+    } cases[] = {{"rb", 0}, {"w+b", 0}, {"rw", 1}, {"aw", 1}, {"rbx", 1}, {"zz", 1}};
+    for (const auto& c : cases)
+    {
+        const CTraceCapture trace;
+        CheckFileMode(c.pszMode);
+        std::istringstream lines(trace.GetText());
+        const std::string sQuoted = std::string("\"") + c.pszMode + "\"";
+        size_t iWarnings = 0;
+        for (std::string sLine; std::getline(lines, sLine);)
+            iWarnings += sLine.find(sQuoted) != std::string::npos;
+        EXPECT_EQ(iWarnings, c.iWarnings) << c.pszMode;
+    }
 }
 } // namespace

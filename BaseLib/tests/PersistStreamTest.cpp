@@ -114,6 +114,12 @@ TEST(PersistStreamTest, FloatTokens)
     EXPECT_THROW(ReadFloatToken(in), CPersistence::SerialError);
     std::istringstream garbage("abc");
     EXPECT_THROW(ReadFloatToken(garbage), CPersistence::SerialError);
+    // Only blanks end a token; other white space at its start is skipped by
+    // the conversion, as a line end before a number in stored text.
+    std::istringstream lineEnds("\n1.5 \t-2.5 \r\n+4 ");
+    EXPECT_EQ(ReadFloatToken(lineEnds), 1.5);
+    EXPECT_EQ(ReadFloatToken(lineEnds), -2.5);
+    EXPECT_EQ(ReadFloatToken(lineEnds), 4.0);
 }
 
 TEST(PersistStreamTest, FloatsReadBackExactlyInAnyLocale)

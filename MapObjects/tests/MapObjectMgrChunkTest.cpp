@@ -139,14 +139,15 @@ TEST_F(MapObjectMgrChunkTest, StoreAndLoadRunOnWithTheSameSyncValues)
         }
     const uint32_t randomState = m_pClock->m_uRandomState;
 
+    m_WakeLog.clear();
     std::vector<uint32_t> continued;
-    std::vector<int> continuedWakes;
     for (int tick = 0; tick < 64; ++tick)
     {
         m_pMgr->LogicUpdate();
         continued.push_back(m_pMgr->GetSyncValue());
     }
-    continuedWakes = m_WakeLog;
+    const std::vector<int> continuedWakes = m_WakeLog;
+    ASSERT_FALSE(continuedWakes.empty());
 
     FreshManager();
     for (const std::string& text : saved)
@@ -164,8 +165,7 @@ TEST_F(MapObjectMgrChunkTest, StoreAndLoadRunOnWithTheSameSyncValues)
         reloaded.push_back(m_pMgr->GetSyncValue());
     }
     EXPECT_EQ(reloaded, continued);
-    const std::vector<int> tail(continuedWakes.end() - int(m_WakeLog.size()), continuedWakes.end());
-    EXPECT_EQ(m_WakeLog, tail);
+    EXPECT_EQ(m_WakeLog, continuedWakes);
 }
 
 TEST_F(MapObjectMgrChunkTest, MissingChunkLeavesTheManagerAlone)

@@ -256,6 +256,18 @@ TEST_F(MapObjectMgrTest, SyncValueTickByTickWithScheduledEntities)
     }
 }
 
+TEST_F(MapObjectMgrTest, SyncValueFoldsABucketOfMoreThanOneBatchWhole)
+{
+    // 2100 ids in one bucket: more than two of the manager's fold batches.
+    for (int i = 0; i < 2100; ++i)
+        NewProbe()->ScheduleUpdate(1);
+    Ticks(1);
+    const uint32_t expected = ExpectedFold(*m_pMgr, m_pMgr->GetSyncValue());
+    m_pMgr->LogicUpdate();
+    EXPECT_EQ(m_pMgr->GetSyncValue(), expected);
+    EXPECT_EQ(m_WakeLog.size(), 2100u);
+}
+
 TEST_F(MapObjectMgrTest, SameRunGivesTheSameSyncValuesAndDraws)
 {
     auto run = [this]() {

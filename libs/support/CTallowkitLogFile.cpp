@@ -9,13 +9,6 @@
 #include "platform/os/File.h"
 #include "platform/os/Thread.h"
 
-namespace {
-
-// "SupportFlags" bit 1: open log files without write-through.
-constexpr uint32_t SUPPORT_FLAG_NO_WRITE_THROUGH = 2;
-
-}  // namespace
-
 CTallowkitLogFile::CTallowkitLogFile() : m_iFileMode(0), m_iOpenState(0), m_iAtLineStart(0), m_iFile(-1), m_szPath{} {}
 
 // The open file is not shared: a copy of an open log is a closed one.
@@ -75,7 +68,7 @@ void CTallowkitLogFile::Open() {
         return;
     }
     unsigned flags = ksos::FILE_WRITE | ksos::FILE_CREATE | ksos::FILE_TRUNCATE;
-    if (!(TallowkitLib::SupportFlags() & SUPPORT_FLAG_NO_WRITE_THROUGH)) {
+    if (!(TallowkitLib::SupportFlags() & TallowkitLib::SUPPORT_FLAG_NO_WRITE_THROUGH)) {
         flags |= ksos::FILE_WRITE_THROUGH;
     }
     m_iFile = ksos::OpenDescriptor(m_szPath, flags);

@@ -1,7 +1,10 @@
 #include "libs/support/CTallowkitTraceFile.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include "libs/support/DevelopmentMachine.h"
+#include "libs/support/TextCopy.h"
 #include "platform/os/File.h"
 #include "platform/os/Thread.h"
 #include "platform/os/Time.h"
@@ -10,6 +13,9 @@ namespace TallowkitLib {
 
 void CTallowkitTraceFile::SetFilePath(const char* path) {
     CTallowkitLogFile::SetFilePath(path && *path ? path : "Trace.txt");
+    if (m_iOpenState == 0) {
+        TallowkitLib::BoundedCopy(m_szLazyHostPath, sizeof m_szLazyHostPath, ksos::ResolvePath(m_szPath).c_str());
+    }
 }
 
 void CTallowkitTraceFile::Open() {
@@ -58,5 +64,19 @@ void CTallowkitTraceFile::PrintNewLineSignalSafe() {
 }
 
 void CTallowkitTraceFile::FlushSignalSafe() { ksos::FlushDescriptor(m_iFile); }
+
+bool CTallowkitTraceFile::OpenIfNecessarySignalSafe() {
+    if (m_iFileMode != 2 || m_iOpenState != 0 || m_iFile >= 0 || m_szLazyHostPath[0] == '\0') {
+        return false;
+    }
+    ksos::CKeepLastError keep;
+    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    if (!(TallowkitLib::SupportFlagsIfRead() & SUPPORT_FLAG_NO_WRITE_THROUGH)) {
+        flags |= O_DSYNC;
+    }
+    m_iFile = ::open(m_szLazyHostPath, flags, 0666);
+    m_iOpenState = m_iFile >= 0 ? 1 : -1;
+    return m_iFile >= 0;
+}
 
 }  // namespace TallowkitLib

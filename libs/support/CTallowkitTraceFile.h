@@ -29,6 +29,14 @@ public:
     void WriteSignalSafe(const char* bytes, size_t count);
     void PrintNewLineSignalSafe();
     void FlushSignalSafe();
+    // The first write of a file in mode 2 creates it; a crash report may be
+    // that write. Creates the file without heap and tells whether it did.
+    bool OpenIfNecessarySignalSafe();
+
+private:
+    // The host path of a file that is created at its first write, worked
+    // out while the heap can still be used.
+    char m_szLazyHostPath[2 * PATH_SIZE] = {};
 };
 
 }  // namespace TallowkitLib

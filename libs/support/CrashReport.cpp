@@ -255,6 +255,15 @@ void WriteCrashIntoTrace(const ksos::SCrashInfo& crash) {
         return;
     }
     const uint16_t codeSegment = crash.registers.uCs;
+    if (file->OpenIfNecessarySignalSafe()) {
+        // As the trace file's own opening does it.
+        file->PrintNewLineSignalSafe();
+        WriteTimeStamp(*file);
+        CLine opened;
+        opened.Text(" Trace file opened.\r\n");
+        file->WriteSignalSafe(opened.Get(), opened.Length());
+        file->PrintNewLineSignalSafe();
+    }
     file->PrintNewLineSignalSafe();
     WriteTimeStamp(*file);
     CLine line;

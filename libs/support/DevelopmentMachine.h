@@ -14,6 +14,11 @@ constexpr uint32_t DEVELOPER_MARK_REMOTE = 0x4B535258u;  // "KSRX"
 
 // "SupportFlags", read once it exists (0 until then).
 uint32_t SupportFlags();
+// What SupportFlags kept, without reading the registry (0 while unread);
+// for the crash handler.
+uint32_t SupportFlagsIfRead();
+// Bit 1: log files are opened without write-through.
+constexpr uint32_t SUPPORT_FLAG_NO_WRITE_THROUGH = 2;
 
 // The development-machine answer taken once at library load.
 bool IsDevelopmentMachineCached();

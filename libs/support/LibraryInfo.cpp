@@ -80,6 +80,11 @@ uint32_t ElfTimeStamp(const void* base) {
 
 uint32_t SupportFlags() { return ReadOnce(g_uSupportFlags, "SupportFlags"); }
 
+uint32_t SupportFlagsIfRead() {
+    const uint32_t known = g_uSupportFlags.load();
+    return known & NOT_READ ? 0 : known;
+}
+
 bool IsDevelopmentMachineCached() { return g_bDevelopmentMachine.load(); }
 
 void CacheDevelopmentMachine() { g_bDevelopmentMachine.store(TallowkitIsDevelopmentMachine()); }

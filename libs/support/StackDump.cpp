@@ -53,7 +53,7 @@ void TraceReportStackDump() {
     const uint16_t codeSegment = CurrentCodeSegment();
     for (size_t i = first; i < count && i - first < REPORT_FRAMES; ++i) {
         CFrameText text;
-        DescribeFrame(frames[i], codeSegment, text);
+        DescribeFrame(frames[i], codeSegment, text, ESymbolNames::Undecorated);
         TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "  %s", text.Get());
     }
     if (count - first > REPORT_FRAMES) {

@@ -33,19 +33,27 @@ uint16_t CurrentCodeSegment() {
 #endif
 }
 
-bool DescribeSymbol(uintptr_t address, CFrameText& text) {
-    char name[1000];
+bool DescribeSymbol(uintptr_t address, CFrameText& text, ESymbolNames names) {
+    constexpr size_t NAME_SIZE = 1000;
+    char name[NAME_SIZE];
     uintptr_t displacement = 0;
     if (!IsSymbolHandlerReady() || !ksos::LookupSymbol(address, name, sizeof name, displacement)) {
         return false;
     }
-    text.Text(name).Char('+').Dec(displacement);
+    if (names == ESymbolNames::Undecorated) {
+        char readable[NAME_SIZE];
+        ksos::DemangleSymbol(name, readable, sizeof readable);
+        text.Text(readable);
+    } else {
+        text.Text(name);
+    }
+    text.Char('+').Dec(displacement);
     return true;
 }
 
-void DescribeFrame(uintptr_t address, uint16_t codeSegment, CFrameText& text) {
+void DescribeFrame(uintptr_t address, uint16_t codeSegment, CFrameText& text, ESymbolNames names) {
     text.Hex(codeSegment, 4).Char(':').Hex(address, 16).Text("  ");
-    const bool named = DescribeSymbol(address, text);
+    const bool named = DescribeSymbol(address, text, names);
     ksos::SModuleInfo module;
     if (ksos::FindModuleOfAddress(address, module)) {
         text.Text(named ? "  " : "").Text(ksos::FileNamePart(module.szPath)).Text("(+0x");

@@ -86,12 +86,23 @@ struct SModuleWalk {
     void* context;
     SModuleInfo current;
     bool bHaveCurrent;
+    bool bCurrentIsModule;  // false for a mapped data file
     bool bStopped;
 };
+
+// A module's first mapping holds its image header; a data file that the
+// program maps (an archive, the locale tables) has none.
+bool StartsWithImageHeader(const SMapping& mapping) {
+    char magic[4];
+    return mapping.bReadable && mapping.uEnd - mapping.uStart >= sizeof magic &&
+           ReadMemory(reinterpret_cast<const void*>(mapping.uStart), magic, sizeof magic) &&
+           std::memcmp(magic, "\x7f" "ELF", sizeof magic) == 0;
+}
 
 bool FlushModule(SModuleWalk& walk) {
     if (!walk.bHaveCurrent) return true;
     walk.bHaveCurrent = false;
+    if (!walk.bCurrentIsModule) return true;
     if (!walk.visit(walk.current, walk.context)) {
         walk.bStopped = true;
         return false;
@@ -122,7 +133,7 @@ bool ReadThroughPipe(const void* address, void* buffer, size_t count) {
 }  // namespace
 
 bool ForEachModule(ModuleVisitor visit, void* context) {
-    SModuleWalk walk{visit, context, {}, false, false};
+    SModuleWalk walk{visit, context, {}, false, false, false};
     const bool read = ForEachMapping([&walk](const SMapping& mapping) {
         if (mapping.pPath[0] != '/') return true;
         if (walk.bHaveCurrent && std::strcmp(walk.current.szPath, mapping.pPath) == 0) {
@@ -134,6 +145,7 @@ bool ForEachModule(ModuleVisitor visit, void* context) {
         walk.current.uSize = mapping.uEnd - mapping.uStart;
         CopyText(walk.current.szPath, sizeof walk.current.szPath, mapping.pPath);
         walk.bHaveCurrent = true;
+        walk.bCurrentIsModule = StartsWithImageHeader(mapping);
         return true;
     });
     if (!walk.bStopped) FlushModule(walk);

@@ -17,9 +17,10 @@ struct SModuleInfo {
     char szPath[MODULE_PATH_SIZE];  // full host path
 };
 
-// Calls visit for each file-backed module mapped into the process, in
-// address order; visit returns false to stop. False when the list cannot
-// be read.
+// Calls visit for each module (the program and its shared libraries)
+// mapped into the process, in address order; files the program maps as
+// data are not modules. Visit returns false to stop. False when the list
+// cannot be read.
 using ModuleVisitor = bool (*)(const SModuleInfo& module, void* context);
 bool ForEachModule(ModuleVisitor visit, void* context);
 

@@ -139,6 +139,21 @@ TEST(CrashReport, OverflowAndUncaughtExceptionGetTheirOwnCodes) {
     }
 }
 
+// A trace file in mode 2 is created by its first write, and the crash
+// report can be that write.
+TEST(CrashReport, LazyTraceFileIsCreatedForTheReport) {
+    CProbeFolder folder;
+    folder.Touch("lazy.txt");
+    const SProbeResult result = folder.Run({"lazycrash"});
+    EXPECT_TRUE(result.Exited(128 + SIGSEGV)) << result.iStatus;
+    const std::string text = folder.Read("lazy.txt");
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(^\r\n\[ \d\d/\d\d/\d{4} \d\d:\d\d:\d\d \] Trace file opened\.\r\n\r\n)"
+                                                   R"(\[ \d\d/\d\d/\d{4} \d\d:\d\d:\d\d \] Exception 0xc0000005 at 0x)")))
+        << text;
+    EXPECT_NE(text.find("  Read from location 0x00000000 caused an access violation.\r\n"), std::string::npos);
+    EXPECT_NE(text.find("  Modules:\r\n"), std::string::npos);
+}
+
 TEST(CrashReport, TranslatorShowsTheBoxAndEndsWithCode1) {
     CProbeFolder folder;
     const SCrash crash = RunCrash(folder, {"translator", "symbols", "3"});

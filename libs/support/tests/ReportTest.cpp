@@ -128,6 +128,9 @@ TEST_F(ReportTest, ProgramEndsWithCode3InSilentMode) {
     EXPECT_NE(text.find("ERROR: Main.cpp (77): Broken\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("File src/Main.cpp, line 77.\r\n"), std::string::npos);
     EXPECT_NE(text.find("Stack dump:\r\n"), std::string::npos);
+    // The dump gives the reporting function's readable name.
+    EXPECT_NE(text.find("  ProbeReports::SendReport(int, char const*)+"), std::string::npos) << text;
+    EXPECT_EQ(text.find("_ZN12ProbeReports"), std::string::npos);
     EXPECT_EQ(result.strErr, "");
 }
 

@@ -138,6 +138,7 @@ TEST(TraceFile, UnopenedLibraryDropsLinesAndReservesFrom38) {
     const std::string text = folder.Read("Log/Lines001.txt");
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(\n[ 0-9]{10}  [0-9a-f]{8}    plain line\r\nraw line\r\n)")))
         << text;
+    EXPECT_EQ(text.find("before the file is chosen"), std::string::npos) << text;
 }
 
 TEST(TraceFile, DevelopmentMachineFlagSelectsPlainLines) {

@@ -1,5 +1,6 @@
 #include "platform/os/Module.h"
 
+#include <fcntl.h>
 #include <gnu/libc-version.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -7,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
+
+#include "platform/os/tests/TempFolder.h"
 
 namespace {
 
@@ -43,6 +47,40 @@ TEST(Modules, ListTheProgramAndFindTheModuleOfAnAddress) {
     EXPECT_FALSE(ksos::FindModuleOfAddress(0, module));
     EXPECT_NE(ksos::FileModificationTime(exe), 0u);
     EXPECT_EQ(ksos::FileModificationTime("/no/such/file"), 0u);
+}
+
+// A file the program maps as data (an archive, say) is no module: it is
+// neither listed nor the module of an address inside it.
+TEST(Modules, MappedDataFilesAreNotModules) {
+    CTempFolder folder;
+    const std::string path = (folder.Path() / "game.lib").string();
+    {
+        std::ofstream(path, std::ios::binary) << std::string(8192, 'd');
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    void* data = ::mmap(nullptr, 8192, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    ASSERT_NE(data, MAP_FAILED);
+
+    struct SSeen {
+        size_t uModules = 0;
+        bool bData = false;
+    } seen;
+    ksos::ForEachModule(
+        [](const ksos::SModuleInfo& module, void* context) {
+            auto* s = static_cast<SSeen*>(context);
+            ++s->uModules;
+            s->bData |= std::strcmp(ksos::FileNamePart(module.szPath), "game.lib") == 0;
+            return true;
+        },
+        &seen);
+    ksos::SModuleInfo module;
+    const bool found = ksos::FindModuleOfAddress(reinterpret_cast<uintptr_t>(data) + 100, module);
+    ::munmap(data, 8192);
+    EXPECT_GE(seen.uModules, 3u);
+    EXPECT_FALSE(seen.bData);
+    EXPECT_FALSE(found) << module.szPath;
 }
 
 TEST(Modules, VisitorCanStopTheWalk) {

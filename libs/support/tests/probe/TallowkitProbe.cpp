@@ -29,6 +29,15 @@ constexpr bool SANITIZED = true;
 constexpr bool SANITIZED = false;
 #endif
 
+// Outside the anonymous namespace, so that stack dumps can name it.
+namespace ProbeReports {
+__attribute__((noinline)) int SendReport(int kind, const char* path) {
+    const int result = TallowkitDbgReport(kind, path, 77, "Broken");
+    asm volatile("" ::: "memory");  // keeps this frame: no tail call
+    return result;
+}
+}  // namespace ProbeReports
+
 namespace {
 
 volatile int* g_pNull = nullptr;
@@ -100,12 +109,20 @@ int Crash(const std::string& how, bool symbols, int mode) {
     return 2;
 }
 
+// A trace file made at its first write, and a fault before any line.
+int CrashBeforeTheFirstLine() {
+    TallowkitOpenTraceFile(TALLOWKIT_FILE_LAZY, "lazy.txt");
+    TallowkitLoadDbgHelpDll(1);
+    TallowkitActivateUnhandledExceptionFilter();
+    return ReadNull();
+}
+
 int Report(int mode, int kind, const char* path) {
     TallowkitSetErrorHandlingMode(mode);
     TallowkitOpenTraceFile(TALLOWKIT_FILE_CREATE, "report.txt");
     TallowkitLoadDbgHelpDll(1);
     TallowkitActivateUnhandledExceptionFilter();
-    const int result = TallowkitDbgReport(kind, path, 77, "Broken");
+    const int result = ProbeReports::SendReport(kind, path);
     std::printf("result=%d\n", result);
     return 0;
 }
@@ -152,6 +169,7 @@ int OutOfMemory(bool throughNew) {
 
 int Lines() {
     std::printf("first reserved %u\n", TallowkitReserveTraceLevel());
+    TallowkitTracePrint(1, "before the file is chosen");
     TallowkitSmartOpenTraceFile(nullptr, "Lines");
     TallowkitTracePrint(1, "plain line");
     TallowkitTracePrint(TALLOWKIT_LEVEL_RAW | 1, "raw line");
@@ -171,6 +189,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "crash") return Crash(argument(2), argument(3) != "nosymbols", std::atoi(argument(4).c_str()));
+    if (command == "lazycrash") return CrashBeforeTheFirstLine();
     if (command == "report") {
         return Report(std::atoi(argument(2).c_str()), std::atoi(argument(3).c_str()),
                       argument(4).empty() ? nullptr : argv[4]);
