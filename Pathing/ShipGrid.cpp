@@ -1,6 +1,7 @@
 #include "Pathing/ShipGrid.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -73,21 +74,31 @@ void CShipOccupancyGrid::BuildWaterWords(const T_GFX_MAP_ELEMENT* render, const 
                 at(x, y) = edge || (flags[cell] & 0x02) ? 0xC5 : 0x81;
         }
     }
+    // Spiral entries as offsets in the work buffer.
     const CSpiralTable& spiral = CSpiralTable::Get();
-    auto anyNear = [&](int x, int y, uint8_t bits) {
+    std::ptrdiff_t offset[COAST_ENTRIES];
+    for (int s = 0; s < COAST_ENTRIES; ++s)
+        offset[s] = std::ptrdiff_t(spiral[s].m_cDy) * stride + spiral[s].m_cDx;
+    auto anyNear = [&offset](const uint8_t* c, uint8_t bits) {
+        uint8_t seen = 0;
         for (int s = 1; s < NEAR_ENTRIES; ++s)
-            if (at(x + spiral[s].m_cDx, y + spiral[s].m_cDy) & bits)
-                return true;
-        return false;
+            seen |= c[offset[s]];
+        return (seen & bits) != 0;
     };
-    for (int y = 0; y < w; ++y)
-        for (int x = 0; x < w; ++x)
-            if (!(at(x, y) & 0x0E) && anyNear(x, y, 0x06))
-                at(x, y) = uint8_t(at(x, y) + 0x48);
-    for (int y = 0; y < w; ++y)
-        for (int x = 0; x < w; ++x)
-            if (!(at(x, y) & 0x0E) && anyNear(x, y, 0x0E))
-                at(x, y) = uint8_t(at(x, y) + 0x50);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        // Pass 1 looks for land or marks, pass 2 also for what pass 1 found;
+        // neither adds a bit that it looks for, so each runs in place.
+        const uint8_t bits = pass == 0 ? 0x06 : 0x0E;
+        const uint8_t add = pass == 0 ? 0x48 : 0x50;
+        for (int y = 0; y < w; ++y)
+        {
+            uint8_t* c = &at(0, y);
+            for (int x = 0; x < w; ++x, ++c)
+                if (!(*c & 0x0E) && anyNear(c, bits))
+                    *c = uint8_t(*c + add);
+        }
+    }
 
     for (int y = 0; y < w; ++y)
     {
@@ -96,17 +107,17 @@ void CShipOccupancyGrid::BuildWaterWords(const T_GFX_MAP_ELEMENT* render, const 
             const int cell = x + y * w;
             if (!GroundType::IsWater(render[cell].m_byGroundType))
                 continue;
-            const uint8_t c = at(x, y);
+            const uint8_t* c = &at(x, y);
             uint16_t word = ShipWater::COAST_WATER;
-            if (!(c & 0x40))
+            if (!(*c & 0x40))
                 word = ShipWater::OPEN;
-            else if (c & 0x04)
+            else if (*c & 0x04)
                 word = ShipWater::MARKED_NEAR_LAND;
-            else if (c & 0x18)
+            else if (*c & 0x18)
             {
                 uint8_t all = 0xFF;
                 for (int s = 1; s < COAST_ENTRIES; ++s)
-                    all &= at(x + spiral[s].m_cDx, y + spiral[s].m_cDy);
+                    all &= c[offset[s]];
                 word = (all & 0xC0) ? ShipWater::COAST_WATER : ShipWater::LANDING_PLACE;
             }
             m_pWords[cell] = word;

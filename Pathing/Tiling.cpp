@@ -292,11 +292,11 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
     // Groups of equal class: one pass joins each cell to its left neighbour
     // and the two cells above it (union-find over provisional labels), a
     // second pass numbers the groups in the order of their first cells.
-    constexpr uint16_t NONE = 0xFFFF;
-    uint16_t provisional[256];
-    uint16_t parent[256];
+    constexpr int NONE = -1;
+    int provisional[256];
+    int parent[256];
     int labels = 0;
-    auto root = [&parent](int l) -> int {
+    auto root = [&parent](int l) {
         while (parent[l] != l)
         {
             parent[l] = parent[parent[l]];
@@ -304,68 +304,101 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
         }
         return l;
     };
-    auto join = [&](int label, int other) -> int {
-        if (label == NONE)
-            return root(other);
+    // Joins the group of `other` to that of `label` (NONE: none yet); the
+    // labels of one group are mostly equal already, which needs no search.
+    auto join = [&](int label, int other) {
+        if (label == NONE || label == other)
+            return other;
         const int a = root(label);
         const int b = root(other);
         if (a != b)
-            parent[a > b ? a : b] = uint16_t(a < b ? a : b);
+            parent[a > b ? a : b] = a < b ? a : b;
         return a < b ? a : b;
     };
-    for (int i = 0; i < 256; ++i)
+    for (int ly = 0; ly < 16; ++ly)
     {
-        provisional[i] = NONE;
-        const uint32_t c = cls[i];
-        if (!c)
-            continue;
-        const int lx = i & 15;
-        int label = NONE;
-        if (lx > 0 && cls[i - 1] == c)
-            label = join(label, provisional[i - 1]);
-        if (i >= 16)
+        int left = NONE;  // label of the cell to the left when of the same class
+        for (int lx = 0; lx < 16; ++lx)
         {
-            if (lx > 0 && cls[i - 17] == c)
-                label = join(label, provisional[i - 17]);
-            if (cls[i - 16] == c)
-                label = join(label, provisional[i - 16]);
+            const int i = ly * 16 + lx;
+            const uint32_t c = cls[i];
+            if (!c)
+            {
+                provisional[i] = left = NONE;
+                continue;
+            }
+            int label = lx > 0 && cls[i - 1] == c ? left : NONE;
+            if (ly > 0)
+            {
+                if (lx > 0 && cls[i - 17] == c)
+                    label = join(label, provisional[i - 17]);
+                if (cls[i - 16] == c)
+                    label = join(label, provisional[i - 16]);
+            }
+            if (label == NONE)
+            {
+                label = labels++;
+                parent[label] = label;
+            }
+            provisional[i] = left = label;
         }
-        if (label == NONE)
-        {
-            label = labels++;
-            parent[label] = uint16_t(label);
-        }
-        provisional[i] = uint16_t(label);
     }
 
-    int group[256];
+    // Group numbers in the order of the groups' first cells; counts and
+    // coordinate sums are gathered per run of one group along a row.
     int numberOf[256];
     for (int l = 0; l < labels; ++l)
         numberOf[l] = -1;
+    int groupOfLabel[256];
     int groupCount = 0;
-    int count[256] = {};
+    int count[256];
     int firstCellOf[256];
-    int sumX[256] = {};
-    int sumY[256] = {};
-    for (int i = 0; i < 256; ++i)
+    int sumX[256];
+    int sumY[256];
+    int group[256];
+    for (int l = 0; l < labels; ++l)
+        groupOfLabel[l] = root(l);
+    for (int ly = 0; ly < 16; ++ly)
     {
-        if (provisional[i] == NONE)
+        int runGroup = -1;
+        int runCount = 0;
+        int runSumX = 0;
+        auto flush = [&]() {
+            if (runGroup < 0)
+                return;
+            count[runGroup] += runCount;
+            sumX[runGroup] += runSumX;
+            sumY[runGroup] += runCount * ly;
+        };
+        for (int lx = 0; lx < 16; ++lx)
         {
-            group[i] = -1;
-            continue;
+            const int i = ly * 16 + lx;
+            if (provisional[i] == NONE)
+            {
+                group[i] = -1;
+                continue;
+            }
+            const int r = groupOfLabel[provisional[i]];
+            if (numberOf[r] < 0)
+            {
+                numberOf[r] = groupCount;
+                firstCellOf[groupCount] = i;
+                count[groupCount] = sumX[groupCount] = sumY[groupCount] = 0;
+                ++groupCount;
+            }
+            const int g = numberOf[r];
+            group[i] = g;
+            if (g != runGroup)
+            {
+                flush();
+                runGroup = g;
+                runCount = 0;
+                runSumX = 0;
+            }
+            ++runCount;
+            runSumX += lx;
         }
-        const int r = root(provisional[i]);
-        if (numberOf[r] < 0)
-        {
-            numberOf[r] = groupCount;
-            firstCellOf[groupCount] = i;
-            ++groupCount;
-        }
-        const int g = numberOf[r];
-        group[i] = g;
-        ++count[g];
-        sumX[g] += i & 15;
-        sumY[g] += i >> 4;
+        flush();
     }
 
     if (groupCount > 0 && m_iHighestId + groupCount > LAST_TILE)

@@ -251,13 +251,16 @@ void CWalkingBase::TileSearch(int32_t position)
     }
     if (found < 0 && (m_uWalkFlags & TileSearch::NEAREST))
     {
-        // The substitute becomes the requested target as well: otherwise the
-        // next walk call would ask for the unreachable goal again, and a
-        // walker standing on the substitute's tile would be sent to another
-        // one, back and forth without ever arriving.
+        // A walker on its own takes the substitute as its requested target
+        // as well: otherwise the next walk call would ask for the
+        // unreachable goal again, and a walker standing on the substitute's
+        // tile would be sent to another one, back and forth without ever
+        // arriving. A group member keeps its own requested target for the
+        // time it leaves the group.
         m_iTarget = m_TileRoute.m_iTarget;
         m_iTileGoal = m_TileRoute.m_iTarget;
-        m_iRequestedTarget = m_TileRoute.m_iTarget;
+        if (m_pLeader == nullptr)
+            m_iRequestedTarget = m_TileRoute.m_iTarget;
         m_iTargetCellIndex = CellOf(m_iTarget);
     }
     m_iCurrentWaypoint = m_TileRoute.PopWaypoint();

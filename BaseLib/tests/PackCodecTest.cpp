@@ -168,6 +168,29 @@ TEST(PackCodecTest, The4096thSymbolFollowsARebuild)
     EXPECT_EQ(bits.substr(literals.size(), 9), "111111100");
 }
 
+TEST(PackCodecTest, RebuildRanksByHalvedCountThenBySymbolDescending)
+{
+    // Stored streams depend on the rank order a rebuild makes, and encoder
+    // and decoder share that rule, so it is pinned here by a hand-built
+    // stream. A and B (initial codes: group 6, index 14 and 15) are read 2
+    // and 3 times, then a rebuild: B, A, 272 (count 1), then the unseen
+    // symbols from 273 down. Its widths 0, 0, 0, 8, ... give ranks 0, 1, 2
+    // the 4-bit codes 0000, 0001, 0010. The second rebuild (rank 2: 0010)
+    // sees A and B halved to 1 and 272 at 1: all equal, so 272, B, A by
+    // symbol descending, then 273 first of the unseen (group 3, index 0).
+    // Without the halving rank 1 would be A; with ascending ties it would be B
+    // and rank 2 the rebuild symbol.
+    const std::string widths = "1 1 1 000000001 111111111111";
+    const TBytes packed = FromBits("01101110 01101110 01101111 01101111 01101111 111111100 " + widths + " 0010 " +
+                                   widths + " 0001 0010 0011 00000000");
+    TPackDecoderPtr decoder(CreatePackDecoder());
+    TBytes output;
+    uint32_t used = 0;
+    ASSERT_TRUE(DecodeBlock(decoder.get(), packed, output, 16, used));
+    EXPECT_EQ(std::string(output.begin(), output.end()), "AABBBBA");
+    EXPECT_EQ(used, packed.size());
+}
+
 TEST(PackCodecTest, MaxPackedSize)
 {
     EXPECT_EQ(GetMaxPackedSize(0), 32u);

@@ -143,7 +143,8 @@ TEST(AStarTilingTest, SparseWaypointsAreAboutFortyCellsApart)
     ASSERT_EQ(AStarTiling::FindPath(P::Pos(8, 8), P::Pos(108, 8), sparse, TileSearch::SPARSE), 1);
     EXPECT_EQ(sparse.m_iCost, dense.m_iCost);
     // Walking back from the goal a tile is written once more than 40 cells
-    // lie behind the last written point: 108 -> 55 -> (7 dropped).
+    // lie behind the last written point: 108, then 55; the stretch from there
+    // to the start tile stays below 40, so two waypoints remain.
     const std::vector<int32_t> w = Waypoints(sparse);
     ASSERT_EQ(w.size(), 2u);
     EXPECT_EQ(w.back(), P::Pos(108, 8));

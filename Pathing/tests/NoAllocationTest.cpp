@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "Pathing/AStar64.h"
 #include "Pathing/AStarTiling.h"

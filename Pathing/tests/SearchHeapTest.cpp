@@ -32,7 +32,7 @@ TEST(SearchHeapTest, OrdersByKeysBeyondThirtyTwoBits)
 TEST(SearchHeapTest, RemovingAnEntryRestoresTheOrderInBothDirections)
 {
     auto heap = std::make_unique<CHeap>();
-    // Heap array: 1:10 2:50 3:20 4:60 5:70 6:30 7:40. Removing node 5 (key
+    // Heap array: 1:10 2:50 3:20 4:60 5:70 6:30 7:40. Removing node 4 (key
     // 60) puts the last entry (key 40) under key 50, where it must move up.
     const uint64_t keys[] = {10, 50, 20, 60, 70, 30, 40};
     for (uint32_t i = 0; i < 7; ++i)

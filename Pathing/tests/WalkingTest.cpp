@@ -152,6 +152,46 @@ TEST_F(WalkingTest, GroupFollowsItsLeaderAndGoesIdleOnArrival)
     EXPECT_EQ(leader->GetNextMember(), nullptr);
 }
 
+TEST_F(WalkingTest, LeaderWaitsWhileMoreThanAQuarterOfItsGroupStillWalks)
+{
+    P map(64);
+    auto leader = CreateWalking(WalkKind::NORMAL, 1);
+    std::unique_ptr<CWalkingBase> followers[4];
+    for (auto& f : followers)
+    {
+        f = CreateWalking(WalkKind::NORMAL, 1);
+        f->JoinGroup(leader.get(), 0);
+    }
+    leader->SetTarget(P::Pos(50, 30), 0);
+    // The followers' owners never call them: they stay planning (progress
+    // above 5), so the leader stops at the end of its first cell route.
+    int32_t lead = P::Pos(10, 30);
+    for (int call = 0; call < 100 && leader->GetFollowPoint() != -1; ++call)
+    {
+        const uint8_t r = leader->Walk(lead);
+        if (leader->GetFollowPoint() != -1 && (r & 0x0F) < 6)
+            lead = StepPosition(lead, r & 0x0F);
+    }
+    ASSERT_EQ(leader->GetFollowPoint(), -1);
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(leader->Walk(lead) & WalkResult::ASIDE, WalkResult::ASIDE);
+        EXPECT_EQ(leader->GetWalkState(), WalkState::CELL_SEARCH);
+    }
+    // Two of four still walking is more than a quarter: it goes on waiting.
+    followers[0]->SetTarget(-1, WalkFlag::BY_LEADER);
+    followers[1]->SetTarget(-1, WalkFlag::BY_LEADER);
+    EXPECT_EQ(leader->Walk(lead) & WalkResult::ASIDE, WalkResult::ASIDE);
+    // One of four is not: it plans on, sends the group ahead and walks.
+    followers[2]->SetTarget(-1, WalkFlag::BY_LEADER);
+    const uint8_t r = leader->Walk(lead);
+    EXPECT_LT(r, 6);
+    EXPECT_EQ(leader->GetWalkState(), WalkState::FOLLOWING);
+    EXPECT_GT(leader->GetFollowPoint(), 0);
+    for (auto& f : followers)
+        EXPECT_EQ(f->GetWalkState(), WalkState::TILE_SEARCH);
+}
+
 TEST_F(WalkingTest, RoutesAndStepsAreTheSameOnEveryRun)
 {
     std::vector<std::string> rows(128, std::string(128, '.'));
@@ -208,6 +248,28 @@ TEST_F(WalkingTest, TargetInAnotherSectorStopsTheWalker)
     EXPECT_TRUE(run.m_bArrived);
     EXPECT_LT(P::X(run.m_iPosition), 32);
     EXPECT_GT(P::X(run.m_iPosition), 20);
+}
+
+TEST_F(WalkingTest, MemberSentOutOfReachKeepsItsOwnRequestedTarget)
+{
+    std::vector<std::string> rows(64, std::string(64, '.'));
+    for (auto& row : rows)
+        row[32] = '#';
+    P map(64, rows);
+    auto leader = CreateWalking(WalkKind::NORMAL, 1);
+    auto member = CreateWalking(WalkKind::NORMAL, 1);
+    member->RequestTarget(P::Pos(10, 40), 0);
+    member->JoinGroup(leader.get(), 0);
+    // The leader sends it beyond the wall with the nearest-tile flag: it
+    // heads for the nearest tile on its side, but what its owner asked for
+    // stays, and leaving the group takes it up again.
+    member->SetTarget(P::Pos(50, 20), TileSearch::NEAREST | WalkFlag::BY_LEADER);
+    EXPECT_LT(member->Walk(P::Pos(10, 20)), 6);
+    EXPECT_LT(P::X(member->GetTarget()), 32);
+    EXPECT_NE(member->GetTarget(), P::Pos(50, 20));
+    EXPECT_EQ(member->GetRequestedTarget(), P::Pos(10, 40));
+    member->LeaveGroup();
+    EXPECT_EQ(member->GetTarget(), P::Pos(10, 40));
 }
 
 TEST_F(WalkingTest, StalledWalkerReplansThenStepsAside)

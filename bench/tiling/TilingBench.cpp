@@ -90,14 +90,6 @@ void TilingInit(benchmark::State& state)
     state.counters["ns_per_cell"] = benchmark::Counter(
         double(cells) / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["tiles"] = g_Tiling.GetTilesInUse();
-    {
-        uint64_t h = 1469598103934665603ull;
-        auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-        for (size_t c = 0; c < cells; ++c) { mix(w.GetTileLayer()->GetCells()[c]); mix(w.GetTilingWorkLayer()->GetCells()[c]); mix(w.GetRenderLayer()->GetCells()[c].m_byGfxInfo); }
-        for (int id = 0; id < 32768; ++id) { const STile& t = g_Tiling.GetTile(uint16_t(id)); mix(t.m_uKind); mix(t.m_uSector); mix(t.m_uPosition); mix(t.m_wPrev); mix(t.m_wNext); mix(t.m_uLinks);
-            for (int i = 0; i < g_Tiling.GetLinkCount(t.m_uLinks); ++i) mix(g_Tiling.GetLink(t.m_uLinks, i)); }
-        std::printf("CHECKSUM %d %llx\n", size, (unsigned long long)h);
-    }
     g_Tiling.Done();
     w.FreeLayers();
 }
