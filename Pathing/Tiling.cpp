@@ -500,18 +500,17 @@ void CTiling::BuildLinks()
     }
     // Pairs by their first tile (a counting sort), each tile's partners
     // then sorted and made unique: the lists hold their links in id order.
-    std::vector<uint32_t>& start = m_auLinkStart;
-    start.assign(size_t(highest) + 2, 0);
+    // After the scatter, end[id] is the end of tile id's partners and
+    // end[id - 1] their start.
+    std::vector<uint32_t>& end = m_auLinkStart;
+    end.assign(size_t(highest) + 2, 0);
     for (const uint32_t pair : m_auLinkPairs)
-        ++start[(pair >> 16) + 1];
-    for (size_t id = 1; id < start.size(); ++id)
-        start[id] += start[id - 1];
+        ++end[(pair >> 16) + 1];
+    for (size_t id = 1; id < end.size(); ++id)
+        end[id] += end[id - 1];
     m_awLinkPartners.resize(m_auLinkPairs.size());
-    {
-        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-        for (const uint32_t pair : m_auLinkPairs)
-            m_awLinkPartners[fill[pair >> 16]++] = uint16_t(pair);
-    }
+    for (const uint32_t pair : m_auLinkPairs)
+        m_awLinkPartners[end[pair >> 16]++] = uint16_t(pair);
 
     ResetLinks();
     bool cut = false;
@@ -521,8 +520,8 @@ void CTiling::BuildLinks()
     {
         temp.m_iCount = 0;
         temp.m_wOwner = uint16_t(id);
-        uint16_t* first = m_awLinkPartners.data() + start[size_t(id)];
-        uint16_t* last = m_awLinkPartners.data() + start[size_t(id) + 1];
+        uint16_t* first = m_awLinkPartners.data() + end[size_t(id) - 1];
+        uint16_t* last = m_awLinkPartners.data() + end[size_t(id)];
         std::sort(first, last);
         last = std::unique(first, last);
         for (const uint16_t* other = first; other != last; ++other)

@@ -136,7 +136,7 @@ private:
 
     // Work buffers kept between calls so that no build allocates per tile.
     std::vector<uint32_t> m_auLinkPairs;
-    std::vector<uint32_t> m_auLinkStart;     // first partner of each tile in the full build
+    std::vector<uint32_t> m_auLinkStart;     // where each tile's partners lie in the full build
     std::vector<uint16_t> m_awLinkPartners;  // partners of the full build, by tile
     std::vector<uint16_t> m_awQueue;
     std::vector<uint32_t> m_auMark;  // visited marks by generation
