@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
+#include <map>
+#include <mutex>
 
 namespace ksos {
 
@@ -35,25 +36,96 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+std::string FoldCase(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
+// Folder listings by folder identity (device and inode), each with the
+// change time it was listed at: a folder is listed again only when it has
+// changed since, so resolving a path does not read every folder on it each
+// time. Among names that differ only in letter case the first in name order
+// wins, whatever order the host lists them in.
+class CFolderCache {
+public:
+    // The real spelling of name in folder, or an empty string.
+    std::string Find(const std::string& folder, const std::string& name) {
+        struct stat st;
+        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            return std::string();
+        }
+        const SKey key{st.st_dev, st.st_ino};
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_folders.find(key);
+        if (it == m_folders.end() || it->second.changed.tv_sec != st.st_mtim.tv_sec ||
+            it->second.changed.tv_nsec != st.st_mtim.tv_nsec) {
+            if (m_folders.size() >= MAX_FOLDERS) {
+                m_folders.clear();
+            }
+            it = m_folders.insert_or_assign(key, SFolder{st.st_mtim, List(folder)}).first;
+        }
+        const auto found = it->second.names.find(FoldCase(name));
+        return found == it->second.names.end() ? std::string() : found->second;
+    }
+
+    void Clear() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_folders.clear();
+    }
+
+private:
+    static constexpr size_t MAX_FOLDERS = 256;
+
+    struct SKey {
+        dev_t device;
+        ino_t inode;
+        bool operator<(const SKey& other) const {
+            return device != other.device ? device < other.device : inode < other.inode;
+        }
+    };
+    struct SFolder {
+        timespec changed;
+        std::map<std::string, std::string> names;  // folded name -> real name
+    };
+
+    static std::map<std::string, std::string> List(const std::string& folder) {
+        std::vector<std::string> names;
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            while (const dirent* entry = ::readdir(dir)) {
+                names.emplace_back(entry->d_name);
+            }
+            ::closedir(dir);
+        }
+        std::sort(names.begin(), names.end());
+        std::map<std::string, std::string> folded;
+        for (const std::string& name : names) {
+            folded.emplace(FoldCase(name), name);
+        }
+        return folded;
+    }
+
+    std::mutex m_mutex;
+    std::map<SKey, SFolder> m_folders;
+};
+
+CFolderCache& FolderCache() {
+    static CFolderCache cache;
+    return cache;
+}
+
 // The spelling of name that exists in folder, or name itself.
 std::string MatchInFolder(const std::string& folder, const std::string& name) {
     const std::string direct = folder.empty() ? name : folder + "/" + name;
     if (name.empty() || name == "." || name == ".." || Exists(direct)) {
         return name;
     }
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) {
-        return name;
-    }
-    std::string found = name;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
-            found = entry->d_name;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
+    const std::string real = FolderCache().Find(folder.empty() ? "." : folder, name);
+    return real.empty() ? name : real;
 }
 
 bool WildcardMatch(const char* pattern, const char* name) {
@@ -82,31 +154,29 @@ bool WildcardMatch(const char* pattern, const char* name) {
     return *pattern == '\0';
 }
 
+
 }  // namespace
+
+void ClearPathCache() {
+    FolderCache().Clear();
+}
 
 std::string ResolvePath(const char* gamePath) {
     if (!gamePath) {
         return std::string();
     }
     const std::vector<std::string> parts = SplitComponents(gamePath);
-    std::string result;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i == 0 && parts[0].empty() && parts.size() > 1) {
-            result = "/";  // an absolute host path
-            continue;
+    // A leading separator makes an absolute host path.
+    std::string result(parts.size() > 1 && parts[0].empty() ? 1 : 0, '/');
+    for (const std::string& part : parts) {
+        if (part.empty()) {
+            continue;  // the leading, doubled or trailing separators
         }
-        if (parts[i].empty()) {
-            continue;  // doubled or trailing separators
+        const std::string name = MatchInFolder(result, part);
+        if (!result.empty() && result.back() != '/') {
+            result += '/';
         }
-        const std::string folder = result;
-        const std::string name = MatchInFolder(folder == "/" ? "/" : folder, parts[i]);
-        if (result.empty()) {
-            result = name;
-        } else if (result == "/") {
-            result += name;
-        } else {
-            result += "/" + name;
-        }
+        result += name;
     }
     return result;
 }

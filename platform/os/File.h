@@ -13,8 +13,11 @@ namespace ksos {
 // Maps a game path to a host path: backslashes become slashes and every
 // component that exists under some letter case takes that spelling. Parts
 // that do not exist yet are kept as written, so the result can name a file
-// to create.
+// to create. Folder listings are cached and renewed whenever a folder's
+// change time moves.
 std::string ResolvePath(const char* gamePath);
+// Forgets every cached folder listing.
+void ClearPathCache();
 
 bool FileExists(const char* path);       // an existing regular file
 bool DirectoryExists(const char* path);  // an existing folder
