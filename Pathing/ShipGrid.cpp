@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "MapObjects/GroundTypes.h"
@@ -18,6 +19,18 @@ constexpr int FRAME = 4;           // wide enough for the four-cell look-around
 constexpr int NEAR_ENTRIES = 19;   // spiral entries 0..18: grid distance 2
 constexpr int COAST_ENTRIES = 61;  // spiral entries 0..60: grid distance 4
 constexpr int MARK_ENTRIES = 271;  // spiral entries 0..270: grid distance 9
+
+// Eight class bytes as one word, for the passes over the work buffer.
+constexpr uint64_t EIGHT_BYTES = 0x0101010101010101ull;
+constexpr uint64_t LOW7 = EIGHT_BYTES * 0x7F;
+constexpr uint64_t HIGH_BITS = EIGHT_BYTES * 0x80;
+inline uint64_t Load8(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, sizeof v); }
 
 }  // namespace
 
@@ -60,18 +73,25 @@ void CShipOccupancyGrid::BuildWaterWords(const T_GFX_MAP_ELEMENT* render, const 
     // near land or marks, bit 6 something of land within reach.
     const int w = m_iWidth;
     const int stride = w + 2 * FRAME;
-    std::vector<uint8_t> cls(size_t(stride) * size_t(stride), 0x81);
+    // The buffer is kept between builds: a map of the same size needs no
+    // new memory.
+    std::vector<uint8_t>& cls = m_abyClass;
+    cls.assign(size_t(stride) * size_t(stride), 0x81);
+    m_abyRow.assign(size_t(w), 0);
     auto at = [&](int x, int y) -> uint8_t& { return cls[size_t(y + FRAME) * size_t(stride) + size_t(x + FRAME)]; };
     for (int y = 0; y < w; ++y)
     {
+        const bool edgeRow = y < 2 || y >= w - 2;
+        const T_GFX_MAP_ELEMENT* ground = render + y * w;
+        const uint8_t* flag = flags + y * w;
+        uint8_t* out = &at(0, y);
         for (int x = 0; x < w; ++x)
         {
-            const int cell = x + y * w;
-            const bool edge = x < 2 || y < 2 || x >= w - 2 || y >= w - 2;
-            if (!GroundType::IsWater(render[cell].m_byGroundType))
-                at(x, y) = edge || (flags[cell] & 0x01) ? 0xC2 : 0x42;
+            const bool edge = edgeRow || x < 2 || x >= w - 2;
+            if (!GroundType::IsWater(ground[x].m_byGroundType))
+                out[x] = edge || (flag[x] & 0x01) ? 0xC2 : 0x42;
             else
-                at(x, y) = edge || (flags[cell] & 0x02) ? 0xC5 : 0x81;
+                out[x] = edge || (flag[x] & 0x02) ? 0xC5 : 0x81;
         }
     }
     // Spiral entries as offsets in the work buffer.
@@ -91,23 +111,50 @@ void CShipOccupancyGrid::BuildWaterWords(const T_GFX_MAP_ELEMENT* render, const 
         // neither adds a bit that it looks for, so each runs in place.
         const uint8_t bits = pass == 0 ? 0x06 : 0x0E;
         const uint8_t add = pass == 0 ? 0x48 : 0x50;
+        // Eight cells at a time, one byte each in a 64-bit word. Only open
+        // water (0x81) passes the test, and it has none of the bits of
+        // `add`, so adding is an OR. Per byte, (v & mask) + 0x7F sets bit 7
+        // exactly when v & mask is not 0, with no carry into the next byte
+        // (mask <= 0x0E).
+        uint8_t* next = m_abyRow.data();
+        const uint64_t busyMask = EIGHT_BYTES * 0x0E;
+        const uint64_t bitsMask = EIGHT_BYTES * bits;
+        // A row's new bytes go to `next` and are copied back when the row is
+        // done: storing each word in place would stall the loads of the next
+        // word, which overlap it.
         for (int y = 0; y < w; ++y)
         {
             uint8_t* c = &at(0, y);
-            for (int x = 0; x < w; ++x, ++c)
-                if (!(*c & 0x0E) && anyNear(c, bits))
-                    *c = uint8_t(*c + add);
+            int x = 0;
+            for (; x + 8 <= w; x += 8)
+            {
+                uint64_t seen = 0;
+#pragma GCC unroll 18
+                for (int s = 1; s < NEAR_ENTRIES; ++s)
+                    seen |= Load8(c + x + offset[s]);
+                const uint64_t self = Load8(c + x);
+                const uint64_t busy = ((self & busyMask) + LOW7) & HIGH_BITS;
+                const uint64_t found = ((seen & bitsMask) + LOW7) & HIGH_BITS;
+                Store8(next + x, self | ((found & ~busy) >> 7) * add);
+            }
+            std::memcpy(c, next, size_t(x));
+            for (; x < w; ++x)
+                if (!(c[x] & 0x0E) && anyNear(c + x, bits))
+                    c[x] = uint8_t(c[x] + add);
         }
     }
 
+    // Bit 0 of a class byte is set exactly for water cells (the passes do
+    // not touch it), so the render layer need not be read again.
     for (int y = 0; y < w; ++y)
     {
+        const uint8_t* row = &at(0, y);
         for (int x = 0; x < w; ++x)
         {
-            const int cell = x + y * w;
-            if (!GroundType::IsWater(render[cell].m_byGroundType))
+            const uint8_t* c = row + x;
+            if (!(*c & 0x01))
                 continue;
-            const uint8_t* c = &at(x, y);
+            const int cell = x + y * w;
             uint16_t word = ShipWater::COAST_WATER;
             if (!(*c & 0x40))
                 word = ShipWater::OPEN;

@@ -5,6 +5,7 @@
 // each water cell the closeness of the two nearest ships.
 
 #include <cstdint>
+#include <vector>
 
 #include "MapObjects/MapLayer.h"
 
@@ -58,6 +59,8 @@ private:
     uint16_t* m_pWords = nullptr;
     int m_iWidth = 0;
     uint32_t m_auSlots[64 * 66][SLOTS] = {};
+    std::vector<uint8_t> m_abyClass;  // class bytes of the last build, with their frame
+    std::vector<uint8_t> m_abyRow;    // one row of new class bytes during a pass
     bool m_bActive = false;
     bool m_bInitialised = false;
 };

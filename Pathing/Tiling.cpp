@@ -1,6 +1,7 @@
 #include "Pathing/Tiling.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "MapObjects/GroundTypes.h"
 #include "MapObjects/SpiralTable.h"
@@ -12,7 +13,50 @@
 namespace
 {
 constexpr int SHORT_SPIRAL_COUNT = 721;  // rings 0..15
+
+// Whether four map entries from `a` equal those from `b`.
+inline bool Equal4(const uint16_t* a, const uint16_t* b)
+{
+    uint64_t u;
+    uint64_t v;
+    std::memcpy(&u, a, sizeof u);
+    std::memcpy(&v, b, sizeof v);
+    return u == v;
 }
+
+// Bit 0 of eight flag bytes (the blocked bit) packed into bits 0..7, byte
+// k to bit k: the multiplication gathers each byte's bit 0 in the top byte.
+inline uint32_t BlockedBits8(const uint8_t* flags)
+{
+    uint64_t v;
+    std::memcpy(&v, flags, sizeof v);
+    return uint32_t(((v & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
+}
+
+// Land class word of one cell from its ground type, flag byte and
+// clearance-map word; `parity` holds the block parity bits of its kind.
+// The full build reads the layers row by row and calls this directly; the
+// cell updates come through LandClassAt.
+inline uint32_t LandClassOf(uint8_t ground, uint8_t flag, uint16_t word, int owner, uint32_t parity)
+{
+    const uint8_t nibble = GroundType::GetProperty(ground) & 0x0F;
+    const uint32_t kind = uint32_t(owner) | TileKind::TERRITORY_BASE << owner | uint32_t(nibble) << 28 | parity;
+    if (nibble & GroundType::LAND)
+        return (flag & 0x01) ? 0 : kind;
+    // Ground that is neither land nor water follows the land rule, so that
+    // blocking it cell by cell and building it whole agree.
+    if (!GroundType::IsWater(ground) && (flag & 0x01))
+        return 0;
+    if (word >= ShipWater::WATER)
+    {
+        if (word & ShipWater::LANDING)
+            return (kind & ~TileKind::WATER) | TileKind::COAST;
+        if (word & (ShipWater::COAST | ShipWater::BLOCKED))
+            return 0;
+    }
+    return kind;
+}
+}  // namespace
 
 CTiling g_Tiling;
 ITiling* g_pTiling = &g_Tiling;
@@ -97,18 +141,29 @@ void CTiling::Init(int width, T_GFX_MAP_ELEMENT* render, uint8_t* flags, uint16_
     m_pLandMap = landMap;
     m_pClearanceMap = clearanceMap;
     m_bNotifyEconomy = notifyEconomy;
-    m_auCellMark.assign(size_t(width) * size_t(width), 0);
-    m_uCellMarkGeneration = 0;
+    // Marks of an earlier build of the same size are all older than the
+    // next generation, so they need not be cleared.
+    if (m_auCellMark.size() != size_t(width) * size_t(width))
+    {
+        m_auCellMark.assign(size_t(width) * size_t(width), 0);
+        m_uCellMarkGeneration = 0;
+    }
 
+    // Water and the map's outermost ring are blocked.
     for (int y = 0; y < width; ++y)
     {
-        for (int x = 0; x < width; ++x)
+        uint8_t* flag = flags + CellIndex(0, y);
+        const T_GFX_MAP_ELEMENT* ground = render + CellIndex(0, y);
+        if (y == 0 || y == width - 1)
         {
-            const int cell = CellIndex(x, y);
-            if (GroundType::IsWater(render[cell].m_byGroundType) || x == 0 || y == 0 || x == width - 1 ||
-                y == width - 1)
-                flags[cell] |= 0x01;
+            for (int x = 0; x < width; ++x)
+                flag[x] |= 0x01;
+            continue;
         }
+        flag[0] |= 0x01;
+        for (int x = 1; x < width - 1; ++x)
+            flag[x] |= GroundType::IsWater(ground[x].m_byGroundType) ? 0x01 : 0x00;
+        flag[width - 1] |= 0x01;
     }
 
     if (g_pFogging)
@@ -136,12 +191,11 @@ void CTiling::Init(int width, T_GFX_MAP_ELEMENT* render, uint8_t* flags, uint16_
     }
 
     FinishTileBuild();
-    for (int cell = 0; cell < m_iCellCount; ++cell)
-    {
-        const uint16_t id = RealTileAt(landMap, cell);
-        if (id && (m_aTiles[id].m_uKind & TileKind::LAND))
-            ++m_aiOwnerLandCells[GetOwner(m_aTiles[id].m_uKind)];
-    }
+    // Cells of land tiles per owner: every cell of a tile holds its id right
+    // after the build, so these are the tiles' cell counts.
+    for (int id = FIRST_TILE; id <= m_iHighestId; ++id)
+        if (IsRealTile(uint32_t(id)) && (m_aTiles[id].m_uKind & TileKind::LAND))
+            m_aiOwnerLandCells[GetOwner(m_aTiles[id].m_uKind)] += TileCells(m_aTiles[id].m_uKind);
 
     BuildLinks();
     BuildSectors(notifyEconomy);
@@ -175,24 +229,8 @@ void CTiling::Rebuild()
 uint32_t CTiling::LandClassAt(int x, int y, int owner) const
 {
     const int cell = CellIndex(x, y);
-    const uint8_t nibble = GroundType::GetProperty(m_pRender[cell].m_byGroundType) & 0x0F;
-    uint32_t kind = uint32_t(owner) | TileKind::TERRITORY_BASE << owner | uint32_t(nibble) << 28 |
-                    uint32_t(x & 16) << 18 | uint32_t(y & 16) << 19;
-    if (nibble & GroundType::LAND)
-        return (m_pFlags[cell] & 0x01) ? 0 : kind;
-    // Ground that is neither land nor water follows the land rule, so that
-    // blocking it cell by cell and building it whole agree.
-    if (!GroundType::IsWater(m_pRender[cell].m_byGroundType) && (m_pFlags[cell] & 0x01))
-        return 0;
-    const uint16_t word = m_pClearanceMap[cell];
-    if (word >= ShipWater::WATER)
-    {
-        if (word & ShipWater::LANDING)
-            return (kind & ~TileKind::WATER) | TileKind::COAST;
-        if (word & (ShipWater::COAST | ShipWater::BLOCKED))
-            return 0;
-    }
-    return kind;
+    return LandClassOf(m_pRender[cell].m_byGroundType, m_pFlags[cell], m_pClearanceMap[cell], owner,
+                       uint32_t(x & 16) << 18 | uint32_t(y & 16) << 19);
 }
 
 bool CTiling::HasBlockedWithin2(int x, int y) const
@@ -237,6 +275,13 @@ void CTiling::BlockClearanceClasses(int bx, int by, uint32_t (&cls)[256]) const
         {
             mask = 0xFFFFF;
         }
+        else if (ox >= 2 && ox + 20 <= m_iWidth)
+        {
+            // All 20 columns lie on the map (and 20 bytes from ox - 2 lie in
+            // the row): the blocked bits of eight flag bytes at a time.
+            const uint8_t* flags = m_pFlags + CellIndex(ox - 2, y);
+            mask = BlockedBits8(flags) | BlockedBits8(flags + 8) << 8 | (BlockedBits8(flags + 12) >> 4) << 16;
+        }
         else
         {
             const uint8_t* flags = m_pFlags + CellIndex(0, y);
@@ -272,16 +317,24 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
     int nonLand = 0;
     if (which == EMap::LAND)
     {
-        for (int i = 0; i < 256; ++i)
+        // Row by row through the layers; before the build the land map
+        // holds each cell's owner.
+        const uint32_t parity = uint32_t(ox & 16) << 18 | uint32_t(oy & 16) << 19;
+        for (int ly = 0; ly < 16; ++ly)
         {
-            const int x = ox + (i & 15);
-            const int y = oy + (i >> 4);
-            const int cell = CellIndex(x, y);
-            const uint8_t nibble = GroundType::GetProperty(m_pRender[cell].m_byGroundType) & 0x0F;
-            if (!(nibble & GroundType::LAND))
-                ++nonLand;
-            const int owner = map[cell] <= 8 ? map[cell] : 0;
-            cls[i] = LandClassAt(x, y, owner);
+            const int row = CellIndex(ox, oy + ly);
+            const T_GFX_MAP_ELEMENT* render = m_pRender + row;
+            const uint8_t* flags = m_pFlags + row;
+            const uint16_t* owners = map + row;
+            const uint16_t* words = m_pClearanceMap + row;
+            uint32_t* out = cls + ly * 16;
+            for (int lx = 0; lx < 16; ++lx)
+            {
+                const uint8_t ground = render[lx].m_byGroundType;
+                nonLand += (GroundType::GetProperty(ground) & GroundType::LAND) ? 0 : 1;
+                const int owner = owners[lx] <= 8 ? owners[lx] : 0;
+                out[lx] = LandClassOf(ground, flags[lx], words[lx], owner, parity);
+            }
         }
     }
     else
@@ -289,116 +342,137 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
         BlockClearanceClasses(bx, by, cls);
     }
 
-    // Groups of equal class: one pass joins each cell to its left neighbour
-    // and the two cells above it (union-find over provisional labels), a
-    // second pass numbers the groups in the order of their first cells.
-    constexpr int NONE = -1;
-    int provisional[256];
-    int parent[256];
-    int labels = 0;
-    auto root = [&parent](int l) {
-        while (parent[l] != l)
-        {
-            parent[l] = parent[parent[l]];
-            l = parent[l];
-        }
-        return l;
-    };
-    // Joins the group of `other` to that of `label` (NONE: none yet); the
-    // labels of one group are mostly equal already, which needs no search.
-    auto join = [&](int label, int other) {
-        if (label == NONE || label == other)
-            return other;
-        const int a = root(label);
-        const int b = root(other);
-        if (a != b)
-            parent[a > b ? a : b] = a < b ? a : b;
-        return a < b ? a : b;
-    };
-    for (int ly = 0; ly < 16; ++ly)
-    {
-        int left = NONE;  // label of the cell to the left when of the same class
-        for (int lx = 0; lx < 16; ++lx)
-        {
-            const int i = ly * 16 + lx;
-            const uint32_t c = cls[i];
-            if (!c)
-            {
-                provisional[i] = left = NONE;
-                continue;
-            }
-            int label = lx > 0 && cls[i - 1] == c ? left : NONE;
-            if (ly > 0)
-            {
-                if (lx > 0 && cls[i - 17] == c)
-                    label = join(label, provisional[i - 17]);
-                if (cls[i - 16] == c)
-                    label = join(label, provisional[i - 16]);
-            }
-            if (label == NONE)
-            {
-                label = labels++;
-                parent[label] = label;
-            }
-            provisional[i] = left = label;
-        }
-    }
+    // A block of one class throughout (open land of one owner, open water,
+    // a wholly clear block) is one tile; this is what the general grouping
+    // below gives it, without its passes.
+    uint32_t differs = 0;
+    for (int i = 1; i < 256; ++i)
+        differs |= cls[i] ^ cls[0];
+    const bool uniform = differs == 0 && cls[0] != 0;
 
-    // Group numbers in the order of the groups' first cells; counts and
-    // coordinate sums are gathered per run of one group along a row.
-    int numberOf[256];
-    for (int l = 0; l < labels; ++l)
-        numberOf[l] = -1;
-    int groupOfLabel[256];
     int groupCount = 0;
     int count[256];
     int firstCellOf[256];
     int sumX[256];
     int sumY[256];
     int group[256];
-    for (int l = 0; l < labels; ++l)
-        groupOfLabel[l] = root(l);
-    for (int ly = 0; ly < 16; ++ly)
+    if (uniform)
     {
-        int runGroup = -1;
-        int runCount = 0;
-        int runSumX = 0;
-        auto flush = [&]() {
-            if (runGroup < 0)
-                return;
-            count[runGroup] += runCount;
-            sumX[runGroup] += runSumX;
-            sumY[runGroup] += runCount * ly;
+        // Group 0 from cell 0; the column and row sums are 16 * (0 + ... + 15).
+        groupCount = 1;
+        count[0] = 256;
+        firstCellOf[0] = 0;
+        sumX[0] = sumY[0] = 16 * 120;
+        for (int& g : group)
+            g = 0;
+    }
+    else
+    {
+        // Groups of equal class: one pass joins each cell to its left neighbour
+        // and the two cells above it (union-find over provisional labels), a
+        // second pass numbers the groups in the order of their first cells.
+        constexpr int NONE = -1;
+        int provisional[256];
+        int parent[256];
+        int labels = 0;
+        auto root = [&parent](int l) {
+            while (parent[l] != l)
+            {
+                parent[l] = parent[parent[l]];
+                l = parent[l];
+            }
+            return l;
         };
-        for (int lx = 0; lx < 16; ++lx)
+        // Joins the group of `other` to that of `label` (NONE: none yet); the
+        // labels of one group are mostly equal already, which needs no search.
+        auto join = [&](int label, int other) {
+            if (label == NONE || label == other)
+                return other;
+            const int a = root(label);
+            const int b = root(other);
+            if (a != b)
+                parent[a > b ? a : b] = a < b ? a : b;
+            return a < b ? a : b;
+        };
+        for (int ly = 0; ly < 16; ++ly)
         {
-            const int i = ly * 16 + lx;
-            if (provisional[i] == NONE)
+            int left = NONE;  // label of the cell to the left when of the same class
+            for (int lx = 0; lx < 16; ++lx)
             {
-                group[i] = -1;
-                continue;
+                const int i = ly * 16 + lx;
+                const uint32_t c = cls[i];
+                if (!c)
+                {
+                    provisional[i] = left = NONE;
+                    continue;
+                }
+                int label = lx > 0 && cls[i - 1] == c ? left : NONE;
+                if (ly > 0)
+                {
+                    if (lx > 0 && cls[i - 17] == c)
+                        label = join(label, provisional[i - 17]);
+                    if (cls[i - 16] == c)
+                        label = join(label, provisional[i - 16]);
+                }
+                if (label == NONE)
+                {
+                    label = labels++;
+                    parent[label] = label;
+                }
+                provisional[i] = left = label;
             }
-            const int r = groupOfLabel[provisional[i]];
-            if (numberOf[r] < 0)
-            {
-                numberOf[r] = groupCount;
-                firstCellOf[groupCount] = i;
-                count[groupCount] = sumX[groupCount] = sumY[groupCount] = 0;
-                ++groupCount;
-            }
-            const int g = numberOf[r];
-            group[i] = g;
-            if (g != runGroup)
-            {
-                flush();
-                runGroup = g;
-                runCount = 0;
-                runSumX = 0;
-            }
-            ++runCount;
-            runSumX += lx;
         }
-        flush();
+
+        // Group numbers in the order of the groups' first cells; counts and
+        // coordinate sums are gathered per run of one group along a row.
+        int numberOf[256];
+        for (int l = 0; l < labels; ++l)
+            numberOf[l] = -1;
+        int groupOfLabel[256];
+        for (int l = 0; l < labels; ++l)
+            groupOfLabel[l] = root(l);
+        for (int ly = 0; ly < 16; ++ly)
+        {
+            int runGroup = -1;
+            int runCount = 0;
+            int runSumX = 0;
+            auto flush = [&]() {
+                if (runGroup < 0)
+                    return;
+                count[runGroup] += runCount;
+                sumX[runGroup] += runSumX;
+                sumY[runGroup] += runCount * ly;
+            };
+            for (int lx = 0; lx < 16; ++lx)
+            {
+                const int i = ly * 16 + lx;
+                if (provisional[i] == NONE)
+                {
+                    group[i] = -1;
+                    continue;
+                }
+                const int r = groupOfLabel[provisional[i]];
+                if (numberOf[r] < 0)
+                {
+                    numberOf[r] = groupCount;
+                    firstCellOf[groupCount] = i;
+                    count[groupCount] = sumX[groupCount] = sumY[groupCount] = 0;
+                    ++groupCount;
+                }
+                const int g = numberOf[r];
+                group[i] = g;
+                if (g != runGroup)
+                {
+                    flush();
+                    runGroup = g;
+                    runCount = 0;
+                    runSumX = 0;
+                }
+                ++runCount;
+                runSumX += lx;
+            }
+            flush();
+        }
     }
 
     if (groupCount > 0 && m_iHighestId + groupCount > LAST_TILE)
@@ -410,18 +484,19 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
     }
     const uint16_t first = groupCount ? ReserveTiles(groupCount) : 0;
 
-    for (int i = 0; i < 256; ++i)
+    for (int ly = 0; ly < 16; ++ly)
     {
-        const int cell = CellIndex(ox + (i & 15), oy + (i >> 4));
-        if (group[i] >= 0)
+        const int row = CellIndex(ox, oy + ly);
+        uint16_t* out = map + row;
+        const T_GFX_MAP_ELEMENT* render = m_pRender + row;
+        const int* groups = group + ly * 16;
+        for (int lx = 0; lx < 16; ++lx)
         {
-            map[cell] = uint16_t(first + group[i]);
-        }
-        else if (which == EMap::CLEARANCE)
-        {
-            const uint8_t nibble = GroundType::GetProperty(m_pRender[cell].m_byGroundType) & 0x0F;
-            if (nibble & GroundType::LAND)
-                map[cell] = 0;
+            if (groups[lx] >= 0)
+                out[lx] = uint16_t(first + groups[lx]);
+            else if (which == EMap::CLEARANCE &&
+                     (GroundType::GetProperty(render[lx].m_byGroundType) & GroundType::LAND))
+                out[lx] = 0;  // land without clearance
         }
     }
 
@@ -465,22 +540,25 @@ void CTiling::BuildLinks()
     const uint32_t highest = uint32_t(m_iHighestId);
     auto tileOf = [highest](uint16_t id) { return id >= FIRST_TILE && id <= highest ? id : uint16_t(0); };
     m_auLinkPairs.clear();
+    const int step[3] = {m_aiNeighbour[0], m_aiNeighbour[1], m_aiNeighbour[2]};  // held in registers
     for (int which = 0; which < 2; ++which)
     {
         const uint16_t* map = which == 0 ? m_pLandMap : m_pClearanceMap;
         for (int y = 0; y < m_iWidth - 1; ++y)
         {
             uint32_t recent[3] = {0, 0, 0};  // cells along a border repeat their pair
-            for (int x = 0; x < m_iWidth - 1; ++x)
-            {
+            const uint16_t* row = map + CellIndex(0, y);
+            const uint16_t* below = row + m_iWidth;
+            // One cell's pairs with its neighbours in directions 0..2.
+            auto scanCell = [&](int x) {
                 const int cell = CellIndex(x, y);
                 const uint16_t here = map[cell];
                 const uint16_t a = tileOf(here);
                 if (!a)
-                    continue;
+                    return;
                 for (int d = 0; d < 3; ++d)
                 {
-                    const uint16_t there = map[cell + m_aiNeighbour[d]];
+                    const uint16_t there = map[cell + step[d]];
                     if (there == here)
                         continue;  // inside a tile, the common case
                     const uint16_t b = tileOf(there);
@@ -495,6 +573,20 @@ void CTiling::BuildLinks()
                     m_auLinkPairs.push_back(pair);
                     m_auLinkPairs.push_back(uint32_t(b) << 16 | a);
                 }
+            };
+            // Cells 0 .. width - 2 in groups of four. A group whose right,
+            // lower and lower-right neighbours (directions 0, 2 and 1) all
+            // hold the cell's own entry adds no pair and is skipped whole:
+            // most of the map is runs inside tiles, open water or other
+            // non-tiles. Other groups are scanned cell by cell, in order.
+            for (int x = 0; x < m_iWidth - 1; x += 4)
+            {
+                const int end = std::min(x + 4, m_iWidth - 1);
+                if (end == x + 4 && Equal4(row + x, row + x + 1) && Equal4(row + x, below + x) &&
+                    Equal4(row + x, below + x + 1))
+                    continue;
+                for (int cx = x; cx < end; ++cx)
+                    scanCell(cx);
             }
         }
     }
@@ -606,23 +698,39 @@ void CTiling::CountSectorCells(bool notifyEconomy)
     for (int& cells : m_aiEcoSectorCells)
         if (cells > 0)
             cells = 0;
+    // Right after the build every cell of a tile holds its id, and only
+    // there: land tiles in the land map, clearance tiles in the clearance
+    // map. So a sector's cells are the cell counts of its tiles; as in the
+    // land map alone, clearance tiles count for walkable sectors only.
+    for (int id = FIRST_TILE; id <= m_iHighestId; ++id)
+    {
+        if (!IsRealTile(uint32_t(id)))
+            continue;
+        const STile& tile = m_aTiles[id];
+        const int cells = TileCells(tile.m_uKind);
+        if (const uint16_t walk = WalkSector(tile.m_uSector))
+            m_aiWalkSectorCells[walk] += cells;
+        const uint16_t eco = EcoSector(tile.m_uSector);
+        if (eco && !(tile.m_uKind & TileKind::CLEARANCE))
+            m_aiEcoSectorCells[eco] += cells;
+    }
+    if (!notifyEconomy)
+        return;
+    // The economy hears of every cell of an economy sector, in cell order.
+    // Neighbouring cells mostly hold the same entry, so the sector of the
+    // last entry is kept.
+    uint16_t lastEntry = m_pLandMap[0];
+    uint16_t lastEco = 0;
     for (int cell = 0; cell < m_iCellCount; ++cell)
     {
-        if (const uint16_t id = RealTileAt(m_pLandMap, cell))
+        if (cell == 0 || m_pLandMap[cell] != lastEntry)
         {
-            const uint32_t sector = m_aTiles[id].m_uSector;
-            if (WalkSector(sector))
-                ++m_aiWalkSectorCells[WalkSector(sector)];
-            if (const uint16_t eco = EcoSector(sector))
-            {
-                ++m_aiEcoSectorCells[eco];
-                if (notifyEconomy)
-                    g_ESMgr.OnCellSectorChanged(cell, 0, eco);
-            }
+            lastEntry = m_pLandMap[cell];
+            const uint16_t id = RealTileAt(m_pLandMap, cell);
+            lastEco = id ? EcoSector(m_aTiles[id].m_uSector) : 0;
         }
-        if (const uint16_t id = RealTileAt(m_pClearanceMap, cell))
-            if (WalkSector(m_aTiles[id].m_uSector))
-                ++m_aiWalkSectorCells[WalkSector(m_aTiles[id].m_uSector)];
+        if (lastEco)
+            g_ESMgr.OnCellSectorChanged(cell, 0, lastEco);
     }
 }
 
