@@ -4,6 +4,7 @@
 #include "BaseLib/ArchiveManager.h"
 
 #include "BaseLib/AsciiCase.h"
+#include "platform/os/File.h"
 #include "BaseLib/HostPath.h"
 #include "BaseLib/PackCodec.h"
 
@@ -20,35 +21,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view SKIPPED_FOLDER_ENDING = ".skip";
 constexpr size_t COPY_BUFFER_SIZE = 65536;
 constexpr size_t MAX_HEADER_FILE_BYTES = 4095;
-
-// '*' matches any run of characters, '?' any one; letter case is ignored.
-bool MatchPattern(std::string_view sPattern, std::string_view sName)
-{
-    size_t p = 0, n = 0, iStar = std::string_view::npos, iResume = 0;
-    while (n < sName.size())
-    {
-        if (p < sPattern.size() && (sPattern[p] == '?' || FoldAsciiCase(sPattern[p]) == FoldAsciiCase(sName[n])))
-        {
-            ++p;
-            ++n;
-        }
-        else if (p < sPattern.size() && sPattern[p] == '*')
-        {
-            iStar = p++;
-            iResume = n;
-        }
-        else if (iStar != std::string_view::npos)
-        {
-            p = iStar + 1;
-            n = ++iResume;
-        }
-        else
-            return false;
-    }
-    while (p < sPattern.size() && sPattern[p] == '*')
-        ++p;
-    return p == sPattern.size();
-}
 
 bool IsSkippedFolder(const std::string& sName, int iFlags)
 {
@@ -162,7 +134,7 @@ private:
         {
             if ((source.iFlags & ARCHIVE_SOURCE_SKIP_BANG_NAMES) && sFile[0] == '!')
                 continue;
-            if (MatchPattern(source.sPattern, sFile) && !AddMember(sHostFolder + "/" + sFile, sFile, sArchiveFolder, source.iFlags))
+            if (ksos::WildcardMatch(source.sPattern.c_str(), sFile.c_str()) && !AddMember(sHostFolder + "/" + sFile, sFile, sArchiveFolder, source.iFlags))
                 return false;
         }
         return true;

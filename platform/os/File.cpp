@@ -36,12 +36,15 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// ASCII letters only, so the result never depends on the host's locale.
+char FoldCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 std::string FoldCase(const std::string& name) {
     std::string folded = name;
     for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = FoldCase(c);
     }
     return folded;
 }
@@ -128,6 +131,8 @@ std::string MatchInFolder(const std::string& folder, const std::string& name) {
     return real.empty() ? name : real;
 }
 
+}  // namespace
+
 bool WildcardMatch(const char* pattern, const char* name) {
     // Iterative match with one backtrack point for the last '*'.
     const char* starPattern = nullptr;
@@ -137,8 +142,7 @@ bool WildcardMatch(const char* pattern, const char* name) {
             starPattern = ++pattern;
             starName = name;
         } else if (*pattern == '?' ||
-                   (*pattern && std::tolower(static_cast<unsigned char>(*pattern)) ==
-                                    std::tolower(static_cast<unsigned char>(*name)))) {
+                   (*pattern && FoldCase(*pattern) == FoldCase(*name))) {
             ++pattern;
             ++name;
         } else if (starPattern) {
@@ -153,9 +157,6 @@ bool WildcardMatch(const char* pattern, const char* name) {
     }
     return *pattern == '\0';
 }
-
-
-}  // namespace
 
 void ClearPathCache() {
     FolderCache().Clear();

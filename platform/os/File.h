@@ -31,6 +31,10 @@ bool RenameFile(const char* from, const char* to);
 // '*' for any run; letter case is ignored. Sorted by name.
 std::vector<std::string> FindFiles(const char* pattern);
 
+// True when name matches pattern: '?' stands for exactly one character, '*'
+// for any run; ASCII letter case is ignored.
+bool WildcardMatch(const char* pattern, const char* name);
+
 enum EFileFlags : unsigned {
     FILE_READ = 1,           // read access
     FILE_WRITE = 2,          // write access
