@@ -1,0 +1,24 @@
+#pragma once
+// Frame counts of the graphics sets, read by the simulation: how long a
+// job step, a growth stage or an effect lasts is counted in frames of our
+// bundled graphics index tables, the same on every machine. The shell's
+// graphics-set manager implements it; unit tests plug in a small table.
+// The null answers 1 and says so once in the trace (a game refuses to
+// start without its standard sets, so only tests meet it).
+
+class IGfxFrameCounts
+{
+public:
+    virtual ~IGfxFrameCounts() = default;
+
+    // Each result is at least 1.
+    virtual int GetSettlerFrameCount(int people, int job) = 0;
+    virtual int GetVehicleFrameCount(int people, int vehicleType) = 0;
+    virtual int GetAnimalFrameCount(int animalType) = 0;
+    virtual int GetBuildingFrameCount(int people, int entry) = 0;
+    virtual int GetDecoFrameCount(int objectType) = 0;
+    virtual int GetSet3FrameCount(int entry) = 0;
+    virtual int GetEffectFrameCount(int effectId) = 0;
+
+    static IGfxFrameCounts& Null();
+};
