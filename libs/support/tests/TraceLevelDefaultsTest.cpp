@@ -8,7 +8,8 @@ namespace {
 
 // In a fresh process, before any level is touched: levels 1, 2, 3 and 5
 // write, every other number up to one past the table stays silent; of the
-// last level and the one past the table only the last can be enabled.
+// last level and the one past the table only the last can be enabled, and
+// disabled again.
 TEST(TraceLevelDefaults, OnlyLevelsOneToThreeAndFiveWriteAfterStartUp) {
     CProbeFolder folder;
     const SProbeResult result = folder.Run({"levels"});

@@ -177,7 +177,8 @@ int Lines() {
 }
 
 // Every level number up to one past the table as the library starts, then
-// the last level and the one past it after asking to enable both.
+// the last level and the one past it after enabling and after disabling
+// both.
 int Levels() {
     TallowkitSmartOpenTraceFile(nullptr, "Levels");
     char text[32];
@@ -188,6 +189,11 @@ int Levels() {
     for (uint32_t level : {TALLOWKIT_LEVEL_COUNT - 1, TALLOWKIT_LEVEL_COUNT}) {
         TallowkitEnableTraceLevel(level);
         std::snprintf(text, sizeof text, "enabled %u", level);
+        TallowkitTracePrint(TALLOWKIT_LEVEL_RAW | level, text);
+    }
+    for (uint32_t level : {TALLOWKIT_LEVEL_COUNT - 1, TALLOWKIT_LEVEL_COUNT}) {
+        TallowkitDisableTraceLevel(level);
+        std::snprintf(text, sizeof text, "disabled %u", level);
         TallowkitTracePrint(TALLOWKIT_LEVEL_RAW | level, text);
     }
     return 0;
