@@ -108,6 +108,11 @@ protected:
     uint16_t m_awGridLink[2] = {GRID_NOT_LINKED, GRID_NOT_LINKED};
     uint8_t m_byPlayerRace = 0;
     uint8_t m_byHealth = 0;
+
+private:
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };
 
 // The player whose attack is being applied (0 = none); set by

@@ -3,6 +3,7 @@
 // value 0.
 
 #include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/LittleEndian.h"
 #include "BaseLib/MapFile.h"
 #include "MapObjects/ChunkHold.h"
 #include "MapObjects/SparseMap.h"
@@ -10,17 +11,6 @@
 namespace
 {
 constexpr size_t RECORD = 12;
-
-void PutU32(uint8_t* dst, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        dst[i] = uint8_t(v >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t* src)
-{
-    return uint32_t(src[0]) | uint32_t(src[1]) << 8 | uint32_t(src[2]) << 16 | uint32_t(src[3]) << 24;
-}
 }  // namespace
 
 template <typename T>
@@ -38,8 +28,8 @@ void TSparseMap<T>::Save(KZ::CMapFile& file, int chunkId) const
                 continue;
             uint8_t record[RECORD] = {};
             record[0] = uint8_t(m_aPool[node].m_Value);
-            PutU32(record + 4, m_aPool[node].m_uColumn);
-            PutU32(record + 8, uint32_t(row));
+            LittleEndian::Store32(record + 4, m_aPool[node].m_uColumn);
+            LittleEndian::Store32(record + 8, uint32_t(row));
             bytes.insert(bytes.end(), record, record + RECORD);
         }
     }
@@ -66,14 +56,14 @@ void TSparseMap<T>::Load(KZ::CMapFile& file, int chunkId)
             break;
         if (end + RECORD > length)
             throw CKZInvalidMapException();
-        const uint32_t column = GetU32(data + end + 4);
-        const uint32_t row = GetU32(data + end + 8);
+        const uint32_t column = LittleEndian::Load32(data + end + 4);
+        const uint32_t row = LittleEndian::Load32(data + end + 8);
         if (column >= uint32_t(m_iWidth) || row >= uint32_t(m_iRows))
             throw CKZInvalidMapException();
     }
     ClearAll();
     for (size_t pos = 0; pos < end; pos += RECORD)
-        Insert(int(GetU32(data + pos + 4)), int(GetU32(data + pos + 8)), T(data[pos]));
+        Insert(int(LittleEndian::Load32(data + pos + 4)), int(LittleEndian::Load32(data + pos + 8)), T(data[pos]));
 }
 
 template void TSparseMap<uint8_t>::Save(KZ::CMapFile&, int) const;
