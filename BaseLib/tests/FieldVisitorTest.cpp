@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "BaseLib/ByteFieldReader.h"
+#include "BaseLib/ByteFieldWriter.h"
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/KZInvalidMapException.h"
@@ -131,4 +134,59 @@ TEST(FieldVisitorTest, ShortOrMalformedTextIsAStreamError)
     EXPECT_THROW(Load(TAG + " 3  0  0  0  2  1 "), CPersistence::SerialError);  // one id missing
     EXPECT_THROW(Load(TAG + " 3  0  x  0  0 "), CPersistence::SerialError);
     EXPECT_THROW(Load(TAG + " 1  0  2  0  0 "), CPersistence::SerialError);   // a flag is 0 or 1
+}
+
+namespace
+{
+// A fixed-width record: a kind 1..4, two spare bytes, a 16-bit count and a
+// 32-bit position.
+struct SPacked
+{
+    static constexpr size_t SIZE = 9;
+    uint8_t m_byKind = 0;
+    int16_t m_sCount = 0;
+    uint32_t m_uPosition = 0;
+
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v)
+    {
+        v.Field(self.m_byKind, FIELD.InRange(1, 4));
+        v.Padding(2);
+        v.Field(self.m_sCount);
+        v.Field(self.m_uPosition);
+    }
+};
+}  // namespace
+
+TEST(FieldVisitorTest, BinaryRecordsAreLittleEndianAtTheirOwnWidths)
+{
+    const SPacked packed{4, -2, 0x00140003};
+    uint8_t bytes[SPacked::SIZE];
+    CByteFieldWriter writer(bytes, sizeof(bytes));
+    SPacked::Fields(packed, writer);
+    EXPECT_EQ(writer.GetPosition(), SPacked::SIZE);
+    const std::vector<uint8_t> expected = {4, 0, 0, 0xFE, 0xFF, 3, 0, 0x14, 0};
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + sizeof(bytes)), expected);
+
+    SPacked loaded;
+    CByteFieldReader reader(bytes, sizeof(bytes));
+    SPacked::Fields(loaded, reader);
+    EXPECT_EQ(loaded.m_byKind, 4);
+    EXPECT_EQ(loaded.m_sCount, -2);
+    EXPECT_EQ(loaded.m_uPosition, 0x00140003u);
+
+    // One byte short, or a kind just outside 1..4, is damage.
+    CByteFieldReader shortReader(bytes, sizeof(bytes) - 1);
+    EXPECT_THROW(SPacked::Fields(loaded, shortReader), CKZInvalidMapException);
+    for (uint8_t kind : {0, 5})
+    {
+        std::vector<uint8_t> damaged = expected;
+        damaged[0] = kind;
+        CByteFieldReader kindReader(damaged.data(), damaged.size());
+        EXPECT_THROW(SPacked::Fields(loaded, kindReader), CKZInvalidMapException) << int(kind);
+    }
+    // A description longer than its buffer is a fault of the code.
+    uint8_t small[SPacked::SIZE - 1];
+    CByteFieldWriter smallWriter(small, sizeof(small));
+    EXPECT_THROW(SPacked::Fields(packed, smallWriter), std::logic_error);
 }
