@@ -10,8 +10,9 @@
 // every tile record with its link list, the tile and sector tables, the
 // economy sectors, every search result, every walk result and position,
 // every saved chunk (world layers 200-210, map objects 170, fog 0x87), every
-// unit's saved bytes with its walker, and
-// the ring's sync value and random state.
+// unit's saved bytes with its walker, and the ring's sync value and random
+// state. Water-cell updates and worn-path ground changes are left out: their
+// rules are being corrected on their own, each with its own tests.
 //
 // A refactor must leave these digests unchanged. A deliberate change of the
 // simulation or of a saved format updates the constants below, with the
@@ -26,7 +27,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
