@@ -4,10 +4,10 @@
 #include <bitset>
 #include <string>
 
-#include "BaseLib/KZInvalidMapException.h"
-#include "BaseLib/MapFile.h"
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/MapFile.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/ChunkHold.h"
 #include "MapObjects/MapObjectMgr.h"

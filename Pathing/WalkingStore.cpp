@@ -1,9 +1,9 @@
 #include <istream>
 #include <ostream>
 
-#include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/KZInvalidMapException.h"
 #include "Pathing/WalkingCatapult.h"
 #include "Pathing/WalkingNormal.h"
 #include "Pathing/WalkingShip.h"
