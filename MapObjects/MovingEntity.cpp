@@ -17,20 +17,19 @@ void IMovingEntity::Fields(TSelf& self, TVisitor& v)
     v.Field(self.m_byStepRemainder);
     v.Field(self.m_byActivity);
     v.Field(self.m_iJobValue);
-    self.VisitWalker(v);
+    int32_t hasWalker = self.m_pWalker ? 1 : 0;
+    v.Field(hasWalker, FIELD.InRange(0, 1));
+    if (hasWalker)
+        self.VisitWalker(v);
 }
 
 void IMovingEntity::VisitWalker(CFieldWriter& v) const
 {
-    v.Field(int32_t(m_pWalker ? 1 : 0));
-    if (m_pWalker)
-        m_pWalker->Save(v.GetStream());
+    m_pWalker->Save(v.GetStream());
 }
 
 void IMovingEntity::VisitWalker(CFieldReader& v)
 {
-    if (!v.Read<int32_t>(FIELD.InRange(0, 1)))
-        return;
     std::unique_ptr<CWalkingBase> walker = LoadWalking(v.GetStream());
     if (!walker)
         throw CKZInvalidMapException();

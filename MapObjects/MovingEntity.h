@@ -66,7 +66,7 @@ private:
     // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
     template <class TSelf, class TVisitor>
     static void Fields(TSelf& self, TVisitor& v);
-    // The walker part: a presence flag, then the walker's own stream.
+    // The walker's own stream, after its presence flag.
     void VisitWalker(CFieldWriter& v) const;
     void VisitWalker(CFieldReader& v);
 };
