@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -203,6 +204,14 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
     const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 170, 135};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
+    // The rows name exactly the chunks their stores write.
+    std::vector<uint16_t> named;
+    for (const SWorldChunkRow* row : CWorldChunkTable::World().GetSaveOrder())
+        named.insert(named.end(), row->m_ChunkIds.begin(), row->m_ChunkIds.end());
+    std::vector<uint16_t> written = order;
+    std::sort(named.begin(), named.end());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(named, written);
     KZ::CMapFile a;
     KZ::CMapFile b;
     a.Open(first, KZ::CMapFile::OPEN_READ, true);
