@@ -1,0 +1,3 @@
+#include "tools/packtool/PackTool.h"
+#include <gtest/gtest.h>
+TEST(PackTool, Placeholder) {}
