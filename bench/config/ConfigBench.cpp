@@ -47,5 +47,3 @@ void BM_LookUpEverySection(benchmark::State& state)
 }
 BENCHMARK(BM_LookUpEverySection)->Arg(100000)->Unit(benchmark::kMillisecond);
 }  // namespace
-
-BENCHMARK_MAIN();
