@@ -283,7 +283,7 @@ bool WriteDescriptor(int fd, const void* bytes, size_t count) {
     }
     size_t done = 0;
     while (done < count) {
-        const long n = CurrentWriteChannel().Write(fd, static_cast<const char*>(bytes) + done, count - done);
+        const long n = ChannelWrite(fd, static_cast<const char*>(bytes) + done, count - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);

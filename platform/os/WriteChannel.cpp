@@ -9,22 +9,18 @@ namespace ksos {
 
 namespace {
 
-class CHostWriteChannel : public IWriteChannel {
-public:
-    long Write(int fd, const void* bytes, size_t count) override { return static_cast<long>(::write(fd, bytes, count)); }
-};
-
-CHostWriteChannel g_hostChannel;
-// Read from signal handlers too: a plain atomic pointer, no lock.
-std::atomic<IWriteChannel*> g_pChannel{&g_hostChannel};
+// Read from signal handlers too: a plain atomic pointer, no lock, and no
+// object of ours that could be destroyed before the last write.
+constinit std::atomic<IWriteChannel*> g_pChannel{nullptr};
 
 }  // namespace
 
-IWriteChannel& IWriteChannel::Host() { return g_hostChannel; }
+long ChannelWrite(int fd, const void* bytes, size_t count) {
+    IWriteChannel* channel = g_pChannel.load();
+    return channel ? channel->Write(fd, bytes, count) : static_cast<long>(::write(fd, bytes, count));
+}
 
-IWriteChannel& CurrentWriteChannel() { return *g_pChannel.load(); }
-
-void InstallWriteChannel(IWriteChannel* channel) { g_pChannel.store(channel ? channel : &g_hostChannel); }
+void InstallWriteChannel(IWriteChannel* channel) { g_pChannel.store(channel); }
 
 CFullDiskChannel::CFullDiskChannel(size_t room) : m_iRoom(room) { InstallWriteChannel(this); }
 
@@ -36,7 +32,7 @@ long CFullDiskChannel::Write(int fd, const void* bytes, size_t count) {
         errno = ENOSPC;
         return -1;
     }
-    const long n = IWriteChannel::Host().Write(fd, bytes, count < left ? count : left);
+    const long n = static_cast<long>(::write(fd, bytes, count < left ? count : left));
     if (n > 0) {
         m_iWritten += static_cast<size_t>(n);
     }

@@ -12,13 +12,13 @@ public:
     virtual ~IWriteChannel() = default;
     // Bytes written (a short count is allowed), or -1 with errno set.
     virtual long Write(int fd, const void* bytes, size_t count) = 0;
-
-    static IWriteChannel& Host();
 };
 
-// The channel every WriteDescriptor and CFile::Write uses.
-IWriteChannel& CurrentWriteChannel();
-// Installs a channel; null returns to the host's.
+// One write of WriteDescriptor and CFile::Write: through the installed
+// channel, or the host's write() when none is installed. Safe in signal
+// handlers and in static destructors (nothing here is ever destroyed).
+long ChannelWrite(int fd, const void* bytes, size_t count);
+// Installs a channel; null returns to the host's write().
 void InstallWriteChannel(IWriteChannel* channel);
 
 // A disk with room for a fixed number of bytes: writes beyond it fail with
