@@ -249,27 +249,34 @@ void CArchiveManager::EnterMembers(const SDirectoryBlock& block, int16_t iArchiv
 // an overlap is no damage; it is traced because it is unusual.
 void CArchiveManager::TraceOverlaps(const SDirectoryBlock& block, int16_t iArchive) const
 {
+    // A few lines name the members; an archive full of them gets a count.
+    constexpr size_t NAMED_OVERLAPS = 8;
     std::vector<size_t> vecOrder(block.vecEntries.size());
     std::iota(vecOrder.begin(), vecOrder.end(), size_t(0));
-    std::sort(vecOrder.begin(), vecOrder.end(), [&](size_t a, size_t b) {
+    std::stable_sort(vecOrder.begin(), vecOrder.end(), [&](size_t a, size_t b) {
         return block.vecEntries[a].uDataOffset < block.vecEntries[b].uDataOffset;
     });
+    const char* pszArchive = m_vecArchives[iArchive]->sPath.c_str();
     uint64_t uReach = 0;
     size_t iReaching = 0;
+    size_t iOverlaps = 0;
     for (size_t i : vecOrder)
     {
         const SMember& entry = block.vecEntries[i];
         if (entry.uStoredSize == 0)
             continue;
-        if (entry.uDataOffset < uReach)
+        if (entry.uDataOffset < uReach && ++iOverlaps <= NAMED_OVERLAPS)
             TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Archive %s: members \"%s\" and \"%s\" share stored bytes",
-                                 m_vecArchives[iArchive]->sPath.c_str(), block.vecMembers[iReaching].c_str(), block.vecMembers[i].c_str());
+                                 pszArchive, block.vecMembers[iReaching].c_str(), block.vecMembers[i].c_str());
         if (static_cast<uint64_t>(entry.uDataOffset) + entry.uStoredSize > uReach)
         {
             uReach = static_cast<uint64_t>(entry.uDataOffset) + entry.uStoredSize;
             iReaching = i;
         }
     }
+    if (iOverlaps > NAMED_OVERLAPS)
+        TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Archive %s: %zu members share stored bytes with an earlier one",
+                             pszArchive, iOverlaps);
 }
 
 void CArchiveManager::AddMember(SDirectory& directory, const std::string& sName, const SMember& entry,
