@@ -442,10 +442,10 @@ void CK_GetDescriptionText(int32_t index, ksos::BSTR* text)
     *text = ksos::AllocStringFromCodePage(std::string_view(stored, strnlen(stored, TEXT_BUFFER_SIZE)), MAX_TEXT_CHARS);
 }
 
-void CK_GetDataChecksums(int32_t* buildingChecksum, int32_t* objectChecksum)
+void CK_GetDataChecksums(int32_t* objectChecksum, int32_t* buildingChecksum)
 {
     const SLibraryState& s = State();
-    Put(buildingChecksum, s.m_bOpen ? int32_t(LittleEndian::Load16(s.m_abyChecksums + 2)) : 0);
-    Put(objectChecksum, s.m_bOpen ? int32_t(LittleEndian::Load16(s.m_abyChecksums + 4)) : 0);
+    Put(objectChecksum, s.m_bOpen ? int32_t(LittleEndian::Load16(s.m_abyChecksums + 2)) : 0);
+    Put(buildingChecksum, s.m_bOpen ? int32_t(LittleEndian::Load16(s.m_abyChecksums + 4)) : 0);
 }
 }

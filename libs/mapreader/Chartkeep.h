@@ -38,5 +38,6 @@ CHARTKEEP_API void CK_GetPreviewMapRawData(int32_t* width, int32_t* height, ksos
 CHARTKEEP_API void CK_IsEditorMap(int32_t* mark);
 CHARTKEEP_API void CK_IsCampaignMap(int32_t* mark);
 CHARTKEEP_API void CK_GetDescriptionText(int32_t index, ksos::BSTR* text);
-CHARTKEEP_API void CK_GetDataChecksums(int32_t* buildingChecksum, int32_t* objectChecksum);
+// The object data's checksum (bytes 2-3 of the record) and the building data's (bytes 4-5).
+CHARTKEEP_API void CK_GetDataChecksums(int32_t* objectChecksum, int32_t* buildingChecksum);
 }

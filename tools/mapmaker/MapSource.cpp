@@ -177,9 +177,9 @@ private:
         }
         else if (command == "checksums")
         {
-            const uint16_t building = uint16_t(reader.Number("building data checksum", 0, 0xFFFF));
             const uint16_t object = uint16_t(reader.Number("object data checksum", 0, 0xFFFF));
-            m_Map.m_DataChecksums = std::array<uint16_t, 2>{building, object};
+            const uint16_t building = uint16_t(reader.Number("building data checksum", 0, 0xFFFF));
+            m_Map.m_DataChecksums = std::array<uint16_t, 2>{object, building};
         }
         else if (command == "preview")
             m_Map.m_iPreviewEdge = int(reader.Number("preview edge", 128, 1024));

@@ -19,7 +19,7 @@
 //   setup <s> "<name>" <kind>:<team> ...     one slot per player in order; kind open,
 //                                            human or computer, team 0..254 or none
 //   text <0..3> "<text>"                     a description text
-//   checksums <building data> <object data>  the data checksums, 0..65535
+//   checksums <object data> <building data>  the data checksums, 0..65535
 //   preview <edge>                           a preview picture drawn from the ground, 128..1024
 //   editor / campaign                        marks the map as an editor or a campaign map
 // Layers: height, ground, landflags, object, owner, cellflags, resource.
@@ -118,7 +118,7 @@ public:
     std::map<int, SPlayer> m_Players;    // by player number
     std::map<int, SSetup> m_Setups;      // by setup index 0..9
     std::array<std::optional<std::string>, 4> m_aTexts;
-    std::optional<std::array<uint16_t, 2>> m_DataChecksums;  // building data, object data
+    std::optional<std::array<uint16_t, 2>> m_DataChecksums;  // object data, building data
     int m_iPreviewEdge = 0;              // 0: no preview
     bool m_bEditorMap = false;
     bool m_bCampaignMap = false;

@@ -58,10 +58,10 @@ TEST(BundledMapsTest, EveryMapOpensFullyWithPlayersSetupsTextsAndChecksums)
         CK_GetDescriptionText(0, &text);
         EXPECT_NE(std::u16string(text, ksos::SysStringLen(text)).find(u'@'), std::u16string::npos);
         ksos::SysFreeString(text);
-        int32_t building = 0, object = 0;
-        CK_GetDataChecksums(&building, &object);
-        EXPECT_EQ(building, 0x4B31);
-        EXPECT_EQ(object, 0x4B32);
+        int32_t object = 0, building = 0;
+        CK_GetDataChecksums(&object, &building);
+        EXPECT_EQ(object, 0x4B31);
+        EXPECT_EQ(building, 0x4B32);
         int32_t width = 0, height = 0;
         ksos::VARIANT pixels;
         CK_GetPreviewMapRawData(&width, &height, &pixels);

@@ -187,10 +187,10 @@ TEST_F(ChartkeepTest, ReadsTheHeaderChunksOfASmallMap)
     EXPECT_EQ(Text(4), "");
     EXPECT_EQ(Text(-1), "");
 
-    int32_t building = 0, object = 0;
-    CK_GetDataChecksums(&building, &object);
-    EXPECT_EQ(building, 0x1234);
-    EXPECT_EQ(object, 0x5678);
+    int32_t object = 0, building = 0;
+    CK_GetDataChecksums(&object, &building);
+    EXPECT_EQ(object, 0x1234);
+    EXPECT_EQ(building, 0x5678);
     int32_t editor = -1, campaign = -1;
     CK_IsEditorMap(&editor);
     CK_IsCampaignMap(&campaign);

@@ -70,7 +70,7 @@ TEST(MapHeaderSourceTest, HeaderLinesOutsideTheirRangesNameTheirLine)
         {"size 16\nplayers 1\nsetup 0 \"s\" human\n", "line 3: a slot is <kind>:<team>: human"},
         {"size 16\nsetup 0 \"s\"\n", "line 2: setups need players"},
         {"size 16\ntext 4 \"x\"\n", "line 2: text index out of range: 4"},
-        {"size 16\nchecksums 65536 0\n", "line 2: building data checksum out of range: 65536"},
+        {"size 16\nchecksums 65536 0\n", "line 2: object data checksum out of range: 65536"},
         {"size 16\npreview 127\n", "line 2: preview edge out of range: 127"},
         {"size 16\npreview 1025\n", "line 2: preview edge out of range: 1025"},
     };
