@@ -20,6 +20,12 @@ public:
         return {};
     }
     bool UsesOwnMusicFolder() const override { return false; }
+    uint32_t GetMessageSettings() const override
+    {
+        Trace();
+        return 0;
+    }
+    bool IsMessagesOptionOn() const override { return false; }
 
 private:
     void Trace() const

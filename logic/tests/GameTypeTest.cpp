@@ -20,6 +20,8 @@ public:
         return u"Computer " + std::u16string(1, char16_t(u'0' + slot));
     }
     bool UsesOwnMusicFolder() const override { return false; }
+    uint32_t GetMessageSettings() const override { return 0; }
+    bool IsMessagesOptionOn() const override { return false; }
 };
 
 CGameType::SOpenMapRequest Request(const std::string& path, int setup = 0, int computerKind = -1, bool local = true)
