@@ -20,3 +20,8 @@ uint32_t GameRandomNext()
     g_pGameInfoRecord->m_uRandomState = RandomStep(g_pGameInfoRecord->m_uRandomState);
     return g_pGameInfoRecord->m_uRandomState;
 }
+
+int RollDirection()
+{
+    return int((GameRandomNext() >> 16) & 0xFF) % 6;
+}

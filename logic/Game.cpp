@@ -1,0 +1,299 @@
+#include "logic/Game.h"
+
+#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/MapFile.h"
+#include "BaseLib/ServiceSlot.h"
+#include "BaseLib/TraceF.h"
+#include "MapObjects/ChunkHold.h"
+#include "MapObjects/EntityGrid.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/WorldManager.h"
+#include "Pathing/IFogging.h"
+#include "Pathing/ITiling.h"
+#include "logic/GameInfoRecord.h"
+#include "logic/GameType.h"
+#include "logic/IBuildingSteps.h"
+#include "logic/IComputerPlayerSteps.h"
+#include "logic/IGameScripts.h"
+#include "logic/IGameView.h"
+#include "logic/ISectorSteps.h"
+#include "logic/IWorldObjectSteps.h"
+#include "logic/Logic.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/PlayerManager.h"
+#include "logic/Statistic.h"
+#include "logic/TeamTable.h"
+#include "platform/Lumenforge/ILumenforge.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int TIMED_VICTORY_MODE = 3;
+constexpr uint16_t INFO_CHUNK = 1;
+constexpr uint16_t BUILDINGS_CHUNK = 8;
+constexpr uint16_t SETTLERS_CHUNK = 7;
+constexpr uint16_t PILES_CHUNK = 9;
+constexpr uint16_t SCRIPT_CHUNK = 16;
+constexpr uint32_t MIN_SCRIPT_LENGTH = 4;
+
+// The objects a game owns for as long as it exists.
+struct SGameObjects
+{
+    std::unique_ptr<CMapObjectMgr> m_pMapObjectMgr;
+    std::unique_ptr<CLogic> m_pLogic;
+    std::unique_ptr<CLogicRingBuffer> m_pRingBuffer;
+    bool m_bJobLists = false;
+    bool m_bScripts = false;
+    bool m_bCreated = false;  // Create has begun and Destroy has not run since
+};
+
+SGameObjects& Objects()
+{
+    static SGameObjects objects;
+    return objects;
+}
+
+// The owner bytes of the map's object chunk name map players (slot + 1);
+// the world knows the players created for them. Land of a slot that takes
+// no part has no owner.
+std::vector<uint8_t> MapOwnersToPlayers(const uint8_t* objects, size_t length)
+{
+    std::vector<uint8_t> mapped(objects, objects + length);
+    for (size_t cell = 0; cell + 3 < mapped.size(); cell += 4)
+    {
+        const uint8_t owner = mapped[cell + 1];
+        mapped[cell + 1] = owner >= 1 && owner <= 8 ? uint8_t(g_cPlayerManager.GetPlayerOfSlot(owner - 1)) : 0;
+    }
+    return mapped;
+}
+
+// A chunk's bytes for the steps that read it, or null when the map has none.
+struct SOptionalChunk
+{
+    SOptionalChunk(KZ::CMapFile& file, uint16_t type) : m_File(file), m_uType(type)
+    {
+        m_pData = file.LoadChunk(type, 0, &m_uCount, &m_uLength);
+    }
+    ~SOptionalChunk()
+    {
+        if (m_pData)
+            m_File.ReleaseChunk(m_uType, 0);
+    }
+    SOptionalChunk(const SOptionalChunk&) = delete;
+    SOptionalChunk& operator=(const SOptionalChunk&) = delete;
+
+    KZ::CMapFile& m_File;
+    uint16_t m_uType;
+    const uint8_t* m_pData = nullptr;
+    uint32_t m_uCount = 0;
+    uint32_t m_uLength = 0;
+};
+}  // namespace
+
+bool CGame::Create()
+{
+    SGameObjects& o = Objects();
+    o.m_bCreated = true;
+    Service<IWorldObjectSteps>().CreateJobLists();
+    o.m_bJobLists = true;
+    o.m_pMapObjectMgr = std::make_unique<CMapObjectMgr>();
+    Service<IWorldObjectSteps>().LoadStaticData();
+    Service<IBuildingSteps>().LoadBuildingInfo();
+    Service<IGameScripts>().Create();
+    o.m_bScripts = true;
+    if (g_pGameInfoRecord && g_pGameInfoRecord->m_iGameMode == TIMED_VICTORY_MODE)
+        Service<IGameScripts>().InstallTimedVictory();
+    Service<IComputerPlayerSteps>().Init();
+    o.m_pLogic = std::make_unique<CLogic>();
+    g_pLogic = o.m_pLogic.get();
+    Service<IWorldObjectSteps>().ResetGroups();
+    Service<IGameView>().ResetInputProcessor();
+    o.m_pRingBuffer = std::make_unique<CLogicRingBuffer>();
+    g_pLogicRingBuffer = o.m_pRingBuffer.get();
+    SetupPlayers();
+    g_cStatistic.Reset();
+    Service<IWorldObjectSteps>().ResetTrader();
+    Service<IWorldObjectSteps>().ResetAllPlayersMagic();
+
+    if (g_pGameType && g_pGameType->m_byLoadSavedGame)
+    {
+        // Saved games are read by the saved-game layer, which is not built:
+        // a game that asks for one cannot start.
+        TraceF("CGame: loading saved game %s is not possible", g_pGameType->m_SavedGameName.c_str());
+        return false;
+    }
+    const bool campaign = g_pGameInfoRecord && (g_pGameInfoRecord->IsCampaign() || g_pGameInfoRecord->IsTutorial());
+    BuildNewWorld(g_pGameType ? g_pGameType->m_MapPath : std::string(), campaign);
+    o.m_pLogic->CreateStartResources();
+    Service<ISectorSteps>().InitPlayerBaseCapacity();
+    Service<ISectorSteps>().OrderMinimumWorkers();
+    g_cStatistic.InitStartValues();
+
+    ActivateComputerPlayers();
+    const uint8_t slot = FindLocalPlayerSlot();
+    if (g_pGameType && g_pGameType->m_byLocalSlot == CGameType::NO_LOCAL_SLOT)
+        g_pGameType->m_byLocalSlot = slot;
+    Service<IGameScripts>().StartScript();
+    Service<IWorldObjectSteps>().PopulateAnimals();
+    s_bExists = true;
+    return true;
+}
+
+void CGame::BuildNewWorld(const std::string& mapPath, bool campaignOrTutorial)
+{
+    KZ::CMapFile file;
+    file.Open(mapPath, KZ::CMapFile::OPEN_READ, true);
+    file.LoadChunk(INFO_CHUNK, 0, nullptr, nullptr);
+    file.ReleaseChunk(INFO_CHUNK, 0);
+    {
+        const int size = g_pGameType ? g_pGameType->m_iMapSize : 0;
+        CChunkHold landscape(file, WorldChunk::LANDSCAPE);
+        CChunkHold objects(file, WorldChunk::OBJECTS);
+        const std::vector<uint8_t> owned = MapOwnersToPlayers(objects.GetData(), objects.GetLength());
+        g_WorldManager.BuildFromChunks(size, landscape.GetData(), landscape.GetLength(), owned.data(), owned.size());
+    }
+    ResetEntityGrid();
+    {
+        SOptionalChunk buildings(file, BUILDINGS_CHUNK);
+        Service<IBuildingSteps>().LoadMapBuildings(buildings.m_pData, buildings.m_uLength, buildings.m_uCount);
+    }
+    {
+        SOptionalChunk settlers(file, SETTLERS_CHUNK);
+        Service<IWorldObjectSteps>().LoadMapSettlers(settlers.m_pData, settlers.m_uLength, settlers.m_uCount);
+    }
+    {
+        SOptionalChunk piles(file, PILES_CHUNK);
+        Service<IWorldObjectSteps>().LoadMapPiles(piles.m_pData, piles.m_uLength, piles.m_uCount);
+    }
+    {
+        SOptionalChunk script(file, SCRIPT_CHUNK);
+        const bool hasScript = script.m_pData && script.m_uLength >= MIN_SCRIPT_LENGTH;
+        Service<IGameScripts>().LoadMapScript(hasScript ? reinterpret_cast<const char*>(script.m_pData) : nullptr,
+                                              hasScript ? script.m_uLength : 0, GetFileBaseName(mapPath),
+                                              campaignOrTutorial);
+    }
+    file.Close();
+    Service<IComputerPlayerSteps>().ResetAfterMap();
+}
+
+void CGame::SetupPlayers()
+{
+    g_cPlayerManager.Reset();
+    CGameType* type = g_pGameType;
+    if (!type)
+        return;
+    int32_t teams[CGameType::SLOTS] = {};
+    int32_t highest = -1;
+    for (int slot = 0; slot < CGameType::SLOTS; ++slot)
+    {
+        if (type->m_abySlotNotInUse[slot])
+            continue;
+        g_cPlayerManager.CreatePlayer(type->m_aiPeople[slot], type->m_aiStartX[slot], type->m_aiStartY[slot],
+                                      type->m_aiMapPlayer[slot], type->m_auSlotAddress[slot],
+                                      type->GetPlayerDisplayName(slot), type->m_aiSlotKind[slot]);
+        teams[slot] = type->m_aiSlotTeam[slot];
+        if (teams[slot] != CGameType::NO_TEAM && teams[slot] > highest)
+            highest = teams[slot];
+    }
+    g_cPlayerManager.CloseRegistration();
+
+    // Close the gaps between the team numbers of the slots that take part;
+    // a number freed by lowering is tested again, as the next numbers have
+    // moved down onto it.
+    const auto used = [&](int32_t team) {
+        for (int slot = 0; slot < CGameType::SLOTS; ++slot)
+            if (!type->m_abySlotNotInUse[slot] && teams[slot] == team)
+                return true;
+        return false;
+    };
+    for (int32_t i = 0; i <= highest;)
+    {
+        if (used(i))
+        {
+            ++i;
+            continue;
+        }
+        for (int slot = 0; slot < CGameType::SLOTS; ++slot)
+            if (!type->m_abySlotNotInUse[slot] && teams[slot] != CGameType::NO_TEAM && teams[slot] > i)
+                --teams[slot];
+        --highest;
+    }
+
+    ResetTeams();
+    OpenTeamRegistration();
+    for (int slot = 0; slot < CGameType::SLOTS; ++slot)
+    {
+        if (type->m_abySlotNotInUse[slot])
+            continue;
+        const int player = g_cPlayerManager.GetPlayerOfSlot(type->m_aiMapPlayer[slot]);
+        AddPlayerToTeam(player, teams[slot] == CGameType::NO_TEAM ? STeamTable::OWN_TEAM : teams[slot] + 1);
+    }
+    CloseTeamRegistration();
+}
+
+void CGame::ActivateComputerPlayers()
+{
+    IComputerPlayerSteps& ai = Service<IComputerPlayerSteps>();
+    for (int player = 1; player <= g_cPlayerManager.GetPlayerCount(); ++player)
+    {
+        const int kind = g_cPlayerManager.GetInfo(player).m_iKind;
+        if (kind == 2 || kind == 3)
+        {
+            ai.ActivatePlayer(player);
+            ai.SetAIPlayerLevel(player, kind == 2 ? 1 : 2);
+        }
+    }
+}
+
+bool CGame::LogicTick()
+{
+    if (g_pLogic)
+        g_pLogic->Update();
+    Service<IComputerPlayerSteps>().Update();
+    if (g_pTiling && g_WorldManager.HasLayers())
+        g_pTiling->Tick();
+    Service<IGameScripts>().LogicUpdate(g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0);
+    Service<IWorldObjectSteps>().AnimalsLogicUpdate();
+    Service<IGameView>().SoundTick();
+    Service<ISectorSteps>().LogicUpdate();
+    Service<IGameView>().RefreshMinimap();
+    g_cStatistic.UpdateDerived();
+    return true;
+}
+
+bool CGame::Destroy()
+{
+    SGameObjects& o = Objects();
+    if (!o.m_bCreated)
+        return true;
+    o.m_bCreated = false;
+    if (g_pFogging)
+        g_pFogging->Done();
+    if (g_pLumenforge)
+        g_pLumenforge->SetObjectLayerAccess(nullptr);
+    Service<IComputerPlayerSteps>().Done();
+    if (o.m_bScripts)
+        Service<IGameScripts>().Destroy();
+    o.m_bScripts = false;
+    // The entities point at the job lists: they go first.
+    o.m_pMapObjectMgr.reset();
+    if (o.m_bJobLists)
+        Service<IWorldObjectSteps>().DeleteJobLists();
+    o.m_bJobLists = false;
+    Service<IWorldObjectSteps>().FreeAnimalLists();
+    g_pLogic = nullptr;
+    o.m_pLogic.reset();
+    g_pLogicRingBuffer = nullptr;
+    o.m_pRingBuffer.reset();
+    g_cPlayerManager.Reset();
+    g_cPlayerManager.Disable();
+    ResetTeams();
+    if (g_pTiling && g_WorldManager.HasLayers())
+        g_pTiling->Done();
+    g_WorldManager.FreeLayers();
+    ShutdownEntityGrid();
+    s_bExists = false;
+    return true;
+}
