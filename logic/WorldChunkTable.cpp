@@ -10,6 +10,10 @@
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/PlayerManager.h"
+#include "logic/Statistic.h"
+#include "logic/StatisticArchive.h"
 
 namespace
 {
@@ -58,25 +62,63 @@ void LoadFog(KZ::CMapFile& file, const SWorldLoadArgs&)
     file.LoadChunkObject(uint16_t(CFogging::CHUNK_ID), 0, fog, false);
 }
 
+// The ring of the running game, or an empty one when no game runs, so a
+// saved world always says how many events were waiting. It is not read
+// back with the world: the saved-game layer restores it with the clock.
+void StoreLogicRingBuffer(KZ::CMapFile& file)
+{
+    CLogicRingBuffer empty;
+    file.SaveChunkObject(CLogicRingBuffer::CHUNK_ID, 0, g_pLogicRingBuffer ? *g_pLogicRingBuffer : empty);
+}
+
+void StorePlayers(KZ::CMapFile& file)
+{
+    file.SaveChunkObject(CPlayerManager::CHUNK_ID, 0, g_cPlayerManager);
+}
+
+void LoadPlayers(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    file.LoadChunkObject(CPlayerManager::CHUNK_ID, 0, g_cPlayerManager, false);
+}
+
+// The statistic and its archive: two chunks, one after the other.
+void StoreStatistics(KZ::CMapFile& file)
+{
+    file.SaveChunkObject(CStatistic::CHUNK_ID, 0, g_cStatistic);
+    file.SaveChunkObject(CStatisticArchive::CHUNK_ID, 0, g_cStatisticArchive);
+}
+
+void LoadStatistics(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    file.LoadChunkObject(CStatistic::CHUNK_ID, 0, g_cStatistic, false);
+    file.LoadChunkObject(CStatisticArchive::CHUNK_ID, 0, g_cStatisticArchive, false);
+}
+
 constexpr uint16_t WORLD_MAP_CHUNKS[] = {
     WorldChunk::RENDER,    WorldChunk::STATIC_OBJECTS, WorldChunk::MOVING_ENTITIES, WorldChunk::ICONS,
     WorldChunk::FLAGS,     WorldChunk::TILES,          WorldChunk::TILING_WORK,     WorldChunk::RESOURCES,
     WorldChunk::WALK_COUNTS, WorldChunk::OWNERS};
 constexpr uint16_t MAP_OBJECT_MGR_CHUNKS[] = {CMapObjectMgr::CHUNK_ID};
 constexpr uint16_t FOG_CHUNKS[] = {CFogging::CHUNK_ID};
+constexpr uint16_t RING_CHUNKS[] = {CLogicRingBuffer::CHUNK_ID};
+constexpr uint16_t PLAYER_CHUNKS[] = {CPlayerManager::CHUNK_ID};
+constexpr uint16_t STATISTIC_CHUNKS[] = {CStatistic::CHUNK_ID, CStatisticArchive::CHUNK_ID};
 
 // The rows in the saved game's order. The steps are those of the whole
 // saved game, so the gaps are the parts not built yet: 1 general
-// information, 2 logos, 3 logic ring, 5 future events, 6 effects, 7
-// computer players, 8 sectors, 10 decorations, 11 piles, 12 animals, 13
-// buildings, 14 settlers, 15 vehicles, 16 script, 17 players, 18 and 19
-// statistics, 20 groups, 22 trade; and when loading 2 sectors, 4 piles, 5
-// animals, 6 trade, 7 buildings, 8 settlers, 9 vehicles, 10 future events,
-// 11 effects, 12 decorations, 13 script, 14 players, 15 statistics, 16
-// groups, 18 computer players.
+// information, 2 logos, 5 future events, 6 effects, 7 computer players, 8
+// sectors, 10 decorations, 11 piles, 12 animals, 13 buildings, 14 settlers,
+// 15 vehicles, 16 script, 20 groups, 22 trade; and when loading 2 sectors,
+// 4 piles, 5 animals, 6 trade, 7 buildings, 8 settlers, 9 vehicles, 10
+// future events, 11 effects, 12 decorations, 13 script, 16 groups, 18
+// computer players. The statistics row stores steps 18 and 19 (chunks 133
+// and 137) under step 18.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
+    {"MapFile", RING_CHUNKS, 3, 0, false, &StoreLogicRingBuffer, nullptr},
     {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
     {"g_pMapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
+    {"GAME_CHUNK_PLAYER_GAMEDATA", PLAYER_CHUNKS, 17, 14, true, &StorePlayers, &LoadPlayers},
+    {"GAME_CHUNK_STATISTIC", STATISTIC_CHUNKS, 18, 15, true, &StoreStatistics, &LoadStatistics},
     {"GAME_CHUNK_FOGMAP", FOG_CHUNKS, 21, 17, true, &StoreFog, &LoadFog},
 };
 
