@@ -37,6 +37,13 @@ public:
 
     int32_t GetCursorX() const { return m_iCursorX; }
     int32_t GetCursorY() const { return m_iCursorY; }
+    // No saved chunk holds the world update's position; whoever restores a
+    // running game carries it over.
+    void SetWorldUpdatePosition(int32_t x, int32_t y)
+    {
+        m_iCursorX = x;
+        m_iCursorY = y;
+    }
     int32_t GetBattleMusic() const { return m_iBattleMusic; }
     int32_t GetPlaylist() const { return m_iPlaylist; }
 
