@@ -25,6 +25,7 @@
 #include "logic/TeamTable.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,9 @@ constexpr uint16_t SETTLERS_CHUNK = 7;
 constexpr uint16_t PILES_CHUNK = 9;
 constexpr uint16_t SCRIPT_CHUNK = 16;
 constexpr uint32_t MIN_SCRIPT_LENGTH = 4;
+constexpr size_t BUILDING_RECORD = 20;
+constexpr size_t SETTLER_RECORD = 6;
+constexpr size_t RECORD_PLAYER = 5;
 
 // The objects a game owns for as long as it exists.
 struct SGameObjects
@@ -67,6 +71,38 @@ std::vector<uint8_t> MapOwnersToPlayers(const uint8_t* objects, size_t length)
         mapped[cell + 1] = owner >= 1 && owner <= 8 ? uint8_t(g_cPlayerManager.GetPlayerOfSlot(owner - 1)) : 0;
     }
     return mapped;
+}
+
+// The records of chunk 7 (settlers and vehicles, 6 bytes) or chunk 8
+// (buildings, 20 bytes) with their player byte (the map player 1..8) turned
+// into the player created for that slot. Objects of a slot that takes no
+// part, or of no map player at all, are left out: they stay off the map.
+// The record count comes from the file and is held to what the bytes hold.
+struct SRemappedRecords
+{
+    std::vector<uint8_t> m_Bytes;
+    uint32_t m_uCount = 0;
+};
+
+SRemappedRecords RemapRecordPlayers(const uint8_t* data, uint32_t length, uint32_t count, size_t recordSize,
+                                    size_t playerOffset)
+{
+    SRemappedRecords out;
+    if (!data)
+        return out;
+    const uint32_t records = std::min<uint32_t>(count, uint32_t(length / recordSize));
+    for (uint32_t i = 0; i < records; ++i)
+    {
+        const uint8_t* record = data + size_t(i) * recordSize;
+        const uint8_t mapPlayer = record[playerOffset];
+        const int player = mapPlayer >= 1 && mapPlayer <= 8 ? g_cPlayerManager.GetPlayerOfSlot(mapPlayer - 1) : 0;
+        if (player == 0)
+            continue;
+        out.m_Bytes.insert(out.m_Bytes.end(), record, record + recordSize);
+        out.m_Bytes[out.m_Bytes.size() - recordSize + playerOffset] = uint8_t(player);
+        ++out.m_uCount;
+    }
+    return out;
 }
 
 // A chunk's bytes for the steps that read it, or null when the map has none.
@@ -156,12 +192,18 @@ void CGame::BuildNewWorld(const std::string& mapPath, bool campaignOrTutorial)
     }
     ResetEntityGrid();
     {
-        SOptionalChunk buildings(file, BUILDINGS_CHUNK);
-        Service<IBuildingSteps>().LoadMapBuildings(buildings.m_pData, buildings.m_uLength, buildings.m_uCount);
+        SOptionalChunk chunk(file, BUILDINGS_CHUNK);
+        const SRemappedRecords buildings =
+            RemapRecordPlayers(chunk.m_pData, chunk.m_uLength, chunk.m_uCount, BUILDING_RECORD, RECORD_PLAYER);
+        Service<IBuildingSteps>().LoadMapBuildings(chunk.m_pData ? buildings.m_Bytes.data() : nullptr,
+                                                   uint32_t(buildings.m_Bytes.size()), buildings.m_uCount);
     }
     {
-        SOptionalChunk settlers(file, SETTLERS_CHUNK);
-        Service<IWorldObjectSteps>().LoadMapSettlers(settlers.m_pData, settlers.m_uLength, settlers.m_uCount);
+        SOptionalChunk chunk(file, SETTLERS_CHUNK);
+        const SRemappedRecords settlers =
+            RemapRecordPlayers(chunk.m_pData, chunk.m_uLength, chunk.m_uCount, SETTLER_RECORD, RECORD_PLAYER);
+        Service<IWorldObjectSteps>().LoadMapSettlers(chunk.m_pData ? settlers.m_Bytes.data() : nullptr,
+                                                     uint32_t(settlers.m_Bytes.size()), settlers.m_uCount);
     }
     {
         SOptionalChunk piles(file, PILES_CHUNK);

@@ -13,6 +13,7 @@
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
 #include "logic/TeamTable.h"
+#include "libs/mapreader/tests/RawMapWriter.h"
 #include "logic/tests/GameFixture.h"
 #include "platform/Signalry/HeadlessSignalry.h"
 
@@ -84,7 +85,14 @@ public:
     void TickEffects() override { Step("effects"); }
     void DeleteFutureEventsAndEffects() override { Step("future events delete"); }
     void ResetGroups() override { Step("groups reset"); }
-    void LoadMapSettlers(const uint8_t*, uint32_t, uint32_t) override { Step("map settlers"); }
+    std::vector<uint8_t> m_Settlers;
+    uint32_t m_uSettlerCount = 0;
+    void LoadMapSettlers(const uint8_t* data, uint32_t length, uint32_t count) override
+    {
+        m_Settlers.assign(data, data + length);
+        m_uSettlerCount = count;
+        Step("map settlers");
+    }
     void LoadMapPiles(const uint8_t*, uint32_t, uint32_t) override { Step("map piles"); }
     void MakeDynamicInstance(int) override {}
     void PopulateAnimals() override { Step("animals populate"); }
@@ -265,6 +273,37 @@ TEST_F(GameTest, ClosedSlotsKeepPlayerNumbersDenseAndTheirLandUnowned)
     EXPECT_EQ(g_TeamTable.m_aiTeam[2], 2);
     EXPECT_EQ(g_TeamTable.m_aiTeam[3], 3);
     EXPECT_EQ(g_TeamTable.m_aiTeam[4], 0);
+}
+
+TEST_F(GameTest, StartObjectsOfClosedSlotsStayOffTheMap)
+{
+    // Slot 0 closed: the second map player's objects belong to player 1.
+    StartGame(BundledMapPath("TestSmall"), {1});
+    ASSERT_EQ(m_World.m_uSettlerCount, 5u);
+    ASSERT_EQ(m_World.m_Settlers.size(), 5u * 6);
+    for (uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(m_World.m_Settlers[i * 6 + 5], 1) << i;
+    EXPECT_EQ(m_World.m_Settlers[0], 52);  // the first of them stands at (52, 55)
+    EXPECT_EQ(g_cPlayerManager.GetInfo(1).m_iPeople, 1);
+    // Both slots: eleven objects, the vehicle among them.
+    StartGame(BundledMapPath("TestSmall"));
+    EXPECT_EQ(m_World.m_uSettlerCount, 11u);
+}
+
+TEST_F(GameTest, ARecordCountAboveTheChunksBytesReadsOnlyTheRecordsThere)
+{
+    CRawMapWriter w;
+    w.Add(1, 0, U32s({0, 1, 1, 64, 0, 0}));
+    std::vector<uint8_t> player = U32s({0, 5, 5});
+    player.resize(45, 0);
+    w.Add(2, 0, player, 1);
+    w.Add(13, 0, std::vector<uint8_t>(64 * 64 * 4, 0));
+    w.Add(6, 0, std::vector<uint8_t>(64 * 64 * 4, 0));
+    // Two records of 6 bytes and a header that counts a thousand.
+    w.Add(7, 0, std::vector<uint8_t>{1, 0, 1, 0, 1, 1, 2, 0, 2, 0, 1, 1, 9}, 1000);
+    StartGame(w.Write("gametest_count"));
+    EXPECT_EQ(m_World.m_uSettlerCount, 2u);
+    EXPECT_EQ(m_World.m_Settlers.size(), 12u);
 }
 
 TEST_F(GameTest, TeamGapsCloseEvenWhenTwoNumbersInARowAreFree)

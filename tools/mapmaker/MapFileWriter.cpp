@@ -41,6 +41,17 @@ void WriteHeaderChunks(const CMapSource& map, KZ::CMapFile& file)
     if (map.m_iPreviewEdge)
         WriteBytes(file, CMapSource::PREVIEW_CHUNK, 0, map.GetPreviewChunk(), uint32_t(map.m_iPreviewEdge));
 }
+
+// The map's start objects and its script, read when the world is built.
+void WriteObjectChunks(const CMapSource& map, KZ::CMapFile& file)
+{
+    if (!map.m_Settlers.empty())
+        WriteBytes(file, CMapSource::SETTLERS_CHUNK, 0, map.GetSettlersChunk(), uint32_t(map.m_Settlers.size()));
+    if (!map.m_Buildings.empty())
+        WriteBytes(file, CMapSource::BUILDINGS_CHUNK, 0, map.GetBuildingsChunk(), uint32_t(map.m_Buildings.size()));
+    if (map.m_Script)
+        file.WriteStringChunk(CMapSource::SCRIPT_CHUNK, 0, *map.m_Script);
+}
 }  // namespace
 
 void WriteMapFile(const CMapSource& map, const std::string& path)
@@ -54,6 +65,7 @@ void WriteMapFile(const CMapSource& map, const std::string& path)
     WriteHeaderChunks(map, file);
     file.WriteChunk(CMapSource::LANDSCAPE_CHUNK, 0, uint32_t(landscape.size()), landscape.data());
     file.WriteChunk(CMapSource::OBJECT_CHUNK, 0, uint32_t(objects.size()), objects.data());
+    WriteObjectChunks(map, file);
     // Readers that go through the chunks in file order stop here.
     file.WriteChunk(CMapSource::END_CHUNK, 0, 0, nullptr);
     file.Close();

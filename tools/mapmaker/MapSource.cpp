@@ -183,6 +183,12 @@ private:
         }
         else if (command == "preview")
             m_Map.m_iPreviewEdge = int(reader.Number("preview edge", 128, 1024));
+        else if (command == "settler" || command == "vehicle")
+            Unit(reader, command == "vehicle");
+        else if (command == "building")
+            Building(reader);
+        else if (command == "script")
+            Script(reader);
         else if (command == "editor")
             m_Map.m_bEditorMap = true;
         else if (command == "campaign")
@@ -240,6 +246,60 @@ private:
         return slot;
     }
 
+    CMapSource::SObject Placed(CLineReader& reader, long lowType, long highType)
+    {
+        CMapSource::SObject object;
+        object.m_uX = uint16_t(reader.Number("x", 0, Last()));
+        object.m_uY = uint16_t(reader.Number("y", 0, Last()));
+        object.m_byType = uint8_t(reader.Number("type", lowType, highType));
+        object.m_byPlayer = uint8_t(reader.Number("player", 1, 8));
+        m_ObjectLines.emplace_back(object.m_byPlayer, m_iLine);
+        return object;
+    }
+
+    void Unit(CLineReader& reader, bool vehicle)
+    {
+        CMapSource::SObject object = vehicle ? Placed(reader, 1, 5) : Placed(reader, 0, 60);
+        if (vehicle)
+            object.m_byType = uint8_t(object.m_byType + CMapSource::VEHICLE_TYPE_BASE);
+        m_Map.m_Settlers.push_back(object);
+    }
+
+    void Building(CLineReader& reader)
+    {
+        CMapSource::SObject object = Placed(reader, 1, 79);
+        std::string word;
+        if (reader.TryWord(word))
+        {
+            if (word != "soldiers")
+                throw CMapSourceError(m_iLine, "unexpected text: " + word);
+            object.m_bManned = true;
+            for (uint8_t& count : object.m_abySoldiers)
+                count = uint8_t(reader.Number("soldier count", 0, 255));
+        }
+        m_Map.m_Buildings.push_back(object);
+    }
+
+    void Script(CLineReader& reader)
+    {
+        reader.End();
+        std::string text;
+        std::string raw;
+        while (std::getline(m_In, raw))
+        {
+            ++m_iLine;
+            if (!raw.empty() && raw.back() == '\r')
+                raw.pop_back();
+            if (raw == "end script")
+            {
+                m_Map.m_Script = text;
+                return;
+            }
+            text += raw + "\n";
+        }
+        throw CMapSourceError(m_iLine, "script without end script");
+    }
+
     // Player records and setups must match the player count.
     void CheckPlayers()
     {
@@ -250,6 +310,9 @@ private:
             if (m_Map.m_Setups[index].m_Slots.size() != m_Map.m_uPlayers)
                 throw CMapSourceError(line, "a setup needs one slot for each of the " +
                                                 std::to_string(m_Map.m_uPlayers) + " players");
+        for (const auto& [player, line] : m_ObjectLines)
+            if (player > m_Map.m_uPlayers)
+                throw CMapSourceError(line, "player " + std::to_string(player) + " beyond the player count");
         if (!m_Map.m_Setups.empty() && m_Map.m_uPlayers == 0)
             throw CMapSourceError(m_SetupLines.begin()->second, "setups need players");
     }
@@ -352,6 +415,7 @@ private:
     CMapSource m_Map;
     std::map<int, int> m_PlayerLines;  // player number to its line
     std::map<int, int> m_SetupLines;
+    std::vector<std::pair<uint32_t, int>> m_ObjectLines;  // the player of each placed object and its line
     std::map<char, uint8_t> m_Legends[CMapSource::LAYER_COUNT];
     std::istringstream m_In;
     int m_iLine = 0;

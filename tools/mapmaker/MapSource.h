@@ -22,6 +22,12 @@
 //   checksums <object data> <building data>  the data checksums, 0..65535
 //   preview <edge>                           a preview picture drawn from the ground, 128..1024
 //   editor / campaign                        marks the map as an editor or a campaign map
+//   settler <x> <y> <type> <player>          a start settler, type 0..60, player 1..8
+//   vehicle <x> <y> <type> <player>          a start vehicle, type 1..5
+//   building <x> <y> <type> <player> [soldiers k0 .. k8]
+//                                            a start building, type 1..79; a military
+//                                            building with soldiers of kinds 0..8 is manned
+//   script                                   the map script: the lines up to "end script"
 // Layers: height, ground, landflags, object, owner, cellflags, resource.
 
 #include <array>
@@ -58,6 +64,10 @@ public:
     static constexpr int EDITOR_CHUNK = 64;
     static constexpr int CAMPAIGN_CHUNK = 65;
     static constexpr int END_CHUNK = 0;
+    static constexpr int SETTLERS_CHUNK = 7;
+    static constexpr int BUILDINGS_CHUNK = 8;
+    static constexpr int SCRIPT_CHUNK = 16;
+    static constexpr int VEHICLE_TYPE_BASE = 200;
     // The chunk types of the description texts 0 to 3.
     static constexpr int TEXT_CHUNKS[4] = {11, 12, 14, 15};
     static constexpr int MAX_TEXT_BYTES = 8192;
@@ -103,7 +113,20 @@ public:
         std::vector<SSlot> m_Slots;  // one per player
     };
 
+    struct SObject
+    {
+        uint16_t m_uX = 0;
+        uint16_t m_uY = 0;
+        uint8_t m_byType = 0;    // settlers 0..60, vehicles 200 + type, buildings 1..79
+        uint8_t m_byPlayer = 0;  // the map player 1..8
+        uint8_t m_abySoldiers[9] = {};
+        bool m_bManned = false;
+    };
+
     bool HasPlayerRecords() const { return !m_Players.empty(); }
+    // 6 bytes a settler or vehicle; 20 bytes a building.
+    std::vector<uint8_t> GetSettlersChunk() const;
+    std::vector<uint8_t> GetBuildingsChunk() const;
     // 45 bytes a player, m_uPlayers records.
     std::vector<uint8_t> GetPlayersChunk() const;
     std::vector<uint8_t> GetSetupChunk(int setup) const;
@@ -120,6 +143,9 @@ public:
     std::array<std::optional<std::string>, 4> m_aTexts;
     std::optional<std::array<uint16_t, 2>> m_DataChecksums;  // object data, building data
     int m_iPreviewEdge = 0;              // 0: no preview
+    std::vector<SObject> m_Settlers;     // and vehicles, in source order
+    std::vector<SObject> m_Buildings;
+    std::optional<std::string> m_Script;
     bool m_bEditorMap = false;
     bool m_bCampaignMap = false;
 

@@ -90,3 +90,63 @@ TEST(MapHeaderSourceTest, HeaderLinesOutsideTheirRangesNameTheirLine)
     EXPECT_NO_THROW(CMapSource::Parse("size 16\npreview 128\n"));
     EXPECT_NO_THROW(CMapSource::Parse("size 16\nplayers 8\nplayer 8 dark 15 15 \"abcdefghijklmnopqrstuvwxyz012345\"\n"));
 }
+
+TEST(MapHeaderSourceTest, StartObjectsAndScriptBecomeTheirChunks)
+{
+    const CMapSource map = CMapSource::Parse("size 16\nplayers 2\n"
+                                             "settler 3 4 60 2\n"
+                                             "vehicle 5 6 5 1\n"
+                                             "building 7 8 46 2 soldiers 1 0 0 0 0 0 0 0 255\n"
+                                             "building 9 10 21 1\n"
+                                             "script\n"
+                                             "function new_game()\n"
+                                             "end\n"
+                                             "end script\n");
+    const auto settlers = map.GetSettlersChunk();
+    const uint8_t expectedSettlers[] = {3, 0, 4, 0, 60, 2, 5, 0, 6, 0, 205, 1};
+    EXPECT_EQ(settlers, std::vector<uint8_t>(std::begin(expectedSettlers), std::end(expectedSettlers)));
+    const auto buildings = map.GetBuildingsChunk();
+    ASSERT_EQ(buildings.size(), 40u);
+    EXPECT_EQ(LittleEndian::Load16(buildings.data()), 7);
+    EXPECT_EQ(buildings[4], 46);
+    EXPECT_EQ(buildings[5], 2);
+    EXPECT_EQ(buildings[6], 1);   // manned
+    EXPECT_EQ(buildings[7], 1);   // one soldier of kind 0
+    EXPECT_EQ(buildings[15], 255);
+    EXPECT_EQ(buildings[20 + 6], 0);
+    EXPECT_EQ(*map.m_Script, "function new_game()\nend\n");
+}
+
+TEST(MapHeaderSourceTest, StartObjectsOutsideTheirRangesNameTheirLine)
+{
+    struct SCase
+    {
+        const char* source;
+        const char* message;
+    };
+    const SCase cases[] = {
+        {"size 16\nplayers 1\nsettler 1 1 61 1\n", "line 3: type out of range: 61"},
+        {"size 16\nplayers 1\nvehicle 1 1 6 1\n", "line 3: type out of range: 6"},
+        {"size 16\nplayers 1\nvehicle 1 1 0 1\n", "line 3: type out of range: 0"},
+        {"size 16\nplayers 1\nbuilding 1 1 80 1\n", "line 3: type out of range: 80"},
+        {"size 16\nplayers 1\nbuilding 1 1 0 1\n", "line 3: type out of range: 0"},
+        {"size 16\nplayers 1\nsettler 1 1 1 2\n", "line 3: player 2 beyond the player count"},
+        {"size 16\nplayers 1\nsettler 1 1 1 0\n", "line 3: player out of range: 0"},
+        {"size 16\nplayers 1\nbuilding 1 1 46 1 soldiers 1 2\n", "line 3: missing soldier count"},
+        {"size 16\nplayers 1\nbuilding 1 1 46 1 guards\n", "line 3: unexpected text: guards"},
+        {"size 16\nplayers 1\nscript\nx = 1\n", "line 4: script without end script"},
+    };
+    for (const SCase& c : cases)
+    {
+        try
+        {
+            CMapSource::Parse(c.source);
+            ADD_FAILURE() << "accepted: " << c.source;
+        }
+        catch (const CMapSourceError& e)
+        {
+            EXPECT_STREQ(e.what(), c.message) << c.source;
+        }
+    }
+    EXPECT_NO_THROW(CMapSource::Parse("size 16\nplayers 8\nsettler 15 15 60 8\nvehicle 0 0 5 1\nbuilding 1 1 79 8\n"));
+}
