@@ -348,8 +348,8 @@ TEST_F(ChartkeepTest, PreviewOnlyOnAFullOpenWithinItsEdgeRange)
     for (const SCase c : {SCase{127, 3}, SCase{128, 0}, SCase{1024, 0}, SCase{1025, 3}})
     {
         CRawMapWriter w = SmallMap();
-        const uint32_t pixels = std::clamp<uint32_t>(c.edge, 1, 1024);
-        std::vector<uint8_t> picture(size_t(pixels) * pixels * 2, 0);
+        // A whole picture of the edge's size: only the edge is out of range.
+        std::vector<uint8_t> picture(size_t(c.edge) * c.edge * 2, 0);
         for (size_t i = 0; i < picture.size(); i += 2)
             LittleEndian::Store16(picture.data() + i, uint16_t(i / 2));
         w.Add(4, 0, picture, c.edge);
