@@ -3,7 +3,8 @@
 // commands 5001..5050, taken out by the logic tick in arrival order. Saved
 // as one chunk (the events still waiting). The events in the ring own
 // their id buffers: whatever is still in the ring when it goes is freed
-// with it.
+// with it. A push that fails leaves the event, and its ids, with the
+// caller.
 
 #include "BaseLib/IKZChunkObject.h"
 #include "logic/RingBuffer.h"
