@@ -4,7 +4,7 @@
 
 #include "MapObjects/Entity.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "Pathing/BlockInfluence.h"
+#include "MapObjects/BlockInfluence.h"
 
 SEntityGridCell g_aEntityGrid[BLOCK_ROWS][BLOCK_COLUMNS];
 

@@ -5,11 +5,6 @@
 
 uint32_t CEntityTask::s_uClassID = CPersistence::NO_CLASS_ID;
 
-namespace
-{
-const CPersistence::TDeclaration<CEntityTask> s_Declaration;
-}
-
 CEntityTask::CEntityTask(std::istream& stream)
 {
     ReadExpectedVersion(stream, VERSION);

@@ -2,7 +2,9 @@
 
 #include "BaseLib/PersistStream.h"
 #include "MapObjects/StreamFields.h"
-#include "Pathing/WalkingBase.h"
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/IWalkingLoader.h"
+#include "MapObjects/Walking.h"
 
 IMovingEntity::IMovingEntity(int id)
     : IAnimatedEntity(id)
@@ -22,7 +24,7 @@ IMovingEntity::IMovingEntity(std::istream& stream)
         throw CKZInvalidMapException();
     if (hasWalker)
     {
-        std::unique_ptr<CWalkingBase> walker = LoadWalking(stream);
+        std::unique_ptr<CWalking> walker = Service<IWalkingLoader>().LoadWalking(stream);
         if (!walker)
             throw CKZInvalidMapException();
         m_pWalker = walker.release();

@@ -10,7 +10,7 @@
 
 #include "MapObjects/MapLayer.h"
 #include "MapObjects/SparseMap.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 namespace KZ { class CMapFile; }
 

@@ -6,8 +6,9 @@
 
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
-#include "Pathing/ITiling.h"
+#include "MapObjects/GridGeometry.h"
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/ITiling.h"
 
 namespace
 {
@@ -119,6 +120,6 @@ void CWorldManager::RecalcTerritoryAround(int x, int y)
         }
         SetFlag(cell, CellFlag::MILITARY);
         if ((owner == 0 || c.m_abyValue[owner] == 0) && owner != strongest)
-            g_pTiling->SetCellOwner(cx, cy, strongest);
+            Service<ITiling>().SetCellOwner(cx, cy, strongest);
     }
 }

@@ -8,7 +8,7 @@
 #include "MapObjects/Entity.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "Pathing/BlockInfluence.h"
+#include "MapObjects/BlockInfluence.h"
 #include "Pathing/BlockList.h"
 
 // Calls f(entity) for every entity of the list kind in the blocks until f

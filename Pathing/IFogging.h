@@ -1,5 +1,6 @@
 #pragma once
-// The fog of war as the tiling, the logic and the scripts call it.
+// The fog of war as the tiling, the logic and the scripts call it, through
+// Service<IFogging>() while a world exists.
 
 #include <cstdint>
 
@@ -28,6 +29,7 @@ public:
     virtual int GetSightLevel(int cell) const = 0;
     virtual int GetShownBeforeLevel(int cell) const = 0;
     virtual int GetShownLevel(int cell) const = 0;
-};
 
-extern IFogging* g_pFogging;
+    // No fog of war: nothing is seen, every level is 0.
+    static IFogging& Null();
+};

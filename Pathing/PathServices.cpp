@@ -6,7 +6,7 @@
 #include "MapObjects/MovingEntity.h"
 #include "Pathing/BlockScan.h"
 #include "Pathing/WalkingBase.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 
 int GetPackedDistance(int32_t a, int32_t b)
 {

@@ -6,7 +6,8 @@
 #include "Pathing/IFogging.h"
 #include "Pathing/ShipGrid.h"
 #include "Pathing/Tiling.h"
-#include "economy/ESMgr.h"
+#include "BaseLib/ServiceSlot.h"
+#include "Pathing/IEcoSectorListener.h"
 
 #include <algorithm>
 
@@ -171,7 +172,7 @@ void CTiling::SplitEcoSector(const uint16_t* tiles, int tileCount, uint16_t sect
         if (!fresh)
             continue;
         FloodEcoSector(partStart[p], sector, fresh, true);
-        g_ESMgr.SplitSector(sector, fresh);
+        Service<IEcoSectorListener>().SplitSector(sector, fresh);
     }
 }
 
@@ -195,7 +196,7 @@ void CTiling::RemoveCell(EMap which, int cell, int owner)
     {
         if (m_aiEcoSectorCells[eco] > 0)
             --m_aiEcoSectorCells[eco];
-        g_ESMgr.OnCellSectorChanged(cell, eco, 0);
+        Service<IEcoSectorListener>().OnCellSectorChanged(cell, eco, 0);
     }
 
     const int tileRuns = runs.RunsOf(tile);
@@ -231,7 +232,7 @@ void CTiling::RemoveCell(EMap which, int cell, int owner)
         if (eco && !ecoShared)
         {
             m_aiEcoSectorCells[eco] = -1;
-            g_ESMgr.DeleteSectorById(eco);
+            Service<IEcoSectorListener>().DeleteSectorById(eco);
         }
         DeleteTile(tile);
         deleted = true;
@@ -425,7 +426,7 @@ void CTiling::AddCell(EMap which, int cell, uint32_t kind)
         {
             ++m_aiEcoSectorCells[eco];
             m_awEcoSectorTile[eco] = tile;
-            g_ESMgr.OnCellSectorChanged(cell, 0, eco);
+            Service<IEcoSectorListener>().OnCellSectorChanged(cell, 0, eco);
         }
     }
     for (int i = 0; i < runs.m_iCount; ++i)
@@ -475,8 +476,7 @@ void CTiling::AddClearanceAround(int x, int y)
 
 void CTiling::NotifyFogOwner(int x, int y, int owner)
 {
-    if (g_pFogging)
-        g_pFogging->OnCellOwnerChanged(x, y, owner);
+    Service<IFogging>().OnCellOwnerChanged(x, y, owner);
 }
 
 void CTiling::BlockCell(int x, int y)

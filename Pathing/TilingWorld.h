@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "MapObjects/MapLayer.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 class CTilingWorld
 {

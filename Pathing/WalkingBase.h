@@ -12,7 +12,7 @@
 
 #include "Pathing/AStarPath.h"
 #include "Pathing/DirPath.h"
-#include "Pathing/Walking.h"
+#include "MapObjects/Walking.h"
 
 namespace WalkKind
 {

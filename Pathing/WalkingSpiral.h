@@ -6,7 +6,7 @@
 
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 // Packed position of the first cell (from spiral entry `first` on) for
 // which fits(cell index) holds, -1 for none.

@@ -6,7 +6,7 @@
 #include "MapObjects/SparseMap.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 TEST(WorldManagerSpiralTest, RingsGrowAndCoverEveryCellOnce)
 {

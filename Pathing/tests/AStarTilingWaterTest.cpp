@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Pathing/AStarTiling.h"
-#include "Pathing/BlockInfluence.h"
+#include "MapObjects/BlockInfluence.h"
 #include "Pathing/PathServices.h"
 #include "PathMapFixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "MapObjects/GroundTypes.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 void CCellAStarReference::Load()
 {

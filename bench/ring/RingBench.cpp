@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/MovingEntity.h"
-#include "logic/GameInfoRecord.h"
+#include "logic/GameWorld.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
 namespace
@@ -33,9 +34,8 @@ struct SWorld
 {
     SWorld(int count, int delay)
     {
-        g_pGameInfoRecord = &m_Clock;
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
+        CGameWorld::Create({}, &m_Clock);
+        m_pMgr = g_pMapObjectMgr;
         for (int i = 0; i < count; ++i)
         {
             auto* e = new CTickingEntity(m_pMgr->GetFreeEntityId(), delay);
@@ -45,13 +45,11 @@ struct SWorld
     }
     ~SWorld()
     {
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        g_pGameInfoRecord = nullptr;
+        CGameWorld::Destroy();
     }
 
     CGameInfoRecord m_Clock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
     std::vector<CTickingEntity*> m_Entities;
 };
 

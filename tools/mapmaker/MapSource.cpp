@@ -1,6 +1,6 @@
 #include "tools/mapmaker/MapSource.h"
 
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 #include <algorithm>
 #include <cstdlib>

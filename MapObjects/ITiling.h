@@ -1,6 +1,8 @@
 #pragma once
 // The tiling as the rest of the game calls it: full build, per-tick step,
-// cell updates and sector queries.
+// cell updates and sector queries. Declared here because the world layers
+// drive it (ground and territory changes) although path finding builds it;
+// reached through Service<ITiling>() while a world exists.
 
 #include <cstdint>
 
@@ -30,7 +32,9 @@ public:
     virtual int GetOwnerLandCells(int owner) const = 0;
     virtual bool IsFootprintFree(int x, int y, int rows, const uint32_t* patterns, uint8_t flagMask) const = 0;
     virtual void Rebuild() = 0;
-};
+    // The owner of a tile id of the tile layer, 0 for an id that is no tile.
+    virtual int GetTileOwner(uint16_t tileId) const = 0;
 
-// The game's one tiling.
-extern ITiling* g_pTiling;
+    // No tiling: nothing is built, every query answers 0 or false.
+    static ITiling& Null();
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The game statistics' kill and loss counters as the map objects feed them
+// when an entity is killed by a player. The statistics implement it.
+
+class IKillStatistics
+{
+public:
+    virtual ~IKillStatistics() = default;
+    // One settler of the type killed by the player / lost by the player.
+    virtual void AddSettlerKill(int player, int settlerType) = 0;
+    virtual void AddSettlerLoss(int player, int settlerType) = 0;
+    // One vehicle of the type killed by the player / lost by the player.
+    virtual void AddVehicleKill(int player, int vehicleType) = 0;
+    virtual void AddVehicleLoss(int player, int vehicleType) = 0;
+
+    // No statistics: nothing is counted.
+    static IKillStatistics& Null();
+};

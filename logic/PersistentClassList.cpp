@@ -1,0 +1,118 @@
+// The class registry's one list: every persistent class of the saved-game
+// table in its fixed order. A class joins by replacing its Unbuilt row with
+// its own entry; its id never changes.
+
+#include "logic/PersistentClassList.h"
+
+#include "BaseLib/PersistentClassTable.h"
+#include "MapObjects/EntityEvent.h"
+#include "MapObjects/EntityTask.h"
+#include "MapObjects/Settler/Settler.h"
+#include "libs/support/Tallowkit.h"
+
+namespace
+{
+// A built class: its id variable and, when objects of it are loaded, its
+// loading constructor (a class only ever created new keeps the stand-in).
+template <class T, bool LOADABLE>
+constexpr CPersistence::SClassEntry TClass()
+{
+    if constexpr (LOADABLE)
+        return {T::CLASS_NAME, &T::s_uClassID, &CPersistence::Create<T>};
+    else
+        return {T::CLASS_NAME, &T::s_uClassID, &CPersistence::CreateUnbuilt};
+}
+
+constexpr CPersistence::SClassEntry Unbuilt(std::string_view name)
+{
+    return {name, nullptr, &CPersistence::CreateUnbuilt};
+}
+
+const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
+    Unbuilt("CBuilding"),
+    TClass<CSettler, false>(),
+    Unbuilt("CPile"),
+    Unbuilt("CLandAnimal"),
+    Unbuilt("CPlant"),
+    Unbuilt("CStone"),
+    Unbuilt("CTree"),
+    Unbuilt("CShadowHerb"),
+    Unbuilt("CDecoObject"),
+    Unbuilt("CAnyWherePileRole"),
+    Unbuilt("CBuildingSitePileRole"),
+    Unbuilt("CDeliverPileRole"),
+    Unbuilt("CProductionPileRole"),
+    Unbuilt("CStoragePileRole"),
+    Unbuilt("CTradePileRole"),
+    Unbuilt("CAnimalRanchRole"),
+    Unbuilt("CBarrackRole"),
+    Unbuilt("CBigTempleRole"),
+    Unbuilt("CBuildingSiteRole"),
+    Unbuilt("CCastleRole"),
+    Unbuilt("CDarkTempleRole"),
+    Unbuilt("CEyeCatcherRole"),
+    Unbuilt("CFarmBuildingRole"),
+    Unbuilt("CGatherBuildingRole"),
+    Unbuilt("CLookoutTowerRole"),
+    Unbuilt("CMilitaryBuildingRole"),
+    Unbuilt("CMineRole"),
+    Unbuilt("CProductionBuildingRole"),
+    Unbuilt("CResidenceBuildingRole"),
+    Unbuilt("CSimpleBuildingRole"),
+    Unbuilt("CSmallTempleRole"),
+    Unbuilt("CStorageBuildingRole"),
+    Unbuilt("CTradingBuildingRole"),
+    Unbuilt("CWorkshopBuildingRole"),
+    Unbuilt("CWorkUpBuildingRole"),
+    Unbuilt("CBuilderRole"),
+    Unbuilt("CCarrierRole"),
+    Unbuilt("CDarkGardenerRole"),
+    Unbuilt("CDiggerRole"),
+    Unbuilt("CHunterRole"),
+    Unbuilt("CDonkeyRole"),
+    Unbuilt("CDoorRole"),
+    Unbuilt("CFleeRole"),
+    Unbuilt("CFreeWorkerRole"),
+    Unbuilt("CGardenerRole"),
+    Unbuilt("CGeologistRole"),
+    Unbuilt("CHouseWorkerRole"),
+    Unbuilt("CMushroomFarmerRole"),
+    Unbuilt("CPioneerRole"),
+    Unbuilt("CPriestRole"),
+    Unbuilt("CSaboteurRole"),
+    Unbuilt("CShamanRole"),
+    Unbuilt("CSlaveRole"),
+    Unbuilt("CSoldierRole"),
+    Unbuilt("CThiefRole"),
+    Unbuilt("CTowerSoldier"),
+    Unbuilt("CCart"),
+    Unbuilt("CRomanCatapult"),
+    Unbuilt("CMayaCatapult"),
+    Unbuilt("CVikingCatapult"),
+    Unbuilt("CFerryShip"),
+    Unbuilt("CTransportShip"),
+    Unbuilt("CWarShip"),
+    TClass<CEntityTask, true>(),
+    TClass<CEntityEvent, true>(),
+    Unbuilt("CEcoSector"),
+    Unbuilt("CGoodTransportPriority"),
+    Unbuilt("CBuildingSupplyPriority"),
+    Unbuilt("CDarkMushroomFarmRole"),
+    Unbuilt("CRomanWarShip"),
+    Unbuilt("CMayaWarShip"),
+    Unbuilt("CVikingWarShip"),
+    Unbuilt("CSquadLeaderRole"),
+};
+static_assert(std::size(PERSISTENT_CLASSES) == PERSISTENT_CLASS_NAMES.size());
+}  // namespace
+
+std::span<const CPersistence::SClassEntry> GetPersistentClassList()
+{
+    return PERSISTENT_CLASSES;
+}
+
+void RegisterPersistentClasses()
+{
+    if (!CPersistence::RegisterClassList(PERSISTENT_CLASSES))
+        TALLOWKIT_FATAL("the persistent class list differs from the class table");
+}
