@@ -1,14 +1,14 @@
 #include "MapObjects/AnimatedEntity.h"
 
 #include "BaseLib/PersistStream.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/StreamFields.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/BoxSelectionState.h"
 #include "MapObjects/IScreenPositions.h"
 #include "MapObjects/ISelectionBox.h"
+#include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/PlayerTables.h"
 #include "MapObjects/SelectionCategory.h"
+#include "MapObjects/StreamFields.h"
 
 IAnimatedEntity::IAnimatedEntity(int id)
     : IEntity(id)

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "MapObjects/BlockInfluence.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/BlockInfluence.h"
 
 SEntityGridCell g_aEntityGrid[BLOCK_ROWS][BLOCK_COLUMNS];
 

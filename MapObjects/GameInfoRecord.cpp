@@ -1,7 +1,7 @@
 #include "MapObjects/GameInfoRecord.h"
 
-#include "libs/support/Tallowkit.h"
 #include "MapObjects/GameType.h"
+#include "libs/support/Tallowkit.h"
 
 CGameInfoRecord* g_pGameInfoRecord = nullptr;
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "BaseLib/Adler32.h"
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/AnimatedEntity.h"
 #include "MapObjects/EntityGrid.h"
-#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/IEntityGroups.h"
 #include "MapObjects/IEntitySelection.h"
 #include "MapObjects/IKillStatistics.h"

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <deque>
 
-#include "libs/support/CVHException.h"
 #include "MapObjects/EntityTypes.h"
+#include "libs/support/CVHException.h"
 
 class IEntity;
 class IAnimatedEntity;

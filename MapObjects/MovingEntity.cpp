@@ -1,9 +1,9 @@
 #include "MapObjects/MovingEntity.h"
 
 #include "BaseLib/PersistStream.h"
-#include "MapObjects/StreamFields.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/IWalkingLoader.h"
+#include "MapObjects/StreamFields.h"
 #include "MapObjects/Walking.h"
 
 IMovingEntity::IMovingEntity(int id)

@@ -2,12 +2,12 @@
 
 #include <new>
 
+#include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/Entity.h"
-#include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/GridGeometry.h"
 #include "MapObjects/ITiling.h"
-#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/MapObjectMgr.h"
 
 CWorldManager g_WorldManager;
 

@@ -1,12 +1,12 @@
 // Ground rules of the world manager: worn paths, regrowth, ground changes,
 // piles and military marks.
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/GroundTypes.h"
+#include "MapObjects/ITiling.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldGraphics.h"
 #include "MapObjects/WorldManager.h"
-#include "BaseLib/ServiceSlot.h"
-#include "MapObjects/ITiling.h"
 
 namespace
 {

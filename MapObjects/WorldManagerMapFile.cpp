@@ -2,12 +2,12 @@
 // a saved game.
 
 #include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/ChunkHold.h"
-#include "MapObjects/WorldManager.h"
-#include "BaseLib/ServiceSlot.h"
-#include "MapObjects/ITiling.h"
 #include "MapObjects/GameType.h"
+#include "MapObjects/ITiling.h"
+#include "MapObjects/WorldManager.h"
 
 void CWorldManager::InitTiling(bool fromMapFile)
 {

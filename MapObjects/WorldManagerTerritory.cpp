@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/GridGeometry.h"
+#include "MapObjects/ITiling.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "MapObjects/GridGeometry.h"
-#include "BaseLib/ServiceSlot.h"
-#include "MapObjects/ITiling.h"
 
 namespace
 {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/GroundTypes.h"
 #include "MapObjects/SpiralTable.h"
+#include "Pathing/IEcoSectorListener.h"
 #include "Pathing/IFogging.h"
 #include "Pathing/ShipGrid.h"
 #include "Pathing/TilingReport.h"
-#include "BaseLib/ServiceSlot.h"
-#include "Pathing/IEcoSectorListener.h"
 
 namespace
 {

@@ -2,12 +2,12 @@
 // unblocked or changes owner leaves its tile and joins one again; tiles and
 // sectors that the change splits or joins are split or merged.
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/GroundTypes.h"
+#include "Pathing/IEcoSectorListener.h"
 #include "Pathing/IFogging.h"
 #include "Pathing/ShipGrid.h"
 #include "Pathing/Tiling.h"
-#include "BaseLib/ServiceSlot.h"
-#include "Pathing/IEcoSectorListener.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // Walkable and economy sectors of the tiling: allocation, floods over the
 // links, merges, and the sector queries.
 
-#include "Pathing/Tiling.h"
-#include "Pathing/TilingReport.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/IEcoSectorListener.h"
+#include "Pathing/Tiling.h"
+#include "Pathing/TilingReport.h"
 
 #include <algorithm>
 

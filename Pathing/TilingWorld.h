@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "MapObjects/MapLayer.h"
 #include "MapObjects/GridGeometry.h"
+#include "MapObjects/MapLayer.h"
 
 class CTilingWorld
 {

@@ -1,9 +1,9 @@
 #include "economy/DarkTribe.h"
 
+#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/GroundTypes.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "MapObjects/GameInfoRecord.h"
 
 CDarkTribe g_DarkTribe;
 

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "BaseLib/Persistence.h"
-#include "MapObjects/EntityGrid.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/MovingEntity.h"
 #include "BaseLib/ServiceSlot.h"
+#include "MapObjects/EntityGrid.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/IEntityGroups.h"
 #include "MapObjects/IEntitySelection.h"
 #include "MapObjects/IKillStatistics.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/MovingEntity.h"
 #include "MapObjects/PlayerTables.h"
 #include "logic/GameWorld.h"
 #include "platform/Lumenforge/ILumenforge.h"

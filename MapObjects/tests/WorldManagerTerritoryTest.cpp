@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "MapObjects/WorldManager.h"
 #include "MapObjects/GridGeometry.h"
+#include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 #include "logic/GameWorld.h"

@@ -6,8 +6,8 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
-#include "MapObjects/WorldManager.h"
 #include "MapObjects/GameType.h"
+#include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 #include "logic/GameWorld.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Pathing/AStarTiling.h"
 #include "MapObjects/BlockInfluence.h"
+#include "Pathing/AStarTiling.h"
 #include "Pathing/PathServices.h"
 #include "PathMapFixture.h"
 

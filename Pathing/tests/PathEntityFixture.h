@@ -8,9 +8,9 @@
 
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/MovingEntity.h"
+#include "MapObjects/PlayerTables.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/WalkingBase.h"
-#include "MapObjects/PlayerTables.h"
 #include "TestWorld.h"
 
 class CPathUnit : public IMovingEntity

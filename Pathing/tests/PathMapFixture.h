@@ -11,8 +11,8 @@
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
-#include "TestWorld.h"
 #include "tools/mapmaker/MapSource.h"
+#include "TestWorld.h"
 
 class CPathMap
 {

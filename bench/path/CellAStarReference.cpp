@@ -4,9 +4,9 @@
 #include <queue>
 #include <utility>
 
+#include "MapObjects/GridGeometry.h"
 #include "MapObjects/GroundTypes.h"
 #include "MapObjects/WorldManager.h"
-#include "MapObjects/GridGeometry.h"
 
 void CCellAStarReference::Load()
 {
