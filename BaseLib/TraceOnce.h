@@ -1,8 +1,8 @@
 #pragma once
-// One trace line, written the first time it is called and never again: the
-// named null services say once that a service is missing.
+// One warning line in the trace, written the first time it is called and
+// never again: the named null services say once that a service is missing.
 
-#include "BaseLib/TraceF.h"
+#include "libs/support/Tallowkit.h"
 
 class CTraceOnce
 {
@@ -16,9 +16,8 @@ public:
         if (m_bTraced)
             return;
         m_bTraced = true;
-        TraceF("%s\n", m_pText);
+        TallowkitTracePrint(TALLOWKIT_LEVEL_WARNING, m_pText);
     }
-    bool HasTraced() const { return m_bTraced; }
 
 private:
     const char* m_pText;

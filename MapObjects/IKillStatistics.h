@@ -2,6 +2,8 @@
 // The game statistics' kill and loss counters as the map objects feed them
 // when an entity is killed by a player. The statistics implement it.
 
+#include "BaseLib/TraceOnce.h"
+
 class IKillStatistics
 {
 public:
@@ -15,4 +17,18 @@ public:
 
     // No statistics: nothing is counted.
     static IKillStatistics& Null();
+};
+
+// The named null for a program or test without the service; it says once
+// in the trace: "no statistics: kills and losses are not counted".
+class CNullKillStatistics final : public IKillStatistics
+{
+public:
+    void AddSettlerKill(int, int) override { m_Trace(); }
+    void AddSettlerLoss(int, int) override { m_Trace(); }
+    void AddVehicleKill(int, int) override { m_Trace(); }
+    void AddVehicleLoss(int, int) override { m_Trace(); }
+
+private:
+    CTraceOnce m_Trace{"no statistics: kills and losses are not counted"};
 };

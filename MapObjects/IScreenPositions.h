@@ -3,6 +3,8 @@
 // (only for the local player's box selection, never for a decision that
 // changes the world). The graphics library answers it.
 
+#include "BaseLib/TraceOnce.h"
+
 class IScreenPositions
 {
 public:
@@ -12,4 +14,15 @@ public:
 
     // No graphics: no cell is on the screen.
     static IScreenPositions& Null();
+};
+
+// The named null for a program or test without the service; it says once
+// in the trace: "no graphics: no cell is on the screen".
+class CNullScreenPositions final : public IScreenPositions
+{
+public:
+    bool GetScreenOffsets(int, int, int&, int&) override { return m_Trace(), false; }
+
+private:
+    CTraceOnce m_Trace{"no graphics: no cell is on the screen"};
 };

@@ -3,6 +3,8 @@
 // itself against the box (IAnimatedEntity::SelectIfInBox). The input
 // processor implements it.
 
+#include "BaseLib/TraceOnce.h"
+
 struct SBoxSelectionState;
 
 class ISelectionBox
@@ -15,4 +17,15 @@ public:
 
     // No input processor: no box, nothing is ever selected.
     static ISelectionBox& Null();
+};
+
+// The named null for a program or test without the service; it says once
+// in the trace: "no input processor: no selection box".
+class CNullSelectionBox final : public ISelectionBox
+{
+public:
+    SBoxSelectionState* GetBox() override { return m_Trace(), nullptr; }
+
+private:
+    CTraceOnce m_Trace{"no input processor: no selection box"};
 };

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "BaseLib/TraceOnce.h"
+
 struct T_GFX_MAP_ELEMENT;
 
 class ITiling
@@ -37,4 +39,33 @@ public:
 
     // No tiling: nothing is built, every query answers 0 or false.
     static ITiling& Null();
+};
+
+// The named null for a program or test without the service; it says once
+// in the trace: "no tiling: cell changes dropped, every sector query answers 0".
+class CNullTiling final : public ITiling
+{
+public:
+    void Init(int, T_GFX_MAP_ELEMENT*, uint8_t*, uint16_t*, uint16_t*, uint8_t*, bool) override { m_Trace(); }
+    void Done() override { m_Trace(); }
+    void Tick() override { m_Trace(); }
+    void BlockCell(int, int) override { m_Trace(); }
+    void BlockWaterCell(int, int) override { m_Trace(); }
+    void UnblockCell(int, int) override { m_Trace(); }
+    void UnblockWaterCell(int, int) override { m_Trace(); }
+    void SetCellOwner(int, int, int) override { m_Trace(); }
+    bool AreBlocksLandLinked(int, int, int, int) const override { return m_Trace(), false; }
+    int GetWalkSectorSize(int) const override { return m_Trace(), 0; }
+    int GetEcoSectorSize(int) const override { return m_Trace(), 0; }
+    uint32_t GetEcoSectorPosition(int) override { return m_Trace(), 0; }
+    int GetCellCount() const override { return m_Trace(), 0; }
+    int GetLandCellCount() const override { return m_Trace(), 0; }
+    int GetNonLandCellCount() const override { return m_Trace(), 0; }
+    int GetOwnerLandCells(int) const override { return m_Trace(), 0; }
+    bool IsFootprintFree(int, int, int, const uint32_t*, uint8_t) const override { return m_Trace(), false; }
+    void Rebuild() override { m_Trace(); }
+    int GetTileOwner(uint16_t) const override { return m_Trace(), 0; }
+
+private:
+    CTraceOnce m_Trace{"no tiling: cell changes dropped, every sector query answers 0"};
 };

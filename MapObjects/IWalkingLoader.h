@@ -6,7 +6,9 @@
 #include <iosfwd>
 #include <memory>
 
-class CWalking;
+#include "BaseLib/TraceOnce.h"
+#include "MapObjects/Walking.h"
+
 
 class IWalkingLoader
 {
@@ -17,4 +19,15 @@ public:
 
     // No path finding: no walker can be read, so a stored walker is refused.
     static IWalkingLoader& Null();
+};
+
+// The named null for a program or test without the service; it says once
+// in the trace: "no path finding: a stored walker cannot be read".
+class CNullWalkingLoader final : public IWalkingLoader
+{
+public:
+    std::unique_ptr<CWalking> LoadWalking(std::istream&) override { return m_Trace(), nullptr; }
+
+private:
+    CTraceOnce m_Trace{"no path finding: a stored walker cannot be read"};
 };

@@ -4,6 +4,8 @@
 // or vanish. The economy-sector manager implements it; the tiling reaches it
 // through Service<IEcoSectorListener>().
 
+#include "BaseLib/TraceOnce.h"
+
 class IEcoSectorListener
 {
 public:
@@ -20,4 +22,20 @@ public:
     // No economy: no sector is made (every request answers 0) and every
     // report is dropped.
     static IEcoSectorListener& Null();
+};
+
+// The named null for a program or test without the service; it says once
+// in the trace: "no economy: no sector is made, sector reports are dropped".
+class CNullEcoSectorListener final : public IEcoSectorListener
+{
+public:
+    int CreateSectorFor(int) override { return m_Trace(), 0; }
+    void OnCellSectorChanged(int, int, int) override { m_Trace(); }
+    void SetMergePending(int, int) override { m_Trace(); }
+    void MergeSectors(int, int) override { m_Trace(); }
+    void SplitSector(int, int) override { m_Trace(); }
+    void DeleteSectorById(int) override { m_Trace(); }
+
+private:
+    CTraceOnce m_Trace{"no economy: no sector is made, sector reports are dropped"};
 };

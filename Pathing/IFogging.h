@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "BaseLib/TraceOnce.h"
+
 struct T_GFX_MAP_ELEMENT;
 class IKZChunk;
 
@@ -32,4 +34,29 @@ public:
 
     // No fog of war: nothing is seen, every level is 0.
     static IFogging& Null();
+};
+
+// The named null for a program or test without the service; it says once
+// in the trace: "no fog of war: nothing is seen, every level is 0".
+class CNullFogging final : public IFogging
+{
+public:
+    void Load(IKZChunk&) override { m_Trace(); }
+    void Save(IKZChunk&) override { m_Trace(); }
+    void Init(T_GFX_MAP_ELEMENT*, uint8_t*, int, const uint8_t*) override { m_Trace(); }
+    void Done() override { m_Trace(); }
+    void Rebuild() override { m_Trace(); }
+    void Tick() override { m_Trace(); }
+    void RevealAll(bool) override { m_Trace(); }
+    void OnCellOwnerChanged(int, int, int) override { m_Trace(); }
+    bool IsVisible(int, int) const override { return m_Trace(), false; }
+    void EnableLandExploredCheck(uint8_t) override { m_Trace(); }
+    bool IsAlmostAllLandExplored() const override { return m_Trace(), false; }
+    int GetBaseLevel(int) const override { return m_Trace(), 0; }
+    int GetSightLevel(int) const override { return m_Trace(), 0; }
+    int GetShownBeforeLevel(int) const override { return m_Trace(), 0; }
+    int GetShownLevel(int) const override { return m_Trace(), 0; }
+
+private:
+    CTraceOnce m_Trace{"no fog of war: nothing is seen, every level is 0"};
 };
