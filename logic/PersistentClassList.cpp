@@ -1,26 +1,23 @@
 // The class registry's one list: every persistent class of the saved-game
 // table in its fixed order. A class joins by replacing its Unbuilt row with
-// its own entry; its id never changes.
+// its own entry; its id never changes. The settler is still a placeholder
+// without a loading constructor that is never stored, so its row waits for
+// the settler roles.
 
 #include "logic/PersistentClassList.h"
 
 #include "BaseLib/PersistentClassTable.h"
 #include "MapObjects/EntityEvent.h"
 #include "MapObjects/EntityTask.h"
-#include "MapObjects/Settler/Settler.h"
 #include "libs/support/Tallowkit.h"
 
 namespace
 {
-// A built class: its id variable and, when objects of it are loaded, its
-// loading constructor (a class only ever created new keeps the stand-in).
-template <class T, bool LOADABLE>
+// A built class: its id variable and its loading constructor.
+template <class T>
 constexpr CPersistence::SClassEntry TClass()
 {
-    if constexpr (LOADABLE)
-        return {T::CLASS_NAME, &T::s_uClassID, &CPersistence::Create<T>};
-    else
-        return {T::CLASS_NAME, &T::s_uClassID, &CPersistence::CreateUnbuilt};
+    return {T::CLASS_NAME, &T::s_uClassID, &CPersistence::Create<T>};
 }
 
 constexpr CPersistence::SClassEntry Unbuilt(std::string_view name)
@@ -30,7 +27,7 @@ constexpr CPersistence::SClassEntry Unbuilt(std::string_view name)
 
 const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CBuilding"),
-    TClass<CSettler, false>(),
+    Unbuilt("CSettler"),
     Unbuilt("CPile"),
     Unbuilt("CLandAnimal"),
     Unbuilt("CPlant"),
@@ -92,8 +89,8 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CFerryShip"),
     Unbuilt("CTransportShip"),
     Unbuilt("CWarShip"),
-    TClass<CEntityTask, true>(),
-    TClass<CEntityEvent, true>(),
+    TClass<CEntityTask>(),
+    TClass<CEntityEvent>(),
     Unbuilt("CEcoSector"),
     Unbuilt("CGoodTransportPriority"),
     Unbuilt("CBuildingSupplyPriority"),

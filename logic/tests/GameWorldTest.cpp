@@ -186,7 +186,6 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     ASSERT_EQ(list.size(), PERSISTENT_CLASS_NAMES.size());
     for (size_t i = 0; i < list.size(); ++i)
         EXPECT_EQ(list[i].m_Name, PERSISTENT_CLASS_NAMES[i]) << i;
-    EXPECT_EQ(CSettler::s_uClassID, 2u);
     EXPECT_EQ(CEntityTask::s_uClassID, 64u);
     EXPECT_EQ(CEntityEvent::s_uClassID, 65u);
     // A class not built yet, and a built one that is never loaded, refuse
