@@ -26,14 +26,14 @@ SGameWorldState& State()
     static SGameWorldState s_State;
     return s_State;
 }
+}  // namespace
 
-void Run(std::span<const SGameWorldStep> steps)
+void CGameWorld::RunSteps(std::span<const SGameWorldStep> steps)
 {
     for (const SGameWorldStep& step : steps)
         if (step.m_pRun)
             step.m_pRun();
 }
-}  // namespace
 
 void CGameWorld::Create(const SWorldMap& map, CGameInfoRecord* clock)
 {
@@ -47,9 +47,9 @@ void CGameWorld::Create(const SWorldMap& map, CGameInfoRecord* clock)
     state.m_pClock = clock;
     g_pGameInfoRecord = clock;
     state.m_bExists = true;
-    Run(GetCreateSteps());
+    RunSteps(GetCreateSteps());
     BuildNewWorld(map);
-    Run(GetAfterMapSteps());
+    RunSteps(GetAfterMapSteps());
 }
 
 void CGameWorld::Destroy()
@@ -57,7 +57,7 @@ void CGameWorld::Destroy()
     SGameWorldState& state = State();
     if (!state.m_bExists)
         return;
-    Run(GetDestroySteps());
+    RunSteps(GetDestroySteps());
     state.m_bExists = false;
     if (g_pGameInfoRecord == state.m_pClock)
         g_pGameInfoRecord = nullptr;

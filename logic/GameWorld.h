@@ -22,10 +22,13 @@
 //     the economy sectors, the statistics) - logic ring buffer deleted -
 //     player manager reset - tiling done - world layers freed.
 //
-// The steps are rows of the tables in GameWorldSteps.cpp; a step whose
+// The steps are rows of the tables in GameWorldSteps.cpp (create, after the
+// map, destroy, and the logic object's resets within destroy); a step whose
 // subsystem is not built yet is a named row without an action. A new
 // subsystem adds itself by giving its row the action (or adding a row at
-// its place in the order); nothing else sets up or tears down the world.
+// its place in the order): the pile manager, for instance, fills "piles"
+// of the logic resets and installs its services in a create row. Nothing
+// else sets up or tears down the world.
 // Services of the program-lifetime managers (tiling, fog of war, economy
 // sectors, walker loader) are installed by Create and removed by Destroy;
 // the managers themselves (g_Tiling, g_Fogging, g_ESMgr, g_WorldManager ...)
@@ -90,7 +93,13 @@ public:
     // can take another map.
     static void FreeWorldMap();
 
+    // Runs the built steps of a table in order.
+    static void RunSteps(std::span<const SGameWorldStep> steps);
+
     static std::span<const SGameWorldStep> GetCreateSteps();
     static std::span<const SGameWorldStep> GetAfterMapSteps();
     static std::span<const SGameWorldStep> GetDestroySteps();
+    // The part of the destroy step "logic object deleted" that resets the
+    // program-lifetime managers of the game.
+    static std::span<const SGameWorldStep> GetLogicResetSteps();
 };

@@ -78,9 +78,24 @@ void DeleteMapObjectMgr()
     ShutdownEntityGrid();
 }
 
-// The logic object's destructor resets the managers of the game in this
-// order; only the economy sectors are built.
-void DeleteLogic() { g_ESMgr.Reset(); }
+void ResetEcoSectors() { g_ESMgr.Reset(); }
+
+// What the logic object's destructor resets, in its order, before it
+// deletes the future events and the effects it owns.
+constexpr SGameWorldStep LOGIC_RESET_STEPS[] = {
+    {"animal counters", nullptr},
+    {"decoration tables", nullptr},
+    {"piles", nullptr},
+    {"buildings", nullptr},
+    {"settler counters", nullptr},
+    {"vehicle counters", nullptr},
+    {"economy sectors", ResetEcoSectors},
+    {"statistics", nullptr},
+    {"future events deleted", nullptr},
+    {"effects deleted", nullptr},
+};
+
+void DeleteLogic() { CGameWorld::RunSteps(LOGIC_RESET_STEPS); }
 
 void ResetPlayerManager()
 {
@@ -143,3 +158,4 @@ constexpr SGameWorldStep DESTROY_STEPS[] = {
 std::span<const SGameWorldStep> CGameWorld::GetCreateSteps() { return CREATE_STEPS; }
 std::span<const SGameWorldStep> CGameWorld::GetAfterMapSteps() { return AFTER_MAP_STEPS; }
 std::span<const SGameWorldStep> CGameWorld::GetDestroySteps() { return DESTROY_STEPS; }
+std::span<const SGameWorldStep> CGameWorld::GetLogicResetSteps() { return LOGIC_RESET_STEPS; }

@@ -77,6 +77,10 @@ TEST(GameWorldTest, StepsRunInTheGameObjectsOrder)
                                         "job-list table deleted", "map-object manager deleted", "animal lists freed",
                                         "logic object deleted", "logic ring buffer deleted", "player manager reset",
                                         "tiling done", "world layers freed"}));
+    EXPECT_EQ(Names(CGameWorld::GetLogicResetSteps()),
+              (std::vector<std::string>{"animal counters", "decoration tables", "piles", "buildings",
+                                        "settler counters", "vehicle counters", "economy sectors", "statistics",
+                                        "future events deleted", "effects deleted"}));
     // What is built so far.
     EXPECT_EQ(Names(CGameWorld::GetCreateSteps(), true),
               (std::vector<std::string>{"world services", "map-object manager", "input processor reset",
