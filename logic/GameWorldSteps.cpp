@@ -1,11 +1,8 @@
 // The ordered steps of the world's create and destroy. A subsystem that
 // joins the game fills its row here; the order is the game object's.
 
-#include <memory>
-
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/EntityGrid.h"
-#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/IScreenPositions.h"
 #include "MapObjects/ISelectionBox.h"
 #include "MapObjects/ITiling.h"
