@@ -1,9 +1,9 @@
 #include "MapObjects/MovingEntity.h"
 
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/IWalkingLoader.h"
-#include "MapObjects/StreamFields.h"
 #include "MapObjects/Walking.h"
 
 IMovingEntity::IMovingEntity(int id)
@@ -11,25 +11,39 @@ IMovingEntity::IMovingEntity(int id)
 {
 }
 
+template <class TSelf, class TVisitor>
+void IMovingEntity::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Field(self.m_byDirection);
+    v.Field(self.m_byStepRemainder);
+    v.Field(self.m_byActivity);
+    v.Field(self.m_iJobValue);
+    int32_t hasWalker = self.m_pWalker ? 1 : 0;
+    v.Field(hasWalker, FIELD.InRange(0, 1));
+    if (hasWalker)
+        self.VisitWalker(v);
+}
+
+void IMovingEntity::VisitWalker(CFieldWriter& v) const
+{
+    m_pWalker->Save(v.GetStream());
+}
+
+void IMovingEntity::VisitWalker(CFieldReader& v)
+{
+    std::unique_ptr<CWalking> walker = Service<IWalkingLoader>().LoadWalking(v.GetStream());
+    if (!walker)
+        throw CKZInvalidMapException();
+    m_pWalker = walker.release();
+    m_bOwnsWalker = true;
+}
+
 IMovingEntity::IMovingEntity(std::istream& stream)
     : IAnimatedEntity(stream)
 {
-    ReadExpectedVersion(stream, VERSION);
-    m_byDirection = ReadUInt8(stream);
-    m_byStepRemainder = ReadUInt8(stream);
-    m_byActivity = ReadUInt8(stream);
-    m_iJobValue = ReadInt32(stream);
-    const int32_t hasWalker = ReadInt32(stream);
-    if (hasWalker != 0 && hasWalker != 1)
-        throw CKZInvalidMapException();
-    if (hasWalker)
-    {
-        std::unique_ptr<CWalking> walker = Service<IWalkingLoader>().LoadWalking(stream);
-        if (!walker)
-            throw CKZInvalidMapException();
-        m_pWalker = walker.release();
-        m_bOwnsWalker = true;
-    }
+    CFieldReader reader(stream);
+    Fields(*this, reader);
 }
 
 IMovingEntity::~IMovingEntity()
@@ -40,14 +54,8 @@ IMovingEntity::~IMovingEntity()
 void IMovingEntity::Store(std::ostream& stream) const
 {
     IAnimatedEntity::Store(stream);
-    WriteField(stream, VERSION);
-    WriteField(stream, m_byDirection);
-    WriteField(stream, m_byStepRemainder);
-    WriteField(stream, m_byActivity);
-    WriteField(stream, m_iJobValue);
-    WriteField(stream, m_pWalker ? 1 : 0);
-    if (m_pWalker)
-        m_pWalker->Save(stream);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 void IMovingEntity::SetJobList(const CJobList* jobList, int)
