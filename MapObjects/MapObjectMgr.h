@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "libs/support/CVHException.h"
+#include "libs/support/VHException.h"
 #include "MapObjects/EntityTypes.h"
 
 class IEntity;

@@ -6,7 +6,7 @@
 #include "MapObjects/GroundTypes.h"
 #include "MapObjects/SpiralTable.h"
 #include "Pathing/IFogging.h"
-#include "Pathing/ShipGrid.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/TilingReport.h"
 #include "economy/ESMgr.h"
 

@@ -4,7 +4,7 @@
 
 #include "MapObjects/GroundTypes.h"
 #include "Pathing/IFogging.h"
-#include "Pathing/ShipGrid.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "Pathing/ShipGrid.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/tests/WorldFixture.h"
 
 namespace
