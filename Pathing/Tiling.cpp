@@ -308,207 +308,227 @@ void CTiling::BlockClearanceClasses(int bx, int by, uint32_t (&cls)[256]) const
     }
 }
 
-int CTiling::LabelBlock(int bx, int by, EMap which)
+// The cells of one block gathered into groups of equal class: the tiles
+// that the block will hold, numbered in the order of their first cells.
+struct CTiling::SBlockGroups
 {
-    const int ox = bx * 16;
-    const int oy = by * 16;
-    uint16_t* map = MapOf(which);
-    uint32_t cls[256];
-    int nonLand = 0;
-    if (which == EMap::LAND)
-    {
-        // Row by row through the layers; before the build the land map
-        // holds each cell's owner.
-        const uint32_t parity = uint32_t(ox & 16) << 18 | uint32_t(oy & 16) << 19;
-        for (int ly = 0; ly < 16; ++ly)
+    int m_iCount = 0;
+    int m_aiCells[256];      // cells of each group
+    int m_aiFirstCell[256];  // its first cell in row order
+    int m_aiSumX[256];       // sums of its cells' block columns and rows
+    int m_aiSumY[256];
+    int m_aiGroupOf[256];    // group of each cell, -1 for none
+};
+
+namespace
+{
+constexpr int NO_LABEL = -1;
+
+// Provisional labels of a block's classed cells: one pass joins each cell
+// to its left neighbour and the two cells above it of the same class
+// (union-find); parent[] then leads every label to its group's root.
+// Unclassed cells get NO_LABEL. Returns the number of labels.
+int LabelCells(const uint32_t (&cls)[256], int (&provisional)[256], int (&parent)[256])
+{
+    int labels = 0;
+    auto root = [&parent](int l) {
+        while (parent[l] != l)
         {
-            const int row = CellIndex(ox, oy + ly);
-            const T_GFX_MAP_ELEMENT* render = m_pRender + row;
-            const uint8_t* flags = m_pFlags + row;
-            const uint16_t* owners = map + row;
-            const uint16_t* words = m_pClearanceMap + row;
-            uint32_t* out = cls + ly * 16;
-            for (int lx = 0; lx < 16; ++lx)
+            parent[l] = parent[parent[l]];
+            l = parent[l];
+        }
+        return l;
+    };
+    // Joins the group of `other` to that of `label` (NO_LABEL: none yet);
+    // the labels of one group are mostly equal already, which needs no search.
+    auto join = [&](int label, int other) {
+        if (label == NO_LABEL || label == other)
+            return other;
+        const int a = root(label);
+        const int b = root(other);
+        if (a != b)
+            parent[a > b ? a : b] = a < b ? a : b;
+        return a < b ? a : b;
+    };
+    for (int ly = 0; ly < 16; ++ly)
+    {
+        int left = NO_LABEL;  // label of the cell to the left when of the same class
+        for (int lx = 0; lx < 16; ++lx)
+        {
+            const int i = ly * 16 + lx;
+            const uint32_t c = cls[i];
+            if (!c)
             {
-                const uint8_t ground = render[lx].m_byGroundType;
-                nonLand += (GroundType::GetProperty(ground) & GroundType::LAND) ? 0 : 1;
-                const int owner = owners[lx] <= 8 ? owners[lx] : 0;
-                out[lx] = LandClassOf(ground, flags[lx], words[lx], owner, parity);
+                provisional[i] = left = NO_LABEL;
+                continue;
             }
+            int label = lx > 0 && cls[i - 1] == c ? left : NO_LABEL;
+            if (ly > 0)
+            {
+                if (lx > 0 && cls[i - 17] == c)
+                    label = join(label, provisional[i - 17]);
+                if (cls[i - 16] == c)
+                    label = join(label, provisional[i - 16]);
+            }
+            if (label == NO_LABEL)
+            {
+                label = labels++;
+                parent[label] = label;
+            }
+            provisional[i] = left = label;
         }
     }
-    else
+    for (int l = 0; l < labels; ++l)
+        parent[l] = root(l);
+    return labels;
+}
+}  // namespace
+
+int CTiling::ClassifyBlock(int bx, int by, EMap which, uint32_t (&cls)[256]) const
+{
+    if (which == EMap::CLEARANCE)
     {
         BlockClearanceClasses(bx, by, cls);
+        return 0;
     }
+    // Row by row through the layers; before the build the land map holds
+    // each cell's owner.
+    const int ox = bx * 16;
+    const int oy = by * 16;
+    const uint16_t* map = MapOf(which);
+    const uint32_t parity = uint32_t(ox & 16) << 18 | uint32_t(oy & 16) << 19;
+    int nonLand = 0;
+    for (int ly = 0; ly < 16; ++ly)
+    {
+        const int row = CellIndex(ox, oy + ly);
+        const T_GFX_MAP_ELEMENT* render = m_pRender + row;
+        const uint8_t* flags = m_pFlags + row;
+        const uint16_t* owners = map + row;
+        const uint16_t* words = m_pClearanceMap + row;
+        uint32_t* out = cls + ly * 16;
+        for (int lx = 0; lx < 16; ++lx)
+        {
+            const uint8_t ground = render[lx].m_byGroundType;
+            nonLand += (GroundType::GetProperty(ground) & GroundType::LAND) ? 0 : 1;
+            const int owner = owners[lx] <= 8 ? owners[lx] : 0;
+            out[lx] = LandClassOf(ground, flags[lx], words[lx], owner, parity);
+        }
+    }
+    return nonLand;
+}
 
+void CTiling::GroupBlock(const uint32_t (&cls)[256], SBlockGroups& groups)
+{
     // A block of one class throughout (open land of one owner, open water,
     // a wholly clear block) is one tile; this is what the general grouping
     // below gives it, without its passes.
     uint32_t differs = 0;
     for (int i = 1; i < 256; ++i)
         differs |= cls[i] ^ cls[0];
-    const bool uniform = differs == 0 && cls[0] != 0;
-
-    int groupCount = 0;
-    int count[256];
-    int firstCellOf[256];
-    int sumX[256];
-    int sumY[256];
-    int group[256];
-    if (uniform)
+    if (differs == 0 && cls[0] != 0)
     {
         // Group 0 from cell 0; the column and row sums are 16 * (0 + ... + 15).
-        groupCount = 1;
-        count[0] = 256;
-        firstCellOf[0] = 0;
-        sumX[0] = sumY[0] = 16 * 120;
-        for (int& g : group)
+        groups.m_iCount = 1;
+        groups.m_aiCells[0] = 256;
+        groups.m_aiFirstCell[0] = 0;
+        groups.m_aiSumX[0] = groups.m_aiSumY[0] = 16 * 120;
+        for (int& g : groups.m_aiGroupOf)
             g = 0;
+        return;
     }
-    else
+
+    int provisional[256];
+    int rootOf[256];
+    const int labels = LabelCells(cls, provisional, rootOf);
+
+    // Group numbers in the order of the groups' first cells; counts and
+    // coordinate sums are gathered per run of one group along a row.
+    int numberOf[256];
+    for (int l = 0; l < labels; ++l)
+        numberOf[l] = -1;
+    groups.m_iCount = 0;
+    for (int ly = 0; ly < 16; ++ly)
     {
-        // Groups of equal class: one pass joins each cell to its left neighbour
-        // and the two cells above it (union-find over provisional labels), a
-        // second pass numbers the groups in the order of their first cells.
-        constexpr int NONE = -1;
-        int provisional[256];
-        int parent[256];
-        int labels = 0;
-        auto root = [&parent](int l) {
-            while (parent[l] != l)
-            {
-                parent[l] = parent[parent[l]];
-                l = parent[l];
-            }
-            return l;
+        int runGroup = -1;
+        int runCount = 0;
+        int runSumX = 0;
+        auto flush = [&]() {
+            if (runGroup < 0)
+                return;
+            groups.m_aiCells[runGroup] += runCount;
+            groups.m_aiSumX[runGroup] += runSumX;
+            groups.m_aiSumY[runGroup] += runCount * ly;
         };
-        // Joins the group of `other` to that of `label` (NONE: none yet); the
-        // labels of one group are mostly equal already, which needs no search.
-        auto join = [&](int label, int other) {
-            if (label == NONE || label == other)
-                return other;
-            const int a = root(label);
-            const int b = root(other);
-            if (a != b)
-                parent[a > b ? a : b] = a < b ? a : b;
-            return a < b ? a : b;
-        };
-        for (int ly = 0; ly < 16; ++ly)
+        for (int lx = 0; lx < 16; ++lx)
         {
-            int left = NONE;  // label of the cell to the left when of the same class
-            for (int lx = 0; lx < 16; ++lx)
+            const int i = ly * 16 + lx;
+            if (provisional[i] == NO_LABEL)
             {
-                const int i = ly * 16 + lx;
-                const uint32_t c = cls[i];
-                if (!c)
-                {
-                    provisional[i] = left = NONE;
-                    continue;
-                }
-                int label = lx > 0 && cls[i - 1] == c ? left : NONE;
-                if (ly > 0)
-                {
-                    if (lx > 0 && cls[i - 17] == c)
-                        label = join(label, provisional[i - 17]);
-                    if (cls[i - 16] == c)
-                        label = join(label, provisional[i - 16]);
-                }
-                if (label == NONE)
-                {
-                    label = labels++;
-                    parent[label] = label;
-                }
-                provisional[i] = left = label;
+                groups.m_aiGroupOf[i] = -1;
+                continue;
             }
-        }
-
-        // Group numbers in the order of the groups' first cells; counts and
-        // coordinate sums are gathered per run of one group along a row.
-        int numberOf[256];
-        for (int l = 0; l < labels; ++l)
-            numberOf[l] = -1;
-        int groupOfLabel[256];
-        for (int l = 0; l < labels; ++l)
-            groupOfLabel[l] = root(l);
-        for (int ly = 0; ly < 16; ++ly)
-        {
-            int runGroup = -1;
-            int runCount = 0;
-            int runSumX = 0;
-            auto flush = [&]() {
-                if (runGroup < 0)
-                    return;
-                count[runGroup] += runCount;
-                sumX[runGroup] += runSumX;
-                sumY[runGroup] += runCount * ly;
-            };
-            for (int lx = 0; lx < 16; ++lx)
+            const int r = rootOf[provisional[i]];
+            if (numberOf[r] < 0)
             {
-                const int i = ly * 16 + lx;
-                if (provisional[i] == NONE)
-                {
-                    group[i] = -1;
-                    continue;
-                }
-                const int r = groupOfLabel[provisional[i]];
-                if (numberOf[r] < 0)
-                {
-                    numberOf[r] = groupCount;
-                    firstCellOf[groupCount] = i;
-                    count[groupCount] = sumX[groupCount] = sumY[groupCount] = 0;
-                    ++groupCount;
-                }
-                const int g = numberOf[r];
-                group[i] = g;
-                if (g != runGroup)
-                {
-                    flush();
-                    runGroup = g;
-                    runCount = 0;
-                    runSumX = 0;
-                }
-                ++runCount;
-                runSumX += lx;
+                const int n = groups.m_iCount++;
+                numberOf[r] = n;
+                groups.m_aiFirstCell[n] = i;
+                groups.m_aiCells[n] = groups.m_aiSumX[n] = groups.m_aiSumY[n] = 0;
             }
-            flush();
+            const int g = numberOf[r];
+            groups.m_aiGroupOf[i] = g;
+            if (g != runGroup)
+            {
+                flush();
+                runGroup = g;
+                runCount = 0;
+                runSumX = 0;
+            }
+            ++runCount;
+            runSumX += lx;
         }
+        flush();
     }
+}
 
-    if (groupCount > 0 && m_iHighestId + groupCount > LAST_TILE)
-    {
-        TilingReport("Tiling: Out of tiles!", 358);
-        groupCount = 0;
-        for (int& g : group)
-            g = -1;
-    }
-    const uint16_t first = groupCount ? ReserveTiles(groupCount) : 0;
-
+void CTiling::WriteBlockTileIds(int bx, int by, EMap which, const SBlockGroups& groups, uint16_t first)
+{
+    const int ox = bx * 16;
+    const int oy = by * 16;
+    uint16_t* map = MapOf(which);
     for (int ly = 0; ly < 16; ++ly)
     {
         const int row = CellIndex(ox, oy + ly);
         uint16_t* out = map + row;
         const T_GFX_MAP_ELEMENT* render = m_pRender + row;
-        const int* groups = group + ly * 16;
+        const int* groupOf = groups.m_aiGroupOf + ly * 16;
         for (int lx = 0; lx < 16; ++lx)
         {
-            if (groups[lx] >= 0)
-                out[lx] = uint16_t(first + groups[lx]);
+            if (groupOf[lx] >= 0)
+                out[lx] = uint16_t(first + groupOf[lx]);
             else if (which == EMap::CLEARANCE &&
                      (GroundType::GetProperty(render[lx].m_byGroundType) & GroundType::LAND))
                 out[lx] = 0;  // land without clearance
         }
     }
+}
 
+void CTiling::CreateBlockTiles(int bx, int by, const uint32_t (&cls)[256], const SBlockGroups& groups,
+                               uint16_t first)
+{
+    const int ox = bx * 16;
+    const int oy = by * 16;
     const CSpiralTable& spiral = CSpiralTable::Get();
-    for (int g = 0; g < groupCount; ++g)
+    for (int g = 0; g < groups.m_iCount; ++g)
     {
+        // The tile's position is its group's centre, or the group's cell
+        // nearest to it along the spiral when the centre lies outside.
         const uint16_t id = uint16_t(first + g);
-        const int cx = sumX[g] / count[g];
-        const int cy = sumY[g] / count[g];
+        const int cx = groups.m_aiSumX[g] / groups.m_aiCells[g];
+        const int cy = groups.m_aiSumY[g] / groups.m_aiCells[g];
         int px = ox + cx;
         int py = oy + cy;
-        if (group[cy * 16 + cx] != g)
+        if (groups.m_aiGroupOf[cy * 16 + cx] != g)
         {
             for (int s = 1; s < SHORT_SPIRAL_COUNT; ++s)
             {
@@ -516,7 +536,7 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
                 const int ly = cy + spiral[s].m_cDy;
                 if (lx < 0 || ly < 0 || lx > 15 || ly > 15)
                     continue;
-                if (group[ly * 16 + lx] == g)
+                if (groups.m_aiGroupOf[ly * 16 + lx] == g)
                 {
                     px = ox + lx;
                     py = oy + ly;
@@ -525,12 +545,30 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
             }
         }
         STile& tile = m_aTiles[id];
-        tile.m_uKind = WithCellCount(cls[firstCellOf[g]], count[g]);
+        tile.m_uKind = WithCellCount(cls[groups.m_aiFirstCell[g]], groups.m_aiCells[g]);
         tile.m_uSector = 0;
         tile.m_uPosition = Pack(px, py);
         tile.m_uLinks = EMPTY_LIST;
         tile.m_wPrev = tile.m_wNext = 0;
     }
+}
+
+int CTiling::LabelBlock(int bx, int by, EMap which)
+{
+    uint32_t cls[256];
+    const int nonLand = ClassifyBlock(bx, by, which, cls);
+    SBlockGroups groups;
+    GroupBlock(cls, groups);
+    if (groups.m_iCount > 0 && m_iHighestId + groups.m_iCount > LAST_TILE)
+    {
+        TilingReport("Tiling: Out of tiles!", 358);
+        groups.m_iCount = 0;
+        for (int& g : groups.m_aiGroupOf)
+            g = -1;
+    }
+    const uint16_t first = groups.m_iCount ? ReserveTiles(groups.m_iCount) : 0;
+    WriteBlockTileIds(bx, by, which, groups, first);
+    CreateBlockTiles(bx, by, cls, groups, first);
     return nonLand;
 }
 

@@ -77,7 +77,15 @@ private:
     // Clearance class words of a block's 256 cells, from row masks of the
     // blocked cells around it.
     void BlockClearanceClasses(int bx, int by, uint32_t (&cls)[256]) const;
+    // One block of the full build, phase by phase: class words of its
+    // cells (returns the cells that are not land), groups of equal class,
+    // the groups' tile ids written to the map, the tiles made.
+    struct SBlockGroups;
     int LabelBlock(int bx, int by, EMap which);
+    int ClassifyBlock(int bx, int by, EMap which, uint32_t (&cls)[256]) const;
+    static void GroupBlock(const uint32_t (&cls)[256], SBlockGroups& groups);
+    void WriteBlockTileIds(int bx, int by, EMap which, const SBlockGroups& groups, uint16_t first);
+    void CreateBlockTiles(int bx, int by, const uint32_t (&cls)[256], const SBlockGroups& groups, uint16_t first);
     void BuildLinks();
     void BuildSectors(bool notifyEconomy);
     void CountSectorCells(bool notifyEconomy);
