@@ -110,8 +110,24 @@ private:
     // Cell updates.
     uint16_t* MapOf(EMap which) const { return which == EMap::LAND ? m_pLandMap : m_pClearanceMap; }
     SRuns GatherRuns(EMap which, int cell) const;
+    // A cell leaves its tile: the counts, then the tile's position or the
+    // emptied tile itself, then links and tiles that the gap separates.
     void RemoveCell(EMap which, int cell, int owner);
+    void TakeCellFromTile(EMap which, int cell, int owner, uint16_t tile);
+    void MoveTilePositionOffCell(uint16_t tile, int cell, const SRuns& runs);
+    void DeleteEmptiedTile(uint16_t tile, const SRuns& runs);
+    void UnlinkSeparatedNeighbours(EMap which, uint16_t tile, const SRuns& runs);
+    // Returns the affected count with the new parts' tiles appended.
+    int SplitFallenApartTile(EMap which, int cell, uint16_t tile, const SRuns& runs, uint16_t (&affected)[12],
+                             int affectedCount);
+    // A cell joins a neighbouring tile of its type, or becomes a new tile
+    // that takes the sectors of its neighbours.
     void AddCell(EMap which, int cell, uint32_t kind);
+    void CreateCellTile(EMap which, int cell, uint32_t kind, const SRuns& runs);
+    void JoinWalkSectorOfNeighbours(uint16_t tile, uint32_t kind, const SRuns& runs);
+    void JoinEcoSectorOfNeighbours(uint16_t tile, int owner, const SRuns& runs);
+    void JoinCellToTile(EMap which, int cell, uint32_t kind, uint16_t tile, const SRuns& runs);
+    void LinkNewNeighbours(uint16_t tile, const SRuns& runs);
     void RebuildTileLinks(EMap which, uint16_t tile);
     int RelabelFrom(EMap which, int startCell, uint16_t fromTile, uint16_t toTile);
     void SplitWalkSectors(const uint16_t* tiles, int count);
