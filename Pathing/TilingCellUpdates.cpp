@@ -547,9 +547,11 @@ void CTiling::UnblockCell(int x, int y)
     UpdateBorderFlags(x, y);
 }
 
+// The water-cell and owner changes apply to every cell of the map; only the
+// steps that read neighbours leave out those beyond the map's edge.
 void CTiling::BlockWaterCell(int x, int y)
 {
-    if (!m_bInitialised || x < 1 || y < 1 || x > m_iWidth - 2 || y > m_iWidth - 2)
+    if (!m_bInitialised || !IsInside(x, y))
         return;
     const int cell = CellIndex(x, y);
     uint16_t& word = m_pClearanceMap[cell];
@@ -561,7 +563,7 @@ void CTiling::BlockWaterCell(int x, int y)
 
 void CTiling::UnblockWaterCell(int x, int y)
 {
-    if (!m_bInitialised || x < 1 || y < 1 || x > m_iWidth - 2 || y > m_iWidth - 2)
+    if (!m_bInitialised || !IsInside(x, y))
         return;
     const int cell = CellIndex(x, y);
     uint16_t& word = m_pClearanceMap[cell];
@@ -575,7 +577,7 @@ void CTiling::UnblockWaterCell(int x, int y)
 
 void CTiling::SetCellOwner(int x, int y, int owner)
 {
-    if (!m_bInitialised || owner < 0 || owner > 8 || x < 1 || y < 1 || x > m_iWidth - 2 || y > m_iWidth - 2)
+    if (!m_bInitialised || owner < 0 || owner > 8 || !IsInside(x, y))
         return;
     const int cell = CellIndex(x, y);
     const int old = GetCellOwner(cell);
@@ -607,6 +609,8 @@ void CTiling::ClaimEnclosedBlockedLand(int x, int y, int owner)
     bool blockedLand = false;
     for (int d = 0; d < 6; ++d)
     {
+        if (!IsInside(x + DX[d], y + DY[d]))
+            continue;
         const int n = cell + m_aiNeighbour[d];
         if (m_pFlags[n] & 0x01)
         {
@@ -623,6 +627,8 @@ void CTiling::ClaimEnclosedBlockedLand(int x, int y, int owner)
     int ring[MAX_ENCLOSED];
     for (int d = 0; d < 6; ++d)
     {
+        if (!IsInside(x + DX[d], y + DY[d]))
+            continue;
         const int start = cell + m_aiNeighbour[d];
         if (!(m_pFlags[start] & 0x01) || !(GroundType::GetProperty(m_pRender[start].m_byGroundType) & GroundType::LAND))
             continue;

@@ -107,3 +107,32 @@ TEST_F(CShipOccupancyGridTest, UnmarkingFindsShipsTwoBlocksAway)
     ASSERT_TRUE(g_ShipGrid.ReleaseShipPosition(Pos(32, 40)));
     EXPECT_EQ(Word(24, 40) & 0xFF, 0x01);
 }
+
+// The block bit of a water word is cleared on every cell of the map, the
+// edge rows and columns included; a position off the map changes nothing.
+TEST_F(CShipOccupancyGridTest, UnblockingClearsTheBlockBitOnEveryCellOfTheMap)
+{
+    const struct
+    {
+        int x, y;
+    } edges[] = {{0, 30}, {63, 30}, {30, 0}, {30, 63}, {0, 0}, {63, 63}};
+    for (const auto& e : edges)
+    {
+        ASSERT_EQ(Word(e.x, e.y), 0xC300) << e.x << "," << e.y;
+        g_Tiling.UnblockWaterCell(e.x, e.y);
+        EXPECT_EQ(Word(e.x, e.y), 0xC100) << e.x << "," << e.y;
+        EXPECT_EQ(g_Tiling.GetLandTile(Cell(e.x, e.y)), 0);  // coast water stays out of the tiling
+        g_Tiling.BlockWaterCell(e.x, e.y);                    // coast water is never blocked
+        EXPECT_EQ(Word(e.x, e.y), 0xC100) << e.x << "," << e.y;
+    }
+    ASSERT_EQ(Word(1, 0), 0xC300);
+    const int sectors = g_Tiling.GetWalkSectorsInUse();
+    for (const auto& off : {std::pair{-1, 0}, std::pair{64, 0}, std::pair{1, -1}, std::pair{1, 64}})
+    {
+        g_Tiling.UnblockWaterCell(off.first, off.second);
+        g_Tiling.BlockWaterCell(off.first, off.second);
+    }
+    EXPECT_EQ(Word(1, 0), 0xC300);
+    EXPECT_EQ(Word(63, 0), 0xC300);
+    EXPECT_EQ(g_Tiling.GetWalkSectorsInUse(), sectors);
+}
