@@ -11,7 +11,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "platform/os/TNeverDestroyed.h"
+#include "platform/os/NeverDestroyed.h"
 
 namespace ksos {
 
