@@ -14,6 +14,8 @@
 class CEntityEventQueue
 {
 public:
+    using value_type = CEntityEvent;
+
     class const_iterator
     {
     public:

@@ -369,7 +369,7 @@ void CTiling::CreateBlockTiles(int bx, int by, const uint32_t (&cls)[256], const
         STile& tile = m_aTiles[id];
         tile.m_uKind = WithCellCount(cls[groups.m_aiFirstCell[g]], groups.m_aiCells[g]);
         tile.m_uSector = 0;
-        tile.m_uPosition = Pack(px, py);
+        tile.m_uPosition = PackMapPos(px, py);
         tile.m_uLinks = EMPTY_LIST;
         tile.m_wPrev = tile.m_wNext = 0;
     }

@@ -235,14 +235,14 @@ void CTiling::TakeCellFromTile(EMap which, int cell, int owner, uint16_t tile)
 void CTiling::MoveTilePositionOffCell(uint16_t tile, int cell, const SRuns& runs)
 {
     STile& t = m_aTiles[tile];
-    if (t.m_uPosition != Pack(cell % m_iWidth, cell / m_iWidth))
+    if (t.m_uPosition != PackMapPos(cell % m_iWidth, cell / m_iWidth))
         return;
     for (int i = 0; i < runs.m_iCount; ++i)
     {
         if (runs.m_awTile[i] != tile)
             continue;
         const int n = cell + m_aiNeighbour[runs.m_aiDirection[i]];
-        t.m_uPosition = Pack(n % m_iWidth, n / m_iWidth);
+        t.m_uPosition = PackMapPos(n % m_iWidth, n / m_iWidth);
         break;
     }
 }
@@ -289,7 +289,7 @@ int CTiling::SplitFallenApartTile(EMap which, int cell, uint16_t tile, const SRu
     // becomes a tile of its own.
     uint16_t* map = MapOf(which);
     STile& t = m_aTiles[tile];
-    int posCell = CellIndex(PackedX(t.m_uPosition), PackedY(t.m_uPosition));
+    int posCell = CellIndex(MapPosX(t.m_uPosition), MapPosY(t.m_uPosition));
     if (map[posCell] != tile)
     {
         for (int i = 0; i < runs.m_iCount; ++i)
@@ -297,7 +297,7 @@ int CTiling::SplitFallenApartTile(EMap which, int cell, uint16_t tile, const SRu
             if (runs.m_awTile[i] == tile)
             {
                 posCell = cell + m_aiNeighbour[runs.m_aiDirection[i]];
-                t.m_uPosition = Pack(posCell % m_iWidth, posCell / m_iWidth);
+                t.m_uPosition = PackMapPos(posCell % m_iWidth, posCell / m_iWidth);
                 break;
             }
         }
@@ -317,11 +317,11 @@ int CTiling::SplitFallenApartTile(EMap which, int cell, uint16_t tile, const SRu
             break;  // out of tiles: the part stays with the old tile
         STile& c = m_aTiles[clone];
         c.m_uKind = WithCellCount(c.m_uKind, RelabelFrom(which, start, tile, clone));
-        c.m_uPosition = Pack(start % m_iWidth, start / m_iWidth);
+        c.m_uPosition = PackMapPos(start % m_iWidth, start / m_iWidth);
         affected[affectedCount++] = clone;
     }
-    const int ox = PackedX(t.m_uPosition) & ~15;
-    const int oy = PackedY(t.m_uPosition) & ~15;
+    const int ox = MapPosX(t.m_uPosition) & ~15;
+    const int oy = MapPosY(t.m_uPosition) & ~15;
     int remaining = 0;
     for (int y = oy; y < oy + 16; ++y)
     {
@@ -378,7 +378,7 @@ void CTiling::AddCell(EMap which, int cell, uint32_t kind)
 
 void CTiling::CreateCellTile(EMap which, int cell, uint32_t kind, const SRuns& runs)
 {
-    const uint16_t tile = CreateTile(WithCellCount(kind, 1), Pack(cell % m_iWidth, cell / m_iWidth));
+    const uint16_t tile = CreateTile(WithCellCount(kind, 1), PackMapPos(cell % m_iWidth, cell / m_iWidth));
     if (!tile)
         return;
     const int owner = which == EMap::LAND ? GetOwner(kind) : 0;

@@ -18,7 +18,7 @@ constexpr int COST_BITS = 21;
 constexpr uint64_t COORD_MASK = (uint64_t(1) << COORD_BITS) - 1;
 constexpr uint64_t COST_MASK = (uint64_t(1) << COST_BITS) - 1;
 
-uint64_t Pack(int f, int g, int x, int y)
+uint64_t PackHeapEntry(int f, int g, int x, int y)
 {
     return uint64_t(f) << (COST_BITS + 2 * COORD_BITS) | (COST_MASK - uint64_t(g)) << (2 * COORD_BITS) |
            uint64_t(y) << COORD_BITS | uint64_t(x);
@@ -55,7 +55,7 @@ int CCellAStarReference::FindPath(int sx, int sy, int gx, int gy)
     const int start = sx + sy * m_iWidth;
     m_aiCost[size_t(start)] = 0;
     m_auStamp[size_t(start)] = m_uSearch;
-    open.push_back(Pack(GetHexDistance(gx - sx, gy - sy), 0, sx, sy));
+    open.push_back(PackHeapEntry(GetHexDistance(gx - sx, gy - sy), 0, sx, sy));
     while (!open.empty())
     {
         std::pop_heap(open.begin(), open.end(), later);
@@ -84,7 +84,7 @@ int CCellAStarReference::FindPath(int sx, int sy, int gx, int gy)
                 continue;
             m_auStamp[size_t(next)] = m_uSearch;
             m_aiCost[size_t(next)] = g;
-            open.push_back(Pack(g + GetHexDistance(gx - nx, gy - ny), g, nx, ny));
+            open.push_back(PackHeapEntry(g + GetHexDistance(gx - nx, gy - ny), g, nx, ny));
             std::push_heap(open.begin(), open.end(), later);
         }
     }
