@@ -17,7 +17,8 @@
 #include <deque>
 
 #include "MapObjects/EntityTypes.h"
-#include "libs/support/CVHException.h"
+#include "MapObjects/UnitTypes.h"
+#include "libs/support/VHException.h"
 
 class IEntity;
 class IAnimatedEntity;
@@ -45,7 +46,7 @@ public:
     static constexpr int CHUNK_ID = 170;
     static constexpr uint32_t CHUNK_VERSION = 1;
     static constexpr int PLACEHOLDER_COUNT = 6;
-    static constexpr uint8_t PLACEHOLDER_SETTLER_TYPE = 62;
+    static constexpr uint8_t PLACEHOLDER_SETTLER_TYPE = SETTLER_PLACEHOLDER;
 
     using TBucket = std::deque<uint16_t>;
 
