@@ -24,6 +24,7 @@ struct SGfxEffectDraw
     int m_iFrame = 0;
     int m_iColour = 0;
     uint32_t m_uDrawFlags = 0;
+    uint32_t m_uDrawFlags2 = 0;  // the second set of flags (0 none)
     float m_fScreenX = 0.0f;  // world screen coordinates
     float m_fScreenY = 0.0f;
     int m_iMapX = 0;
