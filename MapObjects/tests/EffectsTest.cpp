@@ -273,7 +273,7 @@ std::vector<uint8_t> RunEffects(bool draw)
         if (draw)
         {
             world.m_Lumenforge.DrawEffectRows(0, 255, 0, 4096, 1023);
-            world.m_Lumenforge.DrawEffectRows(16, 60, 300, 700, 40);
+            world.m_Lumenforge.DrawEffectRows(16, 60, 20, 40, 40);
         }
         if (tick % 2 == 0)
             effects.Cleanup();

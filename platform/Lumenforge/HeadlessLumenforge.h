@@ -97,8 +97,9 @@ public:
     // Calls the registered reload callback as the library does after a
     // rebuild; none registered: null.
     const uint8_t* Rebuild(int load, int nameFlagB, int nameFlagC);
-    // One draw pass of the effects over the cell rows first to last with the
-    // view rectangle and last column; returns the number of effects drawn
+    // One draw pass of the effects over the cell rows first to last, the
+    // cell columns left to right and the last column; returns the number
+    // of effects drawn
     // and records them (SGfxEffectDraw values) for GetDrawnEffects.
     int DrawEffectRows(int firstRow, int lastRow, int left, int right, int lastColumn);
 
