@@ -76,13 +76,14 @@ public:
     // bitMode2: the graphics library reports bit mode 2. folder: the
     // graphics folder as a game path ending in a backslash.
     explicit CGfxManager(bool bitMode2, std::string folder = "Gfx\\");
-    virtual ~CGfxManager();
     CGfxManager(const CGfxManager&) = delete;
     CGfxManager& operator=(const CGfxManager&) = delete;
 
-    // The dialog library's two operations, in this slot order.
+    // The dialog library's two operations, in this slot order (slots 0
+    // and 1; the destructor follows them).
     virtual void GetSpecialSetSprite(SDialogSprite& out, int entry);
     virtual void GetGuiSetSprite(SDialogSprite& out, int entry, int unused);
+    virtual ~CGfxManager();
 
     bool LoadStandardSets();
     bool LoadFileSet(int set, int kind, bool mapped, int headerValue);
@@ -174,6 +175,7 @@ private:
     // outside its table.
     uint32_t FrameEntry(const SGfxFileSet& set, int animation, int direction, int frame) const;
     SGfxSprite SpriteAt(const SGfxFileSet& set, uint32_t frameEntry, uint32_t paletteEntry) const;
+    const uint8_t* PaletteAt(const SGfxFileSet& set, uint32_t paletteEntry) const;
     SGfxSprite AnimationSprite(int set, int animation, int direction, int frame) const;
     int FirstAnimationOfGroup(int set, int group) const;
     int ClampDirection(int set, int direction) const;

@@ -55,13 +55,16 @@ SGfxSprite CGfxManager::SpriteAt(const SGfxFileSet& s, uint32_t frameEntry, uint
         if (offset < s.m_uGraphicsSize)
             sprite.m_pSprite = s.m_pGraphics + offset;
     }
-    if (s.m_pPalette && paletteEntry < s.m_PaletteIndex.GetCount())
-    {
-        const uint32_t offset = s.m_PaletteIndex.m_Entries[paletteEntry];
-        if (offset < s.m_uPaletteSize)
-            sprite.m_pPalette = s.m_pPalette + offset;
-    }
+    sprite.m_pPalette = PaletteAt(s, paletteEntry);
     return sprite;
+}
+
+const uint8_t* CGfxManager::PaletteAt(const SGfxFileSet& s, uint32_t paletteEntry) const
+{
+    if (!s.m_pPalette || paletteEntry >= s.m_PaletteIndex.GetCount())
+        return nullptr;
+    const uint32_t offset = s.m_PaletteIndex.m_Entries[paletteEntry];
+    return offset < s.m_uPaletteSize ? s.m_pPalette + offset : nullptr;
 }
 
 SGfxSprite CGfxManager::AnimationSprite(int set, int animation, int direction, int frame) const
@@ -264,7 +267,7 @@ const uint8_t* CGfxManager::GetBuildingSprites(SBuildingDrawRecord& out, int peo
         }
     if (flags & 8)
         out.m_apWords[13] = entrySprite(start + 2, 0);
-    out.m_apWords[1] = SpriteAt(s, s.m_Frames.GetCount(), uint32_t(type)).m_pPalette;
+    out.m_apWords[1] = PaletteAt(s, uint32_t(type));
     return out.m_apWords[1];
 }
 

@@ -136,7 +136,8 @@ void CEffects::Load(IKZChunk& chunk)
     }
 
     // Every record is in at most one list: a block list whose records lie
-    // in that block, or the free list of free records.
+    // in that block, or the free list of free records; every record in use
+    // is in a block list.
     std::vector<uint8_t> seen(size_t(RECORDS), 0);
     auto valid = [](int record) { return record >= FIRST_RECORD && record < RECORDS; };
     for (int block = 0; block < BLOCKS; ++block)
@@ -160,6 +161,10 @@ void CEffects::Load(IKZChunk& chunk)
             Damaged();
         seen[size_t(record)] = 1;
     }
+    // A record in use outside every block list could not be unlinked.
+    for (int record = FIRST_RECORD; record < RECORDS; ++record)
+        if (!seen[size_t(record)] && (*records)[size_t(record)].m_byDrawKind != 1)
+            Damaged();
 
     m_aRecords = *records;
     m_awBlockHeads = heads;

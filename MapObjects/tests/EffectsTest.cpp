@@ -374,6 +374,7 @@ TEST_F(EffectsChunkTest, DamagedChunksAreRefusedBeforeAnythingChanges)
         {"position past the table", RecordAt(2) + 20, 2000, 4},
         {"free list into a block list", RecordAt(0) + 58, 3, 2},
         {"free record in use", RecordAt(5) + 0, 8, 1},
+        {"record in use in no list", HEADS_AT + 2 * 130, 0, 2},
         {"no frames", RecordAt(3) + 6, 0, 1},
     };
     for (const SDamage& d : damages)
