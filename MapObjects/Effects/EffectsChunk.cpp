@@ -2,9 +2,11 @@
 // Loading checks every link and block head against the pool before it
 // changes anything, so a damaged chunk leaves the effects as they were.
 
-#include <cstring>
+#include <bit>
 #include <vector>
 
+#include "BaseLib/ByteFieldReader.h"
+#include "BaseLib/ByteFieldWriter.h"
 #include "BaseLib/IKZChunk.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "MapObjects/Effects/Effects.h"
@@ -14,64 +16,42 @@ namespace
 constexpr uint32_t RECORD_BYTES = CEffects::RECORDS * SEffectRecord::SAVED_SIZE;
 constexpr uint32_t HEAD_BYTES = CEffects::BLOCKS * 2;
 
-class CFieldWriter
+// A float field travels as its 32 bits.
+template <class TFloat, class TVisitor>
+void FloatField(TFloat& value, TVisitor& v)
 {
-public:
-    explicit CFieldWriter(uint8_t* at) : m_pAt(at) {}
-    template <class T>
-    void operator()(T value)
-    {
-        uint8_t bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (size_t i = 0; i < sizeof(T); ++i)  // the host is little-endian, as the file
-            *m_pAt++ = bytes[i];
-    }
+    uint32_t bits = std::bit_cast<uint32_t>(value);
+    v.Field(bits);
+    if constexpr (TVisitor::LOADING)
+        value = std::bit_cast<float>(bits);
+}
 
-private:
-    uint8_t* m_pAt;
-};
-
-class CFieldReader
+// The record's fields in file order, walked by the writer and the reader.
+template <class TRecord, class TVisitor>
+void Fields(TRecord& r, TVisitor& v)
 {
-public:
-    explicit CFieldReader(const uint8_t* at) : m_pAt(at) {}
-    template <class T>
-    void operator()(T& value)
-    {
-        std::memcpy(&value, m_pAt, sizeof(T));
-        m_pAt += sizeof(T);
-    }
-
-private:
-    const uint8_t* m_pAt;
-};
-
-// The record's fields in file order, for both directions.
-template <class TRecord, class TVisit>
-void VisitFields(TRecord& r, TVisit&& visit)
-{
-    visit(r.m_byDrawKind);
-    visit(r.m_byEffectId);
-    visit(r.m_bySound);
-    visit(r.m_byTravelTicks);
-    visit(r.m_byDrawParameter);
-    visit(r.m_byVariant);
-    visit(r.m_byFrames);
-    visit(r.m_byFrameOffset);
-    visit(r.m_uStartTick);
-    visit(r.m_iLifetime);
-    visit(r.m_iX);
-    visit(r.m_iY);
-    visit(r.m_fScreenX);
-    visit(r.m_fScreenY);
-    visit(r.m_fStepX);
-    visit(r.m_fStepY);
-    visit(r.m_fStepY2);
-    visit(r.m_fMapStepX);
-    visit(r.m_fMapStepY);
-    visit(r.m_uDrawFunction);
-    visit(r.m_wPrevious);
-    visit(r.m_wNext);
+    v.Field(r.m_byDrawKind);
+    v.Field(r.m_byEffectId);
+    v.Field(r.m_bySound);
+    v.Field(r.m_byTravelTicks);
+    v.Field(r.m_byDrawParameter);
+    v.Field(r.m_byVariant);
+    v.Field(r.m_byFrames);
+    v.Field(r.m_byFrameOffset);
+    v.Field(r.m_uStartTick);
+    v.Field(r.m_iLifetime);
+    v.Field(r.m_iX);
+    v.Field(r.m_iY);
+    FloatField(r.m_fScreenX, v);
+    FloatField(r.m_fScreenY, v);
+    FloatField(r.m_fStepX, v);
+    FloatField(r.m_fStepY, v);
+    FloatField(r.m_fStepY2, v);
+    FloatField(r.m_fMapStepX, v);
+    FloatField(r.m_fMapStepY, v);
+    v.Field(r.m_uDrawFunction);
+    v.Field(r.m_wPrevious);
+    v.Field(r.m_wNext);
 }
 
 [[noreturn]] void Damaged() { throw CKZInvalidMapException(); }
@@ -90,13 +70,14 @@ void CEffects::Save(IKZChunk& chunk)
     chunk.WriteInt(SEffectRecord::SAVED_SIZE);
     chunk.WriteInt(RECORD_BYTES);
     std::vector<uint8_t> bytes(HEAD_BYTES);
-    CFieldWriter heads(bytes.data());
-    for (uint16_t head : m_awBlockHeads)
-        heads(head);
+    CByteFieldWriter heads(bytes.data(), bytes.size());
+    for (const uint16_t& head : m_awBlockHeads)
+        heads.Field(head);
     chunk.Write(bytes.data(), bytes.size());
     bytes.assign(RECORD_BYTES, 0);
-    for (size_t i = 0; i < size_t(RECORDS); ++i)
-        VisitFields(m_aRecords[i], CFieldWriter(bytes.data() + i * SEffectRecord::SAVED_SIZE));
+    CByteFieldWriter records(bytes.data(), bytes.size());
+    for (const SEffectRecord& r : m_aRecords)
+        Fields(r, records);
     chunk.Write(bytes.data(), bytes.size());
     chunk.WriteTag(TAG_END);
 }
@@ -111,15 +92,16 @@ void CEffects::Load(IKZChunk& chunk)
     std::vector<uint8_t> bytes(HEAD_BYTES);
     chunk.Read(bytes.data(), bytes.size());
     std::array<uint16_t, BLOCKS> heads{};
-    CFieldReader headReader(bytes.data());
+    CByteFieldReader headReader(bytes.data(), bytes.size());
     for (uint16_t& head : heads)
-        headReader(head);
+        headReader.Field(head);
     bytes.resize(RECORD_BYTES);
     chunk.Read(bytes.data(), bytes.size());
     chunk.ReadTag(TAG_END);
     auto records = std::make_unique<std::array<SEffectRecord, RECORDS>>();
-    for (size_t i = 0; i < size_t(RECORDS); ++i)
-        VisitFields((*records)[i], CFieldReader(bytes.data() + i * SEffectRecord::SAVED_SIZE));
+    CByteFieldReader recordReader(bytes.data(), bytes.size());
+    for (SEffectRecord& r : *records)
+        Fields(r, recordReader);
 
     std::array<int32_t, EFFECT_IDS> counts{};
     for (int i = FIRST_RECORD; i < RECORDS; ++i)
