@@ -117,6 +117,28 @@ TEST_F(GfxManagerTest, IndexFileSizesAndEntriesOutsideTheirTarget)
     EXPECT_EQ(m_Manager.GetSet(8).m_Frames.m_Entries[0], 20u);
 }
 
+TEST_F(GfxManagerTest, FrameCountIsNeverBelowOne)
+{
+    // Direction 1 of animation 1 starts before direction 0: a negative
+    // distance counts one frame; so does a last direction at the frame
+    // table's end.
+    m_Files.WriteSet(8, 12, {{}, Six(3)});
+    m_Files.WriteTable("8.dil", 12, {0, 20 + 4 * 10, 20 + 4 * 2, 20 + 4 * 12, 20 + 4 * 13, 20 + 4 * 14, 20 + 4 * 18});
+    ASSERT_TRUE(m_Manager.LoadFileSet(8, 5, true, 12));
+    EXPECT_EQ(m_Manager.GetFrameCount(8, 1, 0), 1);
+    EXPECT_EQ(m_Manager.GetFrameCount(8, 1, 1), 10);
+    EXPECT_EQ(m_Manager.GetFrameCount(8, 1, 5), 1);
+    m_Files.WriteTable("10.dil", 40, {0, 20 + 4 * 3, 20 + 4 * 1});
+    m_Files.WriteGraphics("10.gfx", 40, 4);
+    m_Files.WriteTable("10.sil", 40, {20, 28, 36, 44});
+    m_Files.WriteTable("10.jil", 40, {0, 24});
+    m_Files.WriteTable("10.gil", 40, {});
+    m_Files.WritePalettes(10, 40, 4, false);
+    ASSERT_TRUE(m_Manager.LoadFileSet(10, 1, true, 40));
+    EXPECT_EQ(m_Manager.GetBuildingFrameCount(0, 1), 1);
+    EXPECT_EQ(m_Manager.GetBuildingFrameCount(0, 2), 3);
+}
+
 TEST_F(GfxManagerTest, DialogSpritesOfTheIconAndSpecialSets)
 {
     m_Files.WriteGraphics("1.gfx", 0, 8);
