@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "MapObjects/AnimatedEntity.h"
@@ -41,9 +43,10 @@ public:
     void LogicUpdate() override {}
 };
 
+// Per process: other test runs on the machine use the same names.
 std::string TempPath(const std::string& name)
 {
-    return (std::filesystem::temp_directory_path() / name).string();
+    return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)).string();
 }
 
 std::vector<uint8_t> ChunkBytes(KZ::CMapFile& file, uint16_t id)
