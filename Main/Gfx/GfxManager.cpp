@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "BaseLib/FileMode.h"
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 #include "libs/support/Tallowkit.h"
 #include "platform/Lumenforge/ILumenforge.h"
 #include "platform/os/Sinks.h"

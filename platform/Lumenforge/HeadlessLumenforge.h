@@ -41,6 +41,7 @@ public:
     void SetIconCallbacks(TIconRowCallback rowSelect, TIconIterateCallback rowIterate) override;
     void EnableIconLayer(bool enable) override;
     void SetOwnerIDCallback(TOwnerIdCallback callback) override;
+    void SetGroundChangeRule(TGroundChangeRule rule) override { m_pGroundChangeRule = rule; }
 
     void SetFoggingFadingStep(int step) override;
     void SetFoggingUpdateMode(int row) override;
@@ -89,7 +90,6 @@ public:
     // Test controls.
     void SetMapSize(int width, int height) { m_iMapWidth = width; m_iMapHeight = height; }
     void SetView(int originX, int originY) { m_iViewX = originX; m_iViewY = originY; }
-    void SetGroundChangesAllowed(bool allowed) { m_bGroundChangesAllowed = allowed; }
     void SetGfxMode(int mode) { m_iGfxMode = mode; }
     void Set4444Palettes(bool uses) { m_b4444Palettes = uses; }
     void SetGuiMode(bool gui) { m_bGuiMode = gui; }
@@ -99,8 +99,7 @@ public:
     const uint8_t* Rebuild(int load, int nameFlagB, int nameFlagC);
     // One draw pass of the effects over the cell rows first to last, the
     // cell columns left to right and the last column; returns the number
-    // of effects drawn
-    // and records them (SGfxEffectDraw values) for GetDrawnEffects.
+    // of effects drawn, and records them for GetDrawnEffects.
     int DrawEffectRows(int firstRow, int lastRow, int left, int right, int lastColumn);
 
     // One line per call: the operation's name and its integer arguments.
@@ -111,6 +110,7 @@ public:
     TObjectDrawCallback GetObjectLayerAccess() const { return m_pObjectCallback; }
     TMiniMapColourCallback GetMiniMapColorCallback() const { return m_pMiniMapCallback; }
     TOwnerIdCallback GetOwnerIDCallback() const { return m_pOwnerCallback; }
+    TGroundChangeRule GetGroundChangeRule() const { return m_pGroundChangeRule; }
     IGfxEffects* GetEffectSystem() const { return m_pEffects; }
     bool IsIconLayerEnabled() const { return m_bIconLayer; }
     int GetFoggingFadingStep() const { return m_iFadingStep; }
@@ -138,7 +138,6 @@ private:
     int m_iMapHeight = 0;
     int m_iViewX = 0;
     int m_iViewY = 0;
-    bool m_bGroundChangesAllowed = true;
     std::vector<std::string> m_Calls;
 
     T_GFX_MAP_ELEMENT* m_pGfxLayer = nullptr;
@@ -147,6 +146,7 @@ private:
     TIconRowCallback m_pIconRowSelect = nullptr;
     TIconIterateCallback m_pIconRowIterate = nullptr;
     TOwnerIdCallback m_pOwnerCallback = nullptr;
+    TGroundChangeRule m_pGroundChangeRule = nullptr;
     IGfxEffects* m_pEffects = nullptr;
     bool m_bIconLayer = false;
     int m_iFadingStep = 0;

@@ -34,6 +34,7 @@ using TMiniMapColourCallback = const uint32_t* (*)(int x, int y);
 using TIconRowCallback = void (*)(int row);
 using TIconIterateCallback = int (*)(int* x, int* icon);
 using TOwnerIdCallback = int (*)(int x, int y);
+using TGroundChangeRule = bool (*)(int x, int y, int groundType);
 // Called after the library has rebuilt itself (load, two name flags); the
 // graphics-set manager registers its interface-graphics switch here.
 using TReloadCallback = const uint8_t* (*)(int load, int nameFlagB, int nameFlagC);
@@ -43,7 +44,8 @@ class ILumenforge
 public:
     virtual ~ILumenforge() = default;
 
-    // Asked before a ground change; the caller changes the ground only on true.
+    // Whether the cell may take the ground type: answered with the rule the
+    // game hands over (SetGroundChangeRule), false before it has.
     virtual bool CanChangeGround(int x, int y, int groundType) = 0;
     // Told after a cell's ground or height changed.
     virtual void UpdateWorldPosition(int x, int y) = 0;
@@ -63,6 +65,9 @@ public:
     virtual void SetIconCallbacks(TIconRowCallback rowSelect, TIconIterateCallback rowIterate) = 0;
     virtual void EnableIconLayer(bool enable) = 0;
     virtual void SetOwnerIDCallback(TOwnerIdCallback callback) = 0;
+    // The simulation's ground-change rule: whether a ground change is
+    // allowed decides the game, so no library decides it on its own.
+    virtual void SetGroundChangeRule(TGroundChangeRule rule) = 0;
 
     virtual void SetFoggingFadingStep(int step) = 0;
     virtual void SetFoggingUpdateMode(int row) = 0;
