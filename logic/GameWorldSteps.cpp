@@ -2,7 +2,9 @@
 // joins the game fills its row here; the order is the game object's.
 
 #include "BaseLib/ServiceSlot.h"
+#include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/IScreenPositions.h"
 #include "MapObjects/ISelectionBox.h"
 #include "MapObjects/ITiling.h"
@@ -51,6 +53,14 @@ void CreateMapObjectMgr()
         new CSettler(CMapObjectMgr::PLACEHOLDER_SETTLER_TYPE, g_pMapObjectMgr->GetFreeEntityId());
 }
 
+// The logic object owns the effects (and, once built, the future events);
+// the effects cover the map the running-game state chose for this game.
+void CreateLogic()
+{
+    const int size = g_pGameInfoRecord ? g_pGameInfoRecord->m_iMapSize : 0;
+    CEffects::CreateEffects(size, size);
+}
+
 void ResetInputProcessor()
 {
     g_BoxSelection.Reset();
@@ -77,6 +87,8 @@ void DeleteMapObjectMgr()
 
 void ResetEcoSectors() { g_ESMgr.Reset(); }
 
+void DeleteEffects() { CEffects::DestroyEffects(); }
+
 // What the logic object's destructor resets, in its order, before it
 // deletes the future events and the effects it owns.
 constexpr SGameWorldStep LOGIC_RESET_STEPS[] = {
@@ -89,7 +101,7 @@ constexpr SGameWorldStep LOGIC_RESET_STEPS[] = {
     {"economy sectors", ResetEcoSectors},
     {"statistics", nullptr},
     {"future events deleted", nullptr},
-    {"effects deleted", nullptr},
+    {"effects deleted", DeleteEffects},
 };
 
 void DeleteLogic() { CGameWorld::RunSteps(LOGIC_RESET_STEPS); }
@@ -119,7 +131,7 @@ constexpr SGameWorldStep CREATE_STEPS[] = {
     {"vehicle data", nullptr},
     {"game script manager", nullptr},
     {"computer players: init", nullptr},
-    {"logic object: future events, effects", nullptr},
+    {"logic object: future events, effects", CreateLogic},
     {"group manager reset", nullptr},
     {"input processor reset", ResetInputProcessor},
     {"logic ring buffer", nullptr},

@@ -11,6 +11,7 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/ServiceSlot.h"
+#include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityEvent.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/EntityTask.h"
@@ -83,7 +84,8 @@ TEST(GameWorldTest, StepsRunInTheGameObjectsOrder)
                                         "future events deleted", "effects deleted"}));
     // What is built so far.
     EXPECT_EQ(Names(CGameWorld::GetCreateSteps(), true),
-              (std::vector<std::string>{"world services", "map-object manager", "input processor reset",
+              (std::vector<std::string>{"world services", "map-object manager",
+                                        "logic object: future events, effects", "input processor reset",
                                         "player set-up"}));
     EXPECT_EQ(Names(CGameWorld::GetDestroySteps(), true),
               (std::vector<std::string>{"fog of war done", "graphics object-layer access cleared",
@@ -112,6 +114,7 @@ TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
         }
         EXPECT_EQ(g_pMapObjectMgr->GetFreeEntityId(), 7);
         EXPECT_TRUE(IsEntityGridActive());
+        EXPECT_NE(CEffects::GetEffects(), nullptr);
         EXPECT_TRUE(g_BoxSelection.m_Selection.empty());
         EXPECT_EQ(&Service<ITiling>(), &g_Tiling);
         EXPECT_EQ(&Service<IFogging>(), &g_Fogging);
@@ -125,6 +128,7 @@ TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
         EXPECT_EQ(g_pMapObjectMgr, nullptr);
         EXPECT_EQ(g_pGameInfoRecord, nullptr);
         EXPECT_FALSE(IsEntityGridActive());
+        EXPECT_EQ(CEffects::GetEffects(), nullptr);
         EXPECT_FALSE(g_WorldManager.HasLayers());
         EXPECT_FALSE(AnyServiceInstalled());
     }

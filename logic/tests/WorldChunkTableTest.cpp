@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "MapObjects/AnimatedEntity.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/Effects/Effects.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/PlayerTables.h"
 #include "Pathing/Fogging.h"
@@ -41,9 +44,10 @@ public:
     void LogicUpdate() override {}
 };
 
+// Per process: other test runs on the machine use the same names.
 std::string TempPath(const std::string& name)
 {
-    return (std::filesystem::temp_directory_path() / name).string();
+    return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)).string();
 }
 
 std::vector<uint8_t> ChunkBytes(KZ::CMapFile& file, uint16_t id)
@@ -75,6 +79,7 @@ protected:
     void SetUp() override
     {
         m_pClock = std::make_unique<CGameInfoRecord>();
+        m_pClock->m_iMapSize = m_pClock->m_iMapSize2 = 32;
         CGameWorld::Create({}, m_pClock.get());
         m_pMgr = g_pMapObjectMgr;
         BuildWorld(MAP);
@@ -145,6 +150,7 @@ protected:
         g_Tiling.BlockCell(22, 22);
         g_Fogging.RevealAll(true);
         g_Fogging.RevealAll(false);
+        m_iLastingEffect = CEffects::GetEffects()->CreateEffect(11, 7, 9);
         std::vector<CRingEntity*> entities;
         for (int i = 0; i < 3; ++i)
             entities.push_back(new CRingEntity(m_pMgr->GetFreeEntityId()));
@@ -159,6 +165,7 @@ protected:
     CMapObjectMgr* m_pMgr = nullptr;
     std::vector<std::string> m_Files;
     int m_iBucket = -1;
+    int m_iLastingEffect = 0;
     uint16_t m_wScheduled = 0;
 };
 }  // namespace
@@ -172,9 +179,12 @@ TEST_F(CWorldChunkTableTest, WorldOrdersAreTheSavedGames)
     std::vector<std::string> load;
     for (const SWorldChunkRow* row : table.GetLoadOrder())
         load.push_back(row->m_pszName);
-    const std::vector<std::string> expected = {"SaveWorldMap", "g_pMapObjectMgr", "GAME_CHUNK_FOGMAP"};
-    EXPECT_EQ(save, expected);
-    EXPECT_EQ(load, expected);
+    const std::vector<std::string> saveOrder = {"SaveWorldMap", "GAME_CHUNK_EFFECTS", "g_pMapObjectMgr",
+                                                "GAME_CHUNK_FOGMAP"};
+    const std::vector<std::string> loadOrder = {"SaveWorldMap", "g_pMapObjectMgr", "GAME_CHUNK_EFFECTS",
+                                                "GAME_CHUNK_FOGMAP"};
+    EXPECT_EQ(save, saveOrder);
+    EXPECT_EQ(load, loadOrder);
 }
 
 TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBytes)
@@ -192,11 +202,13 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
     EXPECT_EQ(m_pMgr->GetSyncValue(), sync);
     EXPECT_EQ(m_pMgr->GetFreeIdHint(), hint);
     EXPECT_EQ(m_pMgr->GetUpdateBucket(m_iBucket), CMapObjectMgr::TBucket{m_wScheduled});
+    EXPECT_EQ(CEffects::GetEffects()->GetEffectCount(11), 1);
+    EXPECT_EQ(CEffects::GetEffects()->GetRecord(m_iLastingEffect).m_iX, 7);
     StoreTo(second, CWorldChunkTable::World());
 
     // The chunks stand in the file in the save order of the rows, each
     // row's chunks in its own order.
-    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 170, 135};
+    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 143, 170, 135};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
     // The rows name exactly the chunks their stores write.
@@ -239,6 +251,15 @@ TEST_F(CWorldChunkTableTest, AMissingChunkOfAnyRowRefusesTheLoadBeforeAnythingLo
     CopyWithout(saved, whole, 0);
     FreshWorld();
     EXPECT_NO_THROW(LoadFrom(whole, CWorldChunkTable::World()));
+    EXPECT_EQ(CEffects::GetEffects()->GetEffectCount(11), 1);
+    // The effects are the one optional row: without them the game loads
+    // with none.
+    const std::string noEffects = NewPath("wct_no_effects.sav");
+    CopyWithout(saved, noEffects, uint16_t(CEffects::CHUNK_ID));
+    FreshWorld();
+    EXPECT_NO_THROW(LoadFrom(noEffects, CWorldChunkTable::World()));
+    EXPECT_EQ(CEffects::GetEffects()->GetEffectCount(11), 0);
+    EXPECT_TRUE(g_WorldManager.HasLayers());
 }
 
 namespace
