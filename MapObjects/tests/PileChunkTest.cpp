@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "BaseLib/MapFile.h"
+
 #include "BaseLib/LittleEndian.h"
 #include "MapObjects/Pile/TradePileRole.h"
 
@@ -176,4 +178,46 @@ TEST_F(PileChunkTest, AMapRecordCountBeyondTheChunkIsRefused)
     EXPECT_EQ(g_cPileMgr.GetPileCount(), 0);
     g_cPileMgr.LoadMapPiles(chunk.data(), 16, 2);
     EXPECT_EQ(g_cPileMgr.GetPileCount(), 1);
+}
+
+TEST_F(PileChunkTest, BundledMapsCarryStartPilesOnFreeLand)
+{
+    for (const char* name : {"TestSmall", "TwoIslands", "Varied512"})
+    {
+        SCOPED_TRACE(name);
+        KZ::CMapFile file;
+        file.Open(std::string(KS_GAME_DIR) + "/Map/" + name + ".map", KZ::CMapFile::OPEN_READ, true);
+        uint32_t length = 0;
+        const uint8_t* info = file.LoadChunk(1, 0, nullptr, &length);
+        ASSERT_NE(info, nullptr);
+        const int size = info[12] | info[13] << 8;
+        file.ReleaseChunk(1, 0);
+        m_pMgr.reset();
+        ResetEntityGrid();
+        m_pMgr = std::make_unique<CMapObjectMgr>();
+        g_cPileMgr.Reset();
+        g_ESMgr.Reset();
+        g_WorldManager.BuildFromChunks(size, file.LoadChunk(13, 0, nullptr, &length), size_t(size) * size * 4,
+                                       file.LoadChunk(6, 0, nullptr, &length), size_t(size) * size * 4);
+        uint32_t records = 0;
+        ASSERT_NE(file.LoadChunk(PileMgr::MAP_CHUNK_ID, 0, &records, &length), nullptr);
+        file.ReleaseChunk(PileMgr::MAP_CHUNK_ID, 0);
+        g_cPileMgr.LoadMapPiles(file);
+        EXPECT_GT(records, 0u);
+        EXPECT_EQ(g_cPileMgr.GetPileCount(), int(records));
+        for (int id = 1; id <= m_pMgr->GetUpperMark(); ++id)
+        {
+            const CPile* pile = PileMgr::GetPile(id);
+            if (!pile)
+                continue;
+            const int cell = pile->GetMapIndex();
+            EXPECT_NE(g_Tiling.GetWalkSector(cell), 0) << pile->GetX() << "," << pile->GetY();
+            // A storage pile belongs to a player's store; loose goods may lie anywhere.
+            if (pile->GetRoleKind() == PileKind::STORAGE)
+                EXPECT_GT(g_WorldManager.GetCellOwner(cell), 0) << pile->GetX() << "," << pile->GetY();
+            else
+                EXPECT_EQ(pile->GetRoleKind(), PileKind::ANYWHERE);
+        }
+        file.Close();
+    }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -173,6 +174,15 @@ CMapSource CMapSource::Parse(const std::string& text)
             const long x = reader.Number("x", 0, last), y = reader.Number("y", 0, last);
             map.Set(layer, int(x), int(y), uint8_t(reader.Number("value", 0, 255)));
         }
+        else if (command == "pile")
+        {
+            const long x = reader.Number("x", 0, last), y = reader.Number("y", 0, last);
+            const long good = reader.Number("good", 1, 37), amount = reader.Number("amount", 1, 8);
+            const std::string kind = reader.Word("kind");
+            if (kind != "anywhere" && kind != "storage")
+                throw CMapSourceError(lineNo, "a pile is anywhere or storage");
+            map.AddPile(int(x), int(y), int(good), int(amount), kind == "anywhere");
+        }
         else if (command == "legend")
         {
             const ELayer layer = reader.Layer();
@@ -262,4 +272,11 @@ std::vector<uint8_t> CMapSource::GetLandscapeChunk() const
 std::vector<uint8_t> CMapSource::GetObjectChunk() const
 {
     return Interleave(OBJECT, OWNER, CELLFLAGS, RESOURCE);
+}
+
+void CMapSource::AddPile(int x, int y, int good, int amount, bool anywhere)
+{
+    const uint8_t record[PILE_RECORD_SIZE] = {uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8),
+                                              uint8_t(good), uint8_t(amount), anywhere ? PILE_ANYWHERE : uint8_t(0), 0};
+    m_Piles.insert(m_Piles.end(), std::begin(record), std::end(record));
 }
