@@ -300,3 +300,29 @@ TEST_F(PileTest, CreatePileStopsAtTheLimit)
     EXPECT_EQ(Create(1, 1, GOOD_LOG, 1, PileKind::STORAGE), 0);
     EXPECT_EQ(g_cPileMgr.GetPileCount(), PileMgr::MAX_PILES);
 }
+
+namespace
+{
+class CIdTaker : public IEntity
+{
+public:
+    explicit CIdTaker(int id) : IEntity(id) {}
+    uint32_t GetClassID() const override { return 0; }
+    SGfxObjectInfo* GetDrawInfo() override { return nullptr; }
+};
+}  // namespace
+
+TEST_F(PileTest, CreatePileGivesBackItsCountWithoutAnEntityId)
+{
+    Create(10, 10, GOOD_LOG, 1, PileKind::STORAGE);
+    for (int id = m_pMgr->GetFreeEntityId(); id > 0; id = m_pMgr->GetFreeEntityId())
+        new CIdTaker(id);
+    EXPECT_EQ(Create(11, 10, GOOD_LOG, 1, PileKind::STORAGE), 0);
+    EXPECT_EQ(g_cPileMgr.GetPileCount(), 1);
+    EXPECT_EQ(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(11, 10)), 0);
+}
+
+TEST(PileMgrDeathTest, AnUnknownRoleKindIsAnInternalError)
+{
+    EXPECT_EXIT(PileMgr::CreatePileRole(PileKind::LAST + 1), testing::ExitedWithCode(3), "Internal Error \\(P0\\)");
+}
