@@ -108,6 +108,17 @@ TEST_F(FutureEventsTest, EventsRunWhenTheirTickHasCome)
     EXPECT_EQ(Events().GetPendingCount(), 0);
 }
 
+TEST_F(FutureEventsTest, ADelayBeforeTickZeroStaysInTheBuckets)
+{
+    At(2);
+    ASSERT_TRUE(Events().PostEvent(3, -7, 0, 5, 0));
+    // Due in tick -5: bucket 27, which comes round in tick 27.
+    EXPECT_EQ(Events().GetRecord(CFutureEvents::FIRST_BUCKET_HEAD + 27).m_wNext, CFutureEvents::FIRST_EVENT);
+    RunTicks(2, 40);
+    ASSERT_EQ(m_Magic.m_Runs.size(), 1u);
+    EXPECT_EQ(m_Magic.m_Runs[0], (std::vector<int>{27, 0, 5, 0}));
+}
+
 TEST_F(FutureEventsTest, EveryEventOfABucketRunsInOneTick)
 {
     At(0);
