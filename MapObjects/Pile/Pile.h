@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "MapObjects/AnimatedEntity.h"
+#include "MapObjects/Pile/PileRole.h"
 #include "platform/Lumenforge/ILumenforge.h"
-
-class IPileRole;
 
 namespace PileKind
 {
