@@ -1,10 +1,10 @@
 #include "MapObjects/Pile/Pile.h"
 
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/Pile/PileRole.h"
-#include "MapObjects/StreamFields.h"
 #include "MapObjects/WorldManager.h"
 
 uint32_t CPile::s_uClassID = CPersistence::NO_CLASS_ID;
@@ -15,14 +15,6 @@ namespace
 const CPersistence::TDeclaration<CPile> s_Declaration;
 
 constexpr uint32_t CONSTRUCTED_FLAGS = EntityFlag::VISIBLE | PileFlag::WORKS;
-
-int32_t ReadInRange(std::istream& stream, int32_t min, int32_t max)
-{
-    const int32_t value = ReadInt32(stream);
-    if (value < min || value > max)
-        throw CKZInvalidMapException();
-    return value;
-}
 }  // namespace
 
 void* CPile::operator new(std::size_t size)
@@ -56,30 +48,40 @@ CPile::CPile(int x, int y, int good, int amount, std::unique_ptr<IPileRole> role
     CallRole([this](IPileRole& r) { r.Attach(*this); });
 }
 
+// The request list (its own version), then the pile's fields; the role
+// follows with its class id. Bytes are read as wider numbers so that a
+// value beyond the byte is refused instead of cut.
+template <class TSelf, class TVisitor>
+void CPile::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(REQUEST_VERSION);
+    v.template FieldAs<int32_t>(self.m_byRequestCount, FIELD.InRange(0, MAX_REQUESTS));
+    for (int i = 0; i < self.m_byRequestCount; ++i)
+    {
+        auto& request = self.m_aRequests[size_t(i)];
+        v.template FieldAs<int32_t>(request.m_wEntityId, FIELD.InRange(0, LAST_ENTITY_ID));
+        v.template FieldAs<int32_t>(request.m_cAmount, FIELD.InRange(-128, 127));
+        v.template FieldAs<int32_t>(request.m_byLinkKind, FIELD.InRange(0, 255));
+    }
+    v.Version(VERSION);
+    v.template FieldAs<int32_t>(self.m_byGood, FIELD.InRange(Good::NO_GOOD, Good::LAST));
+    v.template FieldAs<int32_t>(self.m_byAmount, FIELD.InRange(0, 255));
+    v.template FieldAs<int32_t>(self.m_byReserved, FIELD.InRange(0, 255));
+    v.template FieldAs<int32_t>(self.m_byAnnounced, FIELD.InRange(0, MAX_REQUESTS));
+    v.template FieldAs<int32_t>(self.m_byRoleKind, FIELD.InRange(0, PileKind::LAST));
+    v.template FieldAs<int32_t>(self.m_bySlot, FIELD.InRange(0, 255));
+    v.template FieldAs<int32_t>(self.m_byVariant, FIELD.InRange(0, 255));
+    v.template FieldAs<int32_t>(self.m_sDrawOffsetX, FIELD.InRange(-32768, 32767));
+    v.template FieldAs<int32_t>(self.m_sDrawOffsetY, FIELD.InRange(-32768, 32767));
+    v.template FieldAs<int32_t>(self.m_wBuilding, FIELD.InRange(0, LAST_ENTITY_ID));
+    v.Field(self.m_bOffer);
+}
+
 CPile::CPile(std::istream& stream)
     : IAnimatedEntity(stream)
 {
-    ReadExpectedVersion(stream, REQUEST_VERSION);
-    m_byRequestCount = uint8_t(ReadInRange(stream, 0, MAX_REQUESTS));
-    for (int i = 0; i < m_byRequestCount; ++i)
-    {
-        SRequest& request = m_aRequests[size_t(i)];
-        request.m_wEntityId = uint16_t(ReadInRange(stream, 0, LAST_ENTITY_ID));
-        request.m_cAmount = int8_t(ReadInRange(stream, -128, 127));
-        request.m_byLinkKind = uint8_t(ReadInRange(stream, 0, 255));
-    }
-    ReadExpectedVersion(stream, VERSION);
-    m_byGood = uint8_t(ReadInRange(stream, Good::NO_GOOD, Good::LAST));
-    m_byAmount = uint8_t(ReadInRange(stream, 0, 255));
-    m_byReserved = uint8_t(ReadInRange(stream, 0, 255));
-    m_byAnnounced = uint8_t(ReadInRange(stream, 0, MAX_REQUESTS));
-    m_byRoleKind = uint8_t(ReadInRange(stream, 0, PileKind::LAST));
-    m_bySlot = uint8_t(ReadInRange(stream, 0, 255));
-    m_byVariant = uint8_t(ReadInRange(stream, 0, 255));
-    m_sDrawOffsetX = int16_t(ReadInRange(stream, -32768, 32767));
-    m_sDrawOffsetY = int16_t(ReadInRange(stream, -32768, 32767));
-    m_wBuilding = uint16_t(ReadInRange(stream, 0, LAST_ENTITY_ID));
-    m_bOffer = ReadBool(stream);
+    CFieldReader reader(stream);
+    Fields(*this, reader);
     SetRoleNow(PileMgr::LoadPileRole(m_byRoleKind, stream));
 }
 
@@ -88,27 +90,8 @@ CPile::~CPile() = default;
 void CPile::Store(std::ostream& stream) const
 {
     IAnimatedEntity::Store(stream);
-    WriteField(stream, REQUEST_VERSION);
-    WriteField(stream, m_byRequestCount);
-    for (int i = 0; i < m_byRequestCount; ++i)
-    {
-        const SRequest& request = m_aRequests[size_t(i)];
-        WriteField(stream, request.m_wEntityId);
-        WriteField(stream, request.m_cAmount);
-        WriteField(stream, request.m_byLinkKind);
-    }
-    WriteField(stream, VERSION);
-    WriteField(stream, m_byGood);
-    WriteField(stream, m_byAmount);
-    WriteField(stream, m_byReserved);
-    WriteField(stream, m_byAnnounced);
-    WriteField(stream, m_byRoleKind);
-    WriteField(stream, m_bySlot);
-    WriteField(stream, m_byVariant);
-    WriteField(stream, m_sDrawOffsetX);
-    WriteField(stream, m_sDrawOffsetY);
-    WriteField(stream, m_wBuilding);
-    WriteField(stream, m_bOffer);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
     m_pRole->Store(stream);
 }
 

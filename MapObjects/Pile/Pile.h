@@ -155,6 +155,8 @@ public:
     }
 
 private:
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
     // Every call into the role goes through here, so that a role replaced
     // while one of its own methods runs is deleted only after it returned.
     template <typename TCall>

@@ -12,7 +12,6 @@
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/Pile/PileMgr.h"
-#include "MapObjects/StreamFields.h"
 #include "MapObjects/WorldManager.h"
 
 void PileMgr::LoadMapPiles(KZ::CMapFile& file)
@@ -60,13 +59,13 @@ void PileMgr::LoadMapPiles(const uint8_t* data, uint32_t length, uint32_t elemen
 std::string PileMgr::StoreText() const
 {
     CPersistOutStream stream;
-    WriteField(stream, CHUNK_VERSION);
+    WriteUInt32(stream, CHUNK_VERSION);
     std::vector<const CPile*> piles;
     if (g_pMapObjectMgr)
         for (int id = 0; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
             if (const CPile* pile = GetPile(id))
                 piles.push_back(pile);
-    WriteField(stream, piles.size());
+    WriteUInt32(stream, uint32_t(piles.size()));
     for (const CPile* pile : piles)
         pile->Store(stream);
     if (stream.fail())

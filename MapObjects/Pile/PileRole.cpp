@@ -1,31 +1,38 @@
 #include "MapObjects/Pile/PileRole.h"
 
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "MapObjects/Pile/Pile.h"
-#include "MapObjects/StreamFields.h"
+
+template <class TSelf, class TVisitor>
+void IPileRole::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(BASE_VERSION);
+    v.Field(self.m_wPileId);
+}
 
 IPileRole::IPileRole(std::istream& stream)
 {
-    ReadExpectedVersion(stream, BASE_VERSION);
-    m_wPileId = ReadUInt16(stream);
+    CFieldReader reader(stream);
+    Fields(*this, reader);
 }
 
 void IPileRole::Store(std::ostream& stream) const
 {
     WriteClassID(stream);
-    WriteField(stream, BASE_VERSION);
-    WriteField(stream, m_wPileId);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 void IPileRole::ReadRoleVersion(std::istream& stream)
 {
-    ReadExpectedVersion(stream, ROLE_VERSION);
+    CFieldReader(stream).Version(ROLE_VERSION);
 }
 
 void IPileRole::StoreWithRoleVersion(std::ostream& stream) const
 {
     IPileRole::Store(stream);
-    WriteField(stream, ROLE_VERSION);
+    CFieldWriter(stream).Version(ROLE_VERSION);
 }
 
 void IPileRole::OnGoodsAdded(CPile& pile, int)

@@ -50,4 +50,8 @@ protected:
     void StoreWithRoleVersion(std::ostream& stream) const;
 
     uint16_t m_wPileId = 0;
+
+private:
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };

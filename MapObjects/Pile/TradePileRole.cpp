@@ -1,13 +1,13 @@
 #include "MapObjects/Pile/TradePileRole.h"
 
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/IBuildingService.h"
 #include "MapObjects/IEcoSectorService.h"
 #include "MapObjects/IGameScriptService.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
-#include "MapObjects/StreamFields.h"
 
 uint32_t CTradePileRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
@@ -16,25 +16,27 @@ namespace
 const CPersistence::TDeclaration<CTradePileRole> s_Declaration;
 }  // namespace
 
+template <class TSelf, class TVisitor>
+void CTradePileRole::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(TRADE_VERSION, uint32_t(1));
+    v.Field(self.m_iState);
+    v.Field(self.m_iPendingAmount);
+    v.Field(self.m_iTakenAmount, FIELD.Since(2, 0));
+}
+
 CTradePileRole::CTradePileRole(std::istream& stream)
     : IPileRole(stream)
 {
-    const uint32_t version = ReadUInt32(stream);
-    if (version < 1 || version > TRADE_VERSION)
-        throw CKZInvalidMapException();
-    m_iState = ReadInt32(stream);
-    m_iPendingAmount = ReadInt32(stream);
-    if (version >= 2)
-        m_iTakenAmount = ReadInt32(stream);
+    CFieldReader reader(stream);
+    Fields(*this, reader);
 }
 
 void CTradePileRole::Store(std::ostream& stream) const
 {
     IPileRole::Store(stream);
-    WriteField(stream, TRADE_VERSION);
-    WriteField(stream, m_iState);
-    WriteField(stream, m_iPendingAmount);
-    WriteField(stream, m_iTakenAmount);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 bool CTradePileRole::BuildingWorks(const CPile& pile)

@@ -61,6 +61,8 @@ public:
     int GetTakenAmount() const { return m_iTakenAmount; }
 
 private:
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
     static bool IsCollecting(int state) { return state == COLLECTING || state == COLLECTING_SECOND; }
     static bool BuildingWorks(const CPile& pile);
     static int BuildingType(const CPile& pile);
