@@ -326,3 +326,16 @@ TEST(PileMgrDeathTest, AnUnknownRoleKindIsAnInternalError)
 {
     EXPECT_EXIT(PileMgr::CreatePileRole(PileKind::LAST + 1), testing::ExitedWithCode(3), "Internal Error \\(P0\\)");
 }
+
+TEST_F(PileTest, WithoutAnEconomyAPileListsNothingAndCountsNothing)
+{
+    TScopedService<IEcoSectorService> none(nullptr);
+    TScopedService<IStatisticService> noStatistics(nullptr);
+    CPile& pile = Pile(Create(10, 10, GOOD_LOG, 3, PileKind::STORAGE));
+    EXPECT_FALSE(pile.IsListed());
+    EXPECT_EQ(pile.AddGoods(2), 2);
+    pile.TakeGoods(4);
+    EXPECT_EQ(pile.GetAmount(), 1);
+    EXPECT_TRUE(m_Sectors.m_Goods.empty());
+    EXPECT_TRUE(m_Statistics.m_Stock.empty());
+}
