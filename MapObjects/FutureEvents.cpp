@@ -16,6 +16,7 @@
 #include "MapObjects/IVehicleService.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/SpiralTable.h"
+#include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldGraphics.h"
 #include "MapObjects/WorldManager.h"
 #include "logic/GameInfoRecord.h"
@@ -28,8 +29,6 @@ constexpr uint32_t CURRENT_LAYOUT = 0xFFFFFFFFu;  // -1: the whole record array
 constexpr uint32_t THAW_BITS = 0x3001000;
 constexpr uint32_t DAMAGEABLE_BITS = EntityFlag::TARGETABLE | EntityFlag::COMMANDABLE;
 constexpr int LAND_MARGIN = 3;
-constexpr int SETTLER_SLAVED_SETTLER = 55;
-constexpr int SETTLER_CARRIER = 1;
 
 int32_t Now()
 {
@@ -270,6 +269,9 @@ void CFutureEvents::RaiseLand(int x, int y, int level)
     if (level < 1 || !g_WorldManager.IsInside(x, y))
         return;
     const int cell = g_WorldManager.GetCellIndex(x, y);
+    // The conversion's own ground types (128 and 129 block walking) are
+    // outside the ground-change rule of worn paths and levelling, so only
+    // the 3-cell margin of ConvertLand keeps the map's edge.
     if (LevelOfGround(g_WorldManager.GetGroundType(cell)) >= level)
         return;
     g_WorldManager.SetGroundTypeAndRetile(cell, GROUND_OF_LEVEL[level]);

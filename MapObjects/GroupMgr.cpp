@@ -9,6 +9,7 @@
 #include "MapObjects/IMagicService.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/TargetSpreader.h"
+#include "MapObjects/UnitTypes.h"
 #include "logic/PlayerTables.h"
 #include "platform/Signalry/ISignalry.h"
 

@@ -22,7 +22,6 @@ public:
     static constexpr int MAX_MEMBERS = 100;
     static constexpr uint32_t LED_MEMBER_BIT = 0x800;
     static constexpr int LEADER_SHIFT = 12;
-    static constexpr int SETTLER_SQUADLEADER = 44;
     static constexpr uint32_t START_TAG = 0x3257F159;
     static constexpr uint32_t END_TAG = 0x3257F151;
     static constexpr uint32_t VERSION = 1;

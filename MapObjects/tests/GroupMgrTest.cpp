@@ -7,6 +7,7 @@
 #include "MapObjects/IMagicService.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/TargetSpreader.h"
+#include "MapObjects/UnitTypes.h"
 #include "platform/Signalry/HeadlessSignalry.h"
 
 namespace
@@ -117,7 +118,7 @@ TEST_F(GroupMgrTest, ASquadLeaderLeadsItsGroup)
 {
     CGroupUnit* first = Unit();
     g_cGroupMgr.AddToGroup(1, 6, first->GetId());
-    CGroupUnit* leader = Unit(1, CGroupMgr::SETTLER_SQUADLEADER);
+    CGroupUnit* leader = Unit(1, SETTLER_SQUADLEADER);
     ASSERT_TRUE(g_cGroupMgr.AddToGroup(1, 6, leader->GetId()));
     EXPECT_EQ(leader->GetGroupMask(), (1u << 6) | 6u << 12);
     EXPECT_TRUE(g_cGroupMgr.IsGroupLed(1, 6));
@@ -125,7 +126,7 @@ TEST_F(GroupMgrTest, ASquadLeaderLeadsItsGroup)
     CGroupUnit* later = Unit();
     g_cGroupMgr.AddToGroup(1, 6, later->GetId());
     EXPECT_EQ(later->GetGroupMask(), 1u << 6);
-    EXPECT_FALSE(g_cGroupMgr.AddToGroup(1, 6, Unit(1, CGroupMgr::SETTLER_SQUADLEADER)->GetId()));
+    EXPECT_FALSE(g_cGroupMgr.AddToGroup(1, 6, Unit(1, SETTLER_SQUADLEADER)->GetId()));
     EXPECT_FALSE(g_cGroupMgr.AddToGroup(1, 7, leader->GetId()));
 
     EXPECT_TRUE(g_cGroupMgr.RemoveFromGroup(1, 6, leader->GetId()));
@@ -212,7 +213,7 @@ TEST_F(GroupMgrTest, OrdersReachOnlyCommandableUnitsOnTheMap)
 
 TEST_F(GroupMgrTest, StoredGroupsLoadBack)
 {
-    CGroupUnit* leader = Unit(2, CGroupMgr::SETTLER_SQUADLEADER);
+    CGroupUnit* leader = Unit(2, SETTLER_SQUADLEADER);
     g_cGroupMgr.AddToGroup(2, 9, Unit(2)->GetId());
     g_cGroupMgr.AddToGroup(2, 9, leader->GetId());
     g_cGroupMgr.AddToGroup(1, 1, Unit()->GetId());
