@@ -6,6 +6,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/AnimatedEntity.h"
 #include "MapObjects/GroupSideBarInfo.h"
+#include "MapObjects/MagicSpellSideBarInfo.h"
 #include "MapObjects/IMagicService.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/TargetSpreader.h"

@@ -1,7 +1,7 @@
 #pragma once
-// The published records of the group side bar (record 25) and the spell
-// side bar (record 26): filled by the unit groups, read by the dialogs
-// while they handle the side-bar events. One instance of each.
+// The published record of the group side bar (record 25): filled by the
+// unit groups, read by the dialogs while they handle the side-bar events.
+// One instance.
 
 #include <cstdint>
 
@@ -17,24 +17,4 @@ struct CGroupSideBarInfo
     uint8_t m_abyGroupKind[GROUP_COUNT] = {};
 };
 
-struct CMagicSpellSideBarInfo
-{
-    static constexpr int32_t INFO_TYPE = 26;
-    static constexpr int SPELL_COUNT = 8;
-
-    struct SSpell
-    {
-        int32_t m_iSpell = 0;
-        int32_t m_iCastable = 0;
-        int32_t m_iCostPercent = 0;  // of the current mana; 0 without mana
-        int32_t m_iCost = 0;
-    };
-
-    void Clear() { *this = CMagicSpellSideBarInfo{}; }
-
-    int32_t m_iInfoType = INFO_TYPE;
-    SSpell m_aSpells[SPELL_COUNT] = {};
-};
-
 extern CGroupSideBarInfo g_cGroupSideBarInfo;
-extern CMagicSpellSideBarInfo g_cMagicSpellSideBarInfo;

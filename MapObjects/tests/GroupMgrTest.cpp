@@ -4,6 +4,7 @@
 #include "BaseLib/LittleEndian.h"
 #include "MapObjects/GroupMgr.h"
 #include "MapObjects/GroupSideBarInfo.h"
+#include "MapObjects/MagicSpellSideBarInfo.h"
 #include "MapObjects/IMagicService.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/TargetSpreader.h"
@@ -187,7 +188,9 @@ TEST_F(GroupMgrTest, AMoveIntoAnotherSectorSpreadsOverTheUnitsOwnSector)
         const int ty = event.m_aiArgs[2] >> 16;
         EXPECT_LE(tx, 29);
         if (i > 0)
+        {
             EXPECT_EQ((std::abs(tx - cx) % 2) + (std::abs(ty - cy) % 2), 0) << i;
+        }
     }
 }
 
