@@ -1,5 +1,6 @@
 #include "WorldObjectsFixture.h"
 
+#include "MapObjects/IGameScriptService.h"
 #include "MapObjects/Pile/PileRole.h"
 #include "MapObjects/Pile/TradePileRole.h"
 
@@ -338,4 +339,66 @@ TEST_F(PileTest, WithoutAnEconomyAPileListsNothingAndCountsNothing)
     EXPECT_EQ(pile.GetAmount(), 1);
     EXPECT_TRUE(m_Sectors.m_Goods.empty());
     EXPECT_TRUE(m_Statistics.m_Stock.empty());
+}
+
+namespace
+{
+class CRecordingScripts : public IGameScriptService
+{
+public:
+    int GetSubscriberCount(int eventId) override { return eventId == 17 ? m_iSubscribers : 0; }
+    void RaiseEvent(int eventId, int a, int b, int c) override { m_Raised.push_back({eventId, a, b, c}); }
+    int m_iSubscribers = 0;
+    std::vector<std::vector<int>> m_Raised;
+};
+}  // namespace
+
+TEST_F(PileTest, ATradePileReportsToItsBuildingAndItsScripts)
+{
+    CRecordingScripts scripts;
+    TScopedService<IGameScriptService> slot(&scripts);
+    const int market = (new CProbeBuilding(m_pMgr->GetFreeEntityId()))->GetId();
+    m_Buildings.m_Types[market] = CTradePileRole::BUILDING_MARKETPLACE;
+    CPile& pile = Pile(Create(10, 10, GOOD_LOG, 1, PileKind::TRADE));
+    pile.SetLink(0, market);
+    auto& role = static_cast<CTradePileRole&>(*pile.GetRole());
+    role.SetState(pile, CTradePileRole::STORED);
+    pile.AddGoods(1);
+    EXPECT_TRUE(scripts.m_Raised.empty());
+    scripts.m_iSubscribers = 1;
+    pile.AddGoods(1);
+    EXPECT_EQ(scripts.m_Raised, (std::vector<std::vector<int>>{{17, CTradePileRole::BUILDING_MARKETPLACE, GOOD_LOG, 1}}));
+
+    EXPECT_FALSE(pile.SetGoodByRole(GOOD_LOG));
+    EXPECT_FALSE(pile.SetGoodByRole(38));
+    EXPECT_TRUE(m_Buildings.m_Calls.empty());
+    EXPECT_TRUE(pile.SetGoodByRole(GOOD_WINE));
+    EXPECT_EQ(m_Buildings.m_Calls, (std::vector<std::string>{"trading good 22 37"}));
+    EXPECT_EQ(pile.GetGood(), GOOD_WINE);
+    EXPECT_EQ((m_Sectors.m_Goods[{Sector(10, 10), GOOD_LOG}]), 0);
+    EXPECT_EQ((m_Sectors.m_Goods[{Sector(10, 10), GOOD_WINE}]), 3);
+
+    role.SetState(pile, CTradePileRole::GIVING);
+    EXPECT_EQ(role.AddTakenAmount(2, &pile), 2);
+    EXPECT_EQ(role.AddTakenAmount(2, &pile), 1);
+    EXPECT_EQ(role.AddTakenAmount(2, &pile), 0);
+    EXPECT_EQ(role.AddTakenAmount(2, nullptr), 2);
+}
+
+TEST_F(PileTest, ADeliveryPileOffersWhileItsBuildingHasStopped)
+{
+    CPile& pile = Pile(Create(10, 10, GOOD_LOG, 2, PileKind::DELIVER));
+    EXPECT_FALSE(pile.IsListed());
+    pile.PostEvent(CEntityEvent(7));
+    Ticks(2);
+    EXPECT_TRUE(pile.IsListed());
+    CProbeCarrier* carrier = NewCarrier();
+    pile.RequestPickup(carrier->GetId(), 1, 2);
+    pile.PostEvent(CEntityEvent(8));
+    Ticks(2);
+    EXPECT_FALSE(pile.IsListed());
+    EXPECT_EQ(pile.GetReserved(), 0);
+    ASSERT_EQ(carrier->m_Events.size(), 1u);
+    EXPECT_EQ(carrier->m_Events[0], CEntityEvent(CPile::VOIDED_EVENT, 0, pile.GetId(), 0, 0));
+    EXPECT_EQ(carrier->m_aiLinks[2], 0);
 }
