@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "MapObjects/AnimatedEntity.h"
 #include "BaseLib/Persistence.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/Effects/Effects.h"
 #include "MapObjects/FutureEvents.h"
 #include "MapObjects/GroupMgr.h"
 #include "MapObjects/MapObjectMgr.h"
@@ -45,9 +48,10 @@ public:
     void LogicUpdate() override {}
 };
 
+// Per process: other test runs on the machine use the same names.
 std::string TempPath(const std::string& name)
 {
-    return (std::filesystem::temp_directory_path() / name).string();
+    return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)).string();
 }
 
 std::vector<uint8_t> ChunkBytes(KZ::CMapFile& file, uint16_t id)
@@ -89,6 +93,7 @@ protected:
     void TearDown() override
     {
         TearDownWorld();
+        CEffects::DestroyEffects();
         m_pMgr.reset();
         DestroyFutureEvents();
         g_cPileMgr.Reset();
@@ -107,6 +112,7 @@ protected:
         ShutdownEntityGrid();
         ResetEntityGrid();
         m_pMgr = std::make_unique<CMapObjectMgr>();
+        CEffects::CreateEffects(32, 32);
         CreateFutureEvents();
         g_cPileMgr.Reset();
         g_cGroupMgr.Clear();
@@ -162,6 +168,7 @@ protected:
         g_Tiling.BlockCell(22, 22);
         g_pFogging->RevealAll(true);
         g_pFogging->RevealAll(false);
+        m_iLastingEffect = CEffects::GetEffects()->CreateEffect(11, 7, 9);
         std::vector<CRingEntity*> entities;
         for (int i = 0; i < 3; ++i)
             entities.push_back(new CRingEntity(m_pMgr->GetFreeEntityId()));
@@ -178,6 +185,7 @@ protected:
     std::unique_ptr<CMapObjectMgr> m_pMgr;
     std::vector<std::string> m_Files;
     int m_iBucket = -1;
+    int m_iLastingEffect = 0;
     uint16_t m_wScheduled = 0;
     int m_iPile = 0;
 };
@@ -192,10 +200,10 @@ TEST_F(CWorldChunkTableTest, WorldOrdersAreTheSavedGames)
     std::vector<std::string> load;
     for (const SWorldChunkRow* row : table.GetLoadOrder())
         load.push_back(row->m_pszName);
-    const std::vector<std::string> saveOrder = {"SaveWorldMap", "g_pFutureEvents", "g_pMapObjectMgr", "g_cPileMgr",
-                                                "g_cGroupMgr", "GAME_CHUNK_FOGMAP"};
+    const std::vector<std::string> saveOrder = {"SaveWorldMap", "g_pFutureEvents", "GAME_CHUNK_EFFECTS", "g_pMapObjectMgr",
+                                                "g_cPileMgr", "g_cGroupMgr", "GAME_CHUNK_FOGMAP"};
     const std::vector<std::string> loadOrder = {"SaveWorldMap", "g_pMapObjectMgr", "g_cPileMgr", "g_pFutureEvents",
-                                                "g_cGroupMgr", "GAME_CHUNK_FOGMAP"};
+                                                "GAME_CHUNK_EFFECTS", "g_cGroupMgr", "GAME_CHUNK_FOGMAP"};
     EXPECT_EQ(save, saveOrder);
     EXPECT_EQ(load, loadOrder);
 }
@@ -219,11 +227,13 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
     ASSERT_NE(PileMgr::GetPile(m_iPile), nullptr);
     EXPECT_EQ(PileMgr::GetPile(m_iPile)->GetAmount(), 5);
     EXPECT_EQ(g_cPileMgr.GetPileCount(), 1);
+    EXPECT_EQ(CEffects::GetEffects()->GetEffectCount(11), 1);
+    EXPECT_EQ(CEffects::GetEffects()->GetRecord(m_iLastingEffect).m_iX, 7);
     StoreTo(second, CWorldChunkTable::World());
 
     // The chunks stand in the file in the save order of the rows, each
     // row's chunks in its own order.
-    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 142, 170, 163, 134, 135};
+    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 142, 143, 170, 163, 134, 135};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
     // The rows name exactly the chunks their stores write.
@@ -272,6 +282,15 @@ TEST_F(CWorldChunkTableTest, AMissingChunkOfAnyRowRefusesTheLoadBeforeAnythingLo
     CopyWithout(saved, whole, 0);
     FreshWorld();
     EXPECT_NO_THROW(LoadFrom(whole, CWorldChunkTable::World()));
+    EXPECT_EQ(CEffects::GetEffects()->GetEffectCount(11), 1);
+    // The effects are the one optional row: without them the game loads
+    // with none.
+    const std::string noEffects = NewPath("wct_no_effects.sav");
+    CopyWithout(saved, noEffects, uint16_t(CEffects::CHUNK_ID));
+    FreshWorld();
+    EXPECT_NO_THROW(LoadFrom(noEffects, CWorldChunkTable::World()));
+    EXPECT_EQ(CEffects::GetEffects()->GetEffectCount(11), 0);
+    EXPECT_TRUE(g_WorldManager.HasLayers());
 }
 
 namespace
