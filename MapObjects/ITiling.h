@@ -36,6 +36,11 @@ public:
     virtual void Rebuild() = 0;
     // The owner of a tile id of the tile layer, 0 for an id that is no tile.
     virtual int GetTileOwner(uint16_t tileId) const = 0;
+    // Whether the tiling is built over a map.
+    virtual bool IsBuilt() const = 0;
+    // The walk sector and the clearance (water) sector of a cell; 0 for none.
+    virtual int GetCellWalkSector(int cell) const = 0;
+    virtual int GetCellClearanceSector(int cell) const = 0;
 
     // No tiling: nothing is built, every query answers 0 or false.
     static ITiling& Null();
@@ -65,6 +70,9 @@ public:
     bool IsFootprintFree(int, int, int, const uint32_t*, uint8_t) const override { return m_Trace(), false; }
     void Rebuild() override { m_Trace(); }
     int GetTileOwner(uint16_t) const override { return m_Trace(), 0; }
+    bool IsBuilt() const override { return m_Trace(), false; }
+    int GetCellWalkSector(int) const override { return m_Trace(), 0; }
+    int GetCellClearanceSector(int) const override { return m_Trace(), 0; }
 
 private:
     CTraceOnce m_Trace{"no tiling: cell changes dropped, every sector query answers 0"};

@@ -4,12 +4,15 @@
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/FutureEvents.h"
 #include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/GroupMgr.h"
 #include "MapObjects/IScreenPositions.h"
 #include "MapObjects/ISelectionBox.h"
 #include "MapObjects/ITiling.h"
 #include "MapObjects/IWalkingLoader.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/PlayerTables.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/WorldManager.h"
@@ -53,13 +56,16 @@ void CreateMapObjectMgr()
         new CSettler(CMapObjectMgr::PLACEHOLDER_SETTLER_TYPE, g_pMapObjectMgr->GetFreeEntityId());
 }
 
-// The logic object owns the effects (and, once built, the future events);
-// the effects cover the map the running-game state chose for this game.
+// The logic object owns the future events and the effects; the effects
+// cover the map the running-game state chose for this game.
 void CreateLogic()
 {
+    CreateFutureEvents();
     const int size = g_pGameInfoRecord ? g_pGameInfoRecord->m_iMapSize : 0;
     CEffects::CreateEffects(size, size);
 }
+
+void ResetGroupMgr() { g_cGroupMgr.Clear(); }
 
 void ResetInputProcessor()
 {
@@ -87,6 +93,10 @@ void DeleteMapObjectMgr()
 
 void ResetEcoSectors() { g_ESMgr.Reset(); }
 
+void ResetPiles() { g_cPileMgr.Reset(); }
+
+void DeleteFutureEvents() { DestroyFutureEvents(); }
+
 void DeleteEffects() { CEffects::DestroyEffects(); }
 
 // What the logic object's destructor resets, in its order, before it
@@ -94,13 +104,13 @@ void DeleteEffects() { CEffects::DestroyEffects(); }
 constexpr SGameWorldStep LOGIC_RESET_STEPS[] = {
     {"animal counters", nullptr},
     {"decoration tables", nullptr},
-    {"piles", nullptr},
+    {"piles", ResetPiles},
     {"buildings", nullptr},
     {"settler counters", nullptr},
     {"vehicle counters", nullptr},
     {"economy sectors", ResetEcoSectors},
     {"statistics", nullptr},
-    {"future events deleted", nullptr},
+    {"future events deleted", DeleteFutureEvents},
     {"effects deleted", DeleteEffects},
 };
 
@@ -132,7 +142,7 @@ constexpr SGameWorldStep CREATE_STEPS[] = {
     {"game script manager", nullptr},
     {"computer players: init", nullptr},
     {"logic object: future events, effects", CreateLogic},
-    {"group manager reset", nullptr},
+    {"group manager reset", ResetGroupMgr},
     {"input processor reset", ResetInputProcessor},
     {"logic ring buffer", nullptr},
     {"player set-up", SetupPlayers},

@@ -9,6 +9,13 @@
 #include "BaseLib/PersistentClassTable.h"
 #include "MapObjects/EntityEvent.h"
 #include "MapObjects/EntityTask.h"
+#include "MapObjects/Pile/AnyWherePileRole.h"
+#include "MapObjects/Pile/BuildingSitePileRole.h"
+#include "MapObjects/Pile/DeliverPileRole.h"
+#include "MapObjects/Pile/Pile.h"
+#include "MapObjects/Pile/ProductionPileRole.h"
+#include "MapObjects/Pile/StoragePileRole.h"
+#include "MapObjects/Pile/TradePileRole.h"
 #include "libs/support/Tallowkit.h"
 
 namespace
@@ -28,19 +35,19 @@ constexpr CPersistence::SClassEntry Unbuilt(std::string_view name)
 const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CBuilding"),
     Unbuilt("CSettler"),
-    Unbuilt("CPile"),
+    TClass<CPile>(),
     Unbuilt("CLandAnimal"),
     Unbuilt("CPlant"),
     Unbuilt("CStone"),
     Unbuilt("CTree"),
     Unbuilt("CShadowHerb"),
     Unbuilt("CDecoObject"),
-    Unbuilt("CAnyWherePileRole"),
-    Unbuilt("CBuildingSitePileRole"),
-    Unbuilt("CDeliverPileRole"),
-    Unbuilt("CProductionPileRole"),
-    Unbuilt("CStoragePileRole"),
-    Unbuilt("CTradePileRole"),
+    TClass<CAnyWherePileRole>(),
+    TClass<CBuildingSitePileRole>(),
+    TClass<CDeliverPileRole>(),
+    TClass<CProductionPileRole>(),
+    TClass<CStoragePileRole>(),
+    TClass<CTradePileRole>(),
     Unbuilt("CAnimalRanchRole"),
     Unbuilt("CBarrackRole"),
     Unbuilt("CBigTempleRole"),

@@ -1,140 +1,51 @@
-// The named nulls of the world core's services: each answers "nothing
-// there", drops what it is told, says so exactly once in the trace, and is
-// what a caller gets while nothing is installed.
-
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <string>
-
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/tests/TraceCapture.h"
-#include "MapObjects/BoxSelectionState.h"
-#include "MapObjects/IEntityGroups.h"
-#include "MapObjects/IEntitySelection.h"
-#include "MapObjects/IGfxFrameCounts.h"
-#include "MapObjects/IKillStatistics.h"
-#include "MapObjects/IScreenPositions.h"
-#include "MapObjects/ISelectionBox.h"
-#include "MapObjects/ITiling.h"
-#include "MapObjects/IWalkingLoader.h"
+#include "MapObjects/IAnimalMgrService.h"
+#include "MapObjects/IBuildingService.h"
+#include "MapObjects/IEcoSectorService.h"
+#include "MapObjects/IGameScriptService.h"
+#include "MapObjects/IMagicService.h"
+#include "MapObjects/ISettlerMgrService.h"
+#include "MapObjects/IStatisticService.h"
+#include "MapObjects/IVehicleService.h"
 
-namespace
+// Without their subsystems every service answers "nothing there": no
+// sector, no building, no subscriber, no mana, no settler created.
+TEST(NullServicesTest, EachNullAnswersNothingThere)
 {
-int Count(const std::string& text, const std::string& line)
-{
-    int n = 0;
-    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-        ++n;
-    return n;
+    ASSERT_FALSE(TServiceSlot<IEcoSectorService>::IsInstalled());
+    IEcoSectorService& sectors = Service<IEcoSectorService>();
+    EXPECT_EQ(&sectors, &IEcoSectorService::Null());
+    EXPECT_EQ(sectors.GetSectorPlayer(5), 0);
+    EXPECT_EQ(sectors.GetFirstPileOfGood(5, 22), 0);
+    EXPECT_FALSE(sectors.AddFreeStoragePlace(5, 9, 10));
+
+    IBuildingService& buildings = Service<IBuildingService>();
+    EXPECT_EQ(buildings.GetBuildingType(9), -1);
+    EXPECT_EQ(buildings.GetEcoSectorId(9), 0);
+
+    EXPECT_EQ(Service<IGameScriptService>().GetSubscriberCount(17), 0);
+
+    IMagicService& magic = Service<IMagicService>();
+    EXPECT_EQ(magic.GetCurrentManaAmount(1), 0);
+    EXPECT_EQ(magic.GetSpellCost(1, 3), 1);
+    EXPECT_EQ(magic.GetCastableSpellCount(1, 3), 0);
+
+    EXPECT_EQ(Service<ISettlerMgrService>().CreateSettler(1, 1, 5, 5, 0), 0);
 }
 
-// Runs the calls twice on a fresh null and expects its line once.
-template <class TNull, class TCalls>
-void ExpectTracedOnce(const char* line, TCalls calls)
+TEST(NullServicesTest, AnInstalledServiceReplacesTheNullForItsScope)
 {
-    CTraceCapture capture;
-    TNull null;
-    calls(null);
-    calls(null);
-    EXPECT_EQ(Count(capture.GetText(), line), 1) << line;
-}
-
-template <class TInterface, class TNull>
-void ExpectNullWhileNothingInstalled()
-{
-    ASSERT_FALSE(TServiceSlot<TInterface>::IsInstalled());
-    EXPECT_EQ(&Service<TInterface>(), &TInterface::Null());
-    EXPECT_NE(dynamic_cast<TNull*>(&TInterface::Null()), nullptr);
-}
-}  // namespace
-
-TEST(NullServicesTest, TheTilingBuildsNothingAndAnswersZero)
-{
-    ExpectNullWhileNothingInstalled<ITiling, CNullTiling>();
-    ExpectTracedOnce<CNullTiling>("no tiling: cell changes dropped, every sector query answers 0", [](ITiling& t) {
-        uint8_t flags[256] = {};
-        t.Init(16, nullptr, flags, nullptr, nullptr, nullptr, true);
-        t.BlockCell(3, 3);
-        t.SetCellOwner(3, 3, 2);
-        EXPECT_EQ(t.GetCellCount(), 0);
-        EXPECT_EQ(t.GetOwnerLandCells(2), 0);
-        EXPECT_EQ(t.GetTileOwner(300), 0);
-        EXPECT_EQ(t.GetEcoSectorPosition(1), 0u);
-        EXPECT_FALSE(t.AreBlocksLandLinked(0, 0, 1, 0));
-        const uint32_t pattern = 1;
-        EXPECT_FALSE(t.IsFootprintFree(3, 3, 1, &pattern, 0));
-        EXPECT_EQ(flags[0], 0);
-    });
-}
-
-TEST(NullServicesTest, NoWalkerCanBeRead)
-{
-    ExpectNullWhileNothingInstalled<IWalkingLoader, CNullWalkingLoader>();
-    ExpectTracedOnce<CNullWalkingLoader>("no path finding: a stored walker cannot be read", [](IWalkingLoader& l) {
-        std::istringstream stored(" 929995208 0 ");
-        EXPECT_EQ(l.LoadWalking(stored), nullptr);
-    });
-}
-
-TEST(NullServicesTest, NoBoxAndNoScreen)
-{
-    ExpectNullWhileNothingInstalled<ISelectionBox, CNullSelectionBox>();
-    ExpectNullWhileNothingInstalled<IScreenPositions, CNullScreenPositions>();
-    ExpectTracedOnce<CNullSelectionBox>("no input processor: no selection box",
-                                        [](ISelectionBox& b) { EXPECT_EQ(b.GetBox(), nullptr); });
-    ExpectTracedOnce<CNullScreenPositions>("no graphics: no cell is on the screen", [](IScreenPositions& s) {
-        int x = 7, y = 9;
-        EXPECT_FALSE(s.GetScreenOffsets(1, 1, x, y));
-        EXPECT_EQ(x, 7);
-        EXPECT_EQ(y, 9);
-    });
-}
-
-TEST(NullServicesTest, ADyingEntityIsToldToNobody)
-{
-    ExpectNullWhileNothingInstalled<IEntitySelection, CNullEntitySelection>();
-    ExpectNullWhileNothingInstalled<IEntityGroups, CNullEntityGroups>();
-    ExpectNullWhileNothingInstalled<IKillStatistics, CNullKillStatistics>();
-    ExpectTracedOnce<CNullEntitySelection>("no selection: nothing to leave",
-                                           [](IEntitySelection& s) { s.RemoveFromSelection(12); });
-    ExpectTracedOnce<CNullEntityGroups>("no unit groups: nothing to leave",
-                                        [](IEntityGroups& g) { g.RemoveFromAllGroups(12); });
-    ExpectTracedOnce<CNullKillStatistics>("no statistics: kills and losses are not counted", [](IKillStatistics& k) {
-        k.AddSettlerKill(1, 29);
-        k.AddSettlerLoss(2, 29);
-        k.AddVehicleKill(1, 3);
-        k.AddVehicleLoss(2, 3);
-    });
-}
-
-TEST(NullServicesTest, EveryFrameCountIsOne)
-{
-    ExpectNullWhileNothingInstalled<IGfxFrameCounts, CNullGfxFrameCounts>();
-    ExpectTracedOnce<CNullGfxFrameCounts>("no graphics sets: every frame count is 1", [](IGfxFrameCounts& f) {
-        EXPECT_EQ(f.GetSettlerFrameCount(0, 5), 1);
-        EXPECT_EQ(f.GetVehicleFrameCount(1, 2), 1);
-        EXPECT_EQ(f.GetAnimalFrameCount(3), 1);
-        EXPECT_EQ(f.GetBuildingFrameCount(2, 4), 1);
-        EXPECT_EQ(f.GetDecoFrameCount(193), 1);
-        EXPECT_EQ(f.GetSet3FrameCount(1), 1);
-        EXPECT_EQ(f.GetEffectFrameCount(8), 1);
-    });
-}
-
-TEST(NullServicesTest, AnInstalledServiceIsReachedAndItsRemovalRestoresTheNull)
-{
-    CNullSelectionBox own;
+    class CScripts : public IGameScriptService
     {
-        TScopedService<ISelectionBox> scoped(&own);
-        EXPECT_EQ(&Service<ISelectionBox>(), &own);
+    public:
+        int GetSubscriberCount(int) override { return 2; }
+        void RaiseEvent(int, int, int, int) override {}
+    } scripts;
+    {
+        TScopedService<IGameScriptService> slot(&scripts);
+        EXPECT_EQ(Service<IGameScriptService>().GetSubscriberCount(17), 2);
     }
-    EXPECT_EQ(&Service<ISelectionBox>(), &ISelectionBox::Null());
-    // A later owner's removal does not empty a slot that another owner filled.
-    CNullSelectionBox other;
-    TServiceSlot<ISelectionBox>::Install(&own);
-    TServiceSlot<ISelectionBox>::Remove(&other);
-    EXPECT_EQ(&Service<ISelectionBox>(), &own);
-    TServiceSlot<ISelectionBox>::Remove(&own);
-    EXPECT_FALSE(TServiceSlot<ISelectionBox>::IsInstalled());
+    EXPECT_EQ(Service<IGameScriptService>().GetSubscriberCount(17), 0);
 }

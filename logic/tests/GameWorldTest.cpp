@@ -21,6 +21,8 @@
 #include "MapObjects/ITiling.h"
 #include "MapObjects/IWalkingLoader.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/Pile.h"
+#include "MapObjects/Pile/TradePileRole.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
@@ -85,8 +87,8 @@ TEST(GameWorldTest, StepsRunInTheGameObjectsOrder)
     // What is built so far.
     EXPECT_EQ(Names(CGameWorld::GetCreateSteps(), true),
               (std::vector<std::string>{"world services", "map-object manager",
-                                        "logic object: future events, effects", "input processor reset",
-                                        "player set-up"}));
+                                        "logic object: future events, effects", "group manager reset",
+                                        "input processor reset", "player set-up"}));
     EXPECT_EQ(Names(CGameWorld::GetDestroySteps(), true),
               (std::vector<std::string>{"fog of war done", "graphics object-layer access cleared",
                                         "map-object manager deleted", "logic object deleted", "player manager reset",
@@ -198,7 +200,9 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     EXPECT_EQ(CEntityEvent::s_uClassID, 65u);
     // A class not built yet, and a built one that is never loaded, refuse
     // their objects as bad classes.
-    for (const char* text : {" 1 1 ", " 3 1 ", " 73 1 ", " 2 1 "})
+    EXPECT_EQ(CPile::s_uClassID, 3u);
+    EXPECT_EQ(CTradePileRole::s_uClassID, 15u);
+    for (const char* text : {" 1 1 ", " 4 1 ", " 73 1 ", " 2 1 "})
     {
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;
