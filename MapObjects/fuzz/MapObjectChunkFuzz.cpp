@@ -12,8 +12,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!CGameWorld::Exists())
-        CGameWorld::Create();
+    // One world for the whole run, torn down when the program ends.
+    static const struct SWorld
+    {
+        SWorld() { CGameWorld::Create(); }
+        ~SWorld() { CGameWorld::Destroy(); }
+    } s_World;
     CMapObjectMgr* const mgr = g_pMapObjectMgr;
     const uint32_t syncBefore = mgr->GetSyncValue();
     const int bucketBefore = mgr->GetCurrentBucket();

@@ -35,6 +35,7 @@ struct SWorld
         CGameWorld::Create(SWorldMap::FromChunks(64, land.data(), land.size(), objects.data(), objects.size()), &m_Clock);
         m_pMgr = g_pMapObjectMgr;
     }
+    ~SWorld() { CGameWorld::Destroy(); }
     CGameInfoRecord m_Clock;
     CMapObjectMgr* m_pMgr = nullptr;
 };
