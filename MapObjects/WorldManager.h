@@ -173,6 +173,8 @@ public:
 private:
     void SetSize(int width, int height);
     void InitTiling(bool fromMapFile);
+    // The map's objects through the decoration creator, and its resources.
+    void PlaceMapObjects(const uint8_t* objects);
 
     int m_iHeight = 0;
     int m_iWidth = 0;

@@ -1,11 +1,27 @@
 #include "economy/DarkTribe.h"
 
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
+#include "MapObjects/Deco/DecoObjectTypes.h"
+#include "MapObjects/Entity.h"
+#include "MapObjects/MapObjectMgr.h"
+
 #include "MapObjects/GroundTypes.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
 #include "logic/GameInfoRecord.h"
 
 CDarkTribe g_DarkTribe;
+
+CDarkTribe::CDarkTribe()
+{
+    TServiceSlot<IDarkTribe>::Install(this);
+}
+
+CDarkTribe::~CDarkTribe()
+{
+    TServiceSlot<IDarkTribe>::Remove(this);
+}
 
 namespace
 {
@@ -60,6 +76,30 @@ void CDarkTribe::SetDarkLandCell(int x, int y, bool dark, int)
         g_WorldManager.SetFlag(cell, CellFlag::DARK_LAND);
     else
         g_WorldManager.ClearFlag(cell, CellFlag::DARK_LAND);
+    if (const int objectId = g_WorldManager.GetStaticObjectId(cell))
+        ConvertObjectAt(objectId, x, y, dark);
+}
+
+void CDarkTribe::ConvertObjectAt(int objectId, int x, int y, bool dark)
+{
+    const IEntity* object = g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(objectId) : nullptr;
+    if (!object || object->GetKind() != EntityKind::DECORATION || object->GetType() == DecoType::SHADOW_HERB)
+        return;
+    const int health = object->GetHealth();
+    const int type = object->GetType();
+    const int converted = dark ? GetDarkObjectType(type) : GetNormalObjectType(type);
+    DecoObjMgr& decorations = DecoObjMgr::Get();
+    decorations.RemoveObjectAt(x, y);
+    if (converted > 0 && decorations.CanPlaceObject(x, y, converted, false, 0))
+        decorations.AddObject(x, y, converted, health, true);
+    const int cell = g_WorldManager.GetCellIndex(x, y);
+    if (IsDark(cell) != dark)
+    {
+        if (dark)
+            g_WorldManager.SetFlag(cell, CellFlag::DARK_LAND);
+        else
+            g_WorldManager.ClearFlag(cell, CellFlag::DARK_LAND);
+    }
 }
 
 void CDarkTribe::FillEnclosedNeighbours(int x, int y, bool dark, int player)

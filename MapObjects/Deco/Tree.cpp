@@ -1,0 +1,166 @@
+#include "MapObjects/Deco/Tree.h"
+
+#include "BaseLib/PersistStream.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
+#include "MapObjects/Deco/DecoObjectTypes.h"
+#include "MapObjects/StreamFields.h"
+#include "MapObjects/WorldManager.h"
+#include "logic/GameInfoRecord.h"
+
+uint32_t CTree::s_uClassID = 0;
+
+namespace
+{
+CPersistence::TDeclaration<CTree> s_Declaration;
+}  // namespace
+
+CTree::CTree(int id, int x, int y, int type, int stage)
+    : IDecoObject(id, x, y, type, stage != 0)
+{
+    m_byStage = uint8_t(stage);
+    SetSprite(GetFirstSprite() + stage);
+    if (stage != 0)
+    {
+        m_byFrame = uint8_t(GameRandomDraw() % m_byFrameCount);
+        return;
+    }
+    m_byFrame = 0;
+    ScheduleUpdate(UPDATE_DELAY);
+}
+
+CTree::CTree(const CTree& shared, int id, int x, int y)
+    : IDecoObject(id, x, y, shared.GetType(), false)
+{
+    m_byStage = GROWN;
+    m_wAnimation = shared.m_wAnimation;
+    m_byFrameCount = shared.m_byFrameCount;
+    m_byFrame = shared.m_byFrame;
+}
+
+CTree::CTree(std::istream& stream)
+    : IDecoObject(stream)
+{
+    ReadExpectedVersion(stream, VERSION);
+    m_byActive = ReadUInt8(stream);
+    m_byStage = ReadUInt8(stream);
+    m_byFrameCount = ReadUInt8(stream);
+    m_uStepCounter = ReadUInt32(stream);
+    if (m_byStage > DECAYING || m_byFrameCount == 0)
+        throw CKZInvalidMapException();
+}
+
+void CTree::Store(std::ostream& stream) const
+{
+    IDecoObject::Store(stream);
+    WriteField(stream, VERSION);
+    WriteField(stream, m_byActive);
+    WriteField(stream, m_byStage);
+    WriteField(stream, m_byFrameCount);
+    WriteField(stream, m_uStepCounter);
+}
+
+int CTree::GetGoodType() const
+{
+    return DecoGood::LOG;
+}
+
+void CTree::NextStage()
+{
+    m_uStepCounter = 0;
+    ++m_byStage;
+    SetSprite(GetFirstSprite() + m_byStage);
+}
+
+void CTree::LogicUpdate()
+{
+    switch (m_byStage)
+    {
+    case 0:
+    case 1:
+    case 2:
+        if (++m_uStepCounter < GROWTH_STEPS)
+            break;
+        NextStage();
+        if (m_byStage == GROWN)
+        {
+            const int cell = GetOwnCell();
+            if (cell >= 0)
+                g_WorldManager.SetResource(cell, GROWN_RESOURCE);
+            // Replacing deletes this tree: nothing may follow.
+            DecoObjMgr::Get().ReplaceObject(GetX(), GetY(), m_byType, 0);
+            return;
+        }
+        break;
+    case FALLING:
+        m_byFrame = 0;
+        NextStage();
+        return;
+    case STUMP:
+        if (++m_uStepCounter >= STUMP_STEPS)
+        {
+            m_byFrame = 0;
+            NextStage();
+            // The decaying stump is stepped by the logic alone.
+            m_byFrameCount = 1;
+        }
+        break;
+    case DECAYING:
+        if (++m_uStepCounter >= STUMP_STEPS)
+        {
+            m_uStepCounter = 0;
+            ++m_byFrame;
+            if (m_byFrame >= GetSpriteFrameCount(m_wAnimation))
+            {
+                DecoObjMgr::Get().DeleteObject(m_wId);
+                return;
+            }
+        }
+        break;
+    default:
+        return;
+    }
+    ScheduleUpdate(UPDATE_DELAY);
+}
+
+void CTree::Fell()
+{
+    // Only a grown tree and the felled stages take work; the stump's stages
+    // come from its own updates.
+    if (m_byStage < GROWN || m_byStage >= STUMP)
+        return;
+    if (m_byStage == GROWN)
+    {
+        const int cell = GetOwnCell();
+        if (cell >= 0)
+            g_WorldManager.SetResource(cell, 0);
+    }
+    m_byFrame = 0;
+    NextStage();
+    if (m_byStage == FALLING)
+        ScheduleUpdate(m_byFrameCount - 1);
+    else if (m_byStage == STUMP)
+        ScheduleUpdate(UPDATE_DELAY);
+}
+
+void CTree::Damage(int)
+{
+    Fell();
+}
+
+void CTree::ApplyWork(int)
+{
+    Fell();
+}
+
+int CTree::GetConvertedType(bool toDark) const
+{
+    const int converted = IDecoObject::GetConvertedType(toDark);
+    if (converted == m_byType || IsStatic())
+        return converted;
+    return m_byStage == 1 ? m_byType : 0;
+}
+
+uint8_t CTree::GetDrawClass() const
+{
+    return m_byStage == GROWN ? DRAW_CLASS_ENTITY : DRAW_CLASS_DECO;
+}
