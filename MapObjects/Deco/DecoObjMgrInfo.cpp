@@ -81,4 +81,5 @@ void DecoObjMgr::LoadObjectInfoText(const char* text, std::size_t length, const 
                                        std::atoi(GetXmlAttribute(element, "building")),
                                        std::atoi(GetXmlAttribute(element, "pingPong")));
     }
+    m_byObjectInfoLoaded = 1;
 }
