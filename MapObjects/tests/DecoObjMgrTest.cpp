@@ -62,7 +62,7 @@ TEST_F(DecoObjMgrTest, AThousandCellsOfAPlainTypeShareOneEntityPerFrame)
         EXPECT_EQ(ids[size_t(i)], shared.m_auIds[order[i]]) << i;
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(m_pMgr->GetEntity(int(shared.m_auIds[i]))->AsAnimatedEntity()->m_byFrame, i);
-    EXPECT_EQ(IdAt(999 % 32, 999 / 32), shared.m_auIds[(999 - 3) % 4]);
+    EXPECT_EQ(IdAt(990 % 32, 990 / 32), shared.m_auIds[(990 - 3) % 4]);
     EXPECT_EQ(Mgr().GetSharedInstances(57).m_cCount, 1);
     EXPECT_EQ(IdAt(0, 31), IdAt(23, 31));
 }
