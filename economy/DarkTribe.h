@@ -29,6 +29,11 @@ public:
     // The decoration on the cell becomes the counterpart of its type for
     // the state, where it can stand; then the cell takes the state.
     void ConvertObjectAt(int objectId, int x, int y, bool dark);
+
+private:
+    // Walks around the blocked area next to the cell over cells of the
+    // state that carry the ring marks; true when the walk comes round.
+    bool CirclesBlockedArea(int x, int y, bool dark) const;
 };
 
 extern CDarkTribe g_DarkTribe;

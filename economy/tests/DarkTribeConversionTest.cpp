@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MapObjects/tests/DecoTestFixture.h"
+#include "MapObjects/SpiralTable.h"
 #include "economy/DarkTribe.h"
 
 namespace
@@ -63,5 +64,46 @@ TEST_F(DarkTribeConversionTest, ShadowHerbsStayAndTypesWithoutCounterpartGo)
     g_WorldManager.SetFlag(g_WorldManager.GetCellIndex(20, 20), CellFlag::DARK_LAND);
     g_DarkTribe.SetDarkLandCell(20, 20, true, 0);
     EXPECT_EQ(At(20, 20)->GetType(), 3);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(DarkTribeConversionTest, ClosingADarkRingAroundABlockingObjectConvertsIt)
+{
+    // A stone blocks its cell and six neighbours; ring 2 is its building-free ring.
+    DecoObjMgr::Get().AddObject(10, 10, 41, 5, true);
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    const int first = spiral.GetRingFirst(2);
+    const int last = spiral.GetRingLast(2);
+    for (int i = first; i < last; ++i)
+    {
+        const int cell = g_WorldManager.GetCellIndex(10 + spiral[i].m_cDx, 10 + spiral[i].m_cDy);
+        ASSERT_FALSE(g_WorldManager.HasFlag(cell, CellFlag::BLOCKED));
+        g_WorldManager.SetFlag(cell, CellFlag::DARK_LAND);
+    }
+    // One ring cell still green: darkening a cell outside the ring changes nothing.
+    g_DarkTribe.SetDarkLandCell(14, 10, true, 0);
+    EXPECT_EQ(At(10, 10)->GetType(), 41);
+    g_DarkTribe.SetDarkLandCell(10 + spiral[last].m_cDx, 10 + spiral[last].m_cDy, true, 0);
+    ASSERT_TRUE(At(10, 10));
+    EXPECT_EQ(At(10, 10)->GetType(), 253);
+    EXPECT_EQ(At(10, 10)->GetHealth(), 5);
+    EXPECT_TRUE(Dark(10, 10));
+}
+
+TEST_F(DarkTribeConversionTest, AnOpenRingConvertsNothing)
+{
+    DecoObjMgr::Get().AddObject(10, 10, 41, 5, true);
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    const int first = spiral.GetRingFirst(2);
+    const int last = spiral.GetRingLast(2);
+    // Two ring cells stay green; the second darkening does not close it.
+    for (int i = first + 1; i < last; ++i)
+        g_WorldManager.SetFlag(g_WorldManager.GetCellIndex(10 + spiral[i].m_cDx, 10 + spiral[i].m_cDy),
+                               CellFlag::DARK_LAND);
+    g_DarkTribe.SetDarkLandCell(10 + spiral[last].m_cDx, 10 + spiral[last].m_cDy, true, 0);
+    EXPECT_EQ(At(10, 10)->GetType(), 41);
+    EXPECT_FALSE(Dark(10, 10));
 }
 }  // namespace
