@@ -1,6 +1,6 @@
 # Two entries: `make run` builds Keystead and starts it on the bundled data,
 # `make test` builds and runs the whole test suite (normal build, sanitizer
-# build, short fuzz runs).
+# build, the tools on bad input, short fuzz runs).
 JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
@@ -34,8 +34,10 @@ run: release
 
 test: release asan
 	ctest --test-dir $(BUILD)/release -j $(JOBS) --output-on-failure
+	bash scripts/check-tools.sh $(BUILD)/release
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(BUILD)/asan -j $(JOBS) --output-on-failure
+	ASAN_OPTIONS=detect_leaks=1 bash scripts/check-tools.sh $(BUILD)/asan
 	$(MAKE) --no-print-directory fuzz
 
 bench: release

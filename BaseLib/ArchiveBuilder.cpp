@@ -4,11 +4,14 @@
 #include "BaseLib/ArchiveManager.h"
 
 #include "BaseLib/AsciiCase.h"
-#include "platform/os/File.h"
 #include "BaseLib/HostPath.h"
+#include "BaseLib/LittleEndian.h"
 #include "BaseLib/PackCodec.h"
+#include "platform/os/File.h"
+#include "platform/os/FileProblem.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -33,14 +36,14 @@ bool IsSkippedFolder(const std::string& sName, int iFlags)
 
 void PutU32(std::vector<uint8_t>& vec, uint32_t u)
 {
-    for (int i = 0; i < 4; ++i)
-        vec.push_back(static_cast<uint8_t>(u >> (8 * i)));
+    vec.resize(vec.size() + 4);
+    LittleEndian::Store32(vec.data() + vec.size() - 4, u);
 }
 
 void PutU16(std::vector<uint8_t>& vec, uint16_t u)
 {
-    vec.push_back(static_cast<uint8_t>(u));
-    vec.push_back(static_cast<uint8_t>(u >> 8));
+    vec.resize(vec.size() + 2);
+    LittleEndian::Store16(vec.data() + vec.size() - 2, u);
 }
 
 void ErrorBox(const std::string& sText)
@@ -80,13 +83,21 @@ public:
 
     int Build(const char* pszArchivePath, const char* pszHeader, int iFlags)
     {
+        const std::string sArchiveHostPath = ResolveGamePath(pszArchivePath);
+        std::error_code ec;
+        m_archiveFolder = fs::weakly_canonical(fs::absolute(sArchiveHostPath, ec), ec).parent_path();
         for (const auto& source : m_manager.m_vecBuildSources)
+        {
+            const int iResult = CheckSource(source);
+            if (iResult != ARCHIVE_BUILD_DONE)
+                return iResult;
             if (!Scan(ResolveGamePath(source.sFolder.c_str()), source.sArchiveFolder, source))
-                return ARCHIVE_BUILD_CANCELLED;
+                return m_iScanResult;
+        }
         std::string sHeader;
         if (!LoadHeader(pszHeader, iFlags, sHeader))
             return ARCHIVE_BUILD_CANNOT_READ_SOURCE;
-        const int iResult = Write(ResolveGamePath(pszArchivePath), sHeader);
+        const int iResult = Write(sArchiveHostPath, sHeader);
         return iResult == ARCHIVE_BUILD_DONE && m_bDuplicates ? ARCHIVE_BUILD_DUPLICATES : iResult;
     }
 
@@ -106,15 +117,58 @@ private:
         return true;
     }
 
+    // A source that names no folder, or a folder name inside the archive
+    // that leads outside the installation, is an error before anything is
+    // scanned or written.
+    static int CheckSource(const CArchiveManager::SBuildSource& source)
+    {
+        if (!IsInstallationFolderName(source.sArchiveFolder))
+        {
+            ErrorBox("The folder name \"" + source.sArchiveFolder + "\" is not a name inside the installation.");
+            return ARCHIVE_BUILD_CANNOT_READ_SOURCE;
+        }
+        const std::string sHostFolder = ResolveGamePath(source.sFolder.c_str());
+        std::error_code ec;
+        const fs::file_status status = fs::status(sHostFolder, ec);
+        if (!fs::exists(status))
+        {
+            ErrorBox("The source folder " + sHostFolder + " does not exist.");
+            return ARCHIVE_BUILD_CANNOT_READ_SOURCE;
+        }
+        if (!fs::is_directory(status))
+        {
+            ErrorBox("The source " + sHostFolder + " is not a folder.");
+            return ARCHIVE_BUILD_CANNOT_READ_SOURCE;
+        }
+        return ARCHIVE_BUILD_DONE;
+    }
+
+    bool FailScan(const std::string& sText)
+    {
+        ErrorBox(sText);
+        m_iScanResult = ARCHIVE_BUILD_CANNOT_READ_SOURCE;
+        return false;
+    }
+
     // Sub-folders first (unless the source says no), then the files of the
     // folder that match the pattern, both in name order so that a build is
-    // the same on every host. False when the build was cancelled.
+    // the same on every host. False when the build was cancelled or a folder
+    // cannot be read, leads back into the folders being scanned (a symbolic
+    // link loop) or holds the archive being built.
     bool Scan(const std::string& sHostFolder, const std::string& sArchiveFolder, const CArchiveManager::SBuildSource& source)
     {
+        std::error_code ec;
+        const fs::path canonical = fs::canonical(sHostFolder, ec);
+        if (ec)
+            return FailScan("Cannot read the folder " + sHostFolder + ": " + ksos::DescribeError(ec.value()) + ".");
+        if (std::find(m_vecScanning.begin(), m_vecScanning.end(), canonical) != m_vecScanning.end())
+            return FailScan("The folder " + sHostFolder + " leads back to " + canonical.string() + " (a symbolic link loop).");
+        if (!m_archiveFolder.empty() && canonical == m_archiveFolder)
+            return FailScan("The archive lies in the source folder " + sHostFolder + " and would pack itself.");
         std::vector<std::string> vecFolders;
         std::vector<std::string> vecFiles;
-        std::error_code ec;
-        for (fs::directory_iterator it(sHostFolder, ec), end; !ec && it != end; it.increment(ec))
+        fs::directory_iterator it(sHostFolder, ec);
+        for (fs::directory_iterator end; !ec && it != end; it.increment(ec))
         {
             const std::string sName = it->path().filename().string();
             std::error_code ecType;
@@ -123,8 +177,20 @@ private:
             else if (it->is_regular_file(ecType))
                 vecFiles.push_back(sName);
         }
+        if (ec)
+            return FailScan("Cannot read the folder " + sHostFolder + ": " + ksos::DescribeError(ec.value()) + ".");
         std::sort(vecFolders.begin(), vecFolders.end());
         std::sort(vecFiles.begin(), vecFiles.end());
+        m_vecScanning.push_back(canonical);
+        const bool bDone = ScanEntries(sHostFolder, sArchiveFolder, source, vecFolders, vecFiles);
+        m_vecScanning.pop_back();
+        return bDone;
+    }
+
+    bool ScanEntries(const std::string& sHostFolder, const std::string& sArchiveFolder,
+                     const CArchiveManager::SBuildSource& source, const std::vector<std::string>& vecFolders,
+                     const std::vector<std::string>& vecFiles)
+    {
         if (!(source.iFlags & ARCHIVE_SOURCE_NO_SUBFOLDERS))
             for (const std::string& sFolder : vecFolders)
                 if (!IsSkippedFolder(sFolder, source.iFlags)
@@ -148,7 +214,10 @@ private:
             {
                 const std::string sText = "The name " + sName + " appears twice in folder \"" + sDirectory + "\".";
                 if (m_manager.m_buildPrompt ? !m_manager.m_buildPrompt(sText) : (ErrorBox(sText), false))
+                {
+                    m_iScanResult = ARCHIVE_BUILD_CANCELLED;
                     return false;
+                }
                 m_bDuplicates = true;
                 break;
             }
@@ -178,27 +247,21 @@ private:
 
     int Write(const std::string& sHostPath, const std::string& sHeader)
     {
-        FILE* pFile = std::fopen(sHostPath.c_str(), "wb");
-        if (!pFile)
+        ksos::CFile file;
+        if (!file.Open(sHostPath.c_str(), ksos::FILE_WRITE | ksos::FILE_CREATE | ksos::FILE_TRUNCATE))
         {
-            ErrorBox("Cannot create the archive " + sHostPath + ".");
+            ErrorBox("Cannot create the archive " + sHostPath + ": " + ksos::DescribeError(errno) + ".");
             return ARCHIVE_BUILD_CANNOT_CREATE;
         }
-        const int iResult = WriteContent(pFile, sHeader);
-        if (std::fclose(pFile) != 0 && iResult == ARCHIVE_BUILD_DONE)
-        {
-            ErrorBox("Writing the archive " + sHostPath + " failed.");
-            return ARCHIVE_BUILD_SHORT_WRITE;
-        }
-        return iResult;
+        return WriteContent(file, sHeader);
     }
 
-    int WriteContent(FILE* pFile, const std::string& sHeader)
+    int WriteContent(ksos::CFile& file, const std::string& sHeader)
     {
         uint64_t uPosition = 0;
         auto put = [&](const void* pData, size_t iLength) {
             uPosition += iLength;
-            return std::fwrite(pData, 1, iLength, pFile) == iLength;
+            return file.Write(pData, iLength) == static_cast<int64_t>(iLength);
         };
         if (!put(sHeader.c_str(), sHeader.size() + 1))
             return ShortWrite();
@@ -208,7 +271,8 @@ private:
             std::vector<uint8_t> vecData;
             if (!ReadWholeFile(member.sHostPath, vecData))
             {
-                ErrorBox("Cannot read " + member.sHostPath + ".");
+                const std::string sProblem = ksos::DescribeReadProblem(member.sHostPath);
+                ErrorBox("Cannot read " + member.sHostPath + (sProblem.empty() ? "" : ": " + sProblem) + ".");
                 return ARCHIVE_BUILD_CANNOT_READ_SOURCE;
             }
             SEntry entry;
@@ -288,6 +352,9 @@ private:
     std::vector<SBuildMember> m_vecMembers;
     std::vector<std::string> m_vecDirectories;
     bool m_bDuplicates = false;
+    int m_iScanResult = ARCHIVE_BUILD_CANCELLED;
+    fs::path m_archiveFolder;
+    std::vector<fs::path> m_vecScanning; // the folders being scanned, outermost first
 };
 
 void CArchiveManager::AddBuildSource(const char* pszFolder, int iFlags, const char* pszPattern,

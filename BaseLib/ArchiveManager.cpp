@@ -4,12 +4,41 @@
 #include "BaseLib/Crc16.h"
 #include "BaseLib/HostPath.h"
 #include "BaseLib/LfsrCipher.h"
+#include "BaseLib/LittleEndian.h"
 #include "BaseLib/PackCodec.h"
+#include "libs/support/Tallowkit.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <numeric>
+
+bool IsInstallationFolderName(const std::string& sDirectory)
+{
+    if (sDirectory.empty())
+        return true;
+    if (sDirectory.size() >= 2 && sDirectory[1] == ':')
+        return false;
+    size_t iStart = 0;
+    while (true)
+    {
+        const size_t iEnd = sDirectory.find_first_of("\\/", iStart);
+        const std::string_view part =
+            std::string_view(sDirectory).substr(iStart, iEnd == std::string::npos ? std::string::npos : iEnd - iStart);
+        if (part.empty() || part == "..")
+            return false;
+        if (iEnd == std::string::npos)
+            return true;
+        iStart = iEnd + 1;
+    }
+}
+
+bool IsInstallationMemberPath(const std::string& sDirectory, const std::string& sMember)
+{
+    return !sMember.empty() && sMember != ".." && sMember.find_first_of("\\/") == std::string::npos
+           && IsInstallationFolderName(sDirectory);
+}
 
 uint32_t ArchiveChecksum(const uint8_t* pData, size_t iLength)
 {
@@ -64,17 +93,6 @@ void CArchiveManager::SplitPath(const std::string& sPath, std::string& sDirector
 
 namespace
 {
-uint32_t GetU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16
-           | static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint16_t GetU16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
 bool ReadAt(FILE* pFile, uint64_t uOffset, void* pBuffer, size_t iLength)
 {
     if (uOffset > static_cast<uint64_t>(std::numeric_limits<long>::max()))
@@ -140,15 +158,15 @@ int CArchiveManager::ReadDirectory(FILE* pFile, int16_t iArchive, int iFlags)
     uint8_t abHeader[ARCHIVE_HEADER_SIZE];
     if (!ReadAt(pFile, uFileSize - 4, abWord, 4))
         return ARCHIVE_CANNOT_READ;
-    const uint64_t uHeaderAt = GetU32(abWord);
+    const uint64_t uHeaderAt = LittleEndian::Load32(abWord);
     if (uHeaderAt + ARCHIVE_HEADER_SIZE > uFileSize - 4 || !ReadAt(pFile, uHeaderAt, abHeader, sizeof(abHeader)))
         return ARCHIVE_CANNOT_READ;
-    if (GetU32(abHeader + 4) != ARCHIVE_FORMAT_MARK)
+    if (LittleEndian::Load32(abHeader + 4) != ARCHIVE_FORMAT_MARK)
         return ARCHIVE_BAD_FORMAT;
-    const uint64_t uDirectoryBytes = GetU32(abHeader + 8);
-    const uint32_t uDirectoryCount = GetU32(abHeader + 12);
-    const uint64_t uMemberBytes = GetU32(abHeader + 16);
-    const uint32_t uMemberCount = GetU32(abHeader + 20);
+    const uint64_t uDirectoryBytes = LittleEndian::Load32(abHeader + 8);
+    const uint32_t uDirectoryCount = LittleEndian::Load32(abHeader + 12);
+    const uint64_t uMemberBytes = LittleEndian::Load32(abHeader + 16);
+    const uint32_t uMemberCount = LittleEndian::Load32(abHeader + 20);
     const uint64_t uEntryBytes = static_cast<uint64_t>(uMemberCount) * ARCHIVE_ENTRY_SIZE;
     const uint64_t uNamesAt = uHeaderAt + ARCHIVE_HEADER_SIZE;
     if (uNamesAt + uDirectoryBytes + uMemberBytes + uEntryBytes > uFileSize - 4
@@ -170,12 +188,12 @@ int CArchiveManager::ReadDirectory(FILE* pFile, int16_t iArchive, int iFlags)
     {
         const uint8_t* p = vecEntries.data() + static_cast<size_t>(i) * ARCHIVE_ENTRY_SIZE;
         SMember entry;
-        entry.uDataOffset = GetU32(p);
-        entry.uStoredSize = GetU32(p + 4);
-        entry.uUnpackedSize = GetU32(p + 8);
-        const int16_t iDirectory = static_cast<int16_t>(GetU16(p + 12));
-        entry.uFlags = static_cast<uint16_t>(GetU32(p + 16) & 0xFFFF);
-        entry.uChecksum = GetU32(p + 20);
+        entry.uDataOffset = LittleEndian::Load32(p);
+        entry.uStoredSize = LittleEndian::Load32(p + 4);
+        entry.uUnpackedSize = LittleEndian::Load32(p + 8);
+        const int16_t iDirectory = static_cast<int16_t>(LittleEndian::Load16(p + 12));
+        entry.uFlags = static_cast<uint16_t>(LittleEndian::Load32(p + 16) & 0xFFFF);
+        entry.uChecksum = LittleEndian::Load32(p + 20);
         const bool bDirectoryOk = iDirectory == -1 || (iDirectory >= 0 && static_cast<uint32_t>(iDirectory) < uDirectoryCount);
         if (!bDirectoryOk || static_cast<uint64_t>(entry.uDataOffset) + entry.uStoredSize > uHeaderAt)
             return ARCHIVE_CANNOT_READ;
@@ -183,28 +201,82 @@ int CArchiveManager::ReadDirectory(FILE* pFile, int16_t iArchive, int iFlags)
         block.vecEntries.push_back(std::move(entry));
     }
     m_vecArchives[iArchive]->uFileSize = static_cast<uint32_t>(uFileSize);
+    TraceOverlaps(block, iArchive);
     EnterMembers(block, iArchive, iFlags);
     return ARCHIVE_MOUNTED;
 }
 
 void CArchiveManager::EnterMembers(const SDirectoryBlock& block, int16_t iArchive, int iFlags)
 {
+    // A member must name a file inside the installation; a name that is
+    // empty, absolute or climbs out with ".." would make the loose-file
+    // test and every later lookup look outside it.
+    std::vector<bool> vecInside(block.vecEntries.size());
+    for (size_t i = 0; i < block.vecEntries.size(); ++i)
+    {
+        const int16_t iIndex = block.vecDirectoryIndex[i];
+        const std::string sDirectory = iIndex < 0 ? std::string() : block.vecDirectories[static_cast<size_t>(iIndex)];
+        vecInside[i] = IsInstallationMemberPath(sDirectory, block.vecMembers[i]);
+        if (!vecInside[i])
+            TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING,
+                                 "Archive %s: member \"%s\" of folder \"%s\" skipped: not a name inside the installation",
+                                 m_vecArchives[iArchive]->sPath.c_str(), block.vecMembers[i].c_str(), sDirectory.c_str());
+    }
     auto enterDirectory = [&](const std::string& sName, int16_t iIndex) {
-        SDirectory* pDirectory = FindDirectory(sName);
-        if (!pDirectory)
-        {
-            m_vecDirectories.push_back(std::make_unique<SDirectory>());
-            pDirectory = m_vecDirectories.back().get();
-            pDirectory->sName = sName;
-            m_bDirectoriesSorted = false;
-        }
+        SDirectory* pDirectory = nullptr;
         for (size_t i = 0; i < block.vecEntries.size(); ++i)
-            if (block.vecDirectoryIndex[i] == iIndex)
-                AddMember(*pDirectory, block.vecMembers[i], block.vecEntries[i], iArchive, iFlags);
+        {
+            if (block.vecDirectoryIndex[i] != iIndex || !vecInside[i])
+                continue;
+            if (!pDirectory)
+                pDirectory = FindDirectory(sName);
+            if (!pDirectory)
+            {
+                m_vecDirectories.push_back(std::make_unique<SDirectory>());
+                pDirectory = m_vecDirectories.back().get();
+                pDirectory->sName = sName;
+                m_bDirectoriesSorted = false;
+            }
+            AddMember(*pDirectory, block.vecMembers[i], block.vecEntries[i], iArchive, iFlags);
+        }
     };
     enterDirectory(std::string(), -1);
     for (size_t j = 0; j < block.vecDirectories.size(); ++j)
         enterDirectory(block.vecDirectories[j], static_cast<int16_t>(j));
+}
+
+// Members may share stored bytes (a builder may store equal files once), so
+// an overlap is no damage; it is traced because it is unusual.
+void CArchiveManager::TraceOverlaps(const SDirectoryBlock& block, int16_t iArchive) const
+{
+    // A few lines name the members; an archive full of them gets a count.
+    constexpr size_t NAMED_OVERLAPS = 8;
+    std::vector<size_t> vecOrder(block.vecEntries.size());
+    std::iota(vecOrder.begin(), vecOrder.end(), size_t(0));
+    std::stable_sort(vecOrder.begin(), vecOrder.end(), [&](size_t a, size_t b) {
+        return block.vecEntries[a].uDataOffset < block.vecEntries[b].uDataOffset;
+    });
+    const char* pszArchive = m_vecArchives[iArchive]->sPath.c_str();
+    uint64_t uReach = 0;
+    size_t iReaching = 0;
+    size_t iOverlaps = 0;
+    for (size_t i : vecOrder)
+    {
+        const SMember& entry = block.vecEntries[i];
+        if (entry.uStoredSize == 0)
+            continue;
+        if (entry.uDataOffset < uReach && ++iOverlaps <= NAMED_OVERLAPS)
+            TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Archive %s: members \"%s\" and \"%s\" share stored bytes",
+                                 pszArchive, block.vecMembers[iReaching].c_str(), block.vecMembers[i].c_str());
+        if (static_cast<uint64_t>(entry.uDataOffset) + entry.uStoredSize > uReach)
+        {
+            uReach = static_cast<uint64_t>(entry.uDataOffset) + entry.uStoredSize;
+            iReaching = i;
+        }
+    }
+    if (iOverlaps > NAMED_OVERLAPS)
+        TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Archive %s: %zu members share stored bytes with an earlier one",
+                             pszArchive, iOverlaps);
 }
 
 void CArchiveManager::AddMember(SDirectory& directory, const std::string& sName, const SMember& entry,

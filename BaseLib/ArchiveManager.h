@@ -60,6 +60,14 @@ constexpr uint32_t ARCHIVE_HEADER_SIZE = 24;
 constexpr uint32_t ARCHIVE_ENTRY_SIZE = 24;
 constexpr int16_t ARCHIVE_HIDDEN = -4;
 
+// True when a member name and the name of its directory (empty for the
+// root) name a file inside the installation: the member name is not empty,
+// no part of either is empty (a leading or doubled separator) or "..", and
+// the directory names no drive. The reader skips other members, the
+// builder refuses them.
+bool IsInstallationMemberPath(const std::string& sDirectory, const std::string& sMember);
+bool IsInstallationFolderName(const std::string& sDirectory);
+
 // The stored-bytes checksum of packed members (the container CRC-16).
 uint32_t ArchiveChecksum(const uint8_t* pData, size_t iLength);
 // Scrambles or unscrambles (the same operation) a member's bytes in place.
@@ -150,6 +158,7 @@ private:
     static void SplitPath(const std::string& sPath, std::string& sDirectory, std::string& sMember);
     int ReadDirectory(FILE* pFile, int16_t iArchive, int iFlags);
     void EnterMembers(const SDirectoryBlock& block, int16_t iArchive, int iFlags);
+    void TraceOverlaps(const SDirectoryBlock& block, int16_t iArchive) const;
     void AddMember(SDirectory& directory, const std::string& sName, const SMember& entry, int16_t iArchive, int iFlags);
     void SortDirectories();
     SDirectory* FindDirectory(const std::string& sName) const;

@@ -18,11 +18,13 @@ CConfigManager::~CConfigManager() = default;
 CConfigSection* CConfigManager::FindOrAddSection(const char* pszName)
 {
     const char* pszSection = pszName ? pszName : "";
-    for (const auto& pSection : m_vecSections)
-        if (pSection->GetName() == pszSection)
-            return pSection.get();
+    const auto it = m_mapSectionIndex.find(std::string_view(pszSection));
+    if (it != m_mapSectionIndex.end())
+        return it->second;
     m_vecSections.push_back(std::make_unique<CConfigSection>(pszSection));
-    return m_vecSections.back().get();
+    CConfigSection* pSection = m_vecSections.back().get();
+    m_mapSectionIndex.emplace(std::string_view(pSection->GetName()), pSection);
+    return pSection;
 }
 
 bool CConfigManager::LoadFile(const char* pszPath)

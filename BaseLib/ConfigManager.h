@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class IConfigManager
@@ -111,5 +112,8 @@ private:
     int ParseIntValue(const std::string& sValue) const;
 
     std::map<std::string, int> m_mapDefines;
+    // Sections in creation order; the index finds them by name (its keys
+    // view the sections' own names, which live as long as the sections).
     std::vector<std::unique_ptr<CConfigSection>> m_vecSections;
+    std::map<std::string_view, CConfigSection*> m_mapSectionIndex;
 };

@@ -174,6 +174,13 @@ std::vector<uint8_t> CMapFile::ReadPayload(const SChunkInfo& info)
     return packed;
 }
 
+// Trust no length before it is checked against what the payload can hold.
+bool CMapFile::IsLengthPossible(const SChunkInfo& info)
+{
+    return info.m_uUnpackedLength <= MAX_CHUNK_LENGTH && info.m_uUnpackedLength <= MaxUnpackedLength(info.m_uPackedLength) &&
+           !(info.m_uUnpackedLength > 0 && info.m_uPackedLength == 0);
+}
+
 const uint8_t* CMapFile::LoadChunk(uint16_t type, uint16_t subId, uint32_t* pElementCount, uint32_t* pLength)
 {
     const uint32_t key = MakeKey(type, subId);
@@ -206,9 +213,7 @@ const uint8_t* CMapFile::LoadChunk(uint16_t type, uint16_t subId, uint32_t* pEle
     if (!found)
         return nullptr;
 
-    // Trust no length before it is checked against what the payload can hold.
-    if (info.m_uUnpackedLength > MAX_CHUNK_LENGTH || info.m_uUnpackedLength > MaxUnpackedLength(info.m_uPackedLength) ||
-        (info.m_uUnpackedLength > 0 && info.m_uPackedLength == 0))
+    if (!IsLengthPossible(info))
         throw CKZInvalidMapException();
     const std::vector<uint8_t> packed = ReadPayload(info);
     if (ComputeContainerChecksum(packed.data(), packed.size()) != info.m_uChecksum)
@@ -310,6 +315,22 @@ std::vector<SChunkInfo> CMapFile::ListChunks()
     {
         const std::vector<uint8_t> packed = ReadPayload(chunk);
         chunk.m_bChecksumOk = ComputeContainerChecksum(packed.data(), packed.size()) == chunk.m_uChecksum;
+        if (!IsLengthPossible(chunk))
+            chunk.m_eVerdict = EChunkVerdict::BAD_LENGTH;
+        else if (!chunk.m_bChecksumOk)
+            chunk.m_eVerdict = EChunkVerdict::BAD_CHECKSUM;
+        else
+        {
+            std::vector<uint8_t> unpacked(size_t(chunk.m_uUnpackedLength) + 1);
+            try
+            {
+                UnpackPayload(unpacked.data(), chunk.m_uUnpackedLength, packed.data(), chunk.m_uPackedLength);
+            }
+            catch (const CKZInvalidMapException&)
+            {
+                chunk.m_eVerdict = EChunkVerdict::BAD_PAYLOAD;
+            }
+        }
     }
     return chunks;
 }

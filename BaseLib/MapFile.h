@@ -17,6 +17,15 @@ class IKZChunkObject;
 
 namespace KZ
 {
+// What the loader would say of a chunk (set by ListChunks).
+enum class EChunkVerdict : uint8_t
+{
+    INTACT,
+    BAD_LENGTH,    // the unpacked length is above the limit or more than the payload can hold
+    BAD_CHECKSUM,  // the payload does not match its checksum
+    BAD_PAYLOAD,   // the payload does not unpack to exactly the unpacked length
+};
+
 // One chunk header as stored, with where it lies and whether its payload
 // matches its checksum.
 struct SChunkInfo
@@ -30,6 +39,7 @@ struct SChunkInfo
     uint32_t m_uElementCount = 0;
     uint64_t m_uOffset = 0;       // of the header, from the file start
     bool m_bChecksumOk = false;   // only set by ListChunks
+    EChunkVerdict m_eVerdict = EChunkVerdict::INTACT;  // only set by ListChunks
 };
 
 class CMapFile
@@ -86,8 +96,9 @@ public:
     uint32_t GetStoredChecksum() const { return m_uStoredChecksum; }
     // Computes the whole-file checksum of the open file.
     uint32_t ComputeFileChecksum();
-    // Every chunk header in file order, each payload checked against its
-    // checksum; throws CKZInvalidMapException where a header runs past the end.
+    // Every chunk header in file order, each checked as LoadChunk checks it
+    // (lengths, checksum, unpacking); throws CKZInvalidMapException where a
+    // header runs past the end.
     std::vector<SChunkInfo> ListChunks();
 
     static uint32_t MakeKey(uint16_t type, uint16_t subId) { return uint32_t(subId) << 16 | type; }
@@ -105,6 +116,7 @@ private:
     // bytes remain. A payload reaching past the end of the file throws.
     bool ReadHeader(uint64_t pos, uint64_t fileLength, SChunkInfo& info);
     std::vector<uint8_t> ReadPayload(const SChunkInfo& info);
+    static bool IsLengthPossible(const SChunkInfo& info);
     void WriteWord(uint32_t value);
     [[noreturn]] void FailOpen();
 

@@ -10,10 +10,10 @@ int main() {
     Keystead::RunSupportStartup();
     char tracePath[300];
     if (!TallowkitGetTraceFilePath(tracePath, sizeof tracePath)) {
-        std::snprintf(tracePath, sizeof tracePath, "(none)");
+        tracePath[0] = '\0';
     }
-    std::printf("Keystead: start-up done, trace file %s.\n"
+    std::printf("Keystead: start-up done, %s.\n"
                 "The game itself is not there yet; the program ends here.\n",
-                tracePath);
+                Keystead::DescribeTraceFile(tracePath).c_str());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "Main/StartupTrace.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 
 #include "Main/Version.h"
 #include "libs/support/Tallowkit.h"
+#include "platform/os/File.h"
+#include "platform/os/FileProblem.h"
 
 namespace Keystead {
 
@@ -41,6 +44,25 @@ void BuildBanner(char* buffer, size_t size, unsigned major, unsigned minor, unsi
     } else {
         std::snprintf(buffer, size, "%s %u.%u.%u", PRODUCT_NAME, major, minor, build);
     }
+}
+
+std::string DescribeTraceFile(const char* gamePath) {
+    if (!gamePath || !*gamePath) {
+        return "no trace file was chosen";
+    }
+    const std::string host = ksos::ResolvePath(gamePath);
+    struct stat info {};
+    if (::stat(host.c_str(), &info) != 0) {
+        const std::string problem = ksos::DescribeWriteProblem(host);
+        return "no trace file: " + host + " could not be created" + (problem.empty() ? "" : ": " + problem);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return "no trace file: " + host + (S_ISDIR(info.st_mode) ? " is a directory" : " is not a plain file");
+    }
+    if (info.st_size == 0) {
+        return "no trace written: " + host + " stayed empty (is the disk full?)";
+    }
+    return "trace file " + host;
 }
 
 void RunSupportStartup() {

@@ -4,6 +4,7 @@
 // banner with the module list in the trace.
 
 #include <cstddef>
+#include <string>
 
 namespace Keystead {
 
@@ -22,5 +23,12 @@ void BuildBanner(char* buffer, size_t size, unsigned major, unsigned minor, unsi
 // activates the crash filter, the new handler and the report hook, and
 // writes the banner, the module list and the library facts to the trace.
 void RunSupportStartup();
+
+// The console's words on the trace file after start-up: "trace file
+// Log/Trace001.txt" (the host's path) when it holds the start-up lines,
+// otherwise what went wrong ("no trace file: Log/Trace001.txt could not be
+// created: its folder Log: permission denied"). The support library drops
+// lines it cannot write and tells nobody, so the file itself is looked at.
+std::string DescribeTraceFile(const char* gamePath);
 
 }  // namespace Keystead

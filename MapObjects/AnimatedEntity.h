@@ -53,4 +53,9 @@ public:
 protected:
     int32_t m_iRingBucket = -1;
     std::deque<CEntityEvent> m_Events;
+
+private:
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };

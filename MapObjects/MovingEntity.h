@@ -9,6 +9,8 @@
 #include "MapObjects/AnimatedEntity.h"
 #include "MapObjects/EntityTask.h"
 
+class CFieldReader;
+class CFieldWriter;
 class CWalking;
 
 namespace Activity
@@ -59,4 +61,12 @@ protected:
     bool m_bOwnsWalker = false;
     const CJobList* m_pJobList = nullptr;
     int m_iJobPart = 0;
+
+private:
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
+    // The walker's own stream, after its presence flag.
+    void VisitWalker(CFieldWriter& v) const;
+    void VisitWalker(CFieldReader& v);
 };

@@ -13,6 +13,8 @@
 #include "Pathing/GridGeometry.h"
 
 namespace KZ { class CMapFile; }
+class CLayerChunkReader;
+class CLayerChunkWriter;
 
 // Bits of the flag layer.
 namespace CellFlag
@@ -175,6 +177,13 @@ private:
     void InitTiling(bool fromMapFile);
     // The map's objects through the decoration creator, and its resources.
     void PlaceMapObjects(const uint8_t* objects);
+    // The saved layers with their chunk ids in chunk order, walked by the
+    // saving and by the loading visitor.
+    template <class TSelf, class TVisitor>
+    static void LayerChunks(TSelf& self, TVisitor& v);
+    // Chunk 210 holds the cell owners, which live in the tile layer's kind words.
+    void VisitOwners(CLayerChunkWriter& v) const;
+    void VisitOwners(CLayerChunkReader& v);
 
     int m_iHeight = 0;
     int m_iWidth = 0;

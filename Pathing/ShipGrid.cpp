@@ -198,8 +198,8 @@ int CShipOccupancyGrid::FindFreeShipSlot(uint32_t pos) const
 
 bool CShipOccupancyGrid::CanOccupyShipPosition(uint32_t pos) const
 {
-    const int x = int(pos & 0xFFFF);
-    const int y = int(pos >> 16);
+    const int x = MapPosX(pos);
+    const int y = MapPosY(pos);
     if (!m_bActive || !IsInside(x, y))
         return false;
     if ((m_pWords[x + y * m_iWidth] & 0xCB00) != ShipWater::WATER)
@@ -218,7 +218,7 @@ bool CShipOccupancyGrid::OccupyShipPosition(uint32_t pos)
 
 bool CShipOccupancyGrid::IsShipRegistered(uint32_t pos) const
 {
-    if (!m_bActive || !IsInside(int(pos & 0xFFFF), int(pos >> 16)))
+    if (!m_bActive || !IsInside(MapPosX(pos), MapPosY(pos)))
         return false;
     const uint32_t* slots = SlotsOf(pos);
     for (int i = 0; i < SLOTS; ++i)
@@ -254,8 +254,8 @@ bool CShipOccupancyGrid::MoveShipPosition(uint32_t newPos, uint32_t oldPos)
 
 bool CShipOccupancyGrid::HasEntityAt(uint32_t pos) const
 {
-    const int x = int(pos & 0xFFFF);
-    const int y = int(pos >> 16);
+    const int x = MapPosX(pos);
+    const int y = MapPosY(pos);
     return IsInside(x, y) && g_WorldManager.HasLayers() && g_WorldManager.GetMovingEntityId(x + y * m_iWidth) != 0;
 }
 
@@ -287,8 +287,8 @@ void CShipOccupancyGrid::ForEachWaterCellNear(int x, int y, F&& f)
 
 void CShipOccupancyGrid::MarkShip(uint32_t pos)
 {
-    const int x = int(pos & 0xFFFF);
-    const int y = int(pos >> 16);
+    const int x = MapPosX(pos);
+    const int y = MapPosY(pos);
     uint16_t& centre = m_pWords[x + y * m_iWidth];
     if (centre < ShipWater::WATER)
         return;
@@ -306,8 +306,8 @@ void CShipOccupancyGrid::MarkShip(uint32_t pos)
 
 void CShipOccupancyGrid::UnmarkShip(uint32_t pos)
 {
-    const int x = int(pos & 0xFFFF);
-    const int y = int(pos >> 16);
+    const int x = MapPosX(pos);
+    const int y = MapPosY(pos);
     uint16_t& centre = m_pWords[x + y * m_iWidth];
     if (centre < ShipWater::WATER)
         return;
@@ -328,7 +328,7 @@ void CShipOccupancyGrid::UnmarkShip(uint32_t pos)
             {
                 if (!ship || ship == pos)
                     continue;
-                if (GetHexDistance(int(ship & 0xFFFF) - x, int(ship >> 16) - y) <= UNMARK_SEARCH)
+                if (GetHexDistance(MapPosX(ship) - x, MapPosY(ship) - y) <= UNMARK_SEARCH)
                     ships[shipCount++] = ship;
             }
         }
@@ -339,7 +339,7 @@ void CShipOccupancyGrid::UnmarkShip(uint32_t pos)
         int second = 10;
         for (int i = 0; i < shipCount; ++i)
         {
-            const int d = GetHexDistance(int(ships[i] & 0xFFFF) - nx, int(ships[i] >> 16) - ny);
+            const int d = GetHexDistance(MapPosX(ships[i]) - nx, MapPosY(ships[i]) - ny);
             if (d < nearest)
             {
                 second = nearest;

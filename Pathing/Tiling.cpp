@@ -527,7 +527,7 @@ int CTiling::LabelBlock(int bx, int by, EMap which)
         STile& tile = m_aTiles[id];
         tile.m_uKind = WithCellCount(cls[firstCellOf[g]], count[g]);
         tile.m_uSector = 0;
-        tile.m_uPosition = Pack(px, py);
+        tile.m_uPosition = PackMapPos(px, py);
         tile.m_uLinks = EMPTY_LIST;
         tile.m_wPrev = tile.m_wNext = 0;
     }

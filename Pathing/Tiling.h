@@ -153,8 +153,8 @@ void CTiling::ForEachCellOfTile(EMap which, uint16_t tile, F&& f) const
     // A tile never leaves the block of its representative cell.
     const uint16_t* map = MapOf(which);
     const uint32_t pos = m_aTiles[tile].m_uPosition;
-    const int ox = PackedX(pos) & ~15;
-    const int oy = PackedY(pos) & ~15;
+    const int ox = MapPosX(pos) & ~15;
+    const int oy = MapPosY(pos) & ~15;
     for (int y = oy; y < oy + 16; ++y)
         for (int x = ox; x < ox + 16; ++x)
             if (map[CellIndex(x, y)] == tile)

@@ -202,14 +202,14 @@ void CTiling::RemoveCell(EMap which, int cell, int owner)
     bool deleted = false;
     if (tileRuns > 0)
     {
-        if (t.m_uPosition == Pack(cell % m_iWidth, cell / m_iWidth))
+        if (t.m_uPosition == PackMapPos(cell % m_iWidth, cell / m_iWidth))
         {
             for (int i = 0; i < runs.m_iCount; ++i)
             {
                 if (runs.m_awTile[i] != tile)
                     continue;
                 const int n = cell + m_aiNeighbour[runs.m_aiDirection[i]];
-                t.m_uPosition = Pack(n % m_iWidth, n / m_iWidth);
+                t.m_uPosition = PackMapPos(n % m_iWidth, n / m_iWidth);
                 break;
             }
         }
@@ -261,7 +261,7 @@ void CTiling::RemoveCell(EMap which, int cell, int owner)
     {
         // The tile may have fallen apart: the part around its position keeps
         // the id, every other part becomes a tile of its own.
-        int posCell = CellIndex(PackedX(t.m_uPosition), PackedY(t.m_uPosition));
+        int posCell = CellIndex(MapPosX(t.m_uPosition), MapPosY(t.m_uPosition));
         if (map[posCell] != tile)
         {
             for (int i = 0; i < runs.m_iCount; ++i)
@@ -269,7 +269,7 @@ void CTiling::RemoveCell(EMap which, int cell, int owner)
                 if (runs.m_awTile[i] == tile)
                 {
                     posCell = cell + m_aiNeighbour[runs.m_aiDirection[i]];
-                    t.m_uPosition = Pack(posCell % m_iWidth, posCell / m_iWidth);
+                    t.m_uPosition = PackMapPos(posCell % m_iWidth, posCell / m_iWidth);
                     break;
                 }
             }
@@ -289,11 +289,11 @@ void CTiling::RemoveCell(EMap which, int cell, int owner)
                 break;  // out of tiles: the part stays with the old tile
             STile& c = m_aTiles[clone];
             c.m_uKind = WithCellCount(c.m_uKind, RelabelFrom(which, start, tile, clone));
-            c.m_uPosition = Pack(start % m_iWidth, start / m_iWidth);
+            c.m_uPosition = PackMapPos(start % m_iWidth, start / m_iWidth);
             affected[affectedCount++] = clone;
         }
-        const int ox = PackedX(t.m_uPosition) & ~15;
-        const int oy = PackedY(t.m_uPosition) & ~15;
+        const int ox = MapPosX(t.m_uPosition) & ~15;
+        const int oy = MapPosY(t.m_uPosition) & ~15;
         int remaining = 0;
         for (int y = oy; y < oy + 16; ++y)
         {
@@ -349,7 +349,7 @@ void CTiling::AddCell(EMap which, int cell, uint32_t kind)
 
     if (!tile)
     {
-        tile = CreateTile(WithCellCount(kind, 1), Pack(cell % m_iWidth, cell / m_iWidth));
+        tile = CreateTile(WithCellCount(kind, 1), PackMapPos(cell % m_iWidth, cell / m_iWidth));
         if (!tile)
             return;
         map[cell] = tile;

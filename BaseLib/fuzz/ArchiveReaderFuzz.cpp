@@ -6,14 +6,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+namespace
+{
+// The archive of one input, removed when the input is done.
+struct SInputFile
+{
+    const std::string& sPath;
+    ~SInputFile() { std::remove(sPath.c_str()); }
+};
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t iSize)
 {
-    static const std::string s_sPath = "/tmp/ks_fuzz_archive_" + std::to_string(::getpid()) + ".lib";
+    static const std::string s_sPath =
+        (std::filesystem::temp_directory_path() / ("ks_fuzz_archive_" + std::to_string(::getpid()) + ".lib")).string();
+    const SInputFile input{s_sPath};
     FILE* pFile = std::fopen(s_sPath.c_str(), "wb");
     if (!pFile)
         return 0;

@@ -11,7 +11,9 @@
 
 namespace
 {
-volatile int g_iSum = 0;
+// Unsigned, so that adding up any numbers the text holds wraps instead of
+// overflowing.
+volatile unsigned g_uSum = 0;
 
 void Walk(pugi::xml_node element, int iDepth)
 {
@@ -19,7 +21,8 @@ void Walk(pugi::xml_node element, int iDepth)
         return;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
     {
-        g_iSum = g_iSum + std::atoi(GetXmlText(child)) + std::atoi(GetXmlAttribute(child, "id"));
+        g_uSum = g_uSum + static_cast<unsigned>(std::atoi(GetXmlText(child)))
+                 + static_cast<unsigned>(std::atoi(GetXmlAttribute(child, "id")));
         Walk(GetXmlChild(element, child.name(), 1), iDepth + 1);
         Walk(child, iDepth + 1);
     }

@@ -100,6 +100,26 @@ TEST_F(ConfigManagerTest, SectionEndsAtTheNextSectionBeforeItsBlock)
     EXPECT_EQ(manager.PeekInt("B", "X", 0), 1);
 }
 
+// Sections are found by their exact name, however many there are: a query
+// for an unknown name adds it once, and names differing in case are two.
+TEST_F(ConfigManagerTest, ManySectionsAreFoundByExactNameAndAddedOnce)
+{
+    std::string sText;
+    for (int i = 0; i < 3000; ++i)
+        sText += "[S" + std::to_string(i) + "]\r\n{\r\nValue = " + std::to_string(i) + "\r\n}\r\n";
+    sText += "[S7]\r\n{\r\nOther = 1\r\n}\r\n";
+    Parse(sText);
+    EXPECT_EQ(manager.PeekInt("S0", "Value", -1), 0);
+    EXPECT_EQ(manager.PeekInt("S2999", "Value", -1), 2999);
+    EXPECT_EQ(manager.GetKeyCount("S7"), 2);
+    EXPECT_EQ(manager.PeekInt("s7", "Value", -1), -1);
+    CConfigSection* pAdded = manager.FindOrAddSection("NEW");
+    EXPECT_EQ(manager.FindOrAddSection("NEW"), pAdded);
+    EXPECT_EQ(manager.FindOrAddSection("S42"), manager.FindOrAddSection(std::string("S42").c_str()));
+    EXPECT_NE(manager.FindOrAddSection(""), pAdded);
+    EXPECT_EQ(manager.FindOrAddSection(nullptr), manager.FindOrAddSection(""));
+}
+
 TEST_F(ConfigManagerTest, CommandLineArgumentsBecomeKeysOfTheirSectionOnly)
 {
     const char* const apszArgs[] = {

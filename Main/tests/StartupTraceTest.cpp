@@ -78,4 +78,71 @@ TEST(Program, EachRunLeavesTheNextNumberedTraceWithBannerAndModules) {
     }
 }
 
+TEST(TraceFileLine, SaysInWordsWhenThereIsNoTrace) {
+    char pattern[] = "/tmp/keystead-line-XXXXXX";
+    const std::filesystem::path folder = ::mkdtemp(pattern);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::filesystem::create_directories("Log/Trace002.txt");
+    std::ofstream("Log/Trace003.txt").close();
+    std::ofstream("Log/Trace004.txt") << "start-up lines";
+    std::ofstream("NotAFolder") << "x";
+    struct SCase {
+        const char* pGamePath;
+        const char* pSaid;
+    };
+    const SCase cases[] = {
+        {"log\\trace004.TXT", "trace file Log/Trace004.txt"},
+        {"Log\\Trace002.txt", "no trace file: Log/Trace002.txt is a directory"},
+        {"Log\\Trace003.txt", "no trace written: Log/Trace003.txt stayed empty (is the disk full?)"},
+        {"Missing\\Trace001.txt", "no trace file: Missing/Trace001.txt could not be created: its folder Missing does not exist"},
+        {"NotAFolder\\Trace001.txt", "no trace file: NotAFolder/Trace001.txt could not be created: its folder NotAFolder is not a directory"},
+        {"", "no trace file was chosen"},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(Keystead::DescribeTraceFile(c.pGamePath), c.pSaid) << c.pGamePath;
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
+
+// Starts the program in a folder where it may not create anything: as an
+// unprivileged user when the tests run as root. Returns standard output.
+std::string RunProgramInReadOnlyFolder(const std::filesystem::path& folder, int& status) {
+    const std::filesystem::path output = std::filesystem::temp_directory_path() / ("keystead-out-" + std::to_string(::getpid()));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::chdir(folder.c_str());
+        ::setenv("KS_REGISTRY_FILE", "/nonexistent/registry.txt", 1);
+        ::freopen(output.c_str(), "w", stdout);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(126);
+        }
+        ::execl(KS_PROGRAM, KS_PROGRAM, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::waitpid(child, &status, 0);
+    const std::string text = ReadText(output);
+    std::filesystem::remove(output);
+    return text;
+}
+
+TEST(Program, ReadOnlyFolderIsReportedAndStartUpGoesOn) {
+    char pattern[] = "/tmp/keystead-ro-XXXXXX";
+    const std::filesystem::path folder = ::mkdtemp(pattern);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                             std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                             std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    int status = 0;
+    const std::string said = RunProgramInReadOnlyFolder(folder, status);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(said.find("Keystead: start-up done, no trace file: Trace001.txt could not be created: its folder .: "
+                        "permission denied.\n"),
+              std::string::npos)
+        << said;
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <bitset>
 #include <vector>
 
+#include "BaseLib/FieldReader.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "BaseLib/PersistStream.h"
@@ -21,7 +22,6 @@
 #include "MapObjects/Deco/Stone.h"
 #include "MapObjects/Deco/Tree.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/StreamFields.h"
 #include "MapObjects/WorldManager.h"
 
 namespace
@@ -69,8 +69,9 @@ uint32_t ClassIdOfType(int type)
     return DecoType::IsMapStone(type) ? 0 : CDecoObject::s_uClassID;
 }
 
-// The stored entity and animation parts, as IEntity and IAnimatedEntity
-// write them; a decoration never has queued events.
+// The stored entity and animation parts as IEntity and IAnimatedEntity
+// write them, for the values the loader needs and checks; a decoration
+// never has queued events.
 void ReadEntityParts(std::istream& stream, SRecord& record)
 {
     Expect(ReadUInt32(stream) == IEntity::VERSION);
@@ -91,39 +92,27 @@ void ReadEntityParts(std::istream& stream, SRecord& record)
     ReadInt32(stream);  // animation tick
     ReadInt32(stream);  // ring bucket
     Expect(ReadUInt32(stream) == 0);
-    Expect(ReadUInt32(stream) == IDecoObject::VERSION);
-    Expect(ReadBool(stream) == record.m_bStatic);
 }
 
-// The class's own part, as its Store writes it.
-void ReadClassPart(std::istream& stream, uint32_t classId)
+// The decoration part and the class's own part, read by their field lists.
+void ReadClassParts(std::istream& stream, uint32_t classId, bool isStatic)
 {
-    Expect(ReadUInt32(stream) == 1);
+    CFieldReader reader(stream);
+    IDecoObject::CheckStored(reader, isStatic);
     if (classId == CStone::s_uClassID)
-        return;
-    if (classId == CDecoObject::s_uClassID)
-    {
-        ReadBool(stream);
-        ReadBool(stream);
-        ReadRange(stream, 1, 255);
-        ReadUInt16(stream);
-        return;
-    }
-    ReadUInt8(stream);  // active
-    int maxStage = 5;
-    if (classId == CTree::s_uClassID)
-        maxStage = CTree::DECAYING;
+        CStone::CheckStored(reader);
+    else if (classId == CDecoObject::s_uClassID)
+        CDecoObject::CheckStored(reader);
+    else if (classId == CTree::s_uClassID)
+        CTree::CheckStored(reader);
+    else if (classId == CPlant::s_uClassID)
+        CPlant::CheckStored(reader);
     else if (classId == CMushroom::s_uClassID)
-        maxStage = CMushroom::HARVESTED;
+        CMushroom::CheckStored(reader);
     else if (classId == CShadowHerb::s_uClassID)
-        maxStage = 3;
-    ReadRange(stream, 0, maxStage);
-    ReadRange(stream, 1, 255);  // frame count
-    if (classId == CPlant::s_uClassID)
-        ReadUInt8(stream);  // good
-    ReadUInt32(stream);     // step counter
-    if (classId == CHive::s_uClassID)
-        ReadInt32(stream);  // honey time
+        CShadowHerb::CheckStored(reader);
+    else
+        CHive::CheckStored(reader);
 }
 
 // Shared instances per type as the records will hold them.
@@ -168,12 +157,12 @@ std::string DecoObjMgr::StoreText() const
         if (const IEntity* entity = table.GetEntity(id); entity && entity->GetKind() == EntityKind::DECORATION)
             objects.push_back(static_cast<const IDecoObject*>(entity));
     CPersistOutStream stream;
-    WriteField(stream, CHUNK_VERSION);
-    WriteField(stream, m_byObjectInfoLoaded);
-    WriteField(stream, objects.size());
+    WriteUInt32(stream, CHUNK_VERSION);
+    WriteUInt8(stream, m_byObjectInfoLoaded);
+    WriteUInt32(stream, uint32_t(objects.size()));
     for (const IDecoObject* object : objects)
     {
-        WriteField(stream, object->IsStatic());
+        WriteBool(stream, object->IsStatic());
         object->Store(stream);
     }
     if (stream.fail())
@@ -217,7 +206,7 @@ void DecoObjMgr::LoadText(const char* text, std::size_t size)
             record.m_Start = stream.tellg();
             ReadEntityParts(stream, record);
             Expect(classId != 0 && classId == ClassIdOfType(record.m_iType));
-            ReadClassPart(stream, classId);
+            ReadClassParts(stream, classId, record.m_bStatic);
             CheckRecord(record, ids, shared);
             records.push_back(record);
         }

@@ -1,7 +1,7 @@
 #include "MapObjects/Deco/DecoObject.h"
 
-#include "BaseLib/PersistStream.h"
-#include "MapObjects/StreamFields.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 
 uint32_t CDecoObject::s_uClassID = 0;
 
@@ -36,26 +36,40 @@ CDecoObject::CDecoObject(int id, int x, int y, int type, int startIndex, int pin
     m_wLastTick = uint16_t(GetCurrentTick());
 }
 
+template <class TSelf, class TVisitor>
+void CDecoObject::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.template FieldAs<bool>(self.m_byForward);
+    v.template FieldAs<bool>(self.m_byLoop);
+    v.Field(self.m_byFrameCount, FIELD.InRange(1, 255));
+    v.Field(self.m_wLastTick);
+}
+
 CDecoObject::CDecoObject(std::istream& stream)
     : IDecoObject(stream)
 {
-    ReadExpectedVersion(stream, VERSION);
-    m_byForward = ReadBool(stream) ? 1 : 0;
-    m_byLoop = ReadBool(stream) ? 1 : 0;
-    m_byFrameCount = ReadUInt8(stream);
-    m_wLastTick = ReadUInt16(stream);
-    if (m_byFrameCount == 0)
-        throw CKZInvalidMapException();
+    CFieldReader reader(stream);
+    Fields(*this, reader);
+}
+
+void CDecoObject::CheckStored(CFieldReader& reader)
+{
+    struct
+    {
+        uint8_t m_byForward = 0;
+        uint8_t m_byLoop = 0;
+        uint8_t m_byFrameCount = 0;
+        uint16_t m_wLastTick = 0;
+    } image;
+    Fields(image, reader);
 }
 
 void CDecoObject::Store(std::ostream& stream) const
 {
     IDecoObject::Store(stream);
-    WriteField(stream, VERSION);
-    WriteField(stream, m_byForward != 0);
-    WriteField(stream, m_byLoop != 0);
-    WriteField(stream, m_byFrameCount);
-    WriteField(stream, m_wLastTick);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 void CDecoObject::AdvanceShownFrame(uint32_t elapsed)

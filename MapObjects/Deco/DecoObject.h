@@ -5,6 +5,8 @@
 
 #include "MapObjects/Deco/DecoObjectBase.h"
 
+class CFieldReader;
+
 // One display step of a back-and-forth animation: running forward the
 // frame loops and turns backward on landing exactly on the last frame;
 // running backward it stops at 0 and turns forward there.
@@ -21,6 +23,8 @@ public:
     // pingPong 0 makes the animation run back and forth.
     CDecoObject(int id, int x, int y, int type, int startIndex, int pingPong);
     explicit CDecoObject(std::istream& stream);
+    // Reads this class's part of a stored record without building an object.
+    static void CheckStored(CFieldReader& reader);
 
     uint32_t GetClassID() const override { return s_uClassID; }
     void Store(std::ostream& stream) const override;
@@ -38,4 +42,7 @@ private:
     uint8_t m_byForward = 1;
     uint8_t m_byLoop = 0;       // 1 = back and forth
     uint16_t m_wLastTick = 0;   // the tick of creation, low 16 bits
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };

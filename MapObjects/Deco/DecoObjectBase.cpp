@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
 #include "MapObjects/IGfxFrameCounts.h"
-#include "MapObjects/StreamFields.h"
 #include "MapObjects/WorldManager.h"
 #include "logic/GameInfoRecord.h"
 #include "platform/Lumenforge/ILumenforge.h"
@@ -32,11 +32,28 @@ IDecoObject::IDecoObject(int id, int x, int y, int type, bool isStatic)
         g_WorldManager.SetStaticObjectId(g_WorldManager.GetCellIndex(x, y), uint16_t(id));
 }
 
+template <class TSelf, class TVisitor>
+void IDecoObject::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.template FieldAs<bool>(self.m_byStatic);
+}
+
 IDecoObject::IDecoObject(std::istream& stream)
     : IAnimatedEntity(stream)
 {
-    ReadExpectedVersion(stream, VERSION);
-    m_byStatic = ReadBool(stream) ? 1 : 0;
+    CFieldReader reader(stream);
+    Fields(*this, reader);
+}
+
+void IDecoObject::CheckStored(CFieldReader& reader, bool isStatic)
+{
+    struct
+    {
+        uint8_t m_byStatic = 0;
+    } image;
+    Fields(image, reader);
+    reader.CheckRead((image.m_byStatic != 0) == isStatic);
 }
 
 IDecoObject::~IDecoObject()
@@ -59,8 +76,8 @@ void IDecoObject::operator delete(void* block)
 void IDecoObject::Store(std::ostream& stream) const
 {
     IAnimatedEntity::Store(stream);
-    WriteField(stream, VERSION);
-    WriteField(stream, m_byStatic != 0);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 int IDecoObject::GetConvertedType(bool toDark) const

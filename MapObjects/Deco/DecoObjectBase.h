@@ -15,6 +15,8 @@
 
 #include "MapObjects/AnimatedEntity.h"
 
+class CFieldReader;
+
 class IDecoObject : public IAnimatedEntity
 {
 public:
@@ -30,6 +32,8 @@ public:
     // Reads the stored part; the static-object layer is loaded already and
     // is not written.
     explicit IDecoObject(std::istream& stream);
+    // Reads this part of a stored record without building an object.
+    static void CheckStored(CFieldReader& reader, bool isStatic);
     // An own instance clears its cell of the static-object layer.
     ~IDecoObject() override;
 
@@ -78,4 +82,9 @@ protected:
     bool m_bShownForward = true;
     uint16_t m_wShownSprite = 0xFFFF;
     uint32_t m_uShownTick = 0;
+
+private:
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };

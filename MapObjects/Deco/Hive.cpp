@@ -1,11 +1,11 @@
 #include "MapObjects/Deco/Hive.h"
 
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/SpiralTable.h"
-#include "MapObjects/StreamFields.h"
 #include "MapObjects/WorldManager.h"
 #include "logic/GameInfoRecord.h"
 
@@ -32,28 +32,42 @@ CHive::CHive(int id, int x, int y, int type, int stage)
     ScheduleUpdate(UPDATE_DELAY);
 }
 
+template <class TSelf, class TVisitor>
+void CHive::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Field(self.m_byActive);
+    v.Field(self.m_byStage, FIELD.InRange(0, 5));
+    v.Field(self.m_byFrameCount, FIELD.InRange(1, 255));
+    v.Field(self.m_uStepCounter);
+    v.Field(self.m_iHoneyTime);
+}
+
 CHive::CHive(std::istream& stream)
     : IDecoObject(stream)
 {
-    ReadExpectedVersion(stream, VERSION);
-    m_byActive = ReadUInt8(stream);
-    m_byStage = ReadUInt8(stream);
-    m_byFrameCount = ReadUInt8(stream);
-    m_uStepCounter = ReadUInt32(stream);
-    m_iHoneyTime = ReadInt32(stream);
-    if (m_byStage > 5 || m_byFrameCount == 0)
-        throw CKZInvalidMapException();
+    CFieldReader reader(stream);
+    Fields(*this, reader);
+}
+
+void CHive::CheckStored(CFieldReader& reader)
+{
+    struct
+    {
+        uint8_t m_byActive = 0;
+        uint8_t m_byStage = 0;
+        uint8_t m_byFrameCount = 0;
+        uint32_t m_uStepCounter = 0;
+        int32_t m_iHoneyTime = 0;
+    } image;
+    Fields(image, reader);
 }
 
 void CHive::Store(std::ostream& stream) const
 {
     IDecoObject::Store(stream);
-    WriteField(stream, VERSION);
-    WriteField(stream, m_byActive);
-    WriteField(stream, m_byStage);
-    WriteField(stream, m_byFrameCount);
-    WriteField(stream, m_uStepCounter);
-    WriteField(stream, m_iHoneyTime);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 bool CHive::HasFlowerNear() const

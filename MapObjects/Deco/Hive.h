@@ -5,6 +5,8 @@
 
 #include "MapObjects/Deco/DecoObjectBase.h"
 
+class CFieldReader;
+
 class CHive : public IDecoObject
 {
 public:
@@ -20,6 +22,8 @@ public:
 
     CHive(int id, int x, int y, int type, int stage);
     explicit CHive(std::istream& stream);
+    // Reads this class's part of a stored record without building an object.
+    static void CheckStored(CFieldReader& reader);
 
     uint32_t GetClassID() const override { return s_uClassID; }
     void Store(std::ostream& stream) const override;
@@ -42,4 +46,7 @@ private:
     uint8_t m_byStage = 0;
     uint32_t m_uStepCounter = 0;
     int32_t m_iHoneyTime = HONEY_TIME;
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };

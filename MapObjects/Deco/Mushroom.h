@@ -5,6 +5,8 @@
 
 #include "MapObjects/Deco/DecoObjectBase.h"
 
+class CFieldReader;
+
 class CMushroom : public IDecoObject
 {
 public:
@@ -18,6 +20,8 @@ public:
     CMushroom(int id, int x, int y, int type, int stage);
     CMushroom(const CMushroom& shared, int id, int x, int y);
     explicit CMushroom(std::istream& stream);
+    // Reads this class's part of a stored record without building an object.
+    static void CheckStored(CFieldReader& reader);
 
     uint32_t GetClassID() const override { return s_uClassID; }
     void Store(std::ostream& stream) const override;
@@ -35,4 +39,7 @@ private:
     uint8_t m_byActive = 1;
     uint8_t m_byStage = 0;
     uint32_t m_uStepCounter = 0;
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };

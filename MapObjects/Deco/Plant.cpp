@@ -1,10 +1,10 @@
 #include "MapObjects/Deco/Plant.h"
 
 #include "BaseLib/ConfigManager.h"
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
-#include "MapObjects/StreamFields.h"
 #include "logic/GameInfoRecord.h"
 
 uint32_t CPlant::s_uClassID = 0;
@@ -40,28 +40,42 @@ CPlant::CPlant(const CPlant& shared, int id, int x, int y)
     SetStateFlags(DecoFlag::RIPE);
 }
 
+template <class TSelf, class TVisitor>
+void CPlant::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Field(self.m_byActive);
+    v.Field(self.m_byStage, FIELD.InRange(0, LAST_STAGE));
+    v.Field(self.m_byFrameCount, FIELD.InRange(1, 255));
+    v.Field(self.m_byGoodType);
+    v.Field(self.m_uStepCounter);
+}
+
 CPlant::CPlant(std::istream& stream)
     : IDecoObject(stream)
 {
-    ReadExpectedVersion(stream, VERSION);
-    m_byActive = ReadUInt8(stream);
-    m_byStage = ReadUInt8(stream);
-    m_byFrameCount = ReadUInt8(stream);
-    m_byGoodType = ReadUInt8(stream);
-    m_uStepCounter = ReadUInt32(stream);
-    if (m_byStage > LAST_STAGE || m_byFrameCount == 0)
-        throw CKZInvalidMapException();
+    CFieldReader reader(stream);
+    Fields(*this, reader);
+}
+
+void CPlant::CheckStored(CFieldReader& reader)
+{
+    struct
+    {
+        uint8_t m_byActive = 0;
+        uint8_t m_byStage = 0;
+        uint8_t m_byFrameCount = 0;
+        uint8_t m_byGoodType = 0;
+        uint32_t m_uStepCounter = 0;
+    } image;
+    Fields(image, reader);
 }
 
 void CPlant::Store(std::ostream& stream) const
 {
     IDecoObject::Store(stream);
-    WriteField(stream, VERSION);
-    WriteField(stream, m_byActive);
-    WriteField(stream, m_byStage);
-    WriteField(stream, m_byFrameCount);
-    WriteField(stream, m_byGoodType);
-    WriteField(stream, m_uStepCounter);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 int CPlant::GetFasterCropsDelay()

@@ -5,6 +5,8 @@
 
 #include "MapObjects/Deco/DecoObjectBase.h"
 
+class CFieldReader;
+
 class CPlant : public IDecoObject
 {
 public:
@@ -21,6 +23,8 @@ public:
     // An own ripe copy of a shared plant at (x, y).
     CPlant(const CPlant& shared, int id, int x, int y);
     explicit CPlant(std::istream& stream);
+    // Reads this class's part of a stored record without building an object.
+    static void CheckStored(CFieldReader& reader);
 
     uint32_t GetClassID() const override { return s_uClassID; }
     void Store(std::ostream& stream) const override;
@@ -43,4 +47,7 @@ private:
     uint8_t m_byStage = 0;
     uint8_t m_byGoodType = 0;
     uint32_t m_uStepCounter = 0;
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };

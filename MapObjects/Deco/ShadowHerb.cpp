@@ -1,10 +1,10 @@
 #include "MapObjects/Deco/ShadowHerb.h"
 
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/IDarkTribe.h"
-#include "MapObjects/StreamFields.h"
 
 uint32_t CShadowHerb::s_uClassID = 0;
 
@@ -20,26 +20,40 @@ CShadowHerb::CShadowHerb(int id, int x, int y, int type)
     ScheduleUpdate(m_byFrameCount);
 }
 
+template <class TSelf, class TVisitor>
+void CShadowHerb::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Field(self.m_byActive);
+    v.Field(self.m_byStage, FIELD.InRange(0, 3));
+    v.Field(self.m_byFrameCount, FIELD.InRange(1, 255));
+    v.Field(self.m_uStepCounter);
+}
+
 CShadowHerb::CShadowHerb(std::istream& stream)
     : IDecoObject(stream)
 {
-    ReadExpectedVersion(stream, VERSION);
-    m_byActive = ReadUInt8(stream);
-    m_byStage = ReadUInt8(stream);
-    m_byFrameCount = ReadUInt8(stream);
-    m_uStepCounter = ReadUInt32(stream);
-    if (m_byStage > 3 || m_byFrameCount == 0)
-        throw CKZInvalidMapException();
+    CFieldReader reader(stream);
+    Fields(*this, reader);
+}
+
+void CShadowHerb::CheckStored(CFieldReader& reader)
+{
+    struct
+    {
+        uint8_t m_byActive = 0;
+        uint8_t m_byStage = 0;
+        uint8_t m_byFrameCount = 0;
+        uint32_t m_uStepCounter = 0;
+    } image;
+    Fields(image, reader);
 }
 
 void CShadowHerb::Store(std::ostream& stream) const
 {
     IDecoObject::Store(stream);
-    WriteField(stream, VERSION);
-    WriteField(stream, m_byActive);
-    WriteField(stream, m_byStage);
-    WriteField(stream, m_byFrameCount);
-    WriteField(stream, m_uStepCounter);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 void CShadowHerb::LogicUpdate()

@@ -4,6 +4,8 @@
 
 #include "MapObjects/Deco/DecoObjectBase.h"
 
+class CFieldReader;
+
 class CShadowHerb : public IDecoObject
 {
 public:
@@ -13,6 +15,8 @@ public:
 
     CShadowHerb(int id, int x, int y, int type);
     explicit CShadowHerb(std::istream& stream);
+    // Reads this class's part of a stored record without building an object.
+    static void CheckStored(CFieldReader& reader);
 
     uint32_t GetClassID() const override { return s_uClassID; }
     void Store(std::ostream& stream) const override;
@@ -30,4 +34,7 @@ private:
     uint8_t m_byActive = 1;
     uint8_t m_byStage = 0;
     uint32_t m_uStepCounter = 0;  // kept 0
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };

@@ -1,9 +1,9 @@
 #include "MapObjects/Deco/Stone.h"
 
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
-#include "MapObjects/StreamFields.h"
 #include "MapObjects/WorldManager.h"
 
 uint32_t CStone::s_uClassID = 0;
@@ -29,11 +29,26 @@ CStone::CStone(const CStone& shared, int id, int x, int y)
     m_byHealth = uint8_t(shared.GetHealth());
 }
 
+template <class TSelf, class TVisitor>
+void CStone::Fields(TSelf&, TVisitor& v)
+{
+    v.Version(VERSION);
+}
+
 CStone::CStone(std::istream& stream)
     : IDecoObject(stream)
 {
-    ReadExpectedVersion(stream, VERSION);
+    CFieldReader reader(stream);
+    Fields(*this, reader);
     m_byFrameCount = uint8_t(GetSpriteFrameCount(m_wAnimation));
+}
+
+void CStone::CheckStored(CFieldReader& reader)
+{
+    struct
+    {
+    } image;
+    Fields(image, reader);
 }
 
 CStone::~CStone()
@@ -46,7 +61,8 @@ CStone::~CStone()
 void CStone::Store(std::ostream& stream) const
 {
     IDecoObject::Store(stream);
-    WriteField(stream, VERSION);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 SGfxObjectInfo* CStone::GetDrawInfo()

@@ -6,6 +6,8 @@
 
 #include "MapObjects/Deco/DecoObjectBase.h"
 
+class CFieldReader;
+
 class CStone : public IDecoObject
 {
 public:
@@ -17,6 +19,8 @@ public:
     CStone(int id, int x, int y, int type, int amount);
     CStone(const CStone& shared, int id, int x, int y);
     explicit CStone(std::istream& stream);
+    // Reads this class's part of a stored record without building an object.
+    static void CheckStored(CFieldReader& reader);
     // An own stone clears the resource byte of its cell.
     ~CStone() override;
 
@@ -29,4 +33,9 @@ public:
 
 protected:
     uint8_t GetDrawVariant() const override { return m_byHealth; }
+
+private:
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };

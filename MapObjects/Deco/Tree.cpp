@@ -1,9 +1,9 @@
 #include "MapObjects/Deco/Tree.h"
 
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
-#include "MapObjects/StreamFields.h"
 #include "MapObjects/WorldManager.h"
 #include "logic/GameInfoRecord.h"
 
@@ -37,26 +37,40 @@ CTree::CTree(const CTree& shared, int id, int x, int y)
     m_byFrame = shared.m_byFrame;
 }
 
+template <class TSelf, class TVisitor>
+void CTree::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Field(self.m_byActive);
+    v.Field(self.m_byStage, FIELD.InRange(0, DECAYING));
+    v.Field(self.m_byFrameCount, FIELD.InRange(1, 255));
+    v.Field(self.m_uStepCounter);
+}
+
 CTree::CTree(std::istream& stream)
     : IDecoObject(stream)
 {
-    ReadExpectedVersion(stream, VERSION);
-    m_byActive = ReadUInt8(stream);
-    m_byStage = ReadUInt8(stream);
-    m_byFrameCount = ReadUInt8(stream);
-    m_uStepCounter = ReadUInt32(stream);
-    if (m_byStage > DECAYING || m_byFrameCount == 0)
-        throw CKZInvalidMapException();
+    CFieldReader reader(stream);
+    Fields(*this, reader);
+}
+
+void CTree::CheckStored(CFieldReader& reader)
+{
+    struct
+    {
+        uint8_t m_byActive = 0;
+        uint8_t m_byStage = 0;
+        uint8_t m_byFrameCount = 0;
+        uint32_t m_uStepCounter = 0;
+    } image;
+    Fields(image, reader);
 }
 
 void CTree::Store(std::ostream& stream) const
 {
     IDecoObject::Store(stream);
-    WriteField(stream, VERSION);
-    WriteField(stream, m_byActive);
-    WriteField(stream, m_byStage);
-    WriteField(stream, m_byFrameCount);
-    WriteField(stream, m_uStepCounter);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 int CTree::GetGoodType() const

@@ -6,6 +6,8 @@
 
 #include "MapObjects/Deco/DecoObjectBase.h"
 
+class CFieldReader;
+
 class CTree : public IDecoObject
 {
 public:
@@ -26,6 +28,8 @@ public:
     // An own grown copy of a shared tree at (x, y).
     CTree(const CTree& shared, int id, int x, int y);
     explicit CTree(std::istream& stream);
+    // Reads this class's part of a stored record without building an object.
+    static void CheckStored(CFieldReader& reader);
 
     uint32_t GetClassID() const override { return s_uClassID; }
     void Store(std::ostream& stream) const override;
@@ -50,4 +54,7 @@ private:
     uint8_t m_byActive = 1;
     uint8_t m_byStage = 0;
     uint32_t m_uStepCounter = 0;
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };

@@ -223,21 +223,31 @@ TEST_F(CWorldManagerTest, IconLayerRejectsRecordsOutsideTheMap)
         uint32_t m_uColumn;
         uint32_t m_uRow;
     };
-    const std::vector<std::vector<SRecord>> bad = {
-        {{5, 16, 0}, {0, 0, 0}},  // column outside
-        {{5, 0, 16}, {0, 0, 0}},  // row outside
-        {{5, 1, 1}},              // no closing record
+    struct SCase
+    {
+        std::vector<SRecord> m_Records;
+        size_t m_uCut;  // bytes taken off the end
+        bool m_bAccepted;
     };
-    for (const auto& records : bad)
+    const SCase cases[] = {
+        {{{5, 15, 15}, {0, 0, 0}}, 0, true},   // last column and row
+        {{{5, 16, 0}, {0, 0, 0}}, 0, false},   // column outside
+        {{{5, 0, 16}, {0, 0, 0}}, 0, false},   // row outside
+        {{{5, 1, 1}}, 0, false},               // no closing record
+        {{{5, 1, 1}, {0, 0, 0}}, 11, true},    // the closing record counts by its value byte
+        {{{5, 1, 1}}, 1, false},               // a record cut short
+    };
+    for (const SCase& c : cases)
     {
         std::vector<uint8_t> bytes;
-        for (const SRecord& r : records)
+        for (const SRecord& r : c.m_Records)
         {
             const uint8_t record[12] = {r.m_byValue, 0, 0, 0,
                                         uint8_t(r.m_uColumn), uint8_t(r.m_uColumn >> 8), 0, 0,
                                         uint8_t(r.m_uRow), uint8_t(r.m_uRow >> 8), 0, 0};
             bytes.insert(bytes.end(), record, record + 12);
         }
+        bytes.resize(bytes.size() - c.m_uCut);
         {
             KZ::CMapFile file;
             file.Open(saved, KZ::CMapFile::OPEN_WRITE, false);
@@ -246,7 +256,18 @@ TEST_F(CWorldManagerTest, IconLayerRejectsRecordsOutsideTheMap)
         }
         KZ::CMapFile file;
         file.Open(saved, KZ::CMapFile::OPEN_READ, true);
-        EXPECT_THROW(g_WorldManager.GetIconLayer()->Load(file, WorldChunk::ICONS), CKZInvalidMapException);
+        CHelperObjMap& icons = *g_WorldManager.GetIconLayer();
+        if (c.m_bAccepted)
+        {
+            ASSERT_NO_THROW(icons.Load(file, WorldChunk::ICONS)) << bytes.size();
+            const SRecord& first = c.m_Records[0];
+            icons.SelectRow(int(first.m_uRow));
+            EXPECT_EQ(icons.GetInRow(int(first.m_uColumn)), first.m_byValue);
+        }
+        else
+        {
+            EXPECT_THROW(icons.Load(file, WorldChunk::ICONS), CKZInvalidMapException) << bytes.size();
+        }
     }
 }
 

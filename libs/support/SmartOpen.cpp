@@ -1,6 +1,7 @@
 // Numbered trace files: Log\Trace001.txt onward, at most ten kept, the
 // numbering starting again at 1 once it reached 900.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -100,6 +101,32 @@ unsigned ChooseNewNumber(const SFoundNumbers& found, unsigned deleted) {
     return NUMBER_LIMIT - 1;
 }
 
+// Claims the chosen number by creating its file exclusively, so that
+// programs started at the same moment in one folder never share a trace:
+// a name that appeared since the folder was listed counts as used and the
+// next number is chosen by the same rule. When the file cannot be created
+// at all the chosen name is kept and opening the trace fails as before.
+std::string ClaimNewName(SFoundNumbers& found, const std::string& folder, const char* baseName, unsigned deleted) {
+    std::string path;
+    for (unsigned attempt = 0; attempt < NUMBER_LIMIT; ++attempt) {
+        const unsigned number = ChooseNewNumber(found, deleted);
+        path = NumberedName(folder, baseName, number);
+        const int fd = ksos::OpenDescriptor(path.c_str(), ksos::FILE_WRITE | ksos::FILE_EXCLUSIVE);
+        if (fd >= 0) {
+            ksos::CloseDescriptor(fd);
+            break;
+        }
+        if (errno != EEXIST || found.abUsed[number]) {
+            break;
+        }
+        found.abUsed[number] = true;
+        ++found.uCount;
+        found.uSmallest = number < found.uSmallest ? number : found.uSmallest;
+        found.uLargest = number > found.uLargest ? number : found.uLargest;
+    }
+    return path;
+}
+
 }  // namespace
 
 extern "C" void TallowkitSmartOpenTraceFile(const char* /*unused*/, const char* baseName) {
@@ -118,6 +145,6 @@ extern "C" void TallowkitSmartOpenTraceFile(const char* /*unused*/, const char* 
     }
     SFoundNumbers found = FindNumbers(folder, base);
     const unsigned deleted = DeleteOldest(found, folder, base, FilesToDelete(found));
-    const std::string path = NumberedName(folder, base, ChooseNewNumber(found, deleted));
+    const std::string path = ClaimNewName(found, folder, base, deleted);
     file->SetFileModePathAndCreateOrDeleteIfDesired(TALLOWKIT_FILE_CREATE, path.c_str());
 }

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/os/WriteChannel.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -266,6 +268,7 @@ int OpenDescriptor(const char* path, unsigned flags) {
     if (flags & FILE_CREATE) options |= O_CREAT;
     if (flags & FILE_TRUNCATE) options |= O_TRUNC;
     if (flags & FILE_WRITE_THROUGH) options |= O_DSYNC;
+    if (flags & FILE_EXCLUSIVE) options |= O_CREAT | O_EXCL;
     const std::string host = ResolvePath(path);
     int fd;
     do {
@@ -280,7 +283,7 @@ bool WriteDescriptor(int fd, const void* bytes, size_t count) {
     }
     size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::write(fd, static_cast<const char*>(bytes) + done, count - done);
+        const long n = ChannelWrite(fd, static_cast<const char*>(bytes) + done, count - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);

@@ -40,7 +40,8 @@ enum EFileFlags : unsigned {
     FILE_WRITE = 2,          // write access
     FILE_CREATE = 4,         // create when missing
     FILE_TRUNCATE = 8,       // an existing file is emptied
-    FILE_WRITE_THROUGH = 16  // every write reaches the disk before it returns
+    FILE_WRITE_THROUGH = 16, // every write reaches the disk before it returns
+    FILE_EXCLUSIVE = 32      // create; fails when the name exists already
 };
 
 enum class ESeekOrigin { Begin, Current, End };

@@ -11,6 +11,8 @@
 #include <strings.h>
 #include <vector>
 
+#include "platform/os/File.h"
+#include "platform/os/ReplaceOnCommit.h"
 #include "platform/os/TNeverDestroyed.h"
 
 namespace ksos {
@@ -132,25 +134,32 @@ void MakeParentFolders(const std::string& file) {
 bool Save(const std::vector<SKey>& keys) {
     const std::string file = RegistryFile();
     MakeParentFolders(file);
-    const std::string temporary = file + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const SKey& key : keys) {
-            out << '[' << key.strPath << "]\n";
-            for (const SValue& value : key.values) {
-                out << Escape(value.strName) << '=';
-                if (value.bDword) {
-                    char hex[16];
-                    std::snprintf(hex, sizeof hex, "%08x", value.uDword);
-                    out << "dword:" << hex << '\n';
-                } else {
-                    out << Escape(value.strText) << '\n';
-                }
+    std::ostringstream out;
+    for (const SKey& key : keys) {
+        out << '[' << key.strPath << "]\n";
+        for (const SValue& value : key.values) {
+            out << Escape(value.strName) << '=';
+            if (value.bDword) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "%08x", value.uDword);
+                out << "dword:" << hex << '\n';
+            } else {
+                out << Escape(value.strText) << '\n';
             }
         }
-        if (!out.flush()) return false;
     }
-    return std::rename(temporary.c_str(), file.c_str()) == 0;
+    const std::string text = out.str();
+    // A store that cannot be written in full leaves the old file as it was
+    // and no temporary file behind.
+    CReplaceOnCommit replacement(file);
+    {
+        CFile temporary;
+        if (!temporary.Open(replacement.TemporaryPath().c_str(), FILE_WRITE | FILE_CREATE | FILE_TRUNCATE)
+            || temporary.Write(text.data(), text.size()) != static_cast<int64_t>(text.size())) {
+            return false;
+        }
+    }
+    return replacement.Commit();
 }
 
 SKey* FindKey(std::vector<SKey>& keys, const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "libs/support/CVHFileException.h"
+#include "platform/os/FileProblem.h"
 
 #include <iomanip>
 #include <ostream>
@@ -18,53 +19,90 @@ SChunkListing ListContainer(const std::string& path)
     return listing;
 }
 
+const char* DescribeVerdict(KZ::EChunkVerdict verdict)
+{
+    switch (verdict)
+    {
+    case KZ::EChunkVerdict::INTACT: return "ok";
+    case KZ::EChunkVerdict::BAD_LENGTH: return "BAD length: more than the payload can hold";
+    case KZ::EChunkVerdict::BAD_CHECKSUM: return "BAD checksum";
+    case KZ::EChunkVerdict::BAD_PAYLOAD: return "BAD payload: does not unpack to its length";
+    }
+    return "BAD";
+}
+
+bool SChunkListing::IsIntact() const
+{
+    bool intact = IsFileChecksumOk();
+    for (const KZ::SChunkInfo& chunk : m_Chunks)
+        intact = intact && chunk.m_eVerdict == KZ::EChunkVerdict::INTACT;
+    return intact;
+}
+
 void PrintChunkListing(std::ostream& out, const SChunkListing& listing)
 {
     const std::ios::fmtflags flags = out.flags();
     out << listing.m_strPath << ": " << listing.m_Chunks.size() << " chunks, file checksum 0x" << std::hex
         << std::setw(4) << std::setfill('0') << listing.m_uStoredChecksum << std::dec << std::setfill(' ')
         << (listing.IsFileChecksumOk() ? " ok" : " BAD") << '\n';
+    // Every column is wide enough for a 32-bit number and a space.
     out << "  " << std::setw(10) << "offset" << std::setw(6) << "type" << std::setw(8) << "sub-id" << std::setw(12)
-        << "packed" << std::setw(12) << "unpacked" << std::setw(10) << "elements" << "  checksum\n";
+        << "packed" << std::setw(12) << "unpacked" << std::setw(12) << "elements" << "  checksum\n";
     for (const KZ::SChunkInfo& chunk : listing.m_Chunks)
     {
         out << "  " << std::setw(10) << chunk.m_uOffset << std::setw(6) << chunk.m_uType << std::setw(8)
             << chunk.m_uSubId << std::setw(12) << chunk.m_uPackedLength << std::setw(12) << chunk.m_uUnpackedLength
-            << std::setw(10) << chunk.m_uElementCount << "  " << (chunk.m_bChecksumOk ? "ok" : "BAD") << '\n';
+            << std::setw(12) << chunk.m_uElementCount << "  " << DescribeVerdict(chunk.m_eVerdict) << '\n';
     }
     out.flags(flags);
 }
 
+bool ListContainerOrSay(const std::string& path, std::ostream& out, std::ostream& err)
+{
+    const std::string problem = ksos::DescribeReadProblem(path);
+    if (!problem.empty())
+    {
+        err << path << ": cannot be read: " << problem << "\n";
+        return false;
+    }
+    try
+    {
+        const SChunkListing listing = ListContainer(path);
+        PrintChunkListing(out, listing);
+        return listing.IsIntact();
+    }
+    catch (const CKZInvalidMapException&)
+    {
+        err << path << ": not a chunk container, or damaged\n";
+    }
+    catch (const CVHException&)
+    {
+        err << path << ": cannot be read: read error\n";
+    }
+    return false;
+}
+
+namespace
+{
+constexpr const char* USAGE = "usage: kzchunk <map file or saved game>...\n"
+                              "lists the chunks of each file; exit code 0 when all are intact, 2 otherwise\n";
+}  // namespace
+
 int RunChunkTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))
+    {
+        out << USAGE;
+        return 0;
+    }
     if (argc < 2)
     {
-        err << "usage: kzchunk <map file or saved game>...\n";
-        return 1;
+        err << USAGE;
+        return 2;
     }
     int result = 0;
     for (int i = 1; i < argc; ++i)
-    {
-        try
-        {
-            const SChunkListing listing = ListContainer(argv[i]);
-            PrintChunkListing(out, listing);
-            bool intact = listing.IsFileChecksumOk();
-            for (const KZ::SChunkInfo& chunk : listing.m_Chunks)
-                intact = intact && chunk.m_bChecksumOk;
-            if (!intact)
-                result = 2;
-        }
-        catch (const CKZInvalidMapException&)
-        {
-            err << argv[i] << ": not a chunk container, or damaged\n";
+        if (!ListContainerOrSay(argv[i], out, err))
             result = 2;
-        }
-        catch (const CVHFileException& e)
-        {
-            err << argv[i] << ": cannot read the file (cause " << e.Cause() << ")\n";
-            result = 2;
-        }
-    }
     return result;
 }

@@ -18,6 +18,8 @@ struct SChunkListing
     std::vector<KZ::SChunkInfo> m_Chunks;
 
     bool IsFileChecksumOk() const { return m_uStoredChecksum == m_uComputedChecksum; }
+    // The file checksum holds and the loader accepts every chunk.
+    bool IsIntact() const;
 };
 
 // Reads the container's headers; throws CKZInvalidMapException for a file
@@ -25,9 +27,16 @@ struct SChunkListing
 // the file cannot be read.
 SChunkListing ListContainer(const std::string& path);
 
-// One line for the file, then one line per chunk.
+// One line for the file, then one line per chunk with what the loader
+// would say of it.
 void PrintChunkListing(std::ostream& out, const SChunkListing& listing);
+const char* DescribeVerdict(KZ::EChunkVerdict verdict);
 
-// The kzchunk command line: kzchunk <container>...; returns the exit code
-// (0 all readable and intact, 1 usage, 2 damaged or unreadable).
+// Lists the container on out, or says on err why it cannot be listed;
+// true when it is readable and intact.
+bool ListContainerOrSay(const std::string& path, std::ostream& out, std::ostream& err);
+
+// The kzchunk command line: kzchunk <container>... or kzchunk --help;
+// returns the exit code (0 all readable and intact, or help; 2 a usage
+// error, with the usage on err, or a damaged or unreadable file).
 int RunChunkTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -1,10 +1,15 @@
 #include "tools/mapmaker/MapFileWriter.h"
 
+#include <cerrno>
+#include <exception>
+#include <new>
 #include <ostream>
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "libs/support/CVHFileException.h"
+#include "platform/os/FileProblem.h"
+#include "platform/os/ReplaceOnCommit.h"
 #include "tools/chunktool/ChunkListing.h"
 #include "tools/mapmaker/MapSource.h"
 
@@ -21,69 +26,102 @@ void WriteMapFile(const CMapSource& map, const std::string& path)
     file.Close();
 }
 
+bool ReplaceMapFile(const CMapSource& map, const std::string& path, std::string& problem)
+{
+    problem = ksos::DescribeWriteProblem(path);
+    if (!problem.empty())
+        return false;
+    ksos::CReplaceOnCommit replacement(path);
+    errno = 0;
+    try
+    {
+        WriteMapFile(map, replacement.TemporaryPath());
+    }
+    catch (const CVHException&)
+    {
+        const int error = errno;
+        problem = "writing failed" + (error ? ": " + ksos::DescribeError(error) : std::string());
+        return false;
+    }
+    if (!replacement.Commit())
+    {
+        problem = "cannot replace it: " + ksos::DescribeError(errno);
+        return false;
+    }
+    return true;
+}
+
 namespace
 {
-int Usage(std::ostream& err)
+constexpr const char* USAGE = "usage: kzmap build <source> <map file>\n"
+                              "       kzmap list <container>...\n"
+                              "       kzmap --help\n";
+
+int UsageError(std::ostream& err)
 {
-    err << "usage: kzmap build <source> <map file>\n"
-           "       kzmap list <container>...\n";
-    return 1;
+    err << USAGE;
+    return 2;
+}
+
+int Build(const char* source, const char* target, std::ostream& out, std::ostream& err)
+{
+    CMapSource map;
+    try
+    {
+        map = CMapSource::ParseFile(source);
+    }
+    catch (const CMapSourceError& e)
+    {
+        err << source << ": " << e.what() << "\n";
+        return 2;
+    }
+    std::string problem;
+    if (!ReplaceMapFile(map, target, problem))
+    {
+        err << target << ": cannot be written: " << problem << "\n";
+        return 2;
+    }
+    out << target << "\n";
+    return 0;
+}
+
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))
+    {
+        out << USAGE;
+        return 0;
+    }
+    if (argc < 3)
+        return UsageError(err);
+    const std::string command = argv[1];
+    if (command == "build")
+        return argc == 4 ? Build(argv[2], argv[3], out, err) : UsageError(err);
+    if (command == "list")
+    {
+        int code = 0;
+        for (int i = 2; i < argc; ++i)
+            if (!ListContainerOrSay(argv[i], out, err))
+                code = 2;
+        return code;
+    }
+    return UsageError(err);
 }
 }  // namespace
 
 int RunMapTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
-    if (argc < 3)
-        return Usage(err);
-    const std::string command = argv[1];
-    if (command == "build")
+    try
     {
-        if (argc != 4)
-            return Usage(err);
-        try
-        {
-            WriteMapFile(CMapSource::ParseFile(argv[2]), argv[3]);
-        }
-        catch (const CMapSourceError& e)
-        {
-            err << argv[2] << ": " << e.what() << "\n";
-            return 2;
-        }
-        catch (const CVHException&)
-        {
-            err << argv[3] << ": cannot be written\n";
-            return 2;
-        }
-        out << argv[3] << "\n";
-        return 0;
+        return Run(argc, argv, out, err);
     }
-    if (command == "list")
+    catch (const std::bad_alloc&)
     {
-        int code = 0;
-        for (int i = 2; i < argc; ++i)
-        {
-            try
-            {
-                const SChunkListing listing = ListContainer(argv[i]);
-                PrintChunkListing(out, listing);
-                if (!listing.IsFileChecksumOk())
-                    code = 2;
-                for (const auto& chunk : listing.m_Chunks)
-                    if (!chunk.m_bChecksumOk)
-                        code = 2;
-            }
-            catch (const CKZInvalidMapException&)
-            {
-                err << argv[i] << ": damaged container\n";
-                code = 2;
-            }
-            catch (const CVHException&)
-            {
-                err << argv[i] << ": cannot be read\n";
-                code = 2;
-            }
-        }
-        return code;
+        err << "kzmap: out of memory\n";
     }
-    return Usage(err);
+    catch (const std::exception& e)
+    {
+        err << "kzmap: " << e.what() << "\n";
+    }
+    return 2;
 }

@@ -1,8 +1,13 @@
 #include "tools/mapmaker/MapSource.h"
 
+#include "BaseLib/LittleEndian.h"
 #include "Pathing/GridGeometry.h"
+#include "platform/os/FileProblem.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -15,8 +20,8 @@ const char* const LAYER_NAMES[CMapSource::LAYER_COUNT] = {"height", "ground", "l
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(v >> (8 * i)));
+    out.resize(out.size() + 4);
+    LittleEndian::Store32(out.data() + out.size() - 4, v);
 }
 
 class CLineReader
@@ -32,14 +37,18 @@ public:
         return word;
     }
 
+    // Decimal, or hexadecimal after 0x; a leading zero is no octal mark.
     long Number(const char* what, long min, long max)
     {
         const std::string word = Word(what);
+        const size_t digitsAt = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+        const bool hex = word.size() > digitsAt + 1 && word[digitsAt] == '0' && (word[digitsAt + 1] == 'x' || word[digitsAt + 1] == 'X');
         char* end = nullptr;
-        const long value = std::strtol(word.c_str(), &end, 0);
-        if (end == word.c_str() || *end != '\0')
+        errno = 0;
+        const long value = std::strtol(word.c_str(), &end, hex ? 16 : 10);
+        if (end == word.c_str() || *end != '\0' || (hex && end == word.c_str() + digitsAt + 2))
             throw CMapSourceError(m_iLine, std::string("not a number for ") + what + ": " + word);
-        if (value < min || value > max)
+        if (errno == ERANGE || value < min || value > max)
             throw CMapSourceError(m_iLine, std::string(what) + " out of range: " + word);
         return value;
     }
@@ -66,8 +75,182 @@ private:
 };
 }  // namespace
 
+// Reads a source line by line; each command paints into the map or sets a
+// header field, a grid command also reads the rows below it.
+class CMapSourceParser
+{
+public:
+    explicit CMapSourceParser(const std::string& text) : m_In(text) {}
+
+    CMapSource Run()
+    {
+        std::string line;
+        while (NextLine(line))
+        {
+            CLineReader reader(m_iLine, line);
+            const std::string command = reader.Word("command");
+            if (command != "size" && m_Map.m_iSize == 0)
+                throw CMapSourceError(m_iLine, "the size must come first");
+            Command(command, reader);
+            reader.End();
+        }
+        if (m_Map.m_iSize == 0)
+            throw CMapSourceError(m_iLine, "no size given");
+        return std::move(m_Map);
+    }
+
+private:
+    using ELayer = CMapSource::ELayer;
+
+    // The next line that holds a command, without its comment.
+    bool NextLine(std::string& line)
+    {
+        std::string raw;
+        while (std::getline(m_In, raw))
+        {
+            ++m_iLine;
+            line = raw.substr(0, raw.find('#'));
+            std::istringstream probe(line);
+            std::string word;
+            if (probe >> word)
+                return true;
+        }
+        return false;
+    }
+
+    long Last() const { return m_Map.m_iSize - 1; }
+
+    void Command(const std::string& command, CLineReader& reader)
+    {
+        if (command == "size")
+            Size(reader);
+        else if (command == "players")
+            m_Map.m_uPlayers = uint32_t(reader.Number("players", 0, 8));
+        else if (command == "resources")
+            m_Map.m_uResources = uint32_t(reader.Number("resources", 1, 3));
+        else if (command == "flags")
+            m_Map.m_uMapFlags = uint32_t(reader.Number("flags", 0, 0x7FFFFFFF));
+        else if (command == "options")
+            m_Map.m_uOptions = uint32_t(reader.Number("options", 0, 0x7FFFFFFF));
+        else if (command == "fill")
+            Fill(reader);
+        else if (command == "rect")
+            Rect(reader);
+        else if (command == "disc")
+            Disc(reader);
+        else if (command == "cell")
+            Cell(reader);
+        else if (command == "legend")
+            Legend(reader);
+        else if (command == "grid")
+            Grid(reader);
+        else
+            throw CMapSourceError(m_iLine, "unknown command: " + command);
+    }
+
+    void Size(CLineReader& reader)
+    {
+        if (m_Map.m_iSize)
+            throw CMapSourceError(m_iLine, "size given twice");
+        const long size = reader.Number("size", 16, 1024);
+        if (size % 16)
+            throw CMapSourceError(m_iLine, "size must be a multiple of 16");
+        m_Map.Resize(int(size));
+    }
+
+    void Fill(CLineReader& reader)
+    {
+        const ELayer layer = reader.Layer();
+        const uint8_t value = uint8_t(reader.Number("value", 0, 255));
+        reader.End();
+        m_Map.Layer(layer).assign(m_Map.Layer(layer).size(), value);
+    }
+
+    void Rect(CLineReader& reader)
+    {
+        const ELayer layer = reader.Layer();
+        const long x0 = reader.Number("x0", 0, Last()), y0 = reader.Number("y0", 0, Last());
+        const long x1 = reader.Number("x1", x0, Last()), y1 = reader.Number("y1", y0, Last());
+        const uint8_t value = uint8_t(reader.Number("value", 0, 255));
+        for (long y = y0; y <= y1; ++y)
+            for (long x = x0; x <= x1; ++x)
+                m_Map.Set(layer, int(x), int(y), value);
+    }
+
+    void Disc(CLineReader& reader)
+    {
+        const ELayer layer = reader.Layer();
+        const long cx = reader.Number("x", 0, Last()), cy = reader.Number("y", 0, Last());
+        const long radius = reader.Number("radius", 0, 1024);
+        const uint8_t value = uint8_t(reader.Number("value", 0, 255));
+        for (int y = 0; y < m_Map.m_iSize; ++y)
+            for (int x = 0; x < m_Map.m_iSize; ++x)
+                if (GetHexDistance(int(x - cx), int(y - cy)) <= radius)
+                    m_Map.Set(layer, x, y, value);
+    }
+
+    void Cell(CLineReader& reader)
+    {
+        const ELayer layer = reader.Layer();
+        const long x = reader.Number("x", 0, Last()), y = reader.Number("y", 0, Last());
+        m_Map.Set(layer, int(x), int(y), uint8_t(reader.Number("value", 0, 255)));
+    }
+
+    void Legend(CLineReader& reader)
+    {
+        const ELayer layer = reader.Layer();
+        const std::string symbol = reader.Word("character");
+        if (symbol.size() != 1)
+            throw CMapSourceError(m_iLine, "a legend names one character");
+        m_Legends[layer][symbol[0]] = uint8_t(reader.Number("value", 0, 255));
+    }
+
+    void Grid(CLineReader& reader)
+    {
+        const ELayer layer = reader.Layer();
+        const long x0 = reader.Number("x", 0, Last());
+        long y = reader.Number("y", 0, Last());
+        reader.End();
+        std::string raw;
+        while (std::getline(m_In, raw))
+        {
+            ++m_iLine;
+            if (!raw.empty() && raw.back() == '\r')
+                raw.pop_back();
+            if (raw == "end")
+                return;
+            if (y > Last())
+                throw CMapSourceError(m_iLine, "grid runs past the last row");
+            GridRow(layer, x0, y, raw);
+            ++y;
+        }
+        throw CMapSourceError(m_iLine, "grid without end");
+    }
+
+    void GridRow(ELayer layer, long x0, long y, const std::string& row)
+    {
+        for (size_t i = 0; i < row.size(); ++i)
+        {
+            const char c = row[i];
+            if (c == '\r')
+                continue;
+            const auto it = m_Legends[layer].find(c);
+            if (it == m_Legends[layer].end())
+                throw CMapSourceError(m_iLine, std::string("no legend for '") + c + "'");
+            if (x0 + long(i) > Last())
+                throw CMapSourceError(m_iLine, "grid runs past the last column");
+            m_Map.Set(layer, int(x0 + long(i)), int(y), it->second);
+        }
+    }
+
+    CMapSource m_Map;
+    std::map<char, uint8_t> m_Legends[CMapSource::LAYER_COUNT];
+    std::istringstream m_In;
+    int m_iLine = 0;
+};
+
 CMapSourceError::CMapSourceError(int line, const std::string& message)
-    : std::runtime_error("line " + std::to_string(line) + ": " + message), m_iLine(line)
+    : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message), m_iLine(line)
 {
 }
 
@@ -91,140 +274,25 @@ void CMapSource::Set(ELayer layer, int x, int y, uint8_t value)
 
 CMapSource CMapSource::ParseFile(const std::string& path)
 {
+    const std::string problem = ksos::DescribeReadProblem(path);
+    if (!problem.empty())
+        throw CMapSourceError(0, "cannot be read: " + problem);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw CMapSourceError(0, "cannot be read: not a plain file");
+    if (uint64_t(info.st_size) > MAX_SOURCE_BYTES)
+        throw CMapSourceError(0, "too large for a map source (" + std::to_string(info.st_size) + " bytes, at most " +
+                                     std::to_string(MAX_SOURCE_BYTES) + ")");
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw CMapSourceError(0, "cannot open " + path);
     std::ostringstream text;
-    text << in.rdbuf();
+    if (!in || !(text << in.rdbuf()))
+        throw CMapSourceError(0, "cannot be read: read error");
     return Parse(text.str());
 }
 
 CMapSource CMapSource::Parse(const std::string& text)
 {
-    CMapSource map;
-    std::map<char, uint8_t> legends[LAYER_COUNT];
-    std::istringstream in(text);
-    std::string raw;
-    int lineNo = 0;
-    while (std::getline(in, raw))
-    {
-        ++lineNo;
-        const std::string line = raw.substr(0, raw.find('#'));
-        CLineReader reader(lineNo, line);
-        std::string command;
-        {
-            std::istringstream probe(line);
-            if (!(probe >> command))
-                continue;
-        }
-        reader.Word("command");
-        if (command != "size" && map.m_iSize == 0)
-            throw CMapSourceError(lineNo, "the size must come first");
-        const long last = map.m_iSize - 1;
-        if (command == "size")
-        {
-            if (map.m_iSize)
-                throw CMapSourceError(lineNo, "size given twice");
-            const long size = reader.Number("size", 16, 1024);
-            if (size % 16)
-                throw CMapSourceError(lineNo, "size must be a multiple of 16");
-            map.Resize(int(size));
-        }
-        else if (command == "players")
-            map.m_uPlayers = uint32_t(reader.Number("players", 0, 8));
-        else if (command == "resources")
-            map.m_uResources = uint32_t(reader.Number("resources", 1, 3));
-        else if (command == "flags")
-            map.m_uMapFlags = uint32_t(reader.Number("flags", 0, 0x7FFFFFFF));
-        else if (command == "options")
-            map.m_uOptions = uint32_t(reader.Number("options", 0, 0x7FFFFFFF));
-        else if (command == "fill")
-        {
-            const ELayer layer = reader.Layer();
-            const uint8_t value = uint8_t(reader.Number("value", 0, 255));
-            reader.End();
-            map.Layer(layer).assign(map.Layer(layer).size(), value);
-            continue;
-        }
-        else if (command == "rect")
-        {
-            const ELayer layer = reader.Layer();
-            const long x0 = reader.Number("x0", 0, last), y0 = reader.Number("y0", 0, last);
-            const long x1 = reader.Number("x1", x0, last), y1 = reader.Number("y1", y0, last);
-            const uint8_t value = uint8_t(reader.Number("value", 0, 255));
-            for (long y = y0; y <= y1; ++y)
-                for (long x = x0; x <= x1; ++x)
-                    map.Set(layer, int(x), int(y), value);
-        }
-        else if (command == "disc")
-        {
-            const ELayer layer = reader.Layer();
-            const long cx = reader.Number("x", 0, last), cy = reader.Number("y", 0, last);
-            const long radius = reader.Number("radius", 0, 1024);
-            const uint8_t value = uint8_t(reader.Number("value", 0, 255));
-            for (int y = 0; y < map.m_iSize; ++y)
-                for (int x = 0; x < map.m_iSize; ++x)
-                    if (GetHexDistance(int(x - cx), int(y - cy)) <= radius)
-                        map.Set(layer, x, y, value);
-        }
-        else if (command == "cell")
-        {
-            const ELayer layer = reader.Layer();
-            const long x = reader.Number("x", 0, last), y = reader.Number("y", 0, last);
-            map.Set(layer, int(x), int(y), uint8_t(reader.Number("value", 0, 255)));
-        }
-        else if (command == "legend")
-        {
-            const ELayer layer = reader.Layer();
-            const std::string symbol = reader.Word("character");
-            if (symbol.size() != 1)
-                throw CMapSourceError(lineNo, "a legend names one character");
-            legends[layer][symbol[0]] = uint8_t(reader.Number("value", 0, 255));
-        }
-        else if (command == "grid")
-        {
-            const ELayer layer = reader.Layer();
-            const long x0 = reader.Number("x", 0, last), y0 = reader.Number("y", 0, last);
-            reader.End();
-            long y = y0;
-            bool ended = false;
-            while (std::getline(in, raw))
-            {
-                ++lineNo;
-                if (!raw.empty() && raw.back() == '\r')
-                    raw.pop_back();
-                if (raw == "end")
-                {
-                    ended = true;
-                    break;
-                }
-                if (y > last)
-                    throw CMapSourceError(lineNo, "grid runs past the last row");
-                for (size_t i = 0; i < raw.size(); ++i)
-                {
-                    const char c = raw[i];
-                    if (c == '\r')
-                        continue;
-                    const auto it = legends[layer].find(c);
-                    if (it == legends[layer].end())
-                        throw CMapSourceError(lineNo, std::string("no legend for '") + c + "'");
-                    if (x0 + long(i) > last)
-                        throw CMapSourceError(lineNo, "grid runs past the last column");
-                    map.Set(layer, int(x0 + long(i)), int(y), it->second);
-                }
-                ++y;
-            }
-            if (!ended)
-                throw CMapSourceError(lineNo, "grid without end");
-            continue;
-        }
-        else
-            throw CMapSourceError(lineNo, "unknown command: " + command);
-        reader.End();
-    }
-    if (map.m_iSize == 0)
-        throw CMapSourceError(lineNo, "no size given");
-    return map;
+    return CMapSourceParser(text).Run();
 }
 
 std::vector<uint8_t> CMapSource::GetInfoChunk() const

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+// "line <n>: <message>"; line 0 stands for the file as a whole.
 class CMapSourceError : public std::runtime_error
 {
 public:
@@ -40,9 +41,14 @@ public:
     static constexpr int INFO_CHUNK = 1;
     static constexpr int LANDSCAPE_CHUNK = 13;
     static constexpr int OBJECT_CHUNK = 6;
+    // Far above the largest source a 1024 by 1024 map needs (a grid of
+    // every layer is about 7 MB).
+    static constexpr uint64_t MAX_SOURCE_BYTES = 64u << 20;
 
     // Parses a whole source; throws CMapSourceError naming the line.
     static CMapSource Parse(const std::string& text);
+    // Throws CMapSourceError (line 0) when the file cannot be read, is no
+    // plain file or is larger than MAX_SOURCE_BYTES.
     static CMapSource ParseFile(const std::string& path);
 
     int GetSize() const { return m_iSize; }
@@ -60,6 +66,8 @@ public:
     uint32_t m_uOptions = 0;
 
 private:
+    friend class CMapSourceParser;
+
     void Resize(int size);
     // Four layers a cell; LAYER_COUNT stands for a zero byte.
     std::vector<uint8_t> Interleave(ELayer a, ELayer b, ELayer c, ELayer d) const;

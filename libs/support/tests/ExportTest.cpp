@@ -4,15 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 
 namespace {
 
+// The path in single quotes, so that a build folder with spaces or other
+// shell characters in its name works.
+std::string ShellQuoted(const std::string& path) {
+    std::string quoted = "'";
+    for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 // The demangled names of the library's defined dynamic symbols.
-std::set<std::string> ExportedNames() {
-    const std::string command = std::string("nm -D --defined-only -C ") + KS_GAME_DIR + "/libTallowkit.so";
+std::set<std::string> ExportedNames(const std::string& library = std::string(KS_GAME_DIR) + "/libTallowkit.so") {
+    const std::string command = "nm -D --defined-only -C " + ShellQuoted(library) + " 2>/dev/null";
     std::set<std::string> names;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
@@ -91,6 +102,18 @@ TEST(Exports, AreExactlyTheListedFunctionsDataAndClasses) {
         EXPECT_TRUE(functions.count(name) || BelongsToAnExportedClass(name) || IsSanitizerName(name))
             << "exported, but not ours to offer: " << name;
     }
+}
+
+// The build folder may have spaces and quotes in its path.
+TEST(Exports, ListingWorksInAFolderWithSpacesInItsName) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ks export 'test' " + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path copy = folder / "lib Tallowkit.so";
+    std::filesystem::copy_file(std::string(KS_GAME_DIR) + "/libTallowkit.so", copy);
+    const std::set<std::string> names = ExportedNames(copy.string());
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(names, ExportedNames());
+    EXPECT_EQ(names.count("TallowkitTracePrint"), 1u);
 }
 
 }  // namespace

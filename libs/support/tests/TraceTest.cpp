@@ -81,17 +81,25 @@ TEST(TraceLevels, EnableAndDisableByNumber) {
     EXPECT_EQ(trace.Text(), "level 190 on\r\nlevel 5 on\r\n");
 }
 
+// The reservation counter belongs to the process, so the sequence is read
+// from a fresh one; the test stays repeatable in one process.
 TEST(TraceLevels, ReservationHandsOut38To99ThenNone) {
-    EXPECT_EQ(TallowkitReserveTraceLevel(), 38u);
-    for (uint32_t expected = 39; expected < 100; ++expected) {
-        ASSERT_EQ(TallowkitReserveTraceLevel(), expected);
-    }
-    EXPECT_EQ(TallowkitReserveTraceLevel(), 200u);
-    // A reserved level stays silent until it is enabled.
+    CProbeFolder folder;
+    const SProbeResult result = folder.Run({"reserve"});
+    ASSERT_TRUE(result.Exited(0)) << result.strErr;
+    std::string expected;
+    for (unsigned level = 38; level < 100; ++level) expected += std::to_string(level) + " ";
+    EXPECT_EQ(result.strOut, expected + "200 \n");
+}
+
+TEST(TraceLevels, ReservedLevelStaysSilentUntilEnabled) {
+    const uint32_t quiet = TallowkitReserveTraceLevel();
+    ASSERT_LT(quiet, 100u);
     CAppended trace(TracePath());
-    TallowkitTracePrint(50 | TALLOWKIT_LEVEL_RAW, "reserved");
-    TallowkitEnableTraceLevel(50);
-    TallowkitTracePrint(50 | TALLOWKIT_LEVEL_RAW, "enabled");
+    TallowkitTracePrint(quiet | TALLOWKIT_LEVEL_RAW, "reserved");
+    TallowkitEnableTraceLevel(quiet);
+    TallowkitTracePrint(quiet | TALLOWKIT_LEVEL_RAW, "enabled");
+    TallowkitDisableTraceLevel(quiet);
     EXPECT_EQ(trace.Text(), "enabled\r\n");
 }
 

@@ -6,12 +6,25 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/os/Registry.h"
 
+namespace {
+
+// The store of one input, removed when the input is done.
+struct SInputFile {
+    const std::string& path;
+    ~SInputFile() { std::remove(path.c_str()); }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/ks-registry-fuzz-" + std::to_string(::getpid()) + ".txt";
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("ks-registry-fuzz-" + std::to_string(::getpid()) + ".txt")).string();
+    const SInputFile input{path};
     ksos::SetRegistryFile(path.c_str());
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, file);

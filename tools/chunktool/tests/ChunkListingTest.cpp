@@ -1,5 +1,8 @@
 #include "tools/chunktool/ChunkListing.h"
 
+#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/LfsrCipher.h"
+#include "BaseLib/LittleEndian.h"
 #include "BaseLib/MapFile.h"
 
 #include <gtest/gtest.h>
@@ -76,5 +79,91 @@ TEST_F(ChunkListingTest, ReportsDamage)
 
     const char* argv[] = {"kzchunk"};
     std::ostringstream o, e;
-    EXPECT_EQ(RunChunkTool(1, argv, o, e), 1);
+    EXPECT_EQ(RunChunkTool(1, argv, o, e), 2);
+    EXPECT_NE(e.str().find("usage: kzchunk"), std::string::npos);
+    EXPECT_EQ(o.str(), "");
+}
+
+namespace
+{
+// Rewrites one field of the first chunk header (scrambled on disk).
+void PatchFirstHeader(const std::string& path, size_t fieldAt, uint32_t value)
+{
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    uint8_t header[KZ::CMapFile::CHUNK_HEADER_SIZE];
+    f.seekg(KZ::CMapFile::FILE_HEADER_SIZE);
+    f.read(reinterpret_cast<char*>(header), sizeof header);
+    CLfsrCipher(LfsrConstants::CONTAINER_KEY).Process(header, sizeof header);
+    LittleEndian::Store32(header + fieldAt, value);
+    CLfsrCipher(LfsrConstants::CONTAINER_KEY).Process(header, sizeof header);
+    f.seekp(KZ::CMapFile::FILE_HEADER_SIZE);
+    f.write(reinterpret_cast<const char*>(header), sizeof header);
+}
+
+constexpr size_t UNPACKED_AT = 8;
+constexpr size_t ELEMENTS_AT = 20;
+}  // namespace
+
+// The listing says what the loader says: a length it refuses or a payload
+// that does not unpack to its length is no intact chunk.
+TEST_F(ChunkListingTest, ChunksTheLoaderRefusesAreNotListedAsIntact)
+{
+    const struct
+    {
+        uint32_t m_uUnpacked;
+        const char* m_pszSaid;
+    } cases[] = {
+        {4096, "  ok\n"},
+        {4294967295u, "  BAD length: more than the payload can hold\n"},
+        {4097, "  BAD payload: does not unpack to its length\n"},
+        {4095, "  BAD payload: does not unpack to its length\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SetUp();
+        PatchFirstHeader(m_strPath, UNPACKED_AT, c.m_uUnpacked);
+        const SChunkListing listing = ListContainer(m_strPath);
+        std::ostringstream printed;
+        PrintChunkListing(printed, listing);
+        const std::string text = printed.str();
+        const size_t lineAt = text.find("   201       0");
+        ASSERT_NE(lineAt, std::string::npos) << text;
+        const std::string line = text.substr(lineAt, text.find('\n', lineAt) + 1 - lineAt);
+        EXPECT_NE(line.find(c.m_pszSaid), std::string::npos) << line;
+
+        KZ::CMapFile file;
+        file.Open(m_strPath, KZ::CMapFile::OPEN_READ, false);
+        const bool intact = listing.m_Chunks[0].m_eVerdict == KZ::EChunkVerdict::INTACT;
+        if (intact)
+            EXPECT_NE(file.LoadChunk(201, 0, nullptr, nullptr), nullptr);
+        else
+            EXPECT_THROW(file.LoadChunk(201, 0, nullptr, nullptr), CKZInvalidMapException) << c.m_uUnpacked;
+        EXPECT_EQ(listing.IsIntact(), intact);
+    }
+}
+
+TEST_F(ChunkListingTest, TenDigitCountsKeepTheirColumnsApart)
+{
+    PatchFirstHeader(m_strPath, ELEMENTS_AT, 4294967295u);
+    std::ostringstream printed;
+    PrintChunkListing(printed, ListContainer(m_strPath));
+    EXPECT_NE(printed.str().find("        4096  4294967295  ok\n"), std::string::npos) << printed.str();
+}
+
+TEST_F(ChunkListingTest, HelpAndUnreadableFilesInWords)
+{
+    const char* help[] = {"kzchunk", "--help"};
+    std::ostringstream o, e;
+    EXPECT_EQ(RunChunkTool(2, help, o, e), 0);
+    EXPECT_NE(o.str().find("usage: kzchunk"), std::string::npos);
+    EXPECT_EQ(e.str(), "");
+
+    const std::string folder = m_strPath + ".folder";
+    std::filesystem::create_directory(folder);
+    const std::string missing = m_strPath + ".missing";
+    const char* argv[] = {"kzchunk", missing.c_str(), folder.c_str()};
+    std::ostringstream o2, e2;
+    EXPECT_EQ(RunChunkTool(3, argv, o2, e2), 2);
+    std::filesystem::remove(folder);
+    EXPECT_EQ(e2.str(), missing + ": cannot be read: does not exist\n" + folder + ": cannot be read: is a directory\n");
 }

@@ -31,6 +31,13 @@ int IgnoreReport(const char*, int, const char*)
     return 0;
 }
 
+// The container of one input, removed when the input is done.
+struct SInputFile
+{
+    const std::string& path;
+    ~SInputFile() { std::remove(path.c_str()); }
+};
+
 std::string FilePath()
 {
     return (std::filesystem::temp_directory_path() / ("world_layers_fuzz_" + std::to_string(getpid()) + ".sav"))
@@ -46,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int side = (data[0] & 0x7F) % 5 * 16;
     const bool mapFile = (data[0] & 0x80) != 0;
     static const std::string path = FilePath();
+    const SInputFile input{path};
     {
         KZ::CMapFile file;
         file.Open(path, KZ::CMapFile::OPEN_WRITE, false);

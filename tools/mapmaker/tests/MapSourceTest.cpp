@@ -137,6 +137,6 @@ TEST(MapSourceTest, ToolBuildsAMapFileThatReadsBack)
     EXPECT_NE(err2.str().find("line 2"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(mapPath));
     const char* usage[] = {"kzmap", "frob", "x"};
-    EXPECT_EQ(RunMapTool(3, usage, out, err), 1);
+    EXPECT_EQ(RunMapTool(3, usage, out, err), 2);
     std::remove(source.c_str());
 }

@@ -176,6 +176,18 @@ int Lines() {
     return 0;
 }
 
+// Every level the reservation hands out in a fresh process, up to the
+// answer that none is left.
+int ReserveAll() {
+    unsigned level = 0;
+    do {
+        level = TallowkitReserveTraceLevel();
+        std::printf("%u ", level);
+    } while (level < 100);
+    std::printf("\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +210,7 @@ int main(int argc, char** argv) {
     if (command == "vhmalloc") return OutOfMemory(false);
     if (command == "new") return OutOfMemory(true);
     if (command == "lines") return Lines();
+    if (command == "reserve") return ReserveAll();
     std::fprintf(stderr, "unknown command\n");
     return 2;
 }

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Runs the command-line tools (kzmap, kzchunk, packtool) and the program on
+# bad input as a hostile or unlucky user would give it, and checks exit
+# codes, messages and that no partial or temporary output is left.
+#   bash scripts/check-tools.sh build/release
+set -uo pipefail
+build=$(cd "${1:?build folder}" && pwd)
+kzmap="$build/tools/mapmaker/kzmap"
+kzchunk="$build/tools/chunktool/kzchunk"
+packtool="$build/tools/packtool/packtool"
+keystead="$build/game/Keystead"
+for tool in "$kzmap" "$kzchunk" "$packtool" "$keystead"; do
+  [ -x "$tool" ] || { echo "check-tools: $tool is not built"; exit 1; }
+done
+
+work=$(mktemp -d /tmp/ks-check-tools-XXXXXX)
+chmod 0777 "$work"
+trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work"
+export KS_REGISTRY_FILE="$work/registry.txt"
+passed=0
+failed=0
+
+# As an unprivileged user when run as root, so that permissions hold.
+unprivileged() {
+  if [ "$(id -u)" -eq 0 ]; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"
+  else
+    "$@"
+  fi
+}
+
+# expect <name> <exit code> <text expected on stderr, or -> <command>...
+expect() {
+  local name=$1 code=$2 text=$3
+  shift 3
+  "$@" >out.txt 2>err.txt
+  local got=$?
+  if [ "$got" -ne "$code" ]; then
+    echo "FAIL $name: exit $got, expected $code"; sed 's/^/    /' err.txt; failed=$((failed + 1)); return
+  fi
+  if [ "$text" != "-" ] && ! grep -qF -- "$text" err.txt; then
+    echo "FAIL $name: standard error lacks \"$text\""; sed 's/^/    /' err.txt; failed=$((failed + 1)); return
+  fi
+  passed=$((passed + 1))
+}
+
+# check <name> <condition>...
+check() {
+  local name=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAIL $name"; failed=$((failed + 1)); fi
+}
+
+no_temporary_files() { [ -z "$(find "$work" -name '*.new-*' -print -quit)" ]; }
+usage_on_stdout() { grep -q "^usage: $1" out.txt && [ ! -s err.txt ]; }
+
+# ---- usage ------------------------------------------------------------------
+for tool in kzmap kzchunk packtool; do
+  expect "$tool --help" 0 - "$build"/tools/*/"$tool" --help
+  check "$tool --help prints the usage on standard output" usage_on_stdout "$tool"
+  expect "$tool without arguments" 2 "usage: $tool" "$build"/tools/*/"$tool"
+  check "$tool usage error prints nothing on standard output" test ! -s out.txt
+done
+expect "kzmap unknown command" 2 "usage: kzmap" "$kzmap" frob x
+expect "packtool bad source" 2 "bad source" "$packtool" build x.lib header nofolder
+
+# ---- kzmap --------------------------------------------------------------------
+printf 'size 16\nfill ground 5\ncell height 1 1 010\n' >good.txt
+printf 'size 16\nfill ground x\n' >bad.txt
+mkdir folder
+mkfifo pipe
+expect "kzmap build" 0 - "$kzmap" build good.txt out.map
+cp out.map before.map
+expect "kzmap missing source" 2 "missing.txt: cannot be read: does not exist" "$kzmap" build missing.txt out.map
+expect "kzmap source is a directory" 2 "folder: cannot be read: is a directory" "$kzmap" build folder out.map
+expect "kzmap source is a pipe" 2 "pipe: cannot be read: not a plain file" "$kzmap" build pipe out.map
+expect "kzmap bad source" 2 "bad.txt: line 2: not a number for value: x" "$kzmap" build bad.txt out.map
+truncate -s 70M huge.txt
+expect "kzmap huge source" 2 "too large for a map source" "$kzmap" build huge.txt out.map
+rm huge.txt
+expect "kzmap target is a directory" 2 "folder: cannot be written: is a directory" "$kzmap" build good.txt folder
+expect "kzmap target folder missing" 2 "cannot be written: its folder nowhere does not exist" "$kzmap" build good.txt nowhere/out.map
+check "kzmap failures keep the previous map file" cmp -s out.map before.map
+check "kzmap leaves no temporary file" no_temporary_files
+mkdir readonly && cp out.map readonly/out.map && chmod 0555 readonly
+expect "kzmap read-only folder" 2 "permission denied" unprivileged "$kzmap" build good.txt readonly/out.map
+check "kzmap read-only folder keeps the map" cmp -s readonly/out.map before.map
+expect "kzmap list missing" 2 "missing.map: cannot be read: does not exist" "$kzmap" list missing.map
+expect "kzmap list" 0 - "$kzmap" list out.map
+
+# ---- kzchunk ------------------------------------------------------------------
+expect "kzchunk intact" 0 - "$kzchunk" out.map
+check "kzchunk says ok" grep -q "  ok$" out.txt
+expect "kzchunk missing" 2 "missing.map: cannot be read: does not exist" "$kzchunk" missing.map
+expect "kzchunk directory" 2 "folder: cannot be read: is a directory" "$kzchunk" folder
+expect "kzchunk not a container" 2 "good.txt: not a chunk container, or damaged" "$kzchunk" good.txt
+expect "kzchunk --help as a file name is help" 0 - "$kzchunk" --help
+
+# ---- packtool -----------------------------------------------------------------
+mkdir -p src/Sub
+printf 'aaaa' >src/A.txt
+printf 'b' >src/Sub/B.txt
+chmod -R a+rwX src
+expect "packtool build" 0 - "$packtool" build out.lib header src=Game:p
+cp out.lib before.lib
+expect "packtool missing folder" 1 "source folder missing does not exist" "$packtool" build out.lib header missing=Game
+expect "packtool file as folder" 1 "source src/A.txt is not a folder" "$packtool" build out.lib header src/A.txt=Game
+ln -s .. src/Sub/Up
+expect "packtool link loop" 1 "symbolic link loop" "$packtool" build out.lib header src=Game
+rm src/Sub/Up
+expect "packtool folder name outside" 1 'is not a name inside the installation' "$packtool" build out.lib header 'src=..\..\x'
+expect "packtool output inside a source" 1 "would pack itself" "$packtool" build src/Sub/self.lib header src=Game
+check "packtool packs nothing into its source" test ! -e src/Sub/self.lib
+printf 'other' >src/Sub/b.TXT
+expect "packtool case collision" 1 'The name b.TXT appears twice in folder "Game\Sub"' "$packtool" build out.lib header src=Game
+rm src/Sub/b.TXT
+chmod 0000 src/Sub
+expect "packtool unreadable folder" 1 "Cannot read the folder src/Sub: permission denied" unprivileged "$packtool" build out.lib header src=Game
+chmod 0777 src/Sub
+chmod 0000 src/Sub/B.txt
+expect "packtool unreadable member" 1 "Cannot read src/Sub/B.txt: permission denied" unprivileged "$packtool" build out.lib header src=Game
+chmod 0666 src/Sub/B.txt
+check "packtool failures keep the previous archive" cmp -s out.lib before.lib
+check "packtool leaves no temporary file" no_temporary_files
+expect "packtool empty source list" 0 - "$packtool" build empty.lib header
+expect "packtool list missing" 1 "missing.lib cannot be read: does not exist" "$packtool" list missing.lib
+expect "packtool list directory" 1 "src cannot be read: is a directory" "$packtool" list src
+expect "packtool list no archive" 1 "good.txt cannot be read: not an archive, or damaged" "$packtool" list good.txt
+
+# ---- Keystead -----------------------------------------------------------------
+mkdir starts
+(cd starts && for i in 1 2 3 4 5 6; do "$keystead" >"start$i.txt" 2>&1 & done; wait)
+check "six parallel starts leave six traces" test "$(ls starts/Log | wc -l)" -eq 6
+check "each trace holds one start" test "$(cat starts/Log/Trace00?.txt | grep -c 'Trace file opened')" -eq 6
+check "the console names the trace with the host separator" grep -q "start-up done, trace file Log/Trace00[1-6].txt" starts/start1.txt
+mkdir readonly-start && chmod 0555 readonly-start
+(cd readonly-start && unprivileged "$keystead" >"$work/ro-start.txt" 2>&1)
+check "a start without a trace exits 0" test $? -eq 0
+check "a start without a trace says so" grep -q "start-up done, no trace file: Trace001.txt could not be created: its folder .: permission denied" ro-start.txt
+
+echo "check-tools: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
