@@ -249,13 +249,10 @@ int DecoObjMgr::DeleteObject(int id)
 
 void DecoObjMgr::DeleteObjectEntity(int id)
 {
-    if (id == 0 || !g_pMapObjectMgr)
-        return;
-    // Out of the ring first, so that the id cannot wake its next owner.
-    if (IEntity* entity = g_pMapObjectMgr->GetEntity(id))
-        if (IAnimatedEntity* animated = entity->AsAnimatedEntity(); animated && animated->HasStateFlags(EntityFlag::SCHEDULED))
-            animated->Unschedule();
-    g_pMapObjectMgr->DeleteEntity(id);
+    // The table's deletion takes the id out of both rings before it frees
+    // it, so that the id cannot wake its next owner.
+    if (id != 0 && g_pMapObjectMgr)
+        g_pMapObjectMgr->DeleteEntity(id);
 }
 
 int DecoObjMgr::RemoveObjectAt(int x, int y)

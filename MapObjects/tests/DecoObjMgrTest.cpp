@@ -443,6 +443,22 @@ TEST_F(DecoObjMgrTest, IsObjectType193To208AtAnswersForThatRangeOnly)
     }
 }
 
+TEST_F(DecoObjMgrTest, ABlockLargerThanThePoolsIsRefused)
+{
+    void* block = Mgr().AllocBlock(sizeof(CTree));
+    EXPECT_NE(block, nullptr);
+    Mgr().FreeBlock(block);
+    try
+    {
+        Mgr().AllocBlock(4096);
+        FAIL() << "no exception";
+    }
+    catch (const char* text)
+    {
+        EXPECT_STREQ(text, "Sizes mismatch.");
+    }
+}
+
 TEST(DecoObjectTypesTest, RandomPlantTypesFollowTheDraw)
 {
     CGameInfoRecord clock;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "DecoTestFixture.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
@@ -308,6 +309,21 @@ TEST_F(SearchRoutinesTest, SeedPositionsNeedGroundSlopeAndFreeNeighbours)
         for (int y = 4; y <= 6; ++y)
             SetGround(x, y, 70);
     EXPECT_EQ(Search(SearchType::AGAVE_SEED_POS, 5, 5), -1);
+}
+
+TEST_F(SearchRoutinesTest, NeighbourTestsOnCornerCellsLookOnlyAtCellsOfTheMap)
+{
+    // The tiling blocks the border, so no corner answers; what matters is
+    // that no test reads a neighbour outside the map.
+    for (int type : {SearchType::GRAIN_SEED_POS, SearchType::AGAVE_SEED_POS, SearchType::TREE_SEED_POS,
+                     SearchType::TREE_SEED_POS_MAYA, SearchType::VINE_SEED_POS})
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{SIZE - 1, 0}, std::pair{0, SIZE - 1}, std::pair{SIZE - 1, SIZE - 1}})
+            EXPECT_EQ(Search(type, x, y), 0) << type << " at " << x << ", " << y;
+    // A cleared corner with grass around answers.
+    for (int cell : {g_WorldManager.GetCellIndex(0, 0), g_WorldManager.GetCellIndex(1, 0), g_WorldManager.GetCellIndex(0, 1),
+                     g_WorldManager.GetCellIndex(1, 1)})
+        g_WorldManager.ClearFlag(cell, 0xFF);
+    EXPECT_EQ(Search(SearchType::GRAIN_SEED_POS, 0, 0), -1);
 }
 
 TEST_F(SearchRoutinesTest, TreePlantingDrawsItsVariantAndWantsGrassAround)
