@@ -7,6 +7,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/ChunkHold.h"
+#include "MapObjects/GroundTypes.h"
 #include "MapObjects/IDecoObjectCreator.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/ITiling.h"
@@ -38,17 +39,17 @@ void CWorldManager::BuildFromChunks(int size, const uint8_t* landscape, size_t l
         const uint8_t* object = objects + cell * 4;
         T_GFX_MAP_ELEMENT& render = (*m_pRenderLayer)[cell];
         render = {land[0], land[1], land[2], land[3]};
-        (*m_pTileLayer)[cell] = render.m_byGroundType < 9 ? 0 : (object[1] <= 8 ? object[1] : 0);
+        (*m_pTileLayer)[cell] = GroundType::IsWater(render.m_byGroundType) ? 0 : (object[1] <= 8 ? object[1] : 0);
         uint8_t flags = object[2];
         if (land[2] & 0x40)
             flags |= CellFlag::DARK_LAND;
         uint8_t walk = MoveCost::NORMAL;
         if (flags & CellFlag::SINGLE_OBJECT)
             walk = MoveCost::OBJECT;
-        else if (render.m_byGroundType == 28)
+        else if (render.m_byGroundType == GroundType::PATH)
             walk = MoveCost::PATH;
-        else if (render.m_byGroundType == 29)
-            walk = uint8_t(15 << 3 | MoveCost::WORN_PATH);
+        else if (render.m_byGroundType == GroundType::WORN_PATH)
+            walk = uint8_t(WalkCount::WORN_PATH << 3 | MoveCost::WORN_PATH);
         (*m_pWalkCountLayer)[cell] = walk;
         (*m_pFlagLayer)[cell] |= flags;
     }

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "MapObjects/Deco/DecoObjMgr.h"
-#include "MapObjects/Deco/DecoObjectBase.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
+#include "MapObjects/Deco/IDecoObject.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "BaseLib/ConfigManager.h"
-#include "BaseLib/XmlFile.h"
+#include "BaseLib/XmlParser.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
 #include "MapObjects/SpiralTable.h"
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // shared instance; it never changes and only animates while drawn, as a
 // plain loop or back and forth.
 
-#include "MapObjects/Deco/DecoObjectBase.h"
+#include "MapObjects/Deco/IDecoObject.h"
 
 class CFieldReader;
 

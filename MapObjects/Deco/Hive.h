@@ -3,7 +3,7 @@
 // the honey is taken or its honey time runs out, then decays and deletes
 // itself.
 
-#include "MapObjects/Deco/DecoObjectBase.h"
+#include "MapObjects/Deco/IDecoObject.h"
 
 class CFieldReader;
 

@@ -3,7 +3,7 @@
 // into the shared ripe mushroom of its type (stage 3); once harvested
 // (stage 4) it fades frame by frame and deletes itself.
 
-#include "MapObjects/Deco/DecoObjectBase.h"
+#include "MapObjects/Deco/IDecoObject.h"
 
 class CFieldReader;
 

@@ -3,7 +3,7 @@
 // stages 0 to 2 and becomes the shared ripe plant of its type (stage 3);
 // an own copy withers (stages 4, 5) frame by frame and deletes itself.
 
-#include "MapObjects/Deco/DecoObjectBase.h"
+#include "MapObjects/Deco/IDecoObject.h"
 
 class CFieldReader;
 

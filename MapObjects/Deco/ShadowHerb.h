@@ -2,7 +2,7 @@
 // The shadow herb of the Dark Tribe: an own instance that sprouts, spreads
 // dark land around itself twice and then deletes itself.
 
-#include "MapObjects/Deco/DecoObjectBase.h"
+#include "MapObjects/Deco/IDecoObject.h"
 
 class CFieldReader;
 

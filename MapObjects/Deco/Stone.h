@@ -4,7 +4,7 @@
 // cutter's own copy gives one stone per work step and is replaced by the
 // shared stone of the smaller amount, or deleted with the last one.
 
-#include "MapObjects/Deco/DecoObjectBase.h"
+#include "MapObjects/Deco/IDecoObject.h"
 
 class CFieldReader;
 

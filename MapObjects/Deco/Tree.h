@@ -4,7 +4,7 @@
 // woodcutter's copy falls (4), is cut up (5 to 8) and decays as a stump
 // (9, 10) until it deletes itself.
 
-#include "MapObjects/Deco/DecoObjectBase.h"
+#include "MapObjects/Deco/IDecoObject.h"
 
 class CFieldReader;
 

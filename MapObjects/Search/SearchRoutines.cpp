@@ -6,14 +6,15 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
-#include "MapObjects/Deco/DecoObjectBase.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
+#include "MapObjects/Deco/IDecoObject.h"
 #include "MapObjects/IEcoSectorSettlers.h"
 #include "MapObjects/IFreeUnitLists.h"
 #include "MapObjects/IHuntableAnimals.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/MovingEntity.h"
 #include "MapObjects/SpiralTable.h"
+#include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/GridGeometry.h"
 #include "Pathing/Tiling.h"
@@ -25,8 +26,6 @@ constexpr uint8_t SEED_BLOCKERS = 0x7F;
 constexpr int MAX_SEED_SLOPE = 7;
 constexpr uint32_t NO_CATCH_BELOW = 21626;
 constexpr int FISH_CELLS = 19;  // the cell and those within distance 2
-constexpr int SETTLER_DONKEY = 60;
-constexpr int SETTLER_CARRIER = 1;
 constexpr uint32_t FREE_SETTLER_READY = 0x1000;
 constexpr uint32_t VENISON_FLAGS = 0x3000000;
 

@@ -6,7 +6,7 @@
 #include "MapObjects/Deco/Stone.h"
 #include "MapObjects/Deco/Tree.h"
 #include "MapObjects/IDecoObjectCreator.h"
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 namespace
 {

@@ -19,7 +19,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/SymbolTables.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
-#include "MapObjects/Deco/DecoObjectBase.h"
+#include "MapObjects/Deco/IDecoObject.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/MapObjectMgr.h"

@@ -16,7 +16,7 @@ void CHeadlessLumenforge::Record(const char* name, std::initializer_list<int> ar
 bool CHeadlessLumenforge::CanChangeGround(int x, int y, int groundType)
 {
     Record("CanChangeGround", {x, y, groundType});
-    return m_bGroundChangesAllowed;
+    return m_pGroundChangeRule && m_pGroundChangeRule(x, y, groundType);
 }
 
 void CHeadlessLumenforge::UpdateWorldPosition(int x, int y)

@@ -37,6 +37,7 @@ public:
     void SetIconCallbacks(TIconRowCallback rowSelect, TIconIterateCallback rowIterate) override;
     void EnableIconLayer(bool enable) override;
     void SetOwnerIDCallback(TOwnerIdCallback callback) override;
+    void SetGroundChangeRule(TGroundChangeRule rule) override { m_pGroundChangeRule = rule; }
 
     void SetFoggingFadingStep(int step) override;
     void SetFoggingUpdateMode(int row) override;
@@ -45,7 +46,6 @@ public:
     // Test controls.
     void SetMapSize(int width, int height) { m_iMapWidth = width; m_iMapHeight = height; }
     void SetView(int originX, int originY) { m_iViewX = originX; m_iViewY = originY; }
-    void SetGroundChangesAllowed(bool allowed) { m_bGroundChangesAllowed = allowed; }
 
     // One line per call: the operation's name and its integer arguments.
     const std::vector<std::string>& GetCalls() const { return m_Calls; }
@@ -55,6 +55,7 @@ public:
     TObjectDrawCallback GetObjectLayerAccess() const { return m_pObjectCallback; }
     TMiniMapColourCallback GetMiniMapColorCallback() const { return m_pMiniMapCallback; }
     TOwnerIdCallback GetOwnerIDCallback() const { return m_pOwnerCallback; }
+    TGroundChangeRule GetGroundChangeRule() const { return m_pGroundChangeRule; }
     IGfxEffects* GetEffectSystem() const { return m_pEffects; }
     bool IsIconLayerEnabled() const { return m_bIconLayer; }
     int GetFoggingFadingStep() const { return m_iFadingStep; }
@@ -71,7 +72,6 @@ private:
     int m_iMapHeight = 0;
     int m_iViewX = 0;
     int m_iViewY = 0;
-    bool m_bGroundChangesAllowed = true;
     std::vector<std::string> m_Calls;
 
     T_GFX_MAP_ELEMENT* m_pGfxLayer = nullptr;
@@ -80,6 +80,7 @@ private:
     TIconRowCallback m_pIconRowSelect = nullptr;
     TIconIterateCallback m_pIconRowIterate = nullptr;
     TOwnerIdCallback m_pOwnerCallback = nullptr;
+    TGroundChangeRule m_pGroundChangeRule = nullptr;
     IGfxEffects* m_pEffects = nullptr;
     bool m_bIconLayer = false;
     int m_iFadingStep = 0;

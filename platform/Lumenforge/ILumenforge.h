@@ -34,13 +34,15 @@ using TMiniMapColourCallback = const uint32_t* (*)(int x, int y);
 using TIconRowCallback = void (*)(int row);
 using TIconIterateCallback = int (*)(int* x, int* icon);
 using TOwnerIdCallback = int (*)(int x, int y);
+using TGroundChangeRule = bool (*)(int x, int y, int groundType);
 
 class ILumenforge
 {
 public:
     virtual ~ILumenforge() = default;
 
-    // Asked before a ground change; the caller changes the ground only on true.
+    // Whether the cell may take the ground type: answered with the rule the
+    // game hands over (SetGroundChangeRule), false before it has.
     virtual bool CanChangeGround(int x, int y, int groundType) = 0;
     // Told after a cell's ground or height changed.
     virtual void UpdateWorldPosition(int x, int y) = 0;
@@ -60,6 +62,9 @@ public:
     virtual void SetIconCallbacks(TIconRowCallback rowSelect, TIconIterateCallback rowIterate) = 0;
     virtual void EnableIconLayer(bool enable) = 0;
     virtual void SetOwnerIDCallback(TOwnerIdCallback callback) = 0;
+    // The simulation's ground-change rule: whether a ground change is
+    // allowed decides the game, so no library decides it on its own.
+    virtual void SetGroundChangeRule(TGroundChangeRule rule) = 0;
 
     virtual void SetFoggingFadingStep(int step) = 0;
     virtual void SetFoggingUpdateMode(int row) = 0;

@@ -7,7 +7,7 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 #include "platform/os/FileProblem.h"
 #include "platform/os/ReplaceOnCommit.h"
 #include "tools/chunktool/ChunkListing.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Pathing/ShipGrid.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/tests/WorldFixture.h"
 
 namespace
@@ -17,7 +17,7 @@ uint32_t Pos(int x, int y)
     return uint32_t(x) | uint32_t(y) << 16;
 }
 
-class CShipGridTest : public ::testing::Test
+class CShipOccupancyGridTest : public ::testing::Test
 {
 protected:
     void SetUp() override { BuildWorld(SEA); }
@@ -26,7 +26,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(CShipGridTest, ClassifiesWater)
+TEST_F(CShipOccupancyGridTest, ClassifiesWater)
 {
     EXPECT_EQ(Word(20, 40), ShipWater::OPEN);
     EXPECT_EQ(Word(0, 30), ShipWater::MARKED_NEAR_LAND);  // the map edge
@@ -42,7 +42,7 @@ TEST_F(CShipGridTest, ClassifiesWater)
     EXPECT_LT(g_Tiling.GetClearanceTile(Cell(49, 13)), 0x8000);
 }
 
-TEST_F(CShipGridTest, OccupiesOnlyFreeOpenWater)
+TEST_F(CShipOccupancyGridTest, OccupiesOnlyFreeOpenWater)
 {
     EXPECT_FALSE(g_ShipGrid.OccupyShipPosition(Pos(43, 12)));  // landing place
     EXPECT_FALSE(g_ShipGrid.OccupyShipPosition(Pos(3, 30)));   // coast
@@ -70,7 +70,7 @@ TEST_F(CShipGridTest, OccupiesOnlyFreeOpenWater)
     EXPECT_EQ(g_Tiling.GetLandTile(Cell(1, 30)), 0);
 }
 
-TEST_F(CShipGridTest, ThreeShipsABlockAndAFourthWhenNeighboursHaveNone)
+TEST_F(CShipOccupancyGridTest, ThreeShipsABlockAndAFourthWhenNeighboursHaveNone)
 {
     // Block (1, 2): cells 16..31, 32..47.
     for (int i = 0; i < 3; ++i)
@@ -84,7 +84,7 @@ TEST_F(CShipGridTest, ThreeShipsABlockAndAFourthWhenNeighboursHaveNone)
     EXPECT_TRUE(g_ShipGrid.OccupyShipPosition(Pos(18, 40)));
 }
 
-TEST_F(CShipGridTest, KeepsTheClosenessOfTheTwoNearestShips)
+TEST_F(CShipOccupancyGridTest, KeepsTheClosenessOfTheTwoNearestShips)
 {
     ASSERT_TRUE(g_ShipGrid.OccupyShipPosition(Pos(20, 40)));
     EXPECT_EQ(Word(23, 40) & 0xFF, 0x07);       // distance 3: nearest 7, none second
@@ -96,7 +96,7 @@ TEST_F(CShipGridTest, KeepsTheClosenessOfTheTwoNearestShips)
     EXPECT_EQ(Word(20, 40) & ShipWater::SHIP, 0);
 }
 
-TEST_F(CShipGridTest, UnmarkingFindsShipsTwoBlocksAway)
+TEST_F(CShipOccupancyGridTest, UnmarkingFindsShipsTwoBlocksAway)
 {
     // The released ship sits on the left edge of block column 2; the other
     // one 17 cells to the left lies in block column 0, beyond the 3 by 3
@@ -106,4 +106,33 @@ TEST_F(CShipGridTest, UnmarkingFindsShipsTwoBlocksAway)
     EXPECT_EQ(Word(24, 40) & 0xFF, 0x12);  // 8 from the first, 9 from the second
     ASSERT_TRUE(g_ShipGrid.ReleaseShipPosition(Pos(32, 40)));
     EXPECT_EQ(Word(24, 40) & 0xFF, 0x01);
+}
+
+// The block bit of a water word is cleared on every cell of the map, the
+// edge rows and columns included; a position off the map changes nothing.
+TEST_F(CShipOccupancyGridTest, UnblockingClearsTheBlockBitOnEveryCellOfTheMap)
+{
+    const struct
+    {
+        int x, y;
+    } edges[] = {{0, 30}, {63, 30}, {30, 0}, {30, 63}, {0, 0}, {63, 63}};
+    for (const auto& e : edges)
+    {
+        ASSERT_EQ(Word(e.x, e.y), 0xC300) << e.x << "," << e.y;
+        g_Tiling.UnblockWaterCell(e.x, e.y);
+        EXPECT_EQ(Word(e.x, e.y), 0xC100) << e.x << "," << e.y;
+        EXPECT_EQ(g_Tiling.GetLandTile(Cell(e.x, e.y)), 0);  // coast water stays out of the tiling
+        g_Tiling.BlockWaterCell(e.x, e.y);                    // coast water is never blocked
+        EXPECT_EQ(Word(e.x, e.y), 0xC100) << e.x << "," << e.y;
+    }
+    ASSERT_EQ(Word(1, 0), 0xC300);
+    const int sectors = g_Tiling.GetWalkSectorsInUse();
+    for (const auto& off : {std::pair{-1, 0}, std::pair{64, 0}, std::pair{1, -1}, std::pair{1, 64}})
+    {
+        g_Tiling.UnblockWaterCell(off.first, off.second);
+        g_Tiling.BlockWaterCell(off.first, off.second);
+    }
+    EXPECT_EQ(Word(1, 0), 0xC300);
+    EXPECT_EQ(Word(63, 0), 0xC300);
+    EXPECT_EQ(g_Tiling.GetWalkSectorsInUse(), sectors);
 }

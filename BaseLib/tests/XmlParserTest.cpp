@@ -1,8 +1,8 @@
 #include "ArchiveTestWriter.h"
 
-#include "BaseLib/XmlFile.h"
+#include "BaseLib/XmlParser.h"
 
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace
 {
-TEST(XmlFileTest, MalformedFileThrowsCause3NamingTheFileAndLine)
+TEST(XmlParserTest, MalformedFileThrowsCause3NamingTheFileAndLine)
 {
     CXmlParser parser;
     try
@@ -27,7 +27,7 @@ TEST(XmlFileTest, MalformedFileThrowsCause3NamingTheFileAndLine)
     EXPECT_FALSE(parser.GetRoot()) << "a failed parse leaves no document";
 }
 
-TEST(XmlFileTest, MissingFileThrowsCause2)
+TEST(XmlParserTest, MissingFileThrowsCause2)
 {
     size_t iSize = 0;
     try
@@ -42,7 +42,7 @@ TEST(XmlFileTest, MissingFileThrowsCause2)
     }
 }
 
-TEST(XmlFileTest, EmptyFileGivesOnlyTheTerminator)
+TEST(XmlParserTest, EmptyFileGivesOnlyTheTerminator)
 {
     CTestFolder folder("xml");
     WriteTestFile("Empty.xml", std::string());
@@ -52,7 +52,7 @@ TEST(XmlFileTest, EmptyFileGivesOnlyTheTerminator)
     EXPECT_EQ(pBuffer[0], '\0');
 }
 
-TEST(XmlFileTest, ChildLookupsAnswerMissesWithTheEmptyElement)
+TEST(XmlParserTest, ChildLookupsAnswerMissesWithTheEmptyElement)
 {
     const std::string sText = "<root><job id=\"7\"><step>12</step><step>13</step></job><other/></root>";
     CXmlParser parser;

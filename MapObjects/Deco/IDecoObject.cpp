@@ -1,4 +1,4 @@
-#include "MapObjects/Deco/DecoObjectBase.h"
+#include "MapObjects/Deco/IDecoObject.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "libs/support/CTallowkitLogFile.h"
+#include "libs/support/TallowkitLogFile.h"
 
 namespace TallowkitLib {
 

@@ -1,8 +1,8 @@
-#include "BaseLib/XmlFile.h"
+#include "BaseLib/XmlParser.h"
 
 #include "BaseLib/FileEx.h"
 
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 #include <algorithm>
 #include <string>

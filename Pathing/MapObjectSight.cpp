@@ -1,4 +1,4 @@
-#include "Pathing/FogSight.h"
+#include "Pathing/MapObjectSight.h"
 
 #include "MapObjects/Entity.h"
 #include "MapObjects/MapObjectMgr.h"

@@ -1,4 +1,4 @@
-#include "libs/support/CTallowkitTraceFile.h"
+#include "libs/support/TallowkitTraceFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

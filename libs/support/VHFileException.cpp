@@ -1,4 +1,4 @@
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 #include <cstdio>
 #include <cstring>

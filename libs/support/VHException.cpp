@@ -1,4 +1,4 @@
-#include "libs/support/CVHException.h"
+#include "libs/support/VHException.h"
 
 CVHException::CVHException() = default;
 CVHException::CVHException(const CVHException&) = default;

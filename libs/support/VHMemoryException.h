@@ -1,7 +1,7 @@
 #pragma once
 // Thrown when a memory request fails; its message is "Out of memory!".
 
-#include "libs/support/CVHException.h"
+#include "libs/support/VHException.h"
 
 class TALLOWKIT_API CVHMemoryException : public CVHException {
 public:

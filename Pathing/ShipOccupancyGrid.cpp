@@ -1,4 +1,4 @@
-#include "Pathing/ShipGrid.h"
+#include "Pathing/ShipOccupancyGrid.h"
 
 #include <algorithm>
 #include <cstddef>

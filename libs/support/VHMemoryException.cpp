@@ -1,4 +1,4 @@
-#include "libs/support/CVHMemoryException.h"
+#include "libs/support/VHMemoryException.h"
 
 #include "libs/support/TextCopy.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A file error with its cause and the name of the file concerned.
 
-#include "libs/support/CVHException.h"
+#include "libs/support/VHException.h"
 
 class TALLOWKIT_API CVHFileException : public CVHException {
 public:
