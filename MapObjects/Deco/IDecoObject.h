@@ -7,7 +7,8 @@
 // The logic's animation state (the frame, the sprite and its frame count)
 // is saved and copied; what drawing animates in between lives in the
 // display members, which are never saved and never read by the logic, so a
-// draw pass cannot change the simulation.
+// draw pass cannot change the simulation. The draw record carries the
+// variant (1, or a stone's amount) in its direction byte.
 
 #include <cstdint>
 #include <cstddef>

@@ -27,6 +27,8 @@ public:
     uint32_t GetClassID() const override { return s_uClassID; }
     void Store(std::ostream& stream) const override;
     SGfxObjectInfo* GetDrawInfo() override;
+    // Stones are taken by work, not by damage.
+    void Damage(int) override {}
     void ApplyWork(int amount) override;
     int GetGoodType() const override;
     int GetConvertedType(bool) const override { return m_byType; }

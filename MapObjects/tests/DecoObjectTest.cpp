@@ -149,6 +149,9 @@ TEST_F(DecoObjectTest, TakingStonesLowersTheAmountAndTheLastOneDeletesTheStone)
     Mgr().CreateObject(6, 6, 41, 5, true);
     const int own = Mgr().MakeOwnInstance(6, 6);
     ASSERT_GT(own, 0);
+    m_pMgr->GetEntity(own)->Damage(200);  // damage takes no stone
+    EXPECT_EQ(m_pMgr->GetEntity(own)->GetHealth(), 5);
+    EXPECT_FALSE(m_pMgr->GetEntity(own)->IsKilled());
     m_pMgr->GetEntity(own)->ApplyWork(1);
     EXPECT_EQ(CountDecorations(), 2);  // the shared stones of 5 and of 4
     ASSERT_TRUE(At(6, 6));
