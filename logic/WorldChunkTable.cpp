@@ -8,6 +8,7 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
+#include "MapObjects/Effects/Effects.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
@@ -69,25 +70,47 @@ void LoadFog(KZ::CMapFile& file, const SWorldLoadArgs&)
     file.LoadChunkObject(uint16_t(CFogging::CHUNK_ID), 0, fog, false);
 }
 
+// The effects are saved as a chunk object of their own; a world without
+// them cannot be saved or loaded.
+CEffects& RequireEffects()
+{
+    CEffects* effects = CEffects::GetEffects();
+    if (!effects)
+        throw CKZInvalidMapException();
+    return *effects;
+}
+
+void StoreEffects(KZ::CMapFile& file)
+{
+    file.SaveChunkObject(uint16_t(CEffects::CHUNK_ID), 0, RequireEffects());
+}
+
+void LoadEffects(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    file.LoadChunkObject(uint16_t(CEffects::CHUNK_ID), 0, RequireEffects(), false);
+}
+
 constexpr uint16_t WORLD_MAP_CHUNKS[] = {
     WorldChunk::RENDER,    WorldChunk::STATIC_OBJECTS, WorldChunk::MOVING_ENTITIES, WorldChunk::ICONS,
     WorldChunk::FLAGS,     WorldChunk::TILES,          WorldChunk::TILING_WORK,     WorldChunk::RESOURCES,
     WorldChunk::WALK_COUNTS, WorldChunk::OWNERS};
 constexpr uint16_t MAP_OBJECT_MGR_CHUNKS[] = {CMapObjectMgr::CHUNK_ID};
 constexpr uint16_t FOG_CHUNKS[] = {CFogging::CHUNK_ID};
+constexpr uint16_t EFFECTS_CHUNKS[] = {CEffects::CHUNK_ID};
 constexpr uint16_t DECORATION_CHUNKS[] = {DecoObjMgr::CHUNK_ID};
 
 // The rows in the saved game's order. The steps are those of the whole
 // saved game, so the gaps are the parts not built yet: 1 general
-// information, 2 logos, 3 logic ring, 5 future events, 6 effects, 7
-// computer players, 8 sectors, 11 piles, 12 animals, 13 buildings, 14
-// settlers, 15 vehicles, 16 script, 17 players, 18 and 19 statistics, 20
-// groups, 22 trade; and when loading 2 sectors, 4 piles, 5 animals, 6
-// trade, 7 buildings, 8 settlers, 9 vehicles, 10 future events, 11
-// effects, 13 script, 14 players, 15 statistics, 16 groups, 18 computer
-// players. A saved game without decorations is no damage.
+// information, 2 logos, 3 logic ring, 5 future events, 7 computer
+// players, 8 sectors, 11 piles, 12 animals, 13 buildings, 14 settlers, 15
+// vehicles, 16 script, 17 players, 18 and 19 statistics, 20 groups, 22
+// trade; and when loading 2 sectors, 4 piles, 5 animals, 6 trade, 7
+// buildings, 8 settlers, 9 vehicles, 10 future events, 13 script, 14
+// players, 15 statistics, 16 groups, 18 computer players. Effects and
+// decorations may be missing from a saved game.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
+    {"GAME_CHUNK_EFFECTS", EFFECTS_CHUNKS, 6, 11, false, &StoreEffects, &LoadEffects},
     {"g_pMapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
     {"DecoObjMgr", DECORATION_CHUNKS, 10, 12, false, &StoreDecorations, &LoadDecorations},
     {"GAME_CHUNK_FOGMAP", FOG_CHUNKS, 21, 17, true, &StoreFog, &LoadFog},

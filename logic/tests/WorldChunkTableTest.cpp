@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "MapObjects/AnimatedEntity.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/Effects/Effects.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "Pathing/IFogging.h"
 #include "Pathing/tests/WorldFixture.h"
@@ -41,9 +44,10 @@ public:
     void LogicUpdate() override {}
 };
 
+// Per process: other test runs on the machine use the same names.
 std::string TempPath(const std::string& name)
 {
-    return (std::filesystem::temp_directory_path() / name).string();
+    return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)).string();
 }
 
 std::vector<uint8_t> ChunkBytes(KZ::CMapFile& file, uint16_t id)
@@ -85,6 +89,7 @@ protected:
     void TearDown() override
     {
         TearDownWorld();
+        CEffects::DestroyEffects();
         m_pMgr.reset();
         ShutdownEntityGrid();
         DecoObjMgr::Get().Destroy();
@@ -101,6 +106,7 @@ protected:
         ShutdownEntityGrid();
         ResetEntityGrid();
         m_pMgr = std::make_unique<CMapObjectMgr>();
+        CEffects::CreateEffects(32, 32);
     }
 
     std::string NewPath(const std::string& name)
@@ -153,6 +159,7 @@ protected:
         g_Tiling.BlockCell(22, 22);
         g_pFogging->RevealAll(true);
         g_pFogging->RevealAll(false);
+        m_iLastingEffect = CEffects::GetEffects()->CreateEffect(11, 7, 9);
         std::vector<CRingEntity*> entities;
         for (int i = 0; i < 3; ++i)
             entities.push_back(new CRingEntity(m_pMgr->GetFreeEntityId()));
@@ -172,6 +179,7 @@ protected:
     std::unique_ptr<CMapObjectMgr> m_pMgr;
     std::vector<std::string> m_Files;
     int m_iBucket = -1;
+    int m_iLastingEffect = 0;
     uint16_t m_wScheduled = 0;
 };
 }  // namespace
@@ -185,9 +193,12 @@ TEST_F(CWorldChunkTableTest, WorldOrdersAreTheSavedGames)
     std::vector<std::string> load;
     for (const SWorldChunkRow* row : table.GetLoadOrder())
         load.push_back(row->m_pszName);
-    const std::vector<std::string> expected = {"SaveWorldMap", "g_pMapObjectMgr", "DecoObjMgr", "GAME_CHUNK_FOGMAP"};
-    EXPECT_EQ(save, expected);
-    EXPECT_EQ(load, expected);
+    const std::vector<std::string> saveOrder = {"SaveWorldMap", "GAME_CHUNK_EFFECTS", "g_pMapObjectMgr",
+                                                "DecoObjMgr", "GAME_CHUNK_FOGMAP"};
+    const std::vector<std::string> loadOrder = {"SaveWorldMap", "g_pMapObjectMgr", "GAME_CHUNK_EFFECTS",
+                                                "DecoObjMgr", "GAME_CHUNK_FOGMAP"};
+    EXPECT_EQ(save, saveOrder);
+    EXPECT_EQ(load, loadOrder);
 }
 
 TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBytes)
@@ -205,6 +216,8 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
     EXPECT_EQ(m_pMgr->GetSyncValue(), sync);
     EXPECT_EQ(m_pMgr->GetFreeIdHint(), hint);
     EXPECT_EQ(m_pMgr->GetUpdateBucket(m_iBucket), CMapObjectMgr::TBucket{m_wScheduled});
+    EXPECT_EQ(CEffects::GetEffects()->GetEffectCount(11), 1);
+    EXPECT_EQ(CEffects::GetEffects()->GetRecord(m_iLastingEffect).m_iX, 7);
     EXPECT_EQ(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(8, 20)),
               g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(9, 20)));
     const IEntity* stone = m_pMgr->GetEntity(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(10, 20)));
@@ -214,7 +227,7 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
 
     // The chunks stand in the file in the save order of the rows, each
     // row's chunks in its own order.
-    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 170, 164, 135};
+    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 143, 170, 164, 135};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
     // The rows name exactly the chunks their stores write.
@@ -264,6 +277,15 @@ TEST_F(CWorldChunkTableTest, AMissingChunkOfAnyRowRefusesTheLoadBeforeAnythingLo
     CopyWithout(saved, whole, 0);
     FreshWorld();
     EXPECT_NO_THROW(LoadFrom(whole, CWorldChunkTable::World()));
+    EXPECT_EQ(CEffects::GetEffects()->GetEffectCount(11), 1);
+    // The effects are the one optional row: without them the game loads
+    // with none.
+    const std::string noEffects = NewPath("wct_no_effects.sav");
+    CopyWithout(saved, noEffects, uint16_t(CEffects::CHUNK_ID));
+    FreshWorld();
+    EXPECT_NO_THROW(LoadFrom(noEffects, CWorldChunkTable::World()));
+    EXPECT_EQ(CEffects::GetEffects()->GetEffectCount(11), 0);
+    EXPECT_TRUE(g_WorldManager.HasLayers());
 }
 
 namespace
