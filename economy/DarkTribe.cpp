@@ -3,6 +3,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
+#include "MapObjects/Effects/Effects.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/MapObjectMgr.h"
 
@@ -29,6 +30,9 @@ namespace
 // How far from a closing cell the decoration it encloses may stand.
 constexpr int DECORATION_REACH = 3;
 constexpr int CONTOUR_STEPS = 16384;
+// Smoke where a decoration vanishes without a counterpart.
+constexpr int EFFECT_ANIM_SMOKE = 64;
+constexpr int SOUND_ANIMAL_BURN = 69;
 
 bool IsDark(int cell)
 {
@@ -164,6 +168,8 @@ void CDarkTribe::ConvertObjectAt(int objectId, int x, int y, bool dark)
     decorations.RemoveObjectAt(x, y);
     if (converted > 0 && decorations.CanPlaceObject(x, y, converted, false, 0))
         decorations.AddObject(x, y, converted, health, true);
+    else if (CEffects* effects = CEffects::GetEffects())
+        effects->CreateSimpleEffect(EFFECT_ANIM_SMOKE, SOUND_ANIMAL_BURN, x, y, 0, 0, false);
     const int cell = g_WorldManager.GetCellIndex(x, y);
     if (IsDark(cell) != dark)
     {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MapObjects/tests/DecoTestFixture.h"
+#include "MapObjects/Effects/Effects.h"
 #include "MapObjects/SpiralTable.h"
 #include "economy/DarkTribe.h"
 
@@ -56,9 +57,20 @@ TEST_F(DarkTribeConversionTest, ShadowHerbsStayAndTypesWithoutCounterpartGo)
     g_DarkTribe.SetDarkLandCell(5, 5, true, 0);
     EXPECT_EQ(At(5, 5), m_pMgr->GetEntity(herb));
     DecoObjMgr::Get().AddObject(12, 12, 184, 0, true);
+    CEffects& effects = CEffects::CreateEffects(SIZE, SIZE);
     g_DarkTribe.SetDarkLandCell(12, 12, true, 0);
     EXPECT_EQ(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(12, 12)), 0);
     EXPECT_TRUE(Dark(12, 12));
+    // Smoke with its sound rises where the flower was.
+    int smoke = 0;
+    for (int record = CEffects::FIRST_RECORD; record < CEffects::RECORDS; ++record)
+    {
+        const SEffectRecord& r = effects.GetRecord(record);
+        if (r.m_byDrawKind != 1 && r.m_byEffectId == 64 && r.m_bySound == 69 && r.m_iX == 12 && r.m_iY == 12)
+            ++smoke;
+    }
+    EXPECT_EQ(smoke, 1);
+    CEffects::DestroyEffects();
     // A cell already of the state is left alone.
     DecoObjMgr::Get().AddObject(20, 20, 3, 0, true);
     g_WorldManager.SetFlag(g_WorldManager.GetCellIndex(20, 20), CellFlag::DARK_LAND);
