@@ -2,9 +2,12 @@
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
+#include "MapObjects/Effects/IEffectServices.h"
 #include "MapObjects/WorldManager.h"
+#include "Pathing/IFogging.h"
 #include "logic/GameInfoRecord.h"
 
 uint32_t CTree::s_uClassID = 0;
@@ -108,6 +111,10 @@ void CTree::LogicUpdate()
     case FALLING:
         m_byFrame = 0;
         NextStage();
+        // The crash is heard where the local player sees the tree; the
+        // sound is presentation and changes nothing the logic reads.
+        if (g_pFogging && g_pFogging->IsVisible(GetX(), GetY()))
+            Service<IEffectServices>().PlaySoundAtPosition(SOUND_TREE_FALL, GetX(), GetY(), 0);
         return;
     case STUMP:
         if (++m_uStepCounter >= STUMP_STEPS)

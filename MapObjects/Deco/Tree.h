@@ -22,6 +22,7 @@ public:
     static constexpr int GROWTH_STEPS = 40;
     static constexpr int STUMP_STEPS = 2;
     static constexpr uint8_t GROWN_RESOURCE = 0x71;
+    static constexpr int SOUND_TREE_FALL = 96;
 
     // Stage 0: an own, growing tree; any other stage: a shared instance.
     CTree(int id, int x, int y, int type, int stage);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "DecoTestFixture.h"
 #include "MapObjects/Deco/DecoObject.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
@@ -9,7 +11,9 @@
 #include "MapObjects/Deco/ShadowHerb.h"
 #include "MapObjects/Deco/Stone.h"
 #include "MapObjects/Deco/Tree.h"
+#include "MapObjects/Effects/IEffectServices.h"
 #include "MapObjects/IDarkTribe.h"
+#include "Pathing/Fogging.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
 namespace
@@ -167,6 +171,46 @@ TEST_F(DecoObjectTest, TakingStonesLowersTheAmountAndTheLastOneDeletesTheStone)
     EXPECT_EQ(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(6, 6)), 0);
     EXPECT_EQ(Resource(6, 6), 0);
     EXPECT_EQ(Flags(6, 6) & (CellFlag::DECO_RING | CellFlag::BLOCKED), 0);
+}
+
+class CRecordingSounds final : public IEffectServices
+{
+public:
+    uint32_t GetCurrentTick() override { return 0; }
+    int GetPlayerRace(int) override { return 0; }
+    int GetPlayerColour(int) override { return 0; }
+    int PlaySoundAtPosition(int sound, int x, int y, int) override
+    {
+        m_Played.push_back({sound, x, y});
+        return 1;
+    }
+    std::vector<std::array<int, 3>> m_Played;
+};
+
+TEST_F(DecoObjectTest, AFallingTreeIsHeardOnlyWhereTheFogShowsIt)
+{
+    CRecordingSounds sounds;
+    TScopedService<IEffectServices> scoped(&sounds);
+    Mgr().CreateObject(7, 7, 3, 0, true);
+    Mgr().CreateObject(9, 7, 3, 0, true);
+    auto* seen = static_cast<CTree*>(m_pMgr->GetEntity(Mgr().MakeOwnInstance(7, 7)));
+    auto* hidden = static_cast<CTree*>(m_pMgr->GetEntity(Mgr().MakeOwnInstance(9, 7)));
+    // While the fog does not run, everything is in view.
+    ASSERT_TRUE(g_Fogging.IsVisible(7, 7));
+    seen->Damage(1);
+    Ticks(6);
+    EXPECT_EQ(seen->GetStage(), CTree::FELLED);
+    ASSERT_EQ(sounds.m_Played.size(), 1u);
+    EXPECT_EQ(sounds.m_Played[0], (std::array<int, 3>{96, 7, 7}));
+    // A fog cycle with nobody to see: the land is unexplored.
+    g_Fogging.Rebuild();
+    for (int i = 0; i < 40 || g_Fogging.GetFadingStep() < 15; ++i)
+        g_Tiling.Tick();
+    ASSERT_FALSE(g_Fogging.IsVisible(9, 7));
+    hidden->Damage(1);
+    Ticks(6);
+    EXPECT_EQ(hidden->GetStage(), CTree::FELLED);
+    EXPECT_EQ(sounds.m_Played.size(), 1u);
 }
 
 TEST_F(DecoObjectTest, AFelledTreeIsCutUpDecaysAsAStumpAndVanishes)
