@@ -89,6 +89,22 @@ TEST(DecoBundledDataTest, ObjectInfoNamesKnownTypesOnceWithValuesTheCodeHolds)
         EXPECT_TRUE(types.count(type)) << "no record for object type " << type;
 }
 
+TEST(DecoBundledDataTest, NoMapObjectSharesItsCellWithAStartPile)
+{
+    for (const char* name : BUNDLED_MAPS)
+    {
+        const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/") + name);
+        const std::vector<uint8_t> piles = map.GetPileChunk();
+        ASSERT_EQ(piles.size() % CMapSource::PILE_RECORD_SIZE, 0u);
+        for (size_t i = 0; i < piles.size(); i += CMapSource::PILE_RECORD_SIZE)
+        {
+            const int x = piles[i] | piles[i + 1] << 8;
+            const int y = piles[i + 2] | piles[i + 3] << 8;
+            EXPECT_EQ(map.Get(CMapSource::OBJECT, x, y), 0) << name << " " << x << ", " << y;
+        }
+    }
+}
+
 class DecoBundledMapTest : public DecoTestFixture
 {
 };
