@@ -8,6 +8,7 @@
 #include "MapObjects/Deco/Plant.h"
 #include "MapObjects/Deco/Stone.h"
 #include "MapObjects/Deco/Tree.h"
+#include "MapObjects/IDarkTribe.h"
 #include "MapObjects/IEcoSectorSettlers.h"
 #include "MapObjects/IFreeUnitLists.h"
 #include "MapObjects/IHuntableAnimals.h"
@@ -452,6 +453,24 @@ TEST_F(SearchRoutinesTest, TheTripSearchDropsANonSettlerIdWithoutTouchingIt)
     EXPECT_EQ(code, 1);
     EXPECT_EQ(sectors.m_iType, 1);
     EXPECT_EQ(sectors.m_Removed, std::vector<int>{100});
+}
+
+TEST_F(SearchRoutinesTest, TheNamedNullsAnswerNothingThere)
+{
+    new CFreeUnit(100, EntityKind::SETTLER, 10, 10, 0);
+    EXPECT_EQ(IFreeUnitLists::Null().GetFirstFreeSettler(1, 1), 0);
+    EXPECT_EQ(IFreeUnitLists::Null().GetFirstFreeVehicle(1, 1), 0);
+    EXPECT_EQ(IEcoSectorSettlers::Null().FindNearestFreeSettler(1, 1, 10, 10), 0);
+    EXPECT_FALSE(IHuntableAnimals::Null().IsHuntable(4));
+    // Without the services installed the searches find nobody.
+    EXPECT_EQ(FindNearestFreeEntityInSector(1, 1, 1, 10, 10), nullptr);
+    int code = 0;
+    EXPECT_EQ(FindTransportSettlerForTrip(4, 1, 10, 10, 12, 12, code), nullptr);
+    EXPECT_EQ(code, 0);
+    const uint8_t before = g_WorldManager.GetFlags(g_WorldManager.GetCellIndex(10, 10));
+    IDarkTribe::Null().SpreadDarkLand(10, 10, true);
+    IDarkTribe::Null().MakeLandGreen(10, 10, 1);
+    EXPECT_EQ(g_WorldManager.GetFlags(g_WorldManager.GetCellIndex(10, 10)), before);
 }
 
 TEST_F(SearchRoutinesTest, ADonkeyTripTakesTheNearestFreeDonkey)
