@@ -7,6 +7,13 @@
 #include "logic/PersistentClassList.h"
 
 #include "BaseLib/PersistentClassTable.h"
+#include "MapObjects/Deco/DecoObject.h"
+#include "MapObjects/Deco/Hive.h"
+#include "MapObjects/Deco/Mushroom.h"
+#include "MapObjects/Deco/Plant.h"
+#include "MapObjects/Deco/ShadowHerb.h"
+#include "MapObjects/Deco/Stone.h"
+#include "MapObjects/Deco/Tree.h"
 #include "MapObjects/EntityEvent.h"
 #include "MapObjects/EntityTask.h"
 #include "MapObjects/Pile/AnyWherePileRole.h"
@@ -37,11 +44,11 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CSettler"),
     TClass<CPile>(),
     Unbuilt("CLandAnimal"),
-    Unbuilt("CPlant"),
-    Unbuilt("CStone"),
-    Unbuilt("CTree"),
-    Unbuilt("CShadowHerb"),
-    Unbuilt("CDecoObject"),
+    TClass<CPlant>(),
+    TClass<CStone>(),
+    TClass<CTree>(),
+    TClass<CShadowHerb>(),
+    TClass<CDecoObject>(),
     TClass<CAnyWherePileRole>(),
     TClass<CBuildingSitePileRole>(),
     TClass<CDeliverPileRole>(),
@@ -106,6 +113,8 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CMayaWarShip"),
     Unbuilt("CVikingWarShip"),
     Unbuilt("CSquadLeaderRole"),
+    TClass<CMushroom>(),
+    TClass<CHive>(),
 };
 static_assert(std::size(PERSISTENT_CLASSES) == PERSISTENT_CLASS_NAMES.size());
 }  // namespace

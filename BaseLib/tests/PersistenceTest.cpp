@@ -109,7 +109,7 @@ TEST_F(PersistenceTest, TheListGivesTheFixedIdsOnce)
     // The next counted id lies behind the table.
     uint32_t next = 0;
     CPersistence::RegisterClass(&next, &CPersistence::CreateUnbuilt, 0);
-    EXPECT_EQ(next, 74u);
+    EXPECT_EQ(next, PERSISTENT_CLASS_NAMES.size() + 1);
 }
 
 TEST_F(PersistenceTest, AListThatDiffersFromTheTableIsRefused)

@@ -117,6 +117,7 @@ TEST(CoreNullServicesTest, EveryFrameCountIsOne)
         EXPECT_EQ(f.GetAnimalFrameCount(3), 1);
         EXPECT_EQ(f.GetBuildingFrameCount(2, 4), 1);
         EXPECT_EQ(f.GetDecoFrameCount(193), 1);
+        EXPECT_EQ(f.GetDecoFirstSprite(193), 0);
         EXPECT_EQ(f.GetSet3FrameCount(1), 1);
         EXPECT_EQ(f.GetEffectFrameCount(8), 1);
     });

@@ -14,6 +14,7 @@
 #include "BaseLib/MapFile.h"
 #include "MapObjects/AnimatedEntity.h"
 #include "BaseLib/Persistence.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/Effects/Effects.h"
@@ -88,12 +89,14 @@ protected:
         CGameWorld::Create({}, m_pClock.get());
         m_pMgr = g_pMapObjectMgr;
         BuildWorld(MAP);
+        DecoObjMgr::Get().Create();
     }
 
     void TearDown() override
     {
         CGameWorld::Destroy();
         m_pMgr = nullptr;
+        DecoObjMgr::Get().Destroy();
         for (const std::string& path : m_Files)
             std::remove(path.c_str());
     }
@@ -166,6 +169,11 @@ protected:
         m_iBucket = entities[0]->GetRingBucket();
         g_pFutureEvents->PostEvent(3, 40, entities[1]->GetId(), 1, 2);
         m_iPile = g_cPileMgr.CreatePile(12, 12, 22, 5, PileKind::STORAGE, 0, 0, 0, 0);
+        // Decorations: two cells of a shared tree, a stone, a growing tree.
+        DecoObjMgr::Get().CreateObject(8, 20, 3, 0, true);
+        DecoObjMgr::Get().CreateObject(9, 20, 3, 0, true);
+        DecoObjMgr::Get().AddObject(10, 20, 41, 5, true);
+        DecoObjMgr::Get().AddObject(12, 20, 5, 0, false);
     }
 
     std::unique_ptr<CGameInfoRecord> m_pClock;
@@ -187,10 +195,12 @@ TEST_F(CWorldChunkTableTest, WorldOrdersAreTheSavedGames)
     std::vector<std::string> load;
     for (const SWorldChunkRow* row : table.GetLoadOrder())
         load.push_back(row->m_pszName);
-    const std::vector<std::string> saveOrder = {"SaveWorldMap", "g_pFutureEvents", "GAME_CHUNK_EFFECTS", "g_pMapObjectMgr",
-                                                "g_cPileMgr", "g_cGroupMgr", "GAME_CHUNK_FOGMAP"};
+    const std::vector<std::string> saveOrder = {"SaveWorldMap", "g_pFutureEvents", "GAME_CHUNK_EFFECTS",
+                                                "g_pMapObjectMgr", "DecoObjMgr", "g_cPileMgr", "g_cGroupMgr",
+                                                "GAME_CHUNK_FOGMAP"};
     const std::vector<std::string> loadOrder = {"SaveWorldMap", "g_pMapObjectMgr", "g_cPileMgr", "g_pFutureEvents",
-                                                "GAME_CHUNK_EFFECTS", "g_cGroupMgr", "GAME_CHUNK_FOGMAP"};
+                                                "GAME_CHUNK_EFFECTS", "DecoObjMgr", "g_cGroupMgr",
+                                                "GAME_CHUNK_FOGMAP"};
     EXPECT_EQ(save, saveOrder);
     EXPECT_EQ(load, loadOrder);
 }
@@ -216,11 +226,17 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
     EXPECT_EQ(g_cPileMgr.GetPileCount(), 1);
     EXPECT_EQ(CEffects::GetEffects()->GetEffectCount(11), 1);
     EXPECT_EQ(CEffects::GetEffects()->GetRecord(m_iLastingEffect).m_iX, 7);
+    EXPECT_EQ(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(8, 20)),
+              g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(9, 20)));
+    const IEntity* stone = m_pMgr->GetEntity(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(10, 20)));
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(stone->GetHealth(), 5);
     StoreTo(second, CWorldChunkTable::World());
 
     // The chunks stand in the file in the save order of the rows, each
     // row's chunks in its own order.
-    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 142, 143, 170, 163, 134, 135};
+    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210,
+                                         142, 143, 170, 164, 163, 134, 135};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
     // The rows name exactly the chunks their stores write.
@@ -264,6 +280,13 @@ TEST_F(CWorldChunkTableTest, AMissingChunkOfAnyRowRefusesTheLoadBeforeAnythingLo
     FreshWorld();
     EXPECT_NO_THROW(LoadFrom(noPiles, CWorldChunkTable::World()));
     EXPECT_EQ(g_cPileMgr.GetPileCount(), 0);
+    // Nor are decorations needed: without them the rest loads.
+    const std::string bare = NewPath("wct_bare.sav");
+    CopyWithout(saved, bare, DecoObjMgr::CHUNK_ID);
+    FreshWorld();
+    EXPECT_NO_THROW(LoadFrom(bare, CWorldChunkTable::World()));
+    EXPECT_NE(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(10, 20)), 0);
+    EXPECT_EQ(m_pMgr->GetEntity(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(10, 20))), nullptr);
     // The copy itself is sound: with nothing dropped it loads.
     const std::string whole = NewPath("wct_whole.sav");
     CopyWithout(saved, whole, 0);
