@@ -11,12 +11,13 @@
 
 #include "BaseLib/Persistence.h"
 #include "MapObjects/EntityTypes.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
+#include "MapObjects/IEntityAIRecord.h"
 
-struct SEntityAIInfo;
 struct SGfxObjectInfo;
 class CEntityEvent;
 class IAnimatedEntity;
+class IMovingEntity;
 
 class IEntity : public CPersistence
 {
@@ -61,10 +62,13 @@ public:
     // The ring asks this for every wake-up; it is much cheaper than a
     // dynamic_cast through the class tree.
     virtual IAnimatedEntity* AsAnimatedEntity() { return nullptr; }
+    // The entity as a walking object, null for one without a walker; asked
+    // by the path costs for every neighbour, so as cheap as the one above.
+    virtual IMovingEntity* AsMovingEntity() { return nullptr; }
 
     int GetMapIndex() const;
-    void SetAIData(std::unique_ptr<SEntityAIInfo> record);
-    SEntityAIInfo* GetAIData() const { return m_pAIData.get(); }
+    void SetAIData(std::unique_ptr<IEntityAIRecord> record);
+    IEntityAIRecord* GetAIData() const { return m_pAIData.get(); }
     // Releases and frees the AI record.
     void ReleaseAIData();
     void RemoveFromGroups();
@@ -103,7 +107,7 @@ protected:
     uint16_t m_wId = 0;
     uint8_t m_byKind = 0;
     uint8_t m_byType = 0;
-    std::unique_ptr<SEntityAIInfo> m_pAIData;
+    std::unique_ptr<IEntityAIRecord> m_pAIData;
     uint32_t m_uStateFlags = 0;
     int32_t m_iPosition = 0;
     uint16_t m_awGridLink[2] = {GRID_NOT_LINKED, GRID_NOT_LINKED};

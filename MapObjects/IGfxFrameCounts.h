@@ -6,19 +6,43 @@
 // The null answers 1 and says so once in the trace (a game refuses to
 // start without its standard sets, so only tests meet it).
 
+#include "BaseLib/TraceOnce.h"
+
 class IGfxFrameCounts
 {
 public:
     virtual ~IGfxFrameCounts() = default;
 
-    // Each result is at least 1.
+    // Each frame count is at least 1.
     virtual int GetSettlerFrameCount(int people, int job) = 0;
     virtual int GetVehicleFrameCount(int people, int vehicleType) = 0;
     virtual int GetAnimalFrameCount(int animalType) = 0;
     virtual int GetBuildingFrameCount(int people, int entry) = 0;
-    virtual int GetDecoFrameCount(int objectType) = 0;
+    // Decorations: the first sprite of an object type in the decoration
+    // set (its stages follow as first + 1, first + 2 ...), and the frames
+    // of one decoration sprite.
+    virtual int GetDecoFirstSprite(int objectType) = 0;
+    virtual int GetDecoFrameCount(int sprite) = 0;
     virtual int GetSet3FrameCount(int entry) = 0;
     virtual int GetEffectFrameCount(int effectId) = 0;
 
     static IGfxFrameCounts& Null();
+};
+
+// The named null for a program or test without the service; it says once
+// in the trace: "no graphics sets: every frame count is 1".
+class CNullGfxFrameCounts final : public IGfxFrameCounts
+{
+public:
+    int GetSettlerFrameCount(int, int) override { return m_Trace(), 1; }
+    int GetVehicleFrameCount(int, int) override { return m_Trace(), 1; }
+    int GetAnimalFrameCount(int) override { return m_Trace(), 1; }
+    int GetBuildingFrameCount(int, int) override { return m_Trace(), 1; }
+    int GetDecoFirstSprite(int) override { return m_Trace(), 0; }
+    int GetDecoFrameCount(int) override { return m_Trace(), 1; }
+    int GetSet3FrameCount(int) override { return m_Trace(), 1; }
+    int GetEffectFrameCount(int) override { return m_Trace(), 1; }
+
+private:
+    CTraceOnce m_Trace{"no graphics sets: every frame count is 1"};
 };

@@ -6,18 +6,19 @@
 // a running Adler-32, the sync value that the machines of a network game
 // compare. Saved as chunk 170.
 //
-// One instance per running game: constructing it makes it the global
-// g_pMapObjectMgr (the entity constructors register there) and creates the
-// six placeholder settlers on ids 1 to 6; destroying it deletes every
-// entity and clears the global.
+// One instance per running game, made and deleted by the world's life
+// cycle (logic/GameWorld.h), which holds it in g_pMapObjectMgr (the entity
+// constructors register there) and gives it the six placeholder settlers on
+// ids 1 to 6; destroying it deletes every entity.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 
-#include "libs/support/CVHException.h"
 #include "MapObjects/EntityTypes.h"
+#include "MapObjects/UnitTypes.h"
+#include "libs/support/VHException.h"
 
 class IEntity;
 class IAnimatedEntity;
@@ -45,7 +46,7 @@ public:
     static constexpr int CHUNK_ID = 170;
     static constexpr uint32_t CHUNK_VERSION = 1;
     static constexpr int PLACEHOLDER_COUNT = 6;
-    static constexpr uint8_t PLACEHOLDER_SETTLER_TYPE = 62;
+    static constexpr uint8_t PLACEHOLDER_SETTLER_TYPE = SETTLER_PLACEHOLDER;
 
     using TBucket = std::deque<uint16_t>;
 

@@ -1,11 +1,12 @@
 // Ground rules of the world manager: worn paths, regrowth, ground changes,
 // piles and military marks.
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/GroundTypes.h"
+#include "MapObjects/ITiling.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldGraphics.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/ITiling.h"
 
 namespace
 {
@@ -21,12 +22,12 @@ void CWorldManager::IncreaseWalkCount(int cell)
         return;
     CWalkCountMoveCostMap& walk = *m_pWalkCountLayer;
     const uint8_t count = walk.GetWalkCount(size_t(cell));
-    if (count >= 31)
+    if (count >= WalkCount::MAX)
         return;
     walk.SetWalkCount(size_t(cell), uint8_t(count + 1));
     const int x = cell % m_iWidth;
     const int y = cell / m_iWidth;
-    if (count + 1 == 10)
+    if (count + 1 == WalkCount::PATH)
     {
         walk.SetMoveCost(size_t(cell), MoveCost::PATH);
         if (WorldGraphics::CanChangeGround(x, y, GroundType::PATH))
@@ -35,7 +36,7 @@ void CWorldManager::IncreaseWalkCount(int cell)
             WorldGraphics::UpdateWorldPosition(cell);
         }
     }
-    else if (count + 1 == 15)
+    else if (count + 1 == WalkCount::WORN_PATH)
     {
         walk.SetMoveCost(size_t(cell), MoveCost::WORN_PATH);
         if (WorldGraphics::CanChangeGround(x, y, GroundType::WORN_PATH))
@@ -57,14 +58,14 @@ void CWorldManager::DecreaseWalkCount(int cell)
     walk.SetWalkCount(size_t(cell), uint8_t(count - 1));
     const int x = cell % m_iWidth;
     const int y = cell / m_iWidth;
-    if (count - 1 == 10)
+    if (count - 1 == WalkCount::PATH)
     {
         walk.SetMoveCost(size_t(cell), MoveCost::PATH);
         if (WorldGraphics::CanChangeGround(x, y, GroundType::PATH))
             (*m_pRenderLayer)[size_t(cell)].m_byGroundType = GroundType::PATH;
         WorldGraphics::UpdateWorldPosition(cell);
     }
-    else if (count - 1 == 6)
+    else if (count - 1 == WalkCount::REGROWN)
     {
         walk.SetMoveCost(size_t(cell), MoveCost::NORMAL);
         if (WorldGraphics::CanChangeGround(x, y, GroundType::GRASS))
@@ -94,11 +95,11 @@ void CWorldManager::SetGroundTypeAndRetile(int cell, uint8_t type)
     const int y = cell / m_iWidth;
     if (GroundType::GetProperty(type) & GroundType::BLOCKS)
     {
-        g_pTiling->BlockCell(x, y);
+        Service<ITiling>().BlockCell(x, y);
     }
     else
     {
-        g_pTiling->UnblockCell(x, y);
+        Service<ITiling>().UnblockCell(x, y);
         m_pWalkCountLayer->SetMoveCost(size_t(cell), MoveCost::NORMAL);
     }
 }

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/GroundTypes.h"
 #include "MapObjects/SpiralTable.h"
+#include "Pathing/IEcoSectorListener.h"
 #include "Pathing/IFogging.h"
-#include "Pathing/ShipGrid.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/TilingReport.h"
-#include "economy/ESMgr.h"
 
 namespace
 {
-constexpr int SHORT_SPIRAL_COUNT = 721;  // rings 0..15
-
 // Whether four map entries from `a` equal those from `b`.
 inline bool Equal4(const uint16_t* a, const uint16_t* b)
 {
@@ -24,42 +23,9 @@ inline bool Equal4(const uint16_t* a, const uint16_t* b)
     return u == v;
 }
 
-// Bit 0 of eight flag bytes (the blocked bit) packed into bits 0..7, byte
-// k to bit k: the multiplication gathers each byte's bit 0 in the top byte.
-inline uint32_t BlockedBits8(const uint8_t* flags)
-{
-    uint64_t v;
-    std::memcpy(&v, flags, sizeof v);
-    return uint32_t(((v & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
-}
-
-// Land class word of one cell from its ground type, flag byte and
-// clearance-map word; `parity` holds the block parity bits of its kind.
-// The full build reads the layers row by row and calls this directly; the
-// cell updates come through LandClassAt.
-inline uint32_t LandClassOf(uint8_t ground, uint8_t flag, uint16_t word, int owner, uint32_t parity)
-{
-    const uint8_t nibble = GroundType::GetProperty(ground) & 0x0F;
-    const uint32_t kind = uint32_t(owner) | TileKind::TERRITORY_BASE << owner | uint32_t(nibble) << 28 | parity;
-    if (nibble & GroundType::LAND)
-        return (flag & 0x01) ? 0 : kind;
-    // Ground that is neither land nor water follows the land rule, so that
-    // blocking it cell by cell and building it whole agree.
-    if (!GroundType::IsWater(ground) && (flag & 0x01))
-        return 0;
-    if (word >= ShipWater::WATER)
-    {
-        if (word & ShipWater::LANDING)
-            return (kind & ~TileKind::WATER) | TileKind::COAST;
-        if (word & (ShipWater::COAST | ShipWater::BLOCKED))
-            return 0;
-    }
-    return kind;
-}
 }  // namespace
 
 CTiling g_Tiling;
-ITiling* g_pTiling = &g_Tiling;
 
 CTiling::CTiling()
 {
@@ -91,6 +57,11 @@ int CTiling::GetCellOwner(int cell) const
     return id < TILE_COUNT && IsTile(id) ? GetOwner(m_aTiles[id].m_uKind) : 0;
 }
 
+int CTiling::GetTileOwner(uint16_t tileId) const
+{
+    return IsTile(tileId) ? GetOwner(GetTile(tileId).m_uKind) : 0;
+}
+
 uint16_t CTiling::GetWalkSector(int cell) const
 {
     const uint16_t id = RealTileAt(m_pLandMap, cell);
@@ -113,8 +84,7 @@ void CTiling::Done()
 {
     if (!m_bInitialised)
         return;
-    if (g_pFogging)
-        g_pFogging->Done();
+    Service<IFogging>().Done();
     g_ShipGrid.DoneShipGrid();
     m_pLandMap = nullptr;
     m_pClearanceMap = nullptr;
@@ -126,8 +96,7 @@ void CTiling::Tick()
 {
     if (m_bInitialised)
         CompactLinks(16);
-    if (g_pFogging)
-        g_pFogging->Tick();
+    Service<IFogging>().Tick();
 }
 
 void CTiling::Init(int width, T_GFX_MAP_ELEMENT* render, uint8_t* flags, uint16_t* landMap, uint16_t* clearanceMap,
@@ -166,8 +135,7 @@ void CTiling::Init(int width, T_GFX_MAP_ELEMENT* render, uint8_t* flags, uint16_
         flag[width - 1] |= 0x01;
     }
 
-    if (g_pFogging)
-        g_pFogging->Init(render, scratch, width, flags);
+    Service<IFogging>().Init(render, scratch, width, flags);
     g_ShipGrid.InitShipGrid(clearanceMap, width, render, flags);
 
     ResetTiles(EMPTY_LIST);
@@ -224,314 +192,6 @@ void CTiling::Rebuild()
             clearanceMap[cell] = 0;
     Done();
     Init(width, render, flags, landMap, clearanceMap, scratch, true);
-}
-
-uint32_t CTiling::LandClassAt(int x, int y, int owner) const
-{
-    const int cell = CellIndex(x, y);
-    return LandClassOf(m_pRender[cell].m_byGroundType, m_pFlags[cell], m_pClearanceMap[cell], owner,
-                       uint32_t(x & 16) << 18 | uint32_t(y & 16) << 19);
-}
-
-bool CTiling::HasBlockedWithin2(int x, int y) const
-{
-    if (x >= 2 && y >= 2 && x < m_iWidth - 2 && y < m_iWidth - 2)
-    {
-        const uint8_t* centre = m_pFlags + CellIndex(x, y);
-        for (int i = 0; i < NEAR_COUNT; ++i)
-            if (centre[m_aiNear[i]] & 0x01)
-                return true;
-        return false;
-    }
-    for (int i = 0; i < NEAR_COUNT; ++i)
-    {
-        const int nx = x + NEAR_DX[i];
-        const int ny = y + NEAR_DY[i];
-        if (!IsInside(nx, ny) || (m_pFlags[CellIndex(nx, ny)] & 0x01))
-            return true;
-    }
-    return false;
-}
-
-uint32_t CTiling::ClearanceClassAt(int x, int y) const
-{
-    if (HasBlockedWithin2(x, y))
-        return 0;
-    return TileKind::CLEARANCE | uint32_t(x & 16) << 18 | uint32_t(y & 16) << 19;
-}
-
-void CTiling::BlockClearanceClasses(int bx, int by, uint32_t (&cls)[256]) const
-{
-    // Blocked cells of the block and a frame of two cells, one bit a column
-    // (bit k is column ox - 2 + k); cells off the map count as blocked.
-    const int ox = bx * 16;
-    const int oy = by * 16;
-    uint32_t rows[20];
-    for (int r = 0; r < 20; ++r)
-    {
-        const int y = oy - 2 + r;
-        uint32_t mask = 0;
-        if (y < 0 || y >= m_iWidth)
-        {
-            mask = 0xFFFFF;
-        }
-        else if (ox >= 2 && ox + 20 <= m_iWidth)
-        {
-            // All 20 columns lie on the map (and 20 bytes from ox - 2 lie in
-            // the row): the blocked bits of eight flag bytes at a time.
-            const uint8_t* flags = m_pFlags + CellIndex(ox - 2, y);
-            mask = BlockedBits8(flags) | BlockedBits8(flags + 8) << 8 | (BlockedBits8(flags + 12) >> 4) << 16;
-        }
-        else
-        {
-            const uint8_t* flags = m_pFlags + CellIndex(0, y);
-            for (int k = 0; k < 20; ++k)
-            {
-                const int x = ox - 2 + k;
-                if (x < 0 || x >= m_iWidth || (flags[x] & 0x01))
-                    mask |= 1u << k;
-            }
-        }
-        rows[r] = mask;
-    }
-    const uint32_t parity = uint32_t(ox & 16) << 18 | uint32_t(oy & 16) << 19;
-    for (int ly = 0; ly < 16; ++ly)
-    {
-        // Within grid distance 2 of (x, y) lie columns x-2..x of row y-2,
-        // x-2..x+1 of y-1, x-2..x+2 of y, x-1..x+2 of y+1 and x..x+2 of y+2.
-        const uint32_t* m = rows + ly;
-        const uint32_t near = (m[0] | m[0] >> 1 | m[0] >> 2) | (m[1] | m[1] >> 1 | m[1] >> 2 | m[1] >> 3) |
-                              (m[2] | m[2] >> 1 | m[2] >> 2 | m[2] >> 3 | m[2] >> 4) |
-                              (m[3] >> 1 | m[3] >> 2 | m[3] >> 3 | m[3] >> 4) | (m[4] >> 2 | m[4] >> 3 | m[4] >> 4);
-        for (int lx = 0; lx < 16; ++lx)
-            cls[ly * 16 + lx] = (near >> lx & 1) ? 0 : (TileKind::CLEARANCE | parity);
-    }
-}
-
-int CTiling::LabelBlock(int bx, int by, EMap which)
-{
-    const int ox = bx * 16;
-    const int oy = by * 16;
-    uint16_t* map = MapOf(which);
-    uint32_t cls[256];
-    int nonLand = 0;
-    if (which == EMap::LAND)
-    {
-        // Row by row through the layers; before the build the land map
-        // holds each cell's owner.
-        const uint32_t parity = uint32_t(ox & 16) << 18 | uint32_t(oy & 16) << 19;
-        for (int ly = 0; ly < 16; ++ly)
-        {
-            const int row = CellIndex(ox, oy + ly);
-            const T_GFX_MAP_ELEMENT* render = m_pRender + row;
-            const uint8_t* flags = m_pFlags + row;
-            const uint16_t* owners = map + row;
-            const uint16_t* words = m_pClearanceMap + row;
-            uint32_t* out = cls + ly * 16;
-            for (int lx = 0; lx < 16; ++lx)
-            {
-                const uint8_t ground = render[lx].m_byGroundType;
-                nonLand += (GroundType::GetProperty(ground) & GroundType::LAND) ? 0 : 1;
-                const int owner = owners[lx] <= 8 ? owners[lx] : 0;
-                out[lx] = LandClassOf(ground, flags[lx], words[lx], owner, parity);
-            }
-        }
-    }
-    else
-    {
-        BlockClearanceClasses(bx, by, cls);
-    }
-
-    // A block of one class throughout (open land of one owner, open water,
-    // a wholly clear block) is one tile; this is what the general grouping
-    // below gives it, without its passes.
-    uint32_t differs = 0;
-    for (int i = 1; i < 256; ++i)
-        differs |= cls[i] ^ cls[0];
-    const bool uniform = differs == 0 && cls[0] != 0;
-
-    int groupCount = 0;
-    int count[256];
-    int firstCellOf[256];
-    int sumX[256];
-    int sumY[256];
-    int group[256];
-    if (uniform)
-    {
-        // Group 0 from cell 0; the column and row sums are 16 * (0 + ... + 15).
-        groupCount = 1;
-        count[0] = 256;
-        firstCellOf[0] = 0;
-        sumX[0] = sumY[0] = 16 * 120;
-        for (int& g : group)
-            g = 0;
-    }
-    else
-    {
-        // Groups of equal class: one pass joins each cell to its left neighbour
-        // and the two cells above it (union-find over provisional labels), a
-        // second pass numbers the groups in the order of their first cells.
-        constexpr int NONE = -1;
-        int provisional[256];
-        int parent[256];
-        int labels = 0;
-        auto root = [&parent](int l) {
-            while (parent[l] != l)
-            {
-                parent[l] = parent[parent[l]];
-                l = parent[l];
-            }
-            return l;
-        };
-        // Joins the group of `other` to that of `label` (NONE: none yet); the
-        // labels of one group are mostly equal already, which needs no search.
-        auto join = [&](int label, int other) {
-            if (label == NONE || label == other)
-                return other;
-            const int a = root(label);
-            const int b = root(other);
-            if (a != b)
-                parent[a > b ? a : b] = a < b ? a : b;
-            return a < b ? a : b;
-        };
-        for (int ly = 0; ly < 16; ++ly)
-        {
-            int left = NONE;  // label of the cell to the left when of the same class
-            for (int lx = 0; lx < 16; ++lx)
-            {
-                const int i = ly * 16 + lx;
-                const uint32_t c = cls[i];
-                if (!c)
-                {
-                    provisional[i] = left = NONE;
-                    continue;
-                }
-                int label = lx > 0 && cls[i - 1] == c ? left : NONE;
-                if (ly > 0)
-                {
-                    if (lx > 0 && cls[i - 17] == c)
-                        label = join(label, provisional[i - 17]);
-                    if (cls[i - 16] == c)
-                        label = join(label, provisional[i - 16]);
-                }
-                if (label == NONE)
-                {
-                    label = labels++;
-                    parent[label] = label;
-                }
-                provisional[i] = left = label;
-            }
-        }
-
-        // Group numbers in the order of the groups' first cells; counts and
-        // coordinate sums are gathered per run of one group along a row.
-        int numberOf[256];
-        for (int l = 0; l < labels; ++l)
-            numberOf[l] = -1;
-        int groupOfLabel[256];
-        for (int l = 0; l < labels; ++l)
-            groupOfLabel[l] = root(l);
-        for (int ly = 0; ly < 16; ++ly)
-        {
-            int runGroup = -1;
-            int runCount = 0;
-            int runSumX = 0;
-            auto flush = [&]() {
-                if (runGroup < 0)
-                    return;
-                count[runGroup] += runCount;
-                sumX[runGroup] += runSumX;
-                sumY[runGroup] += runCount * ly;
-            };
-            for (int lx = 0; lx < 16; ++lx)
-            {
-                const int i = ly * 16 + lx;
-                if (provisional[i] == NONE)
-                {
-                    group[i] = -1;
-                    continue;
-                }
-                const int r = groupOfLabel[provisional[i]];
-                if (numberOf[r] < 0)
-                {
-                    numberOf[r] = groupCount;
-                    firstCellOf[groupCount] = i;
-                    count[groupCount] = sumX[groupCount] = sumY[groupCount] = 0;
-                    ++groupCount;
-                }
-                const int g = numberOf[r];
-                group[i] = g;
-                if (g != runGroup)
-                {
-                    flush();
-                    runGroup = g;
-                    runCount = 0;
-                    runSumX = 0;
-                }
-                ++runCount;
-                runSumX += lx;
-            }
-            flush();
-        }
-    }
-
-    if (groupCount > 0 && m_iHighestId + groupCount > LAST_TILE)
-    {
-        TilingReport("Tiling: Out of tiles!", 358);
-        groupCount = 0;
-        for (int& g : group)
-            g = -1;
-    }
-    const uint16_t first = groupCount ? ReserveTiles(groupCount) : 0;
-
-    for (int ly = 0; ly < 16; ++ly)
-    {
-        const int row = CellIndex(ox, oy + ly);
-        uint16_t* out = map + row;
-        const T_GFX_MAP_ELEMENT* render = m_pRender + row;
-        const int* groups = group + ly * 16;
-        for (int lx = 0; lx < 16; ++lx)
-        {
-            if (groups[lx] >= 0)
-                out[lx] = uint16_t(first + groups[lx]);
-            else if (which == EMap::CLEARANCE &&
-                     (GroundType::GetProperty(render[lx].m_byGroundType) & GroundType::LAND))
-                out[lx] = 0;  // land without clearance
-        }
-    }
-
-    const CSpiralTable& spiral = CSpiralTable::Get();
-    for (int g = 0; g < groupCount; ++g)
-    {
-        const uint16_t id = uint16_t(first + g);
-        const int cx = sumX[g] / count[g];
-        const int cy = sumY[g] / count[g];
-        int px = ox + cx;
-        int py = oy + cy;
-        if (group[cy * 16 + cx] != g)
-        {
-            for (int s = 1; s < SHORT_SPIRAL_COUNT; ++s)
-            {
-                const int lx = cx + spiral[s].m_cDx;
-                const int ly = cy + spiral[s].m_cDy;
-                if (lx < 0 || ly < 0 || lx > 15 || ly > 15)
-                    continue;
-                if (group[ly * 16 + lx] == g)
-                {
-                    px = ox + lx;
-                    py = oy + ly;
-                    break;
-                }
-            }
-        }
-        STile& tile = m_aTiles[id];
-        tile.m_uKind = WithCellCount(cls[firstCellOf[g]], count[g]);
-        tile.m_uSector = 0;
-        tile.m_uPosition = PackMapPos(px, py);
-        tile.m_uLinks = EMPTY_LIST;
-        tile.m_wPrev = tile.m_wNext = 0;
-    }
-    return nonLand;
 }
 
 void CTiling::BuildLinks()
@@ -682,7 +342,7 @@ void CTiling::BuildSectors(bool notifyEconomy)
         const int owner = GetOwner(tile.m_uKind);
         if (!IsTile(uint32_t(id)) || owner == 0 || EcoSector(tile.m_uSector))
             continue;
-        const int sector = notifyEconomy ? g_ESMgr.CreateSectorFor(owner) : nextEco++;
+        const int sector = notifyEconomy ? Service<IEcoSectorListener>().CreateSectorFor(owner) : nextEco++;
         if (sector <= 0 || sector >= ECO_SECTOR_COUNT)
             continue;
         m_aiEcoSectorCells[sector] = 0;
@@ -730,7 +390,7 @@ void CTiling::CountSectorCells(bool notifyEconomy)
             lastEco = id ? EcoSector(m_aTiles[id].m_uSector) : 0;
         }
         if (lastEco)
-            g_ESMgr.OnCellSectorChanged(cell, 0, lastEco);
+            Service<IEcoSectorListener>().OnCellSectorChanged(cell, 0, lastEco);
     }
 }
 

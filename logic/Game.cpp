@@ -5,13 +5,13 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/ChunkHold.h"
-#include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/IFogging.h"
-#include "Pathing/ITiling.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/GameType.h"
+#include "MapObjects/ITiling.h"
+#include "MapObjects/Pile/PileMgr.h"
+#include "logic/GameWorld.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/GameType.h"
 #include "logic/IBuildingSteps.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
@@ -23,7 +23,6 @@
 #include "logic/PlayerManager.h"
 #include "logic/Statistic.h"
 #include "logic/TeamTable.h"
-#include "platform/Lumenforge/ILumenforge.h"
 
 #include <algorithm>
 #include <memory>
@@ -42,10 +41,9 @@ constexpr size_t BUILDING_RECORD = 20;
 constexpr size_t SETTLER_RECORD = 6;
 constexpr size_t RECORD_PLAYER = 5;
 
-// The objects a game owns for as long as it exists.
+// The objects a game owns beside the world for as long as it exists.
 struct SGameObjects
 {
-    std::unique_ptr<CMapObjectMgr> m_pMapObjectMgr;
     std::unique_ptr<CLogic> m_pLogic;
     std::unique_ptr<CLogicRingBuffer> m_pRingBuffer;
     bool m_bJobLists = false;
@@ -132,9 +130,13 @@ bool CGame::Create()
 {
     SGameObjects& o = Objects();
     o.m_bCreated = true;
+    // The world's own life cycle first: its services, the map-object
+    // manager with its placeholders, the future events and the effects,
+    // the groups, the input's selection box, the player tables. The map
+    // follows once the players exist.
+    CGameWorld::Create(SWorldMap{}, g_pGameInfoRecord);
     Service<IWorldObjectSteps>().CreateJobLists();
     o.m_bJobLists = true;
-    o.m_pMapObjectMgr = std::make_unique<CMapObjectMgr>();
     Service<IWorldObjectSteps>().LoadStaticData();
     Service<IBuildingSteps>().LoadBuildingInfo();
     Service<IGameScripts>().Create();
@@ -144,7 +146,6 @@ bool CGame::Create()
     Service<IComputerPlayerSteps>().Init();
     o.m_pLogic = std::make_unique<CLogic>();
     g_pLogic = o.m_pLogic.get();
-    Service<IWorldObjectSteps>().ResetGroups();
     Service<IGameView>().ResetInputProcessor();
     o.m_pRingBuffer = std::make_unique<CLogicRingBuffer>();
     g_pLogicRingBuffer = o.m_pRingBuffer.get();
@@ -188,9 +189,9 @@ void CGame::BuildNewWorld(const std::string& mapPath, bool campaignOrTutorial)
         CChunkHold landscape(file, WorldChunk::LANDSCAPE);
         CChunkHold objects(file, WorldChunk::OBJECTS);
         const std::vector<uint8_t> owned = MapOwnersToPlayers(objects.GetData(), objects.GetLength());
-        g_WorldManager.BuildFromChunks(size, landscape.GetData(), landscape.GetLength(), owned.data(), owned.size());
+        CGameWorld::BuildNewWorld(
+            SWorldMap::FromChunks(size, landscape.GetData(), landscape.GetLength(), owned.data(), owned.size()));
     }
-    ResetEntityGrid();
     {
         SOptionalChunk chunk(file, BUILDINGS_CHUNK);
         const SRemappedRecords buildings =
@@ -205,10 +206,7 @@ void CGame::BuildNewWorld(const std::string& mapPath, bool campaignOrTutorial)
         Service<IWorldObjectSteps>().LoadMapSettlers(chunk.m_pData ? settlers.m_Bytes.data() : nullptr,
                                                      uint32_t(settlers.m_Bytes.size()), settlers.m_uCount);
     }
-    {
-        SOptionalChunk piles(file, PILES_CHUNK);
-        Service<IWorldObjectSteps>().LoadMapPiles(piles.m_pData, piles.m_uLength, piles.m_uCount);
-    }
+    g_cPileMgr.LoadMapPiles(file);
     {
         SOptionalChunk script(file, SCRIPT_CHUNK);
         const bool hasScript = script.m_pData && script.m_uLength >= MIN_SCRIPT_LENGTH;
@@ -294,8 +292,7 @@ bool CGame::LogicTick()
     if (g_pLogic)
         g_pLogic->Update();
     Service<IComputerPlayerSteps>().Update();
-    if (g_pTiling && g_WorldManager.HasLayers())
-        g_pTiling->Tick();
+    Service<ITiling>().Tick();
     Service<IGameScripts>().LogicUpdate(g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0);
     Service<IWorldObjectSteps>().AnimalsLogicUpdate();
     Service<IGameView>().SoundTick();
@@ -311,16 +308,14 @@ bool CGame::Destroy()
     if (!o.m_bCreated)
         return true;
     o.m_bCreated = false;
-    if (g_pFogging)
-        g_pFogging->Done();
-    if (g_pLumenforge)
-        g_pLumenforge->SetObjectLayerAccess(nullptr);
     Service<IComputerPlayerSteps>().Done();
     if (o.m_bScripts)
         Service<IGameScripts>().Destroy();
     o.m_bScripts = false;
-    // The entities point at the job lists: they go first.
-    o.m_pMapObjectMgr.reset();
+    // The world's tear-down: fog, the graphics' object access, the map
+    // objects, the future events and effects, the player tables, the tiling
+    // and the layers. The entities point at the job lists: they go first.
+    CGameWorld::Destroy();
     if (o.m_bJobLists)
         Service<IWorldObjectSteps>().DeleteJobLists();
     o.m_bJobLists = false;
@@ -332,10 +327,6 @@ bool CGame::Destroy()
     g_cPlayerManager.Reset();
     g_cPlayerManager.Disable();
     ResetTeams();
-    if (g_pTiling && g_WorldManager.HasLayers())
-        g_pTiling->Done();
-    g_WorldManager.FreeLayers();
-    ShutdownEntityGrid();
     s_bExists = false;
     return true;
 }

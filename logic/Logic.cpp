@@ -2,11 +2,14 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "MapObjects/Effects/Effects.h"
 #include "MapObjects/Entity.h"
+#include "MapObjects/FutureEvents.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldManager.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/GameType.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/GameType.h"
 #include "logic/IBuildingSteps.h"
 #include "logic/IGameScripts.h"
 #include "logic/IGameSettingsQuery.h"
@@ -37,8 +40,6 @@ constexpr int PLAYLIST_DARK = 3;
 
 // Cursor shapes and what they follow.
 constexpr int ALT = 16, SHIFT = 4, CONTROL = 8;
-constexpr int SETTLER_CARRIER = 1, SETTLER_PRIEST = 45, SETTLER_SABOTEUR = 46, SETTLER_PIONEER = 47,
-              SETTLER_THIEF = 48, SETTLER_GEOLOGIST = 49, SETTLER_GARDENER = 50, SETTLER_DONKEY = 60;
 
 int SpecialistShape(int type)
 {
@@ -91,23 +92,16 @@ int ShapeFor(int id, int modifiers, int current)
 }
 }  // namespace
 
-CLogic::CLogic()
-{
-    Service<IWorldObjectSteps>().CreateFutureEventsAndEffects();
-}
-
 CLogic::~CLogic()
 {
     IWorldObjectSteps& world = Service<IWorldObjectSteps>();
     world.ResetAnimalCounters();
     world.ResetDecorations();
-    world.ResetPiles();
     Service<IBuildingSteps>().Reset();
     world.ResetSettlerCounters();
     world.ResetVehicleCounters();
     Service<ISectorSteps>().Clear();
     g_cStatistic.Reset();
-    world.DeleteFutureEventsAndEffects();
 }
 
 void CLogic::SetRefreshA(TRefreshFill fill, void* record, uint8_t flag)
@@ -179,9 +173,10 @@ void CLogic::Update()
     if (tick % SAMPLE_PERIOD == 0 || tick == 1)
         g_cStatisticArchive.TakeSample();
     PeriodicWorldUpdate();
-    IWorldObjectSteps& world = Service<IWorldObjectSteps>();
-    world.TickFutureEvents();
-    world.TickEffects();
+    if (g_pFutureEvents)
+        g_pFutureEvents->ProcessTick();
+    if (CEffects* effects = CEffects::GetEffects())
+        effects->Cleanup();
     UpdateCursor();
     if (!Service<IGameSettingsQuery>().UsesOwnMusicFolder())
         ChooseMusic();

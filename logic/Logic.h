@@ -17,10 +17,11 @@ public:
     static constexpr int WORLD_STEP_X = 13;
     static constexpr int BATTLE_MUSIC_LENGTH = 32;
 
-    // Creates the future events and the effects.
-    CLogic();
-    // Resets the world's managers in the order of a game's end, then
-    // deletes the future events and the effects.
+    // The future events and the effects it drives are created and deleted
+    // with the world (CGameWorld).
+    CLogic() = default;
+    // Resets the managers of a game's end that the world's own resets do
+    // not reach yet (buildings, sectors' steps, statistics, counters).
     ~CLogic();
     CLogic(const CLogic&) = delete;
     CLogic& operator=(const CLogic&) = delete;

@@ -4,8 +4,9 @@
 #include "MapObjects/Entity.h"
 #include "MapObjects/EntityEvent.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/UnitTypes.h"
 #include "logic/CommandLookups.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 #include "logic/IBuildingCommands.h"
 #include "logic/ISectorCommands.h"
 #include "logic/IUnitCommands.h"
@@ -18,8 +19,6 @@ using namespace PlayerCommand;
 
 namespace
 {
-constexpr int SETTLER_CARRIER = 1;
-constexpr int SETTLER_PRIEST = 45;
 constexpr uint32_t SPECIALIST_CATEGORY = 7;
 constexpr int PRODUCTION_ROLE_KIND = 4;
 constexpr int TOOL_SMITH = 21;

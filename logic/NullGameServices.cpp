@@ -91,27 +91,20 @@ public:
     void CreateJobLists() override { m_Trace(); }
     void DeleteJobLists() override { m_Trace(); }
     void LoadStaticData() override { m_Trace(); }
-    void CreateFutureEventsAndEffects() override { m_Trace(); }
-    void TickFutureEvents() override { m_Trace(); }
-    void TickEffects() override { m_Trace(); }
-    void DeleteFutureEventsAndEffects() override { m_Trace(); }
-    void ResetGroups() override { m_Trace(); }
     void LoadMapSettlers(const uint8_t*, uint32_t, uint32_t) override { m_Trace(); }
-    void LoadMapPiles(const uint8_t*, uint32_t, uint32_t) override { m_Trace(); }
     void MakeDynamicInstance(int) override { m_Trace(); }
     void PopulateAnimals() override { m_Trace(); }
     void AnimalsLogicUpdate() override { m_Trace(); }
     void FreeAnimalLists() override { m_Trace(); }
     void ResetAnimalCounters() override { m_Trace(); }
     void ResetDecorations() override { m_Trace(); }
-    void ResetPiles() override { m_Trace(); }
     void ResetSettlerCounters() override { m_Trace(); }
     void ResetVehicleCounters() override { m_Trace(); }
     void ResetTrader() override { m_Trace(); }
     void ResetAllPlayersMagic() override { m_Trace(); }
 
 private:
-    CTraceOnce m_Trace{"no world object steps: the map's settlers, piles and animals are not placed"};
+    CTraceOnce m_Trace{"no world object steps: the map's settlers and animals are not placed"};
 };
 
 class CNullGameView final : public IGameView

@@ -3,8 +3,8 @@
 #include "BaseLib/IKZChunk.h"
 #include "BaseLib/TraceF.h"
 #include "economy/ESMgr.h"
-#include "logic/INetSessionQuery.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/INetSessionQuery.h"
+#include "MapObjects/PlayerTables.h"
 
 CPlayerManager g_cPlayerManager;
 

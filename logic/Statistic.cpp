@@ -4,9 +4,9 @@
 #include "BaseLib/IKZChunk.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/ServiceSlot.h"
-#include "Pathing/ITiling.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/GameType.h"
+#include "MapObjects/ITiling.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/GameType.h"
 #include "logic/IStatisticSources.h"
 #include "logic/PlayerManager.h"
 
@@ -310,9 +310,10 @@ void CStatistic::UpdateLandShare(int player)
 {
     if (!IsPlayer(player))
         return;
-    const int land = g_pTiling ? g_pTiling->GetLandCellCount() : 0;
+    const ITiling& tiling = Service<ITiling>();
+    const int land = tiling.GetLandCellCount();
     // A map without land gives every player a share of 0.
-    const int32_t share = land > 0 ? int32_t(int64_t(g_pTiling->GetOwnerLandCells(player)) * 100 / land) : 0;
+    const int32_t share = land > 0 ? int32_t(int64_t(tiling.GetOwnerLandCells(player)) * 100 / land) : 0;
     At(player, StatPos::LAND_SHARE) = share;
     At(player, StatPos::HIGHEST_LAND_SHARE) = std::max(At(player, StatPos::HIGHEST_LAND_SHARE), share);
 }

@@ -5,7 +5,7 @@
 #include "BaseLib/LfsrCipher.h"
 #include "BaseLib/MapFile.h"
 #include "BaseLib/Persistence.h"
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,13 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
+#include "MapObjects/GameType.h"
+#include "MapObjects/WorldGraphics.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
-#include "logic/GameType.h"
+#include "logic/GameWorld.h"
+#include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "tools/mapmaker/MapFileWriter.h"
 #include "tools/mapmaker/MapSource.h"
 
@@ -27,12 +30,11 @@ protected:
     void SetUp() override
     {
         g_pGameType = &m_GameType;
-        g_ESMgr.Reset();
+        CGameWorld::Create();
     }
     void TearDown() override
     {
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
+        CGameWorld::Destroy();
         g_pGameType = nullptr;
         for (const auto& path : m_Files)
             std::remove(path.c_str());
@@ -130,8 +132,7 @@ TEST_F(CWorldManagerTest, LayersRoundTripByteForByte)
         w.SaveMap(file);
         file.Close();
     }
-    g_Tiling.Done();
-    w.FreeLayers();
+    CGameWorld::FreeWorldMap();
     {
         KZ::CMapFile file;
         file.Open(first, KZ::CMapFile::OPEN_READ, true);
@@ -307,6 +308,41 @@ TEST_F(CWorldManagerTest, WalkingWearsGrassIntoPaths)
     EXPECT_EQ(w.GetWalkCountLayer()->GetWalkCount(size_t(water)), 0);
 }
 
+// Beside water a walked cell still gets the path's move cost, but keeps its
+// ground; a graphics library handed the rule answers exactly as the world
+// decides, for every cell and ground type.
+TEST_F(CWorldManagerTest, GroundChangesFollowTheSimulationsRuleWithOrWithoutALibrary)
+{
+    BuildFrom(WriteMap("size 16\nfill ground 16\ncell ground 5 5 5\ncell ground 9 3 80\n", "wm_rule.map"), 16);
+    CWorldManager& w = g_WorldManager;
+    const int shore = w.GetCellIndex(6, 5);
+    for (int i = 0; i < 15; ++i)
+        w.IncreaseWalkCount(shore);
+    EXPECT_EQ(w.GetGroundType(shore), 16);
+    EXPECT_EQ(w.GetWalkCountLayer()->GetMoveCost(size_t(shore)), MoveCost::WORN_PATH);
+
+    CHeadlessLumenforge gfx;
+    gfx.SetGroundChangeRule(&WorldGraphics::CanChangeGround);
+    g_pLumenforge = &gfx;
+    int allowed = 0;
+    for (int y = -1; y <= 16; ++y)
+        for (int x = -1; x <= 16; ++x)
+            for (int type : {5, 16, 17, 28, 29, 80})
+            {
+                const bool rule = WorldGraphics::CanChangeGround(x, y, type);
+                EXPECT_EQ(gfx.CanChangeGround(x, y, type), rule) << x << "," << y << " " << type;
+                allowed += rule;
+            }
+    g_pLumenforge = nullptr;
+    // 14 by 14 inner cells less the water, its six shore cells and the rock,
+    // each for the four walkable land types.
+    EXPECT_EQ(allowed, (14 * 14 - 8) * 4);
+    const int grass = w.GetCellIndex(10, 10);
+    for (int i = 0; i < 10; ++i)
+        w.IncreaseWalkCount(grass);
+    EXPECT_EQ(w.GetGroundType(grass), 28);
+}
+
 TEST_F(CWorldManagerTest, GroundChangesBlockAndRetile)
 {
     BuildFrom(WriteMap("size 32\nfill ground 16\n", "wm_ground.map"), 32);
@@ -352,7 +388,7 @@ TEST_F(CWorldManagerTest, ShippedMapsBuildWithEveryPlayersLand)
         const std::string path = TempPath(std::string("wm_") + m.m_pszName + ".map");
         WriteMapFile(source, path);
         m_Files.push_back(path);
-        g_ESMgr.Reset();
+        CGameWorld::FreeWorldMap();
         BuildFrom(path, m.m_iSize);
         for (int player = 1; player <= m.m_iPlayers; ++player)
             EXPECT_GT(g_Tiling.GetOwnerLandCells(player), 100) << m.m_pszName << " player " << player;

@@ -8,7 +8,7 @@
 #include "BaseLib/PersistStream.h"
 #include "Pathing/AStarTiling.h"
 #include "Pathing/PathServices.h"
-#include "Pathing/ShipGrid.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/WalkingBase.h"
 #include "PathEntityFixture.h"
 #include "PathMapFixture.h"

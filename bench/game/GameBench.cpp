@@ -1,10 +1,9 @@
 // Building a game on the bundled 512 by 512 map, and one logic tick of a
 // game with its start population.
 
-#include "BaseLib/Persistence.h"
 #include "logic/Game.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/GameType.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/GameType.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +22,6 @@ struct SGameSetup
 {
     SGameSetup()
     {
-        RegisterPersistentClasses();
         CGameType::SOpenMapRequest request;
         request.m_MapPath = MapPath();
         if (!m_Type.OpenMap(request))

@@ -8,7 +8,7 @@
 
 #include "libs/support/DevelopmentMachine.h"
 #include "libs/support/Tallowkit.h"
-#include "libs/support/TLateObject.h"
+#include "libs/support/LateObject.h"
 #include "libs/support/TextCopy.h"
 #include "libs/support/TraceState.h"
 #include "platform/os/Sinks.h"

@@ -9,14 +9,15 @@
 #include "MapObjects/EntityEvent.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 #include "logic/IBuildingCommands.h"
-#include "logic/INetSessionQuery.h"
+#include "MapObjects/INetSessionQuery.h"
 #include "logic/ISectorCommands.h"
 #include "logic/IUnitCommands.h"
 #include "logic/IVehicleCommands.h"
+#include "logic/GameWorld.h"
 #include "logic/PlayerManager.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 #include <gtest/gtest.h>
 
@@ -168,12 +169,10 @@ protected:
 
     void SetUp() override
     {
-        RegisterPersistentClasses();
-        ResetPlayerTables();
         m_Clock.m_iMapSize = 64;
-        g_pGameInfoRecord = &m_Clock;
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
+        // An entity-only world through the world's life cycle.
+        CGameWorld::Create(SWorldMap{}, &m_Clock);
+        m_pMgr = g_pMapObjectMgr;
         g_cPlayerManager.Reset();
         g_cPlayerManager.CreatePlayer(0, 0, 0, 0, INetSessionQuery::LOCAL_HOST, u"", 1);
         g_cPlayerManager.CreatePlayer(1, 0, 0, 1, REMOTE, u"", 1);
@@ -183,9 +182,8 @@ protected:
 
     void TearDown() override
     {
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        g_pGameInfoRecord = nullptr;
+        CGameWorld::Destroy();
+        m_pMgr = nullptr;
         g_cPlayerManager.Reset();
         ResetPlayerTables();
     }
@@ -196,7 +194,7 @@ protected:
     }
 
     CGameInfoRecord m_Clock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
     CCommandLog m_Log;
     CRecordingBuildings m_Buildings{m_Log};
     CRecordingVehicles m_Vehicles{m_Log};

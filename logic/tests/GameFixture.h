@@ -2,12 +2,11 @@
 // A game built through CGame::Create from a map source, with the clock
 // record ticking as the running-game state ticks it.
 
-#include "BaseLib/Persistence.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "logic/Game.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/GameType.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/GameType.h"
 #include "logic/tests/MapFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,6 @@
 class GameFixture : public testing::Test
 {
 protected:
-    void SetUp() override { RegisterPersistentClasses(); }
     void TearDown() override { EndGame(); }
 
     // Opens the map and lets the given slots take part (all map players

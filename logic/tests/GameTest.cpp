@@ -80,11 +80,6 @@ public:
         Step("job lists delete");
     }
     void LoadStaticData() override { Step("static data"); }
-    void CreateFutureEventsAndEffects() override { Step("future events create"); }
-    void TickFutureEvents() override { Step("future events"); }
-    void TickEffects() override { Step("effects"); }
-    void DeleteFutureEventsAndEffects() override { Step("future events delete"); }
-    void ResetGroups() override { Step("groups reset"); }
     std::vector<uint8_t> m_Settlers;
     uint32_t m_uSettlerCount = 0;
     void LoadMapSettlers(const uint8_t* data, uint32_t length, uint32_t count) override
@@ -93,14 +88,12 @@ public:
         m_uSettlerCount = count;
         Step("map settlers");
     }
-    void LoadMapPiles(const uint8_t*, uint32_t, uint32_t) override { Step("map piles"); }
     void MakeDynamicInstance(int) override {}
     void PopulateAnimals() override { Step("animals populate"); }
     void AnimalsLogicUpdate() override { Step("animals"); }
     void FreeAnimalLists() override { Step("animals free"); }
     void ResetAnimalCounters() override { Step("reset animals"); }
     void ResetDecorations() override { Step("reset decorations"); }
-    void ResetPiles() override { Step("reset piles"); }
     void ResetSettlerCounters() override { Step("reset settlers"); }
     void ResetVehicleCounters() override { Step("reset vehicles"); }
     void ResetTrader() override { Step("reset trader"); }
@@ -181,8 +174,7 @@ TEST_F(GameTest, CreateRunsItsStepsInOrder)
 {
     StartGame(WriteTestMap("create", FOUR_SLOTS));
     const std::vector<std::string> expected = {
-        "job lists", "static data", "scripts create", "ai init", "future events create", "groups reset",
-        "input reset", "reset trader", "reset magic", "map settlers", "map piles", "load map script", "ai reset",
+        "job lists", "static data", "scripts create", "ai init", "input reset", "reset trader", "reset magic", "map settlers", "load map script", "ai reset",
         "start resources 1 10 10 1 0", "start resources 1 50 10 2 0", "start resources 1 10 50 3 0",
         "start resources 1 50 50 4 0", "base capacity", "minimum workers", "ai activate 2", "ai level 2 1",
         "ai activate 3", "ai level 3 1", "ai activate 4", "ai level 4 1", "start script", "animals populate"};
@@ -213,8 +205,7 @@ TEST_F(GameTest, TickOrderAndThePeriodicSteps)
         const std::vector<std::string> steps = TakeSteps();
         if (t == 15)
         {
-            const std::vector<std::string> expected = {"distribute", "specialists", "workers", "future events",
-                                                       "effects", "ai", "scripts", "animals", "sound", "sectors",
+            const std::vector<std::string> expected = {"distribute", "specialists", "workers", "ai", "scripts", "animals", "sound", "sectors",
                                                        "minimap"};
             EXPECT_EQ(steps, expected);
         }
@@ -242,9 +233,8 @@ TEST_F(GameTest, DestroyFreesTheEntitiesBeforeTheJobLists)
     CGame::Destroy();
     EXPECT_TRUE(m_World.m_bEntitiesGoneBeforeJobLists);
     const std::vector<std::string> expected = {"ai done",        "scripts delete",   "job lists delete",
-                                               "animals free",   "reset animals",    "reset decorations",
-                                               "reset piles",    "reset settlers",   "reset vehicles",
-                                               "sectors clear",  "future events delete"};
+                                               "animals free",   "reset animals",    "reset decorations", "reset settlers",   "reset vehicles",
+                                               "sectors clear"};
     EXPECT_EQ(TakeSteps(), expected);
     EXPECT_FALSE(CGame::Exists());
     EXPECT_EQ(g_pMapObjectMgr, nullptr);
@@ -283,7 +273,7 @@ TEST_F(GameTest, StartObjectsOfClosedSlotsStayOffTheMap)
     ASSERT_EQ(m_World.m_Settlers.size(), 5u * 6);
     for (uint32_t i = 0; i < 5; ++i)
         EXPECT_EQ(m_World.m_Settlers[i * 6 + 5], 1) << i;
-    EXPECT_EQ(m_World.m_Settlers[0], 52);  // the first of them stands at (52, 55)
+    EXPECT_EQ(m_World.m_Settlers[0], 49);  // the first of them stands at (49, 58)
     EXPECT_EQ(g_cPlayerManager.GetInfo(1).m_iPeople, 1);
     // Both slots: eleven objects, the vehicle among them.
     StartGame(BundledMapPath("TestSmall"));

@@ -1,8 +1,8 @@
-#include "logic/GameType.h"
+#include "MapObjects/GameType.h"
 
 #include "BaseLib/ServiceSlot.h"
 #include "logic/IGameSettingsQuery.h"
-#include "logic/INetSessionQuery.h"
+#include "MapObjects/INetSessionQuery.h"
 #include "libs/mapreader/tests/RawMapWriter.h"
 #include "logic/tests/MapFixture.h"
 

@@ -3,8 +3,8 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/KZMemChunk.h"
 #include "BaseLib/LittleEndian.h"
-#include "logic/INetSessionQuery.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/INetSessionQuery.h"
+#include "MapObjects/PlayerTables.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "BaseLib/KZMemChunk.h"
 #include "BaseLib/LittleEndian.h"
 #include "BaseLib/ServiceSlot.h"
-#include "Pathing/ITiling.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/INetSessionQuery.h"
+#include "MapObjects/ITiling.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/INetSessionQuery.h"
 #include "logic/IStatisticSources.h"
 #include "logic/PlayerManager.h"
 #include "platform/Signalry/HeadlessSignalry.h"
@@ -55,6 +55,10 @@ public:
     int GetOwnerLandCells(int owner) const override { return m_aiOwned[owner]; }
     bool IsFootprintFree(int, int, int, const uint32_t*, uint8_t) const override { return false; }
     void Rebuild() override {}
+    int GetTileOwner(uint16_t) const override { return 0; }
+    bool IsBuilt() const override { return true; }
+    int GetCellWalkSector(int) const override { return 0; }
+    int GetCellClearanceSector(int) const override { return 0; }
 };
 
 template <class T>
@@ -81,20 +85,17 @@ protected:
         g_cPlayerManager.CreatePlayer(0, 0, 0, 0, INetSessionQuery::LOCAL_HOST, u"", 1);
         g_cPlayerManager.CreatePlayer(0, 0, 0, 1, 0, u"", 2);
         g_cPlayerManager.CreatePlayer(3, 0, 0, 2, 0, u"", 2);
-        m_pPreviousTiling = g_pTiling;
-        g_pTiling = &m_Tiling;
         m_Statistic.Reset();
     }
     void TearDown() override
     {
-        g_pTiling = m_pPreviousTiling;
         g_cPlayerManager.Reset();
     }
 
     CTestSources m_Sources;
     TScopedService<IStatisticSources> m_Scoped{&m_Sources};
     CTestTiling m_Tiling;
-    ITiling* m_pPreviousTiling = nullptr;
+    TScopedService<ITiling> m_ScopedTiling{&m_Tiling};
     CStatistic m_Statistic;
 };
 }  // namespace

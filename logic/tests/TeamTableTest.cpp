@@ -1,6 +1,6 @@
 #include "logic/TeamTable.h"
 
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 #include <gtest/gtest.h>
 

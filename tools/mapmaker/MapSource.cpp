@@ -1,7 +1,7 @@
 #include "tools/mapmaker/MapSource.h"
 
 #include "BaseLib/LittleEndian.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 #include "platform/os/FileProblem.h"
 
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -162,6 +163,8 @@ private:
             Disc(reader);
         else if (command == "cell")
             Cell(reader);
+        else if (command == "pile")
+            Pile(reader);
         else if (command == "legend")
             Legend(reader);
         else if (command == "grid")
@@ -365,6 +368,16 @@ private:
         m_Map.Set(layer, int(x), int(y), uint8_t(reader.Number("value", 0, 255)));
     }
 
+    void Pile(CLineReader& reader)
+    {
+        const long x = reader.Number("x", 0, Last()), y = reader.Number("y", 0, Last());
+        const long good = reader.Number("good", 1, 37), amount = reader.Number("amount", 1, 8);
+        const std::string kind = reader.Word("kind");
+        if (kind != "anywhere" && kind != "storage")
+            throw CMapSourceError(m_iLine, "a pile is anywhere or storage");
+        m_Map.AddPile(int(x), int(y), int(good), int(amount), kind == "anywhere");
+    }
+
     void Legend(CLineReader& reader)
     {
         const ELayer layer = reader.Layer();
@@ -502,4 +515,11 @@ std::vector<uint8_t> CMapSource::GetLandscapeChunk() const
 std::vector<uint8_t> CMapSource::GetObjectChunk() const
 {
     return Interleave(OBJECT, OWNER, CELLFLAGS, RESOURCE);
+}
+
+void CMapSource::AddPile(int x, int y, int good, int amount, bool anywhere)
+{
+    const uint8_t record[PILE_RECORD_SIZE] = {uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8),
+                                              uint8_t(good), uint8_t(amount), anywhere ? PILE_ANYWHERE : uint8_t(0), 0};
+    m_Piles.insert(m_Piles.end(), std::begin(record), std::end(record));
 }

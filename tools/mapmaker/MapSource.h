@@ -28,6 +28,8 @@
 //                                            a start building, type 1..79; a military
 //                                            building with soldiers of kinds 0..8 is manned
 //   script                                   the map script: the lines up to "end script"
+//   pile <x> <y> <good> <amount> <kind>      a start pile: good 1..37, amount 1..8,
+//                                            kind anywhere or storage
 // Layers: height, ground, landflags, object, owner, cellflags, resource.
 
 #include <array>
@@ -74,6 +76,9 @@ public:
     static constexpr int NAME_BYTES = 33;  // with the terminating zero
     static constexpr uint8_t RANDOM_PEOPLE = 255;
     static constexpr uint8_t NO_TEAM = 255;
+    static constexpr int PILE_CHUNK = 9;
+    static constexpr int PILE_RECORD_SIZE = 8;
+    static constexpr uint8_t PILE_ANYWHERE = 0xFE;
     // Far above the largest source a 1024 by 1024 map needs (a grid of
     // every layer is about 7 MB).
     static constexpr uint64_t MAX_SOURCE_BYTES = 64u << 20;
@@ -92,6 +97,10 @@ public:
     std::vector<uint8_t> GetInfoChunk() const;       // 24 bytes
     std::vector<uint8_t> GetLandscapeChunk() const;  // 4 bytes a cell
     std::vector<uint8_t> GetObjectChunk() const;     // 4 bytes a cell
+    // The start piles: x, y (16 bits each), good, amount, kind byte, 0.
+    std::vector<uint8_t> GetPileChunk() const { return m_Piles; }
+    uint32_t GetPileCount() const { return uint32_t(m_Piles.size() / PILE_RECORD_SIZE); }
+    void AddPile(int x, int y, int good, int amount, bool anywhere);
 
     // Players 1..m_uPlayers; a player without a line has people 0, start
     // 128/128 and no name.
@@ -159,4 +168,5 @@ private:
 
     int m_iSize = 0;
     std::vector<uint8_t> m_aLayers[LAYER_COUNT];
+    std::vector<uint8_t> m_Piles;
 };

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "libs/support/CVHException.h"
-#include "libs/support/CVHFileException.h"
-#include "libs/support/CVHMemoryException.h"
+#include "libs/support/VHException.h"
+#include "libs/support/VHFileException.h"
+#include "libs/support/VHMemoryException.h"
 #include "libs/support/Tallowkit.h"
 
 #if defined(__SANITIZE_ADDRESS__)
