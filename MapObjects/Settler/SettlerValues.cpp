@@ -51,7 +51,9 @@ void ReadSettler(const IConfigManager& symbols, pugi::xml_node element, SSettler
         if (search.type() != pugi::node_element)
             continue;
         const int type = Translate(GetXmlText(search));
-        if (type < 1 || type > SEARCH_TYPE_LAST)
+        // SEARCH_NO_SEARCH holds a place in the list for a role's later entry.
+        const bool known = type >= 1 ? type <= SEARCH_TYPE_LAST : std::string(GetXmlText(search)) == "SEARCH_NO_SEARCH";
+        if (!known)
         {
             SettlerTrace("settlerValues.xml: search %s unknown, skipped", GetXmlText(search));
             continue;
