@@ -28,7 +28,7 @@ static_assert(sizeof(CSettler) <= 256, "a settler outgrew its pool block budget"
 namespace
 {
 uint32_t s_uLocalRandom = CSettlerMgr::LOCAL_RANDOM_SEED;
-// Role kinds whose stand-in has already said so in the trace.
+// Role kinds whose stand-in has already said so in the trace, per world.
 uint32_t s_uTracedNullKinds = 0;
 
 void TraceNullRoleOnce(int kind, int type)
@@ -71,6 +71,7 @@ int CSettlerMgr::LocalRandom()
 CSettlerMgr::CSettlerMgr()
 {
     s_uLocalRandom = LOCAL_RANDOM_SEED;
+    s_uTracedNullKinds = 0;
     g_pSettlerMgr = this;
 }
 
