@@ -8,6 +8,7 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
 
@@ -31,6 +32,27 @@ void StoreMapObjectMgr(KZ::CMapFile& file)
 void LoadMapObjectMgr(KZ::CMapFile& file, const SWorldLoadArgs&)
 {
     RequireMapObjectMgr().Load(file);
+}
+
+// A world without a settler manager stores an empty one's chunk, so that
+// every saved game holds chunk 161.
+void StoreSettlers(KZ::CMapFile& file)
+{
+    if (g_pSettlerMgr)
+    {
+        g_pSettlerMgr->Store(file);
+        return;
+    }
+    const CSettlerMgr empty;
+    empty.Store(file);
+}
+
+void LoadSettlers(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    if (g_pSettlerMgr)
+        g_pSettlerMgr->Load(file);
+    else
+        TraceF("CSettlerMgr load: no settler manager");
 }
 
 // The fog is saved as a chunk object through its own interface.
@@ -64,19 +86,22 @@ constexpr uint16_t WORLD_MAP_CHUNKS[] = {
     WorldChunk::WALK_COUNTS, WorldChunk::OWNERS};
 constexpr uint16_t MAP_OBJECT_MGR_CHUNKS[] = {CMapObjectMgr::CHUNK_ID};
 constexpr uint16_t FOG_CHUNKS[] = {CFogging::CHUNK_ID};
+constexpr uint16_t SETTLER_CHUNKS[] = {CSettlerMgr::CHUNK_ID};
 
 // The rows in the saved game's order. The steps are those of the whole
 // saved game, so the gaps are the parts not built yet: 1 general
 // information, 2 logos, 3 logic ring, 5 future events, 6 effects, 7
 // computer players, 8 sectors, 10 decorations, 11 piles, 12 animals, 13
-// buildings, 14 settlers, 15 vehicles, 16 script, 17 players, 18 and 19
-// statistics, 20 groups, 22 trade; and when loading 2 sectors, 4 piles, 5
-// animals, 6 trade, 7 buildings, 8 settlers, 9 vehicles, 10 future events,
+// buildings, 15 vehicles, 16 script, 17 players, 18 and 19 statistics, 20
+// groups, 22 trade; and when loading 2 sectors, 4 piles, 5 animals, 6
+// trade, 7 buildings, 9 vehicles, 10 future events,
 // 11 effects, 12 decorations, 13 script, 14 players, 15 statistics, 16
 // groups, 18 computer players.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
     {"g_pMapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
+    // A saved game without settlers loads with none (the manager's Load).
+    {"g_pSettlerMgr", SETTLER_CHUNKS, 14, 8, false, &StoreSettlers, &LoadSettlers},
     {"GAME_CHUNK_FOGMAP", FOG_CHUNKS, 21, 17, true, &StoreFog, &LoadFog},
 };
 
