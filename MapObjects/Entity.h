@@ -17,6 +17,7 @@ struct SEntityAIInfo;
 struct SGfxObjectInfo;
 class CEntityEvent;
 class IAnimatedEntity;
+class IMovingEntity;
 
 class IEntity : public CPersistence
 {
@@ -61,6 +62,9 @@ public:
     // The ring asks this for every wake-up; it is much cheaper than a
     // dynamic_cast through the class tree.
     virtual IAnimatedEntity* AsAnimatedEntity() { return nullptr; }
+    // The entity as a walking object, null for one without a walker; asked
+    // by the path costs for every neighbour, so as cheap as the one above.
+    virtual IMovingEntity* AsMovingEntity() { return nullptr; }
 
     int GetMapIndex() const;
     void SetAIData(std::unique_ptr<SEntityAIInfo> record);

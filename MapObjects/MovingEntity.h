@@ -38,6 +38,7 @@ public:
     // Whether the entity waits for work; settlers ask their role.
     virtual bool IsAwaitingWork() const;
 
+    IMovingEntity* AsMovingEntity() override { return this; }
     void SetWalker(CWalking* walker, bool owned);
     CWalking* GetWalker() const { return m_pWalker; }
     void SetWalkTarget(int32_t target, uint32_t flags);

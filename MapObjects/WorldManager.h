@@ -39,6 +39,16 @@ constexpr uint8_t SLOW = 3;
 constexpr uint8_t OBJECT = 7;
 }  // namespace MoveCost
 
+// Walk counts at which grass wears into a path and a worn path, at which a
+// path grows back into grass, and the most a cell counts.
+namespace WalkCount
+{
+constexpr uint8_t REGROWN = 6;
+constexpr uint8_t PATH = 10;
+constexpr uint8_t WORN_PATH = 15;
+constexpr uint8_t MAX = 31;
+}  // namespace WalkCount
+
 // Chunk ids of the saved layers.
 namespace WorldChunk
 {
@@ -141,7 +151,7 @@ public:
     void RecalcTerritoryAround(int x, int y);
 
     // Where the territory recalculation finds manned military buildings;
-    // null reads the buildings of the entity table.
+    // without one it finds none.
     class IMilitarySource
     {
     public:
@@ -175,6 +185,8 @@ public:
 private:
     void SetSize(int width, int height);
     void InitTiling(bool fromMapFile);
+    // The map's objects through the decoration creator, and its resources.
+    void PlaceMapObjects(const uint8_t* objects);
     // The saved layers with their chunk ids in chunk order, walked by the
     // saving and by the loading visitor.
     template <class TSelf, class TVisitor>

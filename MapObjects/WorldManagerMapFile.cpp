@@ -1,9 +1,14 @@
 // Building the world from a map file, and saving and loading the layers of
 // a saved game.
 
+#include <algorithm>
+
 #include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/ChunkHold.h"
+#include "MapObjects/GroundTypes.h"
+#include "MapObjects/IDecoObjectCreator.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/ITiling.h"
 #include "logic/GameType.h"
@@ -34,26 +39,43 @@ void CWorldManager::BuildFromChunks(int size, const uint8_t* landscape, size_t l
         const uint8_t* object = objects + cell * 4;
         T_GFX_MAP_ELEMENT& render = (*m_pRenderLayer)[cell];
         render = {land[0], land[1], land[2], land[3]};
-        (*m_pTileLayer)[cell] = render.m_byGroundType < 9 ? 0 : (object[1] <= 8 ? object[1] : 0);
+        (*m_pTileLayer)[cell] = GroundType::IsWater(render.m_byGroundType) ? 0 : (object[1] <= 8 ? object[1] : 0);
         uint8_t flags = object[2];
         if (land[2] & 0x40)
             flags |= CellFlag::DARK_LAND;
         uint8_t walk = MoveCost::NORMAL;
         if (flags & CellFlag::SINGLE_OBJECT)
             walk = MoveCost::OBJECT;
-        else if (render.m_byGroundType == 28)
+        else if (render.m_byGroundType == GroundType::PATH)
             walk = MoveCost::PATH;
-        else if (render.m_byGroundType == 29)
-            walk = uint8_t(15 << 3 | MoveCost::WORN_PATH);
+        else if (render.m_byGroundType == GroundType::WORN_PATH)
+            walk = uint8_t(WalkCount::WORN_PATH << 3 | MoveCost::WORN_PATH);
         (*m_pWalkCountLayer)[cell] = walk;
         (*m_pFlagLayer)[cell] |= flags;
     }
     InitTiling(true);
-    for (size_t cell = 0; cell < cells; ++cell)
+    PlaceMapObjects(objects);
+}
+
+void CWorldManager::PlaceMapObjects(const uint8_t* objects)
+{
+    IDecoObjectCreator& creator = Service<IDecoObjectCreator>();
+    for (int cell = 0; cell < m_iCellCount; ++cell)
     {
-        const uint8_t resource = objects[cell * 4 + 3];
+        const uint8_t type = objects[size_t(cell) * 4];
+        const uint8_t resource = objects[size_t(cell) * 4 + 3];
+        // Field plants are sown by farms, never placed by a map.
+        if (type != 0 && type != 162 && (type < 209 || type > 211))
+        {
+            // A map stone's amount is its resource byte's; the shared stones
+            // hold amounts 1 to 15.
+            int amount = 0;
+            if (type == 41 || type == 253)
+                amount = std::clamp(resource & 0x0F, 1, 15);
+            creator.CreateObject(cell % m_iWidth, cell / m_iWidth, type, amount, true);
+        }
         if (resource)
-            (*m_pResourceLayer)[cell] = resource;
+            (*m_pResourceLayer)[size_t(cell)] = resource;
     }
 }
 

@@ -90,6 +90,7 @@ public:
     int GetKind() const override { return m_iKind; }
     int GetCellTile(int cell) const override;
     bool FindCellPath(int32_t from, int32_t to, SDirPath& dirPath) override;
+    CWalkingBase* AsWalkingBase() override { return this; }
 
     int GetWalkState() const { return m_iWalkState; }
     int32_t GetNextCell() const { return m_iNextCell; }

@@ -7,7 +7,7 @@
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/DefineTranslator.h"
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/XmlFile.h"
+#include "BaseLib/XmlParser.h"
 #include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/Settler/SettlerTrace.h"

@@ -20,7 +20,7 @@
 #include "MapObjects/Settler/SettlerTrace.h"
 #include "MapObjects/Settler/SettlerTypeInfo.h"
 #include "MapObjects/Settler/SettlerWorld.h"
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 #include "logic/PlayerTables.h"
 
 namespace

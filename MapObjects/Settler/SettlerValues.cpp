@@ -5,7 +5,7 @@
 
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/DefineTranslator.h"
-#include "BaseLib/XmlFile.h"
+#include "BaseLib/XmlParser.h"
 #include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/Settler/SettlerTrace.h"

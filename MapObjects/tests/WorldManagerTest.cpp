@@ -6,7 +6,9 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
+#include "MapObjects/WorldGraphics.h"
 #include "MapObjects/WorldManager.h"
+#include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 #include "logic/GameType.h"
@@ -305,6 +307,41 @@ TEST_F(CWorldManagerTest, WalkingWearsGrassIntoPaths)
     const int water = w.GetCellIndex(5, 5);
     w.IncreaseWalkCount(water);
     EXPECT_EQ(w.GetWalkCountLayer()->GetWalkCount(size_t(water)), 0);
+}
+
+// Beside water a walked cell still gets the path's move cost, but keeps its
+// ground; a graphics library handed the rule answers exactly as the world
+// decides, for every cell and ground type.
+TEST_F(CWorldManagerTest, GroundChangesFollowTheSimulationsRuleWithOrWithoutALibrary)
+{
+    BuildFrom(WriteMap("size 16\nfill ground 16\ncell ground 5 5 5\ncell ground 9 3 80\n", "wm_rule.map"), 16);
+    CWorldManager& w = g_WorldManager;
+    const int shore = w.GetCellIndex(6, 5);
+    for (int i = 0; i < 15; ++i)
+        w.IncreaseWalkCount(shore);
+    EXPECT_EQ(w.GetGroundType(shore), 16);
+    EXPECT_EQ(w.GetWalkCountLayer()->GetMoveCost(size_t(shore)), MoveCost::WORN_PATH);
+
+    CHeadlessLumenforge gfx;
+    gfx.SetGroundChangeRule(&WorldGraphics::CanChangeGround);
+    g_pLumenforge = &gfx;
+    int allowed = 0;
+    for (int y = -1; y <= 16; ++y)
+        for (int x = -1; x <= 16; ++x)
+            for (int type : {5, 16, 17, 28, 29, 80})
+            {
+                const bool rule = WorldGraphics::CanChangeGround(x, y, type);
+                EXPECT_EQ(gfx.CanChangeGround(x, y, type), rule) << x << "," << y << " " << type;
+                allowed += rule;
+            }
+    g_pLumenforge = nullptr;
+    // 14 by 14 inner cells less the water, its six shore cells and the rock,
+    // each for the four walkable land types.
+    EXPECT_EQ(allowed, (14 * 14 - 8) * 4);
+    const int grass = w.GetCellIndex(10, 10);
+    for (int i = 0; i < 10; ++i)
+        w.IncreaseWalkCount(grass);
+    EXPECT_EQ(w.GetGroundType(grass), 28);
 }
 
 TEST_F(CWorldManagerTest, GroundChangesBlockAndRetile)

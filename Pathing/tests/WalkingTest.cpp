@@ -8,7 +8,7 @@
 #include "BaseLib/PersistStream.h"
 #include "Pathing/AStarTiling.h"
 #include "Pathing/PathServices.h"
-#include "Pathing/ShipGrid.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/WalkingBase.h"
 #include "PathEntityFixture.h"
 #include "PathMapFixture.h"
@@ -464,7 +464,7 @@ TEST_F(WalkingTest, StoredWalkStateMustBeOneOfTheTenStates)
     };
     ASSERT_EQ(withState(std::to_string(WalkState::STOPPED)), good);
     for (const auto& [state, accepted] : {std::pair{"0", true}, std::pair{"9", true}, std::pair{"-1", false},
-                                           std::pair{"10", false}})
+                                           std::pair{"10", false}, std::pair{"99", false}})
     {
         CPersistInStream in(withState(state));
         if (accepted)

@@ -1,7 +1,7 @@
 #include "MapObjects/Settler/tests/SettlerFixture.h"
 
 #include "MapObjects/Settler/SettlerTypeInfo.h"
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 namespace
 {
