@@ -73,12 +73,23 @@ CSettlerMgr::CSettlerMgr()
     s_uLocalRandom = LOCAL_RANDOM_SEED;
     s_uTracedNullKinds = 0;
     g_pSettlerMgr = this;
+    TServiceSlot<ISettlerMgrService>::Install(&m_Service);
 }
 
 CSettlerMgr::~CSettlerMgr()
 {
+    TServiceSlot<ISettlerMgrService>::Remove(&m_Service);
     if (g_pSettlerMgr == this)
         g_pSettlerMgr = nullptr;
+}
+
+void CSettlerMgr::CService::NotifyForeignTerritory(int settlerId)
+{
+    CSettler* settler = SettlerWorld::LookUpSettler(settlerId);
+    if (settler == nullptr || settler->GetRole() == nullptr || settler->GetRole()->GetRoleType() == RoleKind::FLEE)
+        return;
+    if (SettlerWorld::GetCellOwner(settler->GetPosition()) != settler->GetPlayer())
+        settler->GetRole()->Release(*settler, -1);
 }
 
 std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "BaseLib/BlockPool.h"
+#include "MapObjects/ISettlerMgrService.h"
 
 class CSettler;
 class IConfigManager;
@@ -99,11 +100,30 @@ public:
     static void LoadSettlerValues(const IConfigManager& symbols, const char* text, size_t size);
 
 private:
+    // What the world objects below reach of the manager (the future events'
+    // settler conversions), installed for the manager's life.
+    class CService final : public ISettlerMgrService
+    {
+    public:
+        explicit CService(CSettlerMgr& manager) : m_Manager(manager) {}
+        void KillSettler(int settlerId) override { m_Manager.KillSettler(settlerId); }
+        int CreateSettler(int settlerType, int player, int x, int y, int creator) override
+        {
+            return m_Manager.CreateSettler(x, y, player, settlerType, creator);
+        }
+        // A worker made on another player's land flees home.
+        void NotifyForeignTerritory(int settlerId) override;
+
+    private:
+        CSettlerMgr& m_Manager;
+    };
+
     using TTable = int32_t[PLAYERS][TYPES];
     static bool IsTableIndex(int player, int type) { return player >= 0 && player < PLAYERS && type >= 0 && type < TYPES; }
     void Assign(CSettler& settler, int buildingId, bool leaveGroups);
     CSettler* FindNearestFree(int player, int type, int32_t reference, int maxDistance) const;
 
+    CService m_Service{*this};
     uint16_t m_wCount = 0;
     TTable m_aiFreeHeads = {};
     TTable m_aiTotals = {};

@@ -344,3 +344,26 @@ TEST_F(SettlerMgrTest, CellSearchesKeepToTheirZoneAndFlags)
     EXPECT_FALSE(m_pSettlers->FindFreeTileInSector(x, y, 0));
 }
 }  // namespace
+
+namespace
+{
+TEST_F(SettlerMgrTest, FutureEventsReachTheManagerThroughItsService)
+{
+    ISettlerMgrService& service = Service<ISettlerMgrService>();
+    ASSERT_NE(&service, &ISettlerMgrService::Null());
+    const int worker = service.CreateSettler(4, 1, 60, 5, 0);
+    ASSERT_NE(worker, 0);
+    EXPECT_EQ(Settler(worker)->GetX(), 60);
+    EXPECT_EQ(Settler(worker)->GetRole()->GetRoleType(), 5);
+    service.NotifyForeignTerritory(worker);
+    EXPECT_EQ(Settler(worker)->GetRole()->GetRoleType(), RoleKind::FLEE);
+    // At home nothing changes.
+    const int home = service.CreateSettler(4, 1, 5, 5, 0);
+    service.NotifyForeignTerritory(home);
+    EXPECT_EQ(Settler(home)->GetRole()->GetRoleType(), 5);
+    service.KillSettler(home);
+    EXPECT_EQ(m_pSettlers->GetSettlerCount(1, 4), 1);
+    m_pSettlers.reset();
+    EXPECT_EQ(&Service<ISettlerMgrService>(), &ISettlerMgrService::Null());
+}
+}  // namespace
