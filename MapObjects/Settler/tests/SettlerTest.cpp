@@ -334,3 +334,31 @@ TEST_F(SettlerTest, LookUpAnswersNullForEveryIdItCannotUse)
     EXPECT_EQ(SettlerWorld::LookUpSettler(s->GetId()), nullptr);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(SettlerTest, CarriersAreFasterOnWornPaths)
+{
+    struct SCase
+    {
+        int m_iType;
+        uint8_t m_byCost;
+        int m_iCountdown;
+    };
+    const SCase cases[] = {{1, MoveCost::WORN_PATH, 7}, {1, MoveCost::PATH, 8}, {1, MoveCost::NORMAL, 9},
+                           {60, MoveCost::WORN_PATH, 7}, {3, MoveCost::WORN_PATH, 9}, {3, MoveCost::PATH, 9}};
+    int y = 1;
+    for (const SCase& c : cases)
+    {
+        CSettler* s = Create(3, y, 1, c.m_iType);
+        CProbeRole* role = GiveProbeRole(s);
+        const int next = g_WorldManager.GetCellIndex(4, y);
+        g_WorldManager.GetWalkCountLayer()->SetMoveCost(size_t(next), c.m_byCost);
+        s->SetWalkTarget(int32_t(PackMapPos(6, y)), 0);
+        role->WalkStep(*s);
+        ASSERT_EQ(s->GetX(), 4) << c.m_iType;
+        EXPECT_EQ(role->GetCountdown(), c.m_iCountdown) << c.m_iType << " on cost " << int(c.m_byCost);
+        y += 1;
+    }
+}
+}  // namespace
