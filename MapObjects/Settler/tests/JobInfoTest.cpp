@@ -234,9 +234,11 @@ TEST_F(BundledJobDataTest, SettlerValuesFallBackOnRomanRecordsAndDeriveTheBonus)
     EXPECT_EQ(GetSettlerTypeInfo(0, 61).m_byRole, 0);
     EXPECT_EQ(GetSettlerTypeInfo(0, 63).m_byHealth, 0);
     EXPECT_EQ(GetSettlerTypeInfo(4, 1).m_byRole, 0);
-    EXPECT_EQ(GetSettlerCategory(63), 0);
-    EXPECT_EQ(GetSettlerCategory(60), 14);
-    EXPECT_EQ(GetSettlerCategory(44), 5);
-    EXPECT_EQ(GetSettlerCategory(51), 0);
+    // The category table: every type 0..63 and one past.
+    std::string categories;
+    for (int type = 0; type <= 64; ++type)
+        categories += std::to_string(GetSettlerCategory(type)) + (type % 10 == 9 ? "|" : " ");
+    EXPECT_EQ(categories, "0 0 0 0 0 0 0 0 0 0|0 0 0 0 0 0 0 0 0 0|0 0 0 0 0 0 0 0 0 2|2 2 3 3 3 4 4 4 4 4|"
+                          "4 4 4 4 5 6 7 7 7 7|7 0 7 1 4 1 0 0 0 0|14 0 0 0 0 ");
 }
 }  // namespace
