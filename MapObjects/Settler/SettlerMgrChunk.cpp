@@ -25,7 +25,6 @@
 
 namespace
 {
-
 bool IsStoredAlive(const IEntity* entity)
 {
     return entity != nullptr && entity->GetKind() == EntityKind::SETTLER && !entity->IsKilled() &&
