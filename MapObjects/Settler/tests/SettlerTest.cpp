@@ -410,3 +410,27 @@ TEST_F(IslandTest, AWorkerOnAnIslandOfForeignLandWandersFourTimesAndDies)
     EXPECT_EQ(m_Session.m_Log.back().rfind("die ", 0), 0u);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(SettlerTest, TypeListsAreReadOnlyWithinTheirLength)
+{
+    CSettler* carrier = Create(5, 5, 1, 1);
+    const std::vector<uint8_t>& lists = GetSettlerTypeInfo(0, 1).m_AnimLists;
+    ASSERT_EQ(lists.size(), 4u);
+    carrier->StartTypeJobList(1);
+    EXPECT_EQ(carrier->GetJobList(), g_pJobInfoMgr->GetJobList(0, lists[1]));
+    EXPECT_EQ(carrier->m_iJobValue, lists[1]);
+    // Past the list and before it: the default list.
+    carrier->StartTypeJobList(4);
+    EXPECT_EQ(carrier->GetJobList(), g_pJobInfoMgr->GetJobList(0, 1));
+    carrier->StartTypeJobList(-1);
+    EXPECT_EQ(carrier->m_iJobValue, 1);
+    // Search entries likewise.
+    ASSERT_NE(GetSettlerSearchEntry(0, 7, 2), nullptr);
+    EXPECT_EQ(GetSettlerSearchEntry(0, 7, 2)->m_bySearchType, 2);  // SEARCH_GRAIN_SEED_POS
+    EXPECT_EQ(GetSettlerSearchEntry(0, 7, 3), nullptr);
+    EXPECT_EQ(GetSettlerSearchEntry(0, 7, -1), nullptr);
+    EXPECT_EQ(GetSettlerSearchEntry(0, 63, 0), nullptr);
+}
+}  // namespace
