@@ -14,6 +14,7 @@
 #include "MapObjects/GroupMgr.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/PileMgr.h"
+#include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
 #include "logic/LogicRingBuffer.h"
@@ -51,6 +52,27 @@ void StoreMapObjectMgr(KZ::CMapFile& file)
 void LoadMapObjectMgr(KZ::CMapFile& file, const SWorldLoadArgs&)
 {
     RequireMapObjectMgr().Load(file);
+}
+
+// A world without a settler manager stores an empty one's chunk, so that
+// every saved game holds chunk 161.
+void StoreSettlers(KZ::CMapFile& file)
+{
+    if (g_pSettlerMgr)
+    {
+        g_pSettlerMgr->Store(file);
+        return;
+    }
+    const CSettlerMgr empty;
+    empty.Store(file);
+}
+
+void LoadSettlers(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    if (g_pSettlerMgr)
+        g_pSettlerMgr->Load(file);
+    else
+        TraceF("CSettlerMgr load: no settler manager");
 }
 
 // The fog is saved as a chunk object through its own interface.
@@ -183,16 +205,17 @@ constexpr uint16_t GROUP_CHUNKS[] = {CGroupMgr::CHUNK_ID};
 constexpr uint16_t RING_CHUNKS[] = {CLogicRingBuffer::CHUNK_ID};
 constexpr uint16_t PLAYER_CHUNKS[] = {CPlayerManager::CHUNK_ID};
 constexpr uint16_t STATISTIC_CHUNKS[] = {CStatistic::CHUNK_ID, CStatisticArchive::CHUNK_ID};
+constexpr uint16_t SETTLER_CHUNKS[] = {CSettlerMgr::CHUNK_ID};
 
 // The rows in the saved game's order. The steps are those of the whole
 // saved game, so the gaps are the parts not built yet: 1 general
 // information, 2 logos, 7 computer players, 8 sectors, 12 animals, 13
-// buildings, 14 settlers, 15 vehicles, 16 script, 22 trade; and when
-// loading 2 sectors, 5 animals, 6 trade, 7 buildings, 8 settlers, 9
-// vehicles, 13 script, 18 computer players. A saved game without effects,
-// decorations or piles loads without them. The statistics row stores
-// steps 18 and 19 (chunks 133 and 137) under step 18; the logic ring is
-// not read back with the world.
+// buildings, 15 vehicles, 16 script, 22 trade; and when loading 2 sectors,
+// 5 animals, 6 trade, 7 buildings, 9 vehicles, 13 script, 18 computer
+// players. A saved game without effects, decorations, piles or settlers
+// loads without them. The statistics row stores steps 18 and 19 (chunks
+// 133 and 137) under step 18; the logic ring is not read back with the
+// world.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"MapFile", RING_CHUNKS, 3, 0, false, &StoreLogicRingBuffer, nullptr},
     {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
@@ -201,6 +224,7 @@ constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"g_pMapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
     {"DecoObjMgr", DECORATION_CHUNKS, 10, 12, false, &StoreDecorations, &LoadDecorations},
     {"g_cPileMgr", PILE_CHUNKS, 11, 4, false, &StorePiles, &LoadPiles},
+    {"g_pSettlerMgr", SETTLER_CHUNKS, 14, 8, false, &StoreSettlers, &LoadSettlers},
     {"GAME_CHUNK_PLAYER_GAMEDATA", PLAYER_CHUNKS, 17, 14, true, &StorePlayers, &LoadPlayers},
     {"GAME_CHUNK_STATISTIC", STATISTIC_CHUNKS, 18, 15, true, &StoreStatistics, &LoadStatistics},
     {"g_cGroupMgr", GROUP_CHUNKS, 20, 16, true, &StoreGroups, &LoadGroups},

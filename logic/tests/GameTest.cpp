@@ -267,17 +267,21 @@ TEST_F(GameTest, ClosedSlotsKeepPlayerNumbersDenseAndTheirLandUnowned)
 
 TEST_F(GameTest, StartObjectsOfClosedSlotsStayOffTheMap)
 {
-    // Slot 0 closed: the second map player's objects belong to player 1.
+    // Slot 0 closed: the second map player's eighteen settlers belong to player 1.
     StartGame(BundledMapPath("TestSmall"), {1});
-    ASSERT_EQ(m_World.m_uSettlerCount, 5u);
-    ASSERT_EQ(m_World.m_Settlers.size(), 5u * 6);
-    for (uint32_t i = 0; i < 5; ++i)
+    ASSERT_EQ(m_World.m_uSettlerCount, 18u);
+    ASSERT_EQ(m_World.m_Settlers.size(), 18u * 6);
+    for (uint32_t i = 0; i < 18; ++i)
+    {
         EXPECT_EQ(m_World.m_Settlers[i * 6 + 5], 1) << i;
-    EXPECT_EQ(m_World.m_Settlers[0], 49);  // the first of them stands at (49, 58)
+        EXPECT_GE(m_World.m_Settlers[i * 6], 40) << "on the second player's land, east of x 40";
+    }
     EXPECT_EQ(g_cPlayerManager.GetInfo(1).m_iPeople, 1);
-    // Both slots: eleven objects, the vehicle among them.
+    // Both slots: both players' settlers, each with its own number.
     StartGame(BundledMapPath("TestSmall"));
-    EXPECT_EQ(m_World.m_uSettlerCount, 11u);
+    ASSERT_EQ(m_World.m_uSettlerCount, 36u);
+    EXPECT_EQ(m_World.m_Settlers[5], 1);
+    EXPECT_EQ(m_World.m_Settlers[35 * 6 + 5], 2);
 }
 
 TEST_F(GameTest, ARecordCountAboveTheChunksBytesReadsOnlyTheRecordsThere)

@@ -42,11 +42,9 @@ void WriteHeaderChunks(const CMapSource& map, KZ::CMapFile& file)
         WriteBytes(file, CMapSource::PREVIEW_CHUNK, 0, map.GetPreviewChunk(), uint32_t(map.m_iPreviewEdge));
 }
 
-// The map's start objects and its script, read when the world is built.
+// The map's start buildings and its script, read when the world is built.
 void WriteObjectChunks(const CMapSource& map, KZ::CMapFile& file)
 {
-    if (!map.m_Settlers.empty())
-        WriteBytes(file, CMapSource::SETTLERS_CHUNK, 0, map.GetSettlersChunk(), uint32_t(map.m_Settlers.size()));
     if (!map.m_Buildings.empty())
         WriteBytes(file, CMapSource::BUILDINGS_CHUNK, 0, map.GetBuildingsChunk(), uint32_t(map.m_Buildings.size()));
     if (map.m_Script)
@@ -65,6 +63,11 @@ void WriteMapFile(const CMapSource& map, const std::string& path)
     WriteHeaderChunks(map, file);
     file.WriteChunk(CMapSource::LANDSCAPE_CHUNK, 0, uint32_t(landscape.size()), landscape.data());
     file.WriteChunk(CMapSource::OBJECT_CHUNK, 0, uint32_t(objects.size()), objects.data());
+    if (map.GetSettlerCount() > 0)
+    {
+        const auto settlers = map.GetSettlerChunk();
+        file.WriteChunk(CMapSource::SETTLER_CHUNK, 0, uint32_t(settlers.size()), settlers.data(), map.GetSettlerCount());
+    }
     WriteObjectChunks(map, file);
     if (map.GetPileCount() > 0)
     {

@@ -94,21 +94,6 @@ std::vector<uint8_t> CMapSource::GetPreviewChunk() const
     return out;
 }
 
-std::vector<uint8_t> CMapSource::GetSettlersChunk() const
-{
-    std::vector<uint8_t> out;
-    for (const SObject& o : m_Settlers)
-    {
-        out.resize(out.size() + 6);
-        uint8_t* p = out.data() + out.size() - 6;
-        LittleEndian::Store16(p, o.m_uX);
-        LittleEndian::Store16(p + 2, o.m_uY);
-        p[4] = o.m_byType;
-        p[5] = o.m_byPlayer;
-    }
-    return out;
-}
-
 std::vector<uint8_t> CMapSource::GetBuildingsChunk() const
 {
     std::vector<uint8_t> out;

@@ -165,6 +165,8 @@ private:
             Cell(reader);
         else if (command == "pile")
             Pile(reader);
+        else if (command == "settler")
+            Settler(reader);
         else if (command == "legend")
             Legend(reader);
         else if (command == "grid")
@@ -186,8 +188,6 @@ private:
         }
         else if (command == "preview")
             m_Map.m_iPreviewEdge = int(reader.Number("preview edge", 128, 1024));
-        else if (command == "settler" || command == "vehicle")
-            Unit(reader, command == "vehicle");
         else if (command == "building")
             Building(reader);
         else if (command == "script")
@@ -258,14 +258,6 @@ private:
         object.m_byPlayer = uint8_t(reader.Number("player", 1, 8));
         m_ObjectLines.emplace_back(object.m_byPlayer, m_iLine);
         return object;
-    }
-
-    void Unit(CLineReader& reader, bool vehicle)
-    {
-        CMapSource::SObject object = vehicle ? Placed(reader, 1, 5) : Placed(reader, 0, 60);
-        if (vehicle)
-            object.m_byType = uint8_t(object.m_byType + CMapSource::VEHICLE_TYPE_BASE);
-        m_Map.m_Settlers.push_back(object);
     }
 
     void Building(CLineReader& reader)
@@ -376,6 +368,15 @@ private:
         if (kind != "anywhere" && kind != "storage")
             throw CMapSourceError(m_iLine, "a pile is anywhere or storage");
         m_Map.AddPile(int(x), int(y), int(good), int(amount), kind == "anywhere");
+    }
+
+    void Settler(CLineReader& reader)
+    {
+        const long x = reader.Number("x", 0, Last()), y = reader.Number("y", 0, Last());
+        const long type = reader.Number("type", 1, 205), player = reader.Number("player", 1, 8);
+        if (type > 60 && type < 201)
+            throw CMapSourceError(m_iLine, "a settler type is 1..60, a vehicle 201..205");
+        m_Map.AddSettler(int(x), int(y), int(type), int(player));
     }
 
     void Legend(CLineReader& reader)
@@ -515,6 +516,13 @@ std::vector<uint8_t> CMapSource::GetLandscapeChunk() const
 std::vector<uint8_t> CMapSource::GetObjectChunk() const
 {
     return Interleave(OBJECT, OWNER, CELLFLAGS, RESOURCE);
+}
+
+void CMapSource::AddSettler(int x, int y, int type, int player)
+{
+    const uint8_t record[SETTLER_RECORD_SIZE] = {uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8),
+                                                 uint8_t(type), uint8_t(player)};
+    m_Settlers.insert(m_Settlers.end(), std::begin(record), std::end(record));
 }
 
 void CMapSource::AddPile(int x, int y, int good, int amount, bool anywhere)

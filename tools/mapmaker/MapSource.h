@@ -22,14 +22,14 @@
 //   checksums <object data> <building data>  the data checksums, 0..65535
 //   preview <edge>                           a preview picture drawn from the ground, 128..1024
 //   editor / campaign                        marks the map as an editor or a campaign map
-//   settler <x> <y> <type> <player>          a start settler, type 0..60, player 1..8
-//   vehicle <x> <y> <type> <player>          a start vehicle, type 1..5
 //   building <x> <y> <type> <player> [soldiers k0 .. k8]
 //                                            a start building, type 1..79; a military
 //                                            building with soldiers of kinds 0..8 is manned
 //   script                                   the map script: the lines up to "end script"
 //   pile <x> <y> <good> <amount> <kind>      a start pile: good 1..37, amount 1..8,
 //                                            kind anywhere or storage
+//   settler <x> <y> <type> <player>          a start settler (type 1..60) or
+//                                            vehicle (type 201..205), player 1..8
 // Layers: height, ground, landflags, object, owner, cellflags, resource.
 
 #include <array>
@@ -66,10 +66,8 @@ public:
     static constexpr int EDITOR_CHUNK = 64;
     static constexpr int CAMPAIGN_CHUNK = 65;
     static constexpr int END_CHUNK = 0;
-    static constexpr int SETTLERS_CHUNK = 7;
     static constexpr int BUILDINGS_CHUNK = 8;
     static constexpr int SCRIPT_CHUNK = 16;
-    static constexpr int VEHICLE_TYPE_BASE = 200;
     // The chunk types of the description texts 0 to 3.
     static constexpr int TEXT_CHUNKS[4] = {11, 12, 14, 15};
     static constexpr int MAX_TEXT_BYTES = 8192;
@@ -79,6 +77,8 @@ public:
     static constexpr int PILE_CHUNK = 9;
     static constexpr int PILE_RECORD_SIZE = 8;
     static constexpr uint8_t PILE_ANYWHERE = 0xFE;
+    static constexpr int SETTLER_CHUNK = 7;
+    static constexpr int SETTLER_RECORD_SIZE = 6;
     // Far above the largest source a 1024 by 1024 map needs (a grid of
     // every layer is about 7 MB).
     static constexpr uint64_t MAX_SOURCE_BYTES = 64u << 20;
@@ -101,6 +101,10 @@ public:
     std::vector<uint8_t> GetPileChunk() const { return m_Piles; }
     uint32_t GetPileCount() const { return uint32_t(m_Piles.size() / PILE_RECORD_SIZE); }
     void AddPile(int x, int y, int good, int amount, bool anywhere);
+    // The start settlers and vehicles: x, y (16 bits each), type, player.
+    std::vector<uint8_t> GetSettlerChunk() const { return m_Settlers; }
+    uint32_t GetSettlerCount() const { return uint32_t(m_Settlers.size() / SETTLER_RECORD_SIZE); }
+    void AddSettler(int x, int y, int type, int player);
 
     // Players 1..m_uPlayers; a player without a line has people 0, start
     // 128/128 and no name.
@@ -126,15 +130,14 @@ public:
     {
         uint16_t m_uX = 0;
         uint16_t m_uY = 0;
-        uint8_t m_byType = 0;    // settlers 0..60, vehicles 200 + type, buildings 1..79
+        uint8_t m_byType = 0;    // building type 1..79
         uint8_t m_byPlayer = 0;  // the map player 1..8
         uint8_t m_abySoldiers[9] = {};
         bool m_bManned = false;
     };
 
     bool HasPlayerRecords() const { return !m_Players.empty(); }
-    // 6 bytes a settler or vehicle; 20 bytes a building.
-    std::vector<uint8_t> GetSettlersChunk() const;
+    // 20 bytes a building.
     std::vector<uint8_t> GetBuildingsChunk() const;
     // 45 bytes a player, m_uPlayers records.
     std::vector<uint8_t> GetPlayersChunk() const;
@@ -152,7 +155,6 @@ public:
     std::array<std::optional<std::string>, 4> m_aTexts;
     std::optional<std::array<uint16_t, 2>> m_DataChecksums;  // object data, building data
     int m_iPreviewEdge = 0;              // 0: no preview
-    std::vector<SObject> m_Settlers;     // and vehicles, in source order
     std::vector<SObject> m_Buildings;
     std::optional<std::string> m_Script;
     bool m_bEditorMap = false;
@@ -169,4 +171,5 @@ private:
     int m_iSize = 0;
     std::vector<uint8_t> m_aLayers[LAYER_COUNT];
     std::vector<uint8_t> m_Piles;
+    std::vector<uint8_t> m_Settlers;
 };

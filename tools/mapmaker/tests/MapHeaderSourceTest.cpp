@@ -91,20 +91,15 @@ TEST(MapHeaderSourceTest, HeaderLinesOutsideTheirRangesNameTheirLine)
     EXPECT_NO_THROW(CMapSource::Parse("size 16\nplayers 8\nplayer 8 dark 15 15 \"abcdefghijklmnopqrstuvwxyz012345\"\n"));
 }
 
-TEST(MapHeaderSourceTest, StartObjectsAndScriptBecomeTheirChunks)
+TEST(MapHeaderSourceTest, StartBuildingsAndScriptBecomeTheirChunks)
 {
     const CMapSource map = CMapSource::Parse("size 16\nplayers 2\n"
-                                             "settler 3 4 60 2\n"
-                                             "vehicle 5 6 5 1\n"
                                              "building 7 8 46 2 soldiers 1 0 0 0 0 0 0 0 255\n"
                                              "building 9 10 21 1\n"
                                              "script\n"
                                              "function new_game()\n"
                                              "end\n"
                                              "end script\n");
-    const auto settlers = map.GetSettlersChunk();
-    const uint8_t expectedSettlers[] = {3, 0, 4, 0, 60, 2, 5, 0, 6, 0, 205, 1};
-    EXPECT_EQ(settlers, std::vector<uint8_t>(std::begin(expectedSettlers), std::end(expectedSettlers)));
     const auto buildings = map.GetBuildingsChunk();
     ASSERT_EQ(buildings.size(), 40u);
     EXPECT_EQ(LittleEndian::Load16(buildings.data()), 7);
@@ -117,7 +112,7 @@ TEST(MapHeaderSourceTest, StartObjectsAndScriptBecomeTheirChunks)
     EXPECT_EQ(*map.m_Script, "function new_game()\nend\n");
 }
 
-TEST(MapHeaderSourceTest, StartObjectsOutsideTheirRangesNameTheirLine)
+TEST(MapHeaderSourceTest, StartBuildingsOutsideTheirRangesNameTheirLine)
 {
     struct SCase
     {
@@ -125,13 +120,10 @@ TEST(MapHeaderSourceTest, StartObjectsOutsideTheirRangesNameTheirLine)
         const char* message;
     };
     const SCase cases[] = {
-        {"size 16\nplayers 1\nsettler 1 1 61 1\n", "line 3: type out of range: 61"},
-        {"size 16\nplayers 1\nvehicle 1 1 6 1\n", "line 3: type out of range: 6"},
-        {"size 16\nplayers 1\nvehicle 1 1 0 1\n", "line 3: type out of range: 0"},
         {"size 16\nplayers 1\nbuilding 1 1 80 1\n", "line 3: type out of range: 80"},
         {"size 16\nplayers 1\nbuilding 1 1 0 1\n", "line 3: type out of range: 0"},
-        {"size 16\nplayers 1\nsettler 1 1 1 2\n", "line 3: player 2 beyond the player count"},
-        {"size 16\nplayers 1\nsettler 1 1 1 0\n", "line 3: player out of range: 0"},
+        {"size 16\nplayers 1\nbuilding 1 1 1 2\n", "line 3: player 2 beyond the player count"},
+        {"size 16\nplayers 1\nbuilding 1 1 1 0\n", "line 3: player out of range: 0"},
         {"size 16\nplayers 1\nbuilding 1 1 46 1 soldiers 1 2\n", "line 3: missing soldier count"},
         {"size 16\nplayers 1\nbuilding 1 1 46 1 guards\n", "line 3: unexpected text: guards"},
         {"size 16\nplayers 1\nscript\nx = 1\n", "line 4: script without end script"},
@@ -148,5 +140,5 @@ TEST(MapHeaderSourceTest, StartObjectsOutsideTheirRangesNameTheirLine)
             EXPECT_STREQ(e.what(), c.message) << c.source;
         }
     }
-    EXPECT_NO_THROW(CMapSource::Parse("size 16\nplayers 8\nsettler 15 15 60 8\nvehicle 0 0 5 1\nbuilding 1 1 79 8\n"));
+    EXPECT_NO_THROW(CMapSource::Parse("size 16\nplayers 8\nbuilding 15 15 79 8\nbuilding 0 0 1 1\n"));
 }
