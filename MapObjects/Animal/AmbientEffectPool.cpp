@@ -1,0 +1,202 @@
+#include "MapObjects/Animal/AmbientEffectPool.h"
+
+#include <algorithm>
+
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/IGfxFrameCounts.h"
+#include "Pathing/GridGeometry.h"
+
+CAmbientEffectPool::CAmbientEffectPool()
+{
+    Clear();
+}
+
+void CAmbientEffectPool::Clear()
+{
+    m_Records.assign(CAPACITY, SRecord{});
+    m_FreeIds.clear();
+    for (int id = CAPACITY; id >= 1; --id)
+        m_FreeIds.push_back(id);
+    m_iLive = 0;
+    m_iRowCursor = CAPACITY;
+}
+
+void CAmbientEffectPool::Tick()
+{
+    ++m_uTick;
+    for (int i = 0; i < CAPACITY; ++i)
+    {
+        const SRecord& r = m_Records[size_t(i)];
+        if (r.m_bUsed && r.m_iLifetime > 0 && m_uTick - r.m_uStart >= uint32_t(r.m_iLifetime))
+            RemoveEffect(i + 1);
+    }
+}
+
+int CAmbientEffectPool::Allocate()
+{
+    if (m_FreeIds.empty())
+        return 0;
+    const int id = m_FreeIds.back();
+    m_FreeIds.pop_back();
+    m_Records[size_t(id - 1)] = SRecord{};
+    m_Records[size_t(id - 1)].m_bUsed = true;
+    m_Records[size_t(id - 1)].m_uStart = m_uTick;
+    ++m_iLive;
+    return id;
+}
+
+CAmbientEffectPool::SRecord* CAmbientEffectPool::Find(int id)
+{
+    if (id < 1 || id > CAPACITY || !m_Records[size_t(id - 1)].m_bUsed)
+        return nullptr;
+    return &m_Records[size_t(id - 1)];
+}
+
+const CAmbientEffectPool::SRecord* CAmbientEffectPool::Find(int id) const
+{
+    return const_cast<CAmbientEffectPool*>(this)->Find(id);
+}
+
+int CAmbientEffectPool::CreateEffect(int type, int x, int y)
+{
+    return CreateTimedEffect(type, x, y, 0);
+}
+
+int CAmbientEffectPool::CreateTimedEffect(int type, int x, int y, int lifetime)
+{
+    const int id = Allocate();
+    if (id == 0)
+        return 0;
+    SRecord& r = m_Records[size_t(id - 1)];
+    r.m_iType = type;
+    r.m_iX = r.m_iFromX = x;
+    r.m_iY = r.m_iFromY = y;
+    r.m_iLifetime = std::max(lifetime, 0);
+    return id;
+}
+
+int CAmbientEffectPool::CreateVariantEffect(int animalType, int animation, int x, int y, int direction, int lifetime)
+{
+    const int id = CreateTimedEffect(0, x, y, std::max(lifetime, 1));
+    if (id == 0)
+        return 0;
+    SRecord& r = m_Records[size_t(id - 1)];
+    r.m_iAnimal = animalType;
+    r.m_iAnimation = animation;
+    r.m_iDirection = direction;
+    return id;
+}
+
+bool CAmbientEffectPool::RemoveEffect(int id)
+{
+    SRecord* r = Find(id);
+    if (!r)
+        return false;
+    *r = SRecord{};
+    m_FreeIds.push_back(id);
+    --m_iLive;
+    return true;
+}
+
+bool CAmbientEffectPool::GetEffectInfo(int id, int& type, int& x, int& y) const
+{
+    const SRecord* r = Find(id);
+    if (!r)
+        return false;
+    type = r->m_iType;
+    x = r->m_iX;
+    y = r->m_iY;
+    return true;
+}
+
+int CAmbientEffectPool::TicksPerCell(int type)
+{
+    if (type >= 11 && type <= 13)
+        return 8;  // butterflies flutter
+    if (type == 14)
+        return 4;
+    if (type == 15 || type == 16)
+        return 5;
+    return 6;
+}
+
+int CAmbientEffectPool::MoveEffect(int id, int x, int y)
+{
+    SRecord* r = Find(id);
+    if (!r || (r->m_iX == x && r->m_iY == y))
+        return 0;
+    const int distance = GetHexDistance(x - r->m_iX, y - r->m_iY);
+    r->m_iFromX = r->m_iX;
+    r->m_iFromY = r->m_iY;
+    r->m_iX = x;
+    r->m_iY = y;
+    r->m_uStart = m_uTick;
+    r->m_iFlight = distance * TicksPerCell(r->m_iType);
+    return r->m_iFlight;
+}
+
+bool CAmbientEffectPool::ChangeEffectId(int id, int type)
+{
+    SRecord* r = Find(id);
+    if (!r)
+        return false;
+    r->m_iType = type;
+    return true;
+}
+
+int CAmbientEffectPool::GetValue(int id) const
+{
+    const SRecord* r = Find(id);
+    return r ? r->m_iValue : -1;
+}
+
+void CAmbientEffectPool::SetValue(int id, int value)
+{
+    if (SRecord* r = Find(id))
+        r->m_iValue = value;
+}
+
+int CAmbientEffectPool::GetEffectCount(int type) const
+{
+    int count = 0;
+    for (const SRecord& r : m_Records)
+        count += r.m_bUsed && r.m_iType == type && r.m_iAnimation < 0 ? 1 : 0;
+    return count;
+}
+
+bool CAmbientEffectPool::FillDraw(int index)
+{
+    const SRecord& r = m_Records[size_t(index)];
+    if (!r.m_bUsed || r.m_iY != m_iRow)
+        return false;
+    const uint32_t age = m_uTick - r.m_uStart;
+    IGfxFrameCounts& frames = Service<IGfxFrameCounts>();
+    const int count = r.m_iAnimation >= 0 ? frames.GetAnimalFrameCount(r.m_iAnimation) : frames.GetEffectFrameCount(r.m_iType);
+    m_Draw = SAmbientDraw{};
+    m_Draw.m_iEffect = r.m_iType;
+    m_Draw.m_iAnimal = r.m_iAnimal;
+    m_Draw.m_iAnimation = r.m_iAnimation;
+    m_Draw.m_iDirection = r.m_iDirection;
+    m_Draw.m_iFrame = int(age % uint32_t(std::max(count, 1)));
+    m_Draw.m_iMapX = r.m_iX;
+    m_Draw.m_iMapY = r.m_iY;
+    m_Draw.m_iFromX = r.m_iFromX;
+    m_Draw.m_iFromY = r.m_iFromY;
+    m_Draw.m_iProgress = r.m_iFlight > 0 && age < uint32_t(r.m_iFlight) ? int(age * 256 / uint32_t(r.m_iFlight)) : 256;
+    return true;
+}
+
+const SAmbientDraw* CAmbientEffectPool::BeginRow(int y)
+{
+    m_iRow = y;
+    m_iRowCursor = 0;
+    return NextInRow();
+}
+
+const SAmbientDraw* CAmbientEffectPool::NextInRow()
+{
+    while (m_iRowCursor < CAPACITY)
+        if (FillDraw(m_iRowCursor++))
+            return &m_Draw;
+    return nullptr;
+}

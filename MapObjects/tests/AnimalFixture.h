@@ -1,0 +1,133 @@
+#pragma once
+// A running game for the animal tests: a map built from a map source with
+// its tiling, the map-object manager and the position grid, a table of
+// frame counts, a resource map whose blocks the test sets, a recording
+// effects manager and a configuration given as text.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/Persistence.h"
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/Animal/AnimalMgr.h"
+#include "MapObjects/Animal/IAnimalEffects.h"
+#include "MapObjects/EntityGrid.h"
+#include "MapObjects/IAIResourceMap.h"
+#include "MapObjects/IGfxFrameCounts.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/WorldManager.h"
+#include "Pathing/Tiling.h"
+#include "economy/ESMgr.h"
+#include "logic/GameInfoRecord.h"
+#include "logic/PlayerTables.h"
+#include "tools/mapmaker/MapSource.h"
+
+class CAnimalFrameTable final : public IGfxFrameCounts
+{
+public:
+    int GetSettlerFrameCount(int, int) override { return 4; }
+    int GetVehicleFrameCount(int, int) override { return 4; }
+    int GetAnimalFrameCount(int animation) override { return 6 + animation % 3; }
+    int GetBuildingFrameCount(int, int) override { return 4; }
+    int GetDecoFrameCount(int) override { return 4; }
+    int GetSet3FrameCount(int) override { return 4; }
+    int GetEffectFrameCount(int) override { return 5; }
+};
+
+class CTestResourceMap final : public IAIResourceMap
+{
+public:
+    SAIResourceMapBlock GetBlock(int bx, int by) const override
+    {
+        return bx >= 0 && by >= 0 && bx < 64 && by < 64 ? m_aBlocks[by][bx] : SAIResourceMapBlock{};
+    }
+    bool TestBlock(int, int, int) const override { return false; }
+    void SetAll(const SAIResourceMapBlock& block)
+    {
+        for (auto& row : m_aBlocks)
+            for (auto& b : row)
+                b = block;
+    }
+    SAIResourceMapBlock m_aBlocks[64][64];
+};
+
+class CRecordingAnimalEffects final : public IAnimalEffects
+{
+public:
+    struct SCall
+    {
+        int m_iEffect, m_iX, m_iY, m_iSound;
+    };
+    void CreateSimpleEffect(int effect, int x, int y, int sound) override { m_Calls.push_back({effect, x, y, sound}); }
+    std::vector<SCall> m_Calls;
+};
+
+class CAnimalGame
+{
+public:
+    explicit CAnimalGame(const std::string& mapSource)
+    {
+        RegisterPersistentClasses();
+        ResetPlayerTables();
+        g_pGameInfoRecord = &m_Clock;
+        const CMapSource map = CMapSource::Parse(mapSource);
+        const auto land = map.GetLandscapeChunk();
+        const auto objects = map.GetObjectChunk();
+        g_ESMgr.Reset();
+        g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
+        ResetEntityGrid();
+        m_pMgr = std::make_unique<CMapObjectMgr>();
+        SAIResourceMapBlock land255;
+        land255.m_byLandValue = 255;
+        m_ResourceMap.SetAll(land255);
+    }
+    ~CAnimalGame()
+    {
+        g_cAnimalMgr.FreeLists();
+        m_pMgr.reset();
+        ShutdownEntityGrid();
+        g_Tiling.Done();
+        g_WorldManager.FreeLayers();
+        g_ESMgr.Reset();
+        g_pGameInfoRecord = nullptr;
+    }
+    void Configure(const std::string& text)
+    {
+        m_Config.ParseText(text.data(), text.size());
+    }
+    void Init(uint32_t raceMask = 0xF) { g_cAnimalMgr.Init(m_Config, raceMask); }
+    // One logic tick in the game's order: the animal manager, then the ring.
+    void Tick()
+    {
+        ++m_Clock.m_uTick;
+        g_cAnimalMgr.LogicUpdate();
+        m_pMgr->LogicUpdate();
+    }
+
+    CGameInfoRecord m_Clock;
+    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CConfigManager m_Config;
+    CAnimalFrameTable m_Frames;
+    CTestResourceMap m_ResourceMap;
+    CRecordingAnimalEffects m_Effects;
+    TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
+    TScopedService<IAIResourceMap> m_MapSlot{&m_ResourceMap};
+    TScopedService<IAnimalEffects> m_EffectsSlot{&m_Effects};
+};
+
+// A configuration with one land type per animal as the tests need it.
+inline std::string AnimalConfig(const std::string& data, const std::string& sections)
+{
+    return "[ANIMAL_DATA]\r\n{\r\n" + data + "}\r\n" + sections;
+}
+
+inline std::string AnimalSection(const char* name, int land, int huntable, int runaway = 0, int race = -1)
+{
+    return std::string("[") + name + "]\r\n{\r\n    LAND_TYPE = " + std::to_string(land) +
+           "\r\n    HUNTABLE = " + std::to_string(huntable) + "\r\n    RUNAWAY = " + std::to_string(runaway) +
+           "\r\n    RACE = " + std::to_string(race) + "\r\n}\r\n";
+}
