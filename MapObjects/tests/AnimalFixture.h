@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Animal/AnimalMgr.h"
 #include "MapObjects/Animal/IAnimalEffects.h"
+#include "MapObjects/Animal/IAnimalSounds.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/IAIResourceMap.h"
 #include "MapObjects/IGfxFrameCounts.h"
@@ -45,7 +49,7 @@ public:
     {
         return bx >= 0 && by >= 0 && bx < 64 && by < 64 ? m_aBlocks[by][bx] : SAIResourceMapBlock{};
     }
-    bool TestBlock(int, int, int) const override { return false; }
+    bool TestBlock(int kind, int bx, int by) const override { return m_Tests.count({kind, bx, by}) != 0; }
     void SetAll(const SAIResourceMapBlock& block)
     {
         for (auto& row : m_aBlocks)
@@ -53,6 +57,19 @@ public:
                 b = block;
     }
     SAIResourceMapBlock m_aBlocks[64][64];
+    std::set<std::tuple<int, int, int>> m_Tests;  // (test kind, bx, by) that pass
+};
+
+class CRecordingAnimalSounds final : public IAnimalSounds
+{
+public:
+    int PlaySoundAtPosition(int sound, int x, int y) override
+    {
+        m_Played.push_back({sound, x, y});
+        return int(m_Played.size());
+    }
+    bool IsSoundRunning(int) const override { return false; }
+    std::vector<std::array<int, 3>> m_Played;
 };
 
 class CRecordingAnimalEffects final : public IAnimalEffects
@@ -114,9 +131,11 @@ public:
     CAnimalFrameTable m_Frames;
     CTestResourceMap m_ResourceMap;
     CRecordingAnimalEffects m_Effects;
+    CRecordingAnimalSounds m_Sounds;
     TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
     TScopedService<IAIResourceMap> m_MapSlot{&m_ResourceMap};
     TScopedService<IAnimalEffects> m_EffectsSlot{&m_Effects};
+    TScopedService<IAnimalSounds> m_SoundsSlot{&m_Sounds};
 };
 
 // A configuration with one land type per animal as the tests need it.

@@ -1,0 +1,218 @@
+// The ambient animals of the local pool: where they start, how many, how
+// they leave, and the water animals near the view.
+
+#include "MapObjects/tests/AnimalFixture.h"
+
+#include "MapObjects/Animal/AmbientAnimalSpawner.h"
+#include "MapObjects/Entity.h"
+#include "Pathing/GridGeometry.h"
+#include "platform/Lumenforge/ILumenforge.h"
+
+namespace
+{
+const char* const GRASS_AND_LAKE = "size 256\nfill ground 16\ndisc ground 200 200 40 5\n";
+
+class CFlower final : public IEntity
+{
+public:
+    CFlower(int id, int x, int y) : IEntity(id)
+    {
+        m_byKind = EntityKind::DECORATION;
+        m_byType = 184;
+        m_iPosition = int32_t(PackMapPos(x, y));
+        g_WorldManager.SetStaticObjectId(g_WorldManager.GetCellIndex(x, y), uint16_t(id));
+    }
+    SGfxObjectInfo* GetDrawInfo() override { return nullptr; }
+};
+
+// A view whose centre is a fixed cell; cells within 20 of it are on screen.
+class CView final : public ILumenforge
+{
+public:
+    CView(int x, int y) : m_iX(x), m_iY(y) { m_pPrevious = g_pLumenforge; g_pLumenforge = this; }
+    ~CView() override { g_pLumenforge = m_pPrevious; }
+    bool CanChangeGround(int, int, int) override { return true; }
+    void UpdateWorldPosition(int, int) override {}
+    int GetScreenOffsetsByMapIndices(int x, int y, int& sx, int& sy) override
+    {
+        sx = x;
+        sy = y;
+        return std::abs(x - m_iX) <= 20 && std::abs(y - m_iY) <= 20 ? ScreenResult::ON_SCREEN : ScreenResult::OFF_SCREEN;
+    }
+    void ConvertMapPositionToWorldScreenOffsets(int, int, float&, float&) override {}
+    int GetOutputWidth() override { return 640; }
+    int GetOutputHeight() override { return 480; }
+    uint32_t GetClosestMapPoint(int sx, int sy) override
+    {
+        return sx == 320 && sy == 240 ? PackMapPos(m_iX, m_iY) : 0;
+    }
+    void SetEffectSystemInterfacePtr(IGfxEffects*) override {}
+    void SetGfxLayerAccess(T_GFX_MAP_ELEMENT*, int, int) override {}
+    void SetObjectLayerAccess(TObjectDrawCallback) override {}
+    void SetMiniMapColorCallback(TMiniMapColourCallback) override {}
+    void SetIconCallbacks(TIconRowCallback, TIconIterateCallback) override {}
+    void EnableIconLayer(bool) override {}
+    void SetOwnerIDCallback(TOwnerIdCallback) override {}
+    void SetFoggingFadingStep(int) override {}
+    void SetFoggingUpdateMode(int) override {}
+    void SetFoggingRange(int, int) override {}
+
+private:
+    int m_iX, m_iY;
+    ILumenforge* m_pPrevious;
+};
+
+std::string Amounts(const std::string& keys)
+{
+    return AnimalConfig(keys, AnimalSection("ANIMAL_DOLPHIN", 7, 0) + AnimalSection("ANIMAL_SHARK", 7, 0));
+}
+
+int Butterflies(CAmbientEffectPool& pool)
+{
+    return pool.GetEffectCount(11) + pool.GetEffectCount(12) + pool.GetEffectCount(13);
+}
+
+TEST(AmbientAnimalTest, NoFlowersNoButterfliesAndNoDucksEver)
+{
+    CAnimalGame game(GRASS_AND_LAKE);
+    game.Configure(Amounts("    AMOUNT_BUTTERFLY = 50\r\n    AMOUNT_DUCK = 5\r\n"));
+    game.Init();
+    EXPECT_TRUE(g_cAnimalMgr.GetFlowerCells().empty());
+    for (int i = 0; i < 100; ++i)
+        game.Tick();
+    EXPECT_EQ(Butterflies(g_cAnimalMgr.GetAmbientPool()), 0);
+    EXPECT_EQ(g_cAnimalMgr.GetAmbientPool().GetEffectCount(17), 0);
+}
+
+TEST(AmbientAnimalTest, FlowerCellsFeedButterflies)
+{
+    CAnimalGame game(GRASS_AND_LAKE);
+    new CFlower(g_pMapObjectMgr->GetFreeEntityId(), 40, 40);
+    new CFlower(g_pMapObjectMgr->GetFreeEntityId(), 41, 44);
+    game.m_ResourceMap.m_Tests.insert({IAIResourceMap::TEST_FLOWERS, 2, 2});
+    game.Configure(Amounts("    AMOUNT_BUTTERFLY = 3\r\n"));
+    CView view(40, 40);
+    game.Init();
+    EXPECT_EQ(g_cAnimalMgr.GetFlowerCells(), (std::vector<int32_t>{int32_t(PackMapPos(40, 40)), int32_t(PackMapPos(41, 44))}));
+    // As many as there are flower cells when the amount is larger.
+    game.Tick();
+    EXPECT_EQ(Butterflies(g_cAnimalMgr.GetAmbientPool()), 2);
+    for (int i = 0; i < 200; ++i)
+        game.Tick();
+    // Below the maximum they stay wherever the view is.
+    EXPECT_EQ(Butterflies(g_cAnimalMgr.GetAmbientPool()), 2);
+}
+
+TEST(AmbientAnimalTest, ThreeBirdsStartInTheOneBirdBlock)
+{
+    CAnimalGame game(GRASS_AND_LAKE);
+    game.m_ResourceMap.m_Tests.insert({IAIResourceMap::TEST_FEW_TREES, 5, 6});
+    game.Configure(Amounts("    AMOUNT_BIRDS = 3\r\n"));
+    game.Init();
+    ASSERT_EQ(g_cAnimalMgr.GetBirdBlocks().size(), 1u);
+    g_cAnimalMgr.GetAmbientPool();
+    game.Tick();
+    CAmbientEffectPool& pool = g_cAnimalMgr.GetAmbientPool();
+    EXPECT_EQ(pool.GetEffectCount(14), 3);
+    EXPECT_EQ(g_cAnimalMgr.GetSpawner()->GetCreated(CAmbientAnimalSpawner::BIRDS), 3);
+    int inBlock = 0;
+    for (int y = 90; y < 120; ++y)
+        for (const SAmbientDraw* d = pool.BeginRow(y); d; d = pool.NextInRow())
+            inBlock += d->m_iFromX >= 80 && d->m_iFromX < 96 && d->m_iFromY >= 96 && d->m_iFromY < 112 ? 1 : 0;
+    EXPECT_EQ(inBlock, 3);
+}
+
+TEST(AmbientAnimalTest, BirdBlockWithoutBirdCellsDrawsABoundedNumberOfBlocks)
+{
+    CAnimalGame game(GRASS_AND_LAKE);
+    game.m_ResourceMap.m_Tests.insert({IAIResourceMap::TEST_FEW_TREES, 12, 12});  // in the lake
+    game.Configure(Amounts("    AMOUNT_BIRDS = 4\r\n"));
+    game.Init();
+    const uint32_t before = g_cAnimalMgr.GetRandomState();
+    game.Tick();
+    EXPECT_EQ(g_cAnimalMgr.GetAmbientPool().GetEffectCount(14), 0);
+    int draws = 0;
+    for (uint32_t s = before; s != g_cAnimalMgr.GetRandomState() && draws < 1000; s = RandomStep(s))
+        ++draws;
+    EXPECT_EQ(draws, 4 * (CAnimalMgr::MAX_EXTRA_BLOCK_DRAWS + 1));
+}
+
+TEST(AmbientAnimalTest, ButterflyOverDarkLandVanishesInSmoke)
+{
+    CAnimalGame game(GRASS_AND_LAKE);
+    game.Configure(Amounts(""));
+    game.Init();
+    CView view(60, 60);
+    g_cAnimalMgr.CreateButterflyAt(60, 60);
+    CAmbientEffectPool& pool = g_cAnimalMgr.GetAmbientPool();
+    ASSERT_EQ(Butterflies(pool), 1);
+    for (int i = 0; i < 256 * 256; ++i)
+        g_WorldManager.SetFlag(i, CellFlag::DARK_LAND);
+    for (int i = 0; i < 3; ++i)
+        game.Tick();
+    EXPECT_EQ(Butterflies(pool), 0);
+    EXPECT_EQ(pool.GetEffectCount(64), 1);
+    ASSERT_EQ(game.m_Sounds.m_Played.size(), 1u);
+    EXPECT_EQ(game.m_Sounds.m_Played[0], (std::array<int, 3>{69, 60, 60}));
+    EXPECT_EQ(g_cAnimalMgr.GetSpawner()->GetCreated(CAmbientAnimalSpawner::BUTTERFLIES), 0);
+}
+
+TEST(AmbientAnimalTest, ExcessButterfliesLeaveOnlyOffScreen)
+{
+    CAnimalGame game(GRASS_AND_LAKE);
+    game.Configure(Amounts(""));
+    game.Init();
+    CAmbientEffectPool& pool = g_cAnimalMgr.GetAmbientPool();
+    {
+        CView view(60, 60);
+        for (int i = 0; i < 3; ++i)
+            g_cAnimalMgr.CreateButterflyAt(60, 60);
+        EXPECT_EQ(g_cAnimalMgr.GetSpawner()->GetExcess(CAmbientAnimalSpawner::BUTTERFLIES), 3);
+        for (int i = 0; i < 20; ++i)
+            game.Tick();
+        EXPECT_EQ(Butterflies(pool), 3);
+    }
+    CView away(200, 20);
+    for (int i = 0; i < 100; ++i)
+        game.Tick();
+    EXPECT_EQ(Butterflies(pool), 0);
+    EXPECT_EQ(g_cAnimalMgr.GetSpawner()->GetExcess(CAmbientAnimalSpawner::BUTTERFLIES), 0);
+    EXPECT_EQ(g_cAnimalMgr.GetSpawner()->GetCreated(CAmbientAnimalSpawner::BUTTERFLIES), 0);
+    EXPECT_EQ(g_cAnimalMgr.GetAmbientScheduler().GetCount(), 0);
+}
+
+TEST(AmbientAnimalTest, WaterAnimalsAndFishShowOnlyNearTheView)
+{
+    CAnimalGame game(GRASS_AND_LAKE);
+    for (int x = 195; x < 205; ++x)
+        g_WorldManager.SetResource(g_WorldManager.GetCellIndex(x, 200), 0x05);
+    game.m_ResourceMap.m_aBlocks[12][12].m_wFishValue = 50;
+    game.Configure(Amounts(""));
+    game.Init();
+    CAmbientEffectPool& pool = g_cAnimalMgr.GetAmbientPool();
+    int most = 0;
+    {
+        CView overLand(40, 40);
+        for (int i = 0; i < 400; ++i)
+        {
+            game.Tick();
+            most = std::max(most, pool.GetLiveCount());
+        }
+    }
+    EXPECT_EQ(most, 0);
+    CView overLake(200, 200);
+    std::set<int> animals;
+    for (int i = 0; i < 2000; ++i)
+    {
+        game.Tick();
+        for (int y = 150; y < 250; ++y)
+            for (const SAmbientDraw* d = pool.BeginRow(y); d; d = pool.NextInRow())
+            {
+                animals.insert(d->m_iAnimal);
+                EXPECT_LT(GetHexDistance(d->m_iMapX - 200, d->m_iMapY - 200), 40);
+            }
+    }
+    EXPECT_TRUE(animals.count(AnimalType::DOLPHIN) || animals.count(AnimalType::SHARK));
+    EXPECT_TRUE(animals.count(AnimalType::FISH));
+}
+}  // namespace
