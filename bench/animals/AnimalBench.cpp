@@ -1,0 +1,85 @@
+// One logic tick of the animal manager and the scheduling ring on the 512
+// by 512 bundled map with its full population of land animals, read from
+// the bundled animal configuration. The map carries no woods yet, so a
+// tree stands on every seventh grass cell.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "AI/AIResourceMap.h"
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/Persistence.h"
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/Animal/AnimalMgr.h"
+#include "MapObjects/EntityGrid.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/WorldManager.h"
+#include "Pathing/Tiling.h"
+#include "economy/ESMgr.h"
+#include "logic/GameInfoRecord.h"
+#include "logic/PlayerTables.h"
+#include "tools/mapmaker/MapSource.h"
+
+namespace
+{
+class CAnimalWorld
+{
+public:
+    CAnimalWorld()
+    {
+        RegisterPersistentClasses();
+        ResetPlayerTables();
+        g_pGameInfoRecord = &m_Clock;
+        const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR) + "/data/Map/Varied512.txt");
+        const auto land = map.GetLandscapeChunk();
+        const auto objects = map.GetObjectChunk();
+        g_ESMgr.Reset();
+        g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
+        for (int cell = 0; cell < g_WorldManager.GetCellCount(); cell += 7)
+            if ((g_WorldManager.GetGroundType(cell) >> 4) == 1)
+                g_WorldManager.SetResource(cell, 0x71);
+        ResetEntityGrid();
+        m_pMgr = std::make_unique<CMapObjectMgr>();
+        m_ResourceMap.CInit();
+        m_Config.LoadFile((std::string(KS_SOURCE_DIR) + "/data/Config/Animals.cfg").c_str());
+        g_cAnimalMgr.Init(m_Config, 0xF);
+        for (int tick = 0; tick < 40000 && g_cAnimalMgr.GetTotal() < g_cAnimalMgr.GetMaxAnimals(); ++tick)
+            Tick();
+    }
+    ~CAnimalWorld()
+    {
+        g_cAnimalMgr.FreeLists();
+        m_pMgr.reset();
+        ShutdownEntityGrid();
+        g_Tiling.Done();
+        g_WorldManager.FreeLayers();
+        g_ESMgr.Reset();
+        g_pGameInfoRecord = nullptr;
+    }
+    void Tick()
+    {
+        ++m_Clock.m_uTick;
+        m_ResourceMap.ScanStep();
+        g_cAnimalMgr.LogicUpdate();
+        m_pMgr->LogicUpdate();
+    }
+
+    CGameInfoRecord m_Clock;
+    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CAIResourceMap m_ResourceMap;
+    TScopedService<IAIResourceMap> m_Slot{&m_ResourceMap};
+    CConfigManager m_Config;
+};
+
+void BM_AnimalTick(benchmark::State& state)
+{
+    CAnimalWorld world;
+    for (auto _ : state)
+        world.Tick();
+    state.counters["animals"] = double(g_cAnimalMgr.GetTotal());
+    state.counters["maximum"] = double(g_cAnimalMgr.GetMaxAnimals());
+}
+BENCHMARK(BM_AnimalTick)->Unit(benchmark::kMicrosecond);
+}  // namespace
