@@ -77,10 +77,10 @@ TEST(AnimalMgrTest, ASecondAnimalIsRefusedInAnOccupiedBlock)
     g_cAnimalMgr.SpawnInBlock(3, 2);
     EXPECT_EQ(GetEntityGridCell(3, 2).m_awCount[GridList::ANIMALS], 1);
     // Blocks past the map's edge hold nothing and are never read.
-    g_cAnimalMgr.SpawnInBlock(16, 0);
-    g_cAnimalMgr.SpawnInBlock(-1, 3);
-    g_cAnimalMgr.SpawnInBlock(63, 63);
-    EXPECT_EQ(g_cAnimalMgr.GetTotal(), 2);
+    for (const auto& [bx, by] : {std::pair{16, 0}, {-1, 3}, {0, -1}, {0, 16}, {63, 63}, {15, 15}})
+        for (int i = 0; i < 20; ++i)
+            g_cAnimalMgr.SpawnInBlock(bx, by);
+    EXPECT_EQ(g_cAnimalMgr.GetTotal(), 3);  // the last block inside takes one
 }
 
 TEST(AnimalMgrTest, AddAnimalTakesTypesOneToSixteenOnFreeCells)
