@@ -2,7 +2,7 @@
 
 #include "BaseLib/FileEx.h"
 
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 bool CConfigTextBuffer::Load(const char* pszPath)
 {

@@ -3,7 +3,7 @@
 #include "BaseLib/HostPath.h"
 #include "BaseLib/OpenFileTable.h"
 
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 #include <algorithm>
 

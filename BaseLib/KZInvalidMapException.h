@@ -5,7 +5,7 @@
 // Loaders of whole files catch it and report the file as damaged. It has
 // no message text of its own.
 
-#include "libs/support/CVHException.h"
+#include "libs/support/VHException.h"
 
 class CKZInvalidMapException : public CVHException
 {

@@ -1,6 +1,6 @@
 #include "BaseLib/OpenFileTable.h"
 
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 #include "libs/support/Tallowkit.h"
 
 #include <array>

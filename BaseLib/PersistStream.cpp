@@ -112,6 +112,19 @@ uint32_t ReadULong(std::istream& stream)
     return ReadValue<uint32_t>(stream);
 }
 
+bool ReadBool(std::istream& stream)
+{
+    const int32_t value = ReadValue<int32_t>(stream);
+    if (value != 0 && value != 1)
+        throw CPersistence::SerialError();
+    return value == 1;
+}
+
+void WriteInteger(std::ostream& stream, int64_t value)
+{
+    WriteShortest(stream, value);
+}
+
 double ReadDouble(std::istream& stream)
 {
     return ReadValue<double>(stream);

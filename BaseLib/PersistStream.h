@@ -31,6 +31,8 @@ uint16_t ReadUInt16(std::istream& stream);
 int32_t ReadInt32(std::istream& stream);
 uint32_t ReadUInt32(std::istream& stream);
 uint32_t ReadULong(std::istream& stream);
+// 0 or 1; any other number is a stream error.
+bool ReadBool(std::istream& stream);
 double ReadDouble(std::istream& stream);
 // Skips blanks, takes the characters up to the next blank (at most 251)
 // and converts them as a number in the "C" locale.
@@ -38,6 +40,16 @@ double ReadFloatToken(std::istream& stream);
 char ReadChar(std::istream& stream);
 char ReadEscapedCharValue(std::istream& stream);
 std::string ReadQuotedString(std::istream& stream);
+
+// Integer writers: a blank, the number in decimal, a blank; a boolean as 0 or 1.
+void WriteInteger(std::ostream& stream, int64_t value);
+inline void WriteInt8(std::ostream& stream, int8_t value) { WriteInteger(stream, value); }
+inline void WriteUInt8(std::ostream& stream, uint8_t value) { WriteInteger(stream, value); }
+inline void WriteInt16(std::ostream& stream, int16_t value) { WriteInteger(stream, value); }
+inline void WriteUInt16(std::ostream& stream, uint16_t value) { WriteInteger(stream, value); }
+inline void WriteInt32(std::ostream& stream, int32_t value) { WriteInteger(stream, value); }
+inline void WriteUInt32(std::ostream& stream, uint32_t value) { WriteInteger(stream, value); }
+inline void WriteBool(std::ostream& stream, bool value) { WriteInteger(stream, value ? 1 : 0); }
 
 // Writes a blank, the shortest text that reads back as the same value, a blank.
 void WriteFloat(std::ostream& stream, float value);

@@ -1,6 +1,6 @@
 #include "BaseLib/SaveFile.h"
 
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 #include <cerrno>
 

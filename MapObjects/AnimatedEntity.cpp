@@ -1,8 +1,8 @@
 #include "MapObjects/AnimatedEntity.h"
 
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/StreamFields.h"
 #include "logic/BoxSelection.h"
 #include "logic/PlayerTables.h"
 #include "platform/Lumenforge/ILumenforge.h"
@@ -12,26 +12,25 @@ IAnimatedEntity::IAnimatedEntity(int id)
 {
 }
 
+template <class TSelf, class TVisitor>
+void IAnimatedEntity::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Field(self.m_byFrame);
+    v.Field(self.m_byFrameExtra);
+    v.Field(self.m_wAnimation);
+    v.Field(self.m_awAnimWords[0]);
+    v.Field(self.m_awAnimWords[1]);
+    v.Field(self.m_iAnimValue);
+    v.Field(self.m_iRingBucket);
+    v.Sequence(self.m_Events, FIELD, [](auto& element, auto& event) { element.Object(event); });
+}
+
 IAnimatedEntity::IAnimatedEntity(std::istream& stream)
     : IEntity(stream)
 {
-    ReadExpectedVersion(stream, VERSION);
-    m_byFrame = ReadUInt8(stream);
-    m_byFrameExtra = ReadUInt8(stream);
-    m_wAnimation = ReadUInt16(stream);
-    m_awAnimWords[0] = ReadUInt16(stream);
-    m_awAnimWords[1] = ReadUInt16(stream);
-    m_iAnimValue = ReadInt32(stream);
-    m_iRingBucket = ReadInt32(stream);
-    const uint32_t count = ReadUInt32(stream);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
-        const auto* event = dynamic_cast<const CEntityEvent*>(object.get());
-        if (!event)
-            throw CKZInvalidMapException();
-        m_Events.push_back(*event);
-    }
+    CFieldReader reader(stream);
+    Fields(*this, reader);
 }
 
 IAnimatedEntity::~IAnimatedEntity() = default;
@@ -39,17 +38,8 @@ IAnimatedEntity::~IAnimatedEntity() = default;
 void IAnimatedEntity::Store(std::ostream& stream) const
 {
     IEntity::Store(stream);
-    WriteField(stream, VERSION);
-    WriteField(stream, m_byFrame);
-    WriteField(stream, m_byFrameExtra);
-    WriteField(stream, m_wAnimation);
-    WriteField(stream, m_awAnimWords[0]);
-    WriteField(stream, m_awAnimWords[1]);
-    WriteField(stream, m_iAnimValue);
-    WriteField(stream, m_iRingBucket);
-    WriteField(stream, m_Events.size());
-    for (const CEntityEvent& event : m_Events)
-        event.Store(stream);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 void IAnimatedEntity::PostEvent(const CEntityEvent& event)

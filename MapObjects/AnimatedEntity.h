@@ -4,11 +4,11 @@
 // to it, which it handles at the start of its next update.
 
 #include <cstdint>
-#include <deque>
 #include <iosfwd>
 
 #include "MapObjects/Entity.h"
 #include "MapObjects/EntityEvent.h"
+#include "MapObjects/EntityEventQueue.h"
 
 class IAnimatedEntity : public IEntity
 {
@@ -42,7 +42,7 @@ public:
 
     int32_t GetRingBucket() const { return m_iRingBucket; }
     void SetRingBucket(int32_t bucket) { m_iRingBucket = bucket; }
-    const std::deque<CEntityEvent>& GetEvents() const { return m_Events; }
+    const CEntityEventQueue& GetEvents() const { return m_Events; }
 
     uint8_t m_byFrame = 0;
     uint8_t m_byFrameExtra = 0;
@@ -52,5 +52,10 @@ public:
 
 protected:
     int32_t m_iRingBucket = -1;
-    std::deque<CEntityEvent> m_Events;
+    CEntityEventQueue m_Events;
+
+private:
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };

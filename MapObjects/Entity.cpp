@@ -1,11 +1,11 @@
 #include "MapObjects/Entity.h"
 
 #include "AI/EntityAIInfo.h"
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/EntityServices.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/StreamFields.h"
 #include "MapObjects/WorldManager.h"
 
 int g_iCurrentAttacker = 0;
@@ -17,24 +17,30 @@ IEntity::IEntity(int id)
     RequireMapObjectMgr().RegisterEntity(id, this, true);
 }
 
+template <class TSelf, class TVisitor>
+void IEntity::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Field(self.m_wId);
+    v.Field(self.m_byType);
+    v.Field(self.m_iPosition);
+    v.Field(self.m_byHealth);
+    v.Field(self.m_byKind);
+    v.Field(self.m_byPlayerRace);
+    v.template FieldAs<int32_t>(self.m_uStateFlags);
+    v.Field(self.m_iSerial);
+}
+
 IEntity::IEntity(std::istream& stream)
 {
-    ReadExpectedVersion(stream, VERSION);
-    const uint16_t id = ReadUInt16(stream);
-    m_byType = ReadUInt8(stream);
-    m_iPosition = ReadInt32(stream);
-    m_byHealth = ReadUInt8(stream);
-    m_byKind = ReadUInt8(stream);
-    m_byPlayerRace = ReadUInt8(stream);
-    m_uStateFlags = static_cast<uint32_t>(ReadInt32(stream));
-    m_iSerial = ReadInt32(stream);
+    CFieldReader reader(stream);
+    Fields(*this, reader);
     // A stored id the table cannot take, or one already taken, is a damaged
-    // saved game.
+    // saved game. Nothing is registered yet, so the id is simply dropped.
     CMapObjectMgr& mgr = RequireMapObjectMgr();
-    if (!IsValidEntityId(id) || mgr.GetEntity(id) != nullptr)
+    if (!IsValidEntityId(m_wId) || mgr.GetEntity(m_wId) != nullptr)
         throw CKZInvalidMapException();
-    m_wId = id;
-    mgr.RegisterEntity(id, this, false);
+    mgr.RegisterEntity(m_wId, this, false);
 }
 
 IEntity::~IEntity()
@@ -50,15 +56,8 @@ IEntity::~IEntity()
 void IEntity::Store(std::ostream& stream) const
 {
     WriteClassID(stream);
-    WriteField(stream, VERSION);
-    WriteField(stream, m_wId);
-    WriteField(stream, int32_t(m_byType));
-    WriteField(stream, m_iPosition);
-    WriteField(stream, int32_t(m_byHealth));
-    WriteField(stream, int32_t(m_byKind));
-    WriteField(stream, int32_t(m_byPlayerRace));
-    WriteField(stream, static_cast<int32_t>(m_uStateFlags));
-    WriteField(stream, m_iSerial);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 void IEntity::ClearSelectionFlags()

@@ -11,11 +11,13 @@
 
 #include "BaseLib/Persistence.h"
 #include "MapObjects/EntityTypes.h"
+#include "Pathing/GridGeometry.h"
 
 struct SEntityAIInfo;
 struct SGfxObjectInfo;
 class CEntityEvent;
 class IAnimatedEntity;
+class IMovingEntity;
 
 class IEntity : public CPersistence
 {
@@ -60,6 +62,9 @@ public:
     // The ring asks this for every wake-up; it is much cheaper than a
     // dynamic_cast through the class tree.
     virtual IAnimatedEntity* AsAnimatedEntity() { return nullptr; }
+    // The entity as a walking object, null for one without a walker; asked
+    // by the path costs for every neighbour, so as cheap as the one above.
+    virtual IMovingEntity* AsMovingEntity() { return nullptr; }
 
     int GetMapIndex() const;
     void SetAIData(std::unique_ptr<SEntityAIInfo> record);
@@ -83,8 +88,8 @@ public:
     void ClearStateFlags(uint32_t flags) { m_uStateFlags &= ~flags; }
     int32_t GetPosition() const { return m_iPosition; }
     void SetPosition(int32_t position) { m_iPosition = position; }
-    int GetX() const { return m_iPosition & 0xFFFF; }
-    int GetY() const { return (m_iPosition >> 16) & 0xFFFF; }
+    int GetX() const { return MapPosX(uint32_t(m_iPosition)); }
+    int GetY() const { return MapPosY(uint32_t(m_iPosition)); }
     uint8_t GetPlayerAndRace() const { return m_byPlayerRace; }
     int GetPlayer() const { return m_byPlayerRace >> 4; }
     int GetRace() const { return m_byPlayerRace & 0x0F; }
@@ -108,6 +113,11 @@ protected:
     uint16_t m_awGridLink[2] = {GRID_NOT_LINKED, GRID_NOT_LINKED};
     uint8_t m_byPlayerRace = 0;
     uint8_t m_byHealth = 0;
+
+private:
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };
 
 // The player whose attack is being applied (0 = none); set by

@@ -1,7 +1,7 @@
 #include "MapObjects/EntityEvent.h"
 
-#include "BaseLib/PersistStream.h"
-#include "MapObjects/StreamFields.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 
 uint32_t CEntityEvent::s_uClassID = CPersistence::NO_CLASS_ID;
 
@@ -10,19 +10,24 @@ namespace
 const CPersistence::TDeclaration<CEntityEvent> s_Declaration;
 }
 
+template <class TSelf, class TVisitor>
+void CEntityEvent::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Field(self.m_iType);
+    for (auto& arg : self.m_aiArgs)
+        v.Field(arg);
+}
+
 CEntityEvent::CEntityEvent(std::istream& stream)
 {
-    ReadExpectedVersion(stream, VERSION);
-    m_iType = ReadInt32(stream);
-    for (int32_t& arg : m_aiArgs)
-        arg = ReadInt32(stream);
+    CFieldReader reader(stream);
+    Fields(*this, reader);
 }
 
 void CEntityEvent::Store(std::ostream& stream) const
 {
     WriteClassID(stream);
-    WriteField(stream, VERSION);
-    WriteField(stream, m_iType);
-    for (int32_t arg : m_aiArgs)
-        WriteField(stream, arg);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }

@@ -36,4 +36,9 @@ public:
 
     int32_t m_iType = 0;
     int32_t m_aiArgs[4] = {};
+
+private:
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };

@@ -4,14 +4,13 @@
 
 #include "MapObjects/Entity.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/UnitTypes.h"
 #include "Pathing/BlockInfluence.h"
 
 SEntityGridCell g_aEntityGrid[BLOCK_ROWS][BLOCK_COLUMNS];
 
 namespace
 {
-constexpr int SETTLER_TYPE_COUNT = 64;
-constexpr int VEHICLE_TYPE_COUNT = 6;
 constexpr uint8_t FILED_KINDS = 0x9F;  // every kind but decorations
 
 std::array<int32_t, ENTITY_TABLE_SIZE> s_aiFiledPosition;
@@ -23,14 +22,16 @@ void FillStrengthTables()
 {
     s_aiSettlerStrength.fill(0);
     s_aiVehicleStrength.fill(0);
-    // Swordsman, bowman, medic, axe warrior, blowgun warrior at levels 1 to 3.
-    for (int soldier = 0; soldier < 5; ++soldier)
+    // A soldier's three levels are consecutive types.
+    for (int first : {SETTLER_SWORDSMAN_01, SETTLER_BOWMAN_01, SETTLER_MEDIC_01, SETTLER_AXEWARRIOR_01,
+                      SETTLER_BLOWGUNWARRIOR_01})
         for (int level = 0; level < 3; ++level)
-            s_aiSettlerStrength[size_t(29 + soldier * 3 + level)] = 2 + level;
-    s_aiSettlerStrength[44] = 7;  // squad leader
-    for (int type : {45, 46, 47, 48, 49, 50, 52, 54, 60, 63})
+            s_aiSettlerStrength[size_t(first + level)] = 2 + level;
+    s_aiSettlerStrength[SETTLER_SQUADLEADER] = 7;
+    for (int type : {SETTLER_PRIEST, SETTLER_SABOTEUR, SETTLER_PIONEER, SETTLER_THIEF, SETTLER_GEOLOGIST,
+                     SETTLER_GARDENER, SETTLER_DARKGARDENER, SETTLER_SHAMAN, SETTLER_DONKEY, SETTLER_DOOR_GUARD})
         s_aiSettlerStrength[size_t(type)] = 1;
-    for (int type = 1; type <= 5; ++type)
+    for (int type = VEHICLE_WARSHIP; type <= VEHICLE_CART; ++type)
         s_aiVehicleStrength[size_t(type)] = 1;
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/StreamFields.h"
 
 namespace
 {
@@ -79,21 +79,22 @@ void CEntityIdList::PostEventToAll(const CEntityEvent& event) const
             member->PostEvent(event);
 }
 
+template <class TSelf, class TVisitor>
+void CEntityIdList::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Sequence(self.m_Ids, FIELD.InRange(0, ENTITY_TABLE_SIZE), [](auto& element, auto& id) { element.Field(id); });
+}
+
 void CEntityIdList::Store(std::ostream& stream) const
 {
-    WriteField(stream, VERSION);
-    WriteField(stream, m_Ids.size());
-    for (uint16_t id : m_Ids)
-        WriteField(stream, id);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 void CEntityIdList::Load(std::istream& stream)
 {
     m_Ids.clear();
-    ReadExpectedVersion(stream, VERSION);
-    const uint32_t count = ReadUInt32(stream);
-    if (count > uint32_t(ENTITY_TABLE_SIZE))
-        throw CKZInvalidMapException();
-    for (uint32_t i = 0; i < count; ++i)
-        m_Ids.push_back(ReadUInt16(stream));
+    CFieldReader reader(stream);
+    Fields(*this, reader);
 }

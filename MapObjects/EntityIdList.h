@@ -37,5 +37,8 @@ public:
     const std::list<uint16_t>& GetIds() const { return m_Ids; }
 
 private:
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
+
     std::list<uint16_t> m_Ids;
 };

@@ -1,7 +1,7 @@
 #include "MapObjects/EntityTask.h"
 
-#include "BaseLib/PersistStream.h"
-#include "MapObjects/StreamFields.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 
 uint32_t CEntityTask::s_uClassID = CPersistence::NO_CLASS_ID;
 
@@ -10,42 +10,36 @@ namespace
 const CPersistence::TDeclaration<CEntityTask> s_Declaration;
 }
 
+template <class TSelf, class TVisitor>
+void CEntityTask::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Field(self.m_byTask);
+    v.Field(self.m_byEntity);
+    v.Field(self.m_byDirection);
+    v.Field(self.m_byDuration);
+    v.Field(self.m_byFrameCount);
+    v.Field(self.m_byTrigger);
+    v.Field(self.m_sX);
+    v.Field(self.m_sY);
+    v.template FieldAs<uint16_t>(self.m_sJob);
+    v.Field(self.m_awWords[0]);
+    v.Field(self.m_awWords[1]);
+    v.Field(self.m_bVisible);
+    v.Field(self.m_bForward);
+}
+
 CEntityTask::CEntityTask(std::istream& stream)
 {
-    ReadExpectedVersion(stream, VERSION);
-    // The six byte fields are stored as 16-bit numbers; their low bytes count.
-    m_byTask = ReadUInt8(stream);
-    m_byEntity = ReadUInt8(stream);
-    m_byDirection = ReadUInt8(stream);
-    m_byDuration = ReadUInt8(stream);
-    m_byFrameCount = ReadUInt8(stream);
-    m_byTrigger = ReadUInt8(stream);
-    m_sX = ReadInt16(stream);
-    m_sY = ReadInt16(stream);
-    m_sJob = static_cast<int16_t>(ReadUInt16(stream));
-    m_awWords[0] = ReadUInt16(stream);
-    m_awWords[1] = ReadUInt16(stream);
-    m_bVisible = ReadBool(stream);
-    m_bForward = ReadBool(stream);
+    CFieldReader reader(stream);
+    Fields(*this, reader);
 }
 
 void CEntityTask::Store(std::ostream& stream) const
 {
     WriteClassID(stream);
-    WriteField(stream, VERSION);
-    WriteField(stream, m_byTask);
-    WriteField(stream, m_byEntity);
-    WriteField(stream, m_byDirection);
-    WriteField(stream, m_byDuration);
-    WriteField(stream, m_byFrameCount);
-    WriteField(stream, m_byTrigger);
-    WriteField(stream, m_sX);
-    WriteField(stream, m_sY);
-    WriteField(stream, static_cast<uint16_t>(m_sJob));
-    WriteField(stream, m_awWords[0]);
-    WriteField(stream, m_awWords[1]);
-    WriteField(stream, m_bVisible);
-    WriteField(stream, m_bForward);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 bool CEntityTask::operator==(const CEntityTask& o) const

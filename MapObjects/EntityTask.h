@@ -40,6 +40,11 @@ public:
     uint16_t m_awWords[2] = {};
     bool m_bVisible = false;
     bool m_bForward = false;
+
+private:
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 };
 
 // A job list: the steps in order.

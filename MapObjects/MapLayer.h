@@ -7,6 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#include "BaseLib/ByteFieldReader.h"
+#include "BaseLib/ByteFieldWriter.h"
+#include "BaseLib/LittleEndian.h"
+
 namespace KZ { class CMapFile; }
 
 // One cell of the render layer as the graphics library reads it.
@@ -32,18 +36,34 @@ template <> struct TLayerElementCodec<uint8_t>
 template <> struct TLayerElementCodec<uint16_t>
 {
     static constexpr size_t SIZE = 2;
-    static void Put(uint8_t* dst, uint16_t v) { dst[0] = uint8_t(v); dst[1] = uint8_t(v >> 8); }
-    static uint16_t Get(const uint8_t* src) { return uint16_t(src[0] | src[1] << 8); }
+    static void Put(uint8_t* dst, uint16_t v) { LittleEndian::Store16(dst, v); }
+    static uint16_t Get(const uint8_t* src) { return LittleEndian::Load16(src); }
 };
 
 template <> struct TLayerElementCodec<T_GFX_MAP_ELEMENT>
 {
     static constexpr size_t SIZE = 4;
+
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& element, TVisitor& v)
+    {
+        v.Field(element.m_byHeight);
+        v.Field(element.m_byGroundType);
+        v.Field(element.m_byLandscapeFlags);
+        v.Field(element.m_byGfxInfo);
+    }
     static void Put(uint8_t* dst, const T_GFX_MAP_ELEMENT& v)
     {
-        dst[0] = v.m_byHeight; dst[1] = v.m_byGroundType; dst[2] = v.m_byLandscapeFlags; dst[3] = v.m_byGfxInfo;
+        CByteFieldWriter writer(dst, SIZE);
+        Fields(v, writer);
     }
-    static T_GFX_MAP_ELEMENT Get(const uint8_t* src) { return {src[0], src[1], src[2], src[3]}; }
+    static T_GFX_MAP_ELEMENT Get(const uint8_t* src)
+    {
+        CByteFieldReader reader(src, SIZE);
+        T_GFX_MAP_ELEMENT element{};
+        Fields(element, reader);
+        return element;
+    }
 };
 
 template <typename T>

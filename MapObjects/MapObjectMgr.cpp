@@ -14,7 +14,8 @@ CMapObjectMgr* g_pMapObjectMgr = nullptr;
 
 namespace
 {
-constexpr int LAST_SETTLER_TYPE_COUNTED = 60;
+// The game statistics count the settler types that have a symbol.
+constexpr int LAST_SETTLER_TYPE_COUNTED = SETTLER_DONKEY;
 // Ids are folded into the sync value in batches of this many.
 constexpr size_t FOLD_BATCH = 1024;
 }  // namespace

@@ -16,8 +16,9 @@
 #include <cstdint>
 #include <deque>
 
-#include "libs/support/CVHException.h"
+#include "libs/support/VHException.h"
 #include "MapObjects/EntityTypes.h"
+#include "MapObjects/UnitTypes.h"
 
 class IEntity;
 class IAnimatedEntity;
@@ -45,7 +46,7 @@ public:
     static constexpr int CHUNK_ID = 170;
     static constexpr uint32_t CHUNK_VERSION = 1;
     static constexpr int PLACEHOLDER_COUNT = 6;
-    static constexpr uint8_t PLACEHOLDER_SETTLER_TYPE = 62;
+    static constexpr uint8_t PLACEHOLDER_SETTLER_TYPE = SETTLER_PLACEHOLDER;
 
     using TBucket = std::deque<uint16_t>;
 

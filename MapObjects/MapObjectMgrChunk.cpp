@@ -4,56 +4,53 @@
 #include <bitset>
 #include <string>
 
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
-#include "BaseLib/PersistStream.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/ChunkHold.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/StreamFields.h"
 
 namespace
 {
 using TRing = std::array<CMapObjectMgr::TBucket, CMapObjectMgr::RING_SIZE>;
 
-void StoreRing(std::ostream& stream, const TRing& ring)
+// One ring: its size, then per bucket the count and the ids. Every id must
+// be one the ring can hold (not 0 or 65535, not a placeholder's) and
+// appear at most once in the ring.
+template <class TRingRef, class TVisitor>
+void RingFields(TRingRef& ring, TVisitor& v)
 {
-    WriteField(stream, CMapObjectMgr::RING_SIZE);
-    for (const CMapObjectMgr::TBucket& bucket : ring)
-    {
-        WriteField(stream, bucket.size());
-        for (uint16_t id : bucket)
-            WriteField(stream, id);
-    }
-}
-
-int32_t ReadInRange(std::istream& stream, int32_t min, int32_t max)
-{
-    const int32_t value = ReadInt32(stream);
-    if (value < min || value > max)
-        throw CKZInvalidMapException();
-    return value;
-}
-
-// Reads one ring; every id must be one the ring can hold (not 0 or 65535,
-// not a placeholder's) and appear at most once in the ring.
-void LoadRing(std::istream& stream, TRing& ring)
-{
-    if (ReadInt32(stream) != CMapObjectMgr::RING_SIZE)
-        throw CKZInvalidMapException();
+    int32_t size = CMapObjectMgr::RING_SIZE;
+    v.Field(size, FIELD.InRange(CMapObjectMgr::RING_SIZE, CMapObjectMgr::RING_SIZE));
     std::bitset<ENTITY_TABLE_SIZE> seen;
-    for (CMapObjectMgr::TBucket& bucket : ring)
+    constexpr SFieldRule ID = FIELD.InRange(CMapObjectMgr::PLACEHOLDER_COUNT + 1, LAST_ENTITY_ID);
+    for (auto& bucket : ring)
     {
-        const int32_t count = ReadInRange(stream, 0, LAST_ENTITY_ID);
-        for (int32_t i = 0; i < count; ++i)
-        {
-            const int32_t id = ReadInRange(stream, CMapObjectMgr::PLACEHOLDER_COUNT + 1, LAST_ENTITY_ID);
-            if (seen.test(size_t(id)))
-                throw CKZInvalidMapException();
+        v.template Sequence<int32_t>(bucket, FIELD.InRange(0, LAST_ENTITY_ID), [&seen, &ID](auto& element, auto& id) {
+            element.template FieldAs<int32_t>(id, ID);
+            element.CheckRead(!seen.test(size_t(id)));
             seen.set(size_t(id));
-            bucket.push_back(uint16_t(id));
-        }
+        });
     }
+}
+
+// The chunk's fields; the manager stores its members, loading fills
+// locals that replace the members only once everything has been read.
+template <class TInt, class TUInt, class TRingRef, class TVisitor>
+void ChunkFields(TVisitor& v, TInt& hint, TInt& upper, TInt& highest, TInt& serial, TUInt& sync, TInt& current,
+                 TRingRef& updates, TRingRef& deletions)
+{
+    v.Version(CMapObjectMgr::CHUNK_VERSION);
+    v.Field(hint, FIELD.InRange(FIRST_ENTITY_ID, ENTITY_TABLE_SIZE - 1));
+    v.Field(upper, FIELD.InRange(0, LAST_ENTITY_ID));
+    v.Field(highest, FIELD.InRange(0, LAST_ENTITY_ID));
+    v.Field(serial);
+    v.Field(sync);
+    v.Field(current, FIELD.InRange(0, CMapObjectMgr::RING_SIZE - 1));
+    RingFields(updates, v);
+    RingFields(deletions, v);
 }
 }  // namespace
 
@@ -61,15 +58,9 @@ void CMapObjectMgr::Store(KZ::CMapFile& file) const
 {
     TraceF("MapObjMgr store");
     CPersistOutStream stream;
-    WriteField(stream, CHUNK_VERSION);
-    WriteField(stream, m_iFreeIdHint);
-    WriteField(stream, m_iUpperMark);
-    WriteField(stream, m_iHighestMark);
-    WriteField(stream, m_iSerialCounter);
-    WriteField(stream, m_uSyncValue);
-    WriteField(stream, m_iCurrentBucket);
-    StoreRing(stream, m_aUpdateRing);
-    StoreRing(stream, m_aDeleteRing);
+    CFieldWriter writer(stream);
+    ChunkFields(writer, m_iFreeIdHint, m_iUpperMark, m_iHighestMark, m_iSerialCounter, m_uSyncValue,
+                m_iCurrentBucket, m_aUpdateRing, m_aDeleteRing);
     if (stream.fail())
         throw CKZInvalidMapException();
     file.WriteStringChunk(uint16_t(CHUNK_ID), 0, stream.str());
@@ -97,16 +88,8 @@ void CMapObjectMgr::LoadChunkText(const char* text, size_t size)
     TRing deletions;
     try
     {
-        if (ReadUInt32(stream) != CHUNK_VERSION)
-            throw CKZInvalidMapException();
-        hint = ReadInRange(stream, FIRST_ENTITY_ID, ENTITY_TABLE_SIZE - 1);
-        upper = ReadInRange(stream, 0, LAST_ENTITY_ID);
-        highest = ReadInRange(stream, 0, LAST_ENTITY_ID);
-        serial = ReadInt32(stream);
-        sync = ReadUInt32(stream);
-        current = ReadInRange(stream, 0, RING_SIZE - 1);
-        LoadRing(stream, updates);
-        LoadRing(stream, deletions);
+        CFieldReader reader(stream);
+        ChunkFields(reader, hint, upper, highest, serial, sync, current, updates, deletions);
     }
     catch (const CPersistence::SerialError&)
     {

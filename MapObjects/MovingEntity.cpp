@@ -1,7 +1,7 @@
 #include "MapObjects/MovingEntity.h"
 
-#include "BaseLib/PersistStream.h"
-#include "MapObjects/StreamFields.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "Pathing/WalkingBase.h"
 
 IMovingEntity::IMovingEntity(int id)
@@ -9,25 +9,39 @@ IMovingEntity::IMovingEntity(int id)
 {
 }
 
+template <class TSelf, class TVisitor>
+void IMovingEntity::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Field(self.m_byDirection);
+    v.Field(self.m_byStepRemainder);
+    v.Field(self.m_byActivity);
+    v.Field(self.m_iJobValue);
+    int32_t hasWalker = self.m_pWalker ? 1 : 0;
+    v.Field(hasWalker, FIELD.InRange(0, 1));
+    if (hasWalker)
+        self.VisitWalker(v);
+}
+
+void IMovingEntity::VisitWalker(CFieldWriter& v) const
+{
+    m_pWalker->Save(v.GetStream());
+}
+
+void IMovingEntity::VisitWalker(CFieldReader& v)
+{
+    std::unique_ptr<CWalkingBase> walker = LoadWalking(v.GetStream());
+    if (!walker)
+        throw CKZInvalidMapException();
+    m_pWalker = walker.release();
+    m_bOwnsWalker = true;
+}
+
 IMovingEntity::IMovingEntity(std::istream& stream)
     : IAnimatedEntity(stream)
 {
-    ReadExpectedVersion(stream, VERSION);
-    m_byDirection = ReadUInt8(stream);
-    m_byStepRemainder = ReadUInt8(stream);
-    m_byActivity = ReadUInt8(stream);
-    m_iJobValue = ReadInt32(stream);
-    const int32_t hasWalker = ReadInt32(stream);
-    if (hasWalker != 0 && hasWalker != 1)
-        throw CKZInvalidMapException();
-    if (hasWalker)
-    {
-        std::unique_ptr<CWalkingBase> walker = LoadWalking(stream);
-        if (!walker)
-            throw CKZInvalidMapException();
-        m_pWalker = walker.release();
-        m_bOwnsWalker = true;
-    }
+    CFieldReader reader(stream);
+    Fields(*this, reader);
 }
 
 IMovingEntity::~IMovingEntity()
@@ -38,14 +52,8 @@ IMovingEntity::~IMovingEntity()
 void IMovingEntity::Store(std::ostream& stream) const
 {
     IAnimatedEntity::Store(stream);
-    WriteField(stream, VERSION);
-    WriteField(stream, m_byDirection);
-    WriteField(stream, m_byStepRemainder);
-    WriteField(stream, m_byActivity);
-    WriteField(stream, m_iJobValue);
-    WriteField(stream, m_pWalker ? 1 : 0);
-    if (m_pWalker)
-        m_pWalker->Save(stream);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 void IMovingEntity::SetJobList(const CJobList* jobList, int)

@@ -9,6 +9,8 @@
 #include "MapObjects/AnimatedEntity.h"
 #include "MapObjects/EntityTask.h"
 
+class CFieldReader;
+class CFieldWriter;
 class CWalking;
 
 namespace Activity
@@ -36,6 +38,7 @@ public:
     // Whether the entity waits for work; settlers ask their role.
     virtual bool IsAwaitingWork() const;
 
+    IMovingEntity* AsMovingEntity() override { return this; }
     void SetWalker(CWalking* walker, bool owned);
     CWalking* GetWalker() const { return m_pWalker; }
     void SetWalkTarget(int32_t target, uint32_t flags);
@@ -59,4 +62,12 @@ protected:
     bool m_bOwnsWalker = false;
     const CJobList* m_pJobList = nullptr;
     int m_iJobPart = 0;
+
+private:
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
+    // The walker's own stream, after its presence flag.
+    void VisitWalker(CFieldWriter& v) const;
+    void VisitWalker(CFieldReader& v);
 };

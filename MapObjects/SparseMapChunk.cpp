@@ -2,6 +2,10 @@
 // column u32, row u32}, row by row in column order, closed by a record of
 // value 0.
 
+#include <vector>
+
+#include "BaseLib/ByteFieldReader.h"
+#include "BaseLib/ByteFieldWriter.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "MapObjects/ChunkHold.h"
@@ -9,17 +13,30 @@
 
 namespace
 {
-constexpr size_t RECORD = 12;
-
-void PutU32(uint8_t* dst, uint32_t v)
+struct SIconRecord
 {
-    for (int i = 0; i < 4; ++i)
-        dst[i] = uint8_t(v >> (8 * i));
-}
+    static constexpr size_t SIZE = 12;
 
-uint32_t GetU32(const uint8_t* src)
+    uint8_t m_byValue = 0;
+    uint32_t m_uColumn = 0;
+    uint32_t m_uRow = 0;
+
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v)
+    {
+        v.Field(self.m_byValue);
+        v.Padding(3);
+        v.Field(self.m_uColumn);
+        v.Field(self.m_uRow);
+    }
+};
+
+void Append(std::vector<uint8_t>& bytes, const SIconRecord& record)
 {
-    return uint32_t(src[0]) | uint32_t(src[1]) << 8 | uint32_t(src[2]) << 16 | uint32_t(src[3]) << 24;
+    uint8_t stored[SIconRecord::SIZE];
+    CByteFieldWriter writer(stored, sizeof(stored));
+    SIconRecord::Fields(record, writer);
+    bytes.insert(bytes.end(), stored, stored + sizeof(stored));
 }
 }  // namespace
 
@@ -36,14 +53,10 @@ void TSparseMap<T>::Save(KZ::CMapFile& file, int chunkId) const
             // would end the list early and lose every icon after it.
             if (m_aPool[node].m_Value == 0)
                 continue;
-            uint8_t record[RECORD] = {};
-            record[0] = uint8_t(m_aPool[node].m_Value);
-            PutU32(record + 4, m_aPool[node].m_uColumn);
-            PutU32(record + 8, uint32_t(row));
-            bytes.insert(bytes.end(), record, record + RECORD);
+            Append(bytes, SIconRecord{uint8_t(m_aPool[node].m_Value), m_aPool[node].m_uColumn, uint32_t(row)});
         }
     }
-    bytes.insert(bytes.end(), RECORD, 0);
+    Append(bytes, SIconRecord{});
     file.WriteChunk(uint16_t(chunkId), 0, uint32_t(bytes.size()), bytes.data());
 }
 
@@ -56,24 +69,25 @@ void TSparseMap<T>::Load(KZ::CMapFile& file, int chunkId)
     if (!data)
         throw CKZInvalidMapException();
 
-    // Check every record before the layer is touched.
-    size_t end = 0;
-    for (;; end += RECORD)
+    // Every record is checked before the layer is touched. The closing
+    // record counts by its value byte alone.
+    std::vector<SIconRecord> records;
+    for (size_t pos = 0;; pos += SIconRecord::SIZE)
     {
-        if (end >= length)
+        if (pos >= length)
             throw CKZInvalidMapException();  // no closing record
-        if (data[end] == 0)
+        if (data[pos] == 0)
             break;
-        if (end + RECORD > length)
+        CByteFieldReader reader(data + pos, length - pos);
+        SIconRecord record;
+        SIconRecord::Fields(record, reader);
+        if (record.m_uColumn >= uint32_t(m_iWidth) || record.m_uRow >= uint32_t(m_iRows))
             throw CKZInvalidMapException();
-        const uint32_t column = GetU32(data + end + 4);
-        const uint32_t row = GetU32(data + end + 8);
-        if (column >= uint32_t(m_iWidth) || row >= uint32_t(m_iRows))
-            throw CKZInvalidMapException();
+        records.push_back(record);
     }
     ClearAll();
-    for (size_t pos = 0; pos < end; pos += RECORD)
-        Insert(int(GetU32(data + pos + 4)), int(GetU32(data + pos + 8)), T(data[pos]));
+    for (const SIconRecord& record : records)
+        Insert(int(record.m_uColumn), int(record.m_uRow), T(record.m_byValue));
 }
 
 template void TSparseMap<uint8_t>::Save(KZ::CMapFile&, int) const;

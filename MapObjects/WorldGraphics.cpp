@@ -1,5 +1,6 @@
 #include "MapObjects/WorldGraphics.h"
 
+#include "MapObjects/GroundChangeRule.h"
 #include "MapObjects/WorldManager.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
@@ -7,7 +8,9 @@ namespace WorldGraphics
 {
 bool CanChangeGround(int x, int y, int groundType)
 {
-    return !g_pLumenforge || g_pLumenforge->CanChangeGround(x, y, groundType);
+    const CRenderMap* ground = g_WorldManager.GetRenderLayer();
+    return ground && IsGroundChangeAllowed(ground->GetCells(), g_WorldManager.GetWidth(), g_WorldManager.GetHeight(),
+                                           x, y, groundType);
 }
 
 void UpdateWorldPosition(int cell)

@@ -13,6 +13,8 @@
 #include "Pathing/GridGeometry.h"
 
 namespace KZ { class CMapFile; }
+class CLayerChunkReader;
+class CLayerChunkWriter;
 
 // Bits of the flag layer.
 namespace CellFlag
@@ -36,6 +38,16 @@ constexpr uint8_t NORMAL = 2;
 constexpr uint8_t SLOW = 3;
 constexpr uint8_t OBJECT = 7;
 }  // namespace MoveCost
+
+// Walk counts at which grass wears into a path and a worn path, at which a
+// path grows back into grass, and the most a cell counts.
+namespace WalkCount
+{
+constexpr uint8_t REGROWN = 6;
+constexpr uint8_t PATH = 10;
+constexpr uint8_t WORN_PATH = 15;
+constexpr uint8_t MAX = 31;
+}  // namespace WalkCount
 
 // Chunk ids of the saved layers.
 namespace WorldChunk
@@ -139,7 +151,7 @@ public:
     void RecalcTerritoryAround(int x, int y);
 
     // Where the territory recalculation finds manned military buildings;
-    // null reads the buildings of the entity table.
+    // without one it finds none.
     class IMilitarySource
     {
     public:
@@ -173,6 +185,13 @@ public:
 private:
     void SetSize(int width, int height);
     void InitTiling(bool fromMapFile);
+    // The saved layers with their chunk ids in chunk order, walked by the
+    // saving and by the loading visitor.
+    template <class TSelf, class TVisitor>
+    static void LayerChunks(TSelf& self, TVisitor& v);
+    // Chunk 210 holds the cell owners, which live in the tile layer's kind words.
+    void VisitOwners(CLayerChunkWriter& v) const;
+    void VisitOwners(CLayerChunkReader& v);
 
     int m_iHeight = 0;
     int m_iWidth = 0;

@@ -21,12 +21,12 @@ void CWorldManager::IncreaseWalkCount(int cell)
         return;
     CWalkCountMoveCostMap& walk = *m_pWalkCountLayer;
     const uint8_t count = walk.GetWalkCount(size_t(cell));
-    if (count >= 31)
+    if (count >= WalkCount::MAX)
         return;
     walk.SetWalkCount(size_t(cell), uint8_t(count + 1));
     const int x = cell % m_iWidth;
     const int y = cell / m_iWidth;
-    if (count + 1 == 10)
+    if (count + 1 == WalkCount::PATH)
     {
         walk.SetMoveCost(size_t(cell), MoveCost::PATH);
         if (WorldGraphics::CanChangeGround(x, y, GroundType::PATH))
@@ -35,7 +35,7 @@ void CWorldManager::IncreaseWalkCount(int cell)
             WorldGraphics::UpdateWorldPosition(cell);
         }
     }
-    else if (count + 1 == 15)
+    else if (count + 1 == WalkCount::WORN_PATH)
     {
         walk.SetMoveCost(size_t(cell), MoveCost::WORN_PATH);
         if (WorldGraphics::CanChangeGround(x, y, GroundType::WORN_PATH))
@@ -57,14 +57,14 @@ void CWorldManager::DecreaseWalkCount(int cell)
     walk.SetWalkCount(size_t(cell), uint8_t(count - 1));
     const int x = cell % m_iWidth;
     const int y = cell / m_iWidth;
-    if (count - 1 == 10)
+    if (count - 1 == WalkCount::PATH)
     {
         walk.SetMoveCost(size_t(cell), MoveCost::PATH);
         if (WorldGraphics::CanChangeGround(x, y, GroundType::PATH))
             (*m_pRenderLayer)[size_t(cell)].m_byGroundType = GroundType::PATH;
         WorldGraphics::UpdateWorldPosition(cell);
     }
-    else if (count - 1 == 6)
+    else if (count - 1 == WalkCount::REGROWN)
     {
         walk.SetMoveCost(size_t(cell), MoveCost::NORMAL);
         if (WorldGraphics::CanChangeGround(x, y, GroundType::GRASS))

@@ -4,6 +4,7 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/ChunkHold.h"
+#include "MapObjects/GroundTypes.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/ITiling.h"
 #include "logic/GameType.h"
@@ -34,17 +35,17 @@ void CWorldManager::BuildFromChunks(int size, const uint8_t* landscape, size_t l
         const uint8_t* object = objects + cell * 4;
         T_GFX_MAP_ELEMENT& render = (*m_pRenderLayer)[cell];
         render = {land[0], land[1], land[2], land[3]};
-        (*m_pTileLayer)[cell] = render.m_byGroundType < 9 ? 0 : (object[1] <= 8 ? object[1] : 0);
+        (*m_pTileLayer)[cell] = GroundType::IsWater(render.m_byGroundType) ? 0 : (object[1] <= 8 ? object[1] : 0);
         uint8_t flags = object[2];
         if (land[2] & 0x40)
             flags |= CellFlag::DARK_LAND;
         uint8_t walk = MoveCost::NORMAL;
         if (flags & CellFlag::SINGLE_OBJECT)
             walk = MoveCost::OBJECT;
-        else if (render.m_byGroundType == 28)
+        else if (render.m_byGroundType == GroundType::PATH)
             walk = MoveCost::PATH;
-        else if (render.m_byGroundType == 29)
-            walk = uint8_t(15 << 3 | MoveCost::WORN_PATH);
+        else if (render.m_byGroundType == GroundType::WORN_PATH)
+            walk = uint8_t(WalkCount::WORN_PATH << 3 | MoveCost::WORN_PATH);
         (*m_pWalkCountLayer)[cell] = walk;
         (*m_pFlagLayer)[cell] |= flags;
     }
@@ -68,22 +69,75 @@ void CWorldManager::BuildFromMapFile(KZ::CMapFile& file, int landscapeChunkId)
     BuildFromChunks(size, landscape.GetData(), landscape.GetLength(), objects.GetData(), objects.GetLength());
 }
 
-void CWorldManager::SaveMap(KZ::CMapFile& file) const
+// Stores or loads each layer as the chunk of its id.
+class CLayerChunkWriter
 {
-    TraceF("MapManager savemap");
-    m_pRenderLayer->Save(file, WorldChunk::RENDER);
-    m_pStaticObjectLayer->Save(file, WorldChunk::STATIC_OBJECTS);
-    m_pMovingEntityLayer->Save(file, WorldChunk::MOVING_ENTITIES);
-    m_pIconLayer->Save(file, WorldChunk::ICONS);
-    m_pFlagLayer->Save(file, WorldChunk::FLAGS);
-    m_pTileLayer->Save(file, WorldChunk::TILES);
-    m_pTilingWorkLayer->Save(file, WorldChunk::TILING_WORK);
-    m_pResourceLayer->Save(file, WorldChunk::RESOURCES);
-    m_pWalkCountLayer->Save(file, WorldChunk::WALK_COUNTS);
+public:
+    explicit CLayerChunkWriter(KZ::CMapFile& file) : m_File(file) {}
+    template <class TLayer>
+    void Layer(int chunkId, const TLayer& layer)
+    {
+        layer.Save(m_File, chunkId);
+    }
+
+private:
+    KZ::CMapFile& m_File;
+};
+
+class CLayerChunkReader
+{
+public:
+    explicit CLayerChunkReader(KZ::CMapFile& file) : m_File(file) {}
+    template <class TLayer>
+    void Layer(int chunkId, TLayer& layer)
+    {
+        layer.Load(m_File, chunkId);
+    }
+
+private:
+    KZ::CMapFile& m_File;
+};
+
+template <class TSelf, class TVisitor>
+void CWorldManager::LayerChunks(TSelf& self, TVisitor& v)
+{
+    v.Layer(WorldChunk::RENDER, *self.m_pRenderLayer);
+    v.Layer(WorldChunk::STATIC_OBJECTS, *self.m_pStaticObjectLayer);
+    v.Layer(WorldChunk::MOVING_ENTITIES, *self.m_pMovingEntityLayer);
+    v.Layer(WorldChunk::ICONS, *self.m_pIconLayer);
+    v.Layer(WorldChunk::FLAGS, *self.m_pFlagLayer);
+    v.Layer(WorldChunk::TILES, *self.m_pTileLayer);
+    v.Layer(WorldChunk::TILING_WORK, *self.m_pTilingWorkLayer);
+    v.Layer(WorldChunk::RESOURCES, *self.m_pResourceLayer);
+    v.Layer(WorldChunk::WALK_COUNTS, *self.m_pWalkCountLayer);
+    self.VisitOwners(v);
+}
+
+void CWorldManager::VisitOwners(CLayerChunkWriter& v) const
+{
     TMap<uint8_t> owners(m_iWidth, m_iHeight);
     for (int cell = 0; cell < m_iCellCount; ++cell)
         owners[size_t(cell)] = uint8_t(GetCellOwner(cell));
-    owners.Save(file, WorldChunk::OWNERS);
+    v.Layer(WorldChunk::OWNERS, owners);
+}
+
+void CWorldManager::VisitOwners(CLayerChunkReader& v)
+{
+    TMap<uint8_t> owners(m_iWidth, m_iHeight);
+    v.Layer(WorldChunk::OWNERS, owners);
+    for (int cell = 0; cell < m_iCellCount; ++cell)
+    {
+        if (owners[size_t(cell)] > 8)
+            throw CKZInvalidMapException();
+        (*m_pTileLayer)[size_t(cell)] = owners[size_t(cell)];
+    }
+}
+
+void CWorldManager::SaveMap(KZ::CMapFile& file) const
+{
+    TraceF("MapManager savemap");
+    CLayerChunkWriter writer(file);
+    LayerChunks(*this, writer);
 }
 
 void CWorldManager::LoadMap(KZ::CMapFile& file, int size)
@@ -96,23 +150,8 @@ void CWorldManager::LoadMap(KZ::CMapFile& file, int size)
         throw CKZInvalidMapException();
     try
     {
-        m_pRenderLayer->Load(file, WorldChunk::RENDER);
-        m_pStaticObjectLayer->Load(file, WorldChunk::STATIC_OBJECTS);
-        m_pMovingEntityLayer->Load(file, WorldChunk::MOVING_ENTITIES);
-        m_pIconLayer->Load(file, WorldChunk::ICONS);
-        m_pFlagLayer->Load(file, WorldChunk::FLAGS);
-        m_pTileLayer->Load(file, WorldChunk::TILES);
-        m_pTilingWorkLayer->Load(file, WorldChunk::TILING_WORK);
-        m_pResourceLayer->Load(file, WorldChunk::RESOURCES);
-        m_pWalkCountLayer->Load(file, WorldChunk::WALK_COUNTS);
-        TMap<uint8_t> owners(m_iWidth, m_iHeight);
-        owners.Load(file, WorldChunk::OWNERS);
-        for (int cell = 0; cell < m_iCellCount; ++cell)
-        {
-            if (owners[size_t(cell)] > 8)
-                throw CKZInvalidMapException();
-            (*m_pTileLayer)[size_t(cell)] = owners[size_t(cell)];
-        }
+        CLayerChunkReader reader(file);
+        LayerChunks(*this, reader);
     }
     catch (...)
     {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BaseLib/TraceF.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/GridGeometry.h"
@@ -18,14 +19,23 @@ constexpr int LAST_RING = 40;        // cells whose ownership is decided
 constexpr uint8_t INSIDE_MAP = 0x80;
 constexpr uint8_t NO_REAL_TILE = 0x40;
 
-// The building manager's military buildings, once buildings report their
-// soldiers to the world; until then no building counts as manned.
-class CEntityTableMilitarySource : public CWorldManager::IMilitarySource
+// Stands in while no building manager reports its manned military
+// buildings: none is found, so no cell gains an owner; said once in the trace.
+class CNullMilitarySource : public CWorldManager::IMilitarySource
 {
 public:
-    void Collect(int, int, int, int, std::vector<SBuilding>&) const override {}
+    void Collect(int, int, int, int, std::vector<SBuilding>&) const override
+    {
+        if (m_bTraced)
+            return;
+        m_bTraced = true;
+        TraceF("no building manager: no military building is manned\n");
+    }
+
+private:
+    mutable bool m_bTraced = false;
 };
-const CEntityTableMilitarySource g_EntityTableSource;
+CNullMilitarySource g_NullMilitarySource;
 
 struct SWindowCell
 {
@@ -50,7 +60,7 @@ void CWorldManager::RecalcTerritoryAround(int x, int y)
     const int lo = 1;
     const int hi = m_iWidth - 2;
     std::vector<IMilitarySource::SBuilding> buildings;
-    (m_pMilitarySource ? *m_pMilitarySource : g_EntityTableSource)
+    (m_pMilitarySource ? *m_pMilitarySource : g_NullMilitarySource)
         .Collect(std::clamp(x - REACH, lo, hi), std::clamp(y - REACH, lo, hi), std::clamp(x + REACH, lo, hi),
                  std::clamp(y + REACH, lo, hi), buildings);
     const CSpiralTable& spiral = CSpiralTable::Get();

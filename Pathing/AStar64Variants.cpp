@@ -1,7 +1,7 @@
 #include "MapObjects/WorldManager.h"
 #include "Pathing/AStar64.h"
 #include "Pathing/PathServices.h"
-#include "Pathing/ShipGrid.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/Tiling.h"
 
 CAStar64Normal CAStar64Normal::s_Instance;

@@ -5,7 +5,7 @@
 #include "BaseLib/IKZChunk.h"
 #include "MapObjects/SpiralTable.h"
 #include "Pathing/FogDisplay.h"
-#include "Pathing/FogSight.h"
+#include "Pathing/MapObjectSight.h"
 #include "Pathing/Tiling.h"
 
 CFogging g_Fogging;

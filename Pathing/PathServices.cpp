@@ -42,7 +42,8 @@ namespace
 {
 const IMovingEntity* MovingEntityOf(uint16_t id)
 {
-    return g_pMapObjectMgr ? dynamic_cast<const IMovingEntity*>(g_pMapObjectMgr->GetEntity(id)) : nullptr;
+    IEntity* entity = g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr;
+    return entity ? entity->AsMovingEntity() : nullptr;
 }
 }  // namespace
 
@@ -55,7 +56,8 @@ int GetMovingEntityActivity(uint16_t id)
 CWalkingBase* GetWalkerOfEntity(uint16_t id)
 {
     const IMovingEntity* entity = MovingEntityOf(id);
-    return entity ? dynamic_cast<CWalkingBase*>(entity->GetWalker()) : nullptr;
+    CWalking* walker = entity ? entity->GetWalker() : nullptr;
+    return walker ? walker->AsWalkingBase() : nullptr;
 }
 
 uint32_t DrawGameRandom() { return GameRandomNext(); }

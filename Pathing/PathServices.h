@@ -11,8 +11,6 @@
 
 class CWalkingBase;
 
-inline int32_t PackPosition(int x, int y) { return int32_t(PackMapPos(x, y)); }
-
 // Grid distance between two packed positions.
 int GetPackedDistance(int32_t a, int32_t b);
 // The packed position one step from `position` in direction 0..5.

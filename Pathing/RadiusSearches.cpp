@@ -155,7 +155,7 @@ bool CSpiralEntitySearch::Next(IEntity*& entity)
         if (e == nullptr || !e->HasStateFlags(EntityFlag::COMMANDABLE) ||
             !((m_uCategoryMask >> EntityCategory(*e)) & 1) || !HasPlayerBit(m_uPlayerMask, e->GetPlayer()))
             continue;
-        m_iLastCell = PackPosition(cx, cy);
+        m_iLastCell = int32_t(PackMapPos(cx, cy));
         entity = e;
         return true;
     }

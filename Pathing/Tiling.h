@@ -77,7 +77,15 @@ private:
     // Clearance class words of a block's 256 cells, from row masks of the
     // blocked cells around it.
     void BlockClearanceClasses(int bx, int by, uint32_t (&cls)[256]) const;
+    // One block of the full build, phase by phase: class words of its
+    // cells (returns the cells that are not land), groups of equal class,
+    // the groups' tile ids written to the map, the tiles made.
+    struct SBlockGroups;
     int LabelBlock(int bx, int by, EMap which);
+    int ClassifyBlock(int bx, int by, EMap which, uint32_t (&cls)[256]) const;
+    static void GroupBlock(const uint32_t (&cls)[256], SBlockGroups& groups);
+    void WriteBlockTileIds(int bx, int by, EMap which, const SBlockGroups& groups, uint16_t first);
+    void CreateBlockTiles(int bx, int by, const uint32_t (&cls)[256], const SBlockGroups& groups, uint16_t first);
     void BuildLinks();
     void BuildSectors(bool notifyEconomy);
     void CountSectorCells(bool notifyEconomy);
@@ -102,8 +110,24 @@ private:
     // Cell updates.
     uint16_t* MapOf(EMap which) const { return which == EMap::LAND ? m_pLandMap : m_pClearanceMap; }
     SRuns GatherRuns(EMap which, int cell) const;
+    // A cell leaves its tile: the counts, then the tile's position or the
+    // emptied tile itself, then links and tiles that the gap separates.
     void RemoveCell(EMap which, int cell, int owner);
+    void TakeCellFromTile(EMap which, int cell, int owner, uint16_t tile);
+    void MoveTilePositionOffCell(uint16_t tile, int cell, const SRuns& runs);
+    void DeleteEmptiedTile(uint16_t tile, const SRuns& runs);
+    void UnlinkSeparatedNeighbours(EMap which, uint16_t tile, const SRuns& runs);
+    // Returns the affected count with the new parts' tiles appended.
+    int SplitFallenApartTile(EMap which, int cell, uint16_t tile, const SRuns& runs, uint16_t (&affected)[12],
+                             int affectedCount);
+    // A cell joins a neighbouring tile of its type, or becomes a new tile
+    // that takes the sectors of its neighbours.
     void AddCell(EMap which, int cell, uint32_t kind);
+    void CreateCellTile(EMap which, int cell, uint32_t kind, const SRuns& runs);
+    void JoinWalkSectorOfNeighbours(uint16_t tile, uint32_t kind, const SRuns& runs);
+    void JoinEcoSectorOfNeighbours(uint16_t tile, int owner, const SRuns& runs);
+    void JoinCellToTile(EMap which, int cell, uint32_t kind, uint16_t tile, const SRuns& runs);
+    void LinkNewNeighbours(uint16_t tile, const SRuns& runs);
     void RebuildTileLinks(EMap which, uint16_t tile);
     int RelabelFrom(EMap which, int startCell, uint16_t fromTile, uint16_t toTile);
     void SplitWalkSectors(const uint16_t* tiles, int count);
@@ -153,8 +177,8 @@ void CTiling::ForEachCellOfTile(EMap which, uint16_t tile, F&& f) const
     // A tile never leaves the block of its representative cell.
     const uint16_t* map = MapOf(which);
     const uint32_t pos = m_aTiles[tile].m_uPosition;
-    const int ox = PackedX(pos) & ~15;
-    const int oy = PackedY(pos) & ~15;
+    const int ox = MapPosX(pos) & ~15;
+    const int oy = MapPosY(pos) & ~15;
     for (int y = oy; y < oy + 16; ++y)
         for (int x = ox; x < ox + 16; ++x)
             if (map[CellIndex(x, y)] == tile)

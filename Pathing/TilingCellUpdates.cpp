@@ -4,7 +4,7 @@
 
 #include "MapObjects/GroundTypes.h"
 #include "Pathing/IFogging.h"
-#include "Pathing/ShipGrid.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 
@@ -182,60 +182,15 @@ void CTiling::RemoveCell(EMap which, int cell, int owner)
     if (!tile)
         return;
     const SRuns runs = GatherRuns(which, cell);
-    STile& t = m_aTiles[tile];
-    map[cell] = uint16_t(which == EMap::LAND ? owner : 0);
-    t.m_uKind = WithCellCount(t.m_uKind, TileCells(t.m_uKind) - 1);
-    const uint16_t walk = WalkSector(t.m_uSector);
-    const uint16_t eco = EcoSector(t.m_uSector);
-    if (walk)
-        --m_aiWalkSectorCells[walk];
-    if (which == EMap::LAND && (t.m_uKind & TileKind::LAND))
-        --m_aiOwnerLandCells[GetOwner(t.m_uKind)];
-    if (owner != 0 && eco)
-    {
-        if (m_aiEcoSectorCells[eco] > 0)
-            --m_aiEcoSectorCells[eco];
-        g_ESMgr.OnCellSectorChanged(cell, eco, 0);
-    }
+    const uint16_t eco = EcoSector(m_aTiles[tile].m_uSector);
+    TakeCellFromTile(which, cell, owner, tile);
 
     const int tileRuns = runs.RunsOf(tile);
-    bool deleted = false;
-    if (tileRuns > 0)
-    {
-        if (t.m_uPosition == Pack(cell % m_iWidth, cell / m_iWidth))
-        {
-            for (int i = 0; i < runs.m_iCount; ++i)
-            {
-                if (runs.m_awTile[i] != tile)
-                    continue;
-                const int n = cell + m_aiNeighbour[runs.m_aiDirection[i]];
-                t.m_uPosition = Pack(n % m_iWidth, n / m_iWidth);
-                break;
-            }
-        }
-    }
+    const bool deleted = tileRuns == 0;
+    if (deleted)
+        DeleteEmptiedTile(tile, runs);
     else
-    {
-        bool walkShared = false;
-        bool ecoShared = false;
-        for (int i = 0; i < runs.m_iCount; ++i)
-        {
-            if (!runs.m_awTile[i])
-                continue;
-            const uint32_t sector = m_aTiles[runs.m_awTile[i]].m_uSector;
-            walkShared |= WalkSector(sector) == walk;
-            ecoShared |= EcoSector(sector) == eco;
-        }
-        if (walk && !walkShared)
-            FreeWalkSector(walk);
-        if (eco && !ecoShared)
-        {
-            m_aiEcoSectorCells[eco] = -1;
-            g_ESMgr.DeleteSectorById(eco);
-        }
-        DeleteTile(tile);
-        deleted = true;
-    }
+        MoveTilePositionOffCell(tile, cell, runs);
 
     // Fewer than four runs keep every neighbour touching the next one around
     // the cell, so links, tiles and sectors stay connected.
@@ -249,71 +204,140 @@ void CTiling::RemoveCell(EMap which, int cell, int owner)
             affected[affectedCount++] = runs.m_awTile[i];
 
     if (!deleted && tileRuns == 1)
-    {
-        for (int i = 0; i < runs.m_iCount; ++i)
-        {
-            const uint16_t other = runs.m_awTile[i];
-            if (other && other != tile && AreLinked(tile, other) && !TileTouches(which, other, tile))
-                UnlinkBoth(tile, other);
-        }
-    }
+        UnlinkSeparatedNeighbours(which, tile, runs);
     else if (!deleted)
-    {
-        // The tile may have fallen apart: the part around its position keeps
-        // the id, every other part becomes a tile of its own.
-        int posCell = CellIndex(PackedX(t.m_uPosition), PackedY(t.m_uPosition));
-        if (map[posCell] != tile)
-        {
-            for (int i = 0; i < runs.m_iCount; ++i)
-            {
-                if (runs.m_awTile[i] == tile)
-                {
-                    posCell = cell + m_aiNeighbour[runs.m_aiDirection[i]];
-                    t.m_uPosition = Pack(posCell % m_iWidth, posCell / m_iWidth);
-                    break;
-                }
-            }
-        }
-        constexpr uint16_t KEPT = 0xFFFF;  // temporary label of the kept part
-        RelabelFrom(which, posCell, tile, KEPT);
-        const int firstClone = affectedCount;
-        for (int i = 0; i < runs.m_iCount; ++i)
-        {
-            if (runs.m_awTile[i] != tile)
-                continue;
-            const int start = cell + m_aiNeighbour[runs.m_aiDirection[i]];
-            if (map[start] != tile)
-                continue;
-            const uint16_t clone = CloneTile(tile);
-            if (!clone)
-                break;  // out of tiles: the part stays with the old tile
-            STile& c = m_aTiles[clone];
-            c.m_uKind = WithCellCount(c.m_uKind, RelabelFrom(which, start, tile, clone));
-            c.m_uPosition = Pack(start % m_iWidth, start / m_iWidth);
-            affected[affectedCount++] = clone;
-        }
-        const int ox = PackedX(t.m_uPosition) & ~15;
-        const int oy = PackedY(t.m_uPosition) & ~15;
-        int remaining = 0;
-        for (int y = oy; y < oy + 16; ++y)
-        {
-            for (int x = ox; x < ox + 16; ++x)
-            {
-                uint16_t& entry = map[CellIndex(x, y)];
-                if (entry == KEPT)
-                    entry = tile;
-                remaining += entry == tile;
-            }
-        }
-        t.m_uKind = WithCellCount(t.m_uKind, remaining);
-        RebuildTileLinks(which, tile);
-        for (int i = firstClone; i < affectedCount; ++i)
-            RebuildTileLinks(which, affected[i]);
-    }
+        affectedCount = SplitFallenApartTile(which, cell, tile, runs, affected, affectedCount);
 
     SplitWalkSectors(affected, affectedCount);
     if (which == EMap::LAND && owner != 0 && eco)
         SplitEcoSector(affected, affectedCount, eco, owner);
+}
+
+void CTiling::TakeCellFromTile(EMap which, int cell, int owner, uint16_t tile)
+{
+    STile& t = m_aTiles[tile];
+    MapOf(which)[cell] = uint16_t(which == EMap::LAND ? owner : 0);
+    t.m_uKind = WithCellCount(t.m_uKind, TileCells(t.m_uKind) - 1);
+    const uint16_t walk = WalkSector(t.m_uSector);
+    const uint16_t eco = EcoSector(t.m_uSector);
+    if (walk)
+        --m_aiWalkSectorCells[walk];
+    if (which == EMap::LAND && (t.m_uKind & TileKind::LAND))
+        --m_aiOwnerLandCells[GetOwner(t.m_uKind)];
+    if (owner != 0 && eco)
+    {
+        if (m_aiEcoSectorCells[eco] > 0)
+            --m_aiEcoSectorCells[eco];
+        g_ESMgr.OnCellSectorChanged(cell, eco, 0);
+    }
+}
+
+void CTiling::MoveTilePositionOffCell(uint16_t tile, int cell, const SRuns& runs)
+{
+    STile& t = m_aTiles[tile];
+    if (t.m_uPosition != PackMapPos(cell % m_iWidth, cell / m_iWidth))
+        return;
+    for (int i = 0; i < runs.m_iCount; ++i)
+    {
+        if (runs.m_awTile[i] != tile)
+            continue;
+        const int n = cell + m_aiNeighbour[runs.m_aiDirection[i]];
+        t.m_uPosition = PackMapPos(n % m_iWidth, n / m_iWidth);
+        break;
+    }
+}
+
+void CTiling::DeleteEmptiedTile(uint16_t tile, const SRuns& runs)
+{
+    // The tile's sectors go with it unless a neighbour still belongs to them.
+    const uint16_t walk = WalkSector(m_aTiles[tile].m_uSector);
+    const uint16_t eco = EcoSector(m_aTiles[tile].m_uSector);
+    bool walkShared = false;
+    bool ecoShared = false;
+    for (int i = 0; i < runs.m_iCount; ++i)
+    {
+        if (!runs.m_awTile[i])
+            continue;
+        const uint32_t sector = m_aTiles[runs.m_awTile[i]].m_uSector;
+        walkShared |= WalkSector(sector) == walk;
+        ecoShared |= EcoSector(sector) == eco;
+    }
+    if (walk && !walkShared)
+        FreeWalkSector(walk);
+    if (eco && !ecoShared)
+    {
+        m_aiEcoSectorCells[eco] = -1;
+        g_ESMgr.DeleteSectorById(eco);
+    }
+    DeleteTile(tile);
+}
+
+void CTiling::UnlinkSeparatedNeighbours(EMap which, uint16_t tile, const SRuns& runs)
+{
+    for (int i = 0; i < runs.m_iCount; ++i)
+    {
+        const uint16_t other = runs.m_awTile[i];
+        if (other && other != tile && AreLinked(tile, other) && !TileTouches(which, other, tile))
+            UnlinkBoth(tile, other);
+    }
+}
+
+int CTiling::SplitFallenApartTile(EMap which, int cell, uint16_t tile, const SRuns& runs, uint16_t (&affected)[12],
+                                  int affectedCount)
+{
+    // The part around the tile's position keeps the id, every other part
+    // becomes a tile of its own.
+    uint16_t* map = MapOf(which);
+    STile& t = m_aTiles[tile];
+    int posCell = CellIndex(MapPosX(t.m_uPosition), MapPosY(t.m_uPosition));
+    if (map[posCell] != tile)
+    {
+        for (int i = 0; i < runs.m_iCount; ++i)
+        {
+            if (runs.m_awTile[i] == tile)
+            {
+                posCell = cell + m_aiNeighbour[runs.m_aiDirection[i]];
+                t.m_uPosition = PackMapPos(posCell % m_iWidth, posCell / m_iWidth);
+                break;
+            }
+        }
+    }
+    constexpr uint16_t KEPT = 0xFFFF;  // temporary label of the kept part
+    RelabelFrom(which, posCell, tile, KEPT);
+    const int firstClone = affectedCount;
+    for (int i = 0; i < runs.m_iCount; ++i)
+    {
+        if (runs.m_awTile[i] != tile)
+            continue;
+        const int start = cell + m_aiNeighbour[runs.m_aiDirection[i]];
+        if (map[start] != tile)
+            continue;
+        const uint16_t clone = CloneTile(tile);
+        if (!clone)
+            break;  // out of tiles: the part stays with the old tile
+        STile& c = m_aTiles[clone];
+        c.m_uKind = WithCellCount(c.m_uKind, RelabelFrom(which, start, tile, clone));
+        c.m_uPosition = PackMapPos(start % m_iWidth, start / m_iWidth);
+        affected[affectedCount++] = clone;
+    }
+    const int ox = MapPosX(t.m_uPosition) & ~15;
+    const int oy = MapPosY(t.m_uPosition) & ~15;
+    int remaining = 0;
+    for (int y = oy; y < oy + 16; ++y)
+    {
+        for (int x = ox; x < ox + 16; ++x)
+        {
+            uint16_t& entry = map[CellIndex(x, y)];
+            if (entry == KEPT)
+                entry = tile;
+            remaining += entry == tile;
+        }
+    }
+    t.m_uKind = WithCellCount(t.m_uKind, remaining);
+    RebuildTileLinks(which, tile);
+    for (int i = firstClone; i < affectedCount; ++i)
+        RebuildTileLinks(which, affected[i]);
+    return affectedCount;
 }
 
 void CTiling::MergeTileInto(EMap which, uint16_t keep, uint16_t other)
@@ -340,79 +364,89 @@ void CTiling::AddCell(EMap which, int cell, uint32_t kind)
     if (!kind || RealTileAt(map, cell))
         return;
     const SRuns runs = GatherRuns(which, cell);
-    const int owner = which == EMap::LAND ? GetOwner(kind) : 0;
 
     uint16_t tile = 0;
     for (int i = 0; i < runs.m_iCount && !tile; ++i)
         if (runs.m_awTile[i] && SameType(m_aTiles[runs.m_awTile[i]].m_uKind, kind))
             tile = runs.m_awTile[i];
 
+    if (tile)
+        JoinCellToTile(which, cell, kind, tile, runs);
+    else
+        CreateCellTile(which, cell, kind, runs);
+}
+
+void CTiling::CreateCellTile(EMap which, int cell, uint32_t kind, const SRuns& runs)
+{
+    const uint16_t tile = CreateTile(WithCellCount(kind, 1), PackMapPos(cell % m_iWidth, cell / m_iWidth));
     if (!tile)
+        return;
+    const int owner = which == EMap::LAND ? GetOwner(kind) : 0;
+    MapOf(which)[cell] = tile;
+    if (which == EMap::LAND && (kind & TileKind::LAND))
+        ++m_aiOwnerLandCells[owner];
+    for (int i = 0; i < runs.m_iCount; ++i)
+        if (runs.m_awTile[i])
+            LinkBoth(tile, runs.m_awTile[i]);
+    if (!(kind & TileKind::COAST))
+        JoinWalkSectorOfNeighbours(tile, kind, runs);
+    if (owner)
+        JoinEcoSectorOfNeighbours(tile, owner, runs);
+}
+
+void CTiling::JoinWalkSectorOfNeighbours(uint16_t tile, uint32_t kind, const SRuns& runs)
+{
+    // That of the first neighbour of a shared kind, joined with every other
+    // such neighbour; a new one otherwise.
+    const uint32_t kinds = kind & TileKind::WALK_KINDS;
+    uint16_t walk = 0;
+    for (int i = 0; i < runs.m_iCount && !walk; ++i)
     {
-        tile = CreateTile(WithCellCount(kind, 1), Pack(cell % m_iWidth, cell / m_iWidth));
-        if (!tile)
-            return;
-        map[cell] = tile;
-        if (which == EMap::LAND && (kind & TileKind::LAND))
-            ++m_aiOwnerLandCells[owner];
-        for (int i = 0; i < runs.m_iCount; ++i)
-            if (runs.m_awTile[i])
-                LinkBoth(tile, runs.m_awTile[i]);
+        const uint16_t n = runs.m_awTile[i];
+        if (n && (m_aTiles[n].m_uKind & kinds))
+            walk = WalkSector(m_aTiles[n].m_uSector);
+    }
+    if (!walk)
+        walk = AllocWalkSector((kind & TileKind::CLEARANCE) ? WALK_KIND_CLEARANCE : WALK_KIND_LAND);
+    SetWalkSectorOfTile(tile, walk);
+    for (int i = 0; i < runs.m_iCount; ++i)
+    {
+        const uint16_t n = runs.m_awTile[i];
+        if (n && (m_aTiles[n].m_uKind & kinds) && WalkSector(m_aTiles[n].m_uSector) &&
+            WalkSector(m_aTiles[n].m_uSector) != WalkSector(m_aTiles[tile].m_uSector))
+            MergeWalkSectors(tile, n);
+    }
+}
 
-        // Walkable sector: that of the first neighbour of a shared kind,
-        // joined with every other such neighbour; a new one otherwise.
-        const uint32_t kinds = kind & TileKind::WALK_KINDS;
-        uint16_t walk = 0;
-        if (!(kind & TileKind::COAST))
-        {
-            for (int i = 0; i < runs.m_iCount && !walk; ++i)
-            {
-                const uint16_t n = runs.m_awTile[i];
-                if (n && (m_aTiles[n].m_uKind & kinds))
-                    walk = WalkSector(m_aTiles[n].m_uSector);
-            }
-            if (!walk)
-                walk = AllocWalkSector((kind & TileKind::CLEARANCE) ? WALK_KIND_CLEARANCE : WALK_KIND_LAND);
-            SetWalkSectorOfTile(tile, walk);
-            for (int i = 0; i < runs.m_iCount; ++i)
-            {
-                const uint16_t n = runs.m_awTile[i];
-                if (n && (m_aTiles[n].m_uKind & kinds) && WalkSector(m_aTiles[n].m_uSector) &&
-                    WalkSector(m_aTiles[n].m_uSector) != WalkSector(m_aTiles[tile].m_uSector))
-                    MergeWalkSectors(tile, n);
-            }
-        }
-
-        if (owner)
-        {
-            uint16_t first = 0;
-            for (int i = 0; i < runs.m_iCount && !first; ++i)
-            {
-                const uint16_t n = runs.m_awTile[i];
-                if (n && GetOwner(m_aTiles[n].m_uKind) == owner && EcoSector(m_aTiles[n].m_uSector))
-                    first = n;
-            }
-            if (first)
-            {
-                SetEcoSectorOfTile(tile, EcoSector(m_aTiles[first].m_uSector), true);
-                for (int i = 0; i < runs.m_iCount; ++i)
-                {
-                    const uint16_t n = runs.m_awTile[i];
-                    if (n && GetOwner(m_aTiles[n].m_uKind) == owner && EcoSector(m_aTiles[n].m_uSector) &&
-                        EcoSector(m_aTiles[n].m_uSector) != EcoSector(m_aTiles[tile].m_uSector))
-                        MergeEcoSectors(tile, n);
-                }
-            }
-            else if (const uint16_t fresh = NewEcoSector(owner, true))
-            {
-                SetEcoSectorOfTile(tile, fresh, true);
-            }
-        }
+void CTiling::JoinEcoSectorOfNeighbours(uint16_t tile, int owner, const SRuns& runs)
+{
+    uint16_t first = 0;
+    for (int i = 0; i < runs.m_iCount && !first; ++i)
+    {
+        const uint16_t n = runs.m_awTile[i];
+        if (n && GetOwner(m_aTiles[n].m_uKind) == owner && EcoSector(m_aTiles[n].m_uSector))
+            first = n;
+    }
+    if (!first)
+    {
+        if (const uint16_t fresh = NewEcoSector(owner, true))
+            SetEcoSectorOfTile(tile, fresh, true);
         return;
     }
+    SetEcoSectorOfTile(tile, EcoSector(m_aTiles[first].m_uSector), true);
+    for (int i = 0; i < runs.m_iCount; ++i)
+    {
+        const uint16_t n = runs.m_awTile[i];
+        if (n && GetOwner(m_aTiles[n].m_uKind) == owner && EcoSector(m_aTiles[n].m_uSector) &&
+            EcoSector(m_aTiles[n].m_uSector) != EcoSector(m_aTiles[tile].m_uSector))
+            MergeEcoSectors(tile, n);
+    }
+}
 
-    // The cell joins an existing tile of its type.
-    map[cell] = tile;
+void CTiling::JoinCellToTile(EMap which, int cell, uint32_t kind, uint16_t tile, const SRuns& runs)
+{
+    const int owner = which == EMap::LAND ? GetOwner(kind) : 0;
+    MapOf(which)[cell] = tile;
     STile& t = m_aTiles[tile];
     t.m_uKind = WithCellCount(t.m_uKind, TileCells(t.m_uKind) + 1);
     if (which == EMap::LAND && (kind & TileKind::LAND))
@@ -434,6 +468,13 @@ void CTiling::AddCell(EMap which, int cell, uint32_t kind)
         if (n && n != tile && IsRealTile(n) && SameType(m_aTiles[n].m_uKind, m_aTiles[tile].m_uKind))
             MergeTileInto(which, tile, n);
     }
+    LinkNewNeighbours(tile, runs);
+}
+
+void CTiling::LinkNewNeighbours(uint16_t tile, const SRuns& runs)
+{
+    // A neighbour that becomes linked shares the tile's sectors where their
+    // kinds and owners allow.
     for (int i = 0; i < runs.m_iCount; ++i)
     {
         const uint16_t n = runs.m_awTile[i];
@@ -506,9 +547,11 @@ void CTiling::UnblockCell(int x, int y)
     UpdateBorderFlags(x, y);
 }
 
+// The water-cell and owner changes apply to every cell of the map; only the
+// steps that read neighbours leave out those beyond the map's edge.
 void CTiling::BlockWaterCell(int x, int y)
 {
-    if (!m_bInitialised || x < 1 || y < 1 || x > m_iWidth - 2 || y > m_iWidth - 2)
+    if (!m_bInitialised || !IsInside(x, y))
         return;
     const int cell = CellIndex(x, y);
     uint16_t& word = m_pClearanceMap[cell];
@@ -520,7 +563,7 @@ void CTiling::BlockWaterCell(int x, int y)
 
 void CTiling::UnblockWaterCell(int x, int y)
 {
-    if (!m_bInitialised || x < 1 || y < 1 || x > m_iWidth - 2 || y > m_iWidth - 2)
+    if (!m_bInitialised || !IsInside(x, y))
         return;
     const int cell = CellIndex(x, y);
     uint16_t& word = m_pClearanceMap[cell];
@@ -534,7 +577,7 @@ void CTiling::UnblockWaterCell(int x, int y)
 
 void CTiling::SetCellOwner(int x, int y, int owner)
 {
-    if (!m_bInitialised || owner < 0 || owner > 8 || x < 1 || y < 1 || x > m_iWidth - 2 || y > m_iWidth - 2)
+    if (!m_bInitialised || owner < 0 || owner > 8 || !IsInside(x, y))
         return;
     const int cell = CellIndex(x, y);
     const int old = GetCellOwner(cell);
@@ -566,6 +609,8 @@ void CTiling::ClaimEnclosedBlockedLand(int x, int y, int owner)
     bool blockedLand = false;
     for (int d = 0; d < 6; ++d)
     {
+        if (!IsInside(x + DX[d], y + DY[d]))
+            continue;
         const int n = cell + m_aiNeighbour[d];
         if (m_pFlags[n] & 0x01)
         {
@@ -582,6 +627,8 @@ void CTiling::ClaimEnclosedBlockedLand(int x, int y, int owner)
     int ring[MAX_ENCLOSED];
     for (int d = 0; d < 6; ++d)
     {
+        if (!IsInside(x + DX[d], y + DY[d]))
+            continue;
         const int start = cell + m_aiNeighbour[d];
         if (!(m_pFlags[start] & 0x01) || !(GroundType::GetProperty(m_pRender[start].m_byGroundType) & GroundType::LAND))
             continue;

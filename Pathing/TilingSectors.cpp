@@ -206,8 +206,8 @@ bool CTiling::AreBlocksLandLinked(int bx, int by, int bx2, int by2) const
         for (int i = 0; i < n; ++i)
         {
             const STile& other = m_aTiles[GetLink(list, i)];
-            if ((other.m_uKind & TileKind::LAND) && PackedX(other.m_uPosition) >> 4 == bx2 &&
-                PackedY(other.m_uPosition) >> 4 == by2)
+            if ((other.m_uKind & TileKind::LAND) && MapPosX(other.m_uPosition) >> 4 == bx2 &&
+                MapPosY(other.m_uPosition) >> 4 == by2)
                 return true;
         }
     }

@@ -24,9 +24,6 @@ public:
     int GetWidth() const { return m_iWidth; }
     bool IsInside(int x, int y) const { return x >= 0 && y >= 0 && x < m_iWidth && y < m_iWidth; }
     int CellIndex(int x, int y) const { return x + y * m_iWidth; }
-    static uint32_t Pack(int x, int y) { return uint32_t(x) | uint32_t(y) << 16; }
-    static int PackedX(uint32_t p) { return int(p & 0xFFFF); }
-    static int PackedY(uint32_t p) { return int(p >> 16); }
 
 protected:
     bool m_bActive = false;

@@ -8,6 +8,7 @@
 #include <iosfwd>
 
 struct SDirPath;
+class CWalkingBase;
 
 class CWalking
 {
@@ -32,4 +33,8 @@ public:
     virtual int GetKind() const = 0;
     virtual int GetCellTile(int cell) const = 0;
     virtual bool FindCellPath(int32_t from, int32_t to, SDirPath& dirPath) = 0;
+
+    // The walker with the shared state, null for a walker of another make;
+    // the walk step asks this of its neighbours, so it must be cheap.
+    virtual CWalkingBase* AsWalkingBase() { return nullptr; }
 };

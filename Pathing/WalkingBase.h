@@ -69,7 +69,7 @@ class CWalkingBase : public CWalking
 public:
     static constexpr uint32_t START_TAG = 0x376E99C8;
     static constexpr uint32_t END_TAG = 0x66ED0BD9;
-    static constexpr int VERSION = 1;
+    static constexpr uint16_t VERSION = 1;
 
     ~CWalkingBase() override;
 
@@ -90,6 +90,7 @@ public:
     int GetKind() const override { return m_iKind; }
     int GetCellTile(int cell) const override;
     bool FindCellPath(int32_t from, int32_t to, SDirPath& dirPath) override;
+    CWalkingBase* AsWalkingBase() override { return this; }
 
     int GetWalkState() const { return m_iWalkState; }
     int32_t GetNextCell() const { return m_iNextCell; }
@@ -106,11 +107,12 @@ public:
     CWalkingBase* GetNextMember() const { return m_pNext; }
     bool IsGroupMember() const { return m_pPrev != nullptr || m_pNext != nullptr; }
 
-    // Reads the fields that follow the kind and the walk flags.
-    void LoadFields(std::istream& stream);
-
 protected:
     friend std::unique_ptr<CWalkingBase> LoadWalking(std::istream& stream);
+    // The stored fields after the kind and the walk flags, walked by
+    // CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 
     CWalkingBase(int kind, uint32_t baseFlags);
 

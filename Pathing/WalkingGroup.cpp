@@ -87,7 +87,7 @@ void CWalkingBase::SendFollowers(int32_t position, uint32_t flag)
             const int cell = x + y * width;
             if (g_WorldManager.HasFlag(cell, CellFlag::BLOCKED) || g_Tiling.GetWalkSector(cell) != sector)
                 continue;
-            m->SetTarget(PackPosition(x, y), (flag | m_uWalkFlags) & WalkFlag::TARGET_MASK);
+            m->SetTarget(int32_t(PackMapPos(x, y)), (flag | m_uWalkFlags) & WalkFlag::TARGET_MASK);
             break;
         }
     }

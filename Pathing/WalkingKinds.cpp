@@ -3,7 +3,7 @@
 #include "Pathing/AStar64.h"
 #include "Pathing/AStarTiling.h"
 #include "Pathing/PathServices.h"
-#include "Pathing/ShipGrid.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/WalkingCatapult.h"
 #include "Pathing/WalkingSpiral.h"

@@ -1,8 +1,9 @@
 #include <istream>
 #include <ostream>
 
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "BaseLib/KZInvalidMapException.h"
-#include "BaseLib/PersistStream.h"
 #include "Pathing/WalkingCatapult.h"
 #include "Pathing/WalkingNormal.h"
 #include "Pathing/WalkingShip.h"
@@ -10,7 +11,22 @@
 
 namespace
 {
-void Put(std::ostream& stream, int64_t value) { stream << ' ' << value << ' '; }
+// The part before the walker's own fields; the kind and the player in the
+// flags' low bits tell the factory which walker to make.
+struct SWalkingHead
+{
+    uint16_t m_wKind = 0;
+    uint32_t m_uWalkFlags = 0;
+
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v)
+    {
+        v.Tag(CWalkingBase::START_TAG);
+        v.Version(CWalkingBase::VERSION);
+        v.Field(self.m_wKind);
+        v.Field(self.m_uWalkFlags);
+    }
+};
 }  // namespace
 
 std::unique_ptr<CWalkingBase> CreateWalking(int kind, int player)
@@ -25,57 +41,44 @@ std::unique_ptr<CWalkingBase> CreateWalking(int kind, int player)
     }
 }
 
-void CWalkingBase::Save(std::ostream& stream) const
+template <class TSelf, class TVisitor>
+void CWalkingBase::Fields(TSelf& self, TVisitor& v)
 {
-    Put(stream, START_TAG);
-    Put(stream, VERSION);
-    Put(stream, m_iKind);
-    Put(stream, m_uWalkFlags);
-    for (const int32_t value : {m_iWalkState, m_iStepAsideDir, m_iTarget, m_iTileGoal, m_iRequestedTarget,
-                                m_iStepAsideCell, m_iTargetCellIndex, m_iStallCounter, m_iNextCell,
-                                m_iCurrentWaypoint})
-        Put(stream, value);
-    Put(stream, m_uBaseFlags);
-    Put(stream, m_uShipWaitCounter);
-    Put(stream, m_aiReserved[0]);
-    Put(stream, m_aiReserved[1]);
-    Put(stream, m_iFollowPoint);
-    Put(stream, END_TAG);
+    v.Field(self.m_iWalkState, FIELD.InRange(WalkState::IDLE, WalkState::CELL_SEARCH));
+    for (auto* field : {&self.m_iStepAsideDir, &self.m_iTarget, &self.m_iTileGoal, &self.m_iRequestedTarget,
+                        &self.m_iStepAsideCell, &self.m_iTargetCellIndex, &self.m_iStallCounter, &self.m_iNextCell,
+                        &self.m_iCurrentWaypoint})
+        v.Field(*field);
+    v.Field(self.m_uBaseFlags);
+    v.Field(self.m_uShipWaitCounter);
+    v.Field(self.m_aiReserved[0]);
+    v.Field(self.m_aiReserved[1]);
+    v.Field(self.m_iFollowPoint);
+    v.Tag(END_TAG);
 }
 
-void CWalkingBase::LoadFields(std::istream& stream)
+void CWalkingBase::Save(std::ostream& stream) const
 {
-    for (int32_t* field : {&m_iWalkState, &m_iStepAsideDir, &m_iTarget, &m_iTileGoal, &m_iRequestedTarget,
-                           &m_iStepAsideCell, &m_iTargetCellIndex, &m_iStallCounter, &m_iNextCell,
-                           &m_iCurrentWaypoint})
-        *field = ReadInt32(stream);
-    if (m_iWalkState < WalkState::IDLE || m_iWalkState > WalkState::CELL_SEARCH)
-        throw CKZInvalidMapException();
-    m_uBaseFlags = ReadUInt32(stream);
-    m_uShipWaitCounter = ReadUInt32(stream);
-    m_aiReserved[0] = ReadInt32(stream);
-    m_aiReserved[1] = ReadInt32(stream);
-    m_iFollowPoint = ReadInt32(stream);
-    m_TileRoute.Reset();
-    m_CellRoute.Reset();
+    CFieldWriter writer(stream);
+    const SWalkingHead head{uint16_t(m_iKind), m_uWalkFlags};
+    SWalkingHead::Fields(head, writer);
+    Fields(*this, writer);
 }
 
 std::unique_ptr<CWalkingBase> LoadWalking(std::istream& stream)
 {
-    if (ReadUInt32(stream) != CWalkingBase::START_TAG)
-        throw CKZInvalidMapException();
-    if (ReadUInt16(stream) != CWalkingBase::VERSION)
-        throw CKZInvalidMapException();
-    const int kind = ReadUInt16(stream);
-    const uint32_t flags = ReadUInt32(stream);
+    CFieldReader reader(stream);
+    SWalkingHead head;
+    SWalkingHead::Fields(head, reader);
     // A kind the factory does not make is a damaged record, never a walker
     // to be filled through a null pointer.
-    std::unique_ptr<CWalkingBase> walker = CreateWalking(kind, int(flags & 0xF));
+    std::unique_ptr<CWalkingBase> walker = CreateWalking(head.m_wKind, int(head.m_uWalkFlags & 0xF));
     if (!walker)
         throw CKZInvalidMapException();
-    walker->m_uWalkFlags = flags;
-    walker->LoadFields(stream);
-    if (ReadUInt32(stream) != CWalkingBase::END_TAG)
-        throw CKZInvalidMapException();
+    walker->m_uWalkFlags = head.m_uWalkFlags;
+    CWalkingBase::Fields(*walker, reader);
+    // Routes are not stored; a loaded walker plans again.
+    walker->m_TileRoute.Reset();
+    walker->m_CellRoute.Reset();
     return walker;
 }

@@ -4,7 +4,7 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // XML text of any shape through the loader glue: a parse error must come
 // out as the file exception, and lookups on what was parsed stay safe.
 
-#include "BaseLib/XmlFile.h"
+#include "BaseLib/XmlParser.h"
 
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "BaseLib/StaticConfigVarInt.h"
 #include "BaseLib/SymbolTables.h"
 
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +125,7 @@ TEST_F(ConfigManagerTest, CommandLineArgumentsBecomeKeysOfTheirSectionOnly)
     const char* const apszArgs[] = {
         "/usr/games/keystead",
         "Speed=3",
-        "Name=\"Erik\"",
+        "Name=\"Zelvarin\"",
         "Ratio=0.25",
         "Evil=1\r\n}\r\n[GAMESETTINGS]\r\n{\r\nVolume=0",
         "Trick=1\n[OTHER]",
@@ -135,7 +135,7 @@ TEST_F(ConfigManagerTest, CommandLineArgumentsBecomeKeysOfTheirSectionOnly)
     };
     manager.ReadCommandLine("COMMANDLINE", 9, apszArgs);
     EXPECT_EQ(manager.PeekInt("COMMANDLINE", "Speed", 0), 3);
-    EXPECT_EQ(String("COMMANDLINE", "Name"), "Erik");
+    EXPECT_EQ(String("COMMANDLINE", "Name"), "Zelvarin");
     EXPECT_FLOAT_EQ(manager.PeekFloat("COMMANDLINE", "Ratio", 0.0f), 0.25f);
     EXPECT_EQ(Array("COMMANDLINE", "Sizes"), (std::vector<int>{4, 5}));
     EXPECT_FALSE(manager.Exists("COMMANDLINE", "Evil")) << "an argument with a line end is refused";

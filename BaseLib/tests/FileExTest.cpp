@@ -5,7 +5,7 @@
 #include "BaseLib/FileEx.h"
 #include "BaseLib/OpenFileTable.h"
 
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 #include "libs/support/Tallowkit.h"
 
 #include <gtest/gtest.h>

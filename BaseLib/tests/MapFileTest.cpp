@@ -5,7 +5,7 @@
 #include "BaseLib/LfsrCipher.h"
 #include "BaseLib/MapFile.h"
 #include "BaseLib/Persistence.h"
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +237,10 @@ TEST_F(MapFileTest, DamagedContainersAreRefused)
         {"wrong type word", [](TBytes b, uint32_t) { b[4] = 30; return b; }, false, true},
         {"short file header", [](TBytes b, uint32_t) { b.resize(6); return b; }, false, true},
         {"flipped payload byte", [](TBytes b, uint32_t) { b[8 + 24 + 10] ^= 0x40; return b; }, false, false},
+        // The payload still decodes: only the checksum check can refuse it.
+        {"stored chunk checksum only",
+         [](TBytes b, uint32_t) { return SetHeaderByte(b, 12, static_cast<uint8_t>(FirstHeader(b)[12] ^ 1)); }, false,
+         false},
         {"truncated payload", [](TBytes b, uint32_t packed) { b.resize(8 + 24 + packed / 2); return b; }, false, false},
         {"packed length beyond the file", [](TBytes b, uint32_t) { return SetHeaderByte(b, 7, 0x40); }, false, false},
         {"unpacked length too large", [](TBytes b, uint32_t) { return SetHeaderByte(b, 11, 0x7F); }, false, false},

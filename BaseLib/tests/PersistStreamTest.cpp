@@ -156,3 +156,27 @@ TEST(PersistStreamTest, PersistStreamsIgnoreTheGlobalLocale)
     EXPECT_EQ(ReadInt32(in), 1234567);
     EXPECT_EQ(ReadDouble(in), 2.5);
 }
+
+TEST(PersistStreamTest, IntegerWritersReadBackWhateverTheStreamsLocale)
+{
+    std::ostringstream out;
+    out.imbue(std::locale(std::locale::classic(), new SGermanNumbers));
+    WriteInt32(out, 1234567);
+    WriteUInt32(out, 0xFFFFFFFFu);
+    WriteInt8(out, -1);
+    WriteUInt16(out, 65535);
+    WriteInt16(out, -32768);
+    WriteBool(out, true);
+    WriteBool(out, false);
+    EXPECT_EQ(out.str(), " 1234567  4294967295  -1  65535  -32768  1  0 ");
+    CPersistInStream in(out.str());
+    EXPECT_EQ(ReadInt32(in), 1234567);
+    EXPECT_EQ(ReadUInt32(in), 0xFFFFFFFFu);
+    EXPECT_EQ(ReadInt8(in), -1);
+    EXPECT_EQ(ReadUInt16(in), 65535);
+    EXPECT_EQ(ReadInt16(in), -32768);
+    EXPECT_TRUE(ReadBool(in));
+    EXPECT_FALSE(ReadBool(in));
+    CPersistInStream two(" 2 ");
+    EXPECT_THROW(ReadBool(two), CPersistence::SerialError);
+}

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Animal/AnimalInfo.h"
 #include "MapObjects/Animal/IAnimalSounds.h"
 #include "MapObjects/EntityGrid.h"
-#include "MapObjects/StreamFields.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/IFogging.h"
 #include "Pathing/PathServices.h"
@@ -31,23 +31,26 @@ CAnimal::CAnimal(int x, int y, int animalType, int id)
     SetJobList(&m_OwnJobList, 0);
 }
 
+template <class TSelf, class TVisitor>
+void CAnimal::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION, uint32_t(2));
+    v.Field(self.m_byStepResult);
+    v.Field(self.m_bySpeed);
+    v.Field(self.m_byTaskCode);
+    v.Field(self.m_byTaskDuration);
+    v.Field(self.m_byFrameCount);
+    v.Field(self.m_byElapsed);
+    v.Field(self.m_iSpareValue);
+    v.Field(self.m_iDeathTime);
+    v.template FieldAs<int16_t>(self.m_iState, FIELD.InRange(AnimalState::STANDING, AnimalState::DEAD));
+}
+
 CAnimal::CAnimal(std::istream& stream)
     : IMovingEntity(stream)
 {
-    const uint32_t version = ReadUInt32(stream);
-    if (version < 2 || version > VERSION)
-        throw CKZInvalidMapException();
-    m_byStepResult = ReadUInt8(stream);
-    m_bySpeed = ReadUInt8(stream);
-    m_byTaskCode = ReadUInt8(stream);
-    m_byTaskDuration = ReadUInt8(stream);
-    m_byFrameCount = ReadUInt8(stream);
-    m_byElapsed = ReadUInt8(stream);
-    m_iSpareValue = ReadInt32(stream);
-    m_iDeathTime = ReadInt32(stream);
-    m_iState = ReadInt16(stream);
-    if (m_iState < AnimalState::STANDING || m_iState > AnimalState::DEAD)
-        throw CKZInvalidMapException();
+    CFieldReader reader(stream);
+    Fields(*this, reader);
     // The speed divides the drawn step; a saved 0 would divide by zero.
     if (m_bySpeed == 0)
         m_bySpeed = 1;
@@ -56,16 +59,8 @@ CAnimal::CAnimal(std::istream& stream)
 void CAnimal::Store(std::ostream& stream) const
 {
     IMovingEntity::Store(stream);
-    WriteField(stream, VERSION);
-    WriteField(stream, m_byStepResult);
-    WriteField(stream, m_bySpeed);
-    WriteField(stream, m_byTaskCode);
-    WriteField(stream, m_byTaskDuration);
-    WriteField(stream, m_byFrameCount);
-    WriteField(stream, m_byElapsed);
-    WriteField(stream, m_iSpareValue);
-    WriteField(stream, m_iDeathTime);
-    WriteField(stream, int16_t(m_iState));
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 void CAnimal::SyncDisplay()

@@ -115,5 +115,9 @@ protected:
     SDisplay m_Display;
 
 private:
+    // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
+
     static SGfxObjectInfo s_DrawInfo;
 };

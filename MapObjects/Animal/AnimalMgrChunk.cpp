@@ -11,8 +11,7 @@
 #include "MapObjects/Animal/LandAnimal.h"
 #include "MapObjects/ChunkHold.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/StreamFields.h"
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 
 namespace
 {
@@ -25,13 +24,13 @@ bool IsStoredAnimal(const IEntity* entity)
 std::string CAnimalMgr::StoreText() const
 {
     CPersistOutStream stream;
-    WriteField(stream, CHUNK_VERSION);
+    WriteUInt32(stream, CHUNK_VERSION);
     std::vector<const IEntity*> animals;
     if (g_pMapObjectMgr)
         for (int id = FIRST_ENTITY_ID; id <= LAST_ENTITY_ID; ++id)
             if (const IEntity* entity = g_pMapObjectMgr->GetEntity(id); IsStoredAnimal(entity))
                 animals.push_back(entity);
-    WriteField(stream, animals.size());
+    WriteInt32(stream, int32_t(animals.size()));
     for (const IEntity* animal : animals)
         animal->Store(stream);
     if (stream.fail())

@@ -3,13 +3,13 @@
 
 #include "MapObjects/Animal/LandAnimal.h"
 
-#include "BaseLib/PersistStream.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Animal/AnimalInfo.h"
 #include "MapObjects/Animal/AnimalMgr.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/IGfxFrameCounts.h"
-#include "MapObjects/StreamFields.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/WalkingBase.h"
 #include "logic/GameInfoRecord.h"
@@ -58,37 +58,34 @@ CLandAnimal::CLandAnimal(int x, int y, int animalType, int id)
     m_Display.m_iSoundHandle = -1;
 }
 
+template <class TSelf, class TVisitor>
+void CLandAnimal::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION, uint32_t(0));
+    v.Field(self.m_iDecisionCounter, FIELD.Since(1));
+    v.Field(self.m_iWalkSteps, FIELD.Since(1));
+    v.Field(self.m_iFleeSteps, FIELD.Since(1));
+    v.Field(self.m_iThreatPosition, FIELD.Since(1, -1));
+    v.Field(self.m_iHomePosition, FIELD.Since(1));
+    v.Field(self.m_iFleeDirection, FIELD.Since(1, -1).InRange(-1, DIRECTION_COUNT - 1));
+    v.Field(self.m_iLastPosition, FIELD.Since(2, -1));
+    uint8_t part = uint8_t(self.m_iJobPart);
+    v.Field(part, FIELD.Since(2));
+    v.Field(self.m_iStuckCounter, FIELD.Since(3));
+    v.Field(self.m_iWrongLandCounter, FIELD.Since(3));
+    if constexpr (TVisitor::LOADING)
+        self.m_iJobPart = part;
+}
+
 CLandAnimal::CLandAnimal(std::istream& stream)
     : CAnimal(stream)
 {
-    const uint32_t version = ReadUInt32(stream);
-    if (version > VERSION)
-        throw CKZInvalidMapException();
-    int part = 0;
-    m_iLastPosition = -1;
-    if (version >= 1)
-    {
-        m_iDecisionCounter = ReadInt32(stream);
-        m_iWalkSteps = ReadInt32(stream);
-        m_iFleeSteps = ReadInt32(stream);
-        m_iThreatPosition = ReadInt32(stream);
-        m_iHomePosition = ReadInt32(stream);
-        m_iFleeDirection = ReadInt32(stream);
-    }
-    if (version >= 2)
-    {
-        m_iLastPosition = ReadInt32(stream);
-        part = ReadUInt8(stream);
-    }
-    if (version >= 3)
-    {
-        m_iStuckCounter = ReadInt32(stream);
-        m_iWrongLandCounter = ReadInt32(stream);
-    }
+    CFieldReader reader(stream);
+    Fields(*this, reader);
+    const int part = m_iJobPart;
     // Values that index tables or select behaviour must be ones the animal
     // can hold; anything else is a damaged record.
-    if (m_byKind != EntityKind::ANIMAL || m_byType >= AnimalType::COUNT || m_byDirection >= DIRECTION_COUNT ||
-        m_iFleeDirection < -1 || m_iFleeDirection >= DIRECTION_COUNT)
+    if (m_byKind != EntityKind::ANIMAL || m_byType >= AnimalType::COUNT || m_byDirection >= DIRECTION_COUNT)
         throw CKZInvalidMapException();
     if (g_WorldManager.HasLayers() && !g_WorldManager.IsInside(GetX(), GetY()))
         throw CKZInvalidMapException();
@@ -108,17 +105,8 @@ CLandAnimal::CLandAnimal(std::istream& stream)
 void CLandAnimal::Store(std::ostream& stream) const
 {
     CAnimal::Store(stream);
-    WriteField(stream, VERSION);
-    WriteField(stream, m_iDecisionCounter);
-    WriteField(stream, m_iWalkSteps);
-    WriteField(stream, m_iFleeSteps);
-    WriteField(stream, m_iThreatPosition);
-    WriteField(stream, m_iHomePosition);
-    WriteField(stream, m_iFleeDirection);
-    WriteField(stream, m_iLastPosition);
-    WriteField(stream, uint8_t(m_iJobPart));
-    WriteField(stream, m_iStuckCounter);
-    WriteField(stream, m_iWrongLandCounter);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 void CLandAnimal::BuildJobList()

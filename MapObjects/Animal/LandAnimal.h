@@ -84,6 +84,8 @@ private:
     void EnterGridAndWalker();
     void AfterStandOrIdle();
     bool IsOnRightLand() const;
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
 
     int32_t m_iDecisionCounter = 0;
     int32_t m_iWalkSteps = 0;

@@ -6,7 +6,6 @@
 #include "MapObjects/Animal/AmbientAnimalSpawner.h"
 #include "MapObjects/Entity.h"
 #include "Pathing/GridGeometry.h"
-#include "platform/Lumenforge/ILumenforge.h"
 
 namespace
 {
@@ -23,43 +22,6 @@ public:
         g_WorldManager.SetStaticObjectId(g_WorldManager.GetCellIndex(x, y), uint16_t(id));
     }
     SGfxObjectInfo* GetDrawInfo() override { return nullptr; }
-};
-
-// A view whose centre is a fixed cell; cells within 20 of it are on screen.
-class CView final : public ILumenforge
-{
-public:
-    CView(int x, int y) : m_iX(x), m_iY(y) { m_pPrevious = g_pLumenforge; g_pLumenforge = this; }
-    ~CView() override { g_pLumenforge = m_pPrevious; }
-    bool CanChangeGround(int, int, int) override { return true; }
-    void UpdateWorldPosition(int, int) override {}
-    int GetScreenOffsetsByMapIndices(int x, int y, int& sx, int& sy) override
-    {
-        sx = x;
-        sy = y;
-        return std::abs(x - m_iX) <= 20 && std::abs(y - m_iY) <= 20 ? ScreenResult::ON_SCREEN : ScreenResult::OFF_SCREEN;
-    }
-    void ConvertMapPositionToWorldScreenOffsets(int, int, float&, float&) override {}
-    int GetOutputWidth() override { return 640; }
-    int GetOutputHeight() override { return 480; }
-    uint32_t GetClosestMapPoint(int sx, int sy) override
-    {
-        return sx == 320 && sy == 240 ? PackMapPos(m_iX, m_iY) : 0;
-    }
-    void SetEffectSystemInterfacePtr(IGfxEffects*) override {}
-    void SetGfxLayerAccess(T_GFX_MAP_ELEMENT*, int, int) override {}
-    void SetObjectLayerAccess(TObjectDrawCallback) override {}
-    void SetMiniMapColorCallback(TMiniMapColourCallback) override {}
-    void SetIconCallbacks(TIconRowCallback, TIconIterateCallback) override {}
-    void EnableIconLayer(bool) override {}
-    void SetOwnerIDCallback(TOwnerIdCallback) override {}
-    void SetFoggingFadingStep(int) override {}
-    void SetFoggingUpdateMode(int) override {}
-    void SetFoggingRange(int, int) override {}
-
-private:
-    int m_iX, m_iY;
-    ILumenforge* m_pPrevious;
 };
 
 std::string Amounts(const std::string& keys)
@@ -91,7 +53,7 @@ TEST(AmbientAnimalTest, FlowerCellsFeedButterflies)
     new CFlower(g_pMapObjectMgr->GetFreeEntityId(), 41, 44);
     game.m_ResourceMap.m_Tests.insert({IAIResourceMap::TEST_FLOWERS, 2, 2});
     game.Configure(Amounts("    AMOUNT_BUTTERFLY = 3\r\n"));
-    CView view(40, 40);
+    CTestView view(40, 40);
     game.Init();
     EXPECT_EQ(g_cAnimalMgr.GetFlowerCells(), (std::vector<int32_t>{int32_t(PackMapPos(40, 40)), int32_t(PackMapPos(41, 44))}));
     // As many as there are flower cells when the amount is larger.
@@ -142,7 +104,7 @@ TEST(AmbientAnimalTest, ButterflyOverDarkLandVanishesInSmoke)
     CAnimalGame game(GRASS_AND_LAKE);
     game.Configure(Amounts(""));
     game.Init();
-    CView view(60, 60);
+    CTestView view(60, 60);
     g_cAnimalMgr.CreateButterflyAt(60, 60);
     CAmbientEffectPool& pool = g_cAnimalMgr.GetAmbientPool();
     ASSERT_EQ(Butterflies(pool), 1);
@@ -164,7 +126,7 @@ TEST(AmbientAnimalTest, ExcessButterfliesLeaveOnlyOffScreen)
     game.Init();
     CAmbientEffectPool& pool = g_cAnimalMgr.GetAmbientPool();
     {
-        CView view(60, 60);
+        CTestView view(60, 60);
         for (int i = 0; i < 3; ++i)
             g_cAnimalMgr.CreateButterflyAt(60, 60);
         EXPECT_EQ(g_cAnimalMgr.GetSpawner()->GetExcess(CAmbientAnimalSpawner::BUTTERFLIES), 3);
@@ -172,7 +134,7 @@ TEST(AmbientAnimalTest, ExcessButterfliesLeaveOnlyOffScreen)
             game.Tick();
         EXPECT_EQ(Butterflies(pool), 3);
     }
-    CView away(200, 20);
+    CTestView away(200, 20);
     for (int i = 0; i < 100; ++i)
         game.Tick();
     EXPECT_EQ(Butterflies(pool), 0);
@@ -192,7 +154,7 @@ TEST(AmbientAnimalTest, WaterAnimalsAndFishShowOnlyNearTheView)
     CAmbientEffectPool& pool = g_cAnimalMgr.GetAmbientPool();
     int most = 0;
     {
-        CView overLand(40, 40);
+        CTestView overLand(40, 40);
         for (int i = 0; i < 400; ++i)
         {
             game.Tick();
@@ -200,7 +162,7 @@ TEST(AmbientAnimalTest, WaterAnimalsAndFishShowOnlyNearTheView)
         }
     }
     EXPECT_EQ(most, 0);
-    CView overLake(200, 200);
+    CTestView overLake(200, 200);
     std::set<int> animals;
     for (int i = 0; i < 2000; ++i)
     {

@@ -49,8 +49,11 @@ TEST(AnimalDataTest, FileHasCarriageReturnLineEnds)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(text.empty());
     for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n')
-            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "line end at byte " << i;
+    {
+        if (text[i] != '\n')
+            continue;
+        ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "line end at byte " << i;
+    }
 }
 
 TEST(AnimalDataTest, ValuesAreOnesTheGameCanUse)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -28,6 +29,7 @@
 #include "economy/ESMgr.h"
 #include "logic/GameInfoRecord.h"
 #include "logic/PlayerTables.h"
+#include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "tools/mapmaker/MapSource.h"
 
 class CAnimalFrameTable final : public IGfxFrameCounts
@@ -150,3 +152,30 @@ inline std::string AnimalSection(const char* name, int land, int huntable, int r
            "\r\n    HUNTABLE = " + std::to_string(huntable) + "\r\n    RUNAWAY = " + std::to_string(runaway) +
            "\r\n    RACE = " + std::to_string(race) + "\r\n}\r\n";
 }
+
+// The graphics library looking at a fixed map cell: the centre of the
+// output is that cell, and cells within 20 of it are on screen. Installed
+// for its lifetime.
+class CTestView final : public CHeadlessLumenforge
+{
+public:
+    CTestView(int x, int y) : CHeadlessLumenforge(640, 480), m_iX(x), m_iY(y), m_pPrevious(g_pLumenforge)
+    {
+        g_pLumenforge = this;
+    }
+    ~CTestView() override { g_pLumenforge = m_pPrevious; }
+    int GetScreenOffsetsByMapIndices(int x, int y, int& sx, int& sy) override
+    {
+        sx = x;
+        sy = y;
+        return std::abs(x - m_iX) <= 20 && std::abs(y - m_iY) <= 20 ? ScreenResult::ON_SCREEN : ScreenResult::OFF_SCREEN;
+    }
+    uint32_t GetClosestMapPoint(int sx, int sy) override
+    {
+        return sx == GetOutputWidth() / 2 && sy == GetOutputHeight() / 2 ? PackMapPos(m_iX, m_iY) : 0;
+    }
+
+private:
+    int m_iX, m_iY;
+    ILumenforge* m_pPrevious;
+};

@@ -70,14 +70,18 @@ TEST(LandAnimalLifeTest, DecisionsFollowTheDraw)
         EXPECT_EQ(fox->GetTaskCode(), c.m_byTask) << c.m_uDraw;
         EXPECT_EQ(fox->GetPosition() != int32_t(PackMapPos(30, 30)), c.m_bMoves) << c.m_uDraw;
         if (c.m_byTask == AnimalTask::IDLE)
+        {
             EXPECT_EQ(DelayOf(*fox), fox->GetFrameCount()) << c.m_uDraw;
+        }
         if (c.m_byTask == AnimalTask::STAND)
         {
             EXPECT_GE(DelayOf(*fox), 10) << c.m_uDraw;
             EXPECT_LE(DelayOf(*fox), 13) << c.m_uDraw;
         }
         if (c.m_bMoves)
+        {
             EXPECT_EQ(DelayOf(*fox), CAnimal::SPEED) << c.m_uDraw;
+        }
         g_cAnimalMgr.RemoveAnimal(id);
         g_pMapObjectMgr->DeleteEntity(id);
     }

@@ -221,42 +221,9 @@ struct SRunResult
     int m_iMostAmbient;
 };
 
-class CFixedView final : public ILumenforge
-{
-public:
-    explicit CFixedView(int x, int y) : m_uPoint(PackMapPos(x, y)) {}
-    bool CanChangeGround(int, int, int) override { return true; }
-    void UpdateWorldPosition(int, int) override {}
-    int GetScreenOffsetsByMapIndices(int x, int y, int& sx, int& sy) override
-    {
-        sx = x;
-        sy = y;
-        return std::abs(x - MapPosX(m_uPoint)) < 20 && std::abs(y - MapPosY(m_uPoint)) < 20 ? 3 : 1;
-    }
-    void ConvertMapPositionToWorldScreenOffsets(int, int, float&, float&) override {}
-    int GetOutputWidth() override { return 800; }
-    int GetOutputHeight() override { return 600; }
-    uint32_t GetClosestMapPoint(int, int) override { return m_uPoint; }
-    void SetEffectSystemInterfacePtr(IGfxEffects*) override {}
-    void SetGfxLayerAccess(T_GFX_MAP_ELEMENT*, int, int) override {}
-    void SetObjectLayerAccess(TObjectDrawCallback) override {}
-    void SetMiniMapColorCallback(TMiniMapColourCallback) override {}
-    void SetIconCallbacks(TIconRowCallback, TIconIterateCallback) override {}
-    void EnableIconLayer(bool) override {}
-    void SetOwnerIDCallback(TOwnerIdCallback) override {}
-    void SetFoggingFadingStep(int) override {}
-    void SetFoggingUpdateMode(int) override {}
-    void SetFoggingRange(int, int) override {}
-
-private:
-    uint32_t m_uPoint;
-};
-
 SRunResult RunGame(bool draw, int viewX, int viewY)
 {
-    CFixedView view(viewX, viewY);
-    ILumenforge* previous = g_pLumenforge;
-    g_pLumenforge = &view;
+    CTestView view(viewX, viewY);
     const char* source =
         "size 256\nfill ground 16\nfill height 10\ndisc ground 200 200 30 5\ndisc landflags 40 200 12 64\n";
     SRunResult result;
@@ -289,7 +256,6 @@ SRunResult RunGame(bool draw, int viewX, int viewY)
         result = {game.m_pMgr->GetSyncValue(), game.m_Clock.m_uRandomState, g_cAnimalMgr.StoreText(), most};
         EXPECT_GT(g_cAnimalMgr.GetTotal(), 0);
     }
-    g_pLumenforge = previous;
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "EntityTestFixture.h"
 
+#include <sstream>
+
 #include "AI/EntityAIInfo.h"
 #include "BaseLib/PersistStream.h"
 #include "MapObjects/WorldManager.h"
@@ -346,3 +348,114 @@ TEST_F(BoxSelectionTest, OnlyBoxSelectableUnitsAndBuildingsAreConsidered)
     EXPECT_EQ(g_BoxSelection.m_uFilter, 0x10000u);
 }
 }  // namespace
+
+TEST_F(EntityTest, StoredMovingEntityTextIsFieldForField)
+{
+    CProbeEntity* e = NewProbe(6);
+    e->SetPlayerAndRace(2, 1);
+    e->SetHealth(40);
+    e->SetPosition(int32_t(PackMapPos(3, 5)));
+    e->m_byFrame = 9;
+    e->m_byFrameExtra = 250;
+    e->m_wAnimation = 65535;
+    e->m_awAnimWords[0] = 1;
+    e->m_awAnimWords[1] = 2;
+    e->m_iAnimValue = -5;
+    e->m_byDirection = 3;
+    e->m_byStepRemainder = 255;
+    e->m_byActivity = Activity::WORKING;
+    e->PostEvent(CEntityEvent(3, 1, 2, 3, 4));
+    e->SetWalker(CreateWalking(WalkKind::SHIP, 0).release(), true);
+    CPersistOutStream out;
+    e->Store(out);
+
+    auto field = [](int64_t value) { return " " + std::to_string(value) + " "; };
+    const std::string entity = field(CProbeEntity::CLASS_ID) + field(2) + field(e->GetId()) + field(0) +
+                               field(PackMapPos(3, 5)) + field(40) + field(EntityKind::SETTLER) + field(0x21) +
+                               field(int32_t(e->GetStateFlags())) + field(e->GetSerial());
+    const std::string animated = field(1) + field(9) + field(250) + field(65535) + field(1) + field(2) + field(-5) +
+                                 field(e->GetRingBucket()) + field(1) + " 65  1  3  1  2  3  4 ";
+    std::string walker = field(CWalkingBase::START_TAG) + field(1) + field(WalkKind::SHIP) +
+                         field(static_cast<CWalkingBase*>(e->GetWalker())->GetWalkFlags()) + field(WalkState::STOPPED);
+    for (int i = 0; i < 9; ++i)
+        walker += field(0);
+    walker += field(static_cast<CWalkingBase*>(e->GetWalker())->GetBaseFlags());
+    for (int i = 0; i < 4; ++i)
+        walker += field(0);
+    walker += field(CWalkingBase::END_TAG);
+    const std::string moving = field(1) + field(3) + field(255) + field(10) + field(6) + field(1) + walker;
+    EXPECT_EQ(out.str(), entity + animated + moving);
+}
+
+namespace
+{
+// The stored text with its token at index replaced (every token is
+// framed by one blank on each side).
+std::string WithToken(const std::string& text, size_t index, const std::string& value)
+{
+    std::istringstream in(text);
+    std::string token;
+    std::string result;
+    for (size_t i = 0; in >> token; ++i)
+        result += " " + (i == index ? value : token) + " ";
+    return result;
+}
+}  // namespace
+
+TEST_F(EntityTest, EachPartAcceptsOnlyItsOwnVersionAndItsFlagValues)
+{
+    CProbeEntity* e = NewProbe();
+    CPersistOutStream out;
+    e->Store(out);
+    const std::string good = out.str();
+    const int id = e->GetId();
+    m_pMgr->DeleteEntity(id);
+    ASSERT_EQ(WithToken(good, 0, std::to_string(CProbeEntity::CLASS_ID)), good);
+
+    // Token 1 is the entity's version, 10 the animated part's, 19 the
+    // moving part's, 24 the walker flag.
+    struct SCase
+    {
+        size_t m_uToken;
+        const char* m_pszValue;
+        bool m_bAccepted;
+    };
+    const SCase cases[] = {
+        {1, "2", true},   {1, "1", false},  {1, "3", false},  {10, "1", true}, {10, "0", false},
+        {10, "2", false}, {19, "1", true},  {19, "0", false}, {19, "2", false}, {24, "0", true},
+        {24, "-1", false}, {24, "2", false},
+    };
+    for (const SCase& c : cases)
+    {
+        CPersistInStream in(WithToken(good, c.m_uToken, c.m_pszValue));
+        if (c.m_bAccepted)
+        {
+            EXPECT_NO_THROW(CPersistence::CreateFromStream(in)) << c.m_uToken << " " << c.m_pszValue;
+        }
+        else
+        {
+            EXPECT_THROW(CPersistence::CreateFromStream(in), CKZInvalidMapException)
+                << c.m_uToken << " " << c.m_pszValue;
+        }
+        EXPECT_EQ(m_pMgr->GetEntity(id), nullptr);
+    }
+}
+
+TEST_F(EntityTest, AQueuedEventThatIsNoEventIsDamagedData)
+{
+    CProbeEntity* e = NewProbe();
+    e->PostEvent(CEntityEvent(3));
+    CPersistOutStream out;
+    e->Store(out);
+    const int id = e->GetId();
+    m_pMgr->DeleteEntity(id);
+    std::string text = out.str();
+    const std::string event = " 65  1  3  0  0  0  0 ";
+    ASSERT_NE(text.find(event), std::string::npos);
+    CPersistOutStream task;
+    CEntityTask().Store(task);
+    text.replace(text.find(event), event.size(), task.str());
+    CPersistInStream in(text);
+    EXPECT_THROW(CPersistence::CreateFromStream(in), CKZInvalidMapException);
+    EXPECT_EQ(m_pMgr->GetEntity(id), nullptr);
+}

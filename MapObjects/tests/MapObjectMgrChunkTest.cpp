@@ -196,6 +196,7 @@ TEST_F(MapObjectMgrChunkTest, DamagedChunksAreRejectedBeforeAnythingChanges)
         {"id 0", head + ring(" 1  0 ") + EmptyRing()},
         {"id 65535", head + ring(" 1  65535 ") + EmptyRing()},
         {"placeholder id", head + ring(" 1  3 ") + EmptyRing()},
+        {"last placeholder id", head + ring(" 1  6 ") + EmptyRing()},
         {"duplicate in a bucket", head + ring(" 2  8  8 ") + EmptyRing()},
         {"duplicate across buckets", head + " 32  1  8  1  8 " + std::string(30 * 3, ' ') + EmptyRing()},
         {"duplicate deletion", head + EmptyRing() + ring(" 2  9  9 ")},
@@ -205,6 +206,9 @@ TEST_F(MapObjectMgrChunkTest, DamagedChunksAreRejectedBeforeAnythingChanges)
         {"count past the table", head + ring(" 70000 ") + EmptyRing()},
         {"bucket 32", " 1  7  9  9  12  1  32 " + EmptyRing() + EmptyRing()},
         {"hint 0", " 1  0  9  9  12  1  0 " + EmptyRing() + EmptyRing()},
+        {"hint 65536", " 1  65536  9  9  12  1  0 " + EmptyRing() + EmptyRing()},
+        {"highest mark 65535", " 1  7  9  65535  12  1  0 " + EmptyRing() + EmptyRing()},
+        {"bucket -1", " 1  7  9  9  12  1  -1 " + EmptyRing() + EmptyRing()},
         {"upper mark 65535", " 1  7  65535  9  12  1  0 " + EmptyRing() + EmptyRing()},
         {"cut short", head + ring(" 3  8  9 ")},
         {"not a number", head + " 32  x "},
@@ -245,5 +249,22 @@ TEST_F(MapObjectMgrChunkTest, ValidHandWrittenChunkLoads)
     EXPECT_EQ(m_pMgr->GetSyncValue(), 123456u);
     EXPECT_EQ(m_pMgr->GetCurrentBucket(), 5);
     EXPECT_EQ(m_pMgr->GetUpdateBucket(2), (CMapObjectMgr::TBucket{10, 9}));
+}
+
+TEST_F(MapObjectMgrChunkTest, ValuesAtTheEdgesOfTheirRangesLoad)
+{
+    // Hint 65535, both marks 65534, bucket 31, the first and the last id a
+    // ring can hold.
+    std::string text = " 1  65535  65534  65534  0  0  31  32  2  7  65534 ";
+    for (int i = 1; i < 32; ++i)
+        text += " 0 ";
+    text += EmptyRing();
+    WriteChunkText(text);
+    LoadFromFile();
+    EXPECT_EQ(m_pMgr->GetFreeIdHint(), 65535);
+    EXPECT_EQ(m_pMgr->GetUpperMark(), 65534);
+    EXPECT_EQ(m_pMgr->GetHighestMark(), 65534);
+    EXPECT_EQ(m_pMgr->GetCurrentBucket(), 31);
+    EXPECT_EQ(m_pMgr->GetUpdateBucket(0), (CMapObjectMgr::TBucket{7, 65534}));
 }
 }  // namespace

@@ -76,3 +76,16 @@ TEST_F(CWorldManagerTerritoryTest, AnOwnerKeepsCellsWhereItStillHasInfluence)
     EXPECT_EQ(Owner(40, 60), 1);  // no one's influence there: the cell stays
     EXPECT_FALSE(g_WorldManager.HasFlag(g_WorldManager.GetCellIndex(40, 60), CellFlag::MILITARY));
 }
+
+TEST_F(CWorldManagerTerritoryTest, WithoutASourceNoBuildingIsMannedAndOwnersStay)
+{
+    m_Towers.m_Buildings.push_back({40, 60, 47, 1});
+    g_WorldManager.RecalcTerritoryAround(40, 60);
+    ASSERT_EQ(Owner(50, 60), 1);
+    g_WorldManager.SetMilitarySource(nullptr);
+    g_WorldManager.RecalcTerritoryAround(40, 60);
+    EXPECT_EQ(Owner(50, 60), 1);
+    EXPECT_EQ(Owner(90, 60), 0);
+    EXPECT_FALSE(g_WorldManager.HasFlag(g_WorldManager.GetCellIndex(50, 60), CellFlag::MILITARY));
+    EXPECT_EQ(g_Tiling.GetOwnerLandCells(1), 4000);
+}

@@ -6,7 +6,9 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
+#include "MapObjects/WorldGraphics.h"
 #include "MapObjects/WorldManager.h"
+#include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 #include "logic/GameType.h"
@@ -223,21 +225,31 @@ TEST_F(CWorldManagerTest, IconLayerRejectsRecordsOutsideTheMap)
         uint32_t m_uColumn;
         uint32_t m_uRow;
     };
-    const std::vector<std::vector<SRecord>> bad = {
-        {{5, 16, 0}, {0, 0, 0}},  // column outside
-        {{5, 0, 16}, {0, 0, 0}},  // row outside
-        {{5, 1, 1}},              // no closing record
+    struct SCase
+    {
+        std::vector<SRecord> m_Records;
+        size_t m_uCut;  // bytes taken off the end
+        bool m_bAccepted;
     };
-    for (const auto& records : bad)
+    const SCase cases[] = {
+        {{{5, 15, 15}, {0, 0, 0}}, 0, true},   // last column and row
+        {{{5, 16, 0}, {0, 0, 0}}, 0, false},   // column outside
+        {{{5, 0, 16}, {0, 0, 0}}, 0, false},   // row outside
+        {{{5, 1, 1}}, 0, false},               // no closing record
+        {{{5, 1, 1}, {0, 0, 0}}, 11, true},    // the closing record counts by its value byte
+        {{{5, 1, 1}}, 1, false},               // a record cut short
+    };
+    for (const SCase& c : cases)
     {
         std::vector<uint8_t> bytes;
-        for (const SRecord& r : records)
+        for (const SRecord& r : c.m_Records)
         {
             const uint8_t record[12] = {r.m_byValue, 0, 0, 0,
                                         uint8_t(r.m_uColumn), uint8_t(r.m_uColumn >> 8), 0, 0,
                                         uint8_t(r.m_uRow), uint8_t(r.m_uRow >> 8), 0, 0};
             bytes.insert(bytes.end(), record, record + 12);
         }
+        bytes.resize(bytes.size() - c.m_uCut);
         {
             KZ::CMapFile file;
             file.Open(saved, KZ::CMapFile::OPEN_WRITE, false);
@@ -246,7 +258,18 @@ TEST_F(CWorldManagerTest, IconLayerRejectsRecordsOutsideTheMap)
         }
         KZ::CMapFile file;
         file.Open(saved, KZ::CMapFile::OPEN_READ, true);
-        EXPECT_THROW(g_WorldManager.GetIconLayer()->Load(file, WorldChunk::ICONS), CKZInvalidMapException);
+        CHelperObjMap& icons = *g_WorldManager.GetIconLayer();
+        if (c.m_bAccepted)
+        {
+            ASSERT_NO_THROW(icons.Load(file, WorldChunk::ICONS)) << bytes.size();
+            const SRecord& first = c.m_Records[0];
+            icons.SelectRow(int(first.m_uRow));
+            EXPECT_EQ(icons.GetInRow(int(first.m_uColumn)), first.m_byValue);
+        }
+        else
+        {
+            EXPECT_THROW(icons.Load(file, WorldChunk::ICONS), CKZInvalidMapException) << bytes.size();
+        }
     }
 }
 
@@ -284,6 +307,41 @@ TEST_F(CWorldManagerTest, WalkingWearsGrassIntoPaths)
     const int water = w.GetCellIndex(5, 5);
     w.IncreaseWalkCount(water);
     EXPECT_EQ(w.GetWalkCountLayer()->GetWalkCount(size_t(water)), 0);
+}
+
+// Beside water a walked cell still gets the path's move cost, but keeps its
+// ground; a graphics library handed the rule answers exactly as the world
+// decides, for every cell and ground type.
+TEST_F(CWorldManagerTest, GroundChangesFollowTheSimulationsRuleWithOrWithoutALibrary)
+{
+    BuildFrom(WriteMap("size 16\nfill ground 16\ncell ground 5 5 5\ncell ground 9 3 80\n", "wm_rule.map"), 16);
+    CWorldManager& w = g_WorldManager;
+    const int shore = w.GetCellIndex(6, 5);
+    for (int i = 0; i < 15; ++i)
+        w.IncreaseWalkCount(shore);
+    EXPECT_EQ(w.GetGroundType(shore), 16);
+    EXPECT_EQ(w.GetWalkCountLayer()->GetMoveCost(size_t(shore)), MoveCost::WORN_PATH);
+
+    CHeadlessLumenforge gfx;
+    gfx.SetGroundChangeRule(&WorldGraphics::CanChangeGround);
+    g_pLumenforge = &gfx;
+    int allowed = 0;
+    for (int y = -1; y <= 16; ++y)
+        for (int x = -1; x <= 16; ++x)
+            for (int type : {5, 16, 17, 28, 29, 80})
+            {
+                const bool rule = WorldGraphics::CanChangeGround(x, y, type);
+                EXPECT_EQ(gfx.CanChangeGround(x, y, type), rule) << x << "," << y << " " << type;
+                allowed += rule;
+            }
+    g_pLumenforge = nullptr;
+    // 14 by 14 inner cells less the water, its six shore cells and the rock,
+    // each for the four walkable land types.
+    EXPECT_EQ(allowed, (14 * 14 - 8) * 4);
+    const int grass = w.GetCellIndex(10, 10);
+    for (int i = 0; i < 10; ++i)
+        w.IncreaseWalkCount(grass);
+    EXPECT_EQ(w.GetGroundType(grass), 28);
 }
 
 TEST_F(CWorldManagerTest, GroundChangesBlockAndRetile)

@@ -4,7 +4,7 @@
 
 #include "Pathing/AStar64.h"
 #include "Pathing/PathServices.h"
-#include "Pathing/ShipGrid.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "PathEntityFixture.h"
 #include "PathMapFixture.h"
 

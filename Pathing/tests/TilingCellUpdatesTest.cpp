@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "Pathing/ShipGrid.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/tests/WorldFixture.h"
 
 namespace
@@ -85,6 +85,52 @@ SSnapshot Take(const CTiling& tiling, const T_GFX_MAP_ELEMENT* render, int cells
         s.m_aiOwnerLand[p] = tiling.GetOwnerLandCells(p);
     return s;
 }
+// The tiling after cell changes must equal the same map built whole.
+void ExpectSameAsFullBuild()
+{
+    const int width = g_WorldManager.GetWidth();
+    ASSERT_TRUE(g_Tiling.CheckArena());
+    const int cells = g_WorldManager.GetCellCount();
+    const SSnapshot changed = Take(g_Tiling, g_WorldManager.GetRenderLayer()->GetCells(), cells);
+
+    // Economy sizes agree with what the sector manager was told.
+    for (int cell = 0; cell < cells; ++cell)
+    {
+        if (changed.m_aiEco[size_t(cell)])
+        {
+            ASSERT_EQ(g_ESMgr.GetCellCount(changed.m_aiEco[size_t(cell)]),
+                      g_Tiling.GetEcoSectorSize(changed.m_aiEco[size_t(cell)]));
+        }
+    }
+
+    // The same map built whole by a second tiling.
+    std::vector<T_GFX_MAP_ELEMENT> render(g_WorldManager.GetRenderLayer()->GetCells(),
+                                          g_WorldManager.GetRenderLayer()->GetCells() + cells);
+    for (auto& r : render)
+        r.m_byGfxInfo = 0;
+    std::vector<uint8_t> flags(g_WorldManager.GetFlagLayer()->GetCells(),
+                               g_WorldManager.GetFlagLayer()->GetCells() + cells);
+    std::vector<uint16_t> land(size_t(cells), 0);
+    std::vector<uint16_t> clearance(size_t(cells), 0);
+    std::vector<uint8_t> scratch(size_t(cells), 0);
+    for (int cell = 0; cell < cells; ++cell)
+        land[size_t(cell)] = uint16_t(g_Tiling.GetCellOwner(cell));
+    auto whole = std::make_unique<CTiling>();
+    whole->Init(width, render.data(), flags.data(), land.data(), clearance.data(), scratch.data(), false);
+    const SSnapshot built = Take(*whole, render.data(), cells);
+    whole->Done();
+
+    EXPECT_TRUE(SamePartition(changed.m_aiLandTile, built.m_aiLandTile, "land tiles"));
+    EXPECT_TRUE(SamePartition(changed.m_aiClearanceTile, built.m_aiClearanceTile, "clearance tiles"));
+    EXPECT_TRUE(SamePartition(changed.m_aiWalk, built.m_aiWalk, "walkable sectors"));
+    EXPECT_TRUE(SamePartition(changed.m_aiClearanceWalk, built.m_aiClearanceWalk, "clearance sectors"));
+    EXPECT_TRUE(SamePartition(changed.m_aiEco, built.m_aiEco, "economy sectors"));
+    EXPECT_EQ(changed.m_aiOwner, built.m_aiOwner);
+    EXPECT_EQ(changed.m_aiBorder, built.m_aiBorder);
+    EXPECT_EQ(changed.m_aiSizes, built.m_aiSizes);
+    for (int p = 0; p <= 8; ++p)
+        EXPECT_EQ(changed.m_aiOwnerLand[p], built.m_aiOwnerLand[p]) << "player " << p;
+}
 
 class CTilingCellUpdatesTest : public ::testing::Test
 {
@@ -114,47 +160,40 @@ TEST_F(CTilingCellUpdatesTest, IncrementalChangesAgreeWithAFullBuild)
             default: g_Tiling.SetCellOwner(x, y, Random(4)); break;
             }
         }
-        ASSERT_TRUE(g_Tiling.CheckArena());
-        const int cells = g_WorldManager.GetCellCount();
-        const SSnapshot changed = Take(g_Tiling, g_WorldManager.GetRenderLayer()->GetCells(), cells);
-
-        // Economy sizes agree with what the sector manager was told.
-        for (int cell = 0; cell < cells; ++cell)
-        {
-            if (changed.m_aiEco[size_t(cell)])
-            {
-                ASSERT_EQ(g_ESMgr.GetCellCount(changed.m_aiEco[size_t(cell)]),
-                          g_Tiling.GetEcoSectorSize(changed.m_aiEco[size_t(cell)]));
-            }
-        }
-
-        // The same map built whole by a second tiling.
-        std::vector<T_GFX_MAP_ELEMENT> render(g_WorldManager.GetRenderLayer()->GetCells(),
-                                              g_WorldManager.GetRenderLayer()->GetCells() + cells);
-        for (auto& r : render)
-            r.m_byGfxInfo = 0;
-        std::vector<uint8_t> flags(g_WorldManager.GetFlagLayer()->GetCells(),
-                                   g_WorldManager.GetFlagLayer()->GetCells() + cells);
-        std::vector<uint16_t> land(size_t(cells), 0);
-        std::vector<uint16_t> clearance(size_t(cells), 0);
-        std::vector<uint8_t> scratch(size_t(cells), 0);
-        for (int cell = 0; cell < cells; ++cell)
-            land[size_t(cell)] = uint16_t(g_Tiling.GetCellOwner(cell));
-        auto whole = std::make_unique<CTiling>();
-        whole->Init(width, render.data(), flags.data(), land.data(), clearance.data(), scratch.data(), false);
-        const SSnapshot built = Take(*whole, render.data(), cells);
-        whole->Done();
-
-        EXPECT_TRUE(SamePartition(changed.m_aiLandTile, built.m_aiLandTile, "land tiles"));
-        EXPECT_TRUE(SamePartition(changed.m_aiClearanceTile, built.m_aiClearanceTile, "clearance tiles"));
-        EXPECT_TRUE(SamePartition(changed.m_aiWalk, built.m_aiWalk, "walkable sectors"));
-        EXPECT_TRUE(SamePartition(changed.m_aiClearanceWalk, built.m_aiClearanceWalk, "clearance sectors"));
-        EXPECT_TRUE(SamePartition(changed.m_aiEco, built.m_aiEco, "economy sectors"));
-        EXPECT_EQ(changed.m_aiOwner, built.m_aiOwner);
-        EXPECT_EQ(changed.m_aiBorder, built.m_aiBorder);
-        EXPECT_EQ(changed.m_aiSizes, built.m_aiSizes);
-        for (int p = 0; p <= 8; ++p)
-            EXPECT_EQ(changed.m_aiOwnerLand[p], built.m_aiOwnerLand[p]) << "player " << p;
+        ExpectSameAsFullBuild();
         TearDownWorld();
     }
+}
+
+// Owner changes apply on the map's outermost rows and columns too, beside
+// blocked land that reaches in from the edge; the tiling must still equal a
+// full build of the changed map.
+TEST_F(CTilingCellUpdatesTest, OwnerChangesOnTheMapEdgeAgreeWithAFullBuild)
+{
+    BuildWorld(MIXED + std::string("rect cellflags 0 0 3 1 1\nrect cellflags 62 30 63 34 1\n"));
+    const int width = g_WorldManager.GetWidth();
+    const int last = width - 1;
+    for (int i = 0; i < width; ++i)
+    {
+        const int owner = 1 + i / 16 % 3;
+        g_Tiling.SetCellOwner(i, 0, owner);
+        g_Tiling.SetCellOwner(i, last, owner);
+        g_Tiling.SetCellOwner(0, i, 4 - owner);
+        g_Tiling.SetCellOwner(last, i, 4 - owner);
+    }
+    EXPECT_EQ(g_Tiling.GetCellOwner(Cell(20, 0)), 2);
+    EXPECT_EQ(g_Tiling.GetCellOwner(Cell(0, 20)), 2);
+    EXPECT_EQ(g_Tiling.GetCellOwner(Cell(last, 40)), 1);
+    EXPECT_EQ(g_Tiling.GetCellOwner(Cell(2, 1)), 0);  // blocked, not on the edge
+    // The outermost rows and columns are blocked: they take the owner number
+    // only, beside the tiles of the free cells next to them.
+    EXPECT_EQ(g_Tiling.GetLandTile(Cell(20, 0)), 2);
+    EXPECT_EQ(g_Tiling.GetEcoSector(Cell(20, 0)), 0);
+    EXPECT_EQ(g_Tiling.GetCellOwner(Cell(20, 1)), 0);
+    ExpectSameAsFullBuild();
+    // Back to no owner along the bottom row.
+    for (int i = 0; i < width; ++i)
+        g_Tiling.SetCellOwner(i, last, 0);
+    EXPECT_EQ(g_Tiling.GetCellOwner(Cell(20, last)), 0);
+    ExpectSameAsFullBuild();
 }

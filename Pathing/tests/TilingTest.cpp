@@ -282,3 +282,25 @@ rect owner 2 2 60 60 1
     // Queries still work on the compacted links.
     EXPECT_TRUE(g_Tiling.AreBlocksLandLinked(1, 1, 2, 1));
 }
+
+// A tile's position is the centroid of its cells (offsets in the block
+// averaged and truncated) when that cell is in the tile, else the nearest
+// cell of the tile along the spiral around the centroid.
+TEST_F(CTilingTest, TilePositionsAreTheCentroidOrTheNearestCellOfTheTile)
+{
+    // Block (1, 1): an 8 by 8 square of player 2 in the middle of a ring of
+    // player 1 whose centroid, (7, 7) in the block, lies in the square.
+    // Block (0, 1): an 8 by 8 square of player 1 in its lower right corner.
+    BuildWorld("size 64\nfill ground 16\nrect owner 16 16 31 31 1\nrect owner 20 20 27 27 2\n"
+               "rect owner 8 24 15 31 1\n");
+    auto position = [](int x, int y) {
+        const uint32_t p = g_Tiling.GetTile(g_Tiling.GetLandTile(Cell(x, y))).m_uPosition;
+        return std::pair{int(p & 0xFFFF), int(p >> 16)};
+    };
+    EXPECT_EQ(position(21, 26), std::pair(23, 23));  // the square: lx, ly 4..11 average 7.5
+    EXPECT_EQ(position(10, 30), std::pair(11, 27));  // lx 8..15, ly 8..15: 11.5, 11.5
+    EXPECT_EQ(position(40, 40), std::pair(39, 39));  // a whole grass block: 7.5, 7.5
+    const auto [rx, ry] = position(16, 16);          // the ring
+    EXPECT_EQ(g_Tiling.GetLandTile(Cell(rx, ry)), g_Tiling.GetLandTile(Cell(16, 16)));
+    EXPECT_EQ(GetHexDistance(rx - 23, ry - 23), 4);  // the square reaches 4 cells from (23, 23)
+}

@@ -8,7 +8,7 @@
 #include "BaseLib/PersistStream.h"
 #include "Pathing/AStarTiling.h"
 #include "Pathing/PathServices.h"
-#include "Pathing/ShipGrid.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/WalkingBase.h"
 #include "PathEntityFixture.h"
 #include "PathMapFixture.h"
@@ -446,5 +446,36 @@ TEST(WalkingOnTestMapTest, CrossingWalkersRepeatExactlyOnTheShippedMap)
             first = results;
         else
             EXPECT_EQ(results, first);
+    }
+}
+
+TEST_F(WalkingTest, StoredWalkStateMustBeOneOfTheTenStates)
+{
+    P map(64);
+    const std::string good = Stored(*CreateWalking(WalkKind::NORMAL, 1));
+    // Token 4, after the start tag, the version, the kind and the flags.
+    auto withState = [&good](const std::string& state) {
+        std::istringstream in(good);
+        std::string token;
+        std::string text;
+        for (int i = 0; in >> token; ++i)
+            text += " " + (i == 4 ? state : token) + " ";
+        return text;
+    };
+    ASSERT_EQ(withState(std::to_string(WalkState::STOPPED)), good);
+    for (const auto& [state, accepted] : {std::pair{"0", true}, std::pair{"9", true}, std::pair{"-1", false},
+                                           std::pair{"10", false}, std::pair{"99", false}})
+    {
+        CPersistInStream in(withState(state));
+        if (accepted)
+        {
+            const auto loaded = LoadWalking(in);
+            ASSERT_TRUE(loaded) << state;
+            EXPECT_EQ(loaded->GetWalkState(), std::stoi(state));
+        }
+        else
+        {
+            EXPECT_THROW(LoadWalking(in), CKZInvalidMapException) << state;
+        }
     }
 }

@@ -2,13 +2,15 @@
 // schedule themselves again, and refiling entities in the position grid
 // under the same load. Items processed are wake-ups (or refilings), so the
 // reported rate is the cost per wake-up and should stay flat as the count
-// grows.
+// grows. The ring runs over entities made with plain new and over entities
+// taken from a block pool, as settlers and piles are.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "BaseLib/BlockPool.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/MovingEntity.h"
@@ -28,17 +30,35 @@ private:
     int m_iDelay;
 };
 
+// The same entity from a block pool of 32 blocks a chunk, the settlers' and
+// piles' allocation.
+class CPooledTickingEntity : public CTickingEntity
+{
+public:
+    using CTickingEntity::CTickingEntity;
+    static void* operator new(size_t size) { return s_Pool.CBlockPool::Alloc(size); }
+    static void operator delete(void* block) { s_Pool.Free(block); }
+
+private:
+    static TBlockPool<CTickingEntity, 32> s_Pool;
+};
+TBlockPool<CTickingEntity, 32> CPooledTickingEntity::s_Pool;
+
+enum EAlloc { PLAIN_NEW, BLOCK_POOL };
+
 // A running game with count entities scheduled with the given delay.
 struct SWorld
 {
-    SWorld(int count, int delay)
+    SWorld(int count, int delay, int alloc = PLAIN_NEW)
     {
         g_pGameInfoRecord = &m_Clock;
         ResetEntityGrid();
         m_pMgr = std::make_unique<CMapObjectMgr>();
         for (int i = 0; i < count; ++i)
         {
-            auto* e = new CTickingEntity(m_pMgr->GetFreeEntityId(), delay);
+            const int id = m_pMgr->GetFreeEntityId();
+            CTickingEntity* e =
+                alloc == BLOCK_POOL ? new CPooledTickingEntity(id, delay) : new CTickingEntity(id, delay);
             e->ScheduleUpdate(1 + i % delay);
             m_Entities.push_back(e);
         }
@@ -55,27 +75,36 @@ struct SWorld
     std::vector<CTickingEntity*> m_Entities;
 };
 
+void Counts(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"count", "pool"});
+    for (int alloc : {PLAIN_NEW, BLOCK_POOL})
+        for (int count : {10000, 30000, 60000})
+            b->Args({count, alloc});
+    b->Unit(benchmark::kMicrosecond);
+}
+
 // Every entity wakes every tick.
 void BM_RingTickEveryEntity(benchmark::State& state)
 {
-    SWorld world(int(state.range(0)), 1);
+    SWorld world(int(state.range(0)), 1, int(state.range(1)));
     for (auto _ : state)
         world.m_pMgr->LogicUpdate();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RingTickEveryEntity)->Arg(10000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RingTickEveryEntity)->Apply(Counts);
 
 // Entities spread over the whole ring, each waking every 31 ticks: a
 // tick wakes one bucket's share; measured over a full turn of the ring.
 void BM_RingTurnSpreadOverBuckets(benchmark::State& state)
 {
-    SWorld world(int(state.range(0)), CMapObjectMgr::MAX_DELAY);
+    SWorld world(int(state.range(0)), CMapObjectMgr::MAX_DELAY, int(state.range(1)));
     for (auto _ : state)
         for (int t = 0; t < CMapObjectMgr::MAX_DELAY; ++t)
             world.m_pMgr->LogicUpdate();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RingTurnSpreadOverBuckets)->Arg(10000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RingTurnSpreadOverBuckets)->Apply(Counts);
 
 // Every entity takes one step and is refiled: a step east, and back west
 // on the next pass, so a sixteenth of the steps cross a block border.

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "libs/support/CFixedText.h"
+#include "libs/support/FixedText.h"
 #include "libs/support/ErrorMode.h"
 #include "libs/support/DevelopmentMachine.h"
 #include "libs/support/Tallowkit.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "libs/support/CVHMemoryException.h"
+#include "libs/support/VHMemoryException.h"
 #include "libs/support/MemoryHooks.h"
 #include "libs/support/Tallowkit.h"
 

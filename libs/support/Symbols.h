@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "libs/support/CFixedText.h"
+#include "libs/support/FixedText.h"
 
 namespace TallowkitLib {
 

@@ -1,5 +1,6 @@
 // Trace output: levels, the line format, and the exported trace functions.
 
+#include <array>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -7,7 +8,7 @@
 
 #include "libs/support/DevelopmentMachine.h"
 #include "libs/support/Tallowkit.h"
-#include "libs/support/TLateObject.h"
+#include "libs/support/LateObject.h"
 #include "libs/support/TextCopy.h"
 #include "libs/support/TraceState.h"
 #include "platform/os/Sinks.h"
@@ -29,8 +30,11 @@ constexpr uint32_t DEVELOPER_FLAG_PLAIN_LINES = 1;
 constinit TLateObject<CTallowkitTraceFile> g_traceFile;
 constinit std::atomic<CTallowkitTraceFile*> g_pTraceFile{nullptr};
 constinit TLateObject<ksos::CCriticalSection> g_traceLock;
-// Single bytes read and changed by any thread without the trace lock.
-constinit std::atomic<unsigned char> g_aLevelStates[TALLOWKIT_LEVEL_COUNT];
+// Single bytes read and changed by any thread without the trace lock. A
+// std::array, so a level number past the table stops the program in every
+// build (the library is built with the standard library's index checks)
+// instead of reading a neighbouring byte.
+constinit std::array<std::atomic<unsigned char>, TALLOWKIT_LEVEL_COUNT> g_aLevelStates{};
 
 void InitialiseLevels() {
     for (uint32_t level = 0; level < TALLOWKIT_LEVEL_COUNT; ++level) {

@@ -2,7 +2,7 @@
 // The per-library trace state: the trace file object, the lock that keeps
 // lines whole, and the level table.
 
-#include "libs/support/CTallowkitTraceFile.h"
+#include "libs/support/TallowkitTraceFile.h"
 
 namespace TallowkitLib {
 

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "platform/os/File.h"
-#include "platform/os/TNeverDestroyed.h"
+#include "platform/os/NeverDestroyed.h"
 
 namespace ksos {
 

@@ -1,7 +1,7 @@
 #include "tools/chunktool/ChunkListing.h"
 
 #include "BaseLib/KZInvalidMapException.h"
-#include "libs/support/CVHFileException.h"
+#include "libs/support/VHFileException.h"
 #include "platform/os/FileProblem.h"
 
 #include <iomanip>

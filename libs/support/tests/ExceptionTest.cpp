@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "libs/support/CVHException.h"
-#include "libs/support/CVHFileException.h"
-#include "libs/support/CVHMemoryException.h"
+#include "libs/support/VHException.h"
+#include "libs/support/VHFileException.h"
+#include "libs/support/VHMemoryException.h"
 #include "libs/support/Tallowkit.h"
 #include "libs/support/tests/ProbeRunner.h"
 

@@ -1,4 +1,4 @@
-#include "libs/support/CTallowkitLogFile.h"
+#include "libs/support/TallowkitLogFile.h"
 
 #include <gtest/gtest.h>
 

@@ -36,8 +36,7 @@ TEST(HeadlessLumenforgeTest, ClosestMapPointInvertsTheProjection)
 TEST(HeadlessLumenforgeTest, RecordsCallsAndKeepsWhatItIsHanded)
 {
     CHeadlessLumenforge gfx;
-    gfx.SetGroundChangesAllowed(false);
-    EXPECT_FALSE(gfx.CanChangeGround(3, 4, 28));
+    EXPECT_FALSE(gfx.CanChangeGround(3, 4, 28));  // no rule handed over yet
     gfx.UpdateWorldPosition(3, 4);
     gfx.SetFoggingRange(2, 9);
     gfx.EnableIconLayer(true);
@@ -49,3 +48,13 @@ TEST(HeadlessLumenforgeTest, RecordsCallsAndKeepsWhatItIsHanded)
     EXPECT_TRUE(gfx.IsIconLayerEnabled());
 }
 }  // namespace
+
+TEST(HeadlessLumenforgeTest, AnswersGroundChangesWithTheRuleItIsHanded)
+{
+    CHeadlessLumenforge gfx;
+    gfx.SetGroundChangeRule([](int x, int y, int groundType) { return x == 3 && y == 4 && groundType == 28; });
+    EXPECT_TRUE(gfx.CanChangeGround(3, 4, 28));
+    EXPECT_FALSE(gfx.CanChangeGround(3, 4, 29));
+    EXPECT_FALSE(gfx.CanChangeGround(4, 4, 28));
+    EXPECT_EQ(gfx.GetCalls().size(), 3u);
+}

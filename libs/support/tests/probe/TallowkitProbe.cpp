@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "libs/support/CVHException.h"
-#include "libs/support/CVHFileException.h"
-#include "libs/support/CVHMemoryException.h"
+#include "libs/support/VHException.h"
+#include "libs/support/VHFileException.h"
+#include "libs/support/VHMemoryException.h"
 #include "libs/support/Tallowkit.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -176,6 +176,29 @@ int Lines() {
     return 0;
 }
 
+// Every level number up to one past the table as the library starts, then
+// the last level and the one past it after enabling and after disabling
+// both.
+int Levels() {
+    TallowkitSmartOpenTraceFile(nullptr, "Levels");
+    char text[32];
+    for (uint32_t level = 0; level <= TALLOWKIT_LEVEL_COUNT; ++level) {
+        std::snprintf(text, sizeof text, "level %u", level);
+        TallowkitTracePrint(TALLOWKIT_LEVEL_RAW | level, text);
+    }
+    for (uint32_t level : {TALLOWKIT_LEVEL_COUNT - 1, TALLOWKIT_LEVEL_COUNT}) {
+        TallowkitEnableTraceLevel(level);
+        std::snprintf(text, sizeof text, "enabled %u", level);
+        TallowkitTracePrint(TALLOWKIT_LEVEL_RAW | level, text);
+    }
+    for (uint32_t level : {TALLOWKIT_LEVEL_COUNT - 1, TALLOWKIT_LEVEL_COUNT}) {
+        TallowkitDisableTraceLevel(level);
+        std::snprintf(text, sizeof text, "disabled %u", level);
+        TallowkitTracePrint(TALLOWKIT_LEVEL_RAW | level, text);
+    }
+    return 0;
+}
+
 // Every level the reservation hands out in a fresh process, up to the
 // answer that none is left.
 int ReserveAll() {
@@ -210,6 +233,7 @@ int main(int argc, char** argv) {
     if (command == "vhmalloc") return OutOfMemory(false);
     if (command == "new") return OutOfMemory(true);
     if (command == "lines") return Lines();
+    if (command == "levels") return Levels();
     if (command == "reserve") return ReserveAll();
     std::fprintf(stderr, "unknown command\n");
     return 2;

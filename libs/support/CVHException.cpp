@@ -1,8 +1,0 @@
-#include "libs/support/CVHException.h"
-
-CVHException::CVHException() = default;
-CVHException::CVHException(const CVHException&) = default;
-CVHException& CVHException::operator=(const CVHException&) = default;
-CVHException::~CVHException() = default;
-
-bool CVHException::GetErrorMessage(char*, unsigned) { return false; }

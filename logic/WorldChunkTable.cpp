@@ -1,0 +1,212 @@
+#include "logic/WorldChunkTable.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "BaseLib/IKZChunkObject.h"
+#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/MapFile.h"
+#include "BaseLib/TraceF.h"
+#include "MapObjects/Effects/Effects.h"
+#include "MapObjects/FutureEvents.h"
+#include "MapObjects/GroupMgr.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/PileMgr.h"
+#include "MapObjects/WorldManager.h"
+#include "Pathing/Fogging.h"
+
+namespace
+{
+void StoreWorldMap(KZ::CMapFile& file)
+{
+    g_WorldManager.SaveMap(file);
+}
+
+void LoadWorldMap(KZ::CMapFile& file, const SWorldLoadArgs& args)
+{
+    g_WorldManager.LoadMap(file, args.m_iMapSize);
+}
+
+void StoreMapObjectMgr(KZ::CMapFile& file)
+{
+    RequireMapObjectMgr().Store(file);
+}
+
+void LoadMapObjectMgr(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    RequireMapObjectMgr().Load(file);
+}
+
+// The fog is saved as a chunk object through its own interface.
+class CFogChunkObject : public IKZChunkObject
+{
+public:
+    CFogChunkObject()
+    {
+        if (!g_pFogging)
+            throw CKZInvalidMapException();
+    }
+    void Load(IKZChunk& chunk) override { g_pFogging->Load(chunk); }
+    void Save(IKZChunk& chunk) override { g_pFogging->Save(chunk); }
+};
+
+void StoreFog(KZ::CMapFile& file)
+{
+    CFogChunkObject fog;
+    file.SaveChunkObject(uint16_t(CFogging::CHUNK_ID), 0, fog);
+}
+
+void LoadFog(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    CFogChunkObject fog;
+    file.LoadChunkObject(uint16_t(CFogging::CHUNK_ID), 0, fog, false);
+}
+
+// The effects are saved as a chunk object of their own; a world without
+// them cannot be saved or loaded.
+CEffects& RequireEffects()
+{
+    CEffects* effects = CEffects::GetEffects();
+    if (!effects)
+        throw CKZInvalidMapException();
+    return *effects;
+}
+
+void StoreEffects(KZ::CMapFile& file)
+{
+    file.SaveChunkObject(uint16_t(CEffects::CHUNK_ID), 0, RequireEffects());
+}
+
+void LoadEffects(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    file.LoadChunkObject(uint16_t(CEffects::CHUNK_ID), 0, RequireEffects(), false);
+}
+
+// The future events live as long as a game; a store or load without
+// them is a broken life cycle.
+CFutureEvents& RequireFutureEvents()
+{
+    if (!g_pFutureEvents)
+        throw CKZInvalidMapException();
+    return *g_pFutureEvents;
+}
+
+void StoreFutureEvents(KZ::CMapFile& file)
+{
+    file.SaveChunkObject(uint16_t(CFutureEvents::CHUNK_ID), 0, RequireFutureEvents());
+}
+
+void LoadFutureEvents(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    file.LoadChunkObject(uint16_t(CFutureEvents::CHUNK_ID), 0, RequireFutureEvents(), false);
+}
+
+void StorePiles(KZ::CMapFile& file)
+{
+    g_cPileMgr.Store(file);
+}
+
+void LoadPiles(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    g_cPileMgr.Load(file);
+}
+
+void StoreGroups(KZ::CMapFile& file)
+{
+    file.SaveChunkObject(uint16_t(CGroupMgr::CHUNK_ID), 0, g_cGroupMgr);
+}
+
+void LoadGroups(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    file.LoadChunkObject(uint16_t(CGroupMgr::CHUNK_ID), 0, g_cGroupMgr, false);
+}
+
+constexpr uint16_t WORLD_MAP_CHUNKS[] = {
+    WorldChunk::RENDER,    WorldChunk::STATIC_OBJECTS, WorldChunk::MOVING_ENTITIES, WorldChunk::ICONS,
+    WorldChunk::FLAGS,     WorldChunk::TILES,          WorldChunk::TILING_WORK,     WorldChunk::RESOURCES,
+    WorldChunk::WALK_COUNTS, WorldChunk::OWNERS};
+constexpr uint16_t MAP_OBJECT_MGR_CHUNKS[] = {CMapObjectMgr::CHUNK_ID};
+constexpr uint16_t FOG_CHUNKS[] = {CFogging::CHUNK_ID};
+constexpr uint16_t EFFECTS_CHUNKS[] = {CEffects::CHUNK_ID};
+constexpr uint16_t FUTURE_EVENT_CHUNKS[] = {CFutureEvents::CHUNK_ID};
+constexpr uint16_t PILE_CHUNKS[] = {PileMgr::CHUNK_ID};
+constexpr uint16_t GROUP_CHUNKS[] = {CGroupMgr::CHUNK_ID};
+
+// The rows in the saved game's order. The steps are those of the whole
+// saved game, so the gaps are the parts not built yet: 1 general
+// information, 2 logos, 3 logic ring, 7 computer players, 8 sectors, 10
+// decorations, 12 animals, 13 buildings, 14 settlers, 15 vehicles, 16
+// script, 17 players, 18 and 19 statistics, 22 trade; and when loading 2
+// sectors, 5 animals, 6 trade, 7 buildings, 8 settlers, 9 vehicles, 12
+// decorations, 13 script, 14 players, 15 statistics, 18 computer players.
+// A saved game without piles loads without them.
+constexpr SWorldChunkRow WORLD_ROWS[] = {
+    {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
+    {"g_pFutureEvents", FUTURE_EVENT_CHUNKS, 5, 10, true, &StoreFutureEvents, &LoadFutureEvents},
+    {"GAME_CHUNK_EFFECTS", EFFECTS_CHUNKS, 6, 11, false, &StoreEffects, &LoadEffects},
+    {"g_pMapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
+    {"g_cPileMgr", PILE_CHUNKS, 11, 4, false, &StorePiles, &LoadPiles},
+    {"g_cGroupMgr", GROUP_CHUNKS, 20, 16, true, &StoreGroups, &LoadGroups},
+    {"GAME_CHUNK_FOGMAP", FOG_CHUNKS, 21, 17, true, &StoreFog, &LoadFog},
+};
+
+std::vector<const SWorldChunkRow*> Sorted(std::span<const SWorldChunkRow> rows, int SWorldChunkRow::*step)
+{
+    std::vector<const SWorldChunkRow*> order;
+    for (const SWorldChunkRow& row : rows)
+    {
+        if (row.*step < 0 || (step == &SWorldChunkRow::m_iSaveStep && row.*step == 0))
+            throw std::logic_error("world chunk row without a step");
+        if (row.*step > 0)
+            order.push_back(&row);
+    }
+    std::sort(order.begin(), order.end(),
+              [step](const SWorldChunkRow* a, const SWorldChunkRow* b) { return a->*step < b->*step; });
+    for (size_t i = 1; i < order.size(); ++i)
+    {
+        if (order[i - 1]->*step == order[i]->*step)
+            throw std::logic_error("two world chunk rows share a step");
+    }
+    return order;
+}
+}  // namespace
+
+CWorldChunkTable::CWorldChunkTable(std::span<const SWorldChunkRow> rows)
+    : m_SaveOrder(Sorted(rows, &SWorldChunkRow::m_iSaveStep)), m_LoadOrder(Sorted(rows, &SWorldChunkRow::m_iLoadStep))
+{
+}
+
+const CWorldChunkTable& CWorldChunkTable::World()
+{
+    static const CWorldChunkTable table(WORLD_ROWS);
+    return table;
+}
+
+void CWorldChunkTable::Store(KZ::CMapFile& file) const
+{
+    for (const SWorldChunkRow* row : m_SaveOrder)
+        row->m_pfnStore(file);
+}
+
+void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) const
+{
+    const std::vector<KZ::SChunkInfo> present = file.ListChunks();
+    const auto isPresent = [&present](uint16_t id) {
+        return std::any_of(present.begin(), present.end(),
+                           [id](const KZ::SChunkInfo& chunk) { return chunk.m_uType == id && chunk.m_uSubId == 0; });
+    };
+    std::vector<const SWorldChunkRow*> due;
+    for (const SWorldChunkRow* row : m_LoadOrder)
+    {
+        if (std::all_of(row->m_ChunkIds.begin(), row->m_ChunkIds.end(), isPresent))
+        {
+            due.push_back(row);
+            continue;
+        }
+        TraceF("%s: chunk missing", row->m_pszName);
+        if (row->m_bRequired)
+            throw CKZInvalidMapException();
+    }
+    for (const SWorldChunkRow* row : due)
+        row->m_pfnLoad(file, args);
+}

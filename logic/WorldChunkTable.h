@@ -1,0 +1,61 @@
+#pragma once
+// The world's chunks in a saved game, in one table: per part of the world
+// the chunk ids it owns, its store and its load, and its place in each of
+// the two orders. A saved game writes the parts in one order and reads
+// them back in another, because some loads need others done first (the
+// layers before everything that stands on them).
+//
+// A subsystem that saves a part of the world adds one row to the list in
+// WorldChunkTable.cpp, with its chunk ids, its step in the save order and
+// in the load order of the saved game, whether its chunks must be present,
+// and two plain functions that store and load it.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace KZ { class CMapFile; }
+
+// What a load needs besides the container.
+struct SWorldLoadArgs
+{
+    int m_iMapSize = 0;  // the side of the square map (the game description's landscape value)
+};
+
+struct SWorldChunkRow
+{
+    const char* m_pszName;               // for the trace
+    std::span<const uint16_t> m_ChunkIds;  // sub-id 0 each
+    int m_iSaveStep;                     // place in the save order, from 1
+    int m_iLoadStep;                     // place in the load order, from 1; 0 when not read back
+    bool m_bRequired;                    // a missing chunk is a damaged saved game
+    void (*m_pfnStore)(KZ::CMapFile& file);
+    void (*m_pfnLoad)(KZ::CMapFile& file, const SWorldLoadArgs& args);
+};
+
+class CWorldChunkTable
+{
+public:
+    // Steps must be positive and unique in each order (0 allowed as a
+    // load step); a table that breaks this is a programming error and
+    // throws std::logic_error.
+    explicit CWorldChunkTable(std::span<const SWorldChunkRow> rows);
+
+    // The table of the world as it is built today.
+    static const CWorldChunkTable& World();
+
+    const std::vector<const SWorldChunkRow*>& GetSaveOrder() const { return m_SaveOrder; }
+    const std::vector<const SWorldChunkRow*>& GetLoadOrder() const { return m_LoadOrder; }
+
+    // Stores every row in the save order.
+    void Store(KZ::CMapFile& file) const;
+    // Loads every row with a load step in the load order. Every row's
+    // chunks are looked up first: a required row with a missing chunk
+    // throws CKZInvalidMapException before any row has loaded; an optional
+    // row with a missing chunk is skipped.
+    void Load(KZ::CMapFile& file, const SWorldLoadArgs& args) const;
+
+private:
+    std::vector<const SWorldChunkRow*> m_SaveOrder;
+    std::vector<const SWorldChunkRow*> m_LoadOrder;
+};
