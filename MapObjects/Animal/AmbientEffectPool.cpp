@@ -5,6 +5,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/IGfxFrameCounts.h"
 #include "Pathing/GridGeometry.h"
+#include "platform/Lumenforge/ILumenforge.h"
 
 CAmbientEffectPool::CAmbientEffectPool()
 {
@@ -171,29 +172,41 @@ bool CAmbientEffectPool::FillDraw(int index)
         return false;
     const uint32_t age = m_uTick - r.m_uStart;
     IGfxFrameCounts& frames = Service<IGfxFrameCounts>();
-    const int count = r.m_iAnimation >= 0 ? frames.GetAnimalFrameCount(r.m_iAnimation) : frames.GetEffectFrameCount(r.m_iType);
-    m_Draw = SAmbientDraw{};
-    m_Draw.m_iEffect = r.m_iType;
-    m_Draw.m_iAnimal = r.m_iAnimal;
-    m_Draw.m_iAnimation = r.m_iAnimation;
+    const bool animal = r.m_iAnimation >= 0;
+    const int count = animal ? frames.GetAnimalFrameCount(r.m_iAnimation) : frames.GetEffectFrameCount(r.m_iType);
+    m_Draw = SGfxEffectDraw{};
+    m_Draw.m_eSource = animal ? SGfxEffectDraw::SOURCE_ANIMAL : SGfxEffectDraw::SOURCE_EFFECT;
+    m_Draw.m_iEntry = animal ? r.m_iAnimation : r.m_iType;
     m_Draw.m_iDirection = r.m_iDirection;
     m_Draw.m_iFrame = int(age % uint32_t(std::max(count, 1)));
     m_Draw.m_iMapX = r.m_iX;
     m_Draw.m_iMapY = r.m_iY;
-    m_Draw.m_iFromX = r.m_iFromX;
-    m_Draw.m_iFromY = r.m_iFromY;
-    m_Draw.m_iProgress = r.m_iFlight > 0 && age < uint32_t(r.m_iFlight) ? int(age * 256 / uint32_t(r.m_iFlight)) : 256;
+    if (g_pLumenforge)
+    {
+        float fromX = 0.0f, fromY = 0.0f, toX = 0.0f, toY = 0.0f;
+        g_pLumenforge->ConvertMapPositionToWorldScreenOffsets(r.m_iFromX, r.m_iFromY, fromX, fromY);
+        g_pLumenforge->ConvertMapPositionToWorldScreenOffsets(r.m_iX, r.m_iY, toX, toY);
+        const float done = r.m_iFlight > 0 && age < uint32_t(r.m_iFlight) ? float(age) / float(r.m_iFlight) : 1.0f;
+        m_Draw.m_fScreenX = fromX + (toX - fromX) * done;
+        m_Draw.m_fScreenY = fromY + (toY - fromY) * done;
+    }
     return true;
 }
 
-const SAmbientDraw* CAmbientEffectPool::BeginRow(int y)
+int CAmbientEffectPool::BeginFrame(int, int, int, int, int)
+{
+    m_iRowCursor = CAPACITY;
+    return -1;
+}
+
+const SGfxEffectDraw* CAmbientEffectPool::BeginRow(int y)
 {
     m_iRow = y;
     m_iRowCursor = 0;
     return NextInRow();
 }
 
-const SAmbientDraw* CAmbientEffectPool::NextInRow()
+const SGfxEffectDraw* CAmbientEffectPool::NextInRow()
 {
     while (m_iRowCursor < CAPACITY)
         if (FillDraw(m_iRowCursor++))

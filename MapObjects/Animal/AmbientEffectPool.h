@@ -4,27 +4,14 @@
 // their animation, and the puffs of smoke where a butterfly vanishes. They
 // depend on the local view, so they are kept here, apart from the game's
 // synchronised effects: never saved, never read by the simulation. The
-// graphics library draws them row by row, as it draws the effects.
+// graphics library draws them through the effects' row interface.
 
 #include <cstdint>
 #include <vector>
 
-// What the library draws for one ambient animal.
-struct SAmbientDraw
-{
-    int m_iEffect = 0;      // effect type, 0 for a water animal
-    int m_iAnimal = 0;      // animal type of a water animal
-    int m_iAnimation = 0;   // animation of a water animal
-    int m_iDirection = 0;
-    int m_iFrame = 0;
-    int m_iMapX = 0;        // the cell flown to
-    int m_iMapY = 0;
-    int m_iFromX = 0;       // the cell flown from
-    int m_iFromY = 0;
-    int m_iProgress = 256;  // share of the flight done, in 1/256
-};
+#include "platform/Lumenforge/IGfxEffects.h"
 
-class CAmbientEffectPool
+class CAmbientEffectPool final : public IGfxEffects
 {
 public:
     static constexpr int CAPACITY = 2048;
@@ -54,10 +41,13 @@ public:
     int GetEffectCount(int type) const;
     int GetLiveCount() const { return m_iLive; }
 
-    // Rows for drawing: the first record of cell row y, then the next;
-    // null at the end of the row.
-    const SAmbientDraw* BeginRow(int y);
-    const SAmbientDraw* NextInRow();
+    // Drawing: a pass starts with the view; then the first record of cell
+    // row y, then the next, null at the end of the row. Flyers and smoke
+    // come from the effect set, water animals from the animal set; a flyer
+    // is drawn between the cell it left and the one it flies to.
+    int BeginFrame(int left, int top, int right, int bottom, int lastColumn) override;
+    const SGfxEffectDraw* BeginRow(int y) override;
+    const SGfxEffectDraw* NextInRow() override;
 
 private:
     struct SRecord
@@ -88,5 +78,5 @@ private:
     uint32_t m_uTick = 0;
     int m_iRow = 0;
     int m_iRowCursor = 0;
-    SAmbientDraw m_Draw;
+    SGfxEffectDraw m_Draw;
 };

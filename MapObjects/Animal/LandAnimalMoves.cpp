@@ -6,7 +6,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Animal/AnimalInfo.h"
 #include "MapObjects/Animal/AnimalMgr.h"
-#include "MapObjects/Animal/IAnimalEffects.h"
+#include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/IAIResourceMap.h"
 #include "MapObjects/WorldManager.h"
@@ -59,7 +59,8 @@ void CLandAnimal::ChooseNextAction()
         ++m_iWrongLandCounter;
         const int x = GetX(), y = GetY();
         g_cAnimalMgr.RemoveAnimal(m_wId);
-        Service<IAnimalEffects>().CreateSimpleEffect(AnimalEffect::SMOKE, x, y, AnimalEffect::SMOKE_SOUND);
+        if (CEffects* effects = CEffects::GetEffects())
+            effects->CreateSimpleEffect(AnimalEffect::SMOKE, AnimalEffect::SMOKE_SOUND, x, y, 0, 0, false);
         return;
     }
     m_iWrongLandCounter = 0;

@@ -77,11 +77,18 @@ TEST(AmbientAnimalTest, ThreeBirdsStartInTheOneBirdBlock)
     CAmbientEffectPool& pool = g_cAnimalMgr.GetAmbientPool();
     EXPECT_EQ(pool.GetEffectCount(14), 3);
     EXPECT_EQ(g_cAnimalMgr.GetSpawner()->GetCreated(CAmbientAnimalSpawner::BIRDS), 3);
-    int inBlock = 0;
+    // Each started on a cell of the block and has made at most one hop of
+    // two cells since.
+    int nearBlock = 0;
+    pool.BeginFrame(0, 0, 640, 480, 255);
     for (int y = 90; y < 120; ++y)
-        for (const SAmbientDraw* d = pool.BeginRow(y); d; d = pool.NextInRow())
-            inBlock += d->m_iFromX >= 80 && d->m_iFromX < 96 && d->m_iFromY >= 96 && d->m_iFromY < 112 ? 1 : 0;
-    EXPECT_EQ(inBlock, 3);
+        for (const SGfxEffectDraw* d = pool.BeginRow(y); d; d = pool.NextInRow())
+        {
+            EXPECT_EQ(d->m_eSource, SGfxEffectDraw::SOURCE_EFFECT);
+            EXPECT_EQ(d->m_iEntry, 14);
+            nearBlock += d->m_iMapX >= 78 && d->m_iMapX < 98 && d->m_iMapY >= 94 && d->m_iMapY < 114 ? 1 : 0;
+        }
+    EXPECT_EQ(nearBlock, 3);
 }
 
 TEST(AmbientAnimalTest, BirdBlockWithoutBirdCellsDrawsABoundedNumberOfBlocks)
@@ -163,18 +170,22 @@ TEST(AmbientAnimalTest, WaterAnimalsAndFishShowOnlyNearTheView)
     }
     EXPECT_EQ(most, 0);
     CTestView overLake(200, 200);
-    std::set<int> animals;
+    std::set<int> animations;
     for (int i = 0; i < 2000; ++i)
     {
         game.Tick();
+        pool.BeginFrame(0, 0, 640, 480, 255);
         for (int y = 150; y < 250; ++y)
-            for (const SAmbientDraw* d = pool.BeginRow(y); d; d = pool.NextInRow())
+            for (const SGfxEffectDraw* d = pool.BeginRow(y); d; d = pool.NextInRow())
             {
-                animals.insert(d->m_iAnimal);
+                EXPECT_EQ(d->m_eSource, SGfxEffectDraw::SOURCE_ANIMAL);
+                animations.insert(d->m_iEntry);
                 EXPECT_LT(GetHexDistance(d->m_iMapX - 200, d->m_iMapY - 200), 40);
             }
     }
-    EXPECT_TRUE(animals.count(AnimalType::DOLPHIN) || animals.count(AnimalType::SHARK));
-    EXPECT_TRUE(animals.count(AnimalType::FISH));
+    const int dolphin = GetAnimalAnimations(AnimalType::DOLPHIN).m_iWalk;
+    const int shark = GetAnimalAnimations(AnimalType::SHARK).m_iWalk;
+    EXPECT_TRUE(animations.count(dolphin) || animations.count(shark));
+    EXPECT_TRUE(animations.count(GetAnimalAnimations(AnimalType::FISH).m_iWalk));
 }
 }  // namespace

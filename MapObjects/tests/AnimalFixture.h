@@ -18,9 +18,10 @@
 #include "BaseLib/Persistence.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Animal/AnimalMgr.h"
-#include "MapObjects/Animal/IAnimalEffects.h"
 #include "MapObjects/Animal/IAnimalSounds.h"
+#include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/FutureEvents.h"
 #include "MapObjects/IAIResourceMap.h"
 #include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/MapObjectMgr.h"
@@ -74,17 +75,6 @@ public:
     std::vector<std::array<int, 3>> m_Played;
 };
 
-class CRecordingAnimalEffects final : public IAnimalEffects
-{
-public:
-    struct SCall
-    {
-        int m_iEffect, m_iX, m_iY, m_iSound;
-    };
-    void CreateSimpleEffect(int effect, int x, int y, int sound) override { m_Calls.push_back({effect, x, y, sound}); }
-    std::vector<SCall> m_Calls;
-};
-
 class CAnimalGame
 {
 public:
@@ -100,6 +90,8 @@ public:
         g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
         ResetEntityGrid();
         m_pMgr = std::make_unique<CMapObjectMgr>();
+        CEffects::CreateEffects(map.GetSize(), map.GetSize());
+        CreateFutureEvents();
         SAIResourceMapBlock land255;
         land255.m_byLandValue = 255;
         m_ResourceMap.SetAll(land255);
@@ -107,6 +99,8 @@ public:
     ~CAnimalGame()
     {
         g_cAnimalMgr.FreeLists();
+        DestroyFutureEvents();
+        CEffects::DestroyEffects();
         m_pMgr.reset();
         ShutdownEntityGrid();
         g_Tiling.Done();
@@ -123,6 +117,7 @@ public:
     void Tick()
     {
         ++m_Clock.m_uTick;
+        g_pFutureEvents->ProcessTick();
         g_cAnimalMgr.LogicUpdate();
         m_pMgr->LogicUpdate();
     }
@@ -132,11 +127,9 @@ public:
     CConfigManager m_Config;
     CAnimalFrameTable m_Frames;
     CTestResourceMap m_ResourceMap;
-    CRecordingAnimalEffects m_Effects;
     CRecordingAnimalSounds m_Sounds;
     TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
     TScopedService<IAIResourceMap> m_MapSlot{&m_ResourceMap};
-    TScopedService<IAnimalEffects> m_EffectsSlot{&m_Effects};
     TScopedService<IAnimalSounds> m_SoundsSlot{&m_Sounds};
 };
 

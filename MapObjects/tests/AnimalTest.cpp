@@ -7,6 +7,7 @@
 #include <set>
 
 #include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/KZMemChunk.h"
 #include "MapObjects/Animal/LandAnimal.h"
 #include "Pathing/GridGeometry.h"
 
@@ -204,10 +205,12 @@ TEST(LandAnimalTest, DarkBugOffDarkLandVanishesInSmoke)
     g_WorldManager.ClearFlag(cell, CellFlag::DARK_LAND);
     bug->ChooseNextAction();
     EXPECT_TRUE(bug->IsKilled());
-    ASSERT_EQ(game.m_Effects.m_Calls.size(), 1u);
-    EXPECT_EQ(game.m_Effects.m_Calls[0].m_iEffect, 64);
-    EXPECT_EQ(game.m_Effects.m_Calls[0].m_iSound, 69);
-    EXPECT_EQ(game.m_Effects.m_Calls[0].m_iX, 70);
+    // The smoke is the game's own effect, the same on every machine.
+    const SEffectRecord& smoke = CEffects::GetEffects()->GetRecord(CEffects::FIRST_RECORD);
+    EXPECT_EQ(smoke.m_byEffectId, 64);
+    EXPECT_EQ(smoke.m_bySound, 69);
+    EXPECT_EQ(smoke.m_iX, 70);
+    EXPECT_EQ(smoke.m_iY, 70);
     EXPECT_EQ(g_cAnimalMgr.GetTotal(), 0);
 }
 
@@ -218,8 +221,17 @@ struct SRunResult
     uint32_t m_uSync;
     uint32_t m_uRandom;
     std::string m_Chunk;
+    std::vector<uint8_t> m_FutureEvents;  // chunk 142
+    std::vector<uint8_t> m_Effects;       // chunk 143
     int m_iMostAmbient;
 };
+
+std::vector<uint8_t> ChunkBytes(IKZChunkObject& object)
+{
+    uint32_t size = 0;
+    const std::unique_ptr<uint8_t[]> bytes = SaveChunkObjectToMemory(object, size);
+    return std::vector<uint8_t>(bytes.get(), bytes.get() + size);
+}
 
 SRunResult RunGame(bool draw, int viewX, int viewY)
 {
@@ -238,6 +250,7 @@ SRunResult RunGame(bool draw, int viewX, int viewY)
                        "[ANIMAL_DATA]\r\n{\r\n    AMOUNT_BUTTERFLY = 40\r\n    AMOUNT_BIRDS = 40\r\n}\r\n");
         game.Init();
         int most = 0;
+        int drawnRecords = 0;
         for (int tick = 0; tick < 900; ++tick)
         {
             game.Tick();
@@ -247,13 +260,22 @@ SRunResult RunGame(bool draw, int viewX, int viewY)
             for (int id = FIRST_ENTITY_ID; id <= LAST_ENTITY_ID; ++id)
                 if (CLandAnimal* a = AnimalOf(id))
                     a->GetDrawInfo();
-            CAmbientEffectPool& pool = g_cAnimalMgr.GetAmbientPool();
-            for (int y = 0; y < 256; ++y)
-                for (const SAmbientDraw* d = pool.BeginRow(y); d; d = pool.NextInRow())
-                {
-                }
+            // Both row sources the graphics library draws from.
+            IGfxEffects* rows[] = {&g_cAnimalMgr.GetAmbientPool(), CEffects::GetEffects()};
+            for (IGfxEffects* source : rows)
+            {
+                source->BeginFrame(0, 0, 640, 480, 255);
+                for (int y = 0; y < 256; ++y)
+                    for (const SGfxEffectDraw* d = source->BeginRow(y); d; d = source->NextInRow())
+                        drawnRecords += d->m_iFrame >= 0 ? 1 : 0;
+            }
         }
-        result = {game.m_pMgr->GetSyncValue(), game.m_Clock.m_uRandomState, g_cAnimalMgr.StoreText(), most};
+        result = {game.m_pMgr->GetSyncValue(), game.m_Clock.m_uRandomState, g_cAnimalMgr.StoreText(),
+                  ChunkBytes(*g_pFutureEvents), ChunkBytes(*CEffects::GetEffects()), most};
+        if (draw && viewX > 100)
+        {
+            EXPECT_GT(drawnRecords, 0);
+        }
         EXPECT_GT(g_cAnimalMgr.GetTotal(), 0);
     }
     return result;
@@ -270,6 +292,10 @@ TEST(AnimalDeterminismTest, ViewsAndDrawingLeaveTheGameAlike)
     EXPECT_EQ(plain.m_uSync, elsewhere.m_uSync);
     EXPECT_EQ(plain.m_uRandom, elsewhere.m_uRandom);
     EXPECT_EQ(plain.m_Chunk, elsewhere.m_Chunk);
+    EXPECT_EQ(plain.m_FutureEvents, drawn.m_FutureEvents);
+    EXPECT_EQ(plain.m_FutureEvents, elsewhere.m_FutureEvents);
+    EXPECT_EQ(plain.m_Effects, drawn.m_Effects);
+    EXPECT_EQ(plain.m_Effects, elsewhere.m_Effects);
     // The view over the lake shows water animals; the other does not.
     EXPECT_EQ(plain.m_iMostAmbient, 0);
     EXPECT_GT(elsewhere.m_iMostAmbient, 0);
