@@ -17,6 +17,7 @@
 #include "MapObjects/WorldManager.h"
 #include "Pathing/ITiling.h"
 #include "logic/GameInfoRecord.h"
+#include "logic/PlayerTables.h"
 
 CAnimalMgr g_cAnimalMgr;
 
@@ -194,6 +195,24 @@ void CAnimalMgr::Init(IConfigManager& config, uint32_t raceMask)
     m_pSpawner->SetMaximum(CAmbientAnimalSpawner::BIRDS, m_aiAmount[AMOUNT_BIRDS] + 1);
     m_pSpawner->SetMaximum(CAmbientAnimalSpawner::SEAGULLS, m_aiAmount[AMOUNT_SEAGULL] + 1);
     CountLoadedAnimals();
+}
+
+void CAnimalMgr::ResetCounters()
+{
+    m_iTotal = 0;
+    m_iNonHuntable = 0;
+    m_iUpdateCounter = 0;
+    for (SAnimalInfo& info : m_aInfo)
+        info.m_iLivingCount = 0;
+}
+
+uint32_t CAnimalMgr::GetPlayerRaceMask(int playerCount)
+{
+    uint32_t mask = 0;
+    for (int player = 1; player <= std::min(playerCount, MAX_PLAYERS); ++player)
+        if (g_aPlayerRecords[player].m_iRace >= 0 && g_aPlayerRecords[player].m_iRace < 32)
+            mask |= 1u << g_aPlayerRecords[player].m_iRace;
+    return mask;
 }
 
 void CAnimalMgr::CountLoadedAnimals()

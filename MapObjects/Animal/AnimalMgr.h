@@ -48,6 +48,13 @@ public:
     // initialised. raceMask has bit r set when a player of race r plays.
     void Init(IConfigManager& config, uint32_t raceMask);
     void LoadAnimalData(IConfigManager& config, uint32_t raceMask);
+    // The game object's name for the start of a game.
+    void PopulateMap(IConfigManager& config, uint32_t raceMask) { Init(config, raceMask); }
+    // The counts back to zero when the logic goes: totals, the update
+    // counter and every type's living count.
+    void ResetCounters();
+    // Bit r for every race among players 1..playerCount.
+    static uint32_t GetPlayerRaceMask(int playerCount);
     // Once per logic tick.
     void LogicUpdate();
     // A new animal of type 1..16 on a free cell; its id, or 0.

@@ -129,6 +129,38 @@ TEST(AnimalMgrTest, RemoveAnimalActsOnlyOnLivingAnimals)
     EXPECT_EQ(g_cAnimalMgr.GetTotal(), LiveAnimals());
 }
 
+TEST(AnimalMgrTest, RaceBoundTypesCountUpToTheMysticLimitAndResetWithTheCounters)
+{
+    CAnimalGame game(ALL_GRASS);
+    g_aPlayerRecords[1].m_iRace = 0;
+    g_aPlayerRecords[2].m_iRace = 2;
+    g_aPlayerRecords[3].m_iRace = 3;
+    EXPECT_EQ(CAnimalMgr::GetPlayerRaceMask(2), 0x5u);
+    EXPECT_EQ(CAnimalMgr::GetPlayerRaceMask(3), 0xDu);
+    for (int x = 33; x < 47; ++x)
+        for (int y = 33; y < 47; ++y)
+            g_WorldManager.SetFlag(g_WorldManager.GetCellIndex(x, y), CellFlag::DARK_LAND);
+    game.m_ResourceMap.m_aBlocks[2][2].m_byDarkLandValue = 200;
+    game.Configure(AnimalConfig("    MAX_MYSTIC = 2\r\n", AnimalSection("ANIMAL_DARKBUG", 8, 0, 0, 3)));
+    game.Init(CAnimalMgr::GetPlayerRaceMask(3));
+    ASSERT_EQ(g_cAnimalMgr.GetLandList(8), (std::vector<int>{2}));
+    for (int i = 0; i < 5; ++i)
+    {
+        // Unfiling each bug from the position grid lets the block take the
+        // next one, so that only the race limit stops them.
+        g_cAnimalMgr.SpawnInBlock(2, 2);
+        for (int id = FIRST_ENTITY_ID; id <= LAST_ENTITY_ID; ++id)
+            if (IEntity* e = g_pMapObjectMgr->GetEntity(id); e && e->GetKind() == EntityKind::ANIMAL)
+                RemoveEntityFromGridIfLinked(e);
+    }
+    EXPECT_EQ(g_cAnimalMgr.GetAnimalInfo(2)->m_iLivingCount, 2);
+    EXPECT_EQ(g_cAnimalMgr.GetTotal(), 2);
+    g_cAnimalMgr.ResetCounters();
+    EXPECT_EQ(g_cAnimalMgr.GetAnimalInfo(2)->m_iLivingCount, 0);
+    EXPECT_EQ(g_cAnimalMgr.GetTotal(), 0);
+    EXPECT_EQ(g_cAnimalMgr.GetNonHuntable(), 0);
+}
+
 TEST(LandAnimalTest, ShotAnimalDiesLiesThirtyUpdatesAndGoes)
 {
     CAnimalGame game(ALL_GRASS);
