@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "libs/support/Tallowkit.h"
+
+CAIResourceMap g_cAIResourceMap;
 
 namespace
 {
@@ -24,6 +27,11 @@ int GroundKind(int cell) { return g_WorldManager.GetGroundType(cell) >> 4; }
 
 int HeightAt(int x, int y) { return g_WorldManager.GetRenderLayer()->At(x, y).m_byHeight; }
 }  // namespace
+
+CAIResourceMap::~CAIResourceMap()
+{
+    TServiceSlot<IAIResourceMap>::Remove(this);
+}
 
 void CAIResourceMap::SetTreeThresholds(int plainTrees, int lightTrees, int deepTrees)
 {
@@ -138,6 +146,7 @@ void CAIResourceMap::ComputeArea(int bx, int by)
 
 void CAIResourceMap::CInit()
 {
+    TServiceSlot<IAIResourceMap>::Install(this);
     m_bRunning = false;
     const int width = g_WorldManager.GetWidth();
     const int height = g_WorldManager.GetHeight();

@@ -39,13 +39,18 @@ public:
     };
 
     CAIResourceMap() = default;
+    // Leaves the service slot when it still holds this map.
+    ~CAIResourceMap() override;
+    CAIResourceMap(const CAIResourceMap&) = delete;
+    CAIResourceMap& operator=(const CAIResourceMap&) = delete;
 
     // Reads the tree settings (section ANIMAL_DATA); the defaults stand
     // until then.
     void SetTreeThresholds(int plainTrees, int lightTrees, int deepTrees);
-    // Builds the whole map from the world's layers. A map that is not
-    // square, larger than 1024 cells or not a multiple of 16 is reported and
-    // leaves the map all zero and not running.
+    // Builds the whole map from the world's layers and installs it as the
+    // world's IAIResourceMap. A map that is not square, larger than 1024
+    // cells or not a multiple of 16 is reported and leaves the map all zero
+    // and not running.
     void CInit();
     // The computer players are done: no more scan steps; the data stays.
     void Release();
@@ -92,3 +97,6 @@ private:
     int m_iLightTrees = 6;
     int m_iDeepTrees = 15;
 };
+
+// The computer players' map of the running game.
+extern CAIResourceMap g_cAIResourceMap;

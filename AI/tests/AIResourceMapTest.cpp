@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AI/AIResourceMap.h"
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/WorldManager.h"
 
 namespace
@@ -182,6 +183,24 @@ TEST(AIResourceMapScanTest, ScanCoversTheMapInFortyEightTicks)
     for (int i = 0; i < 48; ++i)
         map.ScanStep();
     EXPECT_EQ(map.GetRecord(15, 15).m_awOwnAmount[7], 4);
+    g_WorldManager.FreeLayers();
+}
+
+TEST(AIResourceMapScanTest, TheBuiltMapIsTheWorldsServiceUntilItGoes)
+{
+    g_WorldManager.Create(32, 32);
+    {
+        CAIResourceMap map;
+        EXPECT_FALSE(TServiceSlot<IAIResourceMap>::IsInstalled());
+        map.CInit();
+        EXPECT_EQ(&Service<IAIResourceMap>(), &map);
+        map.Release();
+        EXPECT_EQ(&Service<IAIResourceMap>(), &map);  // the data stays readable
+    }
+    EXPECT_FALSE(TServiceSlot<IAIResourceMap>::IsInstalled());
+    EXPECT_EQ(&Service<IAIResourceMap>(), &IAIResourceMap::Null());
+    EXPECT_FALSE(IAIResourceMap::Null().TestBlock(1, 0, 0));
+    EXPECT_EQ(IAIResourceMap::Null().GetBlock(0, 0).m_byLandValue, 0);
     g_WorldManager.FreeLayers();
 }
 

@@ -191,6 +191,7 @@ void CAnimalMgr::Init(IConfigManager& config, uint32_t raceMask)
     m_AmbientPool.Clear();
     m_AmbientScheduler.Clear();
     m_pSpawner = std::make_unique<CAmbientAnimalSpawner>(m_AmbientPool);
+    TServiceSlot<IHuntableAnimals>::Install(this);
     m_pSpawner->SetMaximum(CAmbientAnimalSpawner::BUTTERFLIES, m_aiAmount[AMOUNT_BUTTERFLY] + 1);
     m_pSpawner->SetMaximum(CAmbientAnimalSpawner::BIRDS, m_aiAmount[AMOUNT_BIRDS] + 1);
     m_pSpawner->SetMaximum(CAmbientAnimalSpawner::SEAGULLS, m_aiAmount[AMOUNT_SEAGULL] + 1);
@@ -232,6 +233,7 @@ void CAnimalMgr::CountLoadedAnimals()
 
 void CAnimalMgr::FreeLists()
 {
+    TServiceSlot<IHuntableAnimals>::Remove(this);
     m_pSpawner.reset();
     m_AmbientPool.Clear();
     m_AmbientScheduler.Clear();

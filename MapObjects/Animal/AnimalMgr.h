@@ -45,7 +45,8 @@ public:
     CAnimalMgr& operator=(const CAnimalMgr&) = delete;
 
     // Game start, after the world is built or loaded and the resource map
-    // initialised. raceMask has bit r set when a player of race r plays.
+    // initialised; the manager becomes the world's IHuntableAnimals until
+    // FreeLists. raceMask has bit r set when a player of race r plays.
     void Init(IConfigManager& config, uint32_t raceMask);
     void LoadAnimalData(IConfigManager& config, uint32_t raceMask);
     // The game object's name for the start of a game.

@@ -100,10 +100,23 @@ TEST(AnimalMgrTest, AddAnimalTakesTypesOneToSixteenOnFreeCells)
     EXPECT_EQ(g_cAnimalMgr.AddAnimal(256, 10, 1), 0);
     EXPECT_EQ(g_cAnimalMgr.GetTotal(), 2);
     EXPECT_TRUE(g_cAnimalMgr.IsHuntable(1));
+    EXPECT_TRUE(Service<IHuntableAnimals>().IsHuntable(1));  // the hunters' search asks the manager
     EXPECT_FALSE(g_cAnimalMgr.IsHuntable(14));
     EXPECT_FALSE(g_cAnimalMgr.IsHuntable(17));
     EXPECT_EQ(g_cAnimalMgr.GetAnimalInfo(17), nullptr);
     EXPECT_EQ(g_cAnimalMgr.GetLandList(4), (std::vector<int>{1, 4, 14}));
+}
+
+TEST(AnimalMgrTest, HuntersAskNobodyOnceTheGameIsOver)
+{
+    {
+        CAnimalGame game(ALL_GRASS);
+        game.Configure(WoodConfig());
+        game.Init();
+        ASSERT_EQ(&Service<IHuntableAnimals>(), &g_cAnimalMgr);
+    }
+    EXPECT_EQ(&Service<IHuntableAnimals>(), &IHuntableAnimals::Null());
+    EXPECT_FALSE(IHuntableAnimals::Null().IsHuntable(1));
 }
 
 TEST(AnimalMgrTest, RemoveAnimalActsOnlyOnLivingAnimals)

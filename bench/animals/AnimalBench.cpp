@@ -11,7 +11,6 @@
 #include "AI/AIResourceMap.h"
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/Persistence.h"
-#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Animal/AnimalMgr.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
@@ -42,7 +41,7 @@ public:
                 g_WorldManager.SetResource(cell, 0x71);
         ResetEntityGrid();
         m_pMgr = std::make_unique<CMapObjectMgr>();
-        m_ResourceMap.CInit();
+        m_ResourceMap.CInit();  // installs itself as the world's resource map
         m_Config.LoadFile((std::string(KS_SOURCE_DIR) + "/data/Config/Animals.cfg").c_str());
         g_cAnimalMgr.Init(m_Config, 0xF);
         for (int tick = 0; tick < 40000 && g_cAnimalMgr.GetTotal() < g_cAnimalMgr.GetMaxAnimals(); ++tick)
@@ -69,7 +68,6 @@ public:
     CGameInfoRecord m_Clock;
     std::unique_ptr<CMapObjectMgr> m_pMgr;
     CAIResourceMap m_ResourceMap;
-    TScopedService<IAIResourceMap> m_Slot{&m_ResourceMap};
     CConfigManager m_Config;
 };
 
