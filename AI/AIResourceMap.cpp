@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/EntityGrid.h"
@@ -31,6 +32,12 @@ int HeightAt(int x, int y) { return g_WorldManager.GetRenderLayer()->At(x, y).m_
 CAIResourceMap::~CAIResourceMap()
 {
     TServiceSlot<IAIResourceMap>::Remove(this);
+}
+
+void CAIResourceMap::ReadTreeThresholds(IConfigManager& config)
+{
+    SetTreeThresholds(config.PeekInt("ANIMAL_DATA", "PLAIN_TREES", 1), config.PeekInt("ANIMAL_DATA", "LIGHT_TREES", 6),
+                      config.PeekInt("ANIMAL_DATA", "DEEP_TREES", 15));
 }
 
 void CAIResourceMap::SetTreeThresholds(int plainTrees, int lightTrees, int deepTrees)

@@ -12,6 +12,8 @@
 
 #include "MapObjects/IAIResourceMap.h"
 
+class IConfigManager;
+
 class CAIResourceMap final : public IAIResourceMap
 {
 public:
@@ -44,9 +46,15 @@ public:
     CAIResourceMap(const CAIResourceMap&) = delete;
     CAIResourceMap& operator=(const CAIResourceMap&) = delete;
 
-    // Reads the tree settings (section ANIMAL_DATA); the defaults stand
-    // until then.
+    // The tree-density bounds of the block tests 1 to 4: PLAIN_TREES,
+    // LIGHT_TREES and DEEP_TREES of section ANIMAL_DATA, with the map's own
+    // defaults 1, 6 and 15 (the animal manager reads the same keys with
+    // defaults of its own).
+    void ReadTreeThresholds(IConfigManager& config);
     void SetTreeThresholds(int plainTrees, int lightTrees, int deepTrees);
+    int GetPlainTrees() const { return m_iPlainTrees; }
+    int GetLightTrees() const { return m_iLightTrees; }
+    int GetDeepTrees() const { return m_iDeepTrees; }
     // Builds the whole map from the world's layers and installs it as the
     // world's IAIResourceMap. A map that is not square, larger than 1024
     // cells or not a multiple of 16 is reported and leaves the map all zero

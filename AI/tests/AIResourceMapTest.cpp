@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "AI/AIResourceMap.h"
+#include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/WorldManager.h"
 
@@ -184,6 +187,24 @@ TEST(AIResourceMapScanTest, ScanCoversTheMapInFortyEightTicks)
         map.ScanStep();
     EXPECT_EQ(map.GetRecord(15, 15).m_awOwnAmount[7], 4);
     g_WorldManager.FreeLayers();
+}
+
+TEST(AIResourceMapScanTest, TreeBoundsKeepTheirOwnDefaultsAndFollowTheBundledFile)
+{
+    CAIResourceMap map;
+    CConfigManager empty;
+    const std::string text = "[ANIMAL_DATA]\r\n{\r\n    LAND_POP = 8\r\n}\r\n";
+    empty.ParseText(text.data(), text.size());
+    map.ReadTreeThresholds(empty);
+    EXPECT_EQ(map.GetPlainTrees(), 1);
+    EXPECT_EQ(map.GetLightTrees(), 6);
+    EXPECT_EQ(map.GetDeepTrees(), 15);
+    CConfigManager bundled;
+    ASSERT_TRUE(bundled.LoadFile(KS_SOURCE_DIR "/data/Config/Animals.cfg"));
+    map.ReadTreeThresholds(bundled);
+    EXPECT_EQ(map.GetPlainTrees(), 1);
+    EXPECT_EQ(map.GetLightTrees(), 4);
+    EXPECT_EQ(map.GetDeepTrees(), 8);
 }
 
 TEST(AIResourceMapScanTest, TheBuiltMapIsTheWorldsServiceUntilItGoes)
