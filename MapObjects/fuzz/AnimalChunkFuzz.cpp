@@ -11,6 +11,7 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/Persistence.h"
 #include "MapObjects/Animal/AnimalMgr.h"
+#include "MapObjects/Entity.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
