@@ -1,6 +1,7 @@
 #include "MapObjects/Animal/AmbientEffectPool.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/IGfxFrameCounts.h"
@@ -19,13 +20,24 @@ void CAmbientEffectPool::Clear()
     for (int id = CAPACITY; id >= 1; --id)
         m_FreeIds.push_back(id);
     m_iLive = 0;
-    m_iRowCursor = CAPACITY;
+    m_iTimed = 0;
+    std::fill(std::begin(m_aiTypeCounts), std::end(m_aiTypeCounts), 0);
+    m_FrameOrder.clear();
+    m_uRowCursor = 0;
+}
+
+void CAmbientEffectPool::Count(const SRecord& r, int step)
+{
+    if (r.m_iLifetime > 0)
+        m_iTimed += step;
+    if (r.m_iAnimation < 0 && r.m_iType >= 0 && r.m_iType < COUNTED_TYPES)
+        m_aiTypeCounts[r.m_iType] += step;
 }
 
 void CAmbientEffectPool::Tick()
 {
     ++m_uTick;
-    for (int i = 0; i < CAPACITY; ++i)
+    for (int i = 0; i < CAPACITY && m_iTimed > 0; ++i)
     {
         const SRecord& r = m_Records[size_t(i)];
         if (r.m_bUsed && r.m_iLifetime > 0 && m_uTick - r.m_uStart >= uint32_t(r.m_iLifetime))
@@ -73,6 +85,7 @@ int CAmbientEffectPool::CreateTimedEffect(int type, int x, int y, int lifetime)
     r.m_iX = r.m_iFromX = x;
     r.m_iY = r.m_iFromY = y;
     r.m_iLifetime = std::max(lifetime, 0);
+    Count(r, 1);
     return id;
 }
 
@@ -82,6 +95,9 @@ int CAmbientEffectPool::CreateVariantEffect(int animalType, int animation, int x
     if (id == 0)
         return 0;
     SRecord& r = m_Records[size_t(id - 1)];
+    Count(r, -1);
+    r.m_iAnimation = animation;
+    Count(r, 1);
     r.m_iAnimal = animalType;
     r.m_iAnimation = animation;
     r.m_iDirection = direction;
@@ -93,6 +109,7 @@ bool CAmbientEffectPool::RemoveEffect(int id)
     SRecord* r = Find(id);
     if (!r)
         return false;
+    Count(*r, -1);
     *r = SRecord{};
     m_FreeIds.push_back(id);
     --m_iLive;
@@ -141,7 +158,9 @@ bool CAmbientEffectPool::ChangeEffectId(int id, int type)
     SRecord* r = Find(id);
     if (!r)
         return false;
+    Count(*r, -1);
     r->m_iType = type;
+    Count(*r, 1);
     return true;
 }
 
@@ -159,10 +178,7 @@ void CAmbientEffectPool::SetValue(int id, int value)
 
 int CAmbientEffectPool::GetEffectCount(int type) const
 {
-    int count = 0;
-    for (const SRecord& r : m_Records)
-        count += r.m_bUsed && r.m_iType == type && r.m_iAnimation < 0 ? 1 : 0;
-    return count;
+    return type >= 0 && type < COUNTED_TYPES ? m_aiTypeCounts[type] : 0;
 }
 
 bool CAmbientEffectPool::FillDraw(int index)
@@ -195,21 +211,27 @@ bool CAmbientEffectPool::FillDraw(int index)
 
 int CAmbientEffectPool::BeginFrame(int, int, int, int, int)
 {
-    m_iRowCursor = CAPACITY;
+    m_FrameOrder.clear();
+    for (int i = 0; i < CAPACITY; ++i)
+        if (m_Records[size_t(i)].m_bUsed)
+            m_FrameOrder.emplace_back(m_Records[size_t(i)].m_iY, i);
+    std::sort(m_FrameOrder.begin(), m_FrameOrder.end());
+    m_uRowCursor = m_FrameOrder.size();
     return -1;
 }
 
 const SGfxEffectDraw* CAmbientEffectPool::BeginRow(int y)
 {
     m_iRow = y;
-    m_iRowCursor = 0;
+    m_uRowCursor = size_t(std::lower_bound(m_FrameOrder.begin(), m_FrameOrder.end(), std::pair<int, int>(y, -1)) -
+                          m_FrameOrder.begin());
     return NextInRow();
 }
 
 const SGfxEffectDraw* CAmbientEffectPool::NextInRow()
 {
-    while (m_iRowCursor < CAPACITY)
-        if (FillDraw(m_iRowCursor++))
+    while (m_uRowCursor < m_FrameOrder.size() && m_FrameOrder[m_uRowCursor].first == m_iRow)
+        if (FillDraw(m_FrameOrder[m_uRowCursor++].second))
             return &m_Draw;
     return nullptr;
 }

@@ -6,7 +6,9 @@
 // synchronised effects: never saved, never read by the simulation. The
 // graphics library draws them through the effects' row interface.
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/Lumenforge/IGfxEffects.h"
@@ -72,11 +74,20 @@ private:
     bool FillDraw(int index);
     static int TicksPerCell(int type);
 
+    static constexpr int COUNTED_TYPES = 128;
+
+    void Count(const SRecord& r, int step);
+
     std::vector<SRecord> m_Records;
     std::vector<int> m_FreeIds;
     int m_iLive = 0;
+    int m_iTimed = 0;
+    int m_aiTypeCounts[COUNTED_TYPES] = {};  // lasting effects by type
     uint32_t m_uTick = 0;
+    // The pass's records in row order (cell row, then index), built by
+    // BeginFrame, and the cursor in it.
+    std::vector<std::pair<int, int>> m_FrameOrder;
+    size_t m_uRowCursor = 0;
     int m_iRow = 0;
-    int m_iRowCursor = 0;
     SGfxEffectDraw m_Draw;
 };
