@@ -90,7 +90,11 @@ TEST(LandAnimalLifeTest, DecisionsFollowTheDraw)
 class CThreat : public IMovingEntity
 {
 public:
-    explicit CThreat(int id) : IMovingEntity(id) { m_byKind = EntityKind::SETTLER; SetPlayerAndRace(1, 0); }
+    explicit CThreat(int id, int player = 1) : IMovingEntity(id)
+    {
+        m_byKind = EntityKind::SETTLER;
+        SetPlayerAndRace(player, 0);
+    }
     SGfxObjectInfo* GetDrawInfo() override { return nullptr; }
     void LogicUpdate() override {}
 };
@@ -121,6 +125,28 @@ TEST(LandAnimalLifeTest, ShyAnimalFleesFiveStepsBeforeChoosingAgain)
     // Away from the settler: east of it, fleeing goes east-ish (0, 1 or 5).
     EXPECT_TRUE(directions[0] == 0 || directions[0] == 1 || directions[0] == 5) << directions[0];
     EXPECT_GT(GetPackedDistance(deer->GetPosition(), settler->GetPosition()), 4);
+}
+
+TEST(LandAnimalLifeTest, ARaceBoundAnimalFearsOnlyPlayersOfOtherRaces)
+{
+    CAnimalGame game(ALL_GRASS);
+    g_aPlayerRecords[1].m_iRace = 2;
+    g_aPlayerRecords[2].m_iRace = 0;
+    game.Configure(AnimalConfig("    SEARCH_RAD = 6\r\n", AnimalSection("ANIMAL_JAGUAR", 4, 0, 1, 2)));
+    game.Init(0x5);
+    auto* maya = new CThreat(g_pMapObjectMgr->GetFreeEntityId(), 1);
+    maya->PlaceOnMap(int32_t(PackMapPos(28, 30)));
+    CLandAnimal* jaguar = AnimalOf(g_cAnimalMgr.AddAnimal(30, 30, 8));
+    EXPECT_FALSE(jaguar->FindThreat());
+    EXPECT_EQ(jaguar->GetThreatPosition(), -1);
+    // A Roman beyond the search radius is no threat; within it he is.
+    auto* roman = new CThreat(g_pMapObjectMgr->GetFreeEntityId(), 2);
+    roman->PlaceOnMap(int32_t(PackMapPos(37, 30)));
+    EXPECT_FALSE(jaguar->FindThreat());
+    roman->RemoveFromMap();
+    roman->PlaceOnMap(int32_t(PackMapPos(36, 30)));
+    EXPECT_TRUE(jaguar->FindThreat());
+    EXPECT_EQ(jaguar->GetThreatPosition(), int32_t(PackMapPos(36, 30)));
 }
 
 TEST(LandAnimalLifeTest, EventsDoNotInterruptAnAnimal)
