@@ -5,6 +5,7 @@
 
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
+#include "MapObjects/Deco/DecoObjectTypes.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
@@ -21,8 +22,6 @@ constexpr int NO_CLASS = 7;
 constexpr int FLAT_GRASS = 5;
 constexpr int STEEP_GRASS = 6;
 constexpr int MAX_FLAT_STEEPNESS = 7;
-constexpr int FIRST_FLOWER = 184;
-constexpr int LAST_FLOWER = 188;
 
 int GroundKind(int cell) { return g_WorldManager.GetGroundType(cell) >> 4; }
 
@@ -281,8 +280,7 @@ bool CAIResourceMap::HasFlowerObject(int bx, int by) const
         {
             const int cell = g_WorldManager.GetCellIndex(bx * 16 + dx, by * 16 + dy);
             const IEntity* object = g_pMapObjectMgr->GetEntity(g_WorldManager.GetStaticObjectId(cell));
-            if (object && object->GetKind() == EntityKind::DECORATION && object->GetType() >= FIRST_FLOWER &&
-                object->GetType() <= LAST_FLOWER)
+            if (object && object->GetKind() == EntityKind::DECORATION && IsFlowerObjectType(object->GetType()))
                 return true;
         }
     return false;

@@ -8,6 +8,7 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/Animal/AnimalMgr.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/FutureEvents.h"
 #include "MapObjects/GroupMgr.h"
@@ -26,6 +27,16 @@ void StoreWorldMap(KZ::CMapFile& file)
 void LoadWorldMap(KZ::CMapFile& file, const SWorldLoadArgs& args)
 {
     g_WorldManager.LoadMap(file, args.m_iMapSize);
+}
+
+void StoreDecorations(KZ::CMapFile& file)
+{
+    DecoObjMgr::Get().Store(file);
+}
+
+void LoadDecorations(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    DecoObjMgr::Get().Load(file);
 }
 
 void StoreMapObjectMgr(KZ::CMapFile& file)
@@ -140,6 +151,7 @@ constexpr uint16_t WORLD_MAP_CHUNKS[] = {
 constexpr uint16_t MAP_OBJECT_MGR_CHUNKS[] = {CMapObjectMgr::CHUNK_ID};
 constexpr uint16_t FOG_CHUNKS[] = {CFogging::CHUNK_ID};
 constexpr uint16_t EFFECTS_CHUNKS[] = {CEffects::CHUNK_ID};
+constexpr uint16_t DECORATION_CHUNKS[] = {DecoObjMgr::CHUNK_ID};
 constexpr uint16_t FUTURE_EVENT_CHUNKS[] = {CFutureEvents::CHUNK_ID};
 constexpr uint16_t PILE_CHUNKS[] = {PileMgr::CHUNK_ID};
 constexpr uint16_t GROUP_CHUNKS[] = {CGroupMgr::CHUNK_ID};
@@ -147,17 +159,18 @@ constexpr uint16_t ANIMAL_CHUNKS[] = {CAnimalMgr::CHUNK_ID};
 
 // The rows in the saved game's order. The steps are those of the whole
 // saved game, so the gaps are the parts not built yet: 1 general
-// information, 2 logos, 3 logic ring, 7 computer players, 8 sectors, 10
-// decorations, 13 buildings, 14 settlers, 15 vehicles, 16 script, 17
-// players, 18 and 19 statistics, 22 trade; and when loading 2 sectors, 6
-// trade, 7 buildings, 8 settlers, 9 vehicles, 12 decorations, 13 script,
-// 14 players, 15 statistics, 18 computer players. A saved game without
-// piles or without animals loads without them.
+// information, 2 logos, 3 logic ring, 7 computer players, 8 sectors, 13
+// buildings, 14 settlers, 15 vehicles, 16 script, 17 players, 18 and 19
+// statistics, 22 trade; and when loading 2 sectors, 6 trade, 7 buildings, 8
+// settlers, 9 vehicles, 13 script, 14 players, 15 statistics, 18 computer
+// players. A saved game without effects, decorations, piles or animals
+// loads without them.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
     {"g_pFutureEvents", FUTURE_EVENT_CHUNKS, 5, 10, true, &StoreFutureEvents, &LoadFutureEvents},
     {"GAME_CHUNK_EFFECTS", EFFECTS_CHUNKS, 6, 11, false, &StoreEffects, &LoadEffects},
     {"g_pMapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
+    {"DecoObjMgr", DECORATION_CHUNKS, 10, 12, false, &StoreDecorations, &LoadDecorations},
     {"g_cPileMgr", PILE_CHUNKS, 11, 4, false, &StorePiles, &LoadPiles},
     {"g_cAnimalMgr", ANIMAL_CHUNKS, 12, 5, false, &StoreAnimals, &LoadAnimals},
     {"g_cGroupMgr", GROUP_CHUNKS, 20, 16, true, &StoreGroups, &LoadGroups},

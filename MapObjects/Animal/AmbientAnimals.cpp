@@ -10,6 +10,7 @@
 #include "MapObjects/Animal/AmbientAnimalSpawner.h"
 #include "MapObjects/Animal/AnimalMgr.h"
 #include "MapObjects/Animal/IAnimalSounds.h"
+#include "MapObjects/Deco/DecoObjectTypes.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/IAIResourceMap.h"
 #include "MapObjects/IGfxFrameCounts.h"
@@ -23,8 +24,6 @@ namespace
 {
 constexpr int BLOCK_CELLS = 16;
 constexpr int RING_DIRECTIONS = 12;
-constexpr int FIRST_FLOWER = 184;
-constexpr int LAST_FLOWER = 188;
 constexpr int WATER_BLOCK_VALUE = 101;
 constexpr uint32_t NESSY_CHANCE = 655;
 constexpr int SQUARE = 5;
@@ -86,8 +85,7 @@ bool IsFlowerCell(int x, int y)
     if (!g_pMapObjectMgr)
         return false;
     const IEntity* object = g_pMapObjectMgr->GetEntity(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(x, y)));
-    return object && object->GetKind() == EntityKind::DECORATION && object->GetType() >= FIRST_FLOWER &&
-           object->GetType() <= LAST_FLOWER;
+    return object && object->GetKind() == EntityKind::DECORATION && IsFlowerObjectType(object->GetType());
 }
 
 bool IsOnScreen(int x, int y)

@@ -40,6 +40,7 @@ public:
     int GetVehicleFrameCount(int, int) override { return 4; }
     int GetAnimalFrameCount(int animation) override { return 6 + animation % 3; }
     int GetBuildingFrameCount(int, int) override { return 4; }
+    int GetDecoFirstSprite(int objectType) override { return objectType; }
     int GetDecoFrameCount(int) override { return 4; }
     int GetSet3FrameCount(int) override { return 4; }
     int GetEffectFrameCount(int) override { return 5; }

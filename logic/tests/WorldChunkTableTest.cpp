@@ -16,6 +16,7 @@
 #include "MapObjects/Animal/AnimalMgr.h"
 #include "MapObjects/Animal/LandAnimal.h"
 #include "BaseLib/Persistence.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/FutureEvents.h"
@@ -90,6 +91,7 @@ protected:
         g_pGameInfoRecord = m_pClock.get();
         FreshWorld();
         BuildWorld(MAP);
+        DecoObjMgr::Get().Create();
     }
 
     void TearDown() override
@@ -101,6 +103,7 @@ protected:
         g_cPileMgr.Reset();
         g_cGroupMgr.Clear();
         ShutdownEntityGrid();
+        DecoObjMgr::Get().Destroy();
         g_pGameInfoRecord = nullptr;
         for (const std::string& path : m_Files)
             std::remove(path.c_str());
@@ -182,6 +185,11 @@ protected:
         g_pFutureEvents->PostEvent(3, 40, entities[1]->GetId(), 1, 2);
         m_iPile = g_cPileMgr.CreatePile(12, 12, 22, 5, PileKind::STORAGE, 0, 0, 0, 0);
         m_iAnimal = g_cAnimalMgr.AddAnimal(16, 14, 1);
+        // Decorations: two cells of a shared tree, a stone, a growing tree.
+        DecoObjMgr::Get().CreateObject(8, 20, 3, 0, true);
+        DecoObjMgr::Get().CreateObject(9, 20, 3, 0, true);
+        DecoObjMgr::Get().AddObject(10, 20, 41, 5, true);
+        DecoObjMgr::Get().AddObject(12, 20, 5, 0, false);
     }
 
     std::unique_ptr<CGameInfoRecord> m_pClock;
@@ -204,12 +212,12 @@ TEST_F(CWorldChunkTableTest, WorldOrdersAreTheSavedGames)
     std::vector<std::string> load;
     for (const SWorldChunkRow* row : table.GetLoadOrder())
         load.push_back(row->m_pszName);
-    const std::vector<std::string> saveOrder = {"SaveWorldMap",     "g_pFutureEvents", "GAME_CHUNK_EFFECTS",
-                                                "g_pMapObjectMgr",  "g_cPileMgr",      "g_cAnimalMgr",
-                                                "g_cGroupMgr",      "GAME_CHUNK_FOGMAP"};
-    const std::vector<std::string> loadOrder = {"SaveWorldMap",    "g_pMapObjectMgr",    "g_cPileMgr",
-                                                "g_cAnimalMgr",    "g_pFutureEvents",    "GAME_CHUNK_EFFECTS",
-                                                "g_cGroupMgr",     "GAME_CHUNK_FOGMAP"};
+    const std::vector<std::string> saveOrder = {"SaveWorldMap",    "g_pFutureEvents", "GAME_CHUNK_EFFECTS",
+                                                "g_pMapObjectMgr", "DecoObjMgr",      "g_cPileMgr",
+                                                "g_cAnimalMgr",    "g_cGroupMgr",     "GAME_CHUNK_FOGMAP"};
+    const std::vector<std::string> loadOrder = {"SaveWorldMap",       "g_pMapObjectMgr", "g_cPileMgr",
+                                                "g_cAnimalMgr",       "g_pFutureEvents", "GAME_CHUNK_EFFECTS",
+                                                "DecoObjMgr",         "g_cGroupMgr",     "GAME_CHUNK_FOGMAP"};
     EXPECT_EQ(save, saveOrder);
     EXPECT_EQ(load, loadOrder);
 }
@@ -238,12 +246,17 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
     ASSERT_NE(m_iAnimal, 0);
     ASSERT_NE(dynamic_cast<CLandAnimal*>(m_pMgr->GetEntity(m_iAnimal)), nullptr);
     EXPECT_EQ(m_pMgr->GetEntity(m_iAnimal)->GetPosition(), int32_t(16 | 14 << 16));
+    EXPECT_EQ(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(8, 20)),
+              g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(9, 20)));
+    const IEntity* stone = m_pMgr->GetEntity(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(10, 20)));
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(stone->GetHealth(), 5);
     StoreTo(second, CWorldChunkTable::World());
 
     // The chunks stand in the file in the save order of the rows, each
     // row's chunks in its own order.
-    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207,
-                                         209, 210, 142, 143, 170, 163, 165, 134, 135};
+    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209,
+                                         210, 142, 143, 170, 164, 163, 165, 134, 135};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
     // The rows name exactly the chunks their stores write.
@@ -292,6 +305,13 @@ TEST_F(CWorldChunkTableTest, AMissingChunkOfAnyRowRefusesTheLoadBeforeAnythingLo
     CopyWithout(saved, noAnimals, CAnimalMgr::CHUNK_ID);
     FreshWorld();
     EXPECT_NO_THROW(LoadFrom(noAnimals, CWorldChunkTable::World()));
+    // Nor are decorations needed: without them the rest loads.
+    const std::string bare = NewPath("wct_bare.sav");
+    CopyWithout(saved, bare, DecoObjMgr::CHUNK_ID);
+    FreshWorld();
+    EXPECT_NO_THROW(LoadFrom(bare, CWorldChunkTable::World()));
+    EXPECT_NE(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(10, 20)), 0);
+    EXPECT_EQ(m_pMgr->GetEntity(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(10, 20))), nullptr);
     // The copy itself is sound: with nothing dropped it loads.
     const std::string whole = NewPath("wct_whole.sav");
     CopyWithout(saved, whole, 0);
