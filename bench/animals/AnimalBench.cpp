@@ -1,7 +1,7 @@
-// One logic tick of the animal manager and the scheduling ring on the 512
-// by 512 bundled map with its full population of land animals, read from
-// the bundled animal configuration. The map carries no woods yet, so a
-// tree stands on every seventh grass cell.
+// One logic tick of the animal manager, the resource map's scan step and
+// the scheduling ring on the 512 by 512 bundled map, with its woods and
+// other decorations, and its full population of land animals read from the
+// bundled animal configuration.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/Persistence.h"
 #include "MapObjects/Animal/AnimalMgr.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
@@ -34,13 +35,11 @@ public:
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR) + "/data/Map/Varied512.txt");
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
-        for (int cell = 0; cell < g_WorldManager.GetCellCount(); cell += 7)
-            if ((g_WorldManager.GetGroundType(cell) >> 4) == 1)
-                g_WorldManager.SetResource(cell, 0x71);
         ResetEntityGrid();
         m_pMgr = std::make_unique<CMapObjectMgr>();
+        DecoObjMgr::Get().Create();
+        g_ESMgr.Reset();
+        g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
         m_ResourceMap.CInit();  // installs itself as the world's resource map
         m_Config.LoadFile((std::string(KS_SOURCE_DIR) + "/data/Config/Animals.cfg").c_str());
         g_cAnimalMgr.Init(m_Config, 0xF);
@@ -51,6 +50,7 @@ public:
     {
         g_cAnimalMgr.FreeLists();
         m_pMgr.reset();
+        DecoObjMgr::Get().Destroy();
         ShutdownEntityGrid();
         g_Tiling.Done();
         g_WorldManager.FreeLayers();
