@@ -10,6 +10,7 @@
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/WorldManager.h"
+#include "logic/GameWorld.h"
 
 namespace
 {
@@ -34,7 +35,7 @@ class AIResourceMapTest : public testing::Test
 protected:
     void SetUp() override
     {
-        g_WorldManager.Create(32, 32);
+        CGameWorld::Create(SWorldMap::Blank(32));
         FillGround(0, 0, 15, 15, 0x10);
         FillGround(16, 0, 31, 15, 0x05);
         FillGround(16, 0, 16, 15, 0x12);
@@ -56,7 +57,7 @@ protected:
         m_Map.SetTreeThresholds(1, 6, 15);
         m_Map.CInit();
     }
-    void TearDown() override { g_WorldManager.FreeLayers(); }
+    void TearDown() override { CGameWorld::Destroy(); }
 
     CAIResourceMap m_Map;
 };
@@ -169,7 +170,7 @@ TEST_F(AIResourceMapTest, GroundChangeRecountsTerrainOfItsBlockOnly)
 
 TEST(AIResourceMapScanTest, ScanCoversTheMapInFortyEightTicks)
 {
-    g_WorldManager.Create(256, 256);
+    CGameWorld::Create(SWorldMap::Blank(256));
     CAIResourceMap map;
     map.CInit();
     EXPECT_EQ(map.GetBlocksPerStep(), 6);
@@ -186,7 +187,7 @@ TEST(AIResourceMapScanTest, ScanCoversTheMapInFortyEightTicks)
     for (int i = 0; i < 48; ++i)
         map.ScanStep();
     EXPECT_EQ(map.GetRecord(15, 15).m_awOwnAmount[7], 4);
-    g_WorldManager.FreeLayers();
+    CGameWorld::Destroy();
 }
 
 TEST(AIResourceMapScanTest, TreeBoundsKeepTheirOwnDefaultsAndFollowTheBundledFile)
@@ -209,7 +210,7 @@ TEST(AIResourceMapScanTest, TreeBoundsKeepTheirOwnDefaultsAndFollowTheBundledFil
 
 TEST(AIResourceMapScanTest, TheBuiltMapIsTheWorldsServiceUntilItGoes)
 {
-    g_WorldManager.Create(32, 32);
+    CGameWorld::Create(SWorldMap::Blank(32));
     {
         CAIResourceMap map;
         EXPECT_FALSE(TServiceSlot<IAIResourceMap>::IsInstalled());
@@ -222,9 +223,11 @@ TEST(AIResourceMapScanTest, TheBuiltMapIsTheWorldsServiceUntilItGoes)
     EXPECT_EQ(&Service<IAIResourceMap>(), &IAIResourceMap::Null());
     EXPECT_FALSE(IAIResourceMap::Null().TestBlock(1, 0, 0));
     EXPECT_EQ(IAIResourceMap::Null().GetBlock(0, 0).m_byLandValue, 0);
-    g_WorldManager.FreeLayers();
+    CGameWorld::Destroy();
 }
 
+// The world's life cycle builds only square maps; the map's own check is
+// seen on layers made directly.
 TEST(AIResourceMapScanTest, InvalidMapLeavesTheMapEmptyAndStopped)
 {
     g_WorldManager.Create(48, 32);

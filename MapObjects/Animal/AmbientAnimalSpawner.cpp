@@ -2,7 +2,7 @@
 
 #include "MapObjects/Animal/AmbientEffectPool.h"
 #include "MapObjects/Animal/AnimalInfo.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 
 CAmbientAnimalSpawner::CAmbientAnimalSpawner(CAmbientEffectPool& pool)
     : m_Pool(pool)

@@ -358,7 +358,7 @@ void CAnimalMgr::AfterHop(int effectId, int kind)
     // The runtime's own numbers: sounds never touch a random state.
     if (info->m_bySoundInterval != 100 && std::rand() % 100 + 1 > info->m_bySoundInterval)
         return;
-    if (!g_pFogging || !g_pFogging->IsVisible(x, y))
+    if (!Service<IFogging>().IsVisible(x, y))
         return;
     m_AmbientPool.SetValue(effectId, sounds.PlaySoundAtPosition(info->m_iSound, x, y));
 }

@@ -5,7 +5,7 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/IGfxFrameCounts.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
 CAmbientEffectPool::CAmbientEffectPool()

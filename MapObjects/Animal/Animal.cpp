@@ -11,7 +11,7 @@
 #include "MapObjects/WorldManager.h"
 #include "Pathing/IFogging.h"
 #include "Pathing/PathServices.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 
 SGfxObjectInfo CAnimal::s_DrawInfo;
 
@@ -196,7 +196,7 @@ void CAnimal::UpdateAnimation()
         IAnimalSounds& sounds = Service<IAnimalSounds>();
         if (m_Display.m_iSoundHandle != -1 && sounds.IsSoundRunning(m_Display.m_iSoundHandle))
             break;
-        if (!g_pFogging || !g_pFogging->IsVisible(GetX(), GetY()))
+        if (!Service<IFogging>().IsVisible(GetX(), GetY()))
             break;
         m_Display.m_iSoundHandle = sounds.PlaySoundAtPosition(m_pTypeInfo->m_iSound, GetX(), GetY());
         break;

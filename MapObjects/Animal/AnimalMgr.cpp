@@ -15,9 +15,9 @@
 #include "MapObjects/IAIResourceMap.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/ITiling.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/ITiling.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/PlayerTables.h"
 
 CAnimalMgr g_cAnimalMgr;
 
@@ -182,7 +182,7 @@ void CAnimalMgr::Init(IConfigManager& config, uint32_t raceMask)
     m_iFishMin = 2;
     LoadAnimalData(config, raceMask);
     const int64_t cells = int64_t(g_WorldManager.GetWidth()) * g_WorldManager.GetHeight();
-    const int64_t land = g_pTiling ? g_pTiling->GetLandCellCount() : 0;
+    const int64_t land = Service<ITiling>().GetLandCellCount();
     const int64_t percent = cells > 0 ? land * 100 / cells : 0;
     const int64_t limit = int64_t(m_iBlocksAcross) * m_iBlocksDown * m_iLandPop * percent / 10000;
     m_iMaxAnimals = int(std::min<int64_t>(m_iMaxAnimals, limit));

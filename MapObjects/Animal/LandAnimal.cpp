@@ -12,14 +12,12 @@
 #include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/WalkingBase.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 
 uint32_t CLandAnimal::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-const CPersistence::TDeclaration<CLandAnimal> s_Declaration;
-
 constexpr int GOOD_MEAT = 24;
 constexpr uint32_t SHOT_CLEARED_FLAGS = EntityFlag::TARGETABLE | EntityFlag::COMMANDABLE;
 

@@ -12,8 +12,8 @@
 #include "MapObjects/WorldManager.h"
 #include "Pathing/BlockQueries.h"
 #include "Pathing/PathServices.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/PlayerTables.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include "MapObjects/Animal/AmbientAnimalSpawner.h"
 #include "MapObjects/Entity.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 namespace
 {

@@ -22,14 +22,14 @@
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/FutureEvents.h"
+#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/IAIResourceMap.h"
 #include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/PlayerTables.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
-#include "economy/ESMgr.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "logic/GameWorld.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "tools/mapmaker/MapSource.h"
 
@@ -79,36 +79,24 @@ public:
 class CAnimalGame
 {
 public:
+    // The world's life cycle builds the game and its map; the frame counts
+    // and the resource map of the test are in place before it starts.
     explicit CAnimalGame(const std::string& mapSource)
     {
-        RegisterPersistentClasses();
-        ResetPlayerTables();
-        g_pGameInfoRecord = &m_Clock;
         const CMapSource map = CMapSource::Parse(mapSource);
+        // The game description's map size, which the effects are made for.
+        m_Clock.m_iMapSize = map.GetSize();
+        CGameWorld::Create({}, &m_Clock);
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
-        CEffects::CreateEffects(map.GetSize(), map.GetSize());
-        CreateFutureEvents();
+        CGameWorld::BuildNewWorld(
+            SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()));
+        m_pMgr = g_pMapObjectMgr;
         SAIResourceMapBlock land255;
         land255.m_byLandValue = 255;
         m_ResourceMap.SetAll(land255);
     }
-    ~CAnimalGame()
-    {
-        g_cAnimalMgr.FreeLists();
-        DestroyFutureEvents();
-        CEffects::DestroyEffects();
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
-        g_ESMgr.Reset();
-        g_pGameInfoRecord = nullptr;
-    }
+    ~CAnimalGame() { CGameWorld::Destroy(); }
     void Configure(const std::string& text)
     {
         m_Config.ParseText(text.data(), text.size());
@@ -124,7 +112,7 @@ public:
     }
 
     CGameInfoRecord m_Clock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
     CConfigManager m_Config;
     CAnimalFrameTable m_Frames;
     CTestResourceMap m_ResourceMap;

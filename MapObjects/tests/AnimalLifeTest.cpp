@@ -10,7 +10,7 @@
 #include "BaseLib/PersistStream.h"
 #include "MapObjects/Animal/LandAnimal.h"
 #include "MapObjects/MovingEntity.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 #include "Pathing/PathServices.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/KZMemChunk.h"
 #include "MapObjects/Animal/LandAnimal.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 namespace
 {

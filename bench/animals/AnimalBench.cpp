@@ -5,21 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "AI/AIResourceMap.h"
 #include "BaseLib/ConfigManager.h"
-#include "BaseLib/Persistence.h"
 #include "MapObjects/Animal/AnimalMgr.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
-#include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/WorldManager.h"
-#include "Pathing/Tiling.h"
-#include "economy/ESMgr.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -29,17 +23,15 @@ class CAnimalWorld
 public:
     CAnimalWorld()
     {
-        RegisterPersistentClasses();
-        ResetPlayerTables();
-        g_pGameInfoRecord = &m_Clock;
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR) + "/data/Map/Varied512.txt");
+        m_Clock.m_iMapSize = map.GetSize();
+        CGameWorld::Create({}, &m_Clock);
+        DecoObjMgr::Get().Create();
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
-        DecoObjMgr::Get().Create();
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
+        CGameWorld::BuildNewWorld(
+            SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()));
+        m_pMgr = g_pMapObjectMgr;
         m_ResourceMap.CInit();  // installs itself as the world's resource map
         m_Config.LoadFile((std::string(KS_SOURCE_DIR) + "/data/Config/Animals.cfg").c_str());
         g_cAnimalMgr.Init(m_Config, 0xF);
@@ -48,14 +40,8 @@ public:
     }
     ~CAnimalWorld()
     {
-        g_cAnimalMgr.FreeLists();
-        m_pMgr.reset();
+        CGameWorld::Destroy();
         DecoObjMgr::Get().Destroy();
-        ShutdownEntityGrid();
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
-        g_ESMgr.Reset();
-        g_pGameInfoRecord = nullptr;
     }
     void Tick()
     {
@@ -66,7 +52,7 @@ public:
     }
 
     CGameInfoRecord m_Clock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
     CAIResourceMap m_ResourceMap;
     CConfigManager m_Config;
 };
