@@ -1,8 +1,8 @@
 // The class registry's one list: every persistent class of the saved-game
 // table in its fixed order. A class joins by replacing its Unbuilt row with
-// its own entry; its id never changes. The settler is still a placeholder
-// without a loading constructor that is never stored, so its row waits for
-// the settler roles.
+// its own entry; its id never changes. The roles of kinds not built yet are
+// stored under their own classes' ids and read back by the settler
+// manager's role loader, so their rows stay unbuilt here.
 
 #include "logic/PersistentClassList.h"
 
@@ -24,6 +24,9 @@
 #include "MapObjects/Pile/ProductionPileRole.h"
 #include "MapObjects/Pile/StoragePileRole.h"
 #include "MapObjects/Pile/TradePileRole.h"
+#include "MapObjects/Settler/DoorRole.h"
+#include "MapObjects/Settler/FleeRole.h"
+#include "MapObjects/Settler/Settler.h"
 #include "libs/support/Tallowkit.h"
 
 namespace
@@ -42,7 +45,7 @@ constexpr CPersistence::SClassEntry Unbuilt(std::string_view name)
 
 const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CBuilding"),
-    Unbuilt("CSettler"),
+    TClass<CSettler>(),
     TClass<CPile>(),
     TClass<CLandAnimal>(),
     TClass<CPlant>(),
@@ -82,8 +85,8 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CDiggerRole"),
     Unbuilt("CHunterRole"),
     Unbuilt("CDonkeyRole"),
-    Unbuilt("CDoorRole"),
-    Unbuilt("CFleeRole"),
+    TClass<CDoorRole>(),
+    TClass<CFleeRole>(),
     Unbuilt("CFreeWorkerRole"),
     Unbuilt("CGardenerRole"),
     Unbuilt("CGeologistRole"),

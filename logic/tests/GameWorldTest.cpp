@@ -24,6 +24,8 @@
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/Pile/TradePileRole.h"
+#include "MapObjects/Settler/DoorRole.h"
+#include "MapObjects/Settler/FleeRole.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
@@ -199,12 +201,14 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
         EXPECT_EQ(list[i].m_Name, PERSISTENT_CLASS_NAMES[i]) << i;
     EXPECT_EQ(CEntityTask::s_uClassID, 64u);
     EXPECT_EQ(CEntityEvent::s_uClassID, 65u);
-    // A class not built yet, and a built one that is never loaded, refuse
-    // their objects as bad classes.
+    // Classes not built yet refuse their objects as bad classes.
     EXPECT_EQ(CPile::s_uClassID, 3u);
     EXPECT_EQ(CTradePileRole::s_uClassID, 15u);
     EXPECT_EQ(CLandAnimal::s_uClassID, 4u);
-    for (const char* text : {" 1 1 ", " 16 1 ", " 73 1 ", " 2 1 "})
+    EXPECT_EQ(CSettler::s_uClassID, 2u);
+    EXPECT_EQ(CDoorRole::s_uClassID, 42u);
+    EXPECT_EQ(CFleeRole::s_uClassID, 43u);
+    for (const char* text : {" 1 1 ", " 16 1 ", " 73 1 ", " 37 1 "})
     {
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;

@@ -201,10 +201,12 @@ TEST_F(CWorldChunkTableTest, WorldOrdersAreTheSavedGames)
         load.push_back(row->m_pszName);
     const std::vector<std::string> saveOrder = {"SaveWorldMap",    "g_pFutureEvents", "GAME_CHUNK_EFFECTS",
                                                 "g_pMapObjectMgr", "DecoObjMgr",      "g_cPileMgr",
-                                                "g_cAnimalMgr",    "g_cGroupMgr",     "GAME_CHUNK_FOGMAP"};
-    const std::vector<std::string> loadOrder = {"SaveWorldMap",       "g_pMapObjectMgr", "g_cPileMgr",
-                                                "g_cAnimalMgr",       "g_pFutureEvents", "GAME_CHUNK_EFFECTS",
-                                                "DecoObjMgr",         "g_cGroupMgr",     "GAME_CHUNK_FOGMAP"};
+                                                "g_cAnimalMgr",    "g_pSettlerMgr",   "g_cGroupMgr",
+                                                "GAME_CHUNK_FOGMAP"};
+    const std::vector<std::string> loadOrder = {"SaveWorldMap",     "g_pMapObjectMgr", "g_cPileMgr",
+                                                "g_cAnimalMgr",     "g_pSettlerMgr",   "g_pFutureEvents",
+                                                "GAME_CHUNK_EFFECTS", "DecoObjMgr",    "g_cGroupMgr",
+                                                "GAME_CHUNK_FOGMAP"};
     EXPECT_EQ(save, saveOrder);
     EXPECT_EQ(load, loadOrder);
 }
@@ -242,8 +244,8 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
 
     // The chunks stand in the file in the save order of the rows, each
     // row's chunks in its own order.
-    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209,
-                                         210, 142, 143, 170, 164, 163, 165, 134, 135};
+    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210,
+                                         142, 143, 170, 164, 163, 165, 161, 134, 135};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
     // The rows name exactly the chunks their stores write.
