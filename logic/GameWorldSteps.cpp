@@ -2,6 +2,7 @@
 // joins the game fills its row here; the order is the game object's.
 
 #include "BaseLib/ServiceSlot.h"
+#include "MapObjects/Animal/AnimalMgr.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/FutureEvents.h"
@@ -95,6 +96,10 @@ void ResetEcoSectors() { g_ESMgr.Reset(); }
 
 void ResetPiles() { g_cPileMgr.Reset(); }
 
+void ResetAnimalCounters() { g_cAnimalMgr.ResetCounters(); }
+
+void FreeAnimalLists() { g_cAnimalMgr.FreeLists(); }
+
 void DeleteFutureEvents() { DestroyFutureEvents(); }
 
 void DeleteEffects() { CEffects::DestroyEffects(); }
@@ -102,7 +107,7 @@ void DeleteEffects() { CEffects::DestroyEffects(); }
 // What the logic object's destructor resets, in its order, before it
 // deletes the future events and the effects it owns.
 constexpr SGameWorldStep LOGIC_RESET_STEPS[] = {
-    {"animal counters", nullptr},
+    {"animal counters", ResetAnimalCounters},
     {"decoration tables", nullptr},
     {"piles", ResetPiles},
     {"buildings", nullptr},
@@ -165,7 +170,7 @@ constexpr SGameWorldStep DESTROY_STEPS[] = {
     {"game script manager deleted", nullptr},
     {"job-list table deleted", nullptr},
     {"map-object manager deleted", DeleteMapObjectMgr},
-    {"animal lists freed", nullptr},
+    {"animal lists freed", FreeAnimalLists},
     {"logic object deleted", DeleteLogic},
     {"logic ring buffer deleted", nullptr},
     {"player manager reset", ResetPlayerManager},

@@ -7,6 +7,7 @@
 #include "logic/PersistentClassList.h"
 
 #include "BaseLib/PersistentClassTable.h"
+#include "MapObjects/Animal/LandAnimal.h"
 #include "MapObjects/Deco/DecoObject.h"
 #include "MapObjects/Deco/Hive.h"
 #include "MapObjects/Deco/Mushroom.h"
@@ -46,7 +47,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CBuilding"),
     TClass<CSettler>(),
     TClass<CPile>(),
-    Unbuilt("CLandAnimal"),
+    TClass<CLandAnimal>(),
     TClass<CPlant>(),
     TClass<CStone>(),
     TClass<CTree>(),
