@@ -124,7 +124,7 @@ TEST_F(BuildingPlacementTest, TheThirtyFirstLevellingSiteIsRefused)
     int placed = 0;
     for (int i = 0; i < 40 && placed < 31; ++i)
     {
-        const int x = 40 + (i % 6) * 7;
+        const int x = 44 + (i % 6) * 7 + (i / 6) * 3;
         const int y = 48 + (i / 6) * 7;
         SetHeight(x, y, 40);
         const int rating = Mgr().CanPlaceBuilding(x, y, ROMAN, WOODCUTTER, 1);
