@@ -1,5 +1,6 @@
 // Chunks 162 and 182 of a saved game and the buildings of a map file.
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -110,12 +111,20 @@ void CBuildingMgr::LoadChunks(const char* text, size_t textLength, const uint8_t
     if (ReadUInt32(in) != CHUNK_VERSION)
         throw CKZInvalidMapException();
     const int32_t count = ReadInt32(in);
-    // The tables are read to move the stream on; lists, amounts and cursors
-    // are rebuilt from the buildings themselves below.
-    for (size_t i = 0; i < m_FirstBuilding.size() * 4; ++i)
-        ReadUInt32(in);
+    auto first = m_FirstBuilding;
+    auto amounts = m_Amounts;
+    auto cursor = m_Cursor;
+    for (uint32_t& v : first)
+        v = ReadUInt32(in);
+    for (auto& a : amounts)
+    {
+        a[0] = ReadUInt32(in);
+        a[1] = ReadUInt32(in);
+    }
+    for (int32_t& v : cursor)
+        v = ReadInt32(in);
     const uint32_t n = ReadUInt32(in);
-    if (n > uint32_t(MAX_BUILDINGS) || count < 0 || count > MAX_BUILDINGS || uint32_t(count) != n || !g_pMapObjectMgr)
+    if (n > uint32_t(MAX_BUILDINGS) || count < 0 || uint32_t(count) != n || !g_pMapObjectMgr)
         throw CKZInvalidMapException();
     std::vector<std::unique_ptr<CPersistence>> objects;
     for (uint32_t i = 0; i < n; ++i)
@@ -125,7 +134,46 @@ void CBuildingMgr::LoadChunks(const char* text, size_t textLength, const uint8_t
             throw CKZInvalidMapException();
         objects.push_back(std::move(object));
     }
+    // The stored tables must describe exactly the loaded buildings: every
+    // list runs through buildings of its own (player, type) with matching
+    // links, the amounts are the buildings counted, a cursor names one of them.
+    std::array<std::array<uint32_t, 2>, PLAYER_SLOTS * BuildingType::COUNT> counted{};
+    for (const auto& object : objects)
+    {
+        const auto* b = static_cast<const CBuilding*>(object.get());
+        const int player = b->GetPlayer();
+        const int type = b->GetType();
+        if (!IsListKey(player, type))
+            throw CKZInvalidMapException();
+        auto sameList = [&](int id) {
+            const CBuilding* o = GetBuilding(id);
+            return o && o->GetPlayer() == player && o->GetType() == type;
+        };
+        const bool head = first[size_t(Index(player, type))] == b->GetId();
+        if (head != (b->GetPrevInList() == 0) || (b->GetPrevInList() && !sameList(b->GetPrevInList())) ||
+            (b->GetPrevInList() && GetBuilding(b->GetPrevInList())->GetNextInList() != b->GetId()) ||
+            (b->GetNextInList() && !sameList(b->GetNextInList())) ||
+            (b->GetNextInList() && GetBuilding(b->GetNextInList())->GetPrevInList() != b->GetId()))
+            throw CKZInvalidMapException();
+        ++counted[size_t(Index(player, type))][b->GetRole()->GetRoleKind() == HouseKind::BUILDINGSITE ? 0 : 1];
+    }
+    for (int key = 0; key < PLAYER_SLOTS * BuildingType::COUNT; ++key)
+    {
+        const int player = key / BuildingType::COUNT;
+        const int type = key % BuildingType::COUNT;
+        auto named = [&](int id) {
+            const CBuilding* o = GetBuilding(id);
+            return o && o->GetPlayer() == player && o->GetType() == type;
+        };
+        if (counted[size_t(key)] != amounts[size_t(key)] || (first[size_t(key)] && !named(int(first[size_t(key)]))) ||
+            (cursor[size_t(key)] && !named(cursor[size_t(key)])))
+            throw CKZInvalidMapException();
+    }
     Reset();
+    m_nBuildingCount = count;
+    m_FirstBuilding = first;
+    m_Amounts = amounts;
+    m_Cursor = cursor;
     std::memcpy(m_LevelTarget.data(), digger + 2, WINDOW_CELLS);
     std::memcpy(m_LevelState.data(), digger + 2 + WINDOW_CELLS, WINDOW_CELLS);
     size_t at = 2 + 2 * WINDOW_CELLS;
@@ -138,19 +186,8 @@ void CBuildingMgr::LoadChunks(const char* text, size_t textLength, const uint8_t
             at += WINDOW_CELLS;
         }
     }
-    // Relinked in id order from the back so each list keeps its stored order.
-    std::vector<CBuilding*> loaded;
     for (auto& object : objects)
-        loaded.push_back(static_cast<CBuilding*>(object.release()));
-    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
-    {
-        CBuilding* b = *it;
-        ++m_nBuildingCount;
-        LinkBuilding(b->GetPlayer(), b->GetType(), b->GetId());
-        ChangeAmount(b->GetPlayer(), b->GetType(), b->GetRole()->GetRoleKind() == 0 ? 0 : 1, +1);
-    }
-    for (CBuilding* b : loaded)
-        b->ClearSelectionFlags();
+        static_cast<CBuilding*>(object.release())->ClearSelectionFlags();
 }
 
 void CBuildingMgr::LoadMapBuildings(KZ::CMapFile& file, int chunkId)

@@ -617,7 +617,9 @@ void CBuildingSiteRole::ToggleUrgent(CBuilding& building)
 void CBuildingSiteRole::ActivateUrgent(CBuilding& building, int which)
 {
     SUrgentSiteCounters* c = Counters(building);
-    if (!c || c->m_iUrgentSites >= MAX_URGENT_SITES || !building.HasStateFlags(BuildingFlag::WORK))
+    // The limit counts sites: a site already counted may take its other reservations.
+    if (!c || (!HoldsAnyReservation() && c->m_iUrgentSites >= MAX_URGENT_SITES) ||
+        !building.HasStateFlags(BuildingFlag::WORK))
         return;
     bool* held = which == URGENT_BOARDS ? &m_bUrgentBoards : which == URGENT_STONE ? &m_bUrgentStone
                  : which == URGENT_DIGGERS ? &m_bUrgentDiggers : &m_bUrgentBuilders;
