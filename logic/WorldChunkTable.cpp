@@ -7,6 +7,7 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "BaseLib/TraceF.h"
+#include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
@@ -58,25 +59,37 @@ void LoadFog(KZ::CMapFile& file, const SWorldLoadArgs&)
     file.LoadChunkObject(uint16_t(CFogging::CHUNK_ID), 0, fog, false);
 }
 
+void StoreBuildings(KZ::CMapFile& file)
+{
+    GetBuildingMgr().Store(file);
+}
+
+void LoadBuildings(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    GetBuildingMgr().Load(file);
+}
+
 constexpr uint16_t WORLD_MAP_CHUNKS[] = {
     WorldChunk::RENDER,    WorldChunk::STATIC_OBJECTS, WorldChunk::MOVING_ENTITIES, WorldChunk::ICONS,
     WorldChunk::FLAGS,     WorldChunk::TILES,          WorldChunk::TILING_WORK,     WorldChunk::RESOURCES,
     WorldChunk::WALK_COUNTS, WorldChunk::OWNERS};
 constexpr uint16_t MAP_OBJECT_MGR_CHUNKS[] = {CMapObjectMgr::CHUNK_ID};
 constexpr uint16_t FOG_CHUNKS[] = {CFogging::CHUNK_ID};
+constexpr uint16_t BUILDING_CHUNKS[] = {CBuildingMgr::CHUNK_BUILDINGS, CBuildingMgr::CHUNK_DIGGERTABS};
 
 // The rows in the saved game's order. The steps are those of the whole
 // saved game, so the gaps are the parts not built yet: 1 general
 // information, 2 logos, 3 logic ring, 5 future events, 6 effects, 7
-// computer players, 8 sectors, 10 decorations, 11 piles, 12 animals, 13
-// buildings, 14 settlers, 15 vehicles, 16 script, 17 players, 18 and 19
-// statistics, 20 groups, 22 trade; and when loading 2 sectors, 4 piles, 5
-// animals, 6 trade, 7 buildings, 8 settlers, 9 vehicles, 10 future events,
+// computer players, 8 sectors, 10 decorations, 11 piles, 12 animals, 14
+// settlers, 15 vehicles, 16 script, 17 players, 18 and 19 statistics, 20
+// groups, 22 trade; and when loading 2 sectors, 4 piles, 5 animals, 6
+// trade, 8 settlers, 9 vehicles, 10 future events,
 // 11 effects, 12 decorations, 13 script, 14 players, 15 statistics, 16
 // groups, 18 computer players.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
     {"g_pMapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
+    {"g_cBuildingMgr", BUILDING_CHUNKS, 13, 7, true, &StoreBuildings, &LoadBuildings},
     {"GAME_CHUNK_FOGMAP", FOG_CHUNKS, 21, 17, true, &StoreFog, &LoadFog},
 };
 

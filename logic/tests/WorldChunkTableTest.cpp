@@ -177,7 +177,8 @@ TEST_F(CWorldChunkTableTest, WorldOrdersAreTheSavedGames)
     std::vector<std::string> load;
     for (const SWorldChunkRow* row : table.GetLoadOrder())
         load.push_back(row->m_pszName);
-    const std::vector<std::string> expected = {"SaveWorldMap", "g_pMapObjectMgr", "GAME_CHUNK_FOGMAP"};
+    const std::vector<std::string> expected = {"SaveWorldMap", "g_pMapObjectMgr", "g_cBuildingMgr",
+                                              "GAME_CHUNK_FOGMAP"};
     EXPECT_EQ(save, expected);
     EXPECT_EQ(load, expected);
 }
@@ -201,7 +202,7 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
 
     // The chunks stand in the file in the save order of the rows, each
     // row's chunks in its own order.
-    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 170, 135};
+    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 170, 162, 182, 135};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
     // The rows name exactly the chunks their stores write.
@@ -229,7 +230,7 @@ TEST_F(CWorldChunkTableTest, AMissingChunkOfAnyRowRefusesTheLoadBeforeAnythingLo
     ChangeTheWorld();
     const std::string saved = NewPath("wct_saved.sav");
     StoreTo(saved, CWorldChunkTable::World());
-    for (uint16_t dropped : {200, 207, 210, 170, 135})
+    for (uint16_t dropped : {200, 207, 210, 170, 162, 182, 135})
     {
         const std::string damaged = NewPath("wct_damaged_" + std::to_string(dropped) + ".sav");
         CopyWithout(saved, damaged, dropped);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MapObjects/Building/BuildingSiteRole.h"
+#include "MapObjects/Building/BuildingWorldServices.h"
 #include "MapObjects/Building/tests/BuildingTestFixture.h"
 
 namespace
@@ -199,4 +200,38 @@ TEST_F(BuildingPlacementTest, DestroyBuildingAtTakesThePeopleTheModeNames)
     SetGround(CX, CY + 10, 3);
     Mgr().DestroyBuildingAt(CX, CY + 10, -1);
     EXPECT_FALSE(GetBuilding(other)->IsKilled());
+}
+
+TEST_F(BuildingPlacementTest, ATerritoryChangeDestroysTheBuildingsOnTheLostCells)
+{
+    TScopedService<IWorldBuildingService> slot(&GetBuildingWorldServices());
+    const int viking = Mgr().AddBuilding(55, 64, VIKING, SAWMILL, false);
+    const int dark = Mgr().AddBuilding(72, 64, DARK, 50, false);
+    ASSERT_NE(viking, 0);
+    ASSERT_NE(dark, 0);
+    for (int dy = -4; dy <= 4; ++dy)
+    {
+        for (int dx = -4; dx <= 4; ++dx)
+        {
+            g_pTiling->SetCellOwner(55 + dx, 64 + dy, VIKING);
+            g_pTiling->SetCellOwner(72 + dx, 64 + dy, DARK);
+        }
+    }
+    g_WorldManager.RecalcTerritoryAround(CX, CY);
+    EXPECT_EQ(GetCellTerritoryOwner(Cell(55, 64)), ROMAN);
+    EXPECT_TRUE(GetBuilding(viking) == nullptr || GetBuilding(viking)->IsKilled());
+    EXPECT_FALSE(GetBuilding(dark)->IsKilled());
+    EXPECT_EQ(Mgr().GetBuildingCount(), 1);
+}
+
+TEST_F(BuildingPlacementTest, TheFogSeesOnlyMannedBuildings)
+{
+    const int id = Mgr().AddBuilding(CX, CY, ROMAN, 46, false);
+    ASSERT_NE(id, 0);
+    // The military role that lets soldiers in is not built: no tower is manned yet.
+    EXPECT_FALSE(GetBuildingWorldServices().IsManned(id));
+    EXPECT_FALSE(GetBuildingWorldServices().IsManned(id + 1));
+    std::vector<CWorldManager::IMilitarySource::SBuilding> manned;
+    GetBuildingWorldServices().Collect(0, 0, MAP_SIZE, MAP_SIZE, manned);
+    EXPECT_TRUE(manned.empty());
 }
