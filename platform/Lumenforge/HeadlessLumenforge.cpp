@@ -119,3 +119,70 @@ void CHeadlessLumenforge::SetFoggingRange(int firstRow, int lastRow)
     m_iFogFirstRow = firstRow;
     m_iFogLastRow = lastRow;
 }
+
+void CHeadlessLumenforge::SetCursorShape(int shape)
+{
+    Record("SetCursorShape", {shape});
+    m_iCursorShape = shape;
+}
+
+void CHeadlessLumenforge::SetReloadCallback(TReloadCallback callback)
+{
+    Record("SetReloadCallback", {callback ? 1 : 0});
+    m_pReloadCallback = callback;
+}
+
+const uint8_t* CHeadlessLumenforge::Rebuild(int load, int nameFlagB, int nameFlagC)
+{
+    Record("Rebuild", {load, nameFlagB, nameFlagC});
+    return m_pReloadCallback ? m_pReloadCallback(load, nameFlagB, nameFlagC) : nullptr;
+}
+
+void CHeadlessLumenforge::Put(std::vector<SRegisteredSprite>& table, size_t index, const uint8_t* sprite,
+                              const uint8_t* palette)
+{
+    if (table.size() <= index)
+        table.resize(index + 1);
+    table[index] = {sprite, palette};
+}
+
+void CHeadlessLumenforge::PutLandscapeObject(int number, const uint8_t* sprite, const uint8_t* palette)
+{
+    Record("PutLandscapeObject", {number, sprite ? 1 : 0, palette ? 1 : 0});
+    if (number >= 4096)
+        Put(m_LandscapeObjects, size_t(number - 4096), sprite, palette);
+}
+
+void CHeadlessLumenforge::SetWave(int wave, int first, int count)
+{
+    Record(("SetIndexWave" + std::to_string(wave)).c_str(), {first, count});
+    m_aWaves[size_t(wave)] = {first, count};
+}
+
+void CHeadlessLumenforge::SetIndexBorderstone(int first, int count)
+{
+    Record("SetIndexBorderstone", {first, count});
+    m_Borderstone = {first, count};
+}
+
+void CHeadlessLumenforge::PutAccessoryIcon(int index, const uint8_t* sprite, const uint8_t* palette)
+{
+    Record("PutAccessoryIcon", {index, sprite ? 1 : 0, palette ? 1 : 0});
+    if (index >= 0)
+        Put(m_AccessoryIcons, size_t(index), sprite, palette);
+}
+
+int CHeadlessLumenforge::DrawEffectRows(int firstRow, int lastRow, int left, int right, int lastColumn)
+{
+    Record("DrawEffectRows", {firstRow, lastRow, left, right, lastColumn});
+    m_DrawnEffects.clear();
+    if (!m_pEffects)
+        return 0;
+    m_pEffects->BeginFrame(left, firstRow, right, lastRow, lastColumn);
+    for (int y = firstRow; y <= lastRow; ++y)
+    {
+        for (const SGfxEffectDraw* draw = m_pEffects->BeginRow(y); draw; draw = m_pEffects->NextInRow())
+            m_DrawnEffects.push_back(*draw);
+    }
+    return int(m_DrawnEffects.size());
+}

@@ -5,13 +5,17 @@
 // see what the game asked.
 //
 // Projection: a cell (x, y) lies at world screen point
-// (x * CELL_WIDTH - y * CELL_WIDTH / 2, y * ROW_HEIGHT); the view origin
-// (SetView) is subtracted to give the screen point. Cells outside the map
-// size given to SetGfxLayerAccess (or SetMapSize) fail.
+// (x * CELL_WIDTH - y * CELL_WIDTH / 2, y * ROW_HEIGHT), whatever the view
+// and zoom, so that effect flight times computed from it are the same on
+// every machine; the view origin (SetView) is subtracted to give the screen
+// point. Cells outside the map size given to SetGfxLayerAccess (or
+// SetMapSize) fail.
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "platform/Lumenforge/IGfxEffects.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
 class CHeadlessLumenforge : public ILumenforge
@@ -43,9 +47,60 @@ public:
     void SetFoggingUpdateMode(int row) override;
     void SetFoggingRange(int firstRow, int lastRow) override;
 
+    int GetGfxMode() override { return m_iGfxMode; }
+    bool Uses4444Palettes() override { return m_b4444Palettes; }
+    bool IsGuiMode() override { return m_bGuiMode; }
+    float GetCurrentZoomFactor() override { return m_fZoom; }
+    void SetCursorShape(int shape) override;
+    int GetCursorShape() override { return m_iCursorShape; }
+    void SetReloadCallback(TReloadCallback callback) override;
+
+    void PutLandscapeObject(int number, const uint8_t* sprite, const uint8_t* palette) override;
+    void SetIndexWave1(int first, int count) override { SetWave(1, first, count); }
+    void SetIndexWave2(int first, int count) override { SetWave(2, first, count); }
+    void SetIndexWave3(int first, int count) override { SetWave(3, first, count); }
+    void SetIndexWave4(int first, int count) override { SetWave(4, first, count); }
+    void SetIndexWave5(int first, int count) override { SetWave(5, first, count); }
+    void SetIndexWave6(int first, int count) override { SetWave(6, first, count); }
+    void SetIndexWave7(int first, int count) override { SetWave(7, first, count); }
+    void SetIndexWave8(int first, int count) override { SetWave(8, first, count); }
+    void SetIndexWave9(int first, int count) override { SetWave(9, first, count); }
+    void SetIndexWave10(int first, int count) override { SetWave(10, first, count); }
+    void SetIndexWave11(int first, int count) override { SetWave(11, first, count); }
+    void SetIndexWave12(int first, int count) override { SetWave(12, first, count); }
+    void SetIndexWave13(int first, int count) override { SetWave(13, first, count); }
+    void SetIndexWave14(int first, int count) override { SetWave(14, first, count); }
+    void SetIndexWave15(int first, int count) override { SetWave(15, first, count); }
+    void SetIndexWave16(int first, int count) override { SetWave(16, first, count); }
+    void SetIndexBorderstone(int first, int count) override;
+    void PutAccessoryIcon(int index, const uint8_t* sprite, const uint8_t* palette) override;
+
+    // A (first number, count) range handed to the library.
+    struct SIndexRange
+    {
+        int m_iFirst = 0;
+        int m_iCount = 0;
+    };
+    struct SRegisteredSprite
+    {
+        const uint8_t* m_pSprite = nullptr;
+        const uint8_t* m_pPalette = nullptr;
+    };
+
     // Test controls.
     void SetMapSize(int width, int height) { m_iMapWidth = width; m_iMapHeight = height; }
     void SetView(int originX, int originY) { m_iViewX = originX; m_iViewY = originY; }
+    void SetGfxMode(int mode) { m_iGfxMode = mode; }
+    void Set4444Palettes(bool uses) { m_b4444Palettes = uses; }
+    void SetGuiMode(bool gui) { m_bGuiMode = gui; }
+    void SetZoomFactor(float zoom) { m_fZoom = zoom; }
+    // Calls the registered reload callback as the library does after a
+    // rebuild; none registered: null.
+    const uint8_t* Rebuild(int load, int nameFlagB, int nameFlagC);
+    // One draw pass of the effects over the cell rows first to last, the
+    // cell columns left to right and the last column; returns the number
+    // of effects drawn, and records them for GetDrawnEffects.
+    int DrawEffectRows(int firstRow, int lastRow, int left, int right, int lastColumn);
 
     // One line per call: the operation's name and its integer arguments.
     const std::vector<std::string>& GetCalls() const { return m_Calls; }
@@ -62,9 +117,20 @@ public:
     int GetFoggingUpdateMode() const { return m_iFogUpdateRow; }
     int GetFoggingFirstRow() const { return m_iFogFirstRow; }
     int GetFoggingLastRow() const { return m_iFogLastRow; }
+    TReloadCallback GetReloadCallback() const { return m_pReloadCallback; }
+    // Index 1 to 16 for the waves.
+    SIndexRange GetWaveRange(int wave) const { return m_aWaves[size_t(wave)]; }
+    SIndexRange GetBorderstoneRange() const { return m_Borderstone; }
+    // Landscape objects by number - 4096, accessory icons by index.
+    const std::vector<SRegisteredSprite>& GetLandscapeObjects() const { return m_LandscapeObjects; }
+    const std::vector<SRegisteredSprite>& GetAccessoryIcons() const { return m_AccessoryIcons; }
+    const std::vector<SGfxEffectDraw>& GetDrawnEffects() const { return m_DrawnEffects; }
 
 private:
     void Record(const char* name, std::initializer_list<int> args);
+    void SetWave(int wave, int first, int count);
+    static void Put(std::vector<SRegisteredSprite>& table, size_t index, const uint8_t* sprite,
+                    const uint8_t* palette);
 
     int m_iOutputWidth;
     int m_iOutputHeight;
@@ -87,4 +153,16 @@ private:
     int m_iFogUpdateRow = 0;
     int m_iFogFirstRow = 0;
     int m_iFogLastRow = 0;
+
+    int m_iGfxMode = 2;
+    bool m_b4444Palettes = false;
+    bool m_bGuiMode = false;
+    float m_fZoom = 1.0f;
+    int m_iCursorShape = 0;
+    TReloadCallback m_pReloadCallback = nullptr;
+    std::array<SIndexRange, 17> m_aWaves{};
+    SIndexRange m_Borderstone;
+    std::vector<SRegisteredSprite> m_LandscapeObjects;
+    std::vector<SRegisteredSprite> m_AccessoryIcons;
+    std::vector<SGfxEffectDraw> m_DrawnEffects;
 };

@@ -35,6 +35,9 @@ using TIconRowCallback = void (*)(int row);
 using TIconIterateCallback = int (*)(int* x, int* icon);
 using TOwnerIdCallback = int (*)(int x, int y);
 using TGroundChangeRule = bool (*)(int x, int y, int groundType);
+// Called after the library has rebuilt itself (load, two name flags); the
+// graphics-set manager registers its interface-graphics switch here.
+using TReloadCallback = const uint8_t* (*)(int load, int nameFlagB, int nameFlagC);
 
 class ILumenforge
 {
@@ -69,6 +72,39 @@ public:
     virtual void SetFoggingFadingStep(int step) = 0;
     virtual void SetFoggingUpdateMode(int row) = 0;
     virtual void SetFoggingRange(int firstRow, int lastRow) = 0;
+
+    // Graphics mode: 0 unknown, 1 or 2 the two 16-bit pixel formats.
+    virtual int GetGfxMode() = 0;
+    // True when the library works with 4444 palettes.
+    virtual bool Uses4444Palettes() = 0;
+    // True while the library runs the front end's interface mode.
+    virtual bool IsGuiMode() = 0;
+    virtual float GetCurrentZoomFactor() = 0;
+    virtual void SetCursorShape(int shape) = 0;
+    virtual int GetCursorShape() = 0;
+    virtual void SetReloadCallback(TReloadCallback callback) = 0;
+
+    // Landscape objects are numbered from 4096; the wave and border-stone
+    // ranges name (first number, count) among them.
+    virtual void PutLandscapeObject(int number, const uint8_t* sprite, const uint8_t* palette) = 0;
+    virtual void SetIndexWave1(int first, int count) = 0;
+    virtual void SetIndexWave2(int first, int count) = 0;
+    virtual void SetIndexWave3(int first, int count) = 0;
+    virtual void SetIndexWave4(int first, int count) = 0;
+    virtual void SetIndexWave5(int first, int count) = 0;
+    virtual void SetIndexWave6(int first, int count) = 0;
+    virtual void SetIndexWave7(int first, int count) = 0;
+    virtual void SetIndexWave8(int first, int count) = 0;
+    virtual void SetIndexWave9(int first, int count) = 0;
+    virtual void SetIndexWave10(int first, int count) = 0;
+    virtual void SetIndexWave11(int first, int count) = 0;
+    virtual void SetIndexWave12(int first, int count) = 0;
+    virtual void SetIndexWave13(int first, int count) = 0;
+    virtual void SetIndexWave14(int first, int count) = 0;
+    virtual void SetIndexWave15(int first, int count) = 0;
+    virtual void SetIndexWave16(int first, int count) = 0;
+    virtual void SetIndexBorderstone(int first, int count) = 0;
+    virtual void PutAccessoryIcon(int index, const uint8_t* sprite, const uint8_t* palette) = 0;
 };
 
 // The program's graphics library; null when there is none.

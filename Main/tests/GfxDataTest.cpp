@@ -1,0 +1,126 @@
+// The bundled graphics sets in gfx.lib, read through the game's loader and
+// compared with their readable sources.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "BaseLib/ArchiveManager.h"
+#include "Main/Gfx/GfxManager.h"
+#include "platform/Lumenforge/HeadlessLumenforge.h"
+#include "platform/os/Sinks.h"
+#include "tools/gfxtool/GfxSource.h"
+
+namespace
+{
+SGfxSource ReadSource(int set)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(KS_SOURCE_DIR "/data/Gfx"))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(std::to_string(set) + "_", 0) != 0)
+            continue;
+        std::ifstream in(entry.path());
+        std::ostringstream text;
+        text << in.rdbuf();
+        return ParseGfxSource(text.str());
+    }
+    ADD_FAILURE() << "no source for set " << set;
+    return {};
+}
+
+class GfxDataTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(CArchiveManager::GetInstance().MountArchive(KS_GAME_DIR "/gfx.lib", 0), ARCHIVE_MOUNTED);
+    }
+    void SetUp() override
+    {
+        g_pLumenforge = &m_Lumenforge;
+        CGfxManager::ClearLoadErrorShown();
+        ksos::ClearMessageBoxRecord();
+    }
+    void TearDown() override { g_pLumenforge = nullptr; }
+
+    CHeadlessLumenforge m_Lumenforge;
+};
+
+TEST_F(GfxDataTest, EveryStandardSetLoadsWithItsHeaderValue)
+{
+    for (bool uses4444 : {false, true})
+    {
+        m_Lumenforge.Set4444Palettes(uses4444);
+        CGfxManager manager(true);
+        ASSERT_TRUE(manager.LoadStandardSets());
+        EXPECT_EQ(manager.FindIncompleteStandardSet(), -1) << uses4444;
+        EXPECT_TRUE(ksos::MessageBoxRecord().empty());
+        const struct
+        {
+            int m_iSet, m_iHeader;
+        } headers[] = {{20, 43}, {23, 43}, {10, 40}, {13, 40}, {3, 7}, {5, 61}, {7, 25}, {8, 12}, {30, 9}, {32, 9}};
+        for (const auto& h : headers)
+        {
+            const SGfxFileSet& s = manager.GetSet(h.m_iSet);
+            ASSERT_NE(s.m_pGraphics, nullptr) << h.m_iSet;
+            EXPECT_EQ(s.m_pGraphics[16], h.m_iHeader) << h.m_iSet;
+        }
+        // The accessory icons and the waves are registered with the library.
+        EXPECT_EQ(m_Lumenforge.GetAccessoryIcons().size(), 94u);
+        EXPECT_EQ(m_Lumenforge.GetWaveRange(1).m_iFirst, 4096);
+        EXPECT_GT(m_Lumenforge.GetBorderstoneRange().m_iCount, 0);
+        EXPECT_NE(manager.GetSet(2).m_pGraphics, nullptr);
+    }
+}
+
+TEST_F(GfxDataTest, FrameCountsReadBackEqualTheSources)
+{
+    CGfxManager manager(false);
+    manager.LoadStandardSets();
+    IGfxFrameCounts& simulation = manager.GetFrameCounts();
+    for (int set : {20, 21, 22, 23, 10, 11, 12, 13, 3, 5, 7, 8, 6, 30, 31, 32})
+    {
+        const SGfxSource source = ReadSource(set);
+        for (int a = 0; a < source.m_iAnimations; ++a)
+        {
+            const auto it = source.m_Anims.find(a);
+            if (set >= 10 && set <= 13)
+            {
+                if (it == source.m_Anims.end())
+                    continue;
+                int first = 0, last = 0;
+                ASSERT_TRUE(manager.GetEntryRange(set, a, first, last)) << set << "/" << a;
+                ASSERT_EQ(last - first + 1, int(it->second.m_Frames.size()));
+                for (size_t d = 0; d < it->second.m_Frames.size(); ++d)
+                    EXPECT_EQ(manager.GetBuildingFrameCount(set - 10, first + int(d)), it->second.m_Frames[d]);
+                continue;
+            }
+            const int expected = it == source.m_Anims.end() ? 1 : it->second.m_Frames[0];
+            ASSERT_EQ(manager.GetFrameCount(set, a, 0), expected) << set << "/" << a;
+            const int simulated = set >= 20 && set <= 23 ? simulation.GetSettlerFrameCount(set - 20, a)
+                                  : set == 5             ? simulation.GetDecoFrameCount(a)
+                                  : set == 6             ? simulation.GetEffectFrameCount(a)
+                                  : set == 8             ? simulation.GetAnimalFrameCount(a)
+                                                         : expected;
+            EXPECT_EQ(simulated, expected) << set << "/" << a;
+        }
+        for (const auto& [group, anim] : source.m_Groups)
+        {
+            const int first = set == 5    ? manager.GetDecoFirstSprite(group)
+                              : set == 8  ? manager.GetAnimalFirstSprite(group)
+                              : set >= 30 ? manager.GetVehicleFirstSprite(set - 30, group)
+                              : set >= 20 ? manager.GetFirstSpriteIndex(set - 20, group)
+                                          : anim;
+            EXPECT_EQ(first, anim) << set << " group " << group;
+        }
+    }
+    // What the decoration manager compares: the last withering sprites.
+    for (int sprite : {386, 438, 444, 449})
+        EXPECT_GT(manager.GetDecoFrameCount(sprite), 0);
+    EXPECT_EQ(manager.GetDecoFirstSprite(162) + 6, 386);
+    EXPECT_EQ(manager.GetDecoFirstSprite(211) + 4, 449);
+}
+}  // namespace
