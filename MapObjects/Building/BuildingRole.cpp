@@ -354,12 +354,12 @@ void IBuildingRole::ReleaseWorker(CBuilding& building)
         int y = MapPosY(uint32_t(building.GetDoorPos()));
         IEcoSectorService& eco = Service<IEcoSectorService>();
         const int doorSector = g_WorldManager.HasLayers() ? GetCellEcoSector(building.GetDoorCellIndex()) : 0;
-        const bool found = eco.HasSector(doorSector) && eco.GetSectorPlayer(doorSector) == worker->GetPlayer() &&
+        const bool found = doorSector != 0 && eco.GetSectorPlayer(doorSector) == worker->GetPlayer() &&
                            Service<IBuildingSettlerService>().FindFreeTileInSector(doorSector, x, y);
         if (!found && g_WorldManager.HasLayers())
         {
             const int ownSector = GetCellEcoSector(building.GetMapIndex());
-            if (eco.HasSector(ownSector) && eco.GetSectorPlayer(ownSector) == worker->GetPlayer())
+            if (ownSector != 0 && eco.GetSectorPlayer(ownSector) == worker->GetPlayer())
                 Service<IBuildingSettlerService>().FindFreeTileInSector(ownSector, x, y);
         }
         worker->PlaceOnMap(int32_t(uint32_t(x) | uint32_t(y) << 16));
@@ -380,7 +380,7 @@ bool IBuildingRole::RequestWorker(CBuilding& building)
     if (m_wWorkerId != 0)
         return true;
     const int sector = building.GetEcoSectorId();
-    if (sector == 0 || !Service<IEcoSectorService>().HasSector(sector))
+    if (sector == 0 || Service<IEcoSectorService>().GetSectorPlayer(sector) == 0)
         return false;
     const int inhabitant = m_pInfo ? m_pInfo->m_byInhabitant : 0;
     m_wWorkerId = uint16_t(Service<IEcoSectorService>().RequestWorker(sector, inhabitant, building.GetId()));

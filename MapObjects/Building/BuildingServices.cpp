@@ -12,24 +12,6 @@ void TraceOnce(bool& traced, const char* service)
     TraceF("%s: none installed, nothing there\n", service);
 }
 
-class CNullEcoSectorService : public IEcoSectorService
-{
-public:
-    bool HasSector(int) override { return Say(), false; }
-    int GetSectorPlayer(int) override { return Say(), 0; }
-    void AddBuildingNeed(int, int, int) override { Say(); }
-    void CleanUpBuildingNeed(int, int) override { Say(); }
-    int CallFreeSettler(int, int, int) override { return Say(), 0; }
-    int RequestWorker(int, int, int) override { return Say(), 0; }
-    int GetSettlerAmount(int, int) override { return Say(), 0; }
-    int GetGoodAmountInPiles(int, int) override { return Say(), 0; }
-    SUrgentSiteCounters* GetUrgentSiteCounters(int) override { return Say(), nullptr; }
-
-private:
-    void Say() { TraceOnce(m_bTraced, "economy sectors"); }
-    bool m_bTraced = false;
-};
-
 class CNullBuildingPileService : public IBuildingPileService
 {
 public:
@@ -75,12 +57,6 @@ private:
     bool m_bTraced = false;
 };
 }  // namespace
-
-IEcoSectorService& IEcoSectorService::Null()
-{
-    static CNullEcoSectorService s_Null;
-    return s_Null;
-}
 
 IBuildingPileService& IBuildingPileService::Null()
 {

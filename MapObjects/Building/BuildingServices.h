@@ -1,6 +1,6 @@
 #pragma once
-// What the buildings reach of the layers above them: the economy sectors,
-// the piles, the settler manager and the game session (statistics,
+// What the buildings reach beyond the world core: the piles, the settler
+// manager and the game session (statistics,
 // computer players, warnings, effects, sounds, dialogs). Each owner
 // installs its implementation through BaseLib/ServiceSlot.h when the world
 // is built; without one the named null answers "nothing there" and says
@@ -8,41 +8,7 @@
 
 #include <cstdint>
 
-// The urgent-site counters an economy sector keeps for its construction
-// sites; only the sites change them.
-struct SUrgentSiteCounters
-{
-    int32_t m_iUrgentSites = 0;          // at most 10
-    int32_t m_iUrgentDiggerSites = 0;
-    int32_t m_iUrgentBuilderSites = 0;
-    int32_t m_iDiggersReserved = 0;      // 16-bit sums in the sector record
-    int32_t m_iBuildersReserved = 0;
-    int32_t m_iUrgentBoardSites = 0;
-    int32_t m_iUrgentStoneSites = 0;
-};
-
-// The economy sector of a building's flag cell, by sector id 1..16383.
-class IEcoSectorService
-{
-public:
-    virtual ~IEcoSectorService() = default;
-    // Whether a sector object exists for the id, and its owner.
-    virtual bool HasSector(int sector) = 0;
-    virtual int GetSectorPlayer(int sector) = 0;
-    // CEcoSector::AddBuildingNeed: one unit of the good for the building.
-    virtual void AddBuildingNeed(int sector, int buildingId, int good) = 0;
-    // CEcoSector::CleanUpBuildingNeed: the building leaves every need queue.
-    virtual void CleanUpBuildingNeed(int sector, int buildingId) = 0;
-    // Calls the nearest free settler of the type to the building; its id, 0 when none came.
-    virtual int CallFreeSettler(int sector, int settlerType, int buildingId) = 0;
-    // CEcoSector::RequestWorker: a worker of the type for the building, 0 for none.
-    virtual int RequestWorker(int sector, int settlerType, int buildingId) = 0;
-    virtual int GetSettlerAmount(int sector, int settlerType) = 0;
-    virtual int GetGoodAmountInPiles(int sector, int good) = 0;
-    // The sector's urgent-site counters, null without a sector.
-    virtual SUrgentSiteCounters* GetUrgentSiteCounters(int sector) = 0;
-    static IEcoSectorService& Null();
-};
+#include "MapObjects/IEcoSectorService.h"
 
 // The piles of a building: created, read, taken from and deleted by id.
 class IBuildingPileService

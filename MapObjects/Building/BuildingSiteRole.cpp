@@ -245,7 +245,7 @@ void CBuildingSiteRole::LogicUpdate(CBuilding& building)
         return;
     const bool mushroom = building.GetType() == BuildingType::MUSHROOMFARM;
     const int sector = building.GetEcoSectorId();
-    if (!mushroom && (sector == 0 || !Service<IEcoSectorService>().HasSector(sector)))
+    if (!mushroom && (sector == 0 || Service<IEcoSectorService>().GetSectorPlayer(sector) == 0))
         return;
     switch (m_bySiteState)
     {

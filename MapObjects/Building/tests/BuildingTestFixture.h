@@ -72,8 +72,13 @@ inline void LoadBundledBuildingInfo()
 class CRecordingSector : public IEcoSectorService
 {
 public:
-    bool HasSector(int sector) override { return sector > 0; }
-    int GetSectorPlayer(int) override { return 1; }
+    int GetSectorPlayer(int sector) override { return sector > 0 ? 1 : 0; }
+    void AddPile(int, int, int) override {}
+    void RemovePile(int, int, int) override {}
+    int GetFirstPileOfGood(int, int) override { return 0; }
+    bool AddFreeStoragePlace(int, int, int) override { return false; }
+    void BringPileToStorage(int, int) override {}
+    void ChangeGoodAmount(int, int, int) override {}
     void AddBuildingNeed(int, int buildingId, int good) override { m_Needs.push_back({buildingId, good}); }
     void CleanUpBuildingNeed(int, int buildingId) override { m_CleanedUp.push_back(buildingId); }
     int CallFreeSettler(int, int settlerType, int) override
