@@ -1,8 +1,149 @@
 #include "MapObjects/Building/BuildingWorldServices.h"
 
 #include "BaseLib/ServiceSlot.h"
+#include "BaseLib/TraceF.h"
 #include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Building/BuildingSiteRole.h"
 #include "logic/PlayerTables.h"
+
+namespace
+{
+CBuildingSiteRole* SiteOf(int buildingId)
+{
+    CBuilding* b = GetBuilding(buildingId);
+    return b ? dynamic_cast<CBuildingSiteRole*>(b->GetRole()) : nullptr;
+}
+
+// The pile notices of the storage and marketplace roles, which are not
+// part of this build: said once.
+void RoleNotBuilt(const char* what)
+{
+    static bool s_bTraced = false;
+    if (s_bTraced)
+        return;
+    s_bTraced = true;
+    TraceF("%s: the building role that takes it is not built yet\n", what);
+}
+}  // namespace
+
+int CBuildingWorldServices::GetBuildingType(int buildingId)
+{
+    const CBuilding* b = GetBuilding(buildingId);
+    return b ? b->GetType() : -1;
+}
+
+int CBuildingWorldServices::GetEcoSectorId(int buildingId)
+{
+    const CBuilding* b = GetBuilding(buildingId);
+    return b ? b->GetEcoSectorId() : 0;
+}
+
+void CBuildingWorldServices::OnGoodDelivered(int buildingId, int good)
+{
+    if (CBuilding* b = GetBuilding(buildingId))
+        b->OnGoodDelivered(good);
+}
+
+void CBuildingWorldServices::Crush(int buildingId)
+{
+    CBuilding* b = GetBuilding(buildingId);
+    if (b && !b->IsKilled())
+        b->Crush();
+}
+
+void CBuildingWorldServices::LinkEntity(int buildingId, int entityId)
+{
+    if (CBuilding* b = GetBuilding(buildingId))
+        b->AddInhabitant(entityId);
+}
+
+void CBuildingWorldServices::OnPileSectorChanged(int, int, int, int) { RoleNotBuilt("storage pile sector change"); }
+
+void CBuildingWorldServices::OnStoragePileGoodChanged(int, int, int, int) { RoleNotBuilt("storage pile good"); }
+
+void CBuildingWorldServices::UnregisterPile(int, int) { RoleNotBuilt("storage pile removal"); }
+
+void CBuildingWorldServices::OnTradingPileGoodChanged(int, int, int, int) { RoleNotBuilt("marketplace pile good"); }
+
+bool CBuildingWorldServices::OnWorkerArrived(int buildingId, int settlerId)
+{
+    CBuilding* b = GetBuilding(buildingId);
+    return b && b->GetRole()->OnWorkerArrived(*b, settlerId);
+}
+
+void CBuildingWorldServices::OnWorkerLost(int buildingId, int settlerId)
+{
+    if (CBuilding* b = GetBuilding(buildingId))
+        b->GetRole()->OnWorkerLost(settlerId);
+}
+
+void CBuildingWorldServices::AddInhabitant(int buildingId, int settlerId) { LinkEntity(buildingId, settlerId); }
+
+void CBuildingWorldServices::ActivateTrigger(int buildingId, int trigger)
+{
+    if (CBuilding* b = GetBuilding(buildingId))
+        b->GetRole()->ActivateTrigger(*b, trigger);
+}
+
+int32_t CBuildingWorldServices::GetFlagPosition(int buildingId)
+{
+    const CBuilding* b = GetBuilding(buildingId);
+    return b ? b->GetFlagPos() : 0;
+}
+
+bool CBuildingWorldServices::HasBuildingMaterial(int buildingId)
+{
+    CBuildingSiteRole* site = SiteOf(buildingId);
+    return site && site->HasBuildingMaterial();
+}
+
+bool CBuildingWorldServices::GetNextBuilderPos(int buildingId, int& x, int& y, int& direction)
+{
+    CBuildingSiteRole* site = SiteOf(buildingId);
+    if (!site)
+        return false;
+    site->GetNextBuilderPos(x, y, direction);
+    return true;
+}
+
+void CBuildingWorldServices::AddBuildProgress(int buildingId, int amount)
+{
+    if (CBuildingSiteRole* site = SiteOf(buildingId))
+        site->AddBuildProgress(amount);
+}
+
+void CBuildingWorldServices::RemoveWorker(int buildingId, int settlerId)
+{
+    if (CBuildingSiteRole* site = SiteOf(buildingId))
+        site->RemoveWorker(settlerId);
+}
+
+void CBuildingWorldServices::EndDigging(int buildingId)
+{
+    if (CBuildingSiteRole* site = SiteOf(buildingId))
+        site->EndDigging(GetBuilding(buildingId)->GetPlayer());
+}
+
+int CBuildingWorldServices::GetDigTarget(int buildingId, int x, int y)
+{
+    CBuildingSiteRole* site = SiteOf(buildingId);
+    const CBuilding* b = GetBuilding(buildingId);
+    if (!site || site->GetDigSlot() < 0)
+        return -1;
+    const int dx = x - b->GetX() + 15;
+    const int dy = y - b->GetY() + 15;
+    if (dx < 0 || dy < 0 || dx >= CBuildingMgr::LEVEL_SPAN || dy >= CBuildingMgr::LEVEL_SPAN)
+        return -1;
+    const int target =
+        GetBuildingMgr().GetDiggerTable(b->GetPlayer(), site->GetDigSlot()).m_abyTarget[size_t(dx * CBuildingMgr::WINDOW + dy)];
+    return target ? target : -1;
+}
+
+void CBuildingWorldServices::OnDigStep(int buildingId)
+{
+    if (CBuildingSiteRole* site = SiteOf(buildingId))
+        site->OnDigStep();
+}
 
 void CBuildingWorldServices::DestroyBuildingAt(int x, int y, int mode) { GetBuildingMgr().DestroyBuildingAt(x, y, mode); }
 
@@ -36,6 +177,7 @@ void CBuildingWorldServices::Collect(int x0, int y0, int x1, int y1, std::vector
 
 void CBuildingWorldServices::Install()
 {
+    TServiceSlot<IBuildingService>::Install(this);
     TServiceSlot<IWorldBuildingService>::Install(this);
     TServiceSlot<IFogBuildingService>::Install(this);
     g_WorldManager.SetMilitarySource(this);
@@ -43,6 +185,7 @@ void CBuildingWorldServices::Install()
 
 void CBuildingWorldServices::Remove()
 {
+    TServiceSlot<IBuildingService>::Remove(this);
     TServiceSlot<IWorldBuildingService>::Remove(this);
     TServiceSlot<IFogBuildingService>::Remove(this);
     g_WorldManager.SetMilitarySource(nullptr);

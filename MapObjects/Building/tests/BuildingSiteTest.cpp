@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MapObjects/Building/BuildingSiteRole.h"
+#include "MapObjects/Building/BuildingWorldServices.h"
 #include "MapObjects/Building/tests/BuildingTestFixture.h"
 
 namespace
@@ -242,4 +243,30 @@ TEST_F(BuildingSiteTest, DrawingLeavesTheSavedChunkUnchanged)
     }
     m_pClock->m_uTick -= 100;
     EXPECT_EQ(GetBuildingMgr().StoreBuildingsText(), before);
+}
+
+TEST_F(BuildingSiteTest, SettlersReachTheSiteByItsId)
+{
+    CBuildingWorldServices& services = GetBuildingWorldServices();
+    SetHeight(CX, CY, 40);
+    ASSERT_GT(GetBuildingMgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, 1), 1);
+    const int id = GetBuildingMgr().GetFirstBuildingId(ROMAN, WOODCUTTER);
+    CBuildingSiteRole& site = Site(GetBuilding(id));
+    // The digger reads its cell's target from the player's table.
+    EXPECT_EQ(services.GetDigTarget(id, CX, CY), 6);
+    EXPECT_EQ(services.GetDigTarget(id, CX + 16, CY), -1);
+    EXPECT_EQ(services.GetDigTarget(id + 1, CX, CY), -1);
+    EXPECT_FALSE(services.HasBuildingMaterial(id));
+    Fill(site, 7, 1);
+    EXPECT_TRUE(services.HasBuildingMaterial(id));
+    services.AddBuildProgress(id, 200);
+    EXPECT_EQ(site.GetUsed(7), 1);
+    services.EndDigging(id);
+    EXPECT_EQ(site.GetSiteState(), CBuildingSiteRole::FOUNDATION);
+    EXPECT_EQ(GetBuildingMgr().GetDiggerTable(ROMAN, 0).m_byInUse, 0);
+    EXPECT_EQ(services.GetBuildingType(id), WOODCUTTER);
+    EXPECT_EQ(services.GetBuildingType(id + 1), -1);
+    EXPECT_EQ(services.GetFlagPosition(id), GetBuilding(id)->GetFlagPos());
+    services.Crush(id);
+    EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
 }
