@@ -72,6 +72,8 @@ public:
     // Placement.
     int CanPlaceBuilding(int x, int y, int player, int type, int mode);
     int RateLevelling(int x, int y, int player, int owner, int type, int targetHeight);
+    // The port (52) or shipyard (58) variant that fits the shore cell, 0 for none.
+    int FindWaterSideVariant(int x, int y, int player, int firstVariant);
     int AddBuildingNear(int x, int y, int player, int type, int radius);
     void DestroyBuildingAt(int x, int y, int mode);
     static int RateWork(int work);
@@ -97,6 +99,7 @@ private:
     void LinkBuilding(int player, int type, int id);
     void UnlinkBuilding(int player, int type, int id);
     int CanPlaceDarkTribeBuilding(int x, int y, int player, int type, int mode);
+    int FindWaterSideVariantAt(int x, int y, int player, int firstVariant, int index);
     void LevelDarkTribeWindow(int x, int y, int target);
 
     TBlockPool<CBuilding, 32> m_Pool;

@@ -67,8 +67,15 @@ int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, int mode)
             return PeopleOf(player) == People::DARK ? 0 : -1;
     }
     // Variants come only from the variant search, never from outside.
-    if (IsWaterSideType(type) || type == BuildingType::SHIPYARD || type == BuildingType::PORT)
+    if (IsWaterSideType(type))
         return -1;
+    const bool waterSide = type == BuildingType::SHIPYARD || type == BuildingType::PORT;
+    if (waterSide)
+    {
+        type = FindWaterSideVariant(x, y, player, type == BuildingType::SHIPYARD ? 58 : 52);
+        if (type == 0)
+            return -1;
+    }
     int owner = player;
     if (mode >= 2)
     {
@@ -84,14 +91,14 @@ int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, int mode)
     if (x < 16 || x >= w - 16 || y < 16 || y >= w - 16)
         return -1;
     const bool mine = IsMineBuildingType(type);
-    if ((Flags(x, y) & FLAGS_TAKEN) || Owner(x, y) != owner)
+    if (!waterSide && ((Flags(x, y) & FLAGS_TAKEN) || Owner(x, y) != owner))
         return -1;
-    if (g_pTiling && !g_pTiling->IsFootprintFree(x - r.m_cHotSpotX, y - r.m_cHotSpotY, int(r.m_BuildingPosLines.size()),
+    if (!waterSide && g_pTiling && !g_pTiling->IsFootprintFree(x - r.m_cHotSpotX, y - r.m_cHotSpotY, int(r.m_BuildingPosLines.size()),
                                                  r.m_BuildingPosLines.data(), FLAGS_TAKEN))
         return -1;
     bool ok = true;
     const int classes = ClassSet(people);
-    ForEachCell(r, r.m_BuildingPosLines, [&](int dx, int dy) {
+    ForEachCell(r, waterSide ? TBitRows{} : r.m_BuildingPosLines, [&](int dx, int dy) {
         const int cx = x + dx;
         const int cy = y + dy;
         if (!ok)

@@ -235,3 +235,46 @@ TEST_F(BuildingPlacementTest, TheFogSeesOnlyMannedBuildings)
     GetBuildingWorldServices().Collect(0, 0, MAP_SIZE, MAP_SIZE, manned);
     EXPECT_TRUE(manned.empty());
 }
+
+namespace
+{
+class BuildingWaterSideTest : public BuildingTestFixture
+{
+protected:
+    void SetUp() override {}
+    void Build(const std::string& water) { BuildWorld("size 128\nfill ground 16\n" + water); }
+};
+}  // namespace
+
+TEST_F(BuildingWaterSideTest, APortTakesTheVariantThatFitsAUniqueShore)
+{
+    // Water east of (64, y) up to row 70 only: the port at (60, 70) looks
+    // onto it, and one cell south or west it would not.
+    Build("rect ground 64 30 90 70 5\n");
+    CBuildingMgr& mgr = GetBuildingMgr();
+    EXPECT_EQ(mgr.FindWaterSideVariant(60, 70, ROMAN, 52), 52);
+    EXPECT_EQ(mgr.FindWaterSideVariant(61, 70, ROMAN, 58), 58);  // a smaller building, one cell nearer
+    EXPECT_EQ(mgr.FindWaterSideVariant(60, 70, ROMAN, 31), 0);
+    EXPECT_EQ(mgr.FindWaterSideVariant(50, 70, ROMAN, 52), 0);  // no water in front
+    EXPECT_EQ(mgr.FindWaterSideVariant(60, 70, VIKING, 52), 0);  // not the player's land
+    EXPECT_GT(mgr.CanPlaceBuilding(60, 70, ROMAN, 32, 0), 0);
+    EXPECT_EQ(mgr.CanPlaceBuilding(60, 70, ROMAN, 52, 0), -1);  // variants never come from outside
+    const int id = mgr.AddBuilding(60, 70, ROMAN, mgr.FindWaterSideVariant(60, 70, ROMAN, 52), false);
+    const CBuilding* port = GetBuilding(id);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->GetType(), 32);
+    EXPECT_EQ(port->GetBuildingType(), 52);
+    EXPECT_EQ(mgr.GetBuildingAmount(ROMAN, 32, 1), 1);
+    EXPECT_EQ(mgr.GetBuildingAmount(ROMAN, 52, 2), 0);
+    const SBuildingInfo& r = BuildingInfoTable::Get().GetInfo(0, 52);
+    EXPECT_EQ(port->GetDoorPos(), int32_t((60 + r.m_Door.m_cX) | (70 + r.m_Door.m_cY) << 16));
+    // The shore is taken now.
+    EXPECT_EQ(mgr.FindWaterSideVariant(60, 70, ROMAN, 52), 0);
+}
+
+TEST_F(BuildingWaterSideTest, AShorePositionThatIsNotUniqueIsRefused)
+{
+    Build("rect ground 64 30 90 100 5\n");
+    EXPECT_EQ(GetBuildingMgr().FindWaterSideVariant(60, 70, ROMAN, 52), 0);
+    EXPECT_EQ(GetBuildingMgr().CanPlaceBuilding(60, 70, ROMAN, 32, 0), -1);
+}
