@@ -23,6 +23,8 @@ void CBuilding::PlaceFootprint()
     });
     const bool military = IsMilitaryBuildingType(m_byType);
     ForEachCell(r, r.m_BuildingPosLines, [&](int dx, int dy) {
+        if (!g_WorldManager.IsInside(x + dx, y + dy))
+            return;
         const int cell = g_WorldManager.GetCellIndex(x + dx, y + dy);
         g_WorldManager.SetFlag(cell, CellFlag::BUILDING);
         if (military)
@@ -60,6 +62,8 @@ void CBuilding::RemoveFootprint()
     CWalkCountMoveCostMap& costs = *g_WorldManager.GetWalkCountLayer();
     constexpr uint8_t CLEARED = CellFlag::SINGLE_OBJECT | CellFlag::BUILDING | CellFlag::LEVELLING | CellFlag::RESERVED;
     ForEachCell(r, r.m_BuildingPosLines, [&](int dx, int dy) {
+        if (!g_WorldManager.IsInside(x + dx, y + dy))
+            return;
         const int cell = g_WorldManager.GetCellIndex(x + dx, y + dy);
         costs.SetWalkCount(size_t(cell), 10);
         costs.SetMoveCost(size_t(cell), MoveCost::NORMAL);
@@ -73,6 +77,8 @@ void CBuilding::RemoveFootprint()
             g_pTiling->UnblockCell(x + dx, y + dy);
     });
     ForEachCell(r, r.m_WaterAndBlockPosLines, [&](int dx, int dy) {
+        if (!g_WorldManager.IsInside(x + dx, y + dy))
+            return;
         const int cell = g_WorldManager.GetCellIndex(x + dx, y + dy);
         g_WorldManager.ClearFlag(cell, CellFlag::BUILDING);
         if (g_pTiling)

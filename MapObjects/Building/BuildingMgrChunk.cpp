@@ -9,6 +9,7 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/TraceF.h"
+#include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/ChunkHold.h"
 #include "MapObjects/MapObjectMgr.h"
@@ -210,7 +211,11 @@ void CBuildingMgr::LoadMapBuildingRecords(const uint8_t* data, size_t length)
         const int player = r[5];
         if (type == 0)
             continue;
-        if (type > BuildingType::LAST || !IsPlayerInGame(player) || x >= width || y >= g_WorldManager.GetHeight())
+        // Every cell of a building lies within 14 of its position: the whole
+        // building must stand on the map.
+        const int margin = BuildingInfoTable::MAX_CELL_OFFSET;
+        if (type > BuildingType::LAST || !IsPlayerInGame(player) || x < margin || y < margin || x + margin >= width ||
+            y + margin >= g_WorldManager.GetHeight())
         {
             TraceF("map building record %u skipped: type %d, player %d, position %d, %d\n",
                    unsigned(at / MAP_RECORD_SIZE), type, player, x, y);

@@ -167,12 +167,16 @@ TEST_F(BuildingMgrTest, MapBuildingsSkipBadRecords)
     add(MapRecord(60, 50, SAWMILL, 5)); // player not in the game
     add(MapRecord(60, 50, SAWMILL, 0));
     add(MapRecord(128, 50, SAWMILL, 1));  // off the map
-    add(MapRecord(50, 127, SAWMILL, 1));
+    add(MapRecord(50, 127, SAWMILL, 1));  // on the map, but its cells are not
+    add(MapRecord(13, 50, SAWMILL, 1));   // its cells would leave the map
+    add(MapRecord(50, 114, SAWMILL, 1));
+    add(MapRecord(14, 50, SAWMILL, 1));   // just inside
+    add(MapRecord(50, 113, SAWMILL, 1));
     add(MapRecord(70, 50, WOODCUTTER, 2));
     chunk.resize(chunk.size() + 7);  // a torn record at the end is ignored
     Mgr().LoadMapBuildingRecords(chunk.data(), chunk.size());
-    EXPECT_EQ(Mgr().GetBuildingCount(), 3);
-    EXPECT_EQ(Mgr().GetBuildingAmount(1, SAWMILL, 1), 2);
+    EXPECT_EQ(Mgr().GetBuildingCount(), 4);
+    EXPECT_EQ(Mgr().GetBuildingAmount(1, SAWMILL, 1), 3);
     EXPECT_EQ(Mgr().GetBuildingAmount(2, WOODCUTTER, 1), 1);
     EXPECT_FALSE(Mgr().IsLoadingMapBuildings());
 }
