@@ -88,8 +88,6 @@ int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, int mode)
         return -1;
     if (people == People::DARK)
         return CanPlaceDarkTribeBuilding(x, y, player, type, mode);
-    if (x < 16 || x >= w - 16 || y < 16 || y >= w - 16)
-        return -1;
     const bool mine = IsMineBuildingType(type);
     if (!waterSide && ((Flags(x, y) & FLAGS_TAKEN) || Owner(x, y) != owner))
         return -1;

@@ -128,12 +128,14 @@ TEST_F(BuildingMgrTest, AnEmptyGameStoresNoBuilding)
 
 TEST_F(BuildingMgrTest, DamagedChunksAreRefusedBeforeAnythingChanges)
 {
-    Mgr().AddBuilding(50, 50, ROMAN, SAWMILL, false);
+    const int id = Mgr().AddBuilding(50, 50, ROMAN, SAWMILL, false);
     const std::string text = Mgr().StoreBuildingsText();
     const std::vector<uint8_t> digger = Mgr().StoreDiggerBytes();
+    FreshEntityTable();
     auto refused = [&](const std::string& t, std::vector<uint8_t> d) {
         EXPECT_THROW(Mgr().LoadChunks(t.data(), t.size(), d.data(), d.size()), CKZInvalidMapException);
-        EXPECT_EQ(Mgr().GetBuildingCount(), 1);
+        EXPECT_EQ(Mgr().GetBuildingCount(), 0);
+        EXPECT_EQ(m_pMgr->GetEntity(id), nullptr);
     };
     std::vector<uint8_t> shorter(digger.begin(), digger.end() - 1);
     refused(text, shorter);
@@ -154,6 +156,14 @@ TEST_F(BuildingMgrTest, DamagedChunksAreRefusedBeforeAnythingChanges)
     const size_t countAt = badCount.find(" 1 ", 2);
     badCount.replace(countAt, 3, " 2 ");
     refused(badCount, digger);
+    // A list head that names no loaded building of its list.
+    std::string badHead = text;
+    const size_t headAt = badHead.find(" " + std::to_string(id) + " ", 4);
+    badHead.replace(headAt, std::to_string(id).size() + 2, " 0 ");
+    refused(badHead, digger);
+    Mgr().LoadChunks(text.data(), text.size(), digger.data(), digger.size());
+    EXPECT_EQ(Mgr().GetBuildingCount(), 1);
+    EXPECT_EQ(Mgr().GetFirstBuildingId(ROMAN, SAWMILL), id);
 }
 
 TEST_F(BuildingMgrTest, MapBuildingsSkipBadRecords)
