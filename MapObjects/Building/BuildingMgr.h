@@ -76,6 +76,11 @@ public:
     int FindWaterSideVariant(int x, int y, int player, int firstVariant);
     int AddBuildingNear(int x, int y, int player, int type, int radius);
     void DestroyBuildingAt(int x, int y, int mode);
+    // The rings of the building's working area as marks of the icon layer.
+    void MarkWorkingArea(int buildingId);
+    // Moves (x, y) to the nearest cell with a sector; true when that cell
+    // is nearer than 60 to the building and in the sector of its flag.
+    bool CheckWorkingAreaPos(int buildingId, int& x, int& y) const;
     static int RateWork(int work);
 
     int GetBuildingCount() const { return m_nBuildingCount; }

@@ -278,3 +278,29 @@ TEST_F(BuildingWaterSideTest, AShorePositionThatIsNotUniqueIsRefused)
     EXPECT_EQ(GetBuildingMgr().FindWaterSideVariant(60, 70, ROMAN, 52), 0);
     EXPECT_EQ(GetBuildingMgr().CanPlaceBuilding(60, 70, ROMAN, 32, 0), -1);
 }
+
+TEST_F(BuildingPlacementTest, WorkingAreaRingsAndTheCentreCheck)
+{
+    const int id = Mgr().AddBuilding(CX, CY, ROMAN, WOODCUTTER, false);  // working area radius 10
+    ASSERT_NE(id, 0);
+    Mgr().MarkWorkingArea(id);
+    CHelperObjMap& icons = *g_WorldManager.GetIconLayer();
+    const int fx = MapPosX(uint32_t(GetBuilding(id)->GetWorkAreaPos()));
+    const int fy = MapPosY(uint32_t(GetBuilding(id)->GetWorkAreaPos()));
+    // Four rings at 10 * k / 4: distances 2, 5, 7 and 10 with the marks 10, 11, 13, 15.
+    const int rings[][2] = {{2, 10}, {5, 11}, {7, 13}, {10, 15}, {3, 0}, {11, 0}};
+    for (const auto& ring : rings)
+    {
+        icons.SelectRow(fy);
+        EXPECT_EQ(icons.GetInRow(fx + ring[0]), ring[1]) << ring[0];
+    }
+    int x = CX + 20;
+    int y = CY;
+    EXPECT_TRUE(Mgr().CheckWorkingAreaPos(id, x, y));
+    EXPECT_EQ(x, CX + 20);
+    x = CX + 60;  // outside the land and the sector
+    y = CY + 60;
+    EXPECT_FALSE(Mgr().CheckWorkingAreaPos(id, x, y));
+    // An id without a building gets no answer.
+    EXPECT_FALSE(Mgr().CheckWorkingAreaPos(id + 100, x, y));
+}
