@@ -6,11 +6,11 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "MapObjects/GridGeometry.h"
+#include "MapObjects/ITiling.h"
 #include "MapObjects/IWorldBuildingService.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
-#include "Pathing/ITiling.h"
 
 namespace
 {
@@ -150,7 +150,7 @@ void CWorldManager::RecalcTerritoryAround(int x, int y)
             // The Dark Tribe builds on dark land, not on territory: its buildings stay.
             if (owner != 0 && HasFlag(cell, CellFlag::BUILDING))
                 Service<IWorldBuildingService>().DestroyBuildingAt(cx, cy, 0);
-            g_pTiling->SetCellOwner(cx, cy, strongest);
+            Service<ITiling>().SetCellOwner(cx, cy, strongest);
         }
     }
 }

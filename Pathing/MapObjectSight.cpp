@@ -4,8 +4,8 @@
 #include "BaseLib/TraceF.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/PlayerTables.h"
 #include "Pathing/IFogBuildingService.h"
-#include "logic/PlayerTables.h"
 
 const CMapObjectSight g_MapObjectSight;
 

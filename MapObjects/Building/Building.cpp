@@ -13,14 +13,12 @@
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 uint32_t CBuilding::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-const CPersistence::TDeclaration<CBuilding> s_Declaration;
-
 int32_t Pack(int x, int y) { return int32_t(uint32_t(x & 0xFFFF) | uint32_t(y & 0xFFFF) << 16); }
 constexpr int EVENT_HOME_LOST = 9;
 constexpr int AI_BUILDING_REMOVED = 4;

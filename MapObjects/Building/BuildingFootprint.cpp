@@ -4,7 +4,8 @@
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingTypes.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/ITiling.h"
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/ITiling.h"
 
 void CBuilding::PlaceFootprint()
 {
@@ -30,26 +31,22 @@ void CBuilding::PlaceFootprint()
         if (military)
         {
             g_WorldManager.SetFlag(cell, CellFlag::MILITARY);
-            if (g_pTiling)
-                g_pTiling->SetCellOwner(x + dx, y + dy, GetPlayer());
+                            Service<ITiling>().SetCellOwner(x + dx, y + dy, GetPlayer());
         }
     });
-    if (g_pTiling)
-    {
-        ForEachCell(r, r.m_BlockPosLines, [&](int dx, int dy) { g_pTiling->BlockCell(x + dx, y + dy); });
-        ForEachCell(r, r.m_WaterAndBlockPosLines, [&](int dx, int dy) { g_pTiling->BlockWaterCell(x + dx, y + dy); });
+        {
+        ForEachCell(r, r.m_BlockPosLines, [&](int dx, int dy) { Service<ITiling>().BlockCell(x + dx, y + dy); });
+        ForEachCell(r, r.m_WaterAndBlockPosLines, [&](int dx, int dy) { Service<ITiling>().BlockWaterCell(x + dx, y + dy); });
     }
     FixDoorCell();
 }
 
 void CBuilding::FixDoorCell()
 {
-    if (!g_pTiling)
-        return;
-    if (GetRace() == People::VIKING && m_byType == BuildingType::GUARDTOWERBIG)
-        g_pTiling->UnblockCell(GetX() - 2, GetY() + 1);
+        if (GetRace() == People::VIKING && m_byType == BuildingType::GUARDTOWERBIG)
+        Service<ITiling>().UnblockCell(GetX() - 2, GetY() + 1);
     else if (GetRace() == People::MAYA && m_byType == BuildingType::CASTLE)
-        g_pTiling->UnblockCell(GetX() - 2, GetY() + 4);
+        Service<ITiling>().UnblockCell(GetX() - 2, GetY() + 4);
 }
 
 void CBuilding::RemoveFootprint()
@@ -73,15 +70,13 @@ void CBuilding::RemoveFootprint()
             costs.SetMoveCost(size_t(cell), MoveCost::OBJECT);
             g_WorldManager.SetFlag(cell, CellFlag::SINGLE_OBJECT);
         }
-        if (g_pTiling)
-            g_pTiling->UnblockCell(x + dx, y + dy);
+                    Service<ITiling>().UnblockCell(x + dx, y + dy);
     });
     ForEachCell(r, r.m_WaterAndBlockPosLines, [&](int dx, int dy) {
         if (!g_WorldManager.IsInside(x + dx, y + dy))
             return;
         const int cell = g_WorldManager.GetCellIndex(x + dx, y + dy);
         g_WorldManager.ClearFlag(cell, CellFlag::BUILDING);
-        if (g_pTiling)
-            g_pTiling->UnblockWaterCell(x + dx, y + dy);
+                    Service<ITiling>().UnblockWaterCell(x + dx, y + dy);
     });
 }

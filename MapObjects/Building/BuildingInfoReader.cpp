@@ -11,7 +11,7 @@
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingTypes.h"
 #include "MapObjects/SpiralTable.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 #include "libs/support/VHFileException.h"
 
 namespace

@@ -17,7 +17,7 @@
 #include "MapObjects/ChunkHold.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 const char* GetRoleClassName(int kind);
 

@@ -14,7 +14,7 @@
 #include "MapObjects/ChunkHold.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 namespace
 {

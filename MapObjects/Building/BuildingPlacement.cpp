@@ -9,9 +9,10 @@
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
-#include "Pathing/ITiling.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/GridGeometry.h"
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/ITiling.h"
+#include "MapObjects/PlayerTables.h"
 
 namespace
 {
@@ -91,7 +92,7 @@ int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, int mode)
     const bool mine = IsMineBuildingType(type);
     if (!waterSide && ((Flags(x, y) & FLAGS_TAKEN) || Owner(x, y) != owner))
         return -1;
-    if (!waterSide && g_pTiling && !g_pTiling->IsFootprintFree(x - r.m_cHotSpotX, y - r.m_cHotSpotY, int(r.m_BuildingPosLines.size()),
+    if (!waterSide && !Service<ITiling>().IsFootprintFree(x - r.m_cHotSpotX, y - r.m_cHotSpotY, int(r.m_BuildingPosLines.size()),
                                                  r.m_BuildingPosLines.data(), FLAGS_TAKEN))
         return -1;
     bool ok = true;

@@ -12,8 +12,8 @@
 #include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/ITiling.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/ITiling.h"
+#include "MapObjects/GameInfoRecord.h"
 
 namespace
 {
@@ -394,10 +394,10 @@ bool IBuildingRole::RequestWorker(CBuilding& building)
 
 void IBuildingRole::MarkWaterCells(CBuilding& building)
 {
-    if (building.HasStateFlags(BuildingFlag::WATER_CELLS_KEPT) || !m_pInfo || !m_pInfo->m_byWaterSide || !g_pTiling)
+    if (building.HasStateFlags(BuildingFlag::WATER_CELLS_KEPT) || !m_pInfo || !m_pInfo->m_byWaterSide || !Service<ITiling>().IsBuilt())
         return;
     ForEachCell(*m_pInfo, m_pInfo->m_WaterAndBlockPosLines, [&](int dx, int dy) {
-        g_pTiling->BlockWaterCell(building.GetX() + dx, building.GetY() + dy);
+        Service<ITiling>().BlockWaterCell(building.GetX() + dx, building.GetY() + dy);
     });
 }
 

@@ -20,14 +20,12 @@
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/ITiling.h"
+#include "MapObjects/ITiling.h"
 
 uint32_t CBuildingSiteRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-const CPersistence::TDeclaration<CBuildingSiteRole> s_Declaration;
-
 enum EUrgent { URGENT_BOARDS, URGENT_STONE, URGENT_DIGGERS, URGENT_BUILDERS };
 constexpr int DECO_SITE_BORDER = 123;
 constexpr int EVENT_STOP = 7;
@@ -367,8 +365,8 @@ bool CBuildingSiteRole::PrepareFootprint(CBuilding& building)
     }
     if (!free)
         return false;
-    if (military && g_pTiling)
-        g_pTiling->BlockCell(doorX, doorY);
+    if (military)
+        Service<ITiling>().BlockCell(doorX, doorY);
     g_WorldManager.SetMovingEntityId(building.GetMapIndex(), building.GetId());
     building.PlaceFootprint();
     g_WorldManager.SetStaticObjectId(building.GetMapIndex(), 0);

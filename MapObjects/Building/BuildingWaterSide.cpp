@@ -3,8 +3,9 @@
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/ITiling.h"
-#include "logic/PlayerTables.h"
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/ITiling.h"
+#include "MapObjects/PlayerTables.h"
 
 namespace
 {
@@ -81,7 +82,7 @@ int CBuildingMgr::FindWaterSideVariantAt(int x, int y, int player, int firstVari
         const int wy = y + r.m_WorkingPos.m_cY;
         if (!g_WorldManager.IsInside(wx, wy) || !IsWater(wx, wy) || (Word(wx, wy) & MARKS_AT_WORK))
             continue;
-        if (g_pTiling && !g_pTiling->IsFootprintFree(x - r.m_cHotSpotX, y - r.m_cHotSpotY,
+        if (!Service<ITiling>().IsFootprintFree(x - r.m_cHotSpotX, y - r.m_cHotSpotY,
                                                      int(r.m_BuildingPosLines.size()), r.m_BuildingPosLines.data(),
                                                      FLAGS_TAKEN))
             continue;

@@ -4,7 +4,7 @@
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "BaseLib/TraceF.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Building/BuildingSiteRole.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 namespace
 {

@@ -12,6 +12,7 @@
 
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/Persistence.h"
+#include "logic/PersistentClassList.h"
 #include "BaseLib/SymbolTables.h"
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingMgr.h"
@@ -21,8 +22,8 @@
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/PlayerTables.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace

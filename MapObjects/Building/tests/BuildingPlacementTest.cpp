@@ -213,8 +213,8 @@ TEST_F(BuildingPlacementTest, ATerritoryChangeDestroysTheBuildingsOnTheLostCells
     {
         for (int dx = -4; dx <= 4; ++dx)
         {
-            g_pTiling->SetCellOwner(55 + dx, 64 + dy, VIKING);
-            g_pTiling->SetCellOwner(72 + dx, 64 + dy, DARK);
+            Service<ITiling>().SetCellOwner(55 + dx, 64 + dy, VIKING);
+            Service<ITiling>().SetCellOwner(72 + dx, 64 + dy, DARK);
         }
     }
     g_WorldManager.RecalcTerritoryAround(CX, CY);

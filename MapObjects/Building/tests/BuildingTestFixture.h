@@ -15,6 +15,7 @@
 
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/Persistence.h"
+#include "logic/PersistentClassList.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/SymbolTables.h"
 #include "MapObjects/Building/BuildingInfo.h"
@@ -27,8 +28,8 @@
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/PlayerTables.h"
 #include "tools/mapmaker/MapSource.h"
 
 inline std::string ReadSourceFile(const std::string& relative)
