@@ -1,6 +1,7 @@
 // The ordered steps of the world's create and destroy. A subsystem that
 // joins the game fills its row here; the order is the game object's.
 
+#include "MapObjects/Building/BuildingMgr.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityGrid.h"
@@ -95,6 +96,8 @@ void ResetEcoSectors() { g_ESMgr.Reset(); }
 
 void ResetPiles() { g_cPileMgr.Reset(); }
 
+void ResetBuildings() { GetBuildingMgr().Reset(); }
+
 void DeleteFutureEvents() { DestroyFutureEvents(); }
 
 void DeleteEffects() { CEffects::DestroyEffects(); }
@@ -105,7 +108,7 @@ constexpr SGameWorldStep LOGIC_RESET_STEPS[] = {
     {"animal counters", nullptr},
     {"decoration tables", nullptr},
     {"piles", ResetPiles},
-    {"buildings", nullptr},
+    {"buildings", ResetBuildings},
     {"settler counters", nullptr},
     {"vehicle counters", nullptr},
     {"economy sectors", ResetEcoSectors},

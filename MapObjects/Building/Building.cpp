@@ -12,8 +12,8 @@
 #include "MapObjects/Building/BuildingTypes.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/WorldManager.h"
 #include "MapObjects/PlayerTables.h"
+#include "MapObjects/WorldManager.h"
 
 uint32_t CBuilding::s_uClassID = CPersistence::NO_CLASS_ID;
 

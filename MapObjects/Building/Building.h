@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "MapObjects/AnimatedEntity.h"
-#include "MapObjects/EntityIdList.h"
 #include "MapObjects/Building/BuildingRole.h"
+#include "MapObjects/EntityIdList.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
 struct SBuildingInfo;

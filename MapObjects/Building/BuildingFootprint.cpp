@@ -1,11 +1,11 @@
 // What a building's presence does to the map layers.
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Building/Building.h"
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingTypes.h"
-#include "MapObjects/WorldManager.h"
-#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/ITiling.h"
+#include "MapObjects/WorldManager.h"
 
 void CBuilding::PlaceFootprint()
 {

@@ -10,8 +10,8 @@
 #include "BaseLib/XmlParser.h"
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingTypes.h"
-#include "MapObjects/SpiralTable.h"
 #include "MapObjects/GridGeometry.h"
+#include "MapObjects/SpiralTable.h"
 #include "libs/support/VHFileException.h"
 
 namespace

@@ -16,8 +16,8 @@
 #include "MapObjects/Building/NullBuildingRole.h"
 #include "MapObjects/ChunkHold.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/WorldManager.h"
 #include "MapObjects/PlayerTables.h"
+#include "MapObjects/WorldManager.h"
 
 const char* GetRoleClassName(int kind);
 

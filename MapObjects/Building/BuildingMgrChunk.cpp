@@ -13,8 +13,8 @@
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/ChunkHold.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/WorldManager.h"
 #include "MapObjects/PlayerTables.h"
+#include "MapObjects/WorldManager.h"
 
 namespace
 {

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Building/BuildingSiteRole.h"
+#include "MapObjects/GridGeometry.h"
+#include "MapObjects/ITiling.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/PlayerTables.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "MapObjects/GridGeometry.h"
-#include "BaseLib/ServiceSlot.h"
-#include "MapObjects/ITiling.h"
-#include "MapObjects/PlayerTables.h"
 
 namespace
 {

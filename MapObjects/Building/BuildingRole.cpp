@@ -9,11 +9,11 @@
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingServices.h"
 #include "MapObjects/Building/BuildingTypes.h"
+#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/IGfxFrameCounts.h"
+#include "MapObjects/ITiling.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
-#include "MapObjects/ITiling.h"
-#include "MapObjects/GameInfoRecord.h"
 
 namespace
 {

@@ -16,11 +16,11 @@
 #include "MapObjects/Building/BuildingTypes.h"
 #include "MapObjects/GroundChangeRule.h"
 #include "MapObjects/GroundTypes.h"
+#include "MapObjects/ITiling.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldManager.h"
-#include "MapObjects/ITiling.h"
 
 uint32_t CBuildingSiteRole::s_uClassID = CPersistence::NO_CLASS_ID;
 

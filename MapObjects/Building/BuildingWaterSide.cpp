@@ -1,11 +1,11 @@
 // The choice of the water-side variant of a port or shipyard at a shore cell.
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingMgr.h"
-#include "MapObjects/WorldManager.h"
-#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/ITiling.h"
 #include "MapObjects/PlayerTables.h"
+#include "MapObjects/WorldManager.h"
 
 namespace
 {

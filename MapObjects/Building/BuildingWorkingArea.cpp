@@ -2,9 +2,9 @@
 
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/GridGeometry.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "MapObjects/GridGeometry.h"
 
 namespace
 {

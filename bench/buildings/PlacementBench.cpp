@@ -12,18 +12,14 @@
 
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/Persistence.h"
-#include "logic/PersistentClassList.h"
 #include "BaseLib/SymbolTables.h"
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Building/BuildingSymbols.h"
-#include "MapObjects/EntityGrid.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/WorldManager.h"
-#include "Pathing/Tiling.h"
-#include "economy/ESMgr.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/PlayerTables.h"
+#include "MapObjects/WorldManager.h"
+#include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -44,28 +40,22 @@ std::string ReadFile(const char* path)
 struct SWorld
 {
     CGameInfoRecord m_Clock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
     std::vector<std::pair<int, int>> m_Territory;
 
     SWorld()
     {
-        RegisterPersistentClasses();
         IConfigManager& config = *CConfigManager::GetInstance();
         config.AddDefines(g_aGoodDefines, GOOD_DEFINE_COUNT);
         config.AddDefines(g_aSoundDefines, SOUND_DEFINE_COUNT);
         AddBuildingDefines(config);
         BuildingInfoTable::Get().LoadFromText(ReadFile(KS_SOURCE_DIR "/data/GameData/BuildingInfo.xml"),
                                               ReadFile(KS_SOURCE_DIR "/data/GameData/BuildingTrigger.xml"));
-        ResetPlayerTables();
-        g_aPlayerRecords[PLAYER].m_iRace = 0;
-        g_pGameInfoRecord = &m_Clock;
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
         const CMapSource map = CMapSource::ParseFile(KS_SOURCE_DIR "/data/Map/Varied512.txt");
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
+        CGameWorld::Create(SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()),
+                           &m_Clock);
+        g_aPlayerRecords[PLAYER].m_iRace = 0;
         for (int y = 0; y < map.GetSize(); ++y)
             for (int x = 0; x < map.GetSize(); ++x)
                 if (GetCellTerritoryOwner(g_WorldManager.GetCellIndex(x, y)) == PLAYER)

@@ -202,7 +202,7 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     // their objects as bad classes.
     EXPECT_EQ(CPile::s_uClassID, 3u);
     EXPECT_EQ(CTradePileRole::s_uClassID, 15u);
-    for (const char* text : {" 1 1 ", " 4 1 ", " 73 1 ", " 2 1 "})
+    for (const char* text : {" 20 1 ", " 4 1 ", " 73 1 ", " 2 1 "})
     {
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;

@@ -27,12 +27,13 @@ protected:
         return text;
     }
 
+    // A new world from the same map: the same life cycle a loaded game takes.
     void FreshEntityTable()
     {
-        m_pMgr.reset();
-        Mgr().Reset();
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
+        CGameWorld::Destroy();
+        m_bWorld = false;
+        m_Towers.m_Towers.clear();
+        BuildWorld(m_sSource);
     }
 
     static std::vector<uint8_t> MapRecord(int x, int y, int type, int player)
@@ -74,24 +75,23 @@ TEST_F(BuildingMgrTest, ListsAmountsAndTheNextBuildingCursor)
 
 TEST_F(BuildingMgrTest, TheFourThousandFirstBuildingIsRefused)
 {
-    g_WorldManager.FreeLayers();  // the count alone matters here
     for (int i = 0; i < CBuildingMgr::MAX_BUILDINGS; ++i)
         ASSERT_NE(Mgr().AddBuilding(20, 20, ROMAN, WOODCUTTER, true), 0) << i;
-    const int before = m_pMgr->GetFreeEntityId();
+    const int before = g_pMapObjectMgr->GetFreeEntityId();
     EXPECT_EQ(Mgr().AddBuilding(20, 20, ROMAN, WOODCUTTER, true), 0);
-    EXPECT_EQ(m_pMgr->GetFreeEntityId(), before);
+    EXPECT_EQ(g_pMapObjectMgr->GetFreeEntityId(), before);
     EXPECT_EQ(Mgr().GetBuildingCount(), CBuildingMgr::MAX_BUILDINGS);
-    m_pMgr->KillEntity(Mgr().GetFirstBuildingId(ROMAN, WOODCUTTER), 0);
+    g_pMapObjectMgr->KillEntity(Mgr().GetFirstBuildingId(ROMAN, WOODCUTTER), 0);
     EXPECT_NE(Mgr().AddBuilding(20, 20, ROMAN, WOODCUTTER, true), 0);
 }
 
 TEST_F(BuildingMgrTest, AFailedCreationChangesNothing)
 {
     // Roman type 49 has no record and so no role: nothing is counted or taken.
-    const int freeId = m_pMgr->GetFreeEntityId();
+    const int freeId = g_pMapObjectMgr->GetFreeEntityId();
     EXPECT_EQ(Mgr().AddBuilding(50, 50, ROMAN, 49, false), 0);
     EXPECT_EQ(Mgr().GetBuildingCount(), 0);
-    EXPECT_EQ(m_pMgr->GetFreeEntityId(), freeId);
+    EXPECT_EQ(g_pMapObjectMgr->GetFreeEntityId(), freeId);
     EXPECT_EQ(Mgr().AddBuilding(50, 50, ROMAN, 0, false), 0);
     EXPECT_EQ(Mgr().AddBuilding(50, 50, ROMAN, 80, false), 0);
     EXPECT_EQ(Mgr().GetBuildingCount(), 0);
@@ -104,7 +104,7 @@ TEST_F(BuildingMgrTest, ChunksRoundTripByteForByte)
     ASSERT_GT(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, 1), 1);
     Mgr().AddBuilding(70, 50, ROMAN, SAWMILL, true);
     const int killed = Mgr().AddBuilding(80, 50, ROMAN, SAWMILL, false);
-    m_pMgr->KillEntity(killed, 0);  // waits for deletion: not stored
+    g_pMapObjectMgr->KillEntity(killed, 0);  // waits for deletion: not stored
     const std::vector<uint8_t> digger = Mgr().StoreDiggerBytes();
     ASSERT_EQ(digger.size(), CBuildingMgr::DIGGER_CHUNK_SIZE);
     EXPECT_EQ(LittleEndian::Load16(&digger[0]), 0x3443);
@@ -135,7 +135,7 @@ TEST_F(BuildingMgrTest, DamagedChunksAreRefusedBeforeAnythingChanges)
     auto refused = [&](const std::string& t, std::vector<uint8_t> d) {
         EXPECT_THROW(Mgr().LoadChunks(t.data(), t.size(), d.data(), d.size()), CKZInvalidMapException);
         EXPECT_EQ(Mgr().GetBuildingCount(), 0);
-        EXPECT_EQ(m_pMgr->GetEntity(id), nullptr);
+        EXPECT_EQ(g_pMapObjectMgr->GetEntity(id), nullptr);
     };
     std::vector<uint8_t> shorter(digger.begin(), digger.end() - 1);
     refused(text, shorter);
@@ -217,9 +217,9 @@ TEST_F(BuildingMgrTest, OnKilledTellsOnlyALivingLinkedEntityThatNamesIt)
     const int other = Mgr().AddBuilding(70, 50, ROMAN, SAWMILL, false);
     GetBuilding(id)->SetLink(0, other);
     EXPECT_TRUE(GetBuilding(id)->HasStateFlags(BuildingFlag::LINKED));
-    m_pMgr->KillEntity(other, 0);
+    g_pMapObjectMgr->KillEntity(other, 0);
     for (int i = 0; i < 40; ++i)
-        m_pMgr->LogicUpdate();  // deleted; the id may be taken again
+        g_pMapObjectMgr->LogicUpdate();  // deleted; the id may be taken again
     EXPECT_EQ(GetBuilding(other), nullptr);
     GetBuilding(id)->Crush();
     EXPECT_EQ(Mgr().GetBuildingCount(), 0);

@@ -231,7 +231,7 @@ TEST_F(BuildingSiteTest, DrawingLeavesTheSavedChunkUnchanged)
         for (int frame = 0; frame < 50; ++frame)
         {
             ++m_pClock->m_uTick;
-            for (int id = 1; id <= m_pMgr->GetUpperMark(); ++id)
+            for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
             {
                 if (CBuilding* shown = GetBuilding(id))
                 {

@@ -15,7 +15,6 @@
 
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/Persistence.h"
-#include "logic/PersistentClassList.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/SymbolTables.h"
 #include "MapObjects/Building/BuildingInfo.h"
@@ -23,13 +22,15 @@
 #include "MapObjects/Building/BuildingServices.h"
 #include "MapObjects/Building/BuildingSymbols.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/PlayerTables.h"
 #include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
-#include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/PlayerTables.h"
+#include "logic/GameWorld.h"
+#include "logic/PersistentClassList.h"
 #include "tools/mapmaker/MapSource.h"
 
 inline std::string ReadSourceFile(const std::string& relative)
@@ -184,25 +185,22 @@ protected:
 
     void BuildWorld(const std::string& source)
     {
-        RegisterPersistentClasses();
+        m_sSource = source;
         AddBuildingTestDefines();
         LoadBundledBuildingInfo();
-        ResetPlayerTables();
+        m_pClock = std::make_unique<CGameInfoRecord>();
+        const CMapSource map = CMapSource::Parse(source);
+        const auto land = map.GetLandscapeChunk();
+        const auto objects = map.GetObjectChunk();
+        CGameWorld::Create(
+            SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()),
+            m_pClock.get());
+        m_bWorld = true;
         for (int p = 1; p <= 4; ++p)
             g_aPlayerRecords[p].m_iRace = p - 1;  // 1 Roman, 2 Viking, 3 Maya, 4 Dark Tribe
         for (int p = 5; p <= MAX_PLAYERS; ++p)
             g_aPlayerRecords[p].m_iRace = -1;
         LocalPlayer = 1;
-        m_pClock = std::make_unique<CGameInfoRecord>();
-        g_pGameInfoRecord = m_pClock.get();
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
-        GetBuildingMgr().Reset();
-        const CMapSource map = CMapSource::Parse(source);
-        const auto land = map.GetLandscapeChunk();
-        const auto objects = map.GetObjectChunk();
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
         m_Towers.m_Towers.push_back({CX, CY, 47, 1});
         g_WorldManager.SetMilitarySource(&m_Towers);
         g_WorldManager.RecalcTerritoryAround(CX, CY);
@@ -210,14 +208,10 @@ protected:
 
     void TearDown() override
     {
-        m_pMgr.reset();
-        GetBuildingMgr().Reset();
-        ShutdownEntityGrid();
-        g_pGameInfoRecord = nullptr;
         g_WorldManager.SetMilitarySource(nullptr);
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
-        ResetPlayerTables();
+        if (m_bWorld)
+            CGameWorld::Destroy();
+        m_bWorld = false;
     }
 
     static int Cell(int x, int y) { return g_WorldManager.GetCellIndex(x, y); }
@@ -231,6 +225,7 @@ protected:
     TScopedService<IBuildingPileService> m_PileSlot{&m_Piles};
     TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
     std::unique_ptr<CGameInfoRecord> m_pClock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
     CTestTowers m_Towers;
+    bool m_bWorld = false;
+    std::string m_sSource;
 };
