@@ -195,3 +195,13 @@ TEST_F(BuildingInfoTest, BundledDataIsCompleteForEveryPeople)
         EXPECT_TRUE(table.GetInfo(3, type).HasFootprint()) << type;
     EXPECT_GT(table.GetTrigger(0, 3).m_iPatchAnim, 0);
 }
+
+TEST_F(BuildingInfoTest, RadiiStayWithinTheSpiralTable)
+{
+    const int cases[][2] = {{-3, 0}, {0, 0}, {81, 81}, {82, 81}, {100000, 81}};
+    for (const auto& c : cases)
+    {
+        const SBuildingInfo& r = ReadOne("<workingAreaRadius>" + std::to_string(c[0]) + "</workingAreaRadius>");
+        EXPECT_EQ(r.m_iWorkingAreaRadius, c[1]) << c[0];
+    }
+}

@@ -304,3 +304,21 @@ TEST_F(BuildingPlacementTest, WorkingAreaRingsAndTheCentreCheck)
     // An id without a building gets no answer.
     EXPECT_FALSE(Mgr().CheckWorkingAreaPos(id + 100, x, y));
 }
+
+TEST_F(BuildingPlacementTest, TheDarkTribeLevelsOnlyForABuildingThatWillStand)
+{
+    constexpr int DARK_TEMPLE = 50;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx)
+            g_WorldManager.SetFlag(Cell(CX + dx, CY + dy), CellFlag::DARK_LAND);
+    SetHeight(CX, CY, 40);
+    for (int i = 0; i < CBuildingMgr::MAX_BUILDINGS; ++i)
+        ASSERT_NE(Mgr().AddBuilding(20, 20, ROMAN, WOODCUTTER, true), 0);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, DARK, DARK_TEMPLE, 0), 1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, DARK, DARK_TEMPLE, 1), 0);
+    EXPECT_EQ(g_WorldManager.GetRenderLayer()->At(CX, CY).m_byHeight, 40);  // no ground changed
+    g_pMapObjectMgr->KillEntity(Mgr().GetFirstBuildingId(ROMAN, WOODCUTTER), 0);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, DARK, DARK_TEMPLE, 1), 1);
+    EXPECT_LT(g_WorldManager.GetRenderLayer()->At(CX, CY).m_byHeight, 40);
+    EXPECT_EQ(Mgr().GetBuildingAmount(DARK, DARK_TEMPLE, 0), 1);
+}
