@@ -1,12 +1,13 @@
 // The class registry's one list: every persistent class of the saved-game
 // table in its fixed order. A class joins by replacing its Unbuilt row with
-// its own entry; its id never changes. The settler is still a placeholder
-// without a loading constructor that is never stored, so its row waits for
-// the settler roles.
+// its own entry; its id never changes. The roles of kinds not built yet are
+// stored under their own classes' ids and read back by the settler
+// manager's role loader, so their rows stay unbuilt here.
 
 #include "logic/PersistentClassList.h"
 
 #include "BaseLib/PersistentClassTable.h"
+#include "MapObjects/Animal/LandAnimal.h"
 #include "MapObjects/Building/Building.h"
 #include "MapObjects/Building/BuildingSiteRole.h"
 #include "MapObjects/Deco/DecoObject.h"
@@ -25,6 +26,9 @@
 #include "MapObjects/Pile/ProductionPileRole.h"
 #include "MapObjects/Pile/StoragePileRole.h"
 #include "MapObjects/Pile/TradePileRole.h"
+#include "MapObjects/Settler/DoorRole.h"
+#include "MapObjects/Settler/FleeRole.h"
+#include "MapObjects/Settler/Settler.h"
 #include "libs/support/Tallowkit.h"
 
 namespace
@@ -43,9 +47,9 @@ constexpr CPersistence::SClassEntry Unbuilt(std::string_view name)
 
 const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CBuilding>(),
-    Unbuilt("CSettler"),
+    TClass<CSettler>(),
     TClass<CPile>(),
-    Unbuilt("CLandAnimal"),
+    TClass<CLandAnimal>(),
     TClass<CPlant>(),
     TClass<CStone>(),
     TClass<CTree>(),
@@ -83,8 +87,8 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CDiggerRole"),
     Unbuilt("CHunterRole"),
     Unbuilt("CDonkeyRole"),
-    Unbuilt("CDoorRole"),
-    Unbuilt("CFleeRole"),
+    TClass<CDoorRole>(),
+    TClass<CFleeRole>(),
     Unbuilt("CFreeWorkerRole"),
     Unbuilt("CGardenerRole"),
     Unbuilt("CGeologistRole"),

@@ -8,6 +8,7 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "MapObjects/Animal/AnimalMgr.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Effects/Effects.h"
@@ -15,6 +16,7 @@
 #include "MapObjects/GroupMgr.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/PileMgr.h"
+#include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
 
@@ -48,6 +50,27 @@ void StoreMapObjectMgr(KZ::CMapFile& file)
 void LoadMapObjectMgr(KZ::CMapFile& file, const SWorldLoadArgs&)
 {
     RequireMapObjectMgr().Load(file);
+}
+
+// A world without a settler manager stores an empty one's chunk, so that
+// every saved game holds chunk 161.
+void StoreSettlers(KZ::CMapFile& file)
+{
+    if (g_pSettlerMgr)
+    {
+        g_pSettlerMgr->Store(file);
+        return;
+    }
+    const CSettlerMgr empty;
+    empty.Store(file);
+}
+
+void LoadSettlers(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    if (g_pSettlerMgr)
+        g_pSettlerMgr->Load(file);
+    else
+        TraceF("CSettlerMgr load: no settler manager");
 }
 
 // The fog is saved as a chunk object through its own interface.
@@ -124,6 +147,17 @@ void LoadPiles(KZ::CMapFile& file, const SWorldLoadArgs&)
     g_cPileMgr.Load(file);
 }
 
+void StoreAnimals(KZ::CMapFile& file)
+{
+    g_cAnimalMgr.Store(file);
+}
+
+// The counts are rebuilt by the animal manager's start of the game.
+void LoadAnimals(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    g_cAnimalMgr.Load(file);
+}
+
 void StoreBuildings(KZ::CMapFile& file)
 {
     GetBuildingMgr().Store(file);
@@ -156,15 +190,17 @@ constexpr uint16_t FUTURE_EVENT_CHUNKS[] = {CFutureEvents::CHUNK_ID};
 constexpr uint16_t PILE_CHUNKS[] = {PileMgr::CHUNK_ID};
 constexpr uint16_t GROUP_CHUNKS[] = {CGroupMgr::CHUNK_ID};
 constexpr uint16_t BUILDING_CHUNKS[] = {CBuildingMgr::CHUNK_BUILDINGS, CBuildingMgr::CHUNK_DIGGERTABS};
+constexpr uint16_t ANIMAL_CHUNKS[] = {CAnimalMgr::CHUNK_ID};
+constexpr uint16_t SETTLER_CHUNKS[] = {CSettlerMgr::CHUNK_ID};
 
 // The rows in the saved game's order. The steps are those of the whole
 // saved game, so the gaps are the parts not built yet: 1 general
-// information, 2 logos, 3 logic ring, 7 computer players, 8 sectors, 12
-// animals, 14 settlers, 15 vehicles, 16 script, 17 players, 18 and 19
-// statistics, 22 trade; and when loading 2 sectors, 5 animals, 6 trade, 8
-// settlers, 9 vehicles, 13 script, 14 players, 15
-// statistics, 18 computer players. A saved game without effects,
-// decorations or piles loads without them.
+// information, 2 logos, 3 logic ring, 7 computer players, 8 sectors, 15
+// vehicles, 16 script, 17 players, 18 and 19 statistics, 22 trade; and
+// when loading 2 sectors, 6 trade, 9 vehicles, 13 script, 14 players, 15
+// statistics, 18 computer players. A saved game
+// without effects, decorations, piles, animals or settlers
+// loads without them.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
     {"g_pFutureEvents", FUTURE_EVENT_CHUNKS, 5, 10, true, &StoreFutureEvents, &LoadFutureEvents},
@@ -172,7 +208,9 @@ constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"g_pMapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
     {"DecoObjMgr", DECORATION_CHUNKS, 10, 12, false, &StoreDecorations, &LoadDecorations},
     {"g_cPileMgr", PILE_CHUNKS, 11, 4, false, &StorePiles, &LoadPiles},
+    {"g_cAnimalMgr", ANIMAL_CHUNKS, 12, 5, false, &StoreAnimals, &LoadAnimals},
     {"g_cBuildingMgr", BUILDING_CHUNKS, 13, 7, true, &StoreBuildings, &LoadBuildings},
+    {"g_pSettlerMgr", SETTLER_CHUNKS, 14, 8, false, &StoreSettlers, &LoadSettlers},
     {"g_cGroupMgr", GROUP_CHUNKS, 20, 16, true, &StoreGroups, &LoadGroups},
     {"GAME_CHUNK_FOGMAP", FOG_CHUNKS, 21, 17, true, &StoreFog, &LoadFog},
 };

@@ -12,6 +12,7 @@
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Effects/Effects.h"
+#include "MapObjects/Animal/LandAnimal.h"
 #include "MapObjects/EntityEvent.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/EntityTask.h"
@@ -23,6 +24,8 @@
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/Pile/TradePileRole.h"
+#include "MapObjects/Settler/DoorRole.h"
+#include "MapObjects/Settler/FleeRole.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
@@ -91,8 +94,8 @@ TEST(GameWorldTest, StepsRunInTheGameObjectsOrder)
                                         "input processor reset", "player set-up"}));
     EXPECT_EQ(Names(CGameWorld::GetDestroySteps(), true),
               (std::vector<std::string>{"fog of war done", "graphics object-layer access cleared",
-                                        "map-object manager deleted", "logic object deleted", "player manager reset",
-                                        "tiling done", "world layers freed"}));
+                                        "map-object manager deleted", "animal lists freed", "logic object deleted",
+                                        "player manager reset", "tiling done", "world layers freed"}));
 }
 
 TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
@@ -198,11 +201,14 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
         EXPECT_EQ(list[i].m_Name, PERSISTENT_CLASS_NAMES[i]) << i;
     EXPECT_EQ(CEntityTask::s_uClassID, 64u);
     EXPECT_EQ(CEntityEvent::s_uClassID, 65u);
-    // A class not built yet, and a built one that is never loaded, refuse
-    // their objects as bad classes.
+    // Classes not built yet refuse their objects as bad classes.
     EXPECT_EQ(CPile::s_uClassID, 3u);
     EXPECT_EQ(CTradePileRole::s_uClassID, 15u);
-    for (const char* text : {" 20 1 ", " 4 1 ", " 73 1 ", " 2 1 "})
+    EXPECT_EQ(CLandAnimal::s_uClassID, 4u);
+    EXPECT_EQ(CSettler::s_uClassID, 2u);
+    EXPECT_EQ(CDoorRole::s_uClassID, 42u);
+    EXPECT_EQ(CFleeRole::s_uClassID, 43u);
+    for (const char* text : {" 20 1 ", " 16 1 ", " 73 1 ", " 37 1 "})
     {
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;

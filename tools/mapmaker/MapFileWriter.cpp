@@ -29,6 +29,11 @@ void WriteMapFile(const CMapSource& map, const std::string& path)
         file.WriteChunk(CMapSource::BUILDING_CHUNK, 0, uint32_t(buildings.size()), buildings.data(),
                         map.GetBuildingCount());
     }
+    if (map.GetSettlerCount() > 0)
+    {
+        const auto settlers = map.GetSettlerChunk();
+        file.WriteChunk(CMapSource::SETTLER_CHUNK, 0, uint32_t(settlers.size()), settlers.data(), map.GetSettlerCount());
+    }
     if (map.GetPileCount() > 0)
     {
         const auto piles = map.GetPileChunk();

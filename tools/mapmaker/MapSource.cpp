@@ -148,6 +148,8 @@ private:
             Pile(reader);
         else if (command == "building")
             Building(reader);
+        else if (command == "settler")
+            Settler(reader);
         else if (command == "legend")
             Legend(reader);
         else if (command == "grid")
@@ -226,6 +228,15 @@ private:
         for (int k = 0; manned && k < CMapSource::SOLDIER_KINDS; ++k)
             soldiers[k] = uint8_t(reader.Number("soldiers", 0, 255));
         m_Map.AddBuilding(int(x), int(y), int(type), int(player), manned, soldiers);
+    }
+
+    void Settler(CLineReader& reader)
+    {
+        const long x = reader.Number("x", 0, Last()), y = reader.Number("y", 0, Last());
+        const long type = reader.Number("type", 1, 205), player = reader.Number("player", 1, 8);
+        if (type > 60 && type < 201)
+            throw CMapSourceError(m_iLine, "a settler type is 1..60, a vehicle 201..205");
+        m_Map.AddSettler(int(x), int(y), int(type), int(player));
     }
 
     void Legend(CLineReader& reader)
@@ -371,6 +382,13 @@ void CMapSource::AddBuilding(int x, int y, int type, int player, bool manned,
                                             uint8_t(type), uint8_t(player), uint8_t(manned ? 1 : 0)};
     std::copy(std::begin(soldiers), std::end(soldiers), record + 7);
     m_Buildings.insert(m_Buildings.end(), std::begin(record), std::end(record));
+}
+
+void CMapSource::AddSettler(int x, int y, int type, int player)
+{
+    const uint8_t record[SETTLER_RECORD_SIZE] = {uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8),
+                                                 uint8_t(type), uint8_t(player)};
+    m_Settlers.insert(m_Settlers.end(), std::begin(record), std::end(record));
 }
 
 void CMapSource::AddPile(int x, int y, int good, int amount, bool anywhere)

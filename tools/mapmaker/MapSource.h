@@ -22,6 +22,8 @@
 //                                            player 1..8; a manned military
 //                                            building gets n0..n8 soldiers
 //                                            of the kinds 0..8
+//   settler <x> <y> <type> <player>          a start settler (type 1..60) or
+//                                            vehicle (type 201..205), player 1..8
 // Layers: height, ground, landflags, object, owner, cellflags, resource.
 
 #include <cstdint>
@@ -54,6 +56,8 @@ public:
     static constexpr int BUILDING_CHUNK = 8;
     static constexpr int BUILDING_RECORD_SIZE = 20;
     static constexpr int SOLDIER_KINDS = 9;
+    static constexpr int SETTLER_CHUNK = 7;
+    static constexpr int SETTLER_RECORD_SIZE = 6;
     // Far above the largest source a 1024 by 1024 map needs (a grid of
     // every layer is about 7 MB).
     static constexpr uint64_t MAX_SOURCE_BYTES = 64u << 20;
@@ -81,6 +85,10 @@ public:
     std::vector<uint8_t> GetBuildingChunk() const { return m_Buildings; }
     uint32_t GetBuildingCount() const { return uint32_t(m_Buildings.size() / BUILDING_RECORD_SIZE); }
     void AddBuilding(int x, int y, int type, int player, bool manned, const uint8_t (&soldiers)[SOLDIER_KINDS]);
+    // The start settlers and vehicles: x, y (16 bits each), type, player.
+    std::vector<uint8_t> GetSettlerChunk() const { return m_Settlers; }
+    uint32_t GetSettlerCount() const { return uint32_t(m_Settlers.size() / SETTLER_RECORD_SIZE); }
+    void AddSettler(int x, int y, int type, int player);
 
     uint32_t m_uMapFlags = 0;
     uint32_t m_uPlayers = 0;
@@ -99,4 +107,5 @@ private:
     std::vector<uint8_t> m_aLayers[LAYER_COUNT];
     std::vector<uint8_t> m_Piles;
     std::vector<uint8_t> m_Buildings;
+    std::vector<uint8_t> m_Settlers;
 };
