@@ -178,6 +178,7 @@ void CBuildingWorldServices::Collect(int x0, int y0, int x1, int y1, std::vector
 void CBuildingWorldServices::Install()
 {
     TServiceSlot<IBuildingService>::Install(this);
+    TServiceSlot<ISettlerBuildingService>::Install(this);
     TServiceSlot<IWorldBuildingService>::Install(this);
     TServiceSlot<IFogBuildingService>::Install(this);
     g_WorldManager.SetMilitarySource(this);
@@ -186,6 +187,7 @@ void CBuildingWorldServices::Install()
 void CBuildingWorldServices::Remove()
 {
     TServiceSlot<IBuildingService>::Remove(this);
+    TServiceSlot<ISettlerBuildingService>::Remove(this);
     TServiceSlot<IWorldBuildingService>::Remove(this);
     TServiceSlot<IFogBuildingService>::Remove(this);
     g_WorldManager.SetMilitarySource(nullptr);

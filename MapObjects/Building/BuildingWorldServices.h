@@ -11,12 +11,14 @@
 
 #include "MapObjects/IBuildingService.h"
 #include "MapObjects/IWorldBuildingService.h"
+#include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/IFogBuildingService.h"
 
 class CBuildingWorldServices : public IBuildingService,
                                public IWorldBuildingService,
                                public IFogBuildingService,
+                               public ISettlerBuildingService,
                                public CWorldManager::IMilitarySource
 {
 public:
@@ -33,10 +35,10 @@ public:
 
     // The settlers: role slots 19 and 20, entity slot 30, triggers, the flag.
     bool OnWorkerArrived(int buildingId, int settlerId);
-    void OnWorkerLost(int buildingId, int settlerId);
-    void AddInhabitant(int buildingId, int settlerId);
-    void ActivateTrigger(int buildingId, int trigger);
-    int32_t GetFlagPosition(int buildingId);
+    void OnWorkerLost(int buildingId, int settlerId) override;
+    void AddInhabitant(int buildingId, int settlerId) override;
+    void ActivateTrigger(int buildingId, int trigger) override;
+    int32_t GetFlagPosition(int buildingId) override;
     // The builders and diggers of a construction site; false or 0 when the
     // id names no site.
     bool HasBuildingMaterial(int buildingId);

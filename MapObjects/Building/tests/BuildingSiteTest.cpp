@@ -266,7 +266,12 @@ TEST_F(BuildingSiteTest, SettlersReachTheSiteByItsId)
     EXPECT_EQ(GetBuildingMgr().GetDiggerTable(ROMAN, 0).m_byInUse, 0);
     EXPECT_EQ(services.GetBuildingType(id), WOODCUTTER);
     EXPECT_EQ(services.GetBuildingType(id + 1), -1);
-    EXPECT_EQ(services.GetFlagPosition(id), GetBuilding(id)->GetFlagPos());
+    // The settlers reach the same answers through their own service.
+    TScopedService<ISettlerBuildingService> slot(&services);
+    EXPECT_EQ(Service<ISettlerBuildingService>().GetFlagPosition(id), GetBuilding(id)->GetFlagPos());
+    EXPECT_EQ(Service<ISettlerBuildingService>().GetFlagPosition(id + 1), 0);
+    Service<ISettlerBuildingService>().AddInhabitant(id, 6);
+    EXPECT_TRUE(GetBuilding(id)->GetInhabitants().Contains(6));
     services.Crush(id);
     EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
 }

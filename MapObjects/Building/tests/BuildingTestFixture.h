@@ -25,6 +25,7 @@
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/PlayerTables.h"
+#include "MapObjects/Settler/SettlerSymbols.h"
 #include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
@@ -41,28 +42,13 @@ inline std::string ReadSourceFile(const std::string& relative)
     return text.str();
 }
 
-// The settler names the building data uses, as the settler family gives them.
-inline void AddTestSettlerDefines()
-{
-    static const SDefinePair names[] = {
-        {4, "SETTLER_WOODCUTTER"}, {5, "SETTLER_STONECUTTER"}, {6, "SETTLER_FORESTER"}, {7, "SETTLER_FARMERGRAIN"},
-        {8, "SETTLER_FARMERANIMALS"}, {9, "SETTLER_FISHER"}, {10, "SETTLER_WATERWORKER"}, {11, "SETTLER_HUNTER"},
-        {12, "SETTLER_SAWMILLWORKER"}, {13, "SETTLER_SMELTER"}, {14, "SETTLER_MINEWORKER"}, {15, "SETTLER_SMITH"},
-        {16, "SETTLER_MILLER"}, {17, "SETTLER_BAKER"}, {18, "SETTLER_BUTCHER"}, {19, "SETTLER_SHIPYARDWORKER"},
-        {20, "SETTLER_HEALER"}, {21, "SETTLER_CHARCOALMAKER"}, {22, "SETTLER_AMMOMAKER"},
-        {23, "SETTLER_VEHICLEMAKER"}, {24, "SETTLER_VINTNER"}, {25, "SETTLER_BEEKEEPER"}, {26, "SETTLER_MEADMAKER"},
-        {27, "SETTLER_AGAVEFARMER"}, {28, "SETTLER_TEQUILAMAKER"}, {51, "SETTLER_LANDSCAPER"},
-        {53, "SETTLER_MUSHROOMFARMER"}, {56, "SETTLER_TEMPLE_SERVANT"}};
-    CConfigManager::GetInstance()->AddDefines(names, int(std::size(names)));
-}
-
 inline void AddBuildingTestDefines()
 {
     IConfigManager& config = *CConfigManager::GetInstance();
     config.AddDefines(g_aGoodDefines, GOOD_DEFINE_COUNT);
     config.AddDefines(g_aSoundDefines, SOUND_DEFINE_COUNT);
     AddBuildingDefines(config);
-    AddTestSettlerDefines();
+    AddSettlerDefines(config);
 }
 
 inline void LoadBundledBuildingInfo()
