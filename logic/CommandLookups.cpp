@@ -23,6 +23,8 @@ bool IsVehicleKind(const IEntity& e)
 }
 }  // namespace
 
+namespace CommandLookup
+{
 IEntity* GetCommandableSettler(int id)
 {
     IEntity* e = Entity(id);
@@ -70,3 +72,4 @@ int GetBuildingSector(const IEntity* building)
 {
     return building ? Service<ISectorCommands>().GetBuildingSector(building->GetId()) : 0;
 }
+}  // namespace CommandLookup

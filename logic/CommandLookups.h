@@ -5,6 +5,10 @@
 
 class IEntity;
 
+// In a namespace of their own: the building manager has a GetBuilding of
+// its own that answers any building, killed or not.
+namespace CommandLookup
+{
 IEntity* GetCommandableSettler(int id);
 IEntity* GetCommandableSettlerOfType(int id, int type);
 // A building that is not killed.
@@ -16,3 +20,4 @@ IEntity* GetCart(int id);
 int GetSectorOfPlayer(int sector, int player);
 // The sector of the building's flag cell; 0 for no building.
 int GetBuildingSector(const IEntity* building);
+}  // namespace CommandLookup

@@ -16,6 +16,7 @@
 #include "platform/Signalry/SgnLogic.h"
 
 using namespace PlayerCommand;
+using namespace CommandLookup;
 
 namespace
 {

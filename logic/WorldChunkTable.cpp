@@ -9,6 +9,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/Animal/AnimalMgr.h"
+#include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/FutureEvents.h"
@@ -161,6 +162,16 @@ void LoadAnimals(KZ::CMapFile& file, const SWorldLoadArgs&)
     g_cAnimalMgr.Load(file);
 }
 
+void StoreBuildings(KZ::CMapFile& file)
+{
+    GetBuildingMgr().Store(file);
+}
+
+void LoadBuildings(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    GetBuildingMgr().Load(file);
+}
+
 void StoreGroups(KZ::CMapFile& file)
 {
     file.SaveChunkObject(uint16_t(CGroupMgr::CHUNK_ID), 0, g_cGroupMgr);
@@ -217,17 +228,18 @@ constexpr uint16_t GROUP_CHUNKS[] = {CGroupMgr::CHUNK_ID};
 constexpr uint16_t RING_CHUNKS[] = {CLogicRingBuffer::CHUNK_ID};
 constexpr uint16_t PLAYER_CHUNKS[] = {CPlayerManager::CHUNK_ID};
 constexpr uint16_t STATISTIC_CHUNKS[] = {CStatistic::CHUNK_ID, CStatisticArchive::CHUNK_ID};
+constexpr uint16_t BUILDING_CHUNKS[] = {CBuildingMgr::CHUNK_BUILDINGS, CBuildingMgr::CHUNK_DIGGERTABS};
 constexpr uint16_t ANIMAL_CHUNKS[] = {CAnimalMgr::CHUNK_ID};
 constexpr uint16_t SETTLER_CHUNKS[] = {CSettlerMgr::CHUNK_ID};
 
 // The rows in the saved game's order. The steps are those of the whole
 // saved game, so the gaps are the parts not built yet: 1 general
-// information, 2 logos, 7 computer players, 8 sectors, 13 buildings, 15
-// vehicles, 16 script, 22 trade; and when loading 2 sectors, 6 trade, 7
-// buildings, 9 vehicles, 13 script, 18 computer players. A saved game
-// without effects, decorations, piles, animals or settlers loads without
-// them. The statistics row stores steps 18 and 19 (chunks 133 and 137)
-// under step 18; the logic ring is not read back with the world.
+// information, 2 logos, 7 computer players, 8 sectors, 15 vehicles, 16
+// script, 22 trade; and when loading 2 sectors, 6 trade, 9 vehicles, 13
+// script, 18 computer players. A saved game without effects, decorations,
+// piles, animals or settlers loads without them. The statistics row stores
+// steps 18 and 19 (chunks 133 and 137) under step 18; the logic ring is not
+// read back with the world.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"MapFile", RING_CHUNKS, 3, 0, false, &StoreLogicRingBuffer, nullptr},
     {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
@@ -237,6 +249,7 @@ constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"DecoObjMgr", DECORATION_CHUNKS, 10, 12, false, &StoreDecorations, &LoadDecorations},
     {"g_cPileMgr", PILE_CHUNKS, 11, 4, false, &StorePiles, &LoadPiles},
     {"g_cAnimalMgr", ANIMAL_CHUNKS, 12, 5, false, &StoreAnimals, &LoadAnimals},
+    {"g_cBuildingMgr", BUILDING_CHUNKS, 13, 7, true, &StoreBuildings, &LoadBuildings},
     {"g_pSettlerMgr", SETTLER_CHUNKS, 14, 8, false, &StoreSettlers, &LoadSettlers},
     {"GAME_CHUNK_PLAYER_GAMEDATA", PLAYER_CHUNKS, 17, 14, true, &StorePlayers, &LoadPlayers},
     {"GAME_CHUNK_STATISTIC", STATISTIC_CHUNKS, 18, 15, true, &StoreStatistics, &LoadStatistics},

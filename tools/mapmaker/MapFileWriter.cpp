@@ -42,11 +42,9 @@ void WriteHeaderChunks(const CMapSource& map, KZ::CMapFile& file)
         WriteBytes(file, CMapSource::PREVIEW_CHUNK, 0, map.GetPreviewChunk(), uint32_t(map.m_iPreviewEdge));
 }
 
-// The map's start buildings and its script, read when the world is built.
-void WriteObjectChunks(const CMapSource& map, KZ::CMapFile& file)
+// The map's script, read when the world is built.
+void WriteScriptChunk(const CMapSource& map, KZ::CMapFile& file)
 {
-    if (!map.m_Buildings.empty())
-        WriteBytes(file, CMapSource::BUILDINGS_CHUNK, 0, map.GetBuildingsChunk(), uint32_t(map.m_Buildings.size()));
     if (map.m_Script)
         file.WriteStringChunk(CMapSource::SCRIPT_CHUNK, 0, *map.m_Script);
 }
@@ -63,12 +61,18 @@ void WriteMapFile(const CMapSource& map, const std::string& path)
     WriteHeaderChunks(map, file);
     file.WriteChunk(CMapSource::LANDSCAPE_CHUNK, 0, uint32_t(landscape.size()), landscape.data());
     file.WriteChunk(CMapSource::OBJECT_CHUNK, 0, uint32_t(objects.size()), objects.data());
+    if (map.GetBuildingCount() > 0)
+    {
+        const auto buildings = map.GetBuildingChunk();
+        file.WriteChunk(CMapSource::BUILDING_CHUNK, 0, uint32_t(buildings.size()), buildings.data(),
+                        map.GetBuildingCount());
+    }
     if (map.GetSettlerCount() > 0)
     {
         const auto settlers = map.GetSettlerChunk();
         file.WriteChunk(CMapSource::SETTLER_CHUNK, 0, uint32_t(settlers.size()), settlers.data(), map.GetSettlerCount());
     }
-    WriteObjectChunks(map, file);
+    WriteScriptChunk(map, file);
     if (map.GetPileCount() > 0)
     {
         const auto piles = map.GetPileChunk();

@@ -93,20 +93,3 @@ std::vector<uint8_t> CMapSource::GetPreviewChunk() const
         }
     return out;
 }
-
-std::vector<uint8_t> CMapSource::GetBuildingsChunk() const
-{
-    std::vector<uint8_t> out;
-    for (const SObject& o : m_Buildings)
-    {
-        out.resize(out.size() + 20, 0);
-        uint8_t* p = out.data() + out.size() - 20;
-        LittleEndian::Store16(p, o.m_uX);
-        LittleEndian::Store16(p + 2, o.m_uY);
-        p[4] = o.m_byType;
-        p[5] = o.m_byPlayer;
-        p[6] = o.m_bManned ? 1 : 0;
-        std::copy(std::begin(o.m_abySoldiers), std::end(o.m_abySoldiers), p + 7);
-    }
-    return out;
-}

@@ -63,6 +63,7 @@ public:
         throw CMapSourceError(m_iLine, "unknown layer: " + word);
     }
 
+    // The next word when there is one.
     bool TryWord(std::string& word) { return bool(m_Stream >> word); }
 
     // A text in double quotes; the text ends at the last quote of the line.
@@ -165,6 +166,8 @@ private:
             Cell(reader);
         else if (command == "pile")
             Pile(reader);
+        else if (command == "building")
+            Building(reader);
         else if (command == "settler")
             Settler(reader);
         else if (command == "legend")
@@ -188,8 +191,6 @@ private:
         }
         else if (command == "preview")
             m_Map.m_iPreviewEdge = int(reader.Number("preview edge", 128, 1024));
-        else if (command == "building")
-            Building(reader);
         else if (command == "script")
             Script(reader);
         else if (command == "editor")
@@ -249,32 +250,6 @@ private:
         return slot;
     }
 
-    CMapSource::SObject Placed(CLineReader& reader, long lowType, long highType)
-    {
-        CMapSource::SObject object;
-        object.m_uX = uint16_t(reader.Number("x", 0, Last()));
-        object.m_uY = uint16_t(reader.Number("y", 0, Last()));
-        object.m_byType = uint8_t(reader.Number("type", lowType, highType));
-        object.m_byPlayer = uint8_t(reader.Number("player", 1, 8));
-        m_ObjectLines.emplace_back(object.m_byPlayer, m_iLine);
-        return object;
-    }
-
-    void Building(CLineReader& reader)
-    {
-        CMapSource::SObject object = Placed(reader, 1, 79);
-        std::string word;
-        if (reader.TryWord(word))
-        {
-            if (word != "soldiers")
-                throw CMapSourceError(m_iLine, "unexpected text: " + word);
-            object.m_bManned = true;
-            for (uint8_t& count : object.m_abySoldiers)
-                count = uint8_t(reader.Number("soldier count", 0, 255));
-        }
-        m_Map.m_Buildings.push_back(object);
-    }
-
     void Script(CLineReader& reader)
     {
         reader.End();
@@ -305,9 +280,6 @@ private:
             if (m_Map.m_Setups[index].m_Slots.size() != m_Map.m_uPlayers)
                 throw CMapSourceError(line, "a setup needs one slot for each of the " +
                                                 std::to_string(m_Map.m_uPlayers) + " players");
-        for (const auto& [player, line] : m_ObjectLines)
-            if (player > m_Map.m_uPlayers)
-                throw CMapSourceError(line, "player " + std::to_string(player) + " beyond the player count");
         if (!m_Map.m_Setups.empty() && m_Map.m_uPlayers == 0)
             throw CMapSourceError(m_SetupLines.begin()->second, "setups need players");
     }
@@ -370,6 +342,20 @@ private:
         m_Map.AddPile(int(x), int(y), int(good), int(amount), kind == "anywhere");
     }
 
+    void Building(CLineReader& reader)
+    {
+        const long x = reader.Number("x", 0, Last()), y = reader.Number("y", 0, Last());
+        const long type = reader.Number("type", 1, 79), player = reader.Number("player", 1, 8);
+        uint8_t soldiers[CMapSource::SOLDIER_KINDS] = {};
+        std::string word;
+        const bool manned = reader.TryWord(word);
+        if (manned && word != "manned")
+            throw CMapSourceError(m_iLine, "a building is followed by nothing or by manned");
+        for (int k = 0; manned && k < CMapSource::SOLDIER_KINDS; ++k)
+            soldiers[k] = uint8_t(reader.Number("soldiers", 0, 255));
+        m_Map.AddBuilding(int(x), int(y), int(type), int(player), manned, soldiers);
+    }
+
     void Settler(CLineReader& reader)
     {
         const long x = reader.Number("x", 0, Last()), y = reader.Number("y", 0, Last());
@@ -429,7 +415,6 @@ private:
     CMapSource m_Map;
     std::map<int, int> m_PlayerLines;  // player number to its line
     std::map<int, int> m_SetupLines;
-    std::vector<std::pair<uint32_t, int>> m_ObjectLines;  // the player of each placed object and its line
     std::map<char, uint8_t> m_Legends[CMapSource::LAYER_COUNT];
     std::istringstream m_In;
     int m_iLine = 0;
@@ -516,6 +501,15 @@ std::vector<uint8_t> CMapSource::GetLandscapeChunk() const
 std::vector<uint8_t> CMapSource::GetObjectChunk() const
 {
     return Interleave(OBJECT, OWNER, CELLFLAGS, RESOURCE);
+}
+
+void CMapSource::AddBuilding(int x, int y, int type, int player, bool manned,
+                             const uint8_t (&soldiers)[SOLDIER_KINDS])
+{
+    uint8_t record[BUILDING_RECORD_SIZE] = {uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8),
+                                            uint8_t(type), uint8_t(player), uint8_t(manned ? 1 : 0)};
+    std::copy(std::begin(soldiers), std::end(soldiers), record + 7);
+    m_Buildings.insert(m_Buildings.end(), std::begin(record), std::end(record));
 }
 
 void CMapSource::AddSettler(int x, int y, int type, int player)

@@ -22,12 +22,14 @@
 //   checksums <object data> <building data>  the data checksums, 0..65535
 //   preview <edge>                           a preview picture drawn from the ground, 128..1024
 //   editor / campaign                        marks the map as an editor or a campaign map
-//   building <x> <y> <type> <player> [soldiers k0 .. k8]
-//                                            a start building, type 1..79; a military
-//                                            building with soldiers of kinds 0..8 is manned
 //   script                                   the map script: the lines up to "end script"
 //   pile <x> <y> <good> <amount> <kind>      a start pile: good 1..37, amount 1..8,
 //                                            kind anywhere or storage
+//   building <x> <y> <type> <player> [manned <n0> ... <n8>]
+//                                            a finished building: type 1..79,
+//                                            player 1..8; a manned military
+//                                            building gets n0..n8 soldiers
+//                                            of the kinds 0..8
 //   settler <x> <y> <type> <player>          a start settler (type 1..60) or
 //                                            vehicle (type 201..205), player 1..8
 // Layers: height, ground, landflags, object, owner, cellflags, resource.
@@ -66,7 +68,6 @@ public:
     static constexpr int EDITOR_CHUNK = 64;
     static constexpr int CAMPAIGN_CHUNK = 65;
     static constexpr int END_CHUNK = 0;
-    static constexpr int BUILDINGS_CHUNK = 8;
     static constexpr int SCRIPT_CHUNK = 16;
     // The chunk types of the description texts 0 to 3.
     static constexpr int TEXT_CHUNKS[4] = {11, 12, 14, 15};
@@ -77,6 +78,9 @@ public:
     static constexpr int PILE_CHUNK = 9;
     static constexpr int PILE_RECORD_SIZE = 8;
     static constexpr uint8_t PILE_ANYWHERE = 0xFE;
+    static constexpr int BUILDING_CHUNK = 8;
+    static constexpr int BUILDING_RECORD_SIZE = 20;
+    static constexpr int SOLDIER_KINDS = 9;
     static constexpr int SETTLER_CHUNK = 7;
     static constexpr int SETTLER_RECORD_SIZE = 6;
     // Far above the largest source a 1024 by 1024 map needs (a grid of
@@ -101,6 +105,11 @@ public:
     std::vector<uint8_t> GetPileChunk() const { return m_Piles; }
     uint32_t GetPileCount() const { return uint32_t(m_Piles.size() / PILE_RECORD_SIZE); }
     void AddPile(int x, int y, int good, int amount, bool anywhere);
+    // The buildings: x, y (16 bits each), type, player, manned flag, nine
+    // soldier counts, four zero bytes.
+    std::vector<uint8_t> GetBuildingChunk() const { return m_Buildings; }
+    uint32_t GetBuildingCount() const { return uint32_t(m_Buildings.size() / BUILDING_RECORD_SIZE); }
+    void AddBuilding(int x, int y, int type, int player, bool manned, const uint8_t (&soldiers)[SOLDIER_KINDS]);
     // The start settlers and vehicles: x, y (16 bits each), type, player.
     std::vector<uint8_t> GetSettlerChunk() const { return m_Settlers; }
     uint32_t GetSettlerCount() const { return uint32_t(m_Settlers.size() / SETTLER_RECORD_SIZE); }
@@ -126,19 +135,7 @@ public:
         std::vector<SSlot> m_Slots;  // one per player
     };
 
-    struct SObject
-    {
-        uint16_t m_uX = 0;
-        uint16_t m_uY = 0;
-        uint8_t m_byType = 0;    // building type 1..79
-        uint8_t m_byPlayer = 0;  // the map player 1..8
-        uint8_t m_abySoldiers[9] = {};
-        bool m_bManned = false;
-    };
-
     bool HasPlayerRecords() const { return !m_Players.empty(); }
-    // 20 bytes a building.
-    std::vector<uint8_t> GetBuildingsChunk() const;
     // 45 bytes a player, m_uPlayers records.
     std::vector<uint8_t> GetPlayersChunk() const;
     std::vector<uint8_t> GetSetupChunk(int setup) const;
@@ -155,7 +152,6 @@ public:
     std::array<std::optional<std::string>, 4> m_aTexts;
     std::optional<std::array<uint16_t, 2>> m_DataChecksums;  // object data, building data
     int m_iPreviewEdge = 0;              // 0: no preview
-    std::vector<SObject> m_Buildings;
     std::optional<std::string> m_Script;
     bool m_bEditorMap = false;
     bool m_bCampaignMap = false;
@@ -171,5 +167,6 @@ private:
     int m_iSize = 0;
     std::vector<uint8_t> m_aLayers[LAYER_COUNT];
     std::vector<uint8_t> m_Piles;
+    std::vector<uint8_t> m_Buildings;
     std::vector<uint8_t> m_Settlers;
 };

@@ -91,54 +91,24 @@ TEST(MapHeaderSourceTest, HeaderLinesOutsideTheirRangesNameTheirLine)
     EXPECT_NO_THROW(CMapSource::Parse("size 16\nplayers 8\nplayer 8 dark 15 15 \"abcdefghijklmnopqrstuvwxyz012345\"\n"));
 }
 
-TEST(MapHeaderSourceTest, StartBuildingsAndScriptBecomeTheirChunks)
+TEST(MapHeaderSourceTest, TheScriptIsTheLinesUpToItsEnd)
 {
     const CMapSource map = CMapSource::Parse("size 16\nplayers 2\n"
-                                             "building 7 8 46 2 soldiers 1 0 0 0 0 0 0 0 255\n"
-                                             "building 9 10 21 1\n"
                                              "script\n"
                                              "function new_game()\n"
                                              "end\n"
-                                             "end script\n");
-    const auto buildings = map.GetBuildingsChunk();
-    ASSERT_EQ(buildings.size(), 40u);
-    EXPECT_EQ(LittleEndian::Load16(buildings.data()), 7);
-    EXPECT_EQ(buildings[4], 46);
-    EXPECT_EQ(buildings[5], 2);
-    EXPECT_EQ(buildings[6], 1);   // manned
-    EXPECT_EQ(buildings[7], 1);   // one soldier of kind 0
-    EXPECT_EQ(buildings[15], 255);
-    EXPECT_EQ(buildings[20 + 6], 0);
+                                             "end script\n"
+                                             "cell height 1 1 5\n");
     EXPECT_EQ(*map.m_Script, "function new_game()\nend\n");
-}
-
-TEST(MapHeaderSourceTest, StartBuildingsOutsideTheirRangesNameTheirLine)
-{
-    struct SCase
+    EXPECT_EQ(map.Get(CMapSource::HEIGHT, 1, 1), 5);
+    EXPECT_FALSE(CMapSource::Parse("size 16\n").m_Script);
+    try
     {
-        const char* source;
-        const char* message;
-    };
-    const SCase cases[] = {
-        {"size 16\nplayers 1\nbuilding 1 1 80 1\n", "line 3: type out of range: 80"},
-        {"size 16\nplayers 1\nbuilding 1 1 0 1\n", "line 3: type out of range: 0"},
-        {"size 16\nplayers 1\nbuilding 1 1 1 2\n", "line 3: player 2 beyond the player count"},
-        {"size 16\nplayers 1\nbuilding 1 1 1 0\n", "line 3: player out of range: 0"},
-        {"size 16\nplayers 1\nbuilding 1 1 46 1 soldiers 1 2\n", "line 3: missing soldier count"},
-        {"size 16\nplayers 1\nbuilding 1 1 46 1 guards\n", "line 3: unexpected text: guards"},
-        {"size 16\nplayers 1\nscript\nx = 1\n", "line 4: script without end script"},
-    };
-    for (const SCase& c : cases)
-    {
-        try
-        {
-            CMapSource::Parse(c.source);
-            ADD_FAILURE() << "accepted: " << c.source;
-        }
-        catch (const CMapSourceError& e)
-        {
-            EXPECT_STREQ(e.what(), c.message) << c.source;
-        }
+        CMapSource::Parse("size 16\nplayers 1\nscript\nx = 1\n");
+        ADD_FAILURE() << "a script without its end was accepted";
     }
-    EXPECT_NO_THROW(CMapSource::Parse("size 16\nplayers 8\nbuilding 15 15 79 8\nbuilding 0 0 1 1\n"));
+    catch (const CMapSourceError& e)
+    {
+        EXPECT_STREQ(e.what(), "line 4: script without end script");
+    }
 }
