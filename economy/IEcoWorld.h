@@ -1,0 +1,84 @@
+#pragma once
+// What the economy reads and changes of the objects of the world around it
+// (players, building data, piles, settler roles, the computer players):
+// the owners of those objects install the implementation when the world is
+// built; the named null answers "nothing there" and says so once.
+
+#include <cstdint>
+#include <vector>
+
+// A construction site of a player as the urgent-site recount reads it.
+struct SEcoSiteInfo
+{
+    int m_iFlagCell = -1;
+    bool m_bUrgent = false;
+    bool m_bUrgentDiggers = false;
+    int m_iWantedDiggers = 0;
+    bool m_bUrgentBuilders = false;
+    int m_iBuilders = 0;
+    bool m_bUrgentBoards = false;
+    bool m_bUrgentStone = false;
+};
+
+// A building as the distribution reads it.
+struct SEcoBuildingInfo
+{
+    bool m_bLive = false;
+    int m_iPlayer = 0;
+    int m_iType = 0;
+    int m_iX = 0;
+    int m_iY = 0;
+    bool m_bWorkEnabled = false;  // state flag 0x1000
+    bool m_bSite = false;         // a construction site, state flag 0x1000000
+};
+
+class IEcoWorld
+{
+public:
+    virtual ~IEcoWorld() = default;
+
+    // The player's people (0 Roman, 1 Viking, 2 Maya, 3 Dark Tribe); -1
+    // for no such player.
+    virtual int GetPeople(int player) = 0;
+    // The goods of the production piles of the building type for the
+    // people, in the building data's order; at most capacity written.
+    virtual int GetProductionGoods(int people, int buildingType, uint8_t* goods, int capacity) = 0;
+    // The player's settlers of the type in all sectors.
+    virtual int GetPlayerSettlerCount(int player, int settlerType) = 0;
+    virtual int GetPileAmount(int pileId) = 0;
+    // The settler role's conversion type: 0 none.
+    virtual void SetConversionType(int settlerId, int settlerType) = 0;
+    virtual int GetConversionType(int settlerId) = 0;
+    virtual bool HasFleeRole(int settlerId) = 0;
+    virtual void PileEnterSector(int pileId, int sector) = 0;
+    virtual void PileLeaveSector(int pileId, int sector) = 0;
+    virtual void PileChangeSector(int pileId, int fromSector, int toSector) = 0;
+    // The player's list of sectors.
+    virtual void AddPlayerSector(int player, int sector) = 0;
+    virtual void RemovePlayerSector(int player, int sector) = 0;
+    // The beds of the player's finished residences.
+    virtual int GetResidenceBeds(int player) = 0;
+    // The player's construction sites, building types 1..79 in order.
+    virtual std::vector<SEcoSiteInfo> GetConstructionSites(int player) = 0;
+    // Buildings and their roles.
+    virtual SEcoBuildingInfo GetBuildingInfo(int buildingId) = 0;
+    // IBuildingRole::GetPileForGood and GetDeliveryPile; 0 for none.
+    virtual int GetPileForGood(int buildingId, int good) = 0;
+    virtual int GetDeliveryPile(int buildingId, int good) = 0;
+    // The storage role's first free pile place and its reservation.
+    virtual int GetFreeStoragePile(int buildingId) = 0;
+    virtual void ReserveStoragePile(int buildingId, int pileId, int good) = 0;
+    // Piles: the nearest pile of a sector list (from its head) that has
+    // goods not yet reserved, the free-space weight, the reservations.
+    virtual int FindNearestPile(int firstPileId, int x, int y) = 0;
+    virtual int GetFreeSpaceWeight(int pileId) = 0;
+    virtual void RequestPickup(int pileId, int carrierId, int amount, int linkKind) = 0;
+    virtual void RequestDelivery(int pileId, int carrierId) = 0;
+    // Settlers: an entity event with four arguments, and the building link.
+    virtual void PostSettlerEvent(int settlerId, int event, int a, int b, int c, int d) = 0;
+    virtual void AttachToBuilding(int settlerId, int buildingId) = 0;
+    // IAIMain::OnEvent for the sector notifications.
+    virtual void OnAIEvent(int code, int a, int b, int c) = 0;
+
+    static IEcoWorld& Null();
+};

@@ -1,0 +1,110 @@
+#pragma once
+// A small world for the economy tests: a map-object manager with plain
+// entities to link into the sector lists, and a recording world around the
+// economy (players' peoples, smith goods, pile amounts, roles, events).
+
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/AnimatedEntity.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "Pathing/GridGeometry.h"
+#include "economy/IEcoWorld.h"
+
+class CEcoTestEntity : public IAnimatedEntity
+{
+public:
+    CEcoTestEntity(int id, uint8_t kind, int type, int x, int y, int player) : IAnimatedEntity(id)
+    {
+        m_byKind = kind;
+        m_byType = uint8_t(type);
+        m_iPosition = int32_t(PackMapPos(x, y));
+        SetPlayerAndRace(player, 0);
+        SetStateFlags(0x1000);
+    }
+    SGfxObjectInfo* GetDrawInfo() override { return nullptr; }
+    void LogicUpdate() override {}
+    int GetGoodType() const override { return m_iGood; }
+    int m_iGood = 0;
+};
+
+class CEcoTestWorld : public IEcoWorld
+{
+public:
+    int GetPeople(int player) override { return m_People.count(player) ? m_People[player] : 0; }
+    int GetProductionGoods(int, int buildingType, uint8_t* goods, int capacity) override
+    {
+        const std::vector<uint8_t>& list = buildingType == 22 ? m_Weapons : m_Tools;
+        int n = 0;
+        for (uint8_t good : list)
+            if (n < capacity)
+                goods[n++] = good;
+        return n;
+    }
+    int GetPlayerSettlerCount(int player, int type) override { return m_PlayerSettlers[{player, type}]; }
+    int GetPileAmount(int pileId) override { return m_PileAmounts[pileId]; }
+    void SetConversionType(int settlerId, int type) override { m_Conversions[settlerId] = type; }
+    int GetConversionType(int settlerId) override { return m_Conversions[settlerId]; }
+    bool HasFleeRole(int) override { return false; }
+    void PileEnterSector(int pileId, int sector) override { m_PileMoves.push_back({pileId, 0, sector}); }
+    void PileLeaveSector(int pileId, int sector) override { m_PileMoves.push_back({pileId, sector, 0}); }
+    void PileChangeSector(int pileId, int from, int to) override { m_PileMoves.push_back({pileId, from, to}); }
+    void AddPlayerSector(int, int) override {}
+    void RemovePlayerSector(int, int) override {}
+    int GetResidenceBeds(int player) override { return m_Beds[player]; }
+    std::vector<SEcoSiteInfo> GetConstructionSites(int) override { return m_Sites; }
+    SEcoBuildingInfo GetBuildingInfo(int id) override { return m_Buildings.count(id) ? m_Buildings[id] : SEcoBuildingInfo{}; }
+    int GetPileForGood(int id, int good) override { return m_PileFor[{id, good}]; }
+    int GetDeliveryPile(int id, int good) override { return m_PileFor[{id, good}]; }
+    int GetFreeStoragePile(int id) override { return m_FreeStorage[id]; }
+    void ReserveStoragePile(int id, int pile, int good) override { m_Reserved.push_back({id, pile, good}); }
+    int FindNearestPile(int first, int, int) override { return first; }
+    int GetFreeSpaceWeight(int pile) override { return m_Weights[pile]; }
+    void RequestPickup(int pile, int carrier, int, int) override { m_Pickups.push_back({pile, carrier}); }
+    void RequestDelivery(int pile, int carrier) override { m_Deliveries.push_back({pile, carrier}); }
+    void PostSettlerEvent(int settler, int event, int, int, int c, int d) override { m_Posted.push_back({settler, event, c, d}); }
+    void AttachToBuilding(int, int) override {}
+    void OnAIEvent(int code, int a, int b, int c) override { m_Events.push_back({code, a, b, c}); }
+
+    std::map<int, int> m_People;
+    std::vector<uint8_t> m_Weapons{34, 8, 3};
+    std::vector<uint8_t> m_Tools{4, 18, 25};
+    std::map<std::pair<int, int>, int> m_PlayerSettlers;
+    std::map<int, int> m_PileAmounts;
+    std::map<int, int> m_Conversions;
+    std::map<int, int> m_Beds;
+    std::vector<SEcoSiteInfo> m_Sites;
+    std::vector<std::tuple<int, int, int>> m_PileMoves;
+    std::vector<std::tuple<int, int, int, int>> m_Events;
+    std::map<int, SEcoBuildingInfo> m_Buildings;
+    std::map<std::pair<int, int>, int> m_PileFor;
+    std::map<int, int> m_FreeStorage;
+    std::map<int, int> m_Weights;
+    std::vector<std::tuple<int, int, int>> m_Reserved;
+    std::vector<std::pair<int, int>> m_Pickups;
+    std::vector<std::pair<int, int>> m_Deliveries;
+    std::vector<std::tuple<int, int, int, int>> m_Posted;
+};
+
+// A fresh entity table and the recording world, installed for one test.
+class CEcoTestGame
+{
+public:
+    CEcoTestEntity* Settler(int type, int x, int y, int player = 1)
+    {
+        return new CEcoTestEntity(m_pMgr->GetFreeEntityId(), 1, type, x, y, player);
+    }
+    CEcoTestEntity* Pile(int good, int x, int y)
+    {
+        auto* pile = new CEcoTestEntity(m_pMgr->GetFreeEntityId(), 16, 0, x, y, 0);
+        pile->m_iGood = good;
+        return pile;
+    }
+
+    std::unique_ptr<CMapObjectMgr> m_pMgr = std::make_unique<CMapObjectMgr>();
+    CEcoTestWorld m_World;
+    TScopedService<IEcoWorld> m_Slot{&m_World};
+};
