@@ -241,7 +241,7 @@ void CMapFile::ReleaseChunk(uint16_t type, uint16_t subId)
         m_Cache.erase(cached);
 }
 
-void CMapFile::WriteChunk(uint16_t type, uint16_t subId, uint32_t length, const void* pData)
+void CMapFile::WriteChunk(uint16_t type, uint16_t subId, uint32_t length, const void* pData, uint32_t elementCount)
 {
     if (!m_bOpen || !(m_uFlags & OPEN_WRITE) || length > MAX_CHUNK_LENGTH)
         throw CKZInvalidMapException();
@@ -255,6 +255,7 @@ void CMapFile::WriteChunk(uint16_t type, uint16_t subId, uint32_t length, const 
     LittleEndian::Store32(header + 4, packedLength);
     LittleEndian::Store32(header + 8, length);
     LittleEndian::Store32(header + 12, ComputeContainerChecksum(packed.data(), packedLength));
+    LittleEndian::Store32(header + 20, elementCount);
     ScrambleHeader(header);
     m_File.Seek(0, CSaveFile::SEEK_FROM_END);
     m_File.Write(header, CHUNK_HEADER_SIZE);

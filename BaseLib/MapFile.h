@@ -80,8 +80,8 @@ public:
     // Drops one reference; the last one frees the chunk.
     void ReleaseChunk(uint16_t type, uint16_t subId);
 
-    // Appends a chunk at the end of the file.
-    void WriteChunk(uint16_t type, uint16_t subId, uint32_t length, const void* pData);
+    // Appends a chunk at the end of the file; the element count goes into its header.
+    void WriteChunk(uint16_t type, uint16_t subId, uint32_t length, const void* pData, uint32_t elementCount = 0);
     // Appends the text and its terminating zero as a chunk.
     void WriteStringChunk(uint16_t type, uint16_t subId, const std::string& text);
 

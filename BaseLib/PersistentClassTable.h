@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr std::array<std::string_view, 73> PERSISTENT_CLASS_NAMES = {
+constexpr std::array<std::string_view, 75> PERSISTENT_CLASS_NAMES = {
     "CBuilding", "CSettler", "CPile", "CLandAnimal", "CPlant", "CStone", "CTree", "CShadowHerb", "CDecoObject",
     "CAnyWherePileRole", "CBuildingSitePileRole", "CDeliverPileRole", "CProductionPileRole", "CStoragePileRole",
     "CTradePileRole", "CAnimalRanchRole", "CBarrackRole", "CBigTempleRole", "CBuildingSiteRole", "CCastleRole",
@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 73> PERSISTENT_CLASS_NAMES = {
     "CSlaveRole", "CSoldierRole", "CThiefRole", "CTowerSoldier", "CCart", "CRomanCatapult", "CMayaCatapult",
     "CVikingCatapult", "CFerryShip", "CTransportShip", "CWarShip", "CEntityTask", "CEntityEvent", "CEcoSector",
     "CGoodTransportPriority", "CBuildingSupplyPriority", "CDarkMushroomFarmRole", "CRomanWarShip", "CMayaWarShip",
-    "CVikingWarShip", "CSquadLeaderRole",
+    "CVikingWarShip", "CSquadLeaderRole", "CMushroom", "CHive",
 };
 
 // The fixed id of a class of the table, 0 for a name it does not hold.

@@ -25,3 +25,6 @@ extern const SDefinePair g_aSoundDefines[SOUND_DEFINE_COUNT];
 // Animal land kinds
 constexpr int ANIMAL_LAND_DEFINE_COUNT = 14;
 extern const SDefinePair g_aAnimalLandDefines[ANIMAL_LAND_DEFINE_COUNT];
+// Map object types
+constexpr int OBJECT_DEFINE_COUNT = 134;
+extern const SDefinePair g_aObjectDefines[OBJECT_DEFINE_COUNT];

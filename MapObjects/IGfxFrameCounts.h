@@ -11,12 +11,16 @@ class IGfxFrameCounts
 public:
     virtual ~IGfxFrameCounts() = default;
 
-    // Each result is at least 1.
+    // Each frame count is at least 1.
     virtual int GetSettlerFrameCount(int people, int job) = 0;
     virtual int GetVehicleFrameCount(int people, int vehicleType) = 0;
     virtual int GetAnimalFrameCount(int animalType) = 0;
     virtual int GetBuildingFrameCount(int people, int entry) = 0;
-    virtual int GetDecoFrameCount(int objectType) = 0;
+    // Decorations: the first sprite of an object type in the decoration
+    // set (its stages follow as first + 1, first + 2 ...), and the frames
+    // of one decoration sprite.
+    virtual int GetDecoFirstSprite(int objectType) = 0;
+    virtual int GetDecoFrameCount(int sprite) = 0;
     virtual int GetSet3FrameCount(int entry) = 0;
     virtual int GetEffectFrameCount(int effectId) = 0;
 

@@ -1,4 +1,5 @@
-// The named null of the frame counts: one frame everywhere, traced once.
+// The named null of the frame counts: one frame everywhere (and sprite 0
+// for every decoration type), traced once.
 
 #include "MapObjects/IGfxFrameCounts.h"
 
@@ -13,6 +14,7 @@ public:
     int GetVehicleFrameCount(int, int) override { return One(); }
     int GetAnimalFrameCount(int) override { return One(); }
     int GetBuildingFrameCount(int, int) override { return One(); }
+    int GetDecoFirstSprite(int) override { One(); return 0; }
     int GetDecoFrameCount(int) override { return One(); }
     int GetSet3FrameCount(int) override { return One(); }
     int GetEffectFrameCount(int) override { return One(); }

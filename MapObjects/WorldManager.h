@@ -185,6 +185,8 @@ public:
 private:
     void SetSize(int width, int height);
     void InitTiling(bool fromMapFile);
+    // The map's objects through the decoration creator, and its resources.
+    void PlaceMapObjects(const uint8_t* objects);
     // The saved layers with their chunk ids in chunk order, walked by the
     // saving and by the loading visitor.
     template <class TSelf, class TVisitor>

@@ -1,10 +1,14 @@
 // Building the world from a map file, and saving and loading the layers of
 // a saved game.
 
+#include <algorithm>
+
 #include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/ChunkHold.h"
 #include "MapObjects/GroundTypes.h"
+#include "MapObjects/IDecoObjectCreator.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/ITiling.h"
 #include "logic/GameType.h"
@@ -50,11 +54,28 @@ void CWorldManager::BuildFromChunks(int size, const uint8_t* landscape, size_t l
         (*m_pFlagLayer)[cell] |= flags;
     }
     InitTiling(true);
-    for (size_t cell = 0; cell < cells; ++cell)
+    PlaceMapObjects(objects);
+}
+
+void CWorldManager::PlaceMapObjects(const uint8_t* objects)
+{
+    IDecoObjectCreator& creator = Service<IDecoObjectCreator>();
+    for (int cell = 0; cell < m_iCellCount; ++cell)
     {
-        const uint8_t resource = objects[cell * 4 + 3];
+        const uint8_t type = objects[size_t(cell) * 4];
+        const uint8_t resource = objects[size_t(cell) * 4 + 3];
+        // Field plants are sown by farms, never placed by a map.
+        if (type != 0 && type != 162 && (type < 209 || type > 211))
+        {
+            // A map stone's amount is its resource byte's; the shared stones
+            // hold amounts 1 to 15.
+            int amount = 0;
+            if (type == 41 || type == 253)
+                amount = std::clamp(resource & 0x0F, 1, 15);
+            creator.CreateObject(cell % m_iWidth, cell / m_iWidth, type, amount, true);
+        }
         if (resource)
-            (*m_pResourceLayer)[cell] = resource;
+            (*m_pResourceLayer)[size_t(cell)] = resource;
     }
 }
 

@@ -1,14 +1,39 @@
 #include "economy/DarkTribe.h"
 
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
+#include "MapObjects/Deco/DecoObjectTypes.h"
+#include "MapObjects/Effects/Effects.h"
+#include "MapObjects/Entity.h"
+#include "MapObjects/MapObjectMgr.h"
+
 #include "MapObjects/GroundTypes.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
+#include "Pathing/GridGeometry.h"
 #include "logic/GameInfoRecord.h"
 
 CDarkTribe g_DarkTribe;
 
+CDarkTribe::CDarkTribe()
+{
+    TServiceSlot<IDarkTribe>::Install(this);
+}
+
+CDarkTribe::~CDarkTribe()
+{
+    TServiceSlot<IDarkTribe>::Remove(this);
+}
+
 namespace
 {
+// How far from a closing cell the decoration it encloses may stand.
+constexpr int DECORATION_REACH = 3;
+constexpr int CONTOUR_STEPS = 16384;
+// Smoke where a decoration vanishes without a counterpart.
+constexpr int EFFECT_ANIM_SMOKE = 64;
+constexpr int SOUND_ANIMAL_BURN = 69;
+
 bool IsDark(int cell)
 {
     return g_WorldManager.HasFlag(cell, CellFlag::DARK_LAND);
@@ -60,6 +85,99 @@ void CDarkTribe::SetDarkLandCell(int x, int y, bool dark, int)
         g_WorldManager.SetFlag(cell, CellFlag::DARK_LAND);
     else
         g_WorldManager.ClearFlag(cell, CellFlag::DARK_LAND);
+    if (const int objectId = g_WorldManager.GetStaticObjectId(cell))
+    {
+        ConvertObjectAt(objectId, x, y, dark);
+        return;
+    }
+    if (!CirclesBlockedArea(x, y, dark) || !g_WorldManager.HasFlag(cell, CellFlag::DECO_RING))
+        return;
+    // The cell closes a ring of the state around a decoration's blocked
+    // cells: the decoration follows.
+    int ox = 0;
+    int oy = 0;
+    const int objectId = DecoObjMgr::Get().FindObjectInRadius(x, y, DECORATION_REACH, ox, oy);
+    if (objectId != 0 && IsDark(g_WorldManager.GetCellIndex(ox, oy)) != dark)
+        ConvertObjectAt(objectId, ox, oy, dark);
+}
+
+bool CDarkTribe::CirclesBlockedArea(int x, int y, bool dark) const
+{
+    const uint8_t mask = dark ? CellFlag::DECO_RING : CellFlag::DECO_RING | CellFlag::BUILDING;
+    if (!(g_WorldManager.GetFlags(g_WorldManager.GetCellIndex(x, y)) & mask))
+        return false;
+    int blocked = 0;
+    int last = -1;
+    for (int d = 0; d < DIRECTION_COUNT; ++d)
+    {
+        const int nx = x + g_acDirDx[d];
+        const int ny = y + g_acDirDy[d];
+        if (!g_WorldManager.IsInside(nx, ny))
+            continue;
+        const int neighbour = g_WorldManager.GetCellIndex(nx, ny);
+        if (!g_WorldManager.HasFlag(neighbour, CellFlag::BLOCKED))
+            continue;
+        ++blocked;
+        if (g_WorldManager.GetGroundType(neighbour) > GroundType::LAST_WATER)
+            last = d;
+    }
+    if (last < 0 || blocked >= DIRECTION_COUNT)
+        return false;
+    int direction = (last + 1) % DIRECTION_COUNT;
+    int px = x;
+    int py = y;
+    int turns = 1;
+    for (int step = 0; step < CONTOUR_STEPS; ++step)
+    {
+        const int cx = px + g_acDirDx[direction];
+        const int cy = py + g_acDirDy[direction];
+        // The walk never leaves the map.
+        if (!g_WorldManager.IsInside(cx, cy))
+            return false;
+        const int cell = g_WorldManager.GetCellIndex(cx, cy);
+        const uint8_t flags = g_WorldManager.GetFlags(cell);
+        if (flags & CellFlag::BLOCKED)
+        {
+            if (!(flags & mask))
+                return false;
+            ++turns;
+            direction = (direction + 1) % DIRECTION_COUNT;
+            continue;
+        }
+        if (IsDark(cell) != dark || !(flags & mask))
+            return false;
+        --turns;
+        px = cx;
+        py = cy;
+        direction = (direction + DIRECTION_COUNT - 1) % DIRECTION_COUNT;
+        if (px == x && py == y)
+            return turns < 0;
+    }
+    return false;
+}
+
+void CDarkTribe::ConvertObjectAt(int objectId, int x, int y, bool dark)
+{
+    const IEntity* object = g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(objectId) : nullptr;
+    if (!object || object->GetKind() != EntityKind::DECORATION || object->GetType() == DecoType::SHADOW_HERB)
+        return;
+    const int health = object->GetHealth();
+    const int type = object->GetType();
+    const int converted = dark ? GetDarkObjectType(type) : GetNormalObjectType(type);
+    DecoObjMgr& decorations = DecoObjMgr::Get();
+    decorations.RemoveObjectAt(x, y);
+    if (converted > 0 && decorations.CanPlaceObject(x, y, converted, false, 0))
+        decorations.AddObject(x, y, converted, health, true);
+    else if (CEffects* effects = CEffects::GetEffects())
+        effects->CreateSimpleEffect(EFFECT_ANIM_SMOKE, SOUND_ANIMAL_BURN, x, y, 0, 0, false);
+    const int cell = g_WorldManager.GetCellIndex(x, y);
+    if (IsDark(cell) != dark)
+    {
+        if (dark)
+            g_WorldManager.SetFlag(cell, CellFlag::DARK_LAND);
+        else
+            g_WorldManager.ClearFlag(cell, CellFlag::DARK_LAND);
+    }
 }
 
 void CDarkTribe::FillEnclosedNeighbours(int x, int y, bool dark, int player)

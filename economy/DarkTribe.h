@@ -1,24 +1,39 @@
 #pragma once
 // The Dark Tribe's land rules: dark land spreads from shadow herbs and dark
 // gardeners and is turned green again by the other peoples' gardeners.
-// Dark land is bit 0x04 of the flag layer. So far this holds the spreading
-// and greening of cells; the rules for temples, farms and slaves, and for
-// the objects standing on a changed cell, join it with the buildings and
-// decorations.
+// Dark land is bit 0x04 of the flag layer; a decoration standing on a cell
+// that changes becomes its dark counterpart or turns back. The rules for
+// temples, farms and slaves join it with the buildings.
 
-class CDarkTribe
+#include "MapObjects/IDarkTribe.h"
+
+class CDarkTribe final : public IDarkTribe
 {
 public:
+    // The program's rule object serves the map objects from its creation on.
+    CDarkTribe();
+    ~CDarkTribe() override;
+    CDarkTribe(const CDarkTribe&) = delete;
+    CDarkTribe& operator=(const CDarkTribe&) = delete;
+
     // Darkens the cell (and, with spread, of its six neighbours the sixth
     // always and each other one three times in four, drawn from the game
     // random generator).
-    void SpreadDarkLand(int x, int y, bool spread);
+    void SpreadDarkLand(int x, int y, bool spread) override;
     // Turns the cell green again.
-    void MakeLandGreen(int x, int y, int player);
+    void MakeLandGreen(int x, int y, int player) override;
 
     void SetDarkLandCell(int x, int y, bool dark, int player);
     // Neighbours that are enclosed by cells of the state follow it.
     void FillEnclosedNeighbours(int x, int y, bool dark, int player);
+    // The decoration on the cell becomes the counterpart of its type for
+    // the state, where it can stand; then the cell takes the state.
+    void ConvertObjectAt(int objectId, int x, int y, bool dark);
+
+private:
+    // Walks around the blocked area next to the cell over cells of the
+    // state that carry the ring marks; true when the walk comes round.
+    bool CirclesBlockedArea(int x, int y, bool dark) const;
 };
 
 extern CDarkTribe g_DarkTribe;

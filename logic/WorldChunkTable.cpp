@@ -7,8 +7,12 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "BaseLib/TraceF.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Effects/Effects.h"
+#include "MapObjects/FutureEvents.h"
+#include "MapObjects/GroupMgr.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
 
@@ -22,6 +26,16 @@ void StoreWorldMap(KZ::CMapFile& file)
 void LoadWorldMap(KZ::CMapFile& file, const SWorldLoadArgs& args)
 {
     g_WorldManager.LoadMap(file, args.m_iMapSize);
+}
+
+void StoreDecorations(KZ::CMapFile& file)
+{
+    DecoObjMgr::Get().Store(file);
+}
+
+void LoadDecorations(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    DecoObjMgr::Get().Load(file);
 }
 
 void StoreMapObjectMgr(KZ::CMapFile& file)
@@ -79,6 +93,45 @@ void LoadEffects(KZ::CMapFile& file, const SWorldLoadArgs&)
     file.LoadChunkObject(uint16_t(CEffects::CHUNK_ID), 0, RequireEffects(), false);
 }
 
+// The future events live as long as a game; a store or load without
+// them is a broken life cycle.
+CFutureEvents& RequireFutureEvents()
+{
+    if (!g_pFutureEvents)
+        throw CKZInvalidMapException();
+    return *g_pFutureEvents;
+}
+
+void StoreFutureEvents(KZ::CMapFile& file)
+{
+    file.SaveChunkObject(uint16_t(CFutureEvents::CHUNK_ID), 0, RequireFutureEvents());
+}
+
+void LoadFutureEvents(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    file.LoadChunkObject(uint16_t(CFutureEvents::CHUNK_ID), 0, RequireFutureEvents(), false);
+}
+
+void StorePiles(KZ::CMapFile& file)
+{
+    g_cPileMgr.Store(file);
+}
+
+void LoadPiles(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    g_cPileMgr.Load(file);
+}
+
+void StoreGroups(KZ::CMapFile& file)
+{
+    file.SaveChunkObject(uint16_t(CGroupMgr::CHUNK_ID), 0, g_cGroupMgr);
+}
+
+void LoadGroups(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    file.LoadChunkObject(uint16_t(CGroupMgr::CHUNK_ID), 0, g_cGroupMgr, false);
+}
+
 constexpr uint16_t WORLD_MAP_CHUNKS[] = {
     WorldChunk::RENDER,    WorldChunk::STATIC_OBJECTS, WorldChunk::MOVING_ENTITIES, WorldChunk::ICONS,
     WorldChunk::FLAGS,     WorldChunk::TILES,          WorldChunk::TILING_WORK,     WorldChunk::RESOURCES,
@@ -86,20 +139,27 @@ constexpr uint16_t WORLD_MAP_CHUNKS[] = {
 constexpr uint16_t MAP_OBJECT_MGR_CHUNKS[] = {CMapObjectMgr::CHUNK_ID};
 constexpr uint16_t FOG_CHUNKS[] = {CFogging::CHUNK_ID};
 constexpr uint16_t EFFECTS_CHUNKS[] = {CEffects::CHUNK_ID};
+constexpr uint16_t DECORATION_CHUNKS[] = {DecoObjMgr::CHUNK_ID};
+constexpr uint16_t FUTURE_EVENT_CHUNKS[] = {CFutureEvents::CHUNK_ID};
+constexpr uint16_t PILE_CHUNKS[] = {PileMgr::CHUNK_ID};
+constexpr uint16_t GROUP_CHUNKS[] = {CGroupMgr::CHUNK_ID};
 
 // The rows in the saved game's order. The steps are those of the whole
 // saved game, so the gaps are the parts not built yet: 1 general
-// information, 2 logos, 3 logic ring, 5 future events, 7 computer
-// players, 8 sectors, 10 decorations, 11 piles, 12 animals, 13 buildings,
-// 14 settlers, 15 vehicles, 16 script, 17 players, 18 and 19 statistics,
-// 20 groups, 22 trade; and when loading 2 sectors, 4 piles, 5 animals, 6
-// trade, 7 buildings, 8 settlers, 9 vehicles, 10 future events, 12
-// decorations, 13 script, 14 players, 15 statistics, 16 groups, 18
-// computer players.
+// information, 2 logos, 3 logic ring, 7 computer players, 8 sectors, 12
+// animals, 13 buildings, 14 settlers, 15 vehicles, 16 script, 17 players,
+// 18 and 19 statistics, 22 trade; and when loading 2 sectors, 5 animals, 6
+// trade, 7 buildings, 8 settlers, 9 vehicles, 13 script, 14 players, 15
+// statistics, 18 computer players. A saved game without effects,
+// decorations or piles loads without them.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
+    {"g_pFutureEvents", FUTURE_EVENT_CHUNKS, 5, 10, true, &StoreFutureEvents, &LoadFutureEvents},
     {"GAME_CHUNK_EFFECTS", EFFECTS_CHUNKS, 6, 11, false, &StoreEffects, &LoadEffects},
     {"g_pMapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
+    {"DecoObjMgr", DECORATION_CHUNKS, 10, 12, false, &StoreDecorations, &LoadDecorations},
+    {"g_cPileMgr", PILE_CHUNKS, 11, 4, false, &StorePiles, &LoadPiles},
+    {"g_cGroupMgr", GROUP_CHUNKS, 20, 16, true, &StoreGroups, &LoadGroups},
     {"GAME_CHUNK_FOGMAP", FOG_CHUNKS, 21, 17, true, &StoreFog, &LoadFog},
 };
 

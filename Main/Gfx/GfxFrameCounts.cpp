@@ -9,7 +9,8 @@ int CGfxFrameCounts::GetBuildingFrameCount(int people, int entry)
 {
     return m_Manager.GetBuildingFrameCount(people, entry);
 }
-int CGfxFrameCounts::GetDecoFrameCount(int objectType) { return m_Manager.GetDecoFrameCount(objectType); }
+int CGfxFrameCounts::GetDecoFirstSprite(int objectType) { return m_Manager.GetDecoFirstSprite(objectType); }
+int CGfxFrameCounts::GetDecoFrameCount(int sprite) { return m_Manager.GetDecoFrameCount(sprite); }
 int CGfxFrameCounts::GetSet3FrameCount(int entry) { return m_Manager.GetSet3FrameCount(entry); }
 
 int CGfxFrameCounts::GetEffectFrameCount(int effectId)

@@ -18,7 +18,8 @@ public:
     int GetVehicleFrameCount(int people, int vehicleType) override;
     int GetAnimalFrameCount(int animalType) override;
     int GetBuildingFrameCount(int people, int entry) override;
-    int GetDecoFrameCount(int objectType) override;
+    int GetDecoFirstSprite(int objectType) override;
+    int GetDecoFrameCount(int sprite) override;
     int GetSet3FrameCount(int entry) override;
     int GetEffectFrameCount(int effectId) override;
 

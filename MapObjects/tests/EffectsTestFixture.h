@@ -21,6 +21,7 @@ public:
     int GetVehicleFrameCount(int, int) override { return 1; }
     int GetAnimalFrameCount(int) override { return 1; }
     int GetBuildingFrameCount(int, int) override { return 1; }
+    int GetDecoFirstSprite(int) override { return 0; }
     int GetDecoFrameCount(int) override { return 1; }
     int GetSet3FrameCount(int) override { return 1; }
     int GetEffectFrameCount(int effectId) override

@@ -29,6 +29,7 @@ public:
     int GetVehicleFrameCount(int, int) override { return 8; }
     int GetAnimalFrameCount(int) override { return 8; }
     int GetBuildingFrameCount(int, int) override { return 8; }
+    int GetDecoFirstSprite(int) override { return 0; }
     int GetDecoFrameCount(int) override { return 8; }
     int GetSet3FrameCount(int) override { return 1; }
     int GetEffectFrameCount(int) override { return 8; }

@@ -531,9 +531,9 @@ struct SGolden
 constexpr SGolden GOLDEN[] = {
     {"TestSmall.txt", 0xDD147D1B3613852Dull},
     {"TwoIslands.txt", 0x4121C15814745BBEull},
-    {"Varied512.txt", 0x6019056C0F60F195ull},
+    {"Varied512.txt", 0x8754A793D0916731ull},
 };
-constexpr uint64_t GOLDEN_OVERALL = 0x15D788352B862292ull;
+constexpr uint64_t GOLDEN_OVERALL = 0x3DC8CFBEF9F16E39ull;
 
 std::string Hex(uint64_t v)
 {

@@ -13,9 +13,15 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "MapObjects/AnimatedEntity.h"
+#include "BaseLib/Persistence.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/Effects/Effects.h"
+#include "MapObjects/FutureEvents.h"
+#include "MapObjects/GroupMgr.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/Pile.h"
+#include "MapObjects/Pile/PileMgr.h"
 #include "Pathing/IFogging.h"
 #include "Pathing/tests/WorldFixture.h"
 #include "logic/GameInfoRecord.h"
@@ -77,11 +83,13 @@ class CWorldChunkTableTest : public testing::Test
 protected:
     void SetUp() override
     {
+        RegisterPersistentClasses();
         ResetPlayerTables();
         m_pClock = std::make_unique<CGameInfoRecord>();
         g_pGameInfoRecord = m_pClock.get();
         FreshWorld();
         BuildWorld(MAP);
+        DecoObjMgr::Get().Create();
     }
 
     void TearDown() override
@@ -89,7 +97,11 @@ protected:
         TearDownWorld();
         CEffects::DestroyEffects();
         m_pMgr.reset();
+        DestroyFutureEvents();
+        g_cPileMgr.Reset();
+        g_cGroupMgr.Clear();
         ShutdownEntityGrid();
+        DecoObjMgr::Get().Destroy();
         g_pGameInfoRecord = nullptr;
         for (const std::string& path : m_Files)
             std::remove(path.c_str());
@@ -104,6 +116,9 @@ protected:
         ResetEntityGrid();
         m_pMgr = std::make_unique<CMapObjectMgr>();
         CEffects::CreateEffects(32, 32);
+        CreateFutureEvents();
+        g_cPileMgr.Reset();
+        g_cGroupMgr.Clear();
     }
 
     std::string NewPath(const std::string& name)
@@ -165,6 +180,13 @@ protected:
         entities[2]->ScheduleUpdate(5);
         m_wScheduled = entities[0]->GetId();
         m_iBucket = entities[0]->GetRingBucket();
+        g_pFutureEvents->PostEvent(3, 40, entities[1]->GetId(), 1, 2);
+        m_iPile = g_cPileMgr.CreatePile(12, 12, 22, 5, PileKind::STORAGE, 0, 0, 0, 0);
+        // Decorations: two cells of a shared tree, a stone, a growing tree.
+        DecoObjMgr::Get().CreateObject(8, 20, 3, 0, true);
+        DecoObjMgr::Get().CreateObject(9, 20, 3, 0, true);
+        DecoObjMgr::Get().AddObject(10, 20, 41, 5, true);
+        DecoObjMgr::Get().AddObject(12, 20, 5, 0, false);
     }
 
     std::unique_ptr<CGameInfoRecord> m_pClock;
@@ -173,6 +195,7 @@ protected:
     int m_iBucket = -1;
     int m_iLastingEffect = 0;
     uint16_t m_wScheduled = 0;
+    int m_iPile = 0;
 };
 }  // namespace
 
@@ -185,9 +208,11 @@ TEST_F(CWorldChunkTableTest, WorldOrdersAreTheSavedGames)
     std::vector<std::string> load;
     for (const SWorldChunkRow* row : table.GetLoadOrder())
         load.push_back(row->m_pszName);
-    const std::vector<std::string> saveOrder = {"SaveWorldMap", "GAME_CHUNK_EFFECTS", "g_pMapObjectMgr",
+    const std::vector<std::string> saveOrder = {"SaveWorldMap", "g_pFutureEvents", "GAME_CHUNK_EFFECTS",
+                                                "g_pMapObjectMgr", "DecoObjMgr", "g_cPileMgr", "g_cGroupMgr",
                                                 "GAME_CHUNK_FOGMAP"};
-    const std::vector<std::string> loadOrder = {"SaveWorldMap", "g_pMapObjectMgr", "GAME_CHUNK_EFFECTS",
+    const std::vector<std::string> loadOrder = {"SaveWorldMap", "g_pMapObjectMgr", "g_cPileMgr", "g_pFutureEvents",
+                                                "GAME_CHUNK_EFFECTS", "DecoObjMgr", "g_cGroupMgr",
                                                 "GAME_CHUNK_FOGMAP"};
     EXPECT_EQ(save, saveOrder);
     EXPECT_EQ(load, loadOrder);
@@ -208,13 +233,23 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
     EXPECT_EQ(m_pMgr->GetSyncValue(), sync);
     EXPECT_EQ(m_pMgr->GetFreeIdHint(), hint);
     EXPECT_EQ(m_pMgr->GetUpdateBucket(m_iBucket), CMapObjectMgr::TBucket{m_wScheduled});
+    EXPECT_EQ(g_pFutureEvents->GetPendingCount(), 1);
+    ASSERT_NE(PileMgr::GetPile(m_iPile), nullptr);
+    EXPECT_EQ(PileMgr::GetPile(m_iPile)->GetAmount(), 5);
+    EXPECT_EQ(g_cPileMgr.GetPileCount(), 1);
     EXPECT_EQ(CEffects::GetEffects()->GetEffectCount(11), 1);
     EXPECT_EQ(CEffects::GetEffects()->GetRecord(m_iLastingEffect).m_iX, 7);
+    EXPECT_EQ(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(8, 20)),
+              g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(9, 20)));
+    const IEntity* stone = m_pMgr->GetEntity(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(10, 20)));
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(stone->GetHealth(), 5);
     StoreTo(second, CWorldChunkTable::World());
 
     // The chunks stand in the file in the save order of the rows, each
     // row's chunks in its own order.
-    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 143, 170, 135};
+    const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210,
+                                         142, 143, 170, 164, 163, 134, 135};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
     // The rows name exactly the chunks their stores write.
@@ -242,7 +277,7 @@ TEST_F(CWorldChunkTableTest, AMissingChunkOfAnyRowRefusesTheLoadBeforeAnythingLo
     ChangeTheWorld();
     const std::string saved = NewPath("wct_saved.sav");
     StoreTo(saved, CWorldChunkTable::World());
-    for (uint16_t dropped : {200, 207, 210, 170, 135})
+    for (uint16_t dropped : {200, 207, 210, 142, 170, 134, 135})
     {
         const std::string damaged = NewPath("wct_damaged_" + std::to_string(dropped) + ".sav");
         CopyWithout(saved, damaged, dropped);
@@ -252,6 +287,19 @@ TEST_F(CWorldChunkTableTest, AMissingChunkOfAnyRowRefusesTheLoadBeforeAnythingLo
         EXPECT_FALSE(g_WorldManager.HasLayers()) << dropped;
         EXPECT_EQ(m_pMgr->GetSyncValue(), freshSync) << dropped;
     }
+    // A saved game without piles loads without them.
+    const std::string noPiles = NewPath("wct_no_piles.sav");
+    CopyWithout(saved, noPiles, PileMgr::CHUNK_ID);
+    FreshWorld();
+    EXPECT_NO_THROW(LoadFrom(noPiles, CWorldChunkTable::World()));
+    EXPECT_EQ(g_cPileMgr.GetPileCount(), 0);
+    // Nor are decorations needed: without them the rest loads.
+    const std::string bare = NewPath("wct_bare.sav");
+    CopyWithout(saved, bare, DecoObjMgr::CHUNK_ID);
+    FreshWorld();
+    EXPECT_NO_THROW(LoadFrom(bare, CWorldChunkTable::World()));
+    EXPECT_NE(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(10, 20)), 0);
+    EXPECT_EQ(m_pMgr->GetEntity(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(10, 20))), nullptr);
     // The copy itself is sound: with nothing dropped it loads.
     const std::string whole = NewPath("wct_whole.sav");
     CopyWithout(saved, whole, 0);

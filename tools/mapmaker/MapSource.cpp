@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -140,6 +141,8 @@ private:
             Disc(reader);
         else if (command == "cell")
             Cell(reader);
+        else if (command == "pile")
+            Pile(reader);
         else if (command == "legend")
             Legend(reader);
         else if (command == "grid")
@@ -194,6 +197,16 @@ private:
         const ELayer layer = reader.Layer();
         const long x = reader.Number("x", 0, Last()), y = reader.Number("y", 0, Last());
         m_Map.Set(layer, int(x), int(y), uint8_t(reader.Number("value", 0, 255)));
+    }
+
+    void Pile(CLineReader& reader)
+    {
+        const long x = reader.Number("x", 0, Last()), y = reader.Number("y", 0, Last());
+        const long good = reader.Number("good", 1, 37), amount = reader.Number("amount", 1, 8);
+        const std::string kind = reader.Word("kind");
+        if (kind != "anywhere" && kind != "storage")
+            throw CMapSourceError(m_iLine, "a pile is anywhere or storage");
+        m_Map.AddPile(int(x), int(y), int(good), int(amount), kind == "anywhere");
     }
 
     void Legend(CLineReader& reader)
@@ -330,4 +343,11 @@ std::vector<uint8_t> CMapSource::GetLandscapeChunk() const
 std::vector<uint8_t> CMapSource::GetObjectChunk() const
 {
     return Interleave(OBJECT, OWNER, CELLFLAGS, RESOURCE);
+}
+
+void CMapSource::AddPile(int x, int y, int good, int amount, bool anywhere)
+{
+    const uint8_t record[PILE_RECORD_SIZE] = {uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8),
+                                              uint8_t(good), uint8_t(amount), anywhere ? PILE_ANYWHERE : uint8_t(0), 0};
+    m_Piles.insert(m_Piles.end(), std::begin(record), std::end(record));
 }

@@ -15,6 +15,8 @@
 //   legend <layer> <char> <value>
 //   grid <layer> <x> <y>                     rows of legend characters follow,
 //   ...                                      up to a line "end"
+//   pile <x> <y> <good> <amount> <kind>      a start pile: good 1..37, amount 1..8,
+//                                            kind anywhere or storage
 // Layers: height, ground, landflags, object, owner, cellflags, resource.
 
 #include <cstdint>
@@ -41,6 +43,9 @@ public:
     static constexpr int INFO_CHUNK = 1;
     static constexpr int LANDSCAPE_CHUNK = 13;
     static constexpr int OBJECT_CHUNK = 6;
+    static constexpr int PILE_CHUNK = 9;
+    static constexpr int PILE_RECORD_SIZE = 8;
+    static constexpr uint8_t PILE_ANYWHERE = 0xFE;
     // Far above the largest source a 1024 by 1024 map needs (a grid of
     // every layer is about 7 MB).
     static constexpr uint64_t MAX_SOURCE_BYTES = 64u << 20;
@@ -59,6 +64,10 @@ public:
     std::vector<uint8_t> GetInfoChunk() const;       // 24 bytes
     std::vector<uint8_t> GetLandscapeChunk() const;  // 4 bytes a cell
     std::vector<uint8_t> GetObjectChunk() const;     // 4 bytes a cell
+    // The start piles: x, y (16 bits each), good, amount, kind byte, 0.
+    std::vector<uint8_t> GetPileChunk() const { return m_Piles; }
+    uint32_t GetPileCount() const { return uint32_t(m_Piles.size() / PILE_RECORD_SIZE); }
+    void AddPile(int x, int y, int good, int amount, bool anywhere);
 
     uint32_t m_uMapFlags = 0;
     uint32_t m_uPlayers = 0;
@@ -75,4 +84,5 @@ private:
 
     int m_iSize = 0;
     std::vector<uint8_t> m_aLayers[LAYER_COUNT];
+    std::vector<uint8_t> m_Piles;
 };

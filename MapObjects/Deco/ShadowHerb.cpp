@@ -1,0 +1,92 @@
+#include "MapObjects/Deco/ShadowHerb.h"
+
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
+#include "MapObjects/IDarkTribe.h"
+
+uint32_t CShadowHerb::s_uClassID = 0;
+
+namespace
+{
+CPersistence::TDeclaration<CShadowHerb> s_Declaration;
+}  // namespace
+
+CShadowHerb::CShadowHerb(int id, int x, int y, int type)
+    : IDecoObject(id, x, y, type, false)
+{
+    SetSprite(GetFirstSprite());
+    ScheduleUpdate(m_byFrameCount);
+}
+
+template <class TSelf, class TVisitor>
+void CShadowHerb::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Field(self.m_byActive);
+    v.Field(self.m_byStage, FIELD.InRange(0, 3));
+    v.Field(self.m_byFrameCount, FIELD.InRange(1, 255));
+    v.Field(self.m_uStepCounter);
+}
+
+CShadowHerb::CShadowHerb(std::istream& stream)
+    : IDecoObject(stream)
+{
+    CFieldReader reader(stream);
+    Fields(*this, reader);
+}
+
+void CShadowHerb::CheckStored(CFieldReader& reader)
+{
+    struct
+    {
+        uint8_t m_byActive = 0;
+        uint8_t m_byStage = 0;
+        uint8_t m_byFrameCount = 0;
+        uint32_t m_uStepCounter = 0;
+    } image;
+    Fields(image, reader);
+}
+
+void CShadowHerb::Store(std::ostream& stream) const
+{
+    IDecoObject::Store(stream);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
+}
+
+void CShadowHerb::LogicUpdate()
+{
+    switch (m_byStage)
+    {
+    case 0:
+        m_byFrame = 0;
+        m_byStage = 1;
+        SetSprite(GetFirstSprite() + 1);
+        ScheduleUpdate(1);
+        return;
+    case 1:
+        ++m_byFrame;
+        if (m_byFrame < m_byFrameCount)
+        {
+            ScheduleUpdate(1);
+            return;
+        }
+        m_byStage = 2;
+        Service<IDarkTribe>().SpreadDarkLand(GetX(), GetY(), true);
+        m_byFrame = uint8_t(m_byFrameCount - 1);
+        ScheduleUpdate(UPDATE_DELAY);
+        return;
+    case 2:
+        m_byFrame = 0;
+        m_byStage = 3;
+        SetSprite(GetFirstSprite() + 2);
+        Service<IDarkTribe>().SpreadDarkLand(GetX(), GetY(), true);
+        ScheduleUpdate(m_byFrameCount);
+        return;
+    default:
+        DecoObjMgr::Get().DeleteObject(m_wId);
+        return;
+    }
+}
