@@ -38,7 +38,20 @@ uint8_t Larger(uint8_t a, uint8_t b)
 
 CESMgr::CESMgr() : m_apSectors(MAX_SECTORS) {}
 
-CESMgr::~CESMgr() = default;
+CESMgr::~CESMgr()
+{
+    RemoveServices();
+}
+
+void CESMgr::InstallServices()
+{
+    TServiceSlot<IEcoSectorService>::Install(this);
+}
+
+void CESMgr::RemoveServices()
+{
+    TServiceSlot<IEcoSectorService>::Remove(this);
+}
 
 void CESMgr::Clear()
 {

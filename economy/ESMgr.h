@@ -12,6 +12,7 @@
 
 #include "MapObjects/IEcoSectorService.h"
 #include "economy/EcoSector.h"
+#include "economy/IEcoWorld.h"
 
 namespace KZ { class CMapFile; }
 
@@ -28,6 +29,12 @@ public:
     ~CESMgr() override;
     CESMgr(const CESMgr&) = delete;
     CESMgr& operator=(const CESMgr&) = delete;
+
+    // The world's set-up makes the manager the sector service of the piles
+    // (and of the settlers and buildings as they join) and its tear-down
+    // takes it away again.
+    void InstallServices();
+    void RemoveServices();
 
     // Deletes every sector; the state of program start.
     void Clear();
@@ -114,8 +121,26 @@ public:
     void CleanUpBuildingNeed(int sector, int buildingId);
     int CallFreeSettler(int sector, int buildingId, int settlerType);
 
-    // Every sector's distribution pass, ids in ascending order.
+    // The logic tick's steps: every tick LogicUpdate, and at every tick
+    // whose number modulo 16 is 15 the three passes, each over every
+    // sector in ascending id.
+    void LogicUpdate();
     void DistributeGoods();
+    void ProduceSpecialists();
+    void ProduceWorkers();
+    void BalanceSettlersToCapacity();
+    // Game set-up of a new game.
+    void OrderMinimumWorkers();
+    int GetBalanceTicks() const { return m_iBalanceTicks; }
+
+    // Over every sector of the player, the nearest pile of the good in the
+    // walking area of (x, y); 0 for none.
+    int FindNearestPileOfGood(int player, int x, int y, int good) const;
+
+    // Commands at a building (5033, 5034, 5035): the building's sector.
+    void ChangeSmithOrder(int player, int param1, int delta);
+    void SetWeaponShares(int player, int buildingId, uint32_t packed);
+    void SetShareProduction(int player, int buildingId, int value);
 
     static bool IsValidId(int sector) { return sector >= 1 && sector < MAX_SECTORS; }
 
@@ -124,6 +149,7 @@ private:
     void MoveSettler(int settlerId, CEcoSector& from, CEcoSector& to);
     void LeaveSettler(int settlerId, CEcoSector& from);
     void RecountUrgentSites(CEcoSector& a, CEcoSector& b);
+    CEcoSector* GetBuildingSector(int player, int buildingId, SEcoBuildingInfo* info) const;
 
     int32_t m_iMergePending = 0;
     int32_t m_iSearchStart = 1;

@@ -163,13 +163,6 @@ void CESMgr::BringPileToStorage(int sector, int pileId)
         found->BringPileToStorage(pileId);
 }
 
-void CESMgr::DistributeGoods()
-{
-    for (int id = 1; id < MAX_SECTORS; ++id)
-        if (m_apSectors[size_t(id)])
-            m_apSectors[size_t(id)]->DistributeGoods();
-}
-
 int CESMgr::CallFreeSettler(int sector, int buildingId, int settlerType)
 {
     CEcoSector* found = GetSector(sector);

@@ -83,6 +83,12 @@ public:
     int AssignStoragePlace(int pileId);
     void BringPileToStorage(int pileId);
     int CallFreeSettler(int buildingId, int settlerType);
+    int RequestWorker(int buildingId, int settlerType);
+    void ProduceSpecialists();
+    void ProduceWorkers();
+    void OrderMinimumWorkers();
+    // The warning about a missing tool at (x, y), for the local player.
+    static void PostMissingToolMessage(int toolGood, int settlerType, int x, int y, int player);
 
     // Needs.
     int AddBuildingNeed(int buildingId, int good);
@@ -158,6 +164,14 @@ private:
     void SetUpWeaponsAndTools(int people);
     int ChooseConsumerType(int good, const std::vector<int>& types, const std::vector<int>& shares) const;
     void DistributeGood(int good);
+    // True while the carriers do not outnumber the reserve and the
+    // conversions under way: nobody may then be converted.
+    bool IsReserveReached() const;
+    // The nearest pile of the tool to (x, y), 0 for none.
+    int FindToolPile(int tool, int x, int y) const;
+    void TurnBackSpecialists(int settlerType, int8_t& order);
+    // One conversion of a free carrier for an order; false ends the slot.
+    bool ConvertCarrierFor(int settlerType, int event, bool select, bool selectionWasEmpty);
     void LoadFields(std::istream& stream, uint32_t version);
     // Index of a settler type's order slot, -1 without one.
     static int SpecialistSlot(int settlerType);

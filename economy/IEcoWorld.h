@@ -30,6 +30,8 @@ struct SEcoBuildingInfo
     int m_iY = 0;
     bool m_bWorkEnabled = false;  // state flag 0x1000
     bool m_bSite = false;         // a construction site, state flag 0x1000000
+    int m_iRoleKind = 0;          // 4: a complete production building
+    int m_iFlagCell = -1;         // the cell of the building's flag
 };
 
 class IEcoWorld
@@ -77,6 +79,24 @@ public:
     // Settlers: an entity event with four arguments, and the building link.
     virtual void PostSettlerEvent(int settlerId, int event, int a, int b, int c, int d) = 0;
     virtual void AttachToBuilding(int settlerId, int buildingId) = 0;
+    // Settlers: the category of a type (0 for the economy's workers), the
+    // tool a type needs for the people (0 none), the head of the settler
+    // manager's list of the player's settlers of a type (linked through
+    // the same link words), a change of type (CSettler::ChangeType).
+    virtual int GetSettlerCategory(int settlerType) = 0;
+    virtual int GetToolOfType(int people, int settlerType) = 0;
+    virtual int GetFirstPlayerSettler(int player, int settlerType) = 0;
+    virtual void ChangeSettlerType(int settlerId, int settlerType) = 0;
+    // The game session: players, the local player's warnings and unit
+    // selection, the scripts' events, the player's sector list in order.
+    virtual int GetPlayerCount() = 0;
+    virtual int GetLocalPlayer() = 0;
+    virtual void ShowWarning(int text, int x, int y) = 0;
+    virtual bool IsSelectionEmpty() = 0;
+    virtual bool IsSelectionConvertingInto(int settlerType) = 0;
+    virtual void AddToSelection(int entityId) = 0;
+    virtual void RaiseScriptEvent(int event, int value) = 0;
+    virtual std::vector<int> GetPlayerSectors(int player) = 0;
     // IAIMain::OnEvent for the sector notifications.
     virtual void OnAIEvent(int code, int a, int b, int c) = 0;
 

@@ -34,6 +34,18 @@ public:
     void RequestDelivery(int, int) override { m_Trace.Once(); }
     void PostSettlerEvent(int, int, int, int, int, int) override { m_Trace.Once(); }
     void AttachToBuilding(int, int) override { m_Trace.Once(); }
+    int GetSettlerCategory(int) override { return Nothing(0); }
+    int GetToolOfType(int, int) override { return Nothing(0); }
+    int GetFirstPlayerSettler(int, int) override { return Nothing(0); }
+    void ChangeSettlerType(int, int) override { m_Trace.Once(); }
+    int GetPlayerCount() override { return Nothing(0); }
+    int GetLocalPlayer() override { return Nothing(0); }
+    void ShowWarning(int, int, int) override { m_Trace.Once(); }
+    bool IsSelectionEmpty() override { return Nothing(1) != 0; }
+    bool IsSelectionConvertingInto(int) override { return Nothing(0) != 0; }
+    void AddToSelection(int) override { m_Trace.Once(); }
+    void RaiseScriptEvent(int, int) override { m_Trace.Once(); }
+    std::vector<int> GetPlayerSectors(int) override { return m_Trace.Once(), std::vector<int>{}; }
     void OnAIEvent(int, int, int, int) override { m_Trace.Once(); }
 
 private:

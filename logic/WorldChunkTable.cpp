@@ -15,6 +15,7 @@
 #include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
+#include "economy/ESMgr.h"
 
 namespace
 {
@@ -60,6 +61,17 @@ public:
     void Load(IKZChunk& chunk) override { g_pFogging->Load(chunk); }
     void Save(IKZChunk& chunk) override { g_pFogging->Save(chunk); }
 };
+
+// The sectors after the tiling, whose tiles give them back their ids.
+void StoreSectors(KZ::CMapFile& file)
+{
+    g_ESMgr.Store(file);
+}
+
+void LoadSectors(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    g_ESMgr.Load(file);
+}
 
 void StoreFog(KZ::CMapFile& file)
 {
@@ -137,6 +149,7 @@ constexpr uint16_t WORLD_MAP_CHUNKS[] = {
     WorldChunk::FLAGS,     WorldChunk::TILES,          WorldChunk::TILING_WORK,     WorldChunk::RESOURCES,
     WorldChunk::WALK_COUNTS, WorldChunk::OWNERS};
 constexpr uint16_t MAP_OBJECT_MGR_CHUNKS[] = {CMapObjectMgr::CHUNK_ID};
+constexpr uint16_t SECTOR_CHUNKS[] = {CESMgr::CHUNK_ID};
 constexpr uint16_t FOG_CHUNKS[] = {CFogging::CHUNK_ID};
 constexpr uint16_t EFFECTS_CHUNKS[] = {CEffects::CHUNK_ID};
 constexpr uint16_t DECORATION_CHUNKS[] = {DecoObjMgr::CHUNK_ID};
@@ -146,17 +159,18 @@ constexpr uint16_t GROUP_CHUNKS[] = {CGroupMgr::CHUNK_ID};
 
 // The rows in the saved game's order. The steps are those of the whole
 // saved game, so the gaps are the parts not built yet: 1 general
-// information, 2 logos, 3 logic ring, 7 computer players, 8 sectors, 12
-// animals, 13 buildings, 14 settlers, 15 vehicles, 16 script, 17 players,
-// 18 and 19 statistics, 22 trade; and when loading 2 sectors, 5 animals, 6
-// trade, 7 buildings, 8 settlers, 9 vehicles, 13 script, 14 players, 15
-// statistics, 18 computer players. A saved game without effects,
-// decorations or piles loads without them.
+// information, 2 logos, 3 logic ring, 7 computer players, 12 animals, 13
+// buildings, 14 settlers, 15 vehicles, 16 script, 17 players, 18 and 19
+// statistics, 22 trade; and when loading 5 animals, 6 trade, 7 buildings,
+// 8 settlers, 9 vehicles, 13 script, 14 players, 15 statistics, 18
+// computer players. A saved game without effects,
+// decorations, piles or sectors loads without them.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
     {"g_pFutureEvents", FUTURE_EVENT_CHUNKS, 5, 10, true, &StoreFutureEvents, &LoadFutureEvents},
     {"GAME_CHUNK_EFFECTS", EFFECTS_CHUNKS, 6, 11, false, &StoreEffects, &LoadEffects},
     {"g_pMapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
+    {"g_ESMgr", SECTOR_CHUNKS, 8, 2, false, &StoreSectors, &LoadSectors},
     {"DecoObjMgr", DECORATION_CHUNKS, 10, 12, false, &StoreDecorations, &LoadDecorations},
     {"g_cPileMgr", PILE_CHUNKS, 11, 4, false, &StorePiles, &LoadPiles},
     {"g_cGroupMgr", GROUP_CHUNKS, 20, 16, true, &StoreGroups, &LoadGroups},

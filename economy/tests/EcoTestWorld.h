@@ -3,6 +3,7 @@
 // entities to link into the sector lists, and a recording world around the
 // economy (players' peoples, smith goods, pile amounts, roles, events).
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -52,8 +53,12 @@ public:
     void PileEnterSector(int pileId, int sector) override { m_PileMoves.push_back({pileId, 0, sector}); }
     void PileLeaveSector(int pileId, int sector) override { m_PileMoves.push_back({pileId, sector, 0}); }
     void PileChangeSector(int pileId, int from, int to) override { m_PileMoves.push_back({pileId, from, to}); }
-    void AddPlayerSector(int, int) override {}
-    void RemovePlayerSector(int, int) override {}
+    void AddPlayerSector(int player, int sector) override { m_PlayerSectors[player].push_back(sector); }
+    void RemovePlayerSector(int player, int sector) override
+    {
+        std::vector<int>& list = m_PlayerSectors[player];
+        list.erase(std::remove(list.begin(), list.end(), sector), list.end());
+    }
     int GetResidenceBeds(int player) override { return m_Beds[player]; }
     std::vector<SEcoSiteInfo> GetConstructionSites(int) override { return m_Sites; }
     SEcoBuildingInfo GetBuildingInfo(int id) override { return m_Buildings.count(id) ? m_Buildings[id] : SEcoBuildingInfo{}; }
@@ -67,6 +72,18 @@ public:
     void RequestDelivery(int pile, int carrier) override { m_Deliveries.push_back({pile, carrier}); }
     void PostSettlerEvent(int settler, int event, int, int, int c, int d) override { m_Posted.push_back({settler, event, c, d}); }
     void AttachToBuilding(int, int) override {}
+    int GetSettlerCategory(int type) override { return type >= 29 ? 1 : 0; }
+    int GetToolOfType(int, int type) override { return m_ToolOf[type]; }
+    int GetFirstPlayerSettler(int player, int type) override { return m_FirstOfType[{player, type}]; }
+    void ChangeSettlerType(int id, int type) override { m_TypeChanges.push_back({id, type}); }
+    int GetPlayerCount() override { return m_iPlayers; }
+    int GetLocalPlayer() override { return m_iLocal; }
+    void ShowWarning(int text, int x, int y) override { m_Warnings.push_back({text, x, y}); }
+    bool IsSelectionEmpty() override { return m_Selected.empty(); }
+    bool IsSelectionConvertingInto(int) override { return false; }
+    void AddToSelection(int id) override { m_Selected.push_back(id); }
+    void RaiseScriptEvent(int event, int value) override { m_Scripts.push_back({event, value}); }
+    std::vector<int> GetPlayerSectors(int player) override { return m_PlayerSectors[player]; }
     void OnAIEvent(int code, int a, int b, int c) override { m_Events.push_back({code, a, b, c}); }
 
     std::map<int, int> m_People;
@@ -87,6 +104,15 @@ public:
     std::vector<std::pair<int, int>> m_Pickups;
     std::vector<std::pair<int, int>> m_Deliveries;
     std::vector<std::tuple<int, int, int, int>> m_Posted;
+    std::map<int, int> m_ToolOf;
+    std::map<std::pair<int, int>, int> m_FirstOfType;
+    std::vector<std::pair<int, int>> m_TypeChanges;
+    int m_iPlayers = 2;
+    int m_iLocal = 1;
+    std::vector<std::tuple<int, int, int>> m_Warnings;
+    std::vector<int> m_Selected;
+    std::vector<std::pair<int, int>> m_Scripts;
+    std::map<int, std::vector<int>> m_PlayerSectors;
 };
 
 // A fresh entity table and the recording world, installed for one test.

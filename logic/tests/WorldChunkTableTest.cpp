@@ -209,9 +209,9 @@ TEST_F(CWorldChunkTableTest, WorldOrdersAreTheSavedGames)
     for (const SWorldChunkRow* row : table.GetLoadOrder())
         load.push_back(row->m_pszName);
     const std::vector<std::string> saveOrder = {"SaveWorldMap", "g_pFutureEvents", "GAME_CHUNK_EFFECTS",
-                                                "g_pMapObjectMgr", "DecoObjMgr", "g_cPileMgr", "g_cGroupMgr",
+                                                "g_ESMgr", "g_pMapObjectMgr", "DecoObjMgr", "g_cPileMgr", "g_cGroupMgr",
                                                 "GAME_CHUNK_FOGMAP"};
-    const std::vector<std::string> loadOrder = {"SaveWorldMap", "g_pMapObjectMgr", "g_cPileMgr", "g_pFutureEvents",
+    const std::vector<std::string> loadOrder = {"SaveWorldMap", "g_ESMgr", "g_pMapObjectMgr", "g_cPileMgr", "g_pFutureEvents",
                                                 "GAME_CHUNK_EFFECTS", "DecoObjMgr", "g_cGroupMgr",
                                                 "GAME_CHUNK_FOGMAP"};
     EXPECT_EQ(save, saveOrder);
@@ -249,7 +249,7 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
     // The chunks stand in the file in the save order of the rows, each
     // row's chunks in its own order.
     const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210,
-                                         142, 143, 170, 164, 163, 134, 135};
+                                         142, 143, 180, 170, 164, 163, 134, 135};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
     // The rows name exactly the chunks their stores write.
