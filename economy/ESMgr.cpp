@@ -5,6 +5,8 @@
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/AnimatedEntity.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/Pile.h"
+#include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/IEcoWorld.h"
@@ -202,8 +204,8 @@ void CESMgr::OnCellSectorChanged(int cell, int oldSector, int newSector)
     if (from && !to)
     {
         from->RemoveCell();
-        if (pile)
-            Service<IEcoWorld>().PileLeaveSector(pile, oldSector);
+        if (CPile* found = PileMgr::GetPile(pile))
+            found->LeaveEcoSector(oldSector);
         if (settler)
             LeaveSettler(settler, *from);
         return;
@@ -211,8 +213,8 @@ void CESMgr::OnCellSectorChanged(int cell, int oldSector, int newSector)
     if (to && !from)
     {
         to->AddCell();
-        if (pile)
-            Service<IEcoWorld>().PileEnterSector(pile, newSector);
+        if (CPile* found = PileMgr::GetPile(pile))
+            found->EnterEcoSector(newSector);
         return;
     }
     if (!from || !to)
@@ -221,8 +223,8 @@ void CESMgr::OnCellSectorChanged(int cell, int oldSector, int newSector)
     from->RemoveCell();
     if (from->GetPlayer() != to->GetPlayer())
         return;
-    if (pile)
-        Service<IEcoWorld>().PileChangeSector(pile, oldSector, newSector);
+    if (CPile* found = PileMgr::GetPile(pile))
+        found->ChangeEcoSector(oldSector, newSector);
     if (settler && !m_iMergePending)
         MoveSettler(settler, *from, *to);
 }

@@ -6,6 +6,8 @@
 #include "BaseLib/TraceF.h"
 #include "MapObjects/AnimatedEntity.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/Pile.h"
+#include "MapObjects/Pile/PileMgr.h"
 #include "Pathing/GridGeometry.h"
 #include "economy/IEcoWorld.h"
 
@@ -236,7 +238,8 @@ int CEcoSector::GetGoodAmountInPiles(int good) const
 {
     int sum = 0;
     for (IAnimatedEntity* pile = Animated(GetFirstPileOfGood(good)); pile; pile = Animated(pile->m_awAnimWords[1]))
-        sum += Service<IEcoWorld>().GetPileAmount(pile->GetId());
+        if (const CPile* real = PileMgr::GetPile(pile->GetId()))
+            sum += real->GetAmount();
     return sum;
 }
 

@@ -6,6 +6,8 @@
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/AnimatedEntity.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/Pile.h"
+#include "MapObjects/Pile/PileMgr.h"
 #include "Pathing/GridGeometry.h"
 #include "economy/EcoSector.h"
 #include "economy/IEcoWorld.h"
@@ -106,14 +108,15 @@ void CEcoSector::DistributeGood(int good)
     uint32_t bestScore = 0;
     for (const auto& [id, b] : candidates)
     {
-        if (world.GetPileForGood(id, good) == 0)
-            continue;
-        const int source = world.FindNearestPile(m_awPiles[size_t(good)], b.m_iX, b.m_iY);
+        const int source = g_cPileMgr.FindNearestPile(m_awPiles[size_t(good)], b.m_iX, b.m_iY);
         const IEntity* pile = Entity(source);
         if (!pile || world.GetDeliveryPile(id, good) == source)
             continue;
+        const CPile* place = PileMgr::GetPile(world.GetPileForGood(id, good));
+        if (!place)
+            continue;
         const uint32_t score =
-            ScoreCandidate(b.m_bSite, world.GetFreeSpaceWeight(world.GetPileForGood(id, good)), DistanceBetween(b.m_iX, b.m_iY, *pile));
+            ScoreCandidate(b.m_bSite, place->GetFreeSpaceWeight(), DistanceBetween(b.m_iX, b.m_iY, *pile));
         if (score > bestScore)
         {
             best = id;
@@ -151,11 +154,12 @@ bool CEcoSector::OrderCarrierTransport(int sourcePile, int destinationPile)
     const int carrier = FindNearestFreeSettler(CARRIER, source->GetX(), source->GetY());
     if (carrier == 0)
         return false;
-    IEcoWorld& world = Service<IEcoWorld>();
     RemoveFreeSettler(carrier);
-    world.PostSettlerEvent(carrier, EVENT_CARRY, 0, 0, sourcePile, destinationPile);
-    world.RequestPickup(sourcePile, carrier, 1, PICKUP_LINK);
-    world.RequestDelivery(destinationPile, carrier);
+    Service<IEcoWorld>().PostSettlerEvent(carrier, EVENT_CARRY, 0, 0, sourcePile, destinationPile);
+    if (CPile* pile = PileMgr::GetPile(sourcePile))
+        pile->RequestPickup(carrier, 1, PICKUP_LINK);
+    if (CPile* pile = PileMgr::GetPile(destinationPile))
+        pile->RequestDelivery(carrier);
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include "MapObjects/AnimatedEntity.h"
 #include "MapObjects/EntityTypes.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/Pile.h"
+#include "MapObjects/Pile/PileMgr.h"
 #include "Pathing/Tiling.h"
 #include "MapObjects/WorldManager.h"
 #include "economy/EcoSector.h"
@@ -53,7 +55,7 @@ bool CEcoSector::IsReserveReached() const
 
 int CEcoSector::FindToolPile(int tool, int x, int y) const
 {
-    return tool >= 0 && tool < GOODS ? Service<IEcoWorld>().FindNearestPile(m_awPiles[size_t(tool)], x, y) : 0;
+    return tool >= 0 && tool < GOODS ? g_cPileMgr.FindNearestPile(m_awPiles[size_t(tool)], x, y) : 0;
 }
 
 void CEcoSector::PostMissingToolMessage(int toolGood, int settlerType, int x, int y, int player)
@@ -126,7 +128,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
     if (carrier == 0)
         return 0;
     StartSettlerConversion(carrier, settlerType);
-    world.RequestPickup(pile, carrier, 1, PICKUP_LINK);
+    PileMgr::GetPile(pile)->RequestPickup(carrier, 1, PICKUP_LINK);
     world.AttachToBuilding(carrier, buildingId);
     world.PostSettlerEvent(carrier, EVENT_FETCH_TOOL_AND_BECOME_AT, 0, settlerType, pile, buildingId);
     return carrier;
@@ -168,7 +170,7 @@ bool CEcoSector::ConvertCarrierFor(int settlerType, int event, bool select, bool
         pile = FindToolPile(tool, entity->GetX(), entity->GetY());
         if (pile == 0)
             return false;
-        world.RequestPickup(pile, carrier, 1, PICKUP_LINK);
+        PileMgr::GetPile(pile)->RequestPickup(carrier, 1, PICKUP_LINK);
     }
     if (select && (selectionWasEmpty || world.IsSelectionConvertingInto(settlerType)))
         world.AddToSelection(carrier);

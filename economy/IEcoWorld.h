@@ -1,6 +1,7 @@
 #pragma once
 // What the economy reads and changes of the objects of the world around it
-// (players, building data, piles, settler roles, the computer players):
+// that are not built yet or live above it (players, building data and
+// roles, settler roles and types, the session, the computer players):
 // the owners of those objects install the implementation when the world is
 // built; the named null answers "nothing there" and says so once.
 
@@ -47,14 +48,10 @@ public:
     virtual int GetProductionGoods(int people, int buildingType, uint8_t* goods, int capacity) = 0;
     // The player's settlers of the type in all sectors.
     virtual int GetPlayerSettlerCount(int player, int settlerType) = 0;
-    virtual int GetPileAmount(int pileId) = 0;
     // The settler role's conversion type: 0 none.
     virtual void SetConversionType(int settlerId, int settlerType) = 0;
     virtual int GetConversionType(int settlerId) = 0;
     virtual bool HasFleeRole(int settlerId) = 0;
-    virtual void PileEnterSector(int pileId, int sector) = 0;
-    virtual void PileLeaveSector(int pileId, int sector) = 0;
-    virtual void PileChangeSector(int pileId, int fromSector, int toSector) = 0;
     // The player's list of sectors.
     virtual void AddPlayerSector(int player, int sector) = 0;
     virtual void RemovePlayerSector(int player, int sector) = 0;
@@ -70,12 +67,6 @@ public:
     // The storage role's first free pile place and its reservation.
     virtual int GetFreeStoragePile(int buildingId) = 0;
     virtual void ReserveStoragePile(int buildingId, int pileId, int good) = 0;
-    // Piles: the nearest pile of a sector list (from its head) that has
-    // goods not yet reserved, the free-space weight, the reservations.
-    virtual int FindNearestPile(int firstPileId, int x, int y) = 0;
-    virtual int GetFreeSpaceWeight(int pileId) = 0;
-    virtual void RequestPickup(int pileId, int carrierId, int amount, int linkKind) = 0;
-    virtual void RequestDelivery(int pileId, int carrierId) = 0;
     // Settlers: an entity event with four arguments, and the building link.
     virtual void PostSettlerEvent(int settlerId, int event, int a, int b, int c, int d) = 0;
     virtual void AttachToBuilding(int settlerId, int buildingId) = 0;

@@ -12,13 +12,9 @@ public:
     int GetPeople(int) override { return Nothing(-1); }
     int GetProductionGoods(int, int, uint8_t*, int) override { return Nothing(0); }
     int GetPlayerSettlerCount(int, int) override { return Nothing(0); }
-    int GetPileAmount(int) override { return Nothing(0); }
     void SetConversionType(int, int) override { m_Trace.Once(); }
     int GetConversionType(int) override { return Nothing(0); }
     bool HasFleeRole(int) override { return Nothing(0) != 0; }
-    void PileEnterSector(int, int) override { m_Trace.Once(); }
-    void PileLeaveSector(int, int) override { m_Trace.Once(); }
-    void PileChangeSector(int, int, int) override { m_Trace.Once(); }
     void AddPlayerSector(int, int) override { m_Trace.Once(); }
     void RemovePlayerSector(int, int) override { m_Trace.Once(); }
     int GetResidenceBeds(int) override { return Nothing(0); }
@@ -28,10 +24,6 @@ public:
     int GetDeliveryPile(int, int) override { return Nothing(0); }
     int GetFreeStoragePile(int) override { return Nothing(0); }
     void ReserveStoragePile(int, int, int) override { m_Trace.Once(); }
-    int FindNearestPile(int, int, int) override { return Nothing(0); }
-    int GetFreeSpaceWeight(int) override { return Nothing(0); }
-    void RequestPickup(int, int, int, int) override { m_Trace.Once(); }
-    void RequestDelivery(int, int) override { m_Trace.Once(); }
     void PostSettlerEvent(int, int, int, int, int, int) override { m_Trace.Once(); }
     void AttachToBuilding(int, int) override { m_Trace.Once(); }
     int GetSettlerCategory(int) override { return Nothing(0); }

@@ -16,14 +16,13 @@ class DistributionTest : public ::testing::Test
 {
 protected:
     // A live building of player 1 at (x, y) whose delivery pile for the
-    // good is a new id with the given free-space weight.
-    int Building(int id, int type, int x, int y, int good, int weight, bool work = true)
+    // good holds the goods (each of them lowers its free-space weight).
+    int Building(int id, int type, int x, int y, int good, int amount, bool work = true, int player = 1)
     {
         SEcoBuildingInfo& b = m_Game.m_World.m_Buildings[id];
-        b = {true, 1, type, x, y, work, false, 4, -1};
-        const int pile = 2000 + id;
+        b = {true, player, type, x, y, work, false, 4, -1};
+        const int pile = m_Game.Pile(good, x + 1, y, amount, PileKind::DELIVER)->GetId();
         m_Game.m_World.m_PileFor[{id, good}] = pile;
-        m_Game.m_World.m_Weights[pile] = weight;
         return pile;
     }
     int Carrier(int x, int y)
@@ -34,7 +33,7 @@ protected:
     }
     int Source(int good, int x, int y)
     {
-        CEcoTestEntity* p = m_Game.Pile(good, x, y);
+        CPile* p = m_Game.Pile(good, x, y, 5);
         m_Sector.AddPile(good, p->GetId());
         return p->GetId();
     }
@@ -79,8 +78,8 @@ TEST_F(DistributionTest, TheSmithWithFewestDeliveriesForItsShareGetsCoal)
         m_Sector.CountDelivery(22);
     for (int i = 0; i < 2; ++i)
         m_Sector.CountDelivery(21);
-    Building(500, 22, 20, 20, GOOD_COAL, 64000);
-    const int toolsmith = Building(501, 21, 40, 40, GOOD_COAL, 10);
+    Building(500, 22, 20, 20, GOOD_COAL, 0);
+    const int toolsmith = Building(501, 21, 40, 40, GOOD_COAL, 7);
     Source(GOOD_COAL, 20, 21);
     const int carrier = Carrier(20, 22);
     m_Sector.AddBuildingNeed(500, GOOD_COAL);
@@ -91,15 +90,14 @@ TEST_F(DistributionTest, TheSmithWithFewestDeliveriesForItsShareGetsCoal)
     EXPECT_EQ(m_Sector.GetDeliveries(22), 3);
     EXPECT_TRUE(m_Sector.GetNeedQueue(GOOD_COAL).empty());
     EXPECT_FALSE(m_Game.m_pMgr->GetEntity(carrier)->HasStateFlags(0x40)) << "the carrier left the free list";
-    ASSERT_EQ(m_Game.m_World.m_Deliveries.size(), 1u);
-    EXPECT_EQ(m_Game.m_World.m_Deliveries[0].first, toolsmith);
+    EXPECT_EQ(PileMgr::GetPile(toolsmith)->GetRequestCount(), 1) << "the delivery is announced";
 }
 
 TEST_F(DistributionTest, AMarketplaceNearerThanTheChosenTypeMayWinAndCountsForIt)
 {
     m_Sector.ChangeBuildingSupplyPriority(GOOD_COAL, 21, 50);
-    Building(501, 21, 60, 60, GOOD_COAL, 64000);
-    const int market = Building(502, 33, 21, 20, GOOD_COAL, 64000);
+    Building(501, 21, 60, 60, GOOD_COAL, 0);
+    const int market = Building(502, 33, 21, 20, GOOD_COAL, 0);
     Source(GOOD_COAL, 20, 20);
     Carrier(20, 20);
     m_Sector.AddBuildingNeed(501, GOOD_COAL);
@@ -111,11 +109,9 @@ TEST_F(DistributionTest, AMarketplaceNearerThanTheChosenTypeMayWinAndCountsForIt
 
 TEST_F(DistributionTest, QueueYieldsAtMostAHundredLiveCandidates)
 {
-    const int far = Building(600, 5, 90, 90, GOOD_LOG, 64000, false);
-    Building(601, 5, 20, 20, GOOD_LOG, 64000);
-    m_Game.m_World.m_Buildings[602] = {true, 2, 5, 20, 20, true, false, 4, -1};  // another player's
-    m_Game.m_World.m_PileFor[{602, GOOD_LOG}] = 2602;
-    m_Game.m_World.m_Weights[2602] = 64000;
+    const int far = Building(600, 5, 90, 90, GOOD_LOG, 0, false);
+    Building(601, 5, 20, 20, GOOD_LOG, 0);
+    Building(602, 5, 20, 20, GOOD_LOG, 0, true, 2);  // another player's
     Source(GOOD_LOG, 20, 21);
     Carrier(20, 20);
     m_Sector.AddBuildingNeed(700, GOOD_LOG);  // no building any more
@@ -133,7 +129,7 @@ TEST_F(DistributionTest, QueueYieldsAtMostAHundredLiveCandidates)
 TEST_F(DistributionTest, NoTransportWithoutPlaceCarrierOrOrder)
 {
     // A site scores 65536 whatever its distance; no carrier: the need is gone.
-    Building(800, 5, 90, 90, GOOD_LOG, 0);
+    const int site = Building(800, 5, 90, 90, GOOD_LOG, 8);
     m_Game.m_World.m_Buildings[800].m_bSite = true;
     Source(GOOD_LOG, 20, 20);
     m_Sector.AddBuildingNeed(800, GOOD_LOG);
@@ -143,7 +139,7 @@ TEST_F(DistributionTest, NoTransportWithoutPlaceCarrierOrOrder)
     Carrier(20, 20);
     m_Sector.AddBuildingNeed(800, GOOD_LOG);
     m_Sector.DistributeGoods();
-    EXPECT_EQ(Destination(), 2800);
+    EXPECT_EQ(Destination(), site) << "a full pile, but a site";
 
     m_Game.m_World.m_People[1] = 3;
     CEcoSector dark(1, 2);
@@ -155,8 +151,8 @@ TEST_F(DistributionTest, NoTransportWithoutPlaceCarrierOrOrder)
 TEST_F(DistributionTest, StoragePlaceNearestAcceptingArea)
 {
     const int pile = Source(GOOD_LOG, 10, 10);
-    CEcoTestEntity* nearPlace = m_Game.Pile(0, 12, 10);
-    CEcoTestEntity* farPlace = m_Game.Pile(0, 30, 10);
+    CEcoTestEntity* nearPlace = m_Game.Place(12, 10);
+    CEcoTestEntity* farPlace = m_Game.Place(30, 10);
     m_Game.m_World.m_FreeStorage[900] = farPlace->GetId();
     m_Game.m_World.m_FreeStorage[901] = nearPlace->GetId();
     m_Sector.AddStorageGood(900, GOOD_LOG);

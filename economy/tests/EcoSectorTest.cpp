@@ -164,9 +164,8 @@ TEST_F(EcoSectorTest, FreeListsNeverCloseIntoACycle)
     EXPECT_EQ(sector.GetFirstFreeSettler(1), a->GetId());
     EXPECT_EQ(a->m_awAnimWords[0], 0);
 
-    CEcoTestEntity* p = m_Game.Pile(32, 5, 5);
-    CEcoTestEntity* q = m_Game.Pile(32, 6, 5);
-    m_Game.m_World.m_PileAmounts = {{p->GetId(), 3}, {q->GetId(), 4}};
+    CPile* p = m_Game.Pile(32, 5, 5, 3);
+    CPile* q = m_Game.Pile(32, 6, 5, 4);
     sector.AddPile(32, p->GetId());
     sector.AddPile(32, q->GetId());
     sector.AddPile(32, p->GetId());

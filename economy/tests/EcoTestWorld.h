@@ -12,6 +12,8 @@
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/AnimatedEntity.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/Pile.h"
+#include "MapObjects/Pile/PileMgr.h"
 #include "Pathing/GridGeometry.h"
 #include "economy/IEcoWorld.h"
 
@@ -46,13 +48,9 @@ public:
         return n;
     }
     int GetPlayerSettlerCount(int player, int type) override { return m_PlayerSettlers[{player, type}]; }
-    int GetPileAmount(int pileId) override { return m_PileAmounts[pileId]; }
     void SetConversionType(int settlerId, int type) override { m_Conversions[settlerId] = type; }
     int GetConversionType(int settlerId) override { return m_Conversions[settlerId]; }
     bool HasFleeRole(int) override { return false; }
-    void PileEnterSector(int pileId, int sector) override { m_PileMoves.push_back({pileId, 0, sector}); }
-    void PileLeaveSector(int pileId, int sector) override { m_PileMoves.push_back({pileId, sector, 0}); }
-    void PileChangeSector(int pileId, int from, int to) override { m_PileMoves.push_back({pileId, from, to}); }
     void AddPlayerSector(int player, int sector) override { m_PlayerSectors[player].push_back(sector); }
     void RemovePlayerSector(int player, int sector) override
     {
@@ -66,10 +64,6 @@ public:
     int GetDeliveryPile(int id, int good) override { return m_PileFor[{id, good}]; }
     int GetFreeStoragePile(int id) override { return m_FreeStorage[id]; }
     void ReserveStoragePile(int id, int pile, int good) override { m_Reserved.push_back({id, pile, good}); }
-    int FindNearestPile(int first, int, int) override { return first; }
-    int GetFreeSpaceWeight(int pile) override { return m_Weights[pile]; }
-    void RequestPickup(int pile, int carrier, int, int) override { m_Pickups.push_back({pile, carrier}); }
-    void RequestDelivery(int pile, int carrier) override { m_Deliveries.push_back({pile, carrier}); }
     void PostSettlerEvent(int settler, int event, int, int, int c, int d) override { m_Posted.push_back({settler, event, c, d}); }
     void AttachToBuilding(int, int) override {}
     int GetSettlerCategory(int type) override { return type >= 29 ? 1 : 0; }
@@ -90,19 +84,14 @@ public:
     std::vector<uint8_t> m_Weapons{34, 8, 3};
     std::vector<uint8_t> m_Tools{4, 18, 25};
     std::map<std::pair<int, int>, int> m_PlayerSettlers;
-    std::map<int, int> m_PileAmounts;
     std::map<int, int> m_Conversions;
     std::map<int, int> m_Beds;
     std::vector<SEcoSiteInfo> m_Sites;
-    std::vector<std::tuple<int, int, int>> m_PileMoves;
     std::vector<std::tuple<int, int, int, int>> m_Events;
     std::map<int, SEcoBuildingInfo> m_Buildings;
     std::map<std::pair<int, int>, int> m_PileFor;
     std::map<int, int> m_FreeStorage;
-    std::map<int, int> m_Weights;
     std::vector<std::tuple<int, int, int>> m_Reserved;
-    std::vector<std::pair<int, int>> m_Pickups;
-    std::vector<std::pair<int, int>> m_Deliveries;
     std::vector<std::tuple<int, int, int, int>> m_Posted;
     std::map<int, int> m_ToolOf;
     std::map<std::pair<int, int>, int> m_FirstOfType;
@@ -123,12 +112,19 @@ public:
     {
         return new CEcoTestEntity(m_pMgr->GetFreeEntityId(), 1, type, x, y, player);
     }
-    CEcoTestEntity* Pile(int good, int x, int y)
+    // A pile of the pile manager: goods lying anywhere, or a building's
+    // delivery pile.
+    CPile* Pile(int good, int x, int y, int amount = 1, int kind = PileKind::ANYWHERE)
     {
-        auto* pile = new CEcoTestEntity(m_pMgr->GetFreeEntityId(), 16, 0, x, y, 0);
-        pile->m_iGood = good;
-        return pile;
+        return PileMgr::GetPile(g_cPileMgr.CreatePile(x, y, good, amount, kind, 0, 0, 0, 0));
     }
+    // A stand-in for a place that only has a position.
+    CEcoTestEntity* Place(int x, int y) { return new CEcoTestEntity(m_pMgr->GetFreeEntityId(), 16, 0, x, y, 0); }
+
+    CEcoTestGame() { g_cPileMgr.Reset(); }
+    ~CEcoTestGame() { g_cPileMgr.Reset(); }
+    CEcoTestGame(const CEcoTestGame&) = delete;
+    CEcoTestGame& operator=(const CEcoTestGame&) = delete;
 
     std::unique_ptr<CMapObjectMgr> m_pMgr = std::make_unique<CMapObjectMgr>();
     CEcoTestWorld m_World;

@@ -51,7 +51,7 @@ TEST_F(SectorManagerTest, MergeCombinesOrdersListsAndCounters)
     sb.SiteCounters().m_sBuildersReserved = 3;
     CEcoTestEntity* carrier = m_Game.Settler(1, 4, 4);
     CEcoTestEntity* builder = m_Game.Settler(3, 5, 4);
-    CEcoTestEntity* pile = m_Game.Pile(22, 6, 4);
+    CPile* pile = m_Game.Pile(22, 6, 4);
     sb.AddSettler(1, carrier->GetId());
     sb.AddSettler(3, builder->GetId());
     sb.AddPile(22, pile->GetId());
