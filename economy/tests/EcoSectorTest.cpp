@@ -154,7 +154,7 @@ TEST_F(EcoSectorTest, FreeListsNeverCloseIntoACycle)
     for (int id = sector.GetFirstFreeSettler(1); id && chain.size() < 10;
          id = static_cast<IAnimatedEntity*>(m_Game.m_pMgr->GetEntity(id))->m_awAnimWords[1])
         chain.push_back(id);
-    EXPECT_EQ(chain, (std::vector<int>{c->GetId(), b->GetId(), a->GetId()}));
+    ASSERT_EQ(chain, (std::vector<int>{c->GetId(), b->GetId(), a->GetId()}));
     EXPECT_EQ(sector.FindNearestFreeSettler(1, 11, 10), b->GetId()) << "equal distance: the earlier in the list";
     EXPECT_TRUE(sector.RemoveFreeSettler(b->GetId()));
     EXPECT_FALSE(sector.RemoveFreeSettler(b->GetId()));
