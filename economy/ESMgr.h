@@ -133,6 +133,11 @@ public:
     void OrderMinimumWorkers();
     int GetBalanceTicks() const { return m_iBalanceTicks; }
 
+    // The local player's sector nearest to the game view along the spiral
+    // of cells: its id (0 for none) and the object (null for none).
+    int FindSectorNearViewPoint() const;
+    CEcoSector* GetSectorNearViewPoint() const { return GetSector(FindSectorNearViewPoint()); }
+
     // Over every sector of the player, the nearest pile of the good in the
     // walking area of (x, y); 0 for none.
     int FindNearestPileOfGood(int player, int x, int y, int good) const;

@@ -6,6 +6,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/AnimatedEntity.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/GridGeometry.h"
 #include "Pathing/Tiling.h"
@@ -143,6 +144,28 @@ int CESMgr::FindNearestPileOfGood(int player, int x, int y, int good) const
         }
     }
     return best;
+}
+
+int CESMgr::FindSectorNearViewPoint() const
+{
+    IEcoWorld& world = Service<IEcoWorld>();
+    int x = 0, y = 0;
+    if (!world.GetViewMapPosition(x, y) || !g_WorldManager.IsInside(x, y))
+        return 0;
+    const int local = world.GetLocalPlayer();
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    for (int i = 0; i < CSpiralTable::ENTRY_COUNT; ++i)
+    {
+        const int cx = x + spiral[i].m_cDx;
+        const int cy = y + spiral[i].m_cDy;
+        if (!g_WorldManager.IsInside(cx, cy))
+            continue;
+        const int cell = g_WorldManager.GetCellIndex(cx, cy);
+        const int sector = g_Tiling.GetEcoSector(cell);
+        if (sector != 0 && g_Tiling.GetCellOwner(cell) == local)
+            return sector;
+    }
+    return 0;
 }
 
 CEcoSector* CESMgr::GetBuildingSector(int player, int buildingId, SEcoBuildingInfo* info) const

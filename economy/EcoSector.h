@@ -83,6 +83,9 @@ public:
     int AssignStoragePlace(int pileId);
     void BringPileToStorage(int pileId);
     int CallFreeSettler(int buildingId, int settlerType);
+    // A carrier sent to load one good of the kind onto the target (a cart);
+    // its id, or -1 when no pile or carrier can be had.
+    int OrderGoodDelivery(int targetId, int good);
     int RequestWorker(int buildingId, int settlerType);
     void ProduceSpecialists();
     void ProduceWorkers();

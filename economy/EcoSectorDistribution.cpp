@@ -21,6 +21,7 @@ constexpr int BUILDING_PORT = 32;
 constexpr int BUILDING_MARKETPLACE = 33;
 constexpr int EVENT_CARRY = 10;
 constexpr int EVENT_WORK = 1;
+constexpr int EVENT_LOAD_VEHICLE = 11;
 constexpr int PICKUP_LINK = 2;
 
 IEntity* Entity(int id)
@@ -202,6 +203,25 @@ void CEcoSector::BringPileToStorage(int pileId)
     const int place = AssignStoragePlace(pileId);
     if (place != 0)
         OrderCarrierTransport(pileId, place);
+}
+
+int CEcoSector::OrderGoodDelivery(int targetId, int good)
+{
+    const IEntity* target = Entity(targetId);
+    if (!target || good < 0 || good >= GOODS)
+        return -1;
+    CPile* pile = PileMgr::GetPile(g_cPileMgr.FindNearestPile(m_awPiles[size_t(good)], target->GetX(), target->GetY()));
+    if (!pile)
+        return -1;
+    const int carrier = FindNearestFreeSettler(CARRIER, pile->GetX(), pile->GetY());
+    if (carrier == 0)
+        return -1;
+    IEcoWorld& world = Service<IEcoWorld>();
+    RemoveFreeSettler(carrier);
+    pile->RequestPickup(carrier, 1, PICKUP_LINK);
+    world.AddPassenger(targetId, carrier);
+    world.PostSettlerEvent(carrier, EVENT_LOAD_VEHICLE, 0, 1, pile->GetId(), targetId);
+    return carrier;
 }
 
 int CEcoSector::CallFreeSettler(int buildingId, int settlerType)

@@ -88,6 +88,10 @@ public:
     virtual void AddToSelection(int entityId) = 0;
     virtual void RaiseScriptEvent(int event, int value) = 0;
     virtual std::vector<int> GetPlayerSectors(int player) = 0;
+    // The map cell at the game view as x and y; false when there is none.
+    virtual bool GetViewMapPosition(int& x, int& y) = 0;
+    // CVehicle::AddPassenger: the vehicle lists the carrier loading it.
+    virtual void AddPassenger(int vehicleId, int carrierId) = 0;
     // IAIMain::OnEvent for the sector notifications.
     virtual void OnAIEvent(int code, int a, int b, int c) = 0;
 

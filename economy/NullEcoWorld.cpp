@@ -38,6 +38,8 @@ public:
     void AddToSelection(int) override { m_Trace.Once(); }
     void RaiseScriptEvent(int, int) override { m_Trace.Once(); }
     std::vector<int> GetPlayerSectors(int) override { return m_Trace.Once(), std::vector<int>{}; }
+    bool GetViewMapPosition(int&, int&) override { return Nothing(0) != 0; }
+    void AddPassenger(int, int) override { m_Trace.Once(); }
     void OnAIEvent(int, int, int, int) override { m_Trace.Once(); }
 
 private:

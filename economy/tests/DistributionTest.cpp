@@ -241,3 +241,17 @@ TEST(BaseCapacityTest, CarriersRoundedUpPlusTen)
     world.m_Beds[3] = 7;
     EXPECT_EQ(mgr.GetPlayerSettlerCapacity(3), 17);
 }
+
+TEST_F(DistributionTest, CartLoadingTakesTheCarrierNearestToThePile)
+{
+    CEcoTestEntity* cart = m_Game.Place(30, 30);
+    EXPECT_EQ(m_Sector.OrderGoodDelivery(cart->GetId(), GOOD_LOG), -1) << "no pile";
+    const int pile = Source(GOOD_LOG, 10, 10);
+    EXPECT_EQ(m_Sector.OrderGoodDelivery(cart->GetId(), GOOD_LOG), -1) << "no carrier";
+    Carrier(29, 30);
+    const int nearPile = Carrier(11, 10);
+    EXPECT_EQ(m_Sector.OrderGoodDelivery(cart->GetId(), GOOD_LOG), nearPile);
+    EXPECT_EQ(m_Game.m_World.m_Passengers.back(), (std::pair<int, int>{cart->GetId(), nearPile}));
+    EXPECT_EQ(m_Game.m_World.m_Posted.back(), std::make_tuple(nearPile, 11, pile, cart->GetId()));
+    EXPECT_EQ(PileMgr::GetPile(pile)->GetReserved(), 1);
+}

@@ -78,6 +78,13 @@ public:
     void AddToSelection(int id) override { m_Selected.push_back(id); }
     void RaiseScriptEvent(int event, int value) override { m_Scripts.push_back({event, value}); }
     std::vector<int> GetPlayerSectors(int player) override { return m_PlayerSectors[player]; }
+    bool GetViewMapPosition(int& x, int& y) override
+    {
+        x = m_iViewX;
+        y = m_iViewY;
+        return m_iViewX >= 0;
+    }
+    void AddPassenger(int vehicle, int carrier) override { m_Passengers.push_back({vehicle, carrier}); }
     void OnAIEvent(int code, int a, int b, int c) override { m_Events.push_back({code, a, b, c}); }
 
     std::map<int, int> m_People;
@@ -102,6 +109,9 @@ public:
     std::vector<int> m_Selected;
     std::vector<std::pair<int, int>> m_Scripts;
     std::map<int, std::vector<int>> m_PlayerSectors;
+    int m_iViewX = -1;
+    int m_iViewY = -1;
+    std::vector<std::pair<int, int>> m_Passengers;
 };
 
 // A fresh entity table and the recording world, installed for one test.

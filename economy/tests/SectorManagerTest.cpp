@@ -270,3 +270,49 @@ TEST_F(SectorChunkMapTest, StoreLoadGivesTheSameSectorsUnderTheirIds)
     EXPECT_THROW(g_ESMgr.LoadText(doubled), CKZInvalidMapException);
     EXPECT_EQ(g_ESMgr.StoreText(), text);
 }
+
+// A pile on a cell that changes sector takes its goods along, through the
+// sector service that the piles call.
+TEST_F(SectorManagerTest, PileOnAChangingCellMovesItsGoods)
+{
+    g_WorldManager.Create(32, 32);
+    TScopedService<IEcoSectorService> service(m_pMgr.get());
+    const int a = m_pMgr->CreateSectorFor(1);
+    const int b = m_pMgr->CreateSectorFor(1);
+    const int foreign = m_pMgr->CreateSectorFor(2);
+    CPile* pile = m_Game.Pile(22, 5, 5, 3);
+    const int cell = g_WorldManager.GetCellIndex(5, 5);
+    ASSERT_EQ(g_WorldManager.GetPileAt(cell), pile->GetId());
+    m_pMgr->OnCellSectorChanged(cell, 0, a);
+    EXPECT_EQ(m_pMgr->GetSector(a)->GetGoodAmount(22, 0), 3);
+    m_pMgr->OnCellSectorChanged(cell, a, b);
+    EXPECT_EQ(m_pMgr->GetSector(a)->GetGoodAmount(22, 0), 0);
+    EXPECT_EQ(m_pMgr->GetSector(b)->GetGoodAmount(22, 0), 3);
+    m_pMgr->OnCellSectorChanged(cell, b, foreign);
+    EXPECT_EQ(m_pMgr->GetSector(b)->GetGoodAmount(22, 0), 3) << "another player's sector takes no goods";
+    EXPECT_EQ(m_pMgr->GetSector(foreign)->GetGoodAmount(22, 0), 0);
+    m_pMgr->OnCellSectorChanged(cell, b, 0);
+    EXPECT_EQ(m_pMgr->GetSector(b)->GetGoodAmount(22, 0), 0);
+    m_Game.m_pMgr.reset();
+    g_WorldManager.FreeLayers();
+}
+
+TEST_F(SectorChunkMapTest, SectorNearTheViewIsTheLocalPlayers)
+{
+    const int first = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(10, 10));
+    const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
+    ASSERT_NE(first, second);
+    m_World.m_iLocal = 2;
+    m_World.m_iViewX = 50;
+    m_World.m_iViewY = 54;
+    EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), second);
+    m_World.m_iLocal = 1;
+    EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), first) << "the spiral reaches the local player's land";
+    EXPECT_EQ(g_ESMgr.GetSectorNearViewPoint(), g_ESMgr.GetSector(first));
+    m_World.m_iLocal = 3;
+    EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), 0);
+    m_World.m_iLocal = 1;
+    m_World.m_iViewX = 64;
+    EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), 0) << "a view off the map";
+    EXPECT_EQ(g_ESMgr.GetSectorNearViewPoint(), nullptr);
+}
