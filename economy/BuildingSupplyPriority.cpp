@@ -11,8 +11,6 @@ uint32_t CBuildingSupplyPriority::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-const CPersistence::TDeclaration<CBuildingSupplyPriority> s_Declaration;
-
 constexpr const char* SECTION = "BuildingSupplyPriority";
 
 // Which of a key's four values a row uses.

@@ -47,12 +47,16 @@ CESMgr::~CESMgr()
 
 void CESMgr::InstallServices()
 {
+    TServiceSlot<IEcoSectorListener>::Install(this);
     TServiceSlot<IEcoSectorService>::Install(this);
+    TServiceSlot<ISettlerEcoService>::Install(this);
 }
 
 void CESMgr::RemoveServices()
 {
+    TServiceSlot<ISettlerEcoService>::Remove(this);
     TServiceSlot<IEcoSectorService>::Remove(this);
+    TServiceSlot<IEcoSectorListener>::Remove(this);
 }
 
 void CESMgr::Clear()

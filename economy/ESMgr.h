@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "MapObjects/IEcoSectorService.h"
+#include "MapObjects/Settler/SettlerServices.h"
+#include "Pathing/IEcoSectorListener.h"
 #include "economy/EcoSector.h"
 #include "economy/IEcoWorld.h"
 
 namespace KZ { class CMapFile; }
 
-class CESMgr final : public IEcoSectorService
+class CESMgr final : public IEcoSectorListener, public IEcoSectorService, public ISettlerEcoService
 {
 public:
     static constexpr int MAX_SECTORS = 16384;  // ids 1..16383
@@ -41,12 +43,12 @@ public:
     void Reset() { Clear(); }
 
     // The tiling's reports.
-    int CreateSectorFor(int player) { return CreateSector(player); }
-    void OnCellSectorChanged(int cell, int oldSector, int newSector);
-    void SetMergePending(int survivor, int loser);
-    void MergeSectors(int survivor, int loser);
-    void SplitSector(int oldSector, int newSector);
-    void DeleteSectorById(int sector) { DeleteSector(sector); }
+    int CreateSectorFor(int player) override { return CreateSector(player); }
+    void OnCellSectorChanged(int cell, int oldSector, int newSector) override;
+    void SetMergePending(int survivor, int loser) override;
+    void MergeSectors(int survivor, int loser) override;
+    void SplitSector(int oldSector, int newSector) override;
+    void DeleteSectorById(int sector) override { DeleteSector(sector); }
 
     // The new sector's id; 0 when all ids are taken.
     int CreateSector(int player);
@@ -113,9 +115,9 @@ public:
     void ChangeGoodAmount(int sector, int good, int delta) override;
 
     // What the settlers ask of the sectors.
-    void AddFreeSettler(int sector, int settlerType, int settlerId);
-    void RemoveFreeSettler(int sector, int settlerId);
-    void ChangeSettlerAmount(int sector, int settlerType, int delta);
+    void AddFreeSettler(int sector, int settlerType, int settlerId) override;
+    void RemoveFreeSettler(int sector, int settlerId) override;
+    void ChangeSettlerAmount(int sector, int settlerType, int delta) override;
 
     // What the buildings ask of the sectors.
     void CleanUpBuildingNeed(int sector, int buildingId);

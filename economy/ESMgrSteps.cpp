@@ -8,7 +8,7 @@
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 #include "economy/IEcoWorld.h"

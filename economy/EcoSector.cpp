@@ -8,15 +8,13 @@
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/Pile/PileMgr.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 #include "economy/IEcoWorld.h"
 
 uint32_t CEcoSector::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-const CPersistence::TDeclaration<CEcoSector> s_Declaration;
-
 constexpr int BUILDING_TOOLSMITH = 21;
 constexpr int BUILDING_WEAPONSMITH = 22;
 constexpr int DIGGER = 2;

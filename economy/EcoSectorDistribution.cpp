@@ -8,7 +8,7 @@
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/Pile/PileMgr.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 #include "economy/EcoSector.h"
 #include "economy/IEcoWorld.h"
 

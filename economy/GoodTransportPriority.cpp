@@ -11,8 +11,6 @@ uint32_t CGoodTransportPriority::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-const CPersistence::TDeclaration<CGoodTransportPriority> s_Declaration;
-
 constexpr const char* SECTION = "TransportPriority";
 
 // One configured place: the good and its variable.

@@ -6,6 +6,7 @@
 #include "BaseLib/IKZChunkObject.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
+#include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Effects/Effects.h"
@@ -13,6 +14,7 @@
 #include "MapObjects/GroupMgr.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/PileMgr.h"
+#include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
 #include "economy/ESMgr.h"
@@ -49,17 +51,38 @@ void LoadMapObjectMgr(KZ::CMapFile& file, const SWorldLoadArgs&)
     RequireMapObjectMgr().Load(file);
 }
 
+// A world without a settler manager stores an empty one's chunk, so that
+// every saved game holds chunk 161.
+void StoreSettlers(KZ::CMapFile& file)
+{
+    if (g_pSettlerMgr)
+    {
+        g_pSettlerMgr->Store(file);
+        return;
+    }
+    const CSettlerMgr empty;
+    empty.Store(file);
+}
+
+void LoadSettlers(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    if (g_pSettlerMgr)
+        g_pSettlerMgr->Load(file);
+    else
+        TraceF("CSettlerMgr load: no settler manager");
+}
+
 // The fog is saved as a chunk object through its own interface.
 class CFogChunkObject : public IKZChunkObject
 {
 public:
     CFogChunkObject()
     {
-        if (!g_pFogging)
+        if (!TServiceSlot<IFogging>::IsInstalled())
             throw CKZInvalidMapException();
     }
-    void Load(IKZChunk& chunk) override { g_pFogging->Load(chunk); }
-    void Save(IKZChunk& chunk) override { g_pFogging->Save(chunk); }
+    void Load(IKZChunk& chunk) override { Service<IFogging>().Load(chunk); }
+    void Save(IKZChunk& chunk) override { Service<IFogging>().Save(chunk); }
 };
 
 // The sectors after the tiling, whose tiles give them back their ids.
@@ -156,15 +179,16 @@ constexpr uint16_t DECORATION_CHUNKS[] = {DecoObjMgr::CHUNK_ID};
 constexpr uint16_t FUTURE_EVENT_CHUNKS[] = {CFutureEvents::CHUNK_ID};
 constexpr uint16_t PILE_CHUNKS[] = {PileMgr::CHUNK_ID};
 constexpr uint16_t GROUP_CHUNKS[] = {CGroupMgr::CHUNK_ID};
+constexpr uint16_t SETTLER_CHUNKS[] = {CSettlerMgr::CHUNK_ID};
 
 // The rows in the saved game's order. The steps are those of the whole
 // saved game, so the gaps are the parts not built yet: 1 general
 // information, 2 logos, 3 logic ring, 7 computer players, 12 animals, 13
-// buildings, 14 settlers, 15 vehicles, 16 script, 17 players, 18 and 19
-// statistics, 22 trade; and when loading 5 animals, 6 trade, 7 buildings,
-// 8 settlers, 9 vehicles, 13 script, 14 players, 15 statistics, 18
-// computer players. A saved game without effects,
-// decorations, piles or sectors loads without them.
+// buildings, 15 vehicles, 16 script, 17 players, 18 and 19 statistics, 22
+// trade; and when loading 5 animals, 6 trade, 7 buildings, 9 vehicles, 13
+// script, 14 players, 15 statistics, 18 computer players. A saved game
+// without effects, decorations, piles, sectors or settlers loads without
+// them.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
     {"g_pFutureEvents", FUTURE_EVENT_CHUNKS, 5, 10, true, &StoreFutureEvents, &LoadFutureEvents},
@@ -173,6 +197,7 @@ constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"g_ESMgr", SECTOR_CHUNKS, 8, 2, false, &StoreSectors, &LoadSectors},
     {"DecoObjMgr", DECORATION_CHUNKS, 10, 12, false, &StoreDecorations, &LoadDecorations},
     {"g_cPileMgr", PILE_CHUNKS, 11, 4, false, &StorePiles, &LoadPiles},
+    {"g_pSettlerMgr", SETTLER_CHUNKS, 14, 8, false, &StoreSettlers, &LoadSettlers},
     {"g_cGroupMgr", GROUP_CHUNKS, 20, 16, true, &StoreGroups, &LoadGroups},
     {"GAME_CHUNK_FOGMAP", FOG_CHUNKS, 21, 17, true, &StoreFog, &LoadFog},
 };

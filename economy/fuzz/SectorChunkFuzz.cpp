@@ -10,6 +10,7 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/Persistence.h"
 #include "economy/ESMgr.h"
+#include "logic/PersistentClassList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

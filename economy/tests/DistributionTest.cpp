@@ -89,7 +89,7 @@ TEST_F(DistributionTest, TheSmithWithFewestDeliveriesForItsShareGetsCoal)
     EXPECT_EQ(m_Sector.GetDeliveries(21), 3);
     EXPECT_EQ(m_Sector.GetDeliveries(22), 3);
     EXPECT_TRUE(m_Sector.GetNeedQueue(GOOD_COAL).empty());
-    EXPECT_FALSE(m_Game.m_pMgr->GetEntity(carrier)->HasStateFlags(0x40)) << "the carrier left the free list";
+    EXPECT_FALSE(g_pMapObjectMgr->GetEntity(carrier)->HasStateFlags(0x40)) << "the carrier left the free list";
     EXPECT_EQ(PileMgr::GetPile(toolsmith)->GetRequestCount(), 1) << "the delivery is announced";
 }
 

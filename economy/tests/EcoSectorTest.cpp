@@ -10,6 +10,7 @@
 #include "BaseLib/PersistStream.h"
 #include "EcoTestWorld.h"
 #include "economy/EcoSector.h"
+#include "logic/PersistentClassList.h"
 
 namespace
 {
@@ -152,7 +153,7 @@ TEST_F(EcoSectorTest, FreeListsNeverCloseIntoACycle)
     EXPECT_EQ(sector.GetSettlerAmount(1), 3);
     std::vector<int> chain;
     for (int id = sector.GetFirstFreeSettler(1); id && chain.size() < 10;
-         id = static_cast<IAnimatedEntity*>(m_Game.m_pMgr->GetEntity(id))->m_awAnimWords[1])
+         id = g_pMapObjectMgr->GetEntity(id)->AsAnimatedEntity()->m_awAnimWords[1])
         chain.push_back(id);
     ASSERT_EQ(chain, (std::vector<int>{c->GetId(), b->GetId(), a->GetId()}));
     EXPECT_EQ(sector.FindNearestFreeSettler(1, 11, 10), b->GetId()) << "equal distance: the earlier in the list";

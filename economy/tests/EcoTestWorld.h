@@ -14,8 +14,9 @@
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/Pile/PileMgr.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 #include "economy/IEcoWorld.h"
+#include "logic/GameWorld.h"
 
 class CEcoTestEntity : public IAnimatedEntity
 {
@@ -114,13 +115,14 @@ public:
     std::vector<std::pair<int, int>> m_Passengers;
 };
 
-// A fresh entity table and the recording world, installed for one test.
+// A fresh world through the world's life cycle (blank, no map) and the
+// recording world around the economy, installed for one test.
 class CEcoTestGame
 {
 public:
     CEcoTestEntity* Settler(int type, int x, int y, int player = 1)
     {
-        return new CEcoTestEntity(m_pMgr->GetFreeEntityId(), 1, type, x, y, player);
+        return new CEcoTestEntity(g_pMapObjectMgr->GetFreeEntityId(), 1, type, x, y, player);
     }
     // A pile of the pile manager: goods lying anywhere, or a building's
     // delivery pile.
@@ -129,14 +131,13 @@ public:
         return PileMgr::GetPile(g_cPileMgr.CreatePile(x, y, good, amount, kind, 0, 0, 0, 0));
     }
     // A stand-in for a place that only has a position.
-    CEcoTestEntity* Place(int x, int y) { return new CEcoTestEntity(m_pMgr->GetFreeEntityId(), 16, 0, x, y, 0); }
+    CEcoTestEntity* Place(int x, int y) { return new CEcoTestEntity(g_pMapObjectMgr->GetFreeEntityId(), 16, 0, x, y, 0); }
 
-    CEcoTestGame() { g_cPileMgr.Reset(); }
-    ~CEcoTestGame() { g_cPileMgr.Reset(); }
+    CEcoTestGame() { CGameWorld::Create(); }
+    ~CEcoTestGame() { CGameWorld::Destroy(); }
     CEcoTestGame(const CEcoTestGame&) = delete;
     CEcoTestGame& operator=(const CEcoTestGame&) = delete;
 
-    std::unique_ptr<CMapObjectMgr> m_pMgr = std::make_unique<CMapObjectMgr>();
     CEcoTestWorld m_World;
     TScopedService<IEcoWorld> m_Slot{&m_World};
 };

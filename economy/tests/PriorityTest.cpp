@@ -12,6 +12,7 @@
 #include "BaseLib/PersistStream.h"
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/GoodTransportPriority.h"
+#include "logic/PersistentClassList.h"
 
 namespace
 {

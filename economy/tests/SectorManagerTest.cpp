@@ -8,14 +8,11 @@
 #include <string>
 
 #include "BaseLib/KZInvalidMapException.h"
-#include "BaseLib/Persistence.h"
 #include "EcoTestWorld.h"
-#include "MapObjects/EntityGrid.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -216,32 +213,16 @@ class SectorChunkMapTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RegisterPersistentClasses();
-        ResetPlayerTables();
-        m_pClock = std::make_unique<CGameInfoRecord>();
-        g_pGameInfoRecord = m_pClock.get();
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
-        g_ESMgr.Reset();
+        CGameWorld::Create();
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/TestSmall.txt"));
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
+        CGameWorld::BuildNewWorld(
+            SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()));
     }
-    void TearDown() override
-    {
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
-        g_ESMgr.Reset();
-        g_pGameInfoRecord = nullptr;
-        ResetPlayerTables();
-    }
+    void TearDown() override { CGameWorld::Destroy(); }
     CEcoTestWorld m_World;
     TScopedService<IEcoWorld> m_Slot{&m_World};
-    std::unique_ptr<CGameInfoRecord> m_pClock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
 };
 
 TEST_F(SectorChunkMapTest, StoreLoadGivesTheSameSectorsUnderTheirIds)
@@ -275,7 +256,7 @@ TEST_F(SectorChunkMapTest, StoreLoadGivesTheSameSectorsUnderTheirIds)
 // sector service that the piles call.
 TEST_F(SectorManagerTest, PileOnAChangingCellMovesItsGoods)
 {
-    g_WorldManager.Create(32, 32);
+    CGameWorld::BuildNewWorld(SWorldMap::Blank(32));
     TScopedService<IEcoSectorService> service(m_pMgr.get());
     const int a = m_pMgr->CreateSectorFor(1);
     const int b = m_pMgr->CreateSectorFor(1);
@@ -293,8 +274,6 @@ TEST_F(SectorManagerTest, PileOnAChangingCellMovesItsGoods)
     EXPECT_EQ(m_pMgr->GetSector(foreign)->GetGoodAmount(22, 0), 0);
     m_pMgr->OnCellSectorChanged(cell, b, 0);
     EXPECT_EQ(m_pMgr->GetSector(b)->GetGoodAmount(22, 0), 0);
-    m_Game.m_pMgr.reset();
-    g_WorldManager.FreeLayers();
 }
 
 TEST_F(SectorChunkMapTest, SectorNearTheViewIsTheLocalPlayers)

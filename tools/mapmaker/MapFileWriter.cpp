@@ -23,6 +23,11 @@ void WriteMapFile(const CMapSource& map, const std::string& path)
     file.WriteChunk(CMapSource::INFO_CHUNK, 0, uint32_t(info.size()), info.data());
     file.WriteChunk(CMapSource::LANDSCAPE_CHUNK, 0, uint32_t(landscape.size()), landscape.data());
     file.WriteChunk(CMapSource::OBJECT_CHUNK, 0, uint32_t(objects.size()), objects.data());
+    if (map.GetSettlerCount() > 0)
+    {
+        const auto settlers = map.GetSettlerChunk();
+        file.WriteChunk(CMapSource::SETTLER_CHUNK, 0, uint32_t(settlers.size()), settlers.data(), map.GetSettlerCount());
+    }
     if (map.GetPileCount() > 0)
     {
         const auto piles = map.GetPileChunk();

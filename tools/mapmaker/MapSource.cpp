@@ -1,7 +1,7 @@
 #include "tools/mapmaker/MapSource.h"
 
 #include "BaseLib/LittleEndian.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 #include "platform/os/FileProblem.h"
 
 #include <sys/stat.h>
@@ -143,6 +143,8 @@ private:
             Cell(reader);
         else if (command == "pile")
             Pile(reader);
+        else if (command == "settler")
+            Settler(reader);
         else if (command == "legend")
             Legend(reader);
         else if (command == "grid")
@@ -207,6 +209,15 @@ private:
         if (kind != "anywhere" && kind != "storage")
             throw CMapSourceError(m_iLine, "a pile is anywhere or storage");
         m_Map.AddPile(int(x), int(y), int(good), int(amount), kind == "anywhere");
+    }
+
+    void Settler(CLineReader& reader)
+    {
+        const long x = reader.Number("x", 0, Last()), y = reader.Number("y", 0, Last());
+        const long type = reader.Number("type", 1, 205), player = reader.Number("player", 1, 8);
+        if (type > 60 && type < 201)
+            throw CMapSourceError(m_iLine, "a settler type is 1..60, a vehicle 201..205");
+        m_Map.AddSettler(int(x), int(y), int(type), int(player));
     }
 
     void Legend(CLineReader& reader)
@@ -343,6 +354,13 @@ std::vector<uint8_t> CMapSource::GetLandscapeChunk() const
 std::vector<uint8_t> CMapSource::GetObjectChunk() const
 {
     return Interleave(OBJECT, OWNER, CELLFLAGS, RESOURCE);
+}
+
+void CMapSource::AddSettler(int x, int y, int type, int player)
+{
+    const uint8_t record[SETTLER_RECORD_SIZE] = {uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8),
+                                                 uint8_t(type), uint8_t(player)};
+    m_Settlers.insert(m_Settlers.end(), std::begin(record), std::end(record));
 }
 
 void CMapSource::AddPile(int x, int y, int good, int amount, bool anywhere)

@@ -17,6 +17,8 @@
 //   ...                                      up to a line "end"
 //   pile <x> <y> <good> <amount> <kind>      a start pile: good 1..37, amount 1..8,
 //                                            kind anywhere or storage
+//   settler <x> <y> <type> <player>          a start settler (type 1..60) or
+//                                            vehicle (type 201..205), player 1..8
 // Layers: height, ground, landflags, object, owner, cellflags, resource.
 
 #include <cstdint>
@@ -46,6 +48,8 @@ public:
     static constexpr int PILE_CHUNK = 9;
     static constexpr int PILE_RECORD_SIZE = 8;
     static constexpr uint8_t PILE_ANYWHERE = 0xFE;
+    static constexpr int SETTLER_CHUNK = 7;
+    static constexpr int SETTLER_RECORD_SIZE = 6;
     // Far above the largest source a 1024 by 1024 map needs (a grid of
     // every layer is about 7 MB).
     static constexpr uint64_t MAX_SOURCE_BYTES = 64u << 20;
@@ -68,6 +72,10 @@ public:
     std::vector<uint8_t> GetPileChunk() const { return m_Piles; }
     uint32_t GetPileCount() const { return uint32_t(m_Piles.size() / PILE_RECORD_SIZE); }
     void AddPile(int x, int y, int good, int amount, bool anywhere);
+    // The start settlers and vehicles: x, y (16 bits each), type, player.
+    std::vector<uint8_t> GetSettlerChunk() const { return m_Settlers; }
+    uint32_t GetSettlerCount() const { return uint32_t(m_Settlers.size() / SETTLER_RECORD_SIZE); }
+    void AddSettler(int x, int y, int type, int player);
 
     uint32_t m_uMapFlags = 0;
     uint32_t m_uPlayers = 0;
@@ -85,4 +93,5 @@ private:
     int m_iSize = 0;
     std::vector<uint8_t> m_aLayers[LAYER_COUNT];
     std::vector<uint8_t> m_Piles;
+    std::vector<uint8_t> m_Settlers;
 };

@@ -1,0 +1,94 @@
+#pragma once
+// What the settlers reach of the layers above them: buildings, economy
+// sectors, vehicles, piles and the game session (computer players,
+// statistics, selection, effects, sounds), and the standing animation of a
+// settler type in the graphics sets. Each owner installs its
+// implementation through BaseLib/ServiceSlot.h when the world is built;
+// without one the named null answers "nothing there" and says so once in
+// the trace. Every operation addresses the other object by id.
+
+#include <cstdint>
+
+// The buildings, as their role objects answer for a building id.
+class ISettlerBuildingService
+{
+public:
+    virtual ~ISettlerBuildingService() = default;
+    // Role slot 20: a settler linked to the building leaves it.
+    virtual void OnWorkerLost(int buildingId, int settlerId) = 0;
+    // Entity slot 30: the building lists the settler and becomes its home.
+    virtual void AddInhabitant(int buildingId, int settlerId) = 0;
+    // The building trigger that a job part names.
+    virtual void ActivateTrigger(int buildingId, int trigger) = 0;
+    // Packed position of the building's flag, 0 for none.
+    virtual int32_t GetFlagPosition(int buildingId) = 0;
+    static ISettlerBuildingService& Null();
+};
+
+// The economy sectors' free settlers and settler counts.
+class ISettlerEcoService
+{
+public:
+    virtual ~ISettlerEcoService() = default;
+    // Lists the settler as free in the sector and sets its state bit 6.
+    virtual void AddFreeSettler(int sector, int settlerType, int settlerId) = 0;
+    // Unlists the settler and clears its state bit 6.
+    virtual void RemoveFreeSettler(int sector, int settlerId) = 0;
+    virtual void ChangeSettlerAmount(int sector, int settlerType, int delta) = 0;
+    static ISettlerEcoService& Null();
+};
+
+// The vehicle manager and the ferries.
+class ISettlerVehicleService
+{
+public:
+    virtual ~ISettlerVehicleService() = default;
+    // A vehicle placed by a map file; its id, 0 when none was made.
+    virtual int AddVehicle(int x, int y, int player, int vehicleType) = 0;
+    // Id of the first ferry on the spiral around the cell, 0 for none.
+    virtual int FindFerryShipNear(int x, int y) = 0;
+    // 0 when the passenger was taken aboard.
+    virtual int BoardPassenger(int ferryId, int entityKind, int entityId) = 0;
+    virtual bool IsFerryShip(int vehicleId) = 0;
+    virtual void RemovePassenger(int vehicleId, int settlerId) = 0;
+    static ISettlerVehicleService& Null();
+};
+
+// The piles.
+class ISettlerPileService
+{
+public:
+    virtual ~ISettlerPileService() = default;
+    virtual void CompleteRequest(int pileId, int settlerId) = 0;
+    virtual void DropGoods(int x, int y, int good, int amount) = 0;
+    static ISettlerPileService& Null();
+};
+
+// The game session around the settlers.
+class ISettlerSessionService
+{
+public:
+    virtual ~ISettlerSessionService() = default;
+    // IAIMain::OnEvent.
+    virtual void OnAIEvent(int event, int player, int unit, int value) = 0;
+    // The statistics' settler counters of (player, type).
+    virtual void OnSettlerCountChanged(int player, int settlerType, int delta) = 0;
+    virtual void RemoveFromSelection(int entityId) = 0;
+    // CEffects::CreateSettlerAnimation.
+    virtual void CreateSettlerAnimation(int animation, int sound, int x, int y, int player, int delay) = 0;
+    // Presentation only: never changes the simulation.
+    virtual void PlaySoundAtPosition(int sound, int x, int y) = 0;
+    // The logic object's combat-activity flag := 1.
+    virtual void SetCombatActivity() = 0;
+    static ISettlerSessionService& Null();
+};
+
+// The graphics sets' first sprite index of a settler group: the standing
+// animation (job define) of a settler type for a people, 0 for none.
+class IGfxSpriteIndex
+{
+public:
+    virtual ~IGfxSpriteIndex() = default;
+    virtual int GetFirstSpriteIndex(int people, int group) = 0;
+    static IGfxSpriteIndex& Null();
+};

@@ -1,0 +1,166 @@
+// Creating 30,000 settlers, and one ring tick while 30,000 settlers walk
+// (carriers born on another player's land, fleeing home). Items processed
+// are settlers created or settlers in the world per tick, so the rate
+// should stay flat as the count grows.
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/ServiceSlot.h"
+#include "BaseLib/SymbolTables.h"
+#include "MapObjects/EntityGrid.h"
+#include "MapObjects/IGfxFrameCounts.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Settler/JobInfoMgr.h"
+#include "MapObjects/Settler/SettlerMgr.h"
+#include "MapObjects/Settler/SettlerServices.h"
+#include "MapObjects/Settler/SettlerSymbols.h"
+#include "Pathing/tests/PathMapFixture.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/PlayerTables.h"
+#include "logic/GameWorld.h"
+
+namespace
+{
+class CFrames final : public IGfxFrameCounts
+{
+public:
+    int GetSettlerFrameCount(int, int job) override { return job <= 60 ? 12 : 8; }
+    int GetVehicleFrameCount(int, int) override { return 8; }
+    int GetAnimalFrameCount(int) override { return 8; }
+    int GetBuildingFrameCount(int, int) override { return 8; }
+    int GetDecoFirstSprite(int) override { return 1; }
+    int GetDecoFrameCount(int) override { return 8; }
+    int GetSet3FrameCount(int) override { return 8; }
+    int GetEffectFrameCount(int) override { return 8; }
+};
+
+class CSprites final : public IGfxSpriteIndex
+{
+public:
+    int GetFirstSpriteIndex(int, int group) override { return group; }
+};
+
+class CQuietEco final : public ISettlerEcoService
+{
+public:
+    void AddFreeSettler(int, int, int) override {}
+    void RemoveFreeSettler(int, int) override {}
+    void ChangeSettlerAmount(int, int, int) override {}
+};
+
+class CQuietSession final : public ISettlerSessionService
+{
+public:
+    void OnAIEvent(int, int, int, int) override {}
+    void OnSettlerCountChanged(int, int, int) override {}
+    void RemoveFromSelection(int) override {}
+    void CreateSettlerAnimation(int, int, int, int, int, int) override {}
+    void PlaySoundAtPosition(int, int, int) override {}
+    void SetCombatActivity() override {}
+};
+
+std::string ReadData(const char* name)
+{
+    std::ifstream in(std::string(KS_SOURCE_DIR "/data/GameData/") + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A 256 by 256 map, player 1's land in the west half, player 2's in the east.
+struct SWorld
+{
+    SWorld()
+    {
+        static CConfigManager* s_pSymbols = [] {
+            auto* manager = new CConfigManager();
+            manager->AddDefines(g_aGoodDefines, GOOD_DEFINE_COUNT);
+            manager->AddDefines(g_aSoundDefines, SOUND_DEFINE_COUNT);
+            AddSettlerDefines(*manager);
+            return manager;
+        }();
+        CGameWorld::Create({}, &m_Clock);
+        std::vector<std::string> rows(256, std::string(128, '1') + std::string(128, '2'));
+        m_pMap = std::make_unique<CPathMap>(256, rows);
+        m_pObjects = g_pMapObjectMgr;
+        const std::string jobs = ReadData("JobInfo.xml");
+        const std::string sounds = ReadData("jobSoundList.xml");
+        const std::string values = ReadData("settlerValues.xml");
+        m_pJobs = std::make_unique<CJobInfoMgr>(*s_pSymbols, jobs.data(), jobs.size(), sounds.data(), sounds.size());
+        g_pJobInfoMgr = m_pJobs.get();
+        CSettlerMgr::LoadSettlerValues(*s_pSymbols, values.data(), values.size());
+        m_pSettlers = std::make_unique<CSettlerMgr>();
+    }
+    ~SWorld()
+    {
+        m_pSettlers.reset();
+        g_pJobInfoMgr = nullptr;
+        m_pJobs.reset();
+        m_pMap.reset();
+        CGameWorld::Destroy();
+    }
+    // count settlers of the player, row by row from the east edge.
+    void Populate(int count, int type)
+    {
+        for (int i = 0; i < count; ++i)
+            m_pSettlers->CreateSettler(255 - i / 256 % 128, i % 256, 1, type, 0);
+    }
+
+    CFrames m_Frames;
+    CSprites m_Sprites;
+    CQuietEco m_Eco;
+    CQuietSession m_Session;
+    TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
+    TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
+    TScopedService<ISettlerEcoService> m_EcoSlot{&m_Eco};
+    TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
+    CGameInfoRecord m_Clock;
+    std::unique_ptr<CPathMap> m_pMap;
+    CMapObjectMgr* m_pObjects = nullptr;
+    std::unique_ptr<CJobInfoMgr> m_pJobs;
+    std::unique_ptr<CSettlerMgr> m_pSettlers;
+};
+
+void BM_CreateSettlers(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto world = std::make_unique<SWorld>();
+        state.ResumeTiming();
+        world->Populate(count, 4);
+        benchmark::DoNotOptimize(world->m_pSettlers->GetAliveCount());
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_CreateSettlers)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void BM_RingTickWalkingSettlers(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    SWorld world;
+    world.Populate(count, 1);  // carriers on foreign land: they walk home
+    for (int i = 0; i < 40; ++i)
+    {
+        ++world.m_Clock.m_uTick;
+        world.m_pObjects->LogicUpdate();
+    }
+    for (auto _ : state)
+    {
+        ++world.m_Clock.m_uTick;
+        world.m_pObjects->LogicUpdate();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_RingTickWalkingSettlers)->Arg(3000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+}  // namespace
