@@ -90,7 +90,7 @@ void CESMgr::BalanceSettlersToCapacity()
             const IEntity* settler = Entity(id);
             if (!settler || settler->GetKind() != EntityKind::SETTLER || settler->GetPlayer() != player)
                 continue;
-            world.PostSettlerEvent(id, EVENT_HOUSING, 0, 0, 0, 0);
+            CEcoSector::PostSettlerEvent(id, EVENT_HOUSING, 0, 0, 0, 0);
             if (CEcoSector* sector = GetSector(CellSector(*settler)))
                 sector->AddFreeSettler(CEcoSector::CARRIER, id);
             --room;
@@ -104,7 +104,7 @@ void CESMgr::BalanceSettlersToCapacity()
                 const int carrier = sector ? sector->GetFirstFreeSettler(CEcoSector::CARRIER) : 0;
                 if (carrier == 0 || surplus <= 0)
                     continue;
-                world.PostSettlerEvent(carrier, EVENT_HOUSING, 0, 1, 0, 0);
+                CEcoSector::PostSettlerEvent(carrier, EVENT_HOUSING, 0, 1, 0, 0);
                 sector->RemoveFreeSettler(carrier);
                 inactive.push_back(uint16_t(carrier));
                 --surplus;

@@ -5,6 +5,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/AnimatedEntity.h"
+#include "MapObjects/EntityEvent.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/Pile/PileMgr.h"
@@ -184,6 +185,13 @@ void CEcoSector::EndSettlerConversion(int settlerId)
     Service<IEcoWorld>().SetConversionType(settlerId, 0);
     if (m_wConversions > 0)
         --m_wConversions;
+}
+
+void CEcoSector::PostSettlerEvent(int settlerId, int event, int a, int b, int c, int d)
+{
+    IEntity* settler = g_pMapObjectMgr && settlerId > 0 ? g_pMapObjectMgr->GetEntity(settlerId) : nullptr;
+    if (settler)
+        settler->PostEvent(CEntityEvent(event, a, b, c, d));
 }
 
 void CEcoSector::ChangeConversions(int delta)

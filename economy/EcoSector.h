@@ -121,6 +121,10 @@ public:
     void ChangeBuildingSupplyPriority(int good, int buildingType, int delta);
     void ChangeTransportPriority(int good, int delta);
 
+    // Posts an order to a settler (an entity event with four arguments,
+    // handled by its role); nothing for an id without an entity.
+    static void PostSettlerEvent(int settlerId, int event, int a, int b, int c, int d);
+
     // The two order rules, exposed for the manager's merge and split.
     static int ApplyWorkerOrderRule(int current, int delta, int limit);
     static int ApplyPercentOrderRule(int current, int delta);

@@ -156,7 +156,7 @@ bool CEcoSector::OrderCarrierTransport(int sourcePile, int destinationPile)
     if (carrier == 0)
         return false;
     RemoveFreeSettler(carrier);
-    Service<IEcoWorld>().PostSettlerEvent(carrier, EVENT_CARRY, 0, 0, sourcePile, destinationPile);
+    PostSettlerEvent(carrier, EVENT_CARRY, 0, 0, sourcePile, destinationPile);
     if (CPile* pile = PileMgr::GetPile(sourcePile))
         pile->RequestPickup(carrier, 1, PICKUP_LINK);
     if (CPile* pile = PileMgr::GetPile(destinationPile))
@@ -220,7 +220,7 @@ int CEcoSector::OrderGoodDelivery(int targetId, int good)
     RemoveFreeSettler(carrier);
     pile->RequestPickup(carrier, 1, PICKUP_LINK);
     world.AddPassenger(targetId, carrier);
-    world.PostSettlerEvent(carrier, EVENT_LOAD_VEHICLE, 0, 1, pile->GetId(), targetId);
+    CEcoSector::PostSettlerEvent(carrier, EVENT_LOAD_VEHICLE, 0, 1, pile->GetId(), targetId);
     return carrier;
 }
 
@@ -235,6 +235,6 @@ int CEcoSector::CallFreeSettler(int buildingId, int settlerType)
         return 0;
     RemoveFreeSettler(settler);
     world.AttachToBuilding(settler, buildingId);
-    world.PostSettlerEvent(settler, EVENT_WORK, 0, buildingId, 0, 0);
+    CEcoSector::PostSettlerEvent(settler, EVENT_WORK, 0, buildingId, 0, 0);
     return settler;
 }

@@ -93,7 +93,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
     {
         RemoveFreeSettler(free);
         world.AttachToBuilding(free, buildingId);
-        world.PostSettlerEvent(free, EVENT_WORK, 0, buildingId, 0, 0);
+        CEcoSector::PostSettlerEvent(free, EVENT_WORK, 0, buildingId, 0, 0);
         return free;
     }
     if (IsReserveReached())
@@ -114,7 +114,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
         }
         StartSettlerConversion(carrier, settlerType);
         world.AttachToBuilding(carrier, buildingId);
-        world.PostSettlerEvent(carrier, EVENT_BECOME_AT, 0, settlerType, buildingId, 0);
+        CEcoSector::PostSettlerEvent(carrier, EVENT_BECOME_AT, 0, settlerType, buildingId, 0);
         return carrier;
     }
     const int pile = FindToolPile(tool, building.m_iX, building.m_iY);
@@ -130,7 +130,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
     StartSettlerConversion(carrier, settlerType);
     PileMgr::GetPile(pile)->RequestPickup(carrier, 1, PICKUP_LINK);
     world.AttachToBuilding(carrier, buildingId);
-    world.PostSettlerEvent(carrier, EVENT_FETCH_TOOL_AND_BECOME_AT, 0, settlerType, pile, buildingId);
+    CEcoSector::PostSettlerEvent(carrier, EVENT_FETCH_TOOL_AND_BECOME_AT, 0, settlerType, pile, buildingId);
     return carrier;
 }
 
@@ -176,9 +176,9 @@ bool CEcoSector::ConvertCarrierFor(int settlerType, int event, bool select, bool
         world.AddToSelection(carrier);
     StartSettlerConversion(carrier, settlerType);
     if (event == EVENT_BECOME)
-        world.PostSettlerEvent(carrier, EVENT_BECOME, 0, settlerType, 0, 0);
+        CEcoSector::PostSettlerEvent(carrier, EVENT_BECOME, 0, settlerType, 0, 0);
     else
-        world.PostSettlerEvent(carrier, EVENT_FETCH_TOOL_AND_BECOME, 0, settlerType, pile, 0);
+        CEcoSector::PostSettlerEvent(carrier, EVENT_FETCH_TOOL_AND_BECOME, 0, settlerType, pile, 0);
     world.RaiseScriptEvent(SCRIPT_SETTLER_CONVERTED, settlerType);
     return true;
 }

@@ -67,8 +67,7 @@ public:
     // The storage role's first free pile place and its reservation.
     virtual int GetFreeStoragePile(int buildingId) = 0;
     virtual void ReserveStoragePile(int buildingId, int pileId, int good) = 0;
-    // Settlers: an entity event with four arguments, and the building link.
-    virtual void PostSettlerEvent(int settlerId, int event, int a, int b, int c, int d) = 0;
+    // Settlers: the building link (CSettler::AttachToBuilding).
     virtual void AttachToBuilding(int settlerId, int buildingId) = 0;
     // Settlers: the category of a type (0 for the economy's workers), the
     // tool a type needs for the people (0 none), the head of the settler

@@ -24,7 +24,6 @@ public:
     int GetDeliveryPile(int, int) override { return Nothing(0); }
     int GetFreeStoragePile(int) override { return Nothing(0); }
     void ReserveStoragePile(int, int, int) override { m_Trace.Once(); }
-    void PostSettlerEvent(int, int, int, int, int, int) override { m_Trace.Once(); }
     void AttachToBuilding(int, int) override { m_Trace.Once(); }
     int GetSettlerCategory(int) override { return Nothing(0); }
     int GetToolOfType(int, int) override { return Nothing(0); }

@@ -32,7 +32,15 @@ public:
     SGfxObjectInfo* GetDrawInfo() override { return nullptr; }
     void LogicUpdate() override {}
     int GetGoodType() const override { return m_iGood; }
+    // Records the order (id, event, third and fourth argument), then queues it.
+    void PostEvent(const CEntityEvent& event) override
+    {
+        if (s_pPosted)
+            s_pPosted->push_back({GetId(), event.m_iType, event.m_aiArgs[2], event.m_aiArgs[3]});
+        IAnimatedEntity::PostEvent(event);
+    }
     int m_iGood = 0;
+    static inline std::vector<std::tuple<int, int, int, int>>* s_pPosted = nullptr;
 };
 
 class CEcoTestWorld : public IEcoWorld
@@ -65,7 +73,6 @@ public:
     int GetDeliveryPile(int id, int good) override { return m_PileFor[{id, good}]; }
     int GetFreeStoragePile(int id) override { return m_FreeStorage[id]; }
     void ReserveStoragePile(int id, int pile, int good) override { m_Reserved.push_back({id, pile, good}); }
-    void PostSettlerEvent(int settler, int event, int, int, int c, int d) override { m_Posted.push_back({settler, event, c, d}); }
     void AttachToBuilding(int, int) override {}
     int GetSettlerCategory(int type) override { return type >= 29 ? 1 : 0; }
     int GetToolOfType(int, int type) override { return m_ToolOf[type]; }
@@ -133,8 +140,16 @@ public:
     // A stand-in for a place that only has a position.
     CEcoTestEntity* Place(int x, int y) { return new CEcoTestEntity(g_pMapObjectMgr->GetFreeEntityId(), 16, 0, x, y, 0); }
 
-    CEcoTestGame() { CGameWorld::Create(); }
-    ~CEcoTestGame() { CGameWorld::Destroy(); }
+    CEcoTestGame()
+    {
+        CGameWorld::Create();
+        CEcoTestEntity::s_pPosted = &m_World.m_Posted;
+    }
+    ~CEcoTestGame()
+    {
+        CEcoTestEntity::s_pPosted = nullptr;
+        CGameWorld::Destroy();
+    }
     CEcoTestGame(const CEcoTestGame&) = delete;
     CEcoTestGame& operator=(const CEcoTestGame&) = delete;
 
