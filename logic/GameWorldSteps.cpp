@@ -21,6 +21,7 @@
 #include "Pathing/Tiling.h"
 #include "Pathing/WalkingLoader.h"
 #include "economy/ESMgr.h"
+#include "economy/EcoWorld.h"
 #include "logic/BoxSelection.h"
 #include "logic/GameWorld.h"
 #include "logic/LumenforgeScreenPositions.h"
@@ -36,12 +37,14 @@ void InstallServices()
     TServiceSlot<ITiling>::Install(&g_Tiling);
     TServiceSlot<IFogging>::Install(&g_Fogging);
     g_ESMgr.InstallServices();
+    TServiceSlot<IEcoWorld>::Install(&g_EcoWorld);
     TServiceSlot<IWalkingLoader>::Install(&g_WalkingLoader);
 }
 
 void RemoveServices()
 {
     TServiceSlot<IWalkingLoader>::Remove(&g_WalkingLoader);
+    TServiceSlot<IEcoWorld>::Remove(&g_EcoWorld);
     g_ESMgr.RemoveServices();
     TServiceSlot<IFogging>::Remove(&g_Fogging);
     TServiceSlot<ITiling>::Remove(&g_Tiling);

@@ -143,6 +143,8 @@ public:
     CEcoTestGame()
     {
         CGameWorld::Create();
+        // The world's set-up installs the game's own view of the world.
+        TServiceSlot<IEcoWorld>::Install(&m_World);
         CEcoTestEntity::s_pPosted = &m_World.m_Posted;
     }
     ~CEcoTestGame()

@@ -12,6 +12,8 @@
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
+#include "MapObjects/PlayerTables.h"
+#include "economy/EcoWorld.h"
 #include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 
@@ -214,6 +216,7 @@ protected:
     void SetUp() override
     {
         CGameWorld::Create();
+        TServiceSlot<IEcoWorld>::Install(&m_World);
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/TestSmall.txt"));
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
@@ -294,4 +297,30 @@ TEST_F(SectorChunkMapTest, SectorNearTheViewIsTheLocalPlayers)
     m_World.m_iViewX = 64;
     EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), 0) << "a view off the map";
     EXPECT_EQ(g_ESMgr.GetSectorNearViewPoint(), nullptr);
+}
+
+// The game's own view of the world for the economy: the players' peoples
+// and the settler types' data; what is not connected answers nothing.
+TEST(EcoWorldTest, AnswersFromThePlayersAndSettlerTables)
+{
+    CGameWorld::Create();
+    EXPECT_EQ(&Service<IEcoWorld>(), static_cast<IEcoWorld*>(&g_EcoWorld));
+    g_aPlayerRecords[2].m_iRace = 2;
+    LocalPlayer = 2;
+    EXPECT_EQ(g_EcoWorld.GetPeople(2), 2);
+    EXPECT_EQ(g_EcoWorld.GetPeople(0), -1);
+    EXPECT_EQ(g_EcoWorld.GetPeople(9), -1);
+    EXPECT_EQ(g_EcoWorld.GetLocalPlayer(), 2);
+    EXPECT_EQ(g_EcoWorld.GetSettlerCategory(1), 0) << "carriers are economy workers";
+    EXPECT_NE(g_EcoWorld.GetSettlerCategory(29), 0) << "a swordsman is not";
+    EXPECT_EQ(g_EcoWorld.GetToolOfType(7, 3), 0);
+    EXPECT_EQ(g_EcoWorld.GetConversionType(4000), 0);
+    EXPECT_FALSE(g_EcoWorld.HasFleeRole(4000));
+    const int a = g_ESMgr.CreateSectorFor(2);
+    g_ESMgr.CreateSectorFor(1);
+    const int c = g_ESMgr.CreateSectorFor(2);
+    EXPECT_EQ(g_EcoWorld.GetPlayerSectors(2), (std::vector<int>{a, c}));
+    EXPECT_FALSE(g_EcoWorld.GetBuildingInfo(1).m_bLive);
+    CGameWorld::Destroy();
+    EXPECT_EQ(&Service<IEcoWorld>(), &IEcoWorld::Null());
 }
