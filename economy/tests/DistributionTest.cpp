@@ -255,3 +255,37 @@ TEST_F(DistributionTest, CartLoadingTakesTheCarrierNearestToThePile)
     EXPECT_EQ(m_Game.m_World.m_Posted.back(), std::make_tuple(nearPile, 11, pile, cart->GetId()));
     EXPECT_EQ(PileMgr::GetPile(pile)->GetReserved(), 1);
 }
+
+// The ratio of deliveries to share picks the smith; on equal ratios the
+// earlier pair (the lower building type) keeps the good.
+TEST_F(DistributionTest, DeliveryCountersPickTheSmith)
+{
+    const struct
+    {
+        int weaponDeliveries, toolDeliveries, expectedType;
+    } cases[] = {{3, 2, 21}, {0, 5, 22}, {2, 2, 21}, {4, 3, 21}, {1, 2, 22}};
+    int id = 1000;
+    for (const auto& c : cases)
+    {
+        CEcoSector sector(1, 2);
+        sector.ChangeBuildingSupplyPriority(GOOD_COAL, 22, -100);
+        sector.ChangeBuildingSupplyPriority(GOOD_COAL, 21, -100);
+        sector.ChangeBuildingSupplyPriority(GOOD_COAL, 22, 50);
+        sector.ChangeBuildingSupplyPriority(GOOD_COAL, 21, 50);
+        for (int i = 0; i < c.weaponDeliveries; ++i)
+            sector.CountDelivery(22);
+        for (int i = 0; i < c.toolDeliveries; ++i)
+            sector.CountDelivery(21);
+        const int weapon = Building(++id, 22, 20, 20, GOOD_COAL, 0);
+        const int tool = Building(++id, 21, 20, 22, GOOD_COAL, 0);
+        sector.AddPile(GOOD_COAL, m_Game.Pile(GOOD_COAL, 20, 21, 5)->GetId());
+        CEcoTestEntity* carrier = m_Game.Settler(1, 20, 21);
+        sector.AddSettler(1, carrier->GetId());
+        sector.AddBuildingNeed(id - 1, GOOD_COAL);
+        sector.AddBuildingNeed(id, GOOD_COAL);
+        m_Game.m_World.m_Posted.clear();
+        sector.DistributeGoods();
+        EXPECT_EQ(Destination(), c.expectedType == 22 ? weapon : tool) << c.weaponDeliveries << " " << c.toolDeliveries;
+        EXPECT_EQ(sector.GetDeliveries(c.expectedType), (c.expectedType == 22 ? c.weaponDeliveries : c.toolDeliveries) + 1);
+    }
+}
