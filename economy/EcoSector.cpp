@@ -315,6 +315,12 @@ int CEcoSector::AddBuildingNeed(int buildingId, int good)
     return int(m_aNeeds[size_t(good)].size());
 }
 
+const std::vector<uint16_t>& CEcoSector::GetNeedQueue(int good) const
+{
+    static const std::vector<uint16_t> s_None;
+    return good >= 0 && good < GOODS ? m_aNeeds[size_t(good)] : s_None;
+}
+
 void CEcoSector::CleanUpBuildingNeed(int buildingId)
 {
     for (std::vector<uint16_t>& queue : m_aNeeds)

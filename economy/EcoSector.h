@@ -96,7 +96,8 @@ public:
     // Needs.
     int AddBuildingNeed(int buildingId, int good);
     void CleanUpBuildingNeed(int buildingId);
-    const std::vector<uint16_t>& GetNeedQueue(int good) const { return m_aNeeds[size_t(good)]; }
+    // The good's queue; an empty one for a number outside the goods.
+    const std::vector<uint16_t>& GetNeedQueue(int good) const;
 
     // Cells and counters.
     void AddCell() { ++m_uCellCount; }

@@ -187,6 +187,8 @@ TEST_F(EcoSectorTest, NeedsAndStorageRegistries)
     EXPECT_EQ(sector.GetNeedQueue(10), (std::vector<uint16_t>{301, 300})) << "only the first entry goes";
     EXPECT_TRUE(sector.GetNeedQueue(22).empty());
     EXPECT_EQ(sector.AddBuildingNeed(300, 38), 0);
+    EXPECT_TRUE(sector.GetNeedQueue(38).empty());
+    EXPECT_TRUE(sector.GetNeedQueue(-1).empty());
 
     EXPECT_TRUE(sector.AddFreeStoragePlace(5, 50));
     EXPECT_FALSE(sector.AddFreeStoragePlace(5, 50));
