@@ -140,11 +140,11 @@ void CESMgr::LoadText(const std::string& text)
             throw CKZInvalidMapException();
         for (int32_t i = 0; i < count; ++i)
         {
-            std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
-            std::unique_ptr<CEcoSector> sector(dynamic_cast<CEcoSector*>(object.get()));
-            if (!sector)
+            // Only sectors stand here: a damaged class id must not build
+            // another kind of object (a pile would enter the entity table).
+            if (ReadUInt32(stream) != CEcoSector::s_uClassID)
                 throw CKZInvalidMapException();
-            object.release();
+            auto sector = std::make_unique<CEcoSector>(stream);
             const int id = sector->GetId();
             if (id == 0)
                 continue;

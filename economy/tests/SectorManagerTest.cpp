@@ -15,6 +15,7 @@
 #include "MapObjects/PlayerTables.h"
 #include "economy/EcoWorld.h"
 #include "logic/GameWorld.h"
+#include "logic/PersistentClassList.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -184,6 +185,9 @@ TEST_F(SectorManagerTest, ChunkRefusesDamageBeforeChangingAnything)
     EXPECT_THROW(m_pMgr->LoadText(" 2 " + text.substr(3)), CKZInvalidMapException);
     EXPECT_THROW(m_pMgr->LoadText(" 4 " + text.substr(3)), CKZInvalidMapException);
     EXPECT_THROW(m_pMgr->LoadText(text.substr(0, text.find(" -823895864 "))), CKZInvalidMapException);
+    const int piles = g_cPileMgr.GetPileCount();
+    EXPECT_THROW(m_pMgr->LoadText(Replace(text, " 66 ", " 3 ")), CKZInvalidMapException) << "a pile's class id";
+    EXPECT_EQ(g_cPileMgr.GetPileCount(), piles);
     EXPECT_EQ(m_pMgr->GetSectorCount(), 1) << "a refused chunk changes nothing";
 
     // Without a map the reference cells name no sector: the sector is
@@ -323,4 +327,19 @@ TEST(EcoWorldTest, AnswersFromThePlayersAndSettlerTables)
     EXPECT_FALSE(g_EcoWorld.GetBuildingInfo(1).m_bLive);
     CGameWorld::Destroy();
     EXPECT_EQ(&Service<IEcoWorld>(), &IEcoWorld::Null());
+}
+
+// Outside a running world, too, only sectors may be built from chunk 180:
+// another class id is damage, not an object of that class.
+TEST(SectorChunkClassTest, AnotherClassIdIsRefusedUnbuilt)
+{
+    RegisterPersistentClasses();
+    CEcoTestWorld world;
+    TScopedService<IEcoWorld> slot(&world);
+    CESMgr mgr;
+    mgr.CreateSectorFor(1);
+    const std::string text = mgr.StoreText();
+    for (const char* classId : {" 3 ", " 2 ", " 65 ", " 67 ", " 0 ", " 9999 "})
+        EXPECT_THROW(mgr.LoadText(Replace(text, " 66 ", classId)), CKZInvalidMapException) << classId;
+    EXPECT_EQ(mgr.GetSectorCount(), 1);
 }
