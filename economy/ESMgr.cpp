@@ -247,15 +247,15 @@ void CESMgr::MergeSectors(int survivor, int loser)
     if (!a || !b || a == b)
         return;
     Service<IEcoWorld>().OnAIEvent(SECTORS_MERGED, a->GetPlayer(), survivor, loser);
-    CEcoSector::SSiteCounters& sa = a->SiteCounters();
-    const CEcoSector::SSiteCounters& sb = b->SiteCounters();
-    sa.m_byUrgentSites = uint8_t(sa.m_byUrgentSites + sb.m_byUrgentSites);
-    sa.m_byUrgentDiggerSites = uint8_t(sa.m_byUrgentDiggerSites + sb.m_byUrgentDiggerSites);
-    sa.m_byUrgentBuilderSites = uint8_t(sa.m_byUrgentBuilderSites + sb.m_byUrgentBuilderSites);
-    sa.m_sDiggersReserved = int16_t(sa.m_sDiggersReserved + sb.m_sDiggersReserved);
-    sa.m_sBuildersReserved = int16_t(sa.m_sBuildersReserved + sb.m_sBuildersReserved);
-    sa.m_byUrgentBoardSites = uint8_t(sa.m_byUrgentBoardSites + sb.m_byUrgentBoardSites);
-    sa.m_byUrgentStoneSites = uint8_t(sa.m_byUrgentStoneSites + sb.m_byUrgentStoneSites);
+    SUrgentSiteCounters& sa = a->SiteCounters();
+    const SUrgentSiteCounters& sb = b->SiteCounters();
+    sa.m_iUrgentSites = uint8_t(sa.m_iUrgentSites + sb.m_iUrgentSites);
+    sa.m_iUrgentDiggerSites = uint8_t(sa.m_iUrgentDiggerSites + sb.m_iUrgentDiggerSites);
+    sa.m_iUrgentBuilderSites = uint8_t(sa.m_iUrgentBuilderSites + sb.m_iUrgentBuilderSites);
+    sa.m_iDiggersReserved = int16_t(sa.m_iDiggersReserved + sb.m_iDiggersReserved);
+    sa.m_iBuildersReserved = int16_t(sa.m_iBuildersReserved + sb.m_iBuildersReserved);
+    sa.m_iUrgentBoardSites = uint8_t(sa.m_iUrgentBoardSites + sb.m_iUrgentBoardSites);
+    sa.m_iUrgentStoneSites = uint8_t(sa.m_iUrgentStoneSites + sb.m_iUrgentStoneSites);
     for (int slot = 0; slot < CEcoSector::SOLDIER_SLOTS; ++slot)
         a->SetSoldierOrder(slot, std::max(a->GetSoldierOrder(slot), b->GetSoldierOrder(slot)));
     for (size_t i = 0; i < a->WeaponOrders().size() && i < b->WeaponOrders().size(); ++i)
@@ -299,23 +299,23 @@ void CESMgr::RecountUrgentSites(CEcoSector& a, CEcoSector& b)
         CEcoSector* sector = id == a.GetId() ? &a : id == b.GetId() ? &b : nullptr;
         if (!sector)
             continue;
-        CEcoSector::SSiteCounters& c = sector->SiteCounters();
+        SUrgentSiteCounters& c = sector->SiteCounters();
         if (site.m_bUrgent)
-            ++c.m_byUrgentSites;
+            ++c.m_iUrgentSites;
         if (site.m_bUrgentDiggers)
         {
-            ++c.m_byUrgentDiggerSites;
-            c.m_sDiggersReserved = int16_t(c.m_sDiggersReserved + site.m_iWantedDiggers);
+            ++c.m_iUrgentDiggerSites;
+            c.m_iDiggersReserved = int16_t(c.m_iDiggersReserved + site.m_iWantedDiggers);
         }
         if (site.m_bUrgentBuilders)
         {
-            ++c.m_byUrgentBuilderSites;
-            c.m_sBuildersReserved = int16_t(c.m_sBuildersReserved + site.m_iBuilders);
+            ++c.m_iUrgentBuilderSites;
+            c.m_iBuildersReserved = int16_t(c.m_iBuildersReserved + site.m_iBuilders);
         }
         if (site.m_bUrgentBoards)
-            ++c.m_byUrgentBoardSites;
+            ++c.m_iUrgentBoardSites;
         if (site.m_bUrgentStone)
-            ++c.m_byUrgentStoneSites;
+            ++c.m_iUrgentStoneSites;
     }
 }
 
@@ -327,7 +327,7 @@ void CESMgr::SplitSector(int oldSector, int newSector)
     if (!a || !b || a == b)
         return;
     Service<IEcoWorld>().OnAIEvent(SECTOR_SPLIT, a->GetPlayer(), oldSector + 65536 * newSector, b->GetSerial());
-    if (a->SiteCounters().m_byUrgentSites != 0)
+    if (a->SiteCounters().m_iUrgentSites != 0)
         RecountUrgentSites(*a, *b);
     for (int slot = 0; slot < CEcoSector::SOLDIER_SLOTS; ++slot)
         b->SetSoldierOrder(slot, a->GetSoldierOrder(slot));

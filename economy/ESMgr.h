@@ -120,8 +120,12 @@ public:
     void ChangeSettlerAmount(int sector, int settlerType, int delta) override;
 
     // What the buildings ask of the sectors.
-    void CleanUpBuildingNeed(int sector, int buildingId);
-    int CallFreeSettler(int sector, int buildingId, int settlerType);
+    void CleanUpBuildingNeed(int sector, int buildingId) override;
+    int CallFreeSettler(int sector, int settlerType, int buildingId) override;
+    int RequestWorker(int sector, int settlerType, int buildingId) override;
+    int GetSettlerAmount(int sector, int settlerType) override;
+    int GetGoodAmountInPiles(int sector, int good) override;
+    SUrgentSiteCounters* GetUrgentSiteCounters(int sector) override;
 
     // The logic tick's steps: every tick LogicUpdate, and at every tick
     // whose number modulo 16 is 15 the three passes, each over every

@@ -163,8 +163,32 @@ void CESMgr::BringPileToStorage(int sector, int pileId)
         found->BringPileToStorage(pileId);
 }
 
-int CESMgr::CallFreeSettler(int sector, int buildingId, int settlerType)
+int CESMgr::CallFreeSettler(int sector, int settlerType, int buildingId)
 {
     CEcoSector* found = GetSector(sector);
     return found ? found->CallFreeSettler(buildingId, settlerType) : 0;
+}
+
+int CESMgr::RequestWorker(int sector, int settlerType, int buildingId)
+{
+    CEcoSector* found = GetSector(sector);
+    return found ? found->RequestWorker(buildingId, settlerType) : 0;
+}
+
+int CESMgr::GetSettlerAmount(int sector, int settlerType)
+{
+    const CEcoSector* found = GetSector(sector);
+    return found ? found->GetSettlerAmount(settlerType) : 0;
+}
+
+int CESMgr::GetGoodAmountInPiles(int sector, int good)
+{
+    const CEcoSector* found = GetSector(sector);
+    return found ? found->GetGoodAmountInPiles(good) : 0;
+}
+
+SUrgentSiteCounters* CESMgr::GetUrgentSiteCounters(int sector)
+{
+    CEcoSector* found = GetSector(sector);
+    return found ? &found->SiteCounters() : nullptr;
 }

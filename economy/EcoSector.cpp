@@ -335,7 +335,7 @@ void CEcoSector::CleanUpBuildingNeed(int buildingId)
 
 void CEcoSector::ClearSiteCounters()
 {
-    m_Sites = SSiteCounters{};
+    m_Sites = SUrgentSiteCounters{};
 }
 
 int CEcoSector::SpecialistSlot(int settlerType)

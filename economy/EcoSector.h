@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BaseLib/Persistence.h"
+#include "MapObjects/IEcoSectorService.h"
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/GoodTransportPriority.h"
 
@@ -155,18 +156,8 @@ public:
     CGoodTransportPriority& GetTransportPriority() { return *m_pTransportPriority; }
 
     // The urgent-site counters, kept by the construction sites.
-    struct SSiteCounters
-    {
-        uint8_t m_byUrgentSites = 0;
-        uint8_t m_byUrgentDiggerSites = 0;
-        uint8_t m_byUrgentBuilderSites = 0;
-        int16_t m_sDiggersReserved = 0;
-        int16_t m_sBuildersReserved = 0;
-        uint8_t m_byUrgentBoardSites = 0;
-        uint8_t m_byUrgentStoneSites = 0;
-    };
-    SSiteCounters& SiteCounters() { return m_Sites; }
-    const SSiteCounters& SiteCounters() const { return m_Sites; }
+    SUrgentSiteCounters& SiteCounters() { return m_Sites; }
+    const SUrgentSiteCounters& SiteCounters() const { return m_Sites; }
 
 private:
     void SetUpWeaponsAndTools(int people);
@@ -194,7 +185,7 @@ private:
     uint16_t m_wId = 0;
     uint8_t m_byPlayer = 0;
     uint8_t m_byReserved = 0;
-    SSiteCounters m_Sites;
+    SUrgentSiteCounters m_Sites;
     uint8_t m_byExtraCarrierReserve = 0;
     uint16_t m_wCarrierReserve = 5;
     uint16_t m_wConversions = 0;

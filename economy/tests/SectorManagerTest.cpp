@@ -46,9 +46,9 @@ TEST_F(SectorManagerTest, MergeCombinesOrdersListsAndCounters)
     sa.ChangeSoldierOrder(32, 5);
     sb.ChangeSoldierOrder(32, 5);
     sb.ChangeWeaponOrder(8, 40);
-    sb.SiteCounters().m_byUrgentSites = 2;
-    sa.SiteCounters().m_byUrgentSites = 1;
-    sb.SiteCounters().m_sBuildersReserved = 3;
+    sb.SiteCounters().m_iUrgentSites = 2;
+    sa.SiteCounters().m_iUrgentSites = 1;
+    sb.SiteCounters().m_iBuildersReserved = 3;
     CEcoTestEntity* carrier = m_Game.Settler(1, 4, 4);
     CEcoTestEntity* builder = m_Game.Settler(3, 5, 4);
     CPile* pile = m_Game.Pile(22, 6, 4);
@@ -65,8 +65,8 @@ TEST_F(SectorManagerTest, MergeCombinesOrdersListsAndCounters)
     EXPECT_EQ(sa.GetSoldierOrder(0), 7);
     EXPECT_EQ(sa.GetSoldierOrder(3), 5);
     EXPECT_EQ(sa.GetWeaponOrders()[1], 40);
-    EXPECT_EQ(sa.SiteCounters().m_byUrgentSites, 3);
-    EXPECT_EQ(sa.SiteCounters().m_sBuildersReserved, 3);
+    EXPECT_EQ(sa.SiteCounters().m_iUrgentSites, 3);
+    EXPECT_EQ(sa.SiteCounters().m_iBuildersReserved, 3);
     EXPECT_EQ(sa.GetFirstFreeSettler(1), carrier->GetId());
     EXPECT_EQ(sa.GetFirstFreeSettler(3), builder->GetId());
     EXPECT_EQ(sa.GetFirstPileOfGood(22), pile->GetId());
