@@ -1,5 +1,11 @@
 #include "economy/EcoWorld.h"
 
+#include "MapObjects/Building/Building.h"
+#include "MapObjects/Building/BuildingInfo.h"
+#include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Building/BuildingRole.h"
+#include "MapObjects/Building/BuildingTypes.h"
+#include "MapObjects/Pile/Pile.h"
 #include "MapObjects/PlayerTables.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/Settler/SettlerMgr.h"
@@ -13,6 +19,9 @@ CEcoWorld g_EcoWorld;
 namespace
 {
 constexpr int PEOPLES = 4;
+constexpr int RESIDENCE_SMALL = 40;
+constexpr int RESIDENCE_BIG = 42;
+constexpr int READY = 1;  // the building manager's count of finished buildings
 
 bool IsPlayer(int player)
 {
@@ -25,10 +34,19 @@ int CEcoWorld::GetPeople(int player)
     return IsPlayer(player) ? g_aPlayerRecords[player].m_iRace : -1;
 }
 
-int CEcoWorld::GetProductionGoods(int, int, uint8_t*, int)
+// The goods of the building type's production piles (pile kind 0), in
+// the order of the building data.
+int CEcoWorld::GetProductionGoods(int people, int buildingType, uint8_t* goods, int capacity)
 {
-    m_Buildings.Once();
-    return 0;
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    if (!table.IsLoaded() || people < 0 || people >= PEOPLES || buildingType < 0 || buildingType > BuildingType::LAST)
+        return 0;
+    const SBuildingInfo& info = table.GetInfo(people, buildingType);
+    int count = 0;
+    for (int i = 0; i < info.m_byPileNumber && i < int(info.m_aPile.size()) && count < capacity; ++i)
+        if (info.m_aPile[size_t(i)].m_byType == PileKind::PRODUCTION && info.m_aPile[size_t(i)].m_byGood != 0)
+            goods[count++] = info.m_aPile[size_t(i)].m_byGood;
+    return count;
 }
 
 int CEcoWorld::GetPlayerSettlerCount(int player, int settlerType)
@@ -69,10 +87,18 @@ std::vector<int> CEcoWorld::GetPlayerSectors(int player)
     return sectors;
 }
 
-int CEcoWorld::GetResidenceBeds(int)
+// Each finished residence holds the beds that the building data gives its
+// type for the player's people.
+int CEcoWorld::GetResidenceBeds(int player)
 {
-    m_Buildings.Once();
-    return 0;
+    const int people = GetPeople(player);
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    if (people < 0 || people >= PEOPLES || !table.IsLoaded())
+        return 0;
+    int beds = 0;
+    for (int type = RESIDENCE_SMALL; type <= RESIDENCE_BIG; ++type)
+        beds += GetBuildingMgr().GetBuildingAmount(player, type, READY) * table.GetInfo(people, type).m_iDummyValue;
+    return beds;
 }
 
 std::vector<SEcoSiteInfo> CEcoWorld::GetConstructionSites(int)
@@ -81,22 +107,34 @@ std::vector<SEcoSiteInfo> CEcoWorld::GetConstructionSites(int)
     return {};
 }
 
-SEcoBuildingInfo CEcoWorld::GetBuildingInfo(int)
+SEcoBuildingInfo CEcoWorld::GetBuildingInfo(int buildingId)
 {
-    m_Buildings.Once();
-    return {};
+    const CBuilding* building = GetBuilding(buildingId);
+    if (!building || building->IsKilled())
+        return {};
+    SEcoBuildingInfo info;
+    info.m_bLive = true;
+    info.m_iPlayer = building->GetPlayer();
+    info.m_iType = building->GetType();
+    info.m_iX = building->GetX();
+    info.m_iY = building->GetY();
+    info.m_bWorkEnabled = building->HasStateFlags(BuildingFlag::WORK);
+    info.m_bSite = building->HasStateFlags(BuildingFlag::SITE_LAID_OUT);
+    info.m_iRoleKind = building->GetRole() ? building->GetRole()->GetRoleKind() : -1;
+    info.m_iFlagCell = building->GetFlagCellIndex();
+    return info;
 }
 
-int CEcoWorld::GetPileForGood(int, int)
+int CEcoWorld::GetPileForGood(int buildingId, int good)
 {
-    m_Buildings.Once();
-    return 0;
+    const CBuilding* building = GetBuilding(buildingId);
+    return building && building->GetRole() ? building->GetRole()->GetPileForGood(good) : 0;
 }
 
-int CEcoWorld::GetDeliveryPile(int, int)
+int CEcoWorld::GetDeliveryPile(int buildingId, int good)
 {
-    m_Buildings.Once();
-    return 0;
+    const CBuilding* building = GetBuilding(buildingId);
+    return building && building->GetRole() ? building->GetRole()->GetDeliveryPile(good) : 0;
 }
 
 int CEcoWorld::GetFreeStoragePile(int)

@@ -1,9 +1,9 @@
 #pragma once
-// The economy's view of the world as the game runs it: players and
-// settlers answer through their own managers and roles. The buildings, the
-// game session's warnings, selection, scripts and view, and the computer
-// players are not connected yet: they answer "nothing there" and say so
-// once in the trace.
+// The economy's view of the world as the game runs it: players, settlers
+// and buildings answer through their own managers, data and roles. The
+// storage areas, the construction sites' urgent flags, the game session's
+// warnings, selection, scripts and view, and the computer players are not
+// connected yet: they answer "nothing there" and say so once in the trace.
 
 #include "economy/IEcoWorld.h"
 #include "MapObjects/NullServiceTrace.h"

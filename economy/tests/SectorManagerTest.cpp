@@ -12,6 +12,10 @@
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/SymbolTables.h"
+#include "MapObjects/Building/BuildingInfo.h"
+#include "MapObjects/Building/BuildingSymbols.h"
 #include "MapObjects/PlayerTables.h"
 #include "economy/EcoWorld.h"
 #include "logic/GameWorld.h"
@@ -342,4 +346,40 @@ TEST(SectorChunkClassTest, AnotherClassIdIsRefusedUnbuilt)
     for (const char* classId : {" 3 ", " 2 ", " 65 ", " 67 ", " 0 ", " 9999 "})
         EXPECT_THROW(mgr.LoadText(Replace(text, " 66 ", classId)), CKZInvalidMapException) << classId;
     EXPECT_EQ(mgr.GetSectorCount(), 1);
+}
+
+// A new sector takes its weapon and tool goods from the smiths' production
+// piles (pile kind 0) in the building data, in the data's order.
+TEST(EcoWorldTest, SmithGoodsFromTheBuildingData)
+{
+    const auto entry = [](const char* good, int kind) {
+        return std::string("<pile><good>") + good + "</good><type>" + std::to_string(kind) + "</type></pile>";
+    };
+    const std::string info = "<buildingInfo><people id=\"RACE_ROMAN\">"
+                             "<building id=\"BUILDING_WEAPONSMITH\"><pileNumber>5</pileNumber>" +
+                             entry("GOOD_IRONBAR", 1) + entry("GOOD_SWORD", 0) + entry("GOOD_COAL", 1) +
+                             entry("GOOD_BOW", 0) + entry("GOOD_ARMOR", 0) +
+                             "</building><building id=\"BUILDING_TOOLSMITH\"><pileNumber>2</pileNumber>" +
+                             entry("GOOD_SAW", 0) + entry("GOOD_IRONBAR", 1) + "</building></people></buildingInfo>";
+    IConfigManager& config = *CConfigManager::GetInstance();
+    config.AddDefines(g_aGoodDefines, GOOD_DEFINE_COUNT);
+    AddBuildingDefines(config);
+    BuildingInfoTable::Get().LoadFromText(info, "<buildingTrigger></buildingTrigger>");
+    ASSERT_TRUE(BuildingInfoTable::Get().IsLoaded());
+    CGameWorld::Create();
+    uint8_t goods[8] = {};
+    ASSERT_EQ(g_EcoWorld.GetProductionGoods(0, 22, goods, 8), 3);
+    EXPECT_EQ(std::vector<uint8_t>(goods, goods + 3), (std::vector<uint8_t>{34, 8, 3}));
+    EXPECT_EQ(g_EcoWorld.GetProductionGoods(0, 22, goods, 2), 2) << "never more than the caller holds";
+    EXPECT_EQ(g_EcoWorld.GetProductionGoods(1, 22, goods, 8), 0) << "no Viking record";
+    EXPECT_EQ(g_EcoWorld.GetProductionGoods(4, 22, goods, 8), 0);
+    g_aPlayerRecords[1].m_iRace = 0;
+    const CEcoSector& sector = *g_ESMgr.GetSector(g_ESMgr.CreateSectorFor(1));
+    EXPECT_EQ(sector.GetWeaponGoods(), (std::vector<uint8_t>{34, 8, 3}));
+    EXPECT_EQ(sector.GetWeaponShare(0), 34);
+    EXPECT_EQ(sector.GetToolGoods(), (std::vector<uint8_t>{28}));
+    EXPECT_EQ(g_EcoWorld.GetResidenceBeds(1), 0) << "no residence stands";
+    EXPECT_FALSE(g_EcoWorld.GetBuildingInfo(4000).m_bLive);
+    CGameWorld::Destroy();
+    BuildingInfoTable::Get().Clear();
 }
