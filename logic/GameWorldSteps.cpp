@@ -23,6 +23,7 @@
 #include "Pathing/Tiling.h"
 #include "Pathing/WalkingLoader.h"
 #include "economy/ESMgr.h"
+#include "economy/EcoWorld.h"
 #include "logic/BoxSelection.h"
 #include "logic/GameWorld.h"
 #include "logic/LumenforgeScreenPositions.h"
@@ -37,14 +38,16 @@ void InstallServices()
     RegisterPersistentClasses();
     TServiceSlot<ITiling>::Install(&g_Tiling);
     TServiceSlot<IFogging>::Install(&g_Fogging);
-    TServiceSlot<IEcoSectorListener>::Install(&g_ESMgr);
+    g_ESMgr.InstallServices();
+    TServiceSlot<IEcoWorld>::Install(&g_EcoWorld);
     TServiceSlot<IWalkingLoader>::Install(&g_WalkingLoader);
 }
 
 void RemoveServices()
 {
     TServiceSlot<IWalkingLoader>::Remove(&g_WalkingLoader);
-    TServiceSlot<IEcoSectorListener>::Remove(&g_ESMgr);
+    TServiceSlot<IEcoWorld>::Remove(&g_EcoWorld);
+    g_ESMgr.RemoveServices();
     TServiceSlot<IFogging>::Remove(&g_Fogging);
     TServiceSlot<ITiling>::Remove(&g_Tiling);
 }

@@ -29,6 +29,9 @@
 #include "MapObjects/Settler/DoorRole.h"
 #include "MapObjects/Settler/FleeRole.h"
 #include "MapObjects/Settler/Settler.h"
+#include "economy/BuildingSupplyPriority.h"
+#include "economy/EcoSector.h"
+#include "economy/GoodTransportPriority.h"
 #include "libs/support/Tallowkit.h"
 
 namespace
@@ -111,9 +114,9 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CWarShip"),
     TClass<CEntityTask>(),
     TClass<CEntityEvent>(),
-    Unbuilt("CEcoSector"),
-    Unbuilt("CGoodTransportPriority"),
-    Unbuilt("CBuildingSupplyPriority"),
+    TClass<CEcoSector>(),
+    TClass<CGoodTransportPriority>(),
+    TClass<CBuildingSupplyPriority>(),
     Unbuilt("CDarkMushroomFarmRole"),
     Unbuilt("CRomanWarShip"),
     Unbuilt("CMayaWarShip"),

@@ -522,11 +522,11 @@ struct SGolden
 };
 
 constexpr SGolden GOLDEN[] = {
-    {"TestSmall.txt", 0xDD147D1B3613852Dull},
+    {"TestSmall.txt", 0xD78F0CB8F70AE625ull},
     {"TwoIslands.txt", 0x4121C15814745BBEull},
     {"Varied512.txt", 0x8754A793D0916731ull},
 };
-constexpr uint64_t GOLDEN_OVERALL = 0x3DC8CFBEF9F16E39ull;
+constexpr uint64_t GOLDEN_OVERALL = 0x5F5AA854404D7BEFull;
 
 std::string Hex(uint64_t v)
 {

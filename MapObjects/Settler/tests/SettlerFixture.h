@@ -208,6 +208,9 @@ protected:
     {
         m_pClock = std::make_unique<CGameInfoRecord>();
         CGameWorld::Create({}, m_pClock.get());
+        // The world's set-up installs the economy's sectors: these tests
+        // record what the settlers ask of them instead.
+        TServiceSlot<ISettlerEcoService>::Install(&m_Eco);
         StartPlayers();
         m_pMap = std::make_unique<CPathMap>(64, MapRows());
         BuildJobData();
