@@ -21,6 +21,8 @@ class CWarriorBehavior;
 namespace RoleKind
 {
 constexpr int CARRIER = 1;
+constexpr int DIGGER = 2;
+constexpr int BUILDER = 3;
 constexpr int SOLDIER = 7;
 constexpr int FLEE = 18;
 constexpr int THIEF = 19;

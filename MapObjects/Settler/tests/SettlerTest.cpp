@@ -93,6 +93,7 @@ TEST_F(SettlerTest, CategoryDecidesWhoCountsAndListsTheSettler)
     ASSERT_NE(sector, 0);
     const std::vector<std::string> expected = {
         "amount " + std::to_string(sector) + " 1 1",
+        "free " + std::to_string(sector) + " 1 " + std::to_string(carrier->GetId()),
         "amount " + std::to_string(sector) + " 4 1",
         "free " + std::to_string(sector) + " 4 " + std::to_string(woodcutter->GetId()),
     };
