@@ -55,16 +55,11 @@ void CNullSettlerRole::TakeJob(CSettler& settler)
     if (part == nullptr)
         return;
     CopyJobPart(settler, *part);
+    // A list this stand-in cannot work ends on the default list at the next
+    // update; a WAIT idles there.
     if (part->m_byTask == TaskCode::WAIT)
-    {
         settler.m_byActivity = Activity::IDLE;
-        settler.ScheduleUpdate(1);
-    }
-    else
-    {
-        // A list this stand-in cannot work ends at once on the default list.
-        settler.ScheduleUpdate(1);
-    }
+    settler.ScheduleUpdate(1);
 }
 
 void CNullSettlerRole::LogicUpdateJob(CSettler& settler)

@@ -8,6 +8,7 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/SettlerMgr.h"
@@ -471,6 +472,28 @@ void CSettler::FillDisplay(SGfxObjectInfo& record)
     record.m_byKind = m_byKind;
     record.m_byPlayer = uint8_t(GetPlayer());
     record.m_byHighlight = 1;
+    if (HasStateFlags(EntityFlag::DISGUISED) && GetPlayerTeam(LocalPlayer) != GetPlayerTeam(GetPlayer()))
+        ShowDisguised(record);
+}
+
+void CSettler::ShowDisguised(SGfxObjectInfo& record) const
+{
+    // Another alliance sees a settler of the territory's owner, or of its
+    // own people on land without owner.
+    const int owner = SettlerWorld::GetCellOwner(m_iPosition);
+    const int shown = owner != 0 ? owner : LocalPlayer;
+    record.m_byPlayer = uint8_t(shown);
+    if (m_wAnimation == 279 || m_wAnimation == 280)
+    {
+        const int job = owner != 0 ? 39 : 276;
+        IGfxFrameCounts& frames = Service<IGfxFrameCounts>();
+        const int own = frames.GetSettlerFrameCount(RaceOf(shown), m_wAnimation);
+        const int other = std::max(frames.GetSettlerFrameCount(RaceOf(shown), job), 1);
+        record.m_wSprite = uint16_t(job);
+        record.m_byFrame = uint8_t(std::clamp(record.m_byFrame - (own - other) / 2, 0, other - 1));
+        return;
+    }
+    record.m_wSprite = uint16_t(owner != 0 ? m_pRole->GetEntityValue() + 1 : 274);
 }
 
 template <class TSelf, class TVisitor>

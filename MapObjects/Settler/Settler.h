@@ -93,6 +93,7 @@ public:
 
 private:
     void FillDisplay(SGfxObjectInfo& record);
+    void ShowDisguised(SGfxObjectInfo& record) const;
     // Deletes the roles retired during the update that is returning.
     void FreeRetiredRoles();
     void RetireRole(std::unique_ptr<ISettlerRole> role);

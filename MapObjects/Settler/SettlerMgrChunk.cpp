@@ -25,8 +25,6 @@
 
 namespace
 {
-constexpr int TABLE_VALUES = CSettlerMgr::PLAYERS * CSettlerMgr::TYPES;
-
 bool IsStoredAlive(const IEntity* entity)
 {
     return entity != nullptr && entity->GetKind() == EntityKind::SETTLER && !entity->IsKilled() &&

@@ -50,6 +50,12 @@ SSettlerTypeInfo* GetSettlerTypeInfoForWrite(int race, int type)
     return &s_aTypes[race][type];
 }
 
+const SSearchEntry* GetSettlerSearchEntry(int race, int type, int index)
+{
+    const std::vector<SSearchEntry>& entries = GetSettlerTypeInfo(race, type).m_Search;
+    return index >= 0 && std::size_t(index) < entries.size() ? &entries[std::size_t(index)] : nullptr;
+}
+
 void ClearSettlerTypeTable()
 {
     for (auto& race : s_aTypes)

@@ -57,6 +57,8 @@ uint8_t GetSettlerCategory(int type);
 // 0..60.
 const SSettlerTypeInfo& GetSettlerTypeInfo(int race, int type);
 SSettlerTypeInfo* GetSettlerTypeInfoForWrite(int race, int type);
+// Search entry `index` of (race, type), null past the type's list.
+const SSearchEntry* GetSettlerSearchEntry(int race, int type, int index);
 // Every record back to zero.
 void ClearSettlerTypeTable();
 

@@ -203,3 +203,38 @@ TEST_F(RoleTest, DisguiseHoldsOnlyWhereNoHostileSoldierStands)
     EXPECT_EQ(thief->GetStateFlags() & SettlerFlag::UNDISGUISED, SettlerFlag::UNDISGUISED);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(RoleTest, ADisguisedThiefIsDrawnAsOneOfTheViewersOwn)
+{
+    const int32_t alliances[PLAYER_TABLE_SIZE] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    SetPlayerAlliances(alliances);
+    CSettler* thief = Create(30, 3, 1, 48);  // land without owner
+    GiveProbe(thief);
+    thief->m_wAnimation = 121;
+    ISelectableSettlerRole::Disguise(*thief);
+    LocalPlayer = 2;
+    const SGfxObjectInfo* shown = thief->GetDrawInfo();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_wSprite, 274);
+    EXPECT_EQ(shown->m_byPlayer, 2);
+    // The thief's own alliance sees it as it is.
+    LocalPlayer = 1;
+    shown = thief->GetDrawInfo();
+    EXPECT_EQ(shown->m_wSprite, 121);
+    EXPECT_EQ(shown->m_byPlayer, 1);
+    // On player 1's land another alliance sees one of player 1's.
+    CSettler* inside = Create(5, 3, 1, 48);
+    GiveProbe(inside);
+    inside->m_wAnimation = 279;
+    inside->m_byFrame = 13;
+    ISelectableSettlerRole::Disguise(*inside);
+    LocalPlayer = 2;
+    shown = inside->GetDrawInfo();
+    EXPECT_EQ(shown->m_wSprite, 39);
+    EXPECT_EQ(shown->m_byPlayer, 1);
+    // Animation 279 has 10 frames, 39 has 12: frame 13 - (10 - 12) / 2 = 14, kept to 11.
+    EXPECT_EQ(shown->m_byFrame, 11);
+}
+}  // namespace

@@ -367,3 +367,44 @@ TEST_F(SettlerMgrTest, FutureEventsReachTheManagerThroughItsService)
     EXPECT_EQ(&Service<ISettlerMgrService>(), &ISettlerMgrService::Null());
 }
 }  // namespace
+
+namespace
+{
+// A building as the settler code sees one: an entity of kind 8.
+class CBuildingProbe final : public IAnimatedEntity
+{
+public:
+    CBuildingProbe(int id, int player) : IAnimatedEntity(id)
+    {
+        m_byKind = EntityKind::BUILDING;
+        SetPlayerAndRace(player, 0);
+    }
+    SGfxObjectInfo* GetDrawInfo() override { return nullptr; }
+    void LogicUpdate() override {}
+    void UnlinkEntity(int id) override { m_Unlinked.push_back(id); }
+    std::vector<int> m_Unlinked;
+};
+
+TEST_F(SettlerMgrTest, AssignNearestFreeSettlerTakesTheFirstOfEqualOnesBelowTheDistance)
+{
+    auto* building = new CBuildingProbe(m_pObjects->GetFreeEntityId(), 1);
+    m_Buildings.m_iFlag = int32_t(PackMapPos(8, 4));
+    const int west = m_pSettlers->CreateSettler(6, 4, 1, 46, 0);
+    const int east = m_pSettlers->CreateSettler(10, 4, 1, 46, 0);
+    for (int id : {west, east})
+        Settler(id)->SetStateFlags(EntityFlag::BOX_SELECTABLE);
+    // Both stand 2 cells away; the distance must be below the maximum.
+    EXPECT_EQ(m_pSettlers->AssignNearestFreeSettler(building->GetId(), 46, 2), 0);
+    EXPECT_EQ(m_pSettlers->AssignNearestFreeSettler(building->GetId(), 46, 3), east);  // listed last, met first
+    EXPECT_FALSE(Settler(east)->HasStateFlags(EntityFlag::BOX_SELECTABLE));
+    ASSERT_EQ(m_Buildings.m_Log.size(), 1u);
+    EXPECT_EQ(m_Buildings.m_Log[0], "inhabitant " + std::to_string(building->GetId()) + " " + std::to_string(east));
+    ASSERT_EQ(Settler(east)->GetEvents().size(), 1u);
+    EXPECT_EQ(Settler(east)->GetEvents().front(), CEntityEvent(1, building->GetId()));
+    // The one taken is no longer free.
+    EXPECT_EQ(m_pSettlers->AssignNearestFreeSettler(building->GetId(), 46, 3), west);
+    EXPECT_EQ(m_pSettlers->AssignNearestFreeSettler(building->GetId(), 46, 3), 0);
+    // Not a building, or no flag: nothing.
+    EXPECT_EQ(m_pSettlers->AssignNearestFreeSettler(west, 46, 3), 0);
+}
+}  // namespace

@@ -363,3 +363,75 @@ TEST_F(SettlerTest, CarriersAreFasterOnWornPaths)
     }
 }
 }  // namespace
+
+namespace
+{
+// Player 2's island in a lake: no land of player 1 can be reached from it.
+class IslandTest : public SettlerTest
+{
+protected:
+    std::vector<std::string> MapRows() const override
+    {
+        std::vector<std::string> rows(40, std::string(64, '.'));
+        for (int y = 0; y < 6; ++y)
+            rows[size_t(y)].replace(0, 16, std::string(16, '1'));
+        for (int y = 20; y < 36; ++y)
+            rows[size_t(y)].replace(20, 24, std::string(24, '~'));
+        for (int y = 24; y < 32; ++y)
+            rows[size_t(y)].replace(26, 12, std::string(12, '2'));
+        return rows;
+    }
+};
+
+TEST_F(IslandTest, AWorkerOnAnIslandOfForeignLandWandersFourTimesAndDies)
+{
+    CSettler* s = Create(30, 27, 1, 4);
+    ASSERT_TRUE(s->GetRole()->Release(*s, -1));
+    const int id = s->GetId();
+    int walks = 0;
+    int32_t target = 0;
+    for (int tick = 0; tick < 4000 && SettlerWorld::LookUpSettler(id) != nullptr; ++tick)
+    {
+        Ticks(1);
+        const CSettler* alive = SettlerWorld::LookUpSettler(id);
+        if (alive == nullptr)
+            break;
+        ASSERT_EQ(SettlerWorld::GetCellOwner(alive->GetPosition()), 2);
+        const int32_t walkTarget = alive->GetWalker() ? alive->GetWalker()->GetTarget() : 0;
+        if (walkTarget != target && walkTarget > 0)
+            ++walks;
+        target = walkTarget;
+    }
+    EXPECT_EQ(SettlerWorld::LookUpSettler(id), nullptr);
+    EXPECT_LE(walks, 4);
+    EXPECT_GE(walks, 1);
+    EXPECT_EQ(m_pSettlers->GetAliveCount(), 0);
+    // A fleeing worker dies visibly.
+    ASSERT_FALSE(m_Session.m_Log.empty());
+    EXPECT_EQ(m_Session.m_Log.back().rfind("die ", 0), 0u);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(SettlerTest, TypeListsAreReadOnlyWithinTheirLength)
+{
+    CSettler* carrier = Create(5, 5, 1, 1);
+    const std::vector<uint8_t>& lists = GetSettlerTypeInfo(0, 1).m_AnimLists;
+    ASSERT_EQ(lists.size(), 4u);
+    carrier->StartTypeJobList(1);
+    EXPECT_EQ(carrier->GetJobList(), g_pJobInfoMgr->GetJobList(0, lists[1]));
+    EXPECT_EQ(carrier->m_iJobValue, lists[1]);
+    // Past the list and before it: the default list.
+    carrier->StartTypeJobList(4);
+    EXPECT_EQ(carrier->GetJobList(), g_pJobInfoMgr->GetJobList(0, 1));
+    carrier->StartTypeJobList(-1);
+    EXPECT_EQ(carrier->m_iJobValue, 1);
+    // Search entries likewise.
+    ASSERT_NE(GetSettlerSearchEntry(0, 7, 2), nullptr);
+    EXPECT_EQ(GetSettlerSearchEntry(0, 7, 2)->m_bySearchType, 2);  // SEARCH_GRAIN_SEED_POS
+    EXPECT_EQ(GetSettlerSearchEntry(0, 7, 3), nullptr);
+    EXPECT_EQ(GetSettlerSearchEntry(0, 7, -1), nullptr);
+    EXPECT_EQ(GetSettlerSearchEntry(0, 63, 0), nullptr);
+}
+}  // namespace
