@@ -103,7 +103,9 @@ TEST_F(DiggerRoleTest, LevelsTheCellsOfItsTableEntryAndEndsTheDiggingOnce)
         for (int x = 0; x < 64; ++x)
         {
             if (x != 9 || y != 4)
+            {
                 ASSERT_EQ(Height(x, y), 10) << x << " " << y;
+            }
         }
     }
 }
@@ -152,9 +154,10 @@ TEST_F(DiggerRoleTest, SlotPlayerAndOffsetsOutsideTheTableReadNothing)
         m_pSettlers->KillSettler(s->GetId());
         Ticks(1);
     }
-    // A digger working 20 cells from its site reads no entry for its cell.
+    // A digger working 22 cells from its site reads no entry for its cell.
     m_Sites.m_iSlot = 0;
-    CSettler* far = Create(28, 4, 1, 2);
+    m_pSite->SetPosition(Pos(25, 4));
+    CSettler* far = Create(3, 4, 1, 2);
     far->GetRole()->SetHomeBuilding(m_pSite->GetId());
     m_Sites.m_iTableReads = 0;
     far->SetOwnJobList(m_pJobs->GetJobList(0, CDiggerRole::LIST_DIG), 1);
@@ -162,7 +165,10 @@ TEST_F(DiggerRoleTest, SlotPlayerAndOffsetsOutsideTheTableReadNothing)
     // Only the scan for a new cell read the table, inside it (the recording
     // checks every index).
     EXPECT_GT(m_Sites.m_iTableReads, 0);
-    EXPECT_EQ(dynamic_cast<CDiggerRole*>(far->GetRole())->GetTargetHeight(), 12);
+    auto* role = dynamic_cast<CDiggerRole*>(far->GetRole());
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(role->GetTargetHeight(), 12);
+    EXPECT_EQ(role->GetTargetPosition(), Pos(26, 4));
 }
 
 TEST_F(DiggerRoleTest, StoredFormRoundTripsAndRefusesOtherVersions)
