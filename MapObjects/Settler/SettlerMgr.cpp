@@ -10,6 +10,8 @@
 #include "MapObjects/Settler/CarrierRole.h"
 #include "MapObjects/Settler/DiggerRole.h"
 #include "MapObjects/Settler/DoorRole.h"
+#include "MapObjects/Settler/HouseWorkerRole.h"
+#include "MapObjects/Settler/HunterRole.h"
 #include "MapObjects/Settler/FleeRole.h"
 #include "MapObjects/Settler/NullSettlerRole.h"
 #include "MapObjects/Settler/Settler.h"
@@ -44,7 +46,7 @@ void TraceNullRoleOnce(int kind, int type)
 
 bool IsLaterRoleKind(int kind)
 {
-    return (kind >= 4 && kind <= 5) || (kind >= 7 && kind <= 17) || kind == 19 || kind == 20 ||
+    return kind == 5 || kind == 7 || (kind >= 9 && kind <= 17) || kind == 19 || kind == 20 ||
            kind == RoleKind::SQUAD_LEADER;
 }
 
@@ -103,6 +105,8 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
     case RoleKind::CARRIER: return std::make_unique<CCarrierRole>();
     case RoleKind::DIGGER: return std::make_unique<CDiggerRole>();
     case RoleKind::BUILDER: return std::make_unique<CBuilderRole>();
+    case RoleKind::HOUSE_WORKER: return std::make_unique<CHouseWorkerRole>();
+    case RoleKind::HUNTER: return std::make_unique<CHunterRole>();
     default: break;
     }
     if (IsLaterRoleKind(kind))
@@ -117,7 +121,8 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
 std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int roleKind)
 {
     if (roleKind == RoleKind::FLEE || roleKind == RoleKind::DOOR || roleKind == RoleKind::CARRIER ||
-        roleKind == RoleKind::DIGGER || roleKind == RoleKind::BUILDER)
+        roleKind == RoleKind::DIGGER || roleKind == RoleKind::BUILDER || roleKind == RoleKind::HOUSE_WORKER ||
+        roleKind == RoleKind::HUNTER)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
         ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());

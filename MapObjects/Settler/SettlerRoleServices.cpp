@@ -9,6 +9,8 @@ class CNullSettlerSiteService final : public ISettlerSiteService
 public:
     int GetBuildingRoleKind(int) override { return Nothing(NO_ROLE); }
     int32_t GetDoorPosition(int) override { return Nothing(0); }
+    int GetPileForGood(int, int) override { return Nothing(0); }
+    int GetCurrentProduct(int) override { return Nothing(0); }
     void OnWorkerArrived(int, int) override { m_Trace.Once(); }
     bool HasBuildingMaterial(int) override { return Nothing(0) != 0; }
     void AddBuildProgress(int, int) override { m_Trace.Once(); }
@@ -56,9 +58,21 @@ public:
     void ReceiveLoad(int, int, int) override { m_Trace.Once(); }
     void AddPassenger(int, int) override { m_Trace.Once(); }
     void OnPassengerArrived(int, int) override { m_Trace.Once(); }
+    void AddConstructionGood(int, int) override { m_Trace.Once(); }
 
 private:
     CNullServiceTrace m_Trace{"vehicle cargo service"};
+};
+
+class CNullSettlerStockService final : public ISettlerStockService
+{
+public:
+    void AddGoods(int, int) override { m_Trace.Once(); }
+    void TakeGoods(int, int) override { m_Trace.Once(); }
+    void CreateProjectile(int, int, int, int, int, int) override { m_Trace.Once(); }
+
+private:
+    CNullServiceTrace m_Trace{"pile stock service"};
 };
 
 class CNullSettlerStatisticService final : public ISettlerStatisticService
@@ -86,6 +100,12 @@ ISettlerSectorService& ISettlerSectorService::Null()
 ISettlerCargoService& ISettlerCargoService::Null()
 {
     static CNullSettlerCargoService s_Null;
+    return s_Null;
+}
+
+ISettlerStockService& ISettlerStockService::Null()
+{
+    static CNullSettlerStockService s_Null;
     return s_Null;
 }
 

@@ -20,6 +20,10 @@ public:
     virtual int32_t GetDoorPosition(int buildingId) = 0;
     // Role slot 19: a worker linked to the building has arrived there.
     virtual void OnWorkerArrived(int buildingId, int settlerId) = 0;
+    // The building's pile that takes or gives the good, 0 for none.
+    virtual int GetPileForGood(int buildingId, int good) = 0;
+    // The good the building makes at the moment, 0 for none.
+    virtual int GetCurrentProduct(int buildingId) = 0;
     // The site: one of its material piles has more goods lying than reserved.
     virtual bool HasBuildingMaterial(int siteId) = 0;
     virtual void AddBuildProgress(int siteId, int units) = 0;
@@ -67,7 +71,21 @@ public:
     virtual void ReceiveLoad(int vehicleId, int good, int amount) = 0;
     virtual void AddPassenger(int vehicleId, int settlerId) = 0;
     virtual void OnPassengerArrived(int vehicleId, int settlerId) = 0;
+    // One unit of a construction good delivered to a vehicle being built.
+    virtual void AddConstructionGood(int vehicleId, int good) = 0;
     static ISettlerCargoService& Null();
+};
+
+// The goods lying on a pile, and the projectiles the hunters shoot.
+class ISettlerStockService
+{
+public:
+    virtual ~ISettlerStockService() = default;
+    virtual void AddGoods(int pileId, int amount) = 0;
+    virtual void TakeGoods(int pileId, int amount) = 0;
+    // CEffects::CreateProjectile from cell to cell after `delay` ticks.
+    virtual void CreateProjectile(int type, int fromX, int fromY, int toX, int toY, int delay) = 0;
+    static ISettlerStockService& Null();
 };
 
 // The statistics' count of settlers made.

@@ -8,7 +8,7 @@
 namespace
 {
 constexpr int LOG = 22;
-constexpr int SHOVEL = 10;
+constexpr int SHOVEL = 31;
 constexpr uint8_t GET_GOOD = 22;
 constexpr uint8_t PUT_GOOD = 21;
 

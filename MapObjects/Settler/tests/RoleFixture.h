@@ -40,6 +40,8 @@ public:
     CRecordingSites() : m_Table(size_t(9 * 30 * 1025)) {}
     int GetBuildingRoleKind(int) override { return m_iRoleKind; }
     int32_t GetDoorPosition(int) override { return m_iDoor; }
+    int GetPileForGood(int, int good) override { return m_aiPileForGood[good & 63]; }
+    int GetCurrentProduct(int) override { return m_iProduct; }
     void OnWorkerArrived(int building, int settler) override { Log("arrived", building, settler); }
     bool HasBuildingMaterial(int) override { return m_iMaterial-- > 0; }
     void AddBuildProgress(int site, int units) override
@@ -76,6 +78,8 @@ public:
         return m_Table[size_t((slot + 30 * player) * 1025 + (dx + 15) * 32 + dy + 15)];
     }
 
+    int m_aiPileForGood[64] = {};
+    int m_iProduct = 0;
     int m_iRoleKind = SITE_ROLE;
     int32_t m_iDoor = 0;
     int m_iMaterial = 0;
@@ -120,6 +124,7 @@ public:
     void ReceiveLoad(int v, int good, int n) override { Log("load", v, good, n); }
     void AddPassenger(int v, int id) override { Log("passenger", v, id, 0); }
     void OnPassengerArrived(int v, int id) override { Log("arrived", v, id, 0); }
+    void AddConstructionGood(int v, int good) override { Log("construction", v, good, 0); }
     int32_t m_iBoarding = 0;
     std::vector<std::string> m_Log;
 
@@ -128,6 +133,19 @@ private:
     {
         m_Log.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
     }
+};
+
+class CRecordingStock final : public ISettlerStockService
+{
+public:
+    void AddGoods(int pile, int n) override { m_Log.push_back("add " + std::to_string(pile) + " " + std::to_string(n)); }
+    void TakeGoods(int pile, int n) override { m_Log.push_back("take " + std::to_string(pile) + " " + std::to_string(n)); }
+    void CreateProjectile(int type, int fx, int fy, int tx, int ty, int delay) override
+    {
+        m_Log.push_back("arrow " + std::to_string(type) + " " + std::to_string(fx) + " " + std::to_string(fy) + " " +
+                        std::to_string(tx) + " " + std::to_string(ty) + " " + std::to_string(delay));
+    }
+    std::vector<std::string> m_Log;
 };
 
 class CRecordingStatistics final : public ISettlerStatisticService
@@ -170,9 +188,11 @@ protected:
     CRecordingSectors m_Sectors;
     CRecordingCargo m_Cargo;
     CRecordingStatistics m_Statistics;
+    CRecordingStock m_Stock;
     std::vector<std::string> m_Unlinks;
     TScopedService<ISettlerSiteService> m_SitesSlot{&m_Sites};
     TScopedService<ISettlerSectorService> m_SectorsSlot{&m_Sectors};
     TScopedService<ISettlerCargoService> m_CargoSlot{&m_Cargo};
     TScopedService<ISettlerStatisticService> m_StatisticsSlot{&m_Statistics};
+    TScopedService<ISettlerStockService> m_StockSlot{&m_Stock};
 };
