@@ -27,6 +27,16 @@ public:
     SGfxObjectInfo* GetDrawInfo() override { return &m_Draw; }
     int GetGoodType() const override { return m_iGood; }
     void UnlinkEntity(int id) override { m_Log.push_back("unlink " + std::to_string(GetId()) + " " + std::to_string(id)); }
+    // An animal hit by an arrow dies (state bits 24 and 25 clear) unless it
+    // is set to survive.
+    void Damage(int amount) override
+    {
+        m_Log.push_back("damage " + std::to_string(GetId()) + " " + std::to_string(amount));
+        if (!m_bSurvives)
+            ClearStateFlags(0x3000000);
+    }
+    void ApplyWork(int amount) override { m_Log.push_back("work " + std::to_string(GetId()) + " " + std::to_string(amount)); }
+    bool m_bSurvives = false;
     int m_iGood;
 
 private:
