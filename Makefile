@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: run test setup release asan fuzz bench clean
+.PHONY: run test setup layers release asan fuzz bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -32,7 +32,13 @@ fuzz: setup $(BUILD)/fuzz/build.ninja
 run: release
 	cd $(BUILD)/release/game && ./Keystead
 
-test: release asan
+# The layer order: fails at once on an include or a target dependency from a
+# lower layer to a higher one, and proves that it would.
+layers:
+	python3 scripts/check-layers.py
+	python3 scripts/check-layers.py --self-test
+
+test: layers release asan
 	ctest --test-dir $(BUILD)/release -j $(JOBS) --output-on-failure
 	bash scripts/check-tools.sh $(BUILD)/release
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "MapObjects/IEntityAIRecord.h"
+
 struct SEntityAIInfo;
 
 // An AI object that keeps records of entities and must hear when one goes.
@@ -25,7 +27,7 @@ public:
     virtual ~CAIEntityInfoTower() = default;
 };
 
-struct SEntityAIInfo
+struct SEntityAIInfo final : public IEntityAIRecord
 {
     uint16_t m_wFirst = 0;
     // For a building: the id of the soldier the AI linked to it, 0 for none.
@@ -35,5 +37,5 @@ struct SEntityAIInfo
 
     // Tells the owner to drop the record and clears the link; frees the
     // tower record.
-    void Release();
+    void Release() override;
 };

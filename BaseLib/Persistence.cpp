@@ -3,6 +3,7 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/PersistentClassTable.h"
 
+#include <algorithm>
 #include <exception>
 #include <istream>
 #include <map>
@@ -10,18 +11,12 @@
 
 namespace
 {
-struct SDeclaration
-{
-    uint32_t* m_pIdVariable = nullptr;
-    CPersistence::TCreator m_Creator = nullptr;
-};
-
-// Program-wide registry state. Function-local statics, because classes
-// declare themselves from static initialisers in other files.
+// Program-wide registry state.
 struct SRegistry
 {
     std::map<uint32_t, CPersistence::TCreator> m_Creators;
-    std::array<SDeclaration, PERSISTENT_CLASS_NAMES.size()> m_Declarations{};
+    // The id variables of the registered list, reset with the registry.
+    std::array<uint32_t*, PERSISTENT_CLASS_NAMES.size()> m_apIdVariables{};
     uint32_t m_uNextId = 1;
     bool m_bRegistered = false;
 };
@@ -73,40 +68,41 @@ std::unique_ptr<CPersistence> CPersistence::CreateFromStream(std::istream& strea
     }
 }
 
-bool CPersistence::DeclareClass(std::string_view className, uint32_t* pIdVariable, TCreator creator)
+std::unique_ptr<CPersistence> CPersistence::CreateUnbuilt(std::istream&)
 {
-    const uint32_t id = GetPersistentClassID(className);
-    if (id == 0)
-        return false;
+    throw BadClassID();
+}
+
+bool CPersistence::RegisterClassList(std::span<const SClassEntry> classes)
+{
     SRegistry& registry = Registry();
-    registry.m_Declarations[id - 1] = {pIdVariable, creator};
     if (registry.m_bRegistered)
-        RegisterClass(pIdVariable, creator, id);
+        return true;
+    if (classes.size() != PERSISTENT_CLASS_NAMES.size())
+        return false;
+    for (size_t i = 0; i < classes.size(); ++i)
+        if (classes[i].m_Name != PERSISTENT_CLASS_NAMES[i] || !classes[i].m_Creator)
+            return false;
+    registry.m_bRegistered = true;
+    for (size_t i = 0; i < classes.size(); ++i)
+    {
+        registry.m_apIdVariables[i] = classes[i].m_pIdVariable;
+        RegisterClass(classes[i].m_pIdVariable, classes[i].m_Creator, uint32_t(i + 1));
+    }
+    registry.m_uNextId = std::max(registry.m_uNextId, uint32_t(classes.size() + 1));
     return true;
 }
 
 void CPersistence::ResetRegistry()
 {
     SRegistry& registry = Registry();
-    for (SDeclaration& declaration : registry.m_Declarations)
-        if (declaration.m_pIdVariable)
-            *declaration.m_pIdVariable = NO_CLASS_ID;
+    for (uint32_t*& idVariable : registry.m_apIdVariables)
+    {
+        if (idVariable)
+            *idVariable = NO_CLASS_ID;
+        idVariable = nullptr;
+    }
     registry.m_Creators.clear();
     registry.m_uNextId = 1;
     registry.m_bRegistered = false;
-}
-
-void RegisterPersistentClasses()
-{
-    SRegistry& registry = Registry();
-    if (registry.m_bRegistered)
-        return;
-    registry.m_bRegistered = true;
-    for (const SDeclaration& declaration : registry.m_Declarations)
-    {
-        if (declaration.m_Creator)
-            CPersistence::RegisterClass(declaration.m_pIdVariable, declaration.m_Creator, 0);
-        else
-            ++registry.m_uNextId;  // keeps the id of a class that is not built in
-    }
 }

@@ -5,15 +5,17 @@
 // build the right object from the rest of the stream.
 //
 // Class ids are handed out in a fixed registration order that is part of
-// the saved-game format (see PersistentClassTable.h). Each persistent class
-// declares its creator with DeclareClass from its own code;
-// RegisterPersistentClasses then gives every class of the table its id.
+// the saved-game format (see PersistentClassTable.h). The program registers
+// one explicit list of every class of the table, in the table's order, with
+// CreateUnbuilt standing in for each class that is not built yet; nothing
+// registers itself.
 
 #include "BaseLib/KZInvalidMapException.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string_view>
 
 class CPersistence
@@ -59,12 +61,6 @@ public:
     // registered.
     static std::unique_ptr<CPersistence> CreateFromStream(std::istream& stream);
 
-    // Declares the creator of one class of the fixed class table, from that
-    // class's own code; returns false for a name the table does not hold.
-    // A class declared after RegisterPersistentClasses ran is registered at
-    // once under its fixed id.
-    static bool DeclareClass(std::string_view className, uint32_t* pIdVariable, TCreator creator);
-
     // The creator that runs the class's loading constructor on the stream.
     template <typename T>
     static std::unique_ptr<CPersistence> Create(std::istream& stream)
@@ -72,21 +68,22 @@ public:
         return std::make_unique<T>(stream);
     }
 
-    // Declares T's creator at program start; T names itself in the table
-    // through T::CLASS_NAME and keeps its id in T::s_uClassID. Put the
-    // declaration in the class's own source file: the linker keeps it as
-    // long as anything of that file is used.
-    template <typename T>
-    struct TDeclaration
+    // The creator of a class of the table that is not built yet: its
+    // objects cannot be loaded, so it throws BadClassID.
+    static std::unique_ptr<CPersistence> CreateUnbuilt(std::istream& stream);
+
+    struct SClassEntry
     {
-        TDeclaration() { CPersistence::DeclareClass(T::CLASS_NAME, &T::s_uClassID, &CPersistence::Create<T>); }
+        std::string_view m_Name;
+        uint32_t* m_pIdVariable;  // receives the class id; null for none
+        TCreator m_Creator;
     };
+    // Registers the whole class table once per process: entry i gets id
+    // i + 1. The list must name every class of the table in its order;
+    // returns false (and registers nothing) for a list that does not. A
+    // second call with the registry filled does nothing and returns true.
+    static bool RegisterClassList(std::span<const SClassEntry> classes);
 
     // For tests that build a fresh registry: empties it and resets the counter.
     static void ResetRegistry();
 };
-
-// Registers every class of the fixed table once per process, each under
-// its fixed id; a class whose code is not part of the program keeps its id
-// reserved and unregistered, so its objects load as BadClassID.
-void RegisterPersistentClasses();

@@ -2,10 +2,13 @@
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/BoxSelectionState.h"
+#include "MapObjects/IScreenPositions.h"
+#include "MapObjects/ISelectionBox.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "logic/BoxSelection.h"
-#include "logic/PlayerTables.h"
-#include "platform/Lumenforge/ILumenforge.h"
+#include "MapObjects/PlayerTables.h"
+#include "MapObjects/SelectionCategory.h"
 
 IAnimatedEntity::IAnimatedEntity(int id)
     : IEntity(id)
@@ -116,7 +119,10 @@ bool MatchesSelectionFilter(const SBoxSelectionState& box, uint32_t category)
 
 void IAnimatedEntity::SelectIfInBox()
 {
-    SBoxSelectionState& box = g_BoxSelection;
+    SBoxSelectionState* selection = Service<ISelectionBox>().GetBox();
+    if (!selection)
+        return;
+    SBoxSelectionState& box = *selection;
     if (GetPlayer() != LocalPlayer)
         return;
     if (!HasStateFlags(EntityFlag::BOX_SELECTABLE) && m_byKind != EntityKind::BUILDING)
@@ -124,11 +130,9 @@ void IAnimatedEntity::SelectIfInBox()
     const uint32_t category = GetSelectionCategory(this);
     if (!MatchesSelectionFilter(box, category))
         return;
-    if (!g_pLumenforge)
-        return;
     int sx = 0;
     int sy = 0;
-    if (g_pLumenforge->GetScreenOffsetsByMapIndices(GetX(), GetY(), sx, sy) == ScreenResult::FAILED)
+    if (!Service<IScreenPositions>().GetScreenOffsets(GetX(), GetY(), sx, sy))
         return;
     if (sx < box.m_iLeft || sx > box.m_iRight || sy < box.m_iTop || sy > box.m_iBottom)
         return;

@@ -1,15 +1,14 @@
 #include "MapObjects/Entity.h"
 
-#include "AI/EntityAIInfo.h"
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/EntityGrid.h"
-#include "MapObjects/EntityServices.h"
+#include "MapObjects/IEntityGroups.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
 
 int g_iCurrentAttacker = 0;
-SEntityServices g_EntityServices;
 
 IEntity::IEntity(int id)
     : m_wId(static_cast<uint16_t>(id))
@@ -180,7 +179,7 @@ int IEntity::GetMapIndex() const
     return GetX() + GetY() * g_WorldManager.GetWidth();
 }
 
-void IEntity::SetAIData(std::unique_ptr<SEntityAIInfo> record)
+void IEntity::SetAIData(std::unique_ptr<IEntityAIRecord> record)
 {
     ReleaseAIData();
     m_pAIData = std::move(record);
@@ -196,8 +195,7 @@ void IEntity::ReleaseAIData()
 
 void IEntity::RemoveFromGroups()
 {
-    if (g_EntityServices.m_pRemoveFromAllGroups)
-        g_EntityServices.m_pRemoveFromAllGroups(m_wId);
+    Service<IEntityGroups>().RemoveFromAllGroups(m_wId);
 }
 
 void IEntity::RemoveFromMapIfPlaced()

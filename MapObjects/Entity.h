@@ -11,9 +11,9 @@
 
 #include "BaseLib/Persistence.h"
 #include "MapObjects/EntityTypes.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
+#include "MapObjects/IEntityAIRecord.h"
 
-struct SEntityAIInfo;
 struct SGfxObjectInfo;
 class CEntityEvent;
 class IAnimatedEntity;
@@ -67,8 +67,8 @@ public:
     virtual IMovingEntity* AsMovingEntity() { return nullptr; }
 
     int GetMapIndex() const;
-    void SetAIData(std::unique_ptr<SEntityAIInfo> record);
-    SEntityAIInfo* GetAIData() const { return m_pAIData.get(); }
+    void SetAIData(std::unique_ptr<IEntityAIRecord> record);
+    IEntityAIRecord* GetAIData() const { return m_pAIData.get(); }
     // Releases and frees the AI record.
     void ReleaseAIData();
     void RemoveFromGroups();
@@ -107,7 +107,7 @@ protected:
     uint16_t m_wId = 0;
     uint8_t m_byKind = 0;
     uint8_t m_byType = 0;
-    std::unique_ptr<SEntityAIInfo> m_pAIData;
+    std::unique_ptr<IEntityAIRecord> m_pAIData;
     uint32_t m_uStateFlags = 0;
     int32_t m_iPosition = 0;
     uint16_t m_awGridLink[2] = {GRID_NOT_LINKED, GRID_NOT_LINKED};

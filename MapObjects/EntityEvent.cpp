@@ -5,11 +5,6 @@
 
 uint32_t CEntityEvent::s_uClassID = CPersistence::NO_CLASS_ID;
 
-namespace
-{
-const CPersistence::TDeclaration<CEntityEvent> s_Declaration;
-}
-
 template <class TSelf, class TVisitor>
 void CEntityEvent::Fields(TSelf& self, TVisitor& v)
 {

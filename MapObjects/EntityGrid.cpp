@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "MapObjects/BlockInfluence.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/UnitTypes.h"
-#include "Pathing/BlockInfluence.h"
 
 SEntityGridCell g_aEntityGrid[BLOCK_ROWS][BLOCK_COLUMNS];
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 class IEntity;
 

@@ -5,11 +5,6 @@
 
 uint32_t CEntityTask::s_uClassID = CPersistence::NO_CLASS_ID;
 
-namespace
-{
-const CPersistence::TDeclaration<CEntityTask> s_Declaration;
-}
-
 template <class TSelf, class TVisitor>
 void CEntityTask::Fields(TSelf& self, TVisitor& v)
 {

@@ -19,7 +19,7 @@
 #include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldGraphics.h"
 #include "MapObjects/WorldManager.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 
 CFutureEvents* g_pFutureEvents = nullptr;
 

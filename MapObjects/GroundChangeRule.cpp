@@ -2,7 +2,7 @@
 
 #include "MapObjects/GroundTypes.h"
 #include "MapObjects/MapLayer.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 namespace
 {

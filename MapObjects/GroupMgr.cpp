@@ -11,7 +11,7 @@
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/TargetSpreader.h"
 #include "MapObjects/UnitTypes.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 #include "platform/Signalry/ISignalry.h"
 
 CGroupMgr g_cGroupMgr;

@@ -6,6 +6,8 @@
 // The null answers 1 and says so once in the trace (a game refuses to
 // start without its standard sets, so only tests meet it).
 
+#include "BaseLib/TraceOnce.h"
+
 class IGfxFrameCounts
 {
 public:
@@ -25,4 +27,22 @@ public:
     virtual int GetEffectFrameCount(int effectId) = 0;
 
     static IGfxFrameCounts& Null();
+};
+
+// The named null for a program or test without the service; it says once
+// in the trace: "no graphics sets: every frame count is 1".
+class CNullGfxFrameCounts final : public IGfxFrameCounts
+{
+public:
+    int GetSettlerFrameCount(int, int) override { return m_Trace(), 1; }
+    int GetVehicleFrameCount(int, int) override { return m_Trace(), 1; }
+    int GetAnimalFrameCount(int) override { return m_Trace(), 1; }
+    int GetBuildingFrameCount(int, int) override { return m_Trace(), 1; }
+    int GetDecoFirstSprite(int) override { return m_Trace(), 0; }
+    int GetDecoFrameCount(int) override { return m_Trace(), 1; }
+    int GetSet3FrameCount(int) override { return m_Trace(), 1; }
+    int GetEffectFrameCount(int) override { return m_Trace(), 1; }
+
+private:
+    CTraceOnce m_Trace{"no graphics sets: every frame count is 1"};
 };

@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "BaseLib/Adler32.h"
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/AnimatedEntity.h"
 #include "MapObjects/EntityGrid.h"
-#include "MapObjects/EntityServices.h"
-#include "MapObjects/Settler/Settler.h"
+#include "MapObjects/IEntityGroups.h"
+#include "MapObjects/IEntitySelection.h"
+#include "MapObjects/IKillStatistics.h"
 #include "libs/support/Tallowkit.h"
 
 CMapObjectMgr* g_pMapObjectMgr = nullptr;
@@ -44,12 +46,7 @@ SGfxObjectInfo* GetEntityDrawInfoById(int id, int)
     return entity ? entity->GetDrawInfo() : nullptr;
 }
 
-CMapObjectMgr::CMapObjectMgr()
-{
-    g_pMapObjectMgr = this;
-    for (int i = 0; i < PLACEHOLDER_COUNT; ++i)
-        new CSettler(PLACEHOLDER_SETTLER_TYPE, GetFreeEntityId());
-}
+CMapObjectMgr::CMapObjectMgr() = default;
 
 CMapObjectMgr::~CMapObjectMgr()
 {
@@ -72,8 +69,6 @@ CMapObjectMgr::~CMapObjectMgr()
     m_iUpperMark = 0;
     m_iHighestMark = 0;
     m_iSerialCounter = 1;
-    if (g_pMapObjectMgr == this)
-        g_pMapObjectMgr = nullptr;
 }
 
 int CMapObjectMgr::GetFreeEntityId()
@@ -124,29 +119,25 @@ void CMapObjectMgr::KillEntity(int id, int attackerPlayer)
     entity->SetStateFlags(EntityFlag::KILLED);
     if (entity->IsGridLinked())
         RemoveEntityFromGrid(entity);
-    if (entity->HasStateFlags(EntityFlag::SELECTED) && g_EntityServices.m_pRemoveFromSelection)
-        g_EntityServices.m_pRemoveFromSelection(id);
-    if (entity->GetGroupMask() != 0 && g_EntityServices.m_pRemoveFromAllGroups)
-        g_EntityServices.m_pRemoveFromAllGroups(id);
+    if (entity->HasStateFlags(EntityFlag::SELECTED))
+        Service<IEntitySelection>().RemoveFromSelection(id);
+    if (entity->GetGroupMask() != 0)
+        Service<IEntityGroups>().RemoveFromAllGroups(id);
     if (attackerPlayer > 0)
     {
-        const SEntityServices& s = g_EntityServices;
+        IKillStatistics& statistics = Service<IKillStatistics>();
         const int type = entity->GetType();
         const int owner = entity->GetPlayer();
         const uint8_t kind = entity->GetKind();
         if (kind == EntityKind::SETTLER && type <= LAST_SETTLER_TYPE_COUNTED)
         {
-            if (s.m_pAddSettlerKill)
-                s.m_pAddSettlerKill(attackerPlayer, type);
-            if (s.m_pAddSettlerLoss)
-                s.m_pAddSettlerLoss(owner, type);
+            statistics.AddSettlerKill(attackerPlayer, type);
+            statistics.AddSettlerLoss(owner, type);
         }
         else if (kind == EntityKind::VEHICLE || kind == EntityKind::SHIP)
         {
-            if (s.m_pAddVehicleKill)
-                s.m_pAddVehicleKill(attackerPlayer, type);
-            if (s.m_pAddVehicleLoss)
-                s.m_pAddVehicleLoss(owner, type);
+            statistics.AddVehicleKill(attackerPlayer, type);
+            statistics.AddVehicleLoss(owner, type);
         }
     }
     entity->ReleaseAIData();

@@ -6,19 +6,19 @@
 // a running Adler-32, the sync value that the machines of a network game
 // compare. Saved as chunk 170.
 //
-// One instance per running game: constructing it makes it the global
-// g_pMapObjectMgr (the entity constructors register there) and creates the
-// six placeholder settlers on ids 1 to 6; destroying it deletes every
-// entity and clears the global.
+// One instance per running game, made and deleted by the world's life
+// cycle (logic/GameWorld.h), which holds it in g_pMapObjectMgr (the entity
+// constructors register there) and gives it the six placeholder settlers on
+// ids 1 to 6; destroying it deletes every entity.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 
-#include "libs/support/VHException.h"
 #include "MapObjects/EntityTypes.h"
 #include "MapObjects/UnitTypes.h"
+#include "libs/support/VHException.h"
 
 class IEntity;
 class IAnimatedEntity;

@@ -2,7 +2,9 @@
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
-#include "Pathing/WalkingBase.h"
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/IWalkingLoader.h"
+#include "MapObjects/Walking.h"
 
 IMovingEntity::IMovingEntity(int id)
     : IAnimatedEntity(id)
@@ -30,7 +32,7 @@ void IMovingEntity::VisitWalker(CFieldWriter& v) const
 
 void IMovingEntity::VisitWalker(CFieldReader& v)
 {
-    std::unique_ptr<CWalkingBase> walker = LoadWalking(v.GetStream());
+    std::unique_ptr<CWalking> walker = Service<IWalkingLoader>().LoadWalking(v.GetStream());
     if (!walker)
         throw CKZInvalidMapException();
     m_pWalker = walker.release();

@@ -1,6 +1,6 @@
 #include "MapObjects/SpiralTable.h"
 
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 namespace
 {

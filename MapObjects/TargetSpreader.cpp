@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/ITiling.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/Tiling.h"
 
 namespace
 {
@@ -16,10 +17,11 @@ int32_t Pack(int x, int y)
 
 int CTargetSpreader::SectorOf(int x, int y, int mode)
 {
-    if (!g_WorldManager.HasLayers() || !g_WorldManager.IsInside(x, y) || !g_Tiling.IsInitialised())
+    const ITiling& tiling = Service<ITiling>();
+    if (!g_WorldManager.HasLayers() || !g_WorldManager.IsInside(x, y) || !tiling.IsBuilt())
         return 0;
     const int cell = g_WorldManager.GetCellIndex(x, y);
-    return (mode & MODE_WATER) != 0 ? g_Tiling.GetClearanceSector(cell) : g_Tiling.GetWalkSector(cell);
+    return (mode & MODE_WATER) != 0 ? tiling.GetCellClearanceSector(cell) : tiling.GetCellWalkSector(cell);
 }
 
 void CTargetSpreader::Begin(int x, int y, int unitCount, int mode, int32_t unitPosition)

@@ -2,11 +2,12 @@
 
 #include <new>
 
+#include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/Entity.h"
+#include "MapObjects/GridGeometry.h"
+#include "MapObjects/ITiling.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "Pathing/GridGeometry.h"
-#include "Pathing/Tiling.h"
 
 CWorldManager g_WorldManager;
 
@@ -122,7 +123,7 @@ int CWorldManager::GetCellOwner(int cell) const
     const uint16_t id = (*m_pTileLayer)[size_t(cell)];
     if (id <= 8)
         return id;
-    return g_Tiling.IsTile(id) ? CTiles::GetOwner(g_Tiling.GetTile(id).m_uKind) : 0;
+    return Service<ITiling>().GetTileOwner(id);
 }
 
 namespace

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "MapObjects/GridGeometry.h"
 #include "MapObjects/MapLayer.h"
 #include "MapObjects/SparseMap.h"
-#include "Pathing/GridGeometry.h"
 
 namespace KZ { class CMapFile; }
 class CLayerChunkReader;

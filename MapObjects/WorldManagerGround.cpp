@@ -1,11 +1,12 @@
 // Ground rules of the world manager: worn paths, regrowth, ground changes,
 // piles and military marks.
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/GroundTypes.h"
+#include "MapObjects/ITiling.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldGraphics.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/ITiling.h"
 
 namespace
 {
@@ -94,11 +95,11 @@ void CWorldManager::SetGroundTypeAndRetile(int cell, uint8_t type)
     const int y = cell / m_iWidth;
     if (GroundType::GetProperty(type) & GroundType::BLOCKS)
     {
-        g_pTiling->BlockCell(x, y);
+        Service<ITiling>().BlockCell(x, y);
     }
     else
     {
-        g_pTiling->UnblockCell(x, y);
+        Service<ITiling>().UnblockCell(x, y);
         m_pWalkCountLayer->SetMoveCost(size_t(cell), MoveCost::NORMAL);
     }
 }

@@ -7,16 +7,16 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/ChunkHold.h"
+#include "MapObjects/GameType.h"
 #include "MapObjects/GroundTypes.h"
 #include "MapObjects/IDecoObjectCreator.h"
+#include "MapObjects/ITiling.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/ITiling.h"
-#include "logic/GameType.h"
 
 void CWorldManager::InitTiling(bool fromMapFile)
 {
     m_pTilingWorkLayer->Clear();
-    g_pTiling->Init(m_iWidth, m_pRenderLayer->GetCells(), m_pFlagLayer->GetCells(), m_pTileLayer->GetCells(),
+    Service<ITiling>().Init(m_iWidth, m_pRenderLayer->GetCells(), m_pFlagLayer->GetCells(), m_pTileLayer->GetCells(),
                     m_pTilingWorkLayer->GetCells(), m_pTilingScratchLayer->GetCells(), fromMapFile);
 }
 

@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "MapObjects/GridGeometry.h"
+#include "MapObjects/ITiling.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
-#include "Pathing/ITiling.h"
 
 namespace
 {
@@ -129,6 +130,6 @@ void CWorldManager::RecalcTerritoryAround(int x, int y)
         }
         SetFlag(cell, CellFlag::MILITARY);
         if ((owner == 0 || c.m_abyValue[owner] == 0) && owner != strongest)
-            g_pTiling->SetCellOwner(cx, cy, strongest);
+            Service<ITiling>().SetCellOwner(cx, cy, strongest);
     }
 }

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "MapObjects/BlockInfluence.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "Pathing/BlockInfluence.h"
 #include "Pathing/BlockList.h"
 
 // Calls f(entity) for every entity of the list kind in the blocks until f

@@ -9,7 +9,6 @@
 #include "Pathing/Tiling.h"
 
 CFogging g_Fogging;
-IFogging* g_pFogging = &g_Fogging;
 
 namespace
 {

@@ -1,7 +1,10 @@
 #pragma once
-// The fog of war as the tiling, the logic and the scripts call it.
+// The fog of war as the tiling, the logic and the scripts call it, through
+// Service<IFogging>() while a world exists.
 
 #include <cstdint>
+
+#include "BaseLib/TraceOnce.h"
 
 struct T_GFX_MAP_ELEMENT;
 class IKZChunk;
@@ -28,6 +31,32 @@ public:
     virtual int GetSightLevel(int cell) const = 0;
     virtual int GetShownBeforeLevel(int cell) const = 0;
     virtual int GetShownLevel(int cell) const = 0;
+
+    // No fog of war: nothing is seen, every level is 0.
+    static IFogging& Null();
 };
 
-extern IFogging* g_pFogging;
+// The named null for a program or test without the service; it says once
+// in the trace: "no fog of war: nothing is seen, every level is 0".
+class CNullFogging final : public IFogging
+{
+public:
+    void Load(IKZChunk&) override { m_Trace(); }
+    void Save(IKZChunk&) override { m_Trace(); }
+    void Init(T_GFX_MAP_ELEMENT*, uint8_t*, int, const uint8_t*) override { m_Trace(); }
+    void Done() override { m_Trace(); }
+    void Rebuild() override { m_Trace(); }
+    void Tick() override { m_Trace(); }
+    void RevealAll(bool) override { m_Trace(); }
+    void OnCellOwnerChanged(int, int, int) override { m_Trace(); }
+    bool IsVisible(int, int) const override { return m_Trace(), false; }
+    void EnableLandExploredCheck(uint8_t) override { m_Trace(); }
+    bool IsAlmostAllLandExplored() const override { return m_Trace(), false; }
+    int GetBaseLevel(int) const override { return m_Trace(), 0; }
+    int GetSightLevel(int) const override { return m_Trace(), 0; }
+    int GetShownBeforeLevel(int) const override { return m_Trace(), 0; }
+    int GetShownLevel(int) const override { return m_Trace(), 0; }
+
+private:
+    CTraceOnce m_Trace{"no fog of war: nothing is seen, every level is 0"};
+};

@@ -2,7 +2,7 @@
 
 #include "MapObjects/Entity.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 const CMapObjectSight g_MapObjectSight;
 

@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
+#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/MovingEntity.h"
 #include "Pathing/BlockScan.h"
 #include "Pathing/WalkingBase.h"
-#include "logic/GameInfoRecord.h"
 
 int GetPackedDistance(int32_t a, int32_t b)
 {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "Pathing/GridGeometry.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/GridGeometry.h"
+#include "MapObjects/PlayerTables.h"
 
 class CWalkingBase;
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "MapObjects/GridGeometry.h"
 #include "MapObjects/GroundTypes.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
 
 CShipOccupancyGrid g_ShipGrid;
 

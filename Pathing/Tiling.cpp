@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/GroundTypes.h"
+#include "MapObjects/SpiralTable.h"
+#include "Pathing/IEcoSectorListener.h"
 #include "Pathing/IFogging.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/TilingReport.h"
-#include "economy/ESMgr.h"
 
 namespace
 {
@@ -24,7 +26,6 @@ inline bool Equal4(const uint16_t* a, const uint16_t* b)
 }  // namespace
 
 CTiling g_Tiling;
-ITiling* g_pTiling = &g_Tiling;
 
 CTiling::CTiling()
 {
@@ -56,6 +57,11 @@ int CTiling::GetCellOwner(int cell) const
     return id < TILE_COUNT && IsTile(id) ? GetOwner(m_aTiles[id].m_uKind) : 0;
 }
 
+int CTiling::GetTileOwner(uint16_t tileId) const
+{
+    return IsTile(tileId) ? GetOwner(GetTile(tileId).m_uKind) : 0;
+}
+
 uint16_t CTiling::GetWalkSector(int cell) const
 {
     const uint16_t id = RealTileAt(m_pLandMap, cell);
@@ -78,8 +84,7 @@ void CTiling::Done()
 {
     if (!m_bInitialised)
         return;
-    if (g_pFogging)
-        g_pFogging->Done();
+    Service<IFogging>().Done();
     g_ShipGrid.DoneShipGrid();
     m_pLandMap = nullptr;
     m_pClearanceMap = nullptr;
@@ -91,8 +96,7 @@ void CTiling::Tick()
 {
     if (m_bInitialised)
         CompactLinks(16);
-    if (g_pFogging)
-        g_pFogging->Tick();
+    Service<IFogging>().Tick();
 }
 
 void CTiling::Init(int width, T_GFX_MAP_ELEMENT* render, uint8_t* flags, uint16_t* landMap, uint16_t* clearanceMap,
@@ -131,8 +135,7 @@ void CTiling::Init(int width, T_GFX_MAP_ELEMENT* render, uint8_t* flags, uint16_
         flag[width - 1] |= 0x01;
     }
 
-    if (g_pFogging)
-        g_pFogging->Init(render, scratch, width, flags);
+    Service<IFogging>().Init(render, scratch, width, flags);
     g_ShipGrid.InitShipGrid(clearanceMap, width, render, flags);
 
     ResetTiles(EMPTY_LIST);
@@ -339,7 +342,7 @@ void CTiling::BuildSectors(bool notifyEconomy)
         const int owner = GetOwner(tile.m_uKind);
         if (!IsTile(uint32_t(id)) || owner == 0 || EcoSector(tile.m_uSector))
             continue;
-        const int sector = notifyEconomy ? g_ESMgr.CreateSectorFor(owner) : nextEco++;
+        const int sector = notifyEconomy ? Service<IEcoSectorListener>().CreateSectorFor(owner) : nextEco++;
         if (sector <= 0 || sector >= ECO_SECTOR_COUNT)
             continue;
         m_aiEcoSectorCells[sector] = 0;
@@ -387,7 +390,7 @@ void CTiling::CountSectorCells(bool notifyEconomy)
             lastEco = id ? EcoSector(m_aTiles[id].m_uSector) : 0;
         }
         if (lastEco)
-            g_ESMgr.OnCellSectorChanged(cell, 0, lastEco);
+            Service<IEcoSectorListener>().OnCellSectorChanged(cell, 0, lastEco);
     }
 }
 

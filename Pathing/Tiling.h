@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Pathing/ITiling.h"
+#include "MapObjects/ITiling.h"
 #include "Pathing/TilesAndLinks.h"
 #include "Pathing/TilingWorld.h"
 
@@ -42,6 +42,10 @@ public:
     int GetOwnerLandCells(int owner) const override;
     bool IsFootprintFree(int x, int y, int rows, const uint32_t* patterns, uint8_t flagMask) const override;
     void Rebuild() override;
+    int GetTileOwner(uint16_t tileId) const override;
+    bool IsBuilt() const override { return m_bInitialised; }
+    int GetCellWalkSector(int cell) const override { return GetWalkSector(cell); }
+    int GetCellClearanceSector(int cell) const override { return GetClearanceSector(cell); }
 
     bool IsInitialised() const { return m_bInitialised; }
     int GetCellOwner(int cell) const;

@@ -2,11 +2,12 @@
 // unblocked or changes owner leaves its tile and joins one again; tiles and
 // sectors that the change splits or joins are split or merged.
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/GroundTypes.h"
+#include "Pathing/IEcoSectorListener.h"
 #include "Pathing/IFogging.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/Tiling.h"
-#include "economy/ESMgr.h"
 
 #include <algorithm>
 
@@ -171,7 +172,7 @@ void CTiling::SplitEcoSector(const uint16_t* tiles, int tileCount, uint16_t sect
         if (!fresh)
             continue;
         FloodEcoSector(partStart[p], sector, fresh, true);
-        g_ESMgr.SplitSector(sector, fresh);
+        Service<IEcoSectorListener>().SplitSector(sector, fresh);
     }
 }
 
@@ -228,7 +229,7 @@ void CTiling::TakeCellFromTile(EMap which, int cell, int owner, uint16_t tile)
     {
         if (m_aiEcoSectorCells[eco] > 0)
             --m_aiEcoSectorCells[eco];
-        g_ESMgr.OnCellSectorChanged(cell, eco, 0);
+        Service<IEcoSectorListener>().OnCellSectorChanged(cell, eco, 0);
     }
 }
 
@@ -267,7 +268,7 @@ void CTiling::DeleteEmptiedTile(uint16_t tile, const SRuns& runs)
     if (eco && !ecoShared)
     {
         m_aiEcoSectorCells[eco] = -1;
-        g_ESMgr.DeleteSectorById(eco);
+        Service<IEcoSectorListener>().DeleteSectorById(eco);
     }
     DeleteTile(tile);
 }
@@ -459,7 +460,7 @@ void CTiling::JoinCellToTile(EMap which, int cell, uint32_t kind, uint16_t tile,
         {
             ++m_aiEcoSectorCells[eco];
             m_awEcoSectorTile[eco] = tile;
-            g_ESMgr.OnCellSectorChanged(cell, 0, eco);
+            Service<IEcoSectorListener>().OnCellSectorChanged(cell, 0, eco);
         }
     }
     for (int i = 0; i < runs.m_iCount; ++i)
@@ -516,8 +517,7 @@ void CTiling::AddClearanceAround(int x, int y)
 
 void CTiling::NotifyFogOwner(int x, int y, int owner)
 {
-    if (g_pFogging)
-        g_pFogging->OnCellOwnerChanged(x, y, owner);
+    Service<IFogging>().OnCellOwnerChanged(x, y, owner);
 }
 
 void CTiling::BlockCell(int x, int y)

@@ -1,9 +1,10 @@
 // Walkable and economy sectors of the tiling: allocation, floods over the
 // links, merges, and the sector queries.
 
+#include "BaseLib/ServiceSlot.h"
+#include "Pathing/IEcoSectorListener.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/TilingReport.h"
-#include "economy/ESMgr.h"
 
 #include <algorithm>
 
@@ -60,7 +61,7 @@ void CTiling::SetEcoSectorOfTile(uint16_t tile, uint16_t sector, bool report)
     }
     t.m_uSector = (t.m_uSector & 0xFFFFu) | uint32_t(sector) << 16;
     if (report)
-        ForEachCellOfTile(EMap::LAND, tile, [&](int cell) { g_ESMgr.OnCellSectorChanged(cell, old, sector); });
+        ForEachCellOfTile(EMap::LAND, tile, [&](int cell) { Service<IEcoSectorListener>().OnCellSectorChanged(cell, old, sector); });
 }
 
 // Breadth-first over the links from a start tile: every linked tile that
@@ -152,7 +153,7 @@ uint16_t CTiling::NewEcoSector(int owner, bool notifyEconomy)
     int sector = 0;
     if (notifyEconomy)
     {
-        sector = g_ESMgr.CreateSectorFor(owner);
+        sector = Service<IEcoSectorListener>().CreateSectorFor(owner);
     }
     else
     {
@@ -176,11 +177,11 @@ void CTiling::MergeEcoSectors(uint16_t first, uint16_t second)
     const uint16_t survivor = firstWins ? a : b;
     const uint16_t loser = firstWins ? b : a;
     const uint16_t loserTile = firstWins ? second : first;
-    g_ESMgr.SetMergePending(survivor, loser);
+    Service<IEcoSectorListener>().SetMergePending(survivor, loser);
     FloodEcoSector(loserTile, loser, survivor, true);
-    g_ESMgr.MergeSectors(survivor, loser);
+    Service<IEcoSectorListener>().MergeSectors(survivor, loser);
     m_aiEcoSectorCells[loser] = -1;
-    g_ESMgr.DeleteSectorById(loser);
+    Service<IEcoSectorListener>().DeleteSectorById(loser);
 }
 
 void CTiling::MergeWalkSectors(uint16_t keep, uint16_t other)

@@ -10,9 +10,9 @@
 #include <iosfwd>
 #include <memory>
 
+#include "MapObjects/Walking.h"
 #include "Pathing/AStarPath.h"
 #include "Pathing/DirPath.h"
-#include "Pathing/Walking.h"
 
 namespace WalkKind
 {

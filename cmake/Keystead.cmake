@@ -1,10 +1,13 @@
 # Helpers shared by every folder's CMakeLists.txt.
 #
-#   ks_library(<target> [SHARED] [DEPS <targets>...] [EXCLUDE <files>...])
-#       one library from every .cpp of the calling folder and its subfolders,
-#       except tests/, fuzz/ and bench/ and the files named after EXCLUDE
-#       (relative to the folder, e.g. a program's entry point). Headers are included by their path
-#       from the repository root ("BaseLib/KZMemChunk.h").
+#   ks_library(<target> [SHARED] [FLAT] [DEPS <targets>...] [EXCLUDE <files>...])
+#       one library from every .cpp of the calling folder and its subfolders
+#       (with FLAT: of the folder alone, when its subfolders are libraries of
+#       their own), except tests/, fuzz/ and bench/ and the files named after
+#       EXCLUDE (relative to the folder, e.g. a program's entry point).
+#       Headers are included by their path from the repository root
+#       ("BaseLib/KZMemChunk.h"); which folder may include which is the
+#       layer order, checked by scripts/check-layers.py.
 #   ks_tests(<target> [DEPS <targets>...])
 #       the folder's one test program <target>_tests from tests/*.cpp,
 #       registered with CTest; it runs with tests/ as its working folder
@@ -14,9 +17,14 @@
 #       fuzz/corpus/<name>/ beside the source.
 
 function(ks_library target)
-  cmake_parse_arguments(ARG "SHARED" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(ARG "SHARED;FLAT" "" "DEPS;EXCLUDE" ${ARGN})
+  if(ARG_FLAT)
+    file(GLOB sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  endif()
   list(FILTER sources EXCLUDE REGEX "/(tests|fuzz|bench)/")
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})

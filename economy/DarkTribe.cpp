@@ -5,13 +5,12 @@
 #include "MapObjects/Deco/DecoObjectTypes.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/Entity.h"
-#include "MapObjects/MapObjectMgr.h"
-
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/GridGeometry.h"
 #include "MapObjects/GroundTypes.h"
+#include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
-#include "logic/GameInfoRecord.h"
 
 CDarkTribe g_DarkTribe;
 

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-class CESMgr
+#include "Pathing/IEcoSectorListener.h"
+
+class CESMgr final : public IEcoSectorListener
 {
 public:
     static constexpr int MAX_SECTORS = 16384;  // ids 1..16383
@@ -21,12 +23,12 @@ public:
     void Reset();
 
     // A new sector for the player; 0 when the table is full.
-    int CreateSectorFor(int player);
-    void OnCellSectorChanged(int cell, int oldSector, int newSector);
-    void SetMergePending(int survivor, int loser);
-    void MergeSectors(int survivor, int loser);
-    void SplitSector(int oldSector, int newSector);
-    void DeleteSectorById(int sector);
+    int CreateSectorFor(int player) override;
+    void OnCellSectorChanged(int cell, int oldSector, int newSector) override;
+    void SetMergePending(int survivor, int loser) override;
+    void MergeSectors(int survivor, int loser) override;
+    void SplitSector(int oldSector, int newSector) override;
+    void DeleteSectorById(int sector) override;
 
     bool IsInUse(int sector) const { return IsValidId(sector) && m_aSectors[sector].m_bInUse; }
     int GetOwner(int sector) const { return IsInUse(sector) ? m_aSectors[sector].m_byOwner : 0; }

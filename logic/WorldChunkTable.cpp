@@ -6,6 +6,7 @@
 #include "BaseLib/IKZChunkObject.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
+#include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Effects/Effects.h"
@@ -76,11 +77,11 @@ class CFogChunkObject : public IKZChunkObject
 public:
     CFogChunkObject()
     {
-        if (!g_pFogging)
+        if (!TServiceSlot<IFogging>::IsInstalled())
             throw CKZInvalidMapException();
     }
-    void Load(IKZChunk& chunk) override { g_pFogging->Load(chunk); }
-    void Save(IKZChunk& chunk) override { g_pFogging->Save(chunk); }
+    void Load(IKZChunk& chunk) override { Service<IFogging>().Load(chunk); }
+    void Save(IKZChunk& chunk) override { Service<IFogging>().Save(chunk); }
 };
 
 void StoreFog(KZ::CMapFile& file)

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  make cmake ninja-build g++ clang libclang-rt-14-dev
+  make cmake ninja-build g++ clang libclang-rt-14-dev python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   liblua5.1-0-dev libpugixml-dev zlib1g-dev
 )

@@ -5,10 +5,12 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/Persistence.h"
+#include "BaseLib/PersistentClassTable.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -45,9 +47,12 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool registered = [] {
-        CPersistence::DeclareClass(CFuzzSample::CLASS_NAME, &CFuzzSample::s_uClassID, &CPersistence::Create<CFuzzSample>);
-        RegisterPersistentClasses();
-        return true;
+        std::vector<CPersistence::SClassEntry> list;
+        for (const std::string_view name : PERSISTENT_CLASS_NAMES)
+            list.push_back({name, nullptr, &CPersistence::CreateUnbuilt});
+        list[GetPersistentClassID(CFuzzSample::CLASS_NAME) - 1] = {CFuzzSample::CLASS_NAME, &CFuzzSample::s_uClassID,
+                                                                   &CPersistence::Create<CFuzzSample>};
+        return CPersistence::RegisterClassList(list);
     }();
     (void)registered;
     CPersistInStream stream(std::string(reinterpret_cast<const char*>(data), size));

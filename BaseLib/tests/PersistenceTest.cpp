@@ -9,8 +9,9 @@
 
 namespace
 {
-// Two classes of the fixed table, declared the way their own code declares
-// them. They stand in for the real classes inside this test program only.
+// Two classes of the fixed table, entered in the class list the way the
+// program's list enters its classes. They stand in for the real classes
+// inside this test program only.
 class CTestSettler : public CPersistence
 {
 public:
@@ -59,7 +60,18 @@ public:
     std::vector<uint16_t> m_aSquad = std::vector<uint16_t>(8);
 };
 
-const CPersistence::TDeclaration<CTestSettler> g_SettlerDeclaration;
+// The whole table, every class not built here as its placeholder.
+std::vector<CPersistence::SClassEntry> ClassList()
+{
+    std::vector<CPersistence::SClassEntry> list;
+    for (const std::string_view name : PERSISTENT_CLASS_NAMES)
+        list.push_back({name, nullptr, &CPersistence::CreateUnbuilt});
+    list[GetPersistentClassID(CTestSettler::CLASS_NAME) - 1] = {CTestSettler::CLASS_NAME, &CTestSettler::s_uClassID,
+                                                                &CPersistence::Create<CTestSettler>};
+    list[GetPersistentClassID(CTestSquadLeader::CLASS_NAME) - 1] = {
+        CTestSquadLeader::CLASS_NAME, &CTestSquadLeader::s_uClassID, &CPersistence::Create<CTestSquadLeader>};
+    return list;
+}
 
 class PersistenceTest : public ::testing::Test
 {
@@ -67,7 +79,7 @@ protected:
     void SetUp() override
     {
         CPersistence::ResetRegistry();
-        RegisterPersistentClasses();
+        ASSERT_TRUE(CPersistence::RegisterClassList(ClassList()));
     }
     void TearDown() override { CPersistence::ResetRegistry(); }
 };
@@ -87,18 +99,45 @@ TEST(PersistentClassTableTest, FixedIds)
         EXPECT_EQ(GetPersistentClassID(c.name), c.id) << c.name;
 }
 
-TEST_F(PersistenceTest, RegistrationGivesTheFixedIdsOnce)
+TEST_F(PersistenceTest, TheListGivesTheFixedIdsOnce)
 {
     EXPECT_EQ(CTestSettler::s_uClassID, 2u);
-    // A class declared later (its subsystem's code runs after registration)
-    // gets its fixed id at once.
-    EXPECT_TRUE(CPersistence::DeclareClass(CTestSquadLeader::CLASS_NAME, &CTestSquadLeader::s_uClassID,
-                                           &CPersistence::Create<CTestSquadLeader>));
     EXPECT_EQ(CTestSquadLeader::s_uClassID, 73u);
-    RegisterPersistentClasses();
+    // A second registration changes nothing.
+    EXPECT_TRUE(CPersistence::RegisterClassList(ClassList()));
     EXPECT_EQ(CTestSettler::s_uClassID, 2u);
-    EXPECT_FALSE(CPersistence::DeclareClass("CNotInTheTable", &CTestSquadLeader::s_uClassID,
-                                            &CPersistence::Create<CTestSquadLeader>));
+    // The next counted id lies behind the table.
+    uint32_t next = 0;
+    CPersistence::RegisterClass(&next, &CPersistence::CreateUnbuilt, 0);
+    EXPECT_EQ(next, PERSISTENT_CLASS_NAMES.size() + 1);
+}
+
+TEST_F(PersistenceTest, AListThatDiffersFromTheTableIsRefused)
+{
+    struct SCase
+    {
+        const char* name;
+        void (*damage)(std::vector<CPersistence::SClassEntry>& list);
+    };
+    const SCase cases[] = {
+        {"two classes swapped", [](auto& list) { std::swap(list[0], list[1]); }},
+        {"last class missing", [](auto& list) { list.pop_back(); }},
+        {"one class too many", [](auto& list) { list.push_back({"CExtraRole", nullptr, &CPersistence::CreateUnbuilt}); }},
+        {"class renamed", [](auto& list) { list[8].m_Name = "CDecoObjekt"; }},
+        {"creator missing", [](auto& list) { list[2].m_Creator = nullptr; }},
+    };
+    for (const SCase& c : cases)
+    {
+        CPersistence::ResetRegistry();
+        std::vector<CPersistence::SClassEntry> list = ClassList();
+        c.damage(list);
+        EXPECT_FALSE(CPersistence::RegisterClassList(list)) << c.name;
+        EXPECT_EQ(CTestSettler::s_uClassID, CPersistence::NO_CLASS_ID) << c.name;
+        std::istringstream in(" 2 1 5 \"\" ");
+        EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << c.name;
+    }
+    CPersistence::ResetRegistry();
+    EXPECT_TRUE(CPersistence::RegisterClassList(ClassList()));
 }
 
 TEST_F(PersistenceTest, ObjectsComeBackFromTheirText)

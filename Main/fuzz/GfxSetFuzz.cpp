@@ -18,18 +18,17 @@ namespace
 {
 const std::filesystem::path& Folder()
 {
-    static const std::filesystem::path s_Folder = [] {
-        std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("ks-gfx-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        return folder;
-    }();
+    static const std::filesystem::path s_Folder =
+        std::filesystem::temp_directory_path() / ("ks-gfx-fuzz-" + std::to_string(::getpid()));
     return s_Folder;
 }
 
-struct SCleanup
+// The set's files live only while one input runs: the fuzzer may end the
+// process without running static destructors.
+struct SInputFolder
 {
-    ~SCleanup()
+    SInputFolder() { std::filesystem::create_directories(Folder()); }
+    ~SInputFolder()
     {
         std::error_code ec;
         std::filesystem::remove_all(Folder(), ec);
@@ -39,11 +38,11 @@ struct SCleanup
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static SCleanup s_Cleanup;
     static CHeadlessLumenforge s_Lumenforge;
     g_pLumenforge = &s_Lumenforge;
     if (size < 1)
         return 0;
+    const SInputFolder folder;
     // Bit 0: a building set or an animal set; bit 1: mapped.
     const int set = data[0] & 1 ? 10 : 8;
     const bool mapped = (data[0] & 2) != 0;

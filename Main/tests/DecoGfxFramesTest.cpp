@@ -23,11 +23,12 @@
 #include "MapObjects/Deco/DecoObjectTypes.h"
 #include "MapObjects/Deco/IDecoObject.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
-#include "logic/GameInfoRecord.h"
+#include "logic/GameWorld.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 
 namespace
@@ -53,7 +54,6 @@ protected:
     {
         g_pLumenforge = &m_Lumenforge;
         ASSERT_TRUE(m_Manager.LoadStandardSets());
-        RegisterPersistentClasses();
         m_Symbols.AddDefines(g_aObjectDefines, OBJECT_DEFINE_COUNT);
         std::ifstream file(KS_SOURCE_DIR "/data/GameData/ObjectInfo.xml", std::ios::binary);
         std::ostringstream text;
@@ -72,10 +72,6 @@ protected:
     std::map<int, int> StartGame(const char* name)
     {
         EndGame();
-        g_pGameInfoRecord = &m_Clock;
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
-        DecoObjMgr::Get().Reset();
         KZ::CMapFile file;
         file.Open(std::string(KS_GAME_DIR "/Map/") + name, KZ::CMapFile::OPEN_READ, true);
         const std::vector<uint8_t> land = Chunk(file, WorldChunk::LANDSCAPE);
@@ -84,8 +80,11 @@ protected:
         int size = 16;
         while (size_t(size) * size_t(size) * 4 < objects.size())
             size += 16;
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(size, land.data(), land.size(), objects.data(), objects.size());
+        m_Clock = CGameInfoRecord();
+        CGameWorld::Create({}, &m_Clock);
+        m_pMgr = g_pMapObjectMgr;
+        DecoObjMgr::Get().Reset();
+        CGameWorld::BuildNewWorld(SWorldMap::FromChunks(size, land.data(), land.size(), objects.data(), objects.size()));
         std::map<int, int> cells;
         for (size_t i = 0; i < objects.size(); i += 4)
             if (objects[i])
@@ -94,13 +93,8 @@ protected:
     }
     void EndGame()
     {
-        if (!m_pMgr)
-            return;
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
-        g_pGameInfoRecord = nullptr;
+        CGameWorld::Destroy();
+        m_pMgr = nullptr;
     }
 
     CHeadlessLumenforge m_Lumenforge;
@@ -109,7 +103,7 @@ protected:
     TScopedService<IGfxFrameCounts> m_Service{&m_Counts};
     CConfigManager m_Symbols;
     CGameInfoRecord m_Clock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
 };
 
 TEST_F(DecoGfxFramesTest, SharedInstancesPerTypeFollowTheFramesOfSetFive)

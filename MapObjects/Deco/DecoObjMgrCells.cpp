@@ -4,13 +4,14 @@
 
 #include <algorithm>
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
 #include "MapObjects/Deco/IDecoObject.h"
+#include "MapObjects/ITiling.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/ITiling.h"
 
 namespace
 {
@@ -92,7 +93,7 @@ void DecoObjMgr::BlockObjectCells(int x, int y, int type)
     }
     const int blocking = CellsOfRadius(info.m_byBlockingRadius);
     ForSpiral(x, y, 0, blocking, [](int cell, int cx, int cy) {
-        g_pTiling->BlockCell(cx, cy);
+        Service<ITiling>().BlockCell(cx, cy);
         g_WorldManager.SetFlag(cell, CellFlag::DECO_RING);
     });
     ForSpiral(x, y, blocking, CellsOfRadius(info.m_byOuterRadius),
@@ -111,7 +112,7 @@ void DecoObjMgr::UnblockObjectCells(int x, int y, int type)
     }
     const int blocking = CellsOfRadius(info.m_byBlockingRadius);
     ForSpiral(x, y, 0, blocking, [](int cell, int cx, int cy) {
-        g_pTiling->UnblockCell(cx, cy);
+        Service<ITiling>().UnblockCell(cx, cy);
         g_WorldManager.ClearFlag(cell, CellFlag::DECO_RING);
     });
     ForSpiral(x, y, blocking, CellsOfRadius(info.m_byOuterRadius),

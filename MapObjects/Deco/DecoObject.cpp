@@ -5,11 +5,6 @@
 
 uint32_t CDecoObject::s_uClassID = 0;
 
-namespace
-{
-CPersistence::TDeclaration<CDecoObject> s_Declaration;
-}  // namespace
-
 void AdvancePingPongFrame(uint8_t& frame, bool& forward, uint32_t steps, int frameCount)
 {
     if (frameCount <= 1)

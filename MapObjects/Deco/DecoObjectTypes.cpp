@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 
 namespace
 {

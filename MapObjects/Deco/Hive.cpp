@@ -7,14 +7,9 @@
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 
 uint32_t CHive::s_uClassID = 0;
-
-namespace
-{
-CPersistence::TDeclaration<CHive> s_Declaration;
-}  // namespace
 
 CHive::CHive(int id, int x, int y, int type, int stage)
     : IDecoObject(id, x, y, type, false)

@@ -9,7 +9,7 @@
 #include "MapObjects/Deco/DecoObjectTypes.h"
 #include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/WorldManager.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
 namespace

@@ -4,14 +4,9 @@
 #include "BaseLib/FieldWriter.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 
 uint32_t CMushroom::s_uClassID = 0;
-
-namespace
-{
-CPersistence::TDeclaration<CMushroom> s_Declaration;
-}  // namespace
 
 CMushroom::CMushroom(int id, int x, int y, int type, int stage)
     : IDecoObject(id, x, y, type, stage != 0)

@@ -5,14 +5,9 @@
 #include "BaseLib/FieldWriter.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 
 uint32_t CPlant::s_uClassID = 0;
-
-namespace
-{
-CPersistence::TDeclaration<CPlant> s_Declaration;
-}  // namespace
 
 CPlant::CPlant(int id, int x, int y, int type, int stage, int goodType)
     : IDecoObject(id, x, y, type, stage != 0)

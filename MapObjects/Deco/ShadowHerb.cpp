@@ -8,11 +8,6 @@
 
 uint32_t CShadowHerb::s_uClassID = 0;
 
-namespace
-{
-CPersistence::TDeclaration<CShadowHerb> s_Declaration;
-}  // namespace
-
 CShadowHerb::CShadowHerb(int id, int x, int y, int type)
     : IDecoObject(id, x, y, type, false)
 {

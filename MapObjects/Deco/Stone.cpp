@@ -8,11 +8,6 @@
 
 uint32_t CStone::s_uClassID = 0;
 
-namespace
-{
-CPersistence::TDeclaration<CStone> s_Declaration;
-}  // namespace
-
 CStone::CStone(int id, int x, int y, int type, int amount)
     : IDecoObject(id, x, y, type, true)
 {

@@ -8,14 +8,9 @@
 #include "MapObjects/Effects/IEffectServices.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/IFogging.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 
 uint32_t CTree::s_uClassID = 0;
-
-namespace
-{
-CPersistence::TDeclaration<CTree> s_Declaration;
-}  // namespace
 
 CTree::CTree(int id, int x, int y, int type, int stage)
     : IDecoObject(id, x, y, type, stage != 0)
@@ -113,7 +108,7 @@ void CTree::LogicUpdate()
         NextStage();
         // The crash is heard where the local player sees the tree; the
         // sound is presentation and changes nothing the logic reads.
-        if (g_pFogging && g_pFogging->IsVisible(GetX(), GetY()))
+        if (Service<IFogging>().IsVisible(GetX(), GetY()))
             Service<IEffectServices>().PlaySoundAtPosition(SOUND_TREE_FALL, GetX(), GetY(), 0);
         return;
     case STUMP:

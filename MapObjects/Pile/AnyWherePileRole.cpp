@@ -5,11 +5,6 @@
 
 uint32_t CAnyWherePileRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
-namespace
-{
-const CPersistence::TDeclaration<CAnyWherePileRole> s_Declaration;
-}  // namespace
-
 CAnyWherePileRole::CAnyWherePileRole(std::istream& stream)
     : IPileRole(stream)
 {

@@ -6,11 +6,6 @@
 
 uint32_t CBuildingSitePileRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
-namespace
-{
-const CPersistence::TDeclaration<CBuildingSitePileRole> s_Declaration;
-}  // namespace
-
 CBuildingSitePileRole::CBuildingSitePileRole(std::istream& stream)
     : IPileRole(stream)
 {

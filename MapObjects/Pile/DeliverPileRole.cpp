@@ -7,11 +7,6 @@
 
 uint32_t CDeliverPileRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
-namespace
-{
-const CPersistence::TDeclaration<CDeliverPileRole> s_Declaration;
-}  // namespace
-
 CDeliverPileRole::CDeliverPileRole(std::istream& stream)
     : IPileRole(stream)
 {

@@ -12,8 +12,6 @@ SGfxObjectInfo CPile::s_DrawInfo;
 
 namespace
 {
-const CPersistence::TDeclaration<CPile> s_Declaration;
-
 constexpr uint32_t CONSTRUCTED_FLAGS = EntityFlag::VISIBLE | PileFlag::WORKS;
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include "MapObjects/Pile/PileRole.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 namespace
 {

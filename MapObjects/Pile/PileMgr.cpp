@@ -15,10 +15,10 @@
 #include "MapObjects/Pile/TradePileRole.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 #include "Pathing/Tiling.h"
 #include "libs/support/Tallowkit.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 PileMgr g_cPileMgr;
 

@@ -8,11 +8,6 @@
 
 uint32_t CProductionPileRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
-namespace
-{
-const CPersistence::TDeclaration<CProductionPileRole> s_Declaration;
-}  // namespace
-
 CProductionPileRole::CProductionPileRole(std::istream& stream)
     : IPileRole(stream)
 {

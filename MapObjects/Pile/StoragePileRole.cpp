@@ -4,11 +4,6 @@
 
 uint32_t CStoragePileRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
-namespace
-{
-const CPersistence::TDeclaration<CStoragePileRole> s_Declaration;
-}  // namespace
-
 CStoragePileRole::CStoragePileRole(std::istream& stream)
     : IPileRole(stream)
 {

@@ -11,11 +11,6 @@
 
 uint32_t CTradePileRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
-namespace
-{
-const CPersistence::TDeclaration<CTradePileRole> s_Declaration;
-}  // namespace
-
 template <class TSelf, class TVisitor>
 void CTradePileRole::Fields(TSelf& self, TVisitor& v)
 {

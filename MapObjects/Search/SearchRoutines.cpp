@@ -16,9 +16,9 @@
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 #include "Pathing/Tiling.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 
 namespace
 {

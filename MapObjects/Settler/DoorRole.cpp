@@ -14,11 +14,6 @@
 
 uint32_t CDoorRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
-namespace
-{
-const CPersistence::TDeclaration<CDoorRole> s_Declaration;
-}  // namespace
-
 CStaticConfigVarInt& CDoorRole::MaxTowerDoorHealth()
 {
     static CStaticConfigVarInt s_Variable("Logic", "MaxTowerDoorHealth", 50);

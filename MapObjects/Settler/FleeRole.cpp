@@ -20,7 +20,6 @@ uint32_t CFleeRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-const CPersistence::TDeclaration<CFleeRole> s_Declaration;
 constexpr int MAX_ATTEMPTS = 5;
 constexpr int RANDOM_DRAWS = 64;
 }  // namespace

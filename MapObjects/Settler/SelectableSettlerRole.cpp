@@ -14,7 +14,7 @@
 #include "MapObjects/Settler/SettlerTypeInfo.h"
 #include "MapObjects/Settler/SettlerWorld.h"
 #include "Pathing/BlockQueries.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 namespace
 {

@@ -17,17 +17,15 @@
 #include "MapObjects/Settler/SettlerWorld.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/PathServices.h"
-#include "Pathing/Walking.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/Walking.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/PlayerTables.h"
 
 uint32_t CSettler::s_uClassID = CPersistence::NO_CLASS_ID;
 SGfxObjectInfo CSettler::s_DrawInfo;
 
 namespace
 {
-const CPersistence::TDeclaration<CSettler> s_Declaration;
-
 constexpr uint32_t PLACEHOLDER_CLEARED_FLAGS = 0x100 | 0x800 | 0x2000 | 0x10000 | 0x20000;
 constexpr uint32_t BIT_DRAW_OFFSETS = 0x800;
 constexpr uint32_t BIT_BOX_SELECTABLE = 0x2000;

@@ -23,7 +23,7 @@
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/PathServices.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 CSettlerMgr* g_pSettlerMgr = nullptr;
 

@@ -21,7 +21,7 @@
 #include "MapObjects/Settler/SettlerTypeInfo.h"
 #include "MapObjects/Settler/SettlerWorld.h"
 #include "libs/support/VHFileException.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 namespace
 {

@@ -20,8 +20,8 @@
 #include "MapObjects/WorldManager.h"
 #include "Pathing/IFogging.h"
 #include "Pathing/PathServices.h"
-#include "Pathing/Walking.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/Walking.h"
+#include "MapObjects/GameInfoRecord.h"
 
 namespace
 {
@@ -232,7 +232,7 @@ void ISettlerRole::PlayJobSoundFor(const CSettler& settler, uint8_t frame)
         return;
     if (sound.m_byChance < 100 && sound.m_byChance < CSettlerMgr::LocalRandom() % 100)
         return;
-    if (g_pFogging == nullptr || !g_pFogging->IsVisible(settler.GetX(), settler.GetY()))
+    if (!Service<IFogging>().IsVisible(settler.GetX(), settler.GetY()))
         return;
     Service<ISettlerSessionService>().PlaySoundAtPosition(sound.m_iSound, settler.GetX(), settler.GetY());
 }

@@ -12,7 +12,7 @@
 
 #include "BaseLib/Persistence.h"
 #include "MapObjects/EntityTask.h"
-#include "Pathing/Walking.h"
+#include "MapObjects/Walking.h"
 
 class CEntityEvent;
 class CSettler;

@@ -12,23 +12,22 @@
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
-#include "logic/GameInfoRecord.h"
+#include "logic/GameWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CGameInfoRecord s_Clock;
-    static bool s_bReady = false;
-    if (!s_bReady)
+    // A fresh game on a blank 32 by 32 map for every input; the last one is
+    // torn down when the program ends.
+    static const struct SEnd
     {
-        RegisterPersistentClasses();
-        g_pGameInfoRecord = &s_Clock;
-        g_WorldManager.Create(32, 32);
-        s_bReady = true;
-    }
-    ResetEntityGrid();
-    auto mgr = std::make_unique<CMapObjectMgr>();
+        ~SEnd() { CGameWorld::Destroy(); }
+    } s_End;
+    static CGameInfoRecord s_Clock;
+    CGameWorld::Create(SWorldMap::Blank(32), &s_Clock);
+    CMapObjectMgr* const mgr = g_pMapObjectMgr;
     DecoObjMgr::Get().Reset();
     const int before = mgr->GetUpperMark();
     try
@@ -39,8 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         if (mgr->GetUpperMark() != before)
             std::abort();
-        mgr.reset();
-        ShutdownEntityGrid();
         return 0;
     }
     for (int t = 0; t < CMapObjectMgr::RING_SIZE; ++t)
@@ -49,7 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (IEntity* entity = mgr->GetEntity(id); entity && entity->GetKind() == EntityKind::DECORATION)
             entity->GetDrawInfo();
     DecoObjMgr::Get().StoreText();
-    mgr.reset();
-    ShutdownEntityGrid();
     return 0;
 }

@@ -5,38 +5,35 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 #include "BaseLib/KZInvalidMapException.h"
-#include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "logic/GameInfoRecord.h"
+#include "logic/GameWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CGameInfoRecord s_Clock;
-    static std::unique_ptr<CMapObjectMgr> s_pMgr;
-    if (!s_pMgr)
+    // One world for the whole run, torn down when the program ends.
+    static const struct SWorld
     {
-        g_pGameInfoRecord = &s_Clock;
-        ResetEntityGrid();
-        s_pMgr = std::make_unique<CMapObjectMgr>();
-    }
-    const uint32_t syncBefore = s_pMgr->GetSyncValue();
-    const int bucketBefore = s_pMgr->GetCurrentBucket();
+        SWorld() { CGameWorld::Create(); }
+        ~SWorld() { CGameWorld::Destroy(); }
+    } s_World;
+    CMapObjectMgr* const mgr = g_pMapObjectMgr;
+    const uint32_t syncBefore = mgr->GetSyncValue();
+    const int bucketBefore = mgr->GetCurrentBucket();
     try
     {
-        s_pMgr->LoadChunkText(reinterpret_cast<const char*>(data), size);
+        mgr->LoadChunkText(reinterpret_cast<const char*>(data), size);
     }
     catch (const CKZInvalidMapException&)
     {
-        if (s_pMgr->GetSyncValue() != syncBefore || s_pMgr->GetCurrentBucket() != bucketBefore)
+        if (mgr->GetSyncValue() != syncBefore || mgr->GetCurrentBucket() != bucketBefore)
             std::abort();
         return 0;
     }
     // What loaded must run: a tick over the loaded ring (ids without
     // entities are skipped) and a full turn for the deletions.
     for (int t = 0; t < CMapObjectMgr::RING_SIZE; ++t)
-        s_pMgr->LogicUpdate();
+        mgr->LogicUpdate();
     return 0;
 }

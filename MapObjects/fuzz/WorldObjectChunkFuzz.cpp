@@ -19,7 +19,8 @@
 #include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "economy/ESMgr.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -28,19 +29,15 @@ struct SWorld
 {
     SWorld()
     {
-        RegisterPersistentClasses();
-        g_pGameInfoRecord = &m_Clock;
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
         const CMapSource map = CMapSource::Parse("size 64\nfill ground 16\nrect owner 0 0 31 63 1\n");
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(64, land.data(), land.size(), objects.data(), objects.size());
-        CreateFutureEvents();
+        CGameWorld::Create(SWorldMap::FromChunks(64, land.data(), land.size(), objects.data(), objects.size()), &m_Clock);
+        m_pMgr = g_pMapObjectMgr;
     }
+    ~SWorld() { CGameWorld::Destroy(); }
     CGameInfoRecord m_Clock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
 };
 
 std::unique_ptr<uint8_t[]> Saved(IKZChunkObject& object, uint32_t& size)

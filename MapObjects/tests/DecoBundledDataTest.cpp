@@ -114,9 +114,8 @@ TEST_F(DecoBundledMapTest, EveryBundledMapBuildsWoodsStonesFlowersAndHives)
     for (const char* name : BUNDLED_MAPS)
     {
         SCOPED_TRACE(name);
-        m_pMgr.reset();
+        ResetWorld();
         DecoObjMgr::Get().Reset();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/") + name);
         const auto objects = map.GetObjectChunk();
         BuildWorld(objects, map.GetSize());

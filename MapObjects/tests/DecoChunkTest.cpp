@@ -15,16 +15,15 @@ class DecoChunkTest : public DecoTestFixture
 protected:
     DecoObjMgr& Mgr() { return DecoObjMgr::Get(); }
 
-    // A fresh entity table over the same layers, as a saved game's load sees it.
+    // A fresh game whose layers hold the same objects' ids, as a saved game's
+    // load sees it.
     void FreshTable()
     {
         std::vector<uint16_t> layer(size_t(SIZE * SIZE));
         for (int cell = 0; cell < SIZE * SIZE; ++cell)
             layer[size_t(cell)] = g_WorldManager.GetStaticObjectId(cell);
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
+        ResetWorld();
+        BuildWorld(std::vector<uint8_t>(size_t(SIZE * SIZE * 4), 0));
         for (int cell = 0; cell < SIZE * SIZE; ++cell)
             g_WorldManager.SetStaticObjectId(cell, layer[size_t(cell)]);
     }

@@ -392,11 +392,9 @@ TEST_F(DecoObjectTest, DrawingAtTwoViewsLeavesTheStoredDecorationsByteIdentical)
     };
     build();
     const std::vector<std::string> drawn = run(3, 2);
-    m_pMgr.reset();
+    *m_pClock = CGameInfoRecord();
+    ResetWorld();
     Mgr().Reset();
-    m_pClock = std::make_unique<CGameInfoRecord>();
-    g_pGameInfoRecord = m_pClock.get();
-    m_pMgr = std::make_unique<CMapObjectMgr>();
     BuildWorld(std::vector<uint8_t>(size_t(SIZE * SIZE * 4), 0));
     build();
     const std::vector<std::string> undrawn = run(0, 0);

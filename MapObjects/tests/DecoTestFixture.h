@@ -21,13 +21,14 @@
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/IDecoObject.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/PlayerTables.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "logic/GameWorld.h"
 
 class CTestFrameCounts final : public IGfxFrameCounts
 {
@@ -75,27 +76,27 @@ protected:
 
     void SetUp() override
     {
-        RegisterPersistentClasses();
-        ResetPlayerTables();
-        m_pClock = std::make_unique<CGameInfoRecord>();
-        g_pGameInfoRecord = m_pClock.get();
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
         const std::string info = ReadSourceFile("data/GameData/ObjectInfo.xml");
         DecoObjMgr::Get().LoadObjectInfoText(info.data(), info.size(), ObjectSymbols());
+        m_pClock = std::make_unique<CGameInfoRecord>();
+        CGameWorld::Create({}, m_pClock.get());
+        m_pMgr = g_pMapObjectMgr;
         DecoObjMgr::Get().Create();
         BuildWorld(std::vector<uint8_t>(size_t(SIZE * SIZE * 4), 0));
     }
 
     void TearDown() override
     {
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
-        g_ESMgr.Reset();
+        CGameWorld::Destroy();
+        m_pMgr = nullptr;
         DecoObjMgr::Get().Destroy();
-        g_pGameInfoRecord = nullptr;
+    }
+
+    // A fresh game on the same clock record, without a map.
+    void ResetWorld()
+    {
+        CGameWorld::Reset();
+        m_pMgr = g_pMapObjectMgr;
     }
 
     // Grass at height 20 everywhere; objects as given (4 bytes a cell).
@@ -107,8 +108,7 @@ protected:
             land[i] = 20;
             land[i + 1] = 16;
         }
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(size, land.data(), land.size(), objects.data(), objects.size());
+        CGameWorld::BuildNewWorld(SWorldMap::FromChunks(size, land.data(), land.size(), objects.data(), objects.size()));
     }
 
     void Ticks(int count)
@@ -151,5 +151,5 @@ protected:
     CTestFrameCounts m_Frames;
     TScopedService<IGfxFrameCounts> m_FrameService{&m_Frames};
     std::unique_ptr<CGameInfoRecord> m_pClock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
 };

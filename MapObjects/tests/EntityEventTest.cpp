@@ -4,6 +4,7 @@
 #include "BaseLib/Persistence.h"
 #include "MapObjects/EntityEvent.h"
 #include "MapObjects/EntityTask.h"
+#include "logic/PersistentClassList.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "EntityTestFixture.h"
 
-#include "Pathing/BlockInfluence.h"
+#include "MapObjects/BlockInfluence.h"
 
 namespace
 {

@@ -203,12 +203,7 @@ TEST_F(EntityTest, AIRecordIsReleasedWhenReplacedAndWhenKilled)
 
 TEST_F(EntityTest, KillTakesTheEntityOutOfSelectionGroupsAndGrid)
 {
-    static std::vector<int> s_Unselected;
-    static std::vector<int> s_Ungrouped;
-    s_Unselected.clear();
-    s_Ungrouped.clear();
-    g_EntityServices.m_pRemoveFromSelection = [](int id) { s_Unselected.push_back(id); };
-    g_EntityServices.m_pRemoveFromAllGroups = [](int id) { s_Ungrouped.push_back(id); };
+    CRecordingEntityServices services;
     CProbeEntity* selected = NewProbe();
     CProbeEntity* plain = NewProbe();
     CProbeEntity* grouped = NewProbe();
@@ -220,8 +215,9 @@ TEST_F(EntityTest, KillTakesTheEntityOutOfSelectionGroupsAndGrid)
     m_pMgr->KillEntity(selected->GetId(), 0);
     m_pMgr->KillEntity(plain->GetId(), 0);
     m_pMgr->KillEntity(grouped->GetId(), 0);
-    EXPECT_EQ(s_Unselected, std::vector<int>{selected->GetId()});
-    EXPECT_EQ(s_Ungrouped, std::vector<int>{grouped->GetId()});
+    EXPECT_EQ(services.m_Unselected, std::vector<int>{selected->GetId()});
+    EXPECT_EQ(services.m_Ungrouped, std::vector<int>{grouped->GetId()});
+    EXPECT_TRUE(services.m_Counts.empty());
     EXPECT_FALSE(selected->IsGridLinked());
     EXPECT_EQ(GetEntityGridCell(1, 1).m_awCount[GridList::SETTLERS], 0);
 }
@@ -232,12 +228,7 @@ protected:
     void SetUp() override
     {
         EntityTestFixture::SetUp();
-        g_WorldManager.Create(64, 64);
-    }
-    void TearDown() override
-    {
-        g_WorldManager.FreeLayers();
-        EntityTestFixture::TearDown();
+        CGameWorld::BuildNewWorld(SWorldMap::Blank(64));
     }
 };
 

@@ -1,7 +1,6 @@
 #pragma once
-// A fresh running game for map-object tests: a clock record, the
-// map-object manager with its placeholders, the entity position grid, and
-// a small entity class whose updates are logged.
+// A fresh running game for map-object tests, built by the world's life
+// cycle (no map), and a small entity class whose updates are logged.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +8,16 @@
 #include <vector>
 
 #include "BaseLib/Persistence.h"
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/EntityGrid.h"
-#include "MapObjects/EntityServices.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/IEntityGroups.h"
+#include "MapObjects/IEntitySelection.h"
+#include "MapObjects/IKillStatistics.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/MovingEntity.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
+#include "logic/GameWorld.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
 // A moving entity that logs its id on every wake-up, handles its events,
@@ -67,29 +70,63 @@ private:
     SGfxObjectInfo m_DrawInfo;
 };
 
+// Records what a dying entity tells the selection, the unit groups and the
+// statistics, for as long as it exists.
+class CRecordingEntityServices final : public IEntitySelection, public IEntityGroups, public IKillStatistics
+{
+public:
+    struct SCount
+    {
+        char m_cWhat;  // 'K' kill or 'L' loss, of 'S' settler or 'V' vehicle: "SK", "VL" ...
+        char m_cKind;
+        int m_iPlayer;
+        int m_iType;
+        bool operator==(const SCount&) const = default;
+    };
+
+    void RemoveFromSelection(int entityId) override { m_Unselected.push_back(entityId); }
+    void RemoveFromAllGroups(int entityId) override { m_Ungrouped.push_back(entityId); }
+    void AddSettlerKill(int player, int type) override { m_Counts.push_back({'S', 'K', player, type}); }
+    void AddSettlerLoss(int player, int type) override { m_Counts.push_back({'S', 'L', player, type}); }
+    void AddVehicleKill(int player, int type) override { m_Counts.push_back({'V', 'K', player, type}); }
+    void AddVehicleLoss(int player, int type) override { m_Counts.push_back({'V', 'L', player, type}); }
+
+    std::vector<int> m_Unselected;
+    std::vector<int> m_Ungrouped;
+    std::vector<SCount> m_Counts;
+
+private:
+    TScopedService<IEntitySelection> m_Selection{this};
+    TScopedService<IEntityGroups> m_Groups{this};
+    TScopedService<IKillStatistics> m_Statistics{this};
+};
+
 class EntityTestFixture : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        RegisterPersistentClasses();
+        m_pClock = std::make_unique<CGameInfoRecord>();
+        CGameWorld::Create({}, m_pClock.get());
         CPersistence::RegisterClass(&CProbeEntity::s_uClassID, &CPersistence::Create<CProbeEntity>,
                                     CProbeEntity::CLASS_ID);
-        ResetPlayerTables();
-        m_pClock = std::make_unique<CGameInfoRecord>();
-        g_pGameInfoRecord = m_pClock.get();
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
+        m_pMgr = g_pMapObjectMgr;
         CProbeEntity::s_pWakeLog = &m_WakeLog;
     }
 
     void TearDown() override
     {
         CProbeEntity::s_pWakeLog = nullptr;
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        g_pGameInfoRecord = nullptr;
-        g_EntityServices = SEntityServices{};
+        CGameWorld::Destroy();
+        m_pMgr = nullptr;
+    }
+
+    // A fresh game in place of the current one, on a fresh clock record.
+    void ResetWorld()
+    {
+        *m_pClock = CGameInfoRecord();
+        CGameWorld::Reset();
+        m_pMgr = g_pMapObjectMgr;
     }
 
     // A new probe under the next free id.
@@ -105,6 +142,6 @@ protected:
     }
 
     std::unique_ptr<CGameInfoRecord> m_pClock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
     std::vector<int> m_WakeLog;
 };

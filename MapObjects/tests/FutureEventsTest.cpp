@@ -55,16 +55,6 @@ private:
 class FutureEventsTest : public WorldObjectsFixture
 {
 protected:
-    void SetUp() override
-    {
-        WorldObjectsFixture::SetUp();
-        CreateFutureEvents();
-    }
-    void TearDown() override
-    {
-        DestroyFutureEvents();
-        WorldObjectsFixture::TearDown();
-    }
     CFutureEvents& Events() { return *g_pFutureEvents; }
     void At(uint32_t tick) { m_pClock->m_uTick = tick; }
     void RunTicks(uint32_t from, uint32_t to)

@@ -7,11 +7,14 @@ namespace
 {
 using KillStatisticsTest = EntityTestFixture;
 
-std::vector<std::string>* g_pReports = nullptr;
-
-void Report(const char* what, int player, int type)
+// "settler kill 3 1": what the statistics were told, in order.
+std::vector<std::string> Reports(const CRecordingEntityServices& services)
 {
-    g_pReports->push_back(std::string(what) + " " + std::to_string(player) + " " + std::to_string(type));
+    std::vector<std::string> reports;
+    for (const CRecordingEntityServices::SCount& c : services.m_Counts)
+        reports.push_back(std::string(c.m_cWhat == 'S' ? "settler" : "vehicle") + (c.m_cKind == 'K' ? " kill " : " loss ") +
+                          std::to_string(c.m_iPlayer) + " " + std::to_string(c.m_iType));
+    return reports;
 }
 
 // Settlers of types up to 60 are counted, killed by the attacker and lost by
@@ -19,12 +22,6 @@ void Report(const char* what, int player, int type)
 // type; nothing counts without an attacker.
 TEST_F(KillStatisticsTest, SettlerTypesUpToSixtyAndAllVehiclesAreCounted)
 {
-    std::vector<std::string> reports;
-    g_pReports = &reports;
-    g_EntityServices.m_pAddSettlerKill = [](int player, int type) { Report("settler kill", player, type); };
-    g_EntityServices.m_pAddSettlerLoss = [](int player, int type) { Report("settler loss", player, type); };
-    g_EntityServices.m_pAddVehicleKill = [](int player, int type) { Report("vehicle kill", player, type); };
-    g_EntityServices.m_pAddVehicleLoss = [](int player, int type) { Report("vehicle loss", player, type); };
     struct SCase
     {
         uint8_t kind;
@@ -45,15 +42,14 @@ TEST_F(KillStatisticsTest, SettlerTypesUpToSixtyAndAllVehiclesAreCounted)
     };
     for (const SCase& c : cases)
     {
-        reports.clear();
+        CRecordingEntityServices services;
         CProbeEntity* e = NewProbe();
         e->SetKind(c.kind);
         e->SetType(c.type);
         e->SetPlayerAndRace(2, 0);
         m_pMgr->KillEntity(e->GetId(), c.attacker);
-        EXPECT_EQ(reports, c.expected) << "kind " << int(c.kind) << " type " << int(c.type) << " attacker "
+        EXPECT_EQ(Reports(services), c.expected) << "kind " << int(c.kind) << " type " << int(c.type) << " attacker "
                                        << c.attacker;
     }
-    g_pReports = nullptr;
 }
 }  // namespace

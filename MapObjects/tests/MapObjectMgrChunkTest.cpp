@@ -66,8 +66,8 @@ protected:
     // A fresh manager (placeholders only) as at the start of loading a game.
     void FreshManager()
     {
-        m_pMgr.reset();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
+        CGameWorld::Reset();
+        m_pMgr = g_pMapObjectMgr;
     }
 
     // What Store of the manager wrote, with the given values: version,

@@ -158,9 +158,7 @@ TEST_F(MapObjectMgrTest, KillIsDoneOnceAndDeletionFollowsThirtyOneTicksLater)
 
 TEST_F(MapObjectMgrTest, DamageKillsAtHealthAndReportsTheAttacker)
 {
-    static std::vector<std::pair<int, int>> s_Kills;
-    s_Kills.clear();
-    g_EntityServices.m_pAddSettlerKill = [](int player, int type) { s_Kills.push_back({player, type}); };
+    CRecordingEntityServices services;
     CProbeEntity* e = NewProbe();
     e->SetType(29);
     e->SetHealth(10);
@@ -173,7 +171,9 @@ TEST_F(MapObjectMgrTest, DamageKillsAtHealthAndReportsTheAttacker)
     e->DamageBy(1, 3);
     EXPECT_TRUE(e->IsKilled());
     EXPECT_EQ(g_iCurrentAttacker, 0);
-    EXPECT_EQ(s_Kills, (std::vector<std::pair<int, int>>{{3, 29}}));
+    // The attacker counts a kill, the owner (player 0 here) a loss.
+    using C = CRecordingEntityServices::SCount;
+    EXPECT_EQ(services.m_Counts, (std::vector<C>{{'S', 'K', 3, 29}, {'S', 'L', 0, 29}}));
 }
 
 TEST_F(MapObjectMgrTest, DeletedEntityLeavesNothingThatWakesALaterOwnerOfItsId)
@@ -282,9 +282,7 @@ TEST_F(MapObjectMgrTest, SameRunGivesTheSameSyncValuesAndDraws)
         return trace;
     };
     const std::vector<uint32_t> first = run();
-    m_pMgr.reset();
-    *m_pClock = CGameInfoRecord();
-    m_pMgr = std::make_unique<CMapObjectMgr>();
+    ResetWorld();
     EXPECT_EQ(run(), first);
 }
 }  // namespace

@@ -10,10 +10,9 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
+#include "MapObjects/GameType.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/Tiling.h"
-#include "economy/ESMgr.h"
-#include "logic/GameType.h"
+#include "logic/GameWorld.h"
 #include "tools/mapmaker/MapFileWriter.h"
 #include "tools/mapmaker/MapSource.h"
 
@@ -30,7 +29,7 @@ protected:
     void SetUp() override
     {
         g_pGameType = &m_GameType;
-        g_ESMgr.Reset();
+        CGameWorld::Create();
         m_GameType.m_iMapSize = 32;
         const std::string map = Temp("owner_layer.map");
         WriteMapFile(CMapSource::Parse("size 32\nfill ground 16\nrect owner 10 10 20 20 3\n"), map);
@@ -42,14 +41,11 @@ protected:
         saved.Open(Temp("owner_layer.sav"), KZ::CMapFile::OPEN_WRITE, false);
         g_WorldManager.SaveMap(saved);
         saved.Close();
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
+        CGameWorld::FreeWorldMap();
     }
     void TearDown() override
     {
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
-        g_ESMgr.Reset();
+        CGameWorld::Destroy();
         g_pGameType = nullptr;
         for (const std::string& path : m_Files)
             std::remove(path.c_str());
@@ -105,15 +101,13 @@ TEST_F(OwnerLayerLoadTest, OwnerEightLoadsAndNineIsRefused)
             ASSERT_NO_THROW(g_WorldManager.LoadMap(file, 32)) << int(c.owner);
             EXPECT_EQ(g_WorldManager.GetCellOwner(cell), c.owner);
             EXPECT_EQ(g_WorldManager.GetCellOwner(15 * 32 + 15), 3);
-            g_Tiling.Done();
-            g_WorldManager.FreeLayers();
         }
         else
         {
             EXPECT_THROW(g_WorldManager.LoadMap(file, 32), CKZInvalidMapException) << int(c.owner);
             EXPECT_FALSE(g_WorldManager.HasLayers()) << int(c.owner);
         }
-        g_ESMgr.Reset();
+        CGameWorld::FreeWorldMap();
     }
 }
 }  // namespace

@@ -192,13 +192,11 @@ TEST_F(PileChunkTest, BundledMapsCarryStartPilesOnFreeLand)
         ASSERT_NE(info, nullptr);
         const int size = info[12] | info[13] << 8;
         file.ReleaseChunk(1, 0);
-        m_pMgr.reset();
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
-        g_cPileMgr.Reset();
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(size, file.LoadChunk(13, 0, nullptr, &length), size_t(size) * size * 4,
-                                       file.LoadChunk(6, 0, nullptr, &length), size_t(size) * size * 4);
+        ResetWorld();
+        const uint8_t* landscape = file.LoadChunk(13, 0, nullptr, &length);
+        const uint8_t* objects = file.LoadChunk(6, 0, nullptr, &length);
+        CGameWorld::BuildNewWorld(
+            SWorldMap::FromChunks(size, landscape, size_t(size) * size * 4, objects, size_t(size) * size * 4));
         uint32_t records = 0;
         ASSERT_NE(file.LoadChunk(PileMgr::MAP_CHUNK_ID, 0, &records, &length), nullptr);
         file.ReleaseChunk(PileMgr::MAP_CHUNK_ID, 0);

@@ -3,10 +3,10 @@
 #include <set>
 #include <utility>
 
+#include "MapObjects/GridGeometry.h"
 #include "MapObjects/SparseMap.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
 
 TEST(WorldManagerSpiralTest, RingsGrowAndCoverEveryCellOnce)
 {

@@ -2,10 +2,11 @@
 
 #include <vector>
 
+#include "MapObjects/GridGeometry.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
+#include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -30,15 +31,13 @@ protected:
         const CMapSource map = CMapSource::Parse("size 128\nfill ground 16\n");
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(128, land.data(), land.size(), objects.data(), objects.size());
+        CGameWorld::Create(SWorldMap::FromChunks(128, land.data(), land.size(), objects.data(), objects.size()));
         g_WorldManager.SetMilitarySource(&m_Towers);
     }
     void TearDown() override
     {
         g_WorldManager.SetMilitarySource(nullptr);
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
+        CGameWorld::Destroy();
     }
     static int Owner(int x, int y) { return g_WorldManager.GetCellOwner(g_WorldManager.GetCellIndex(x, y)); }
     CTowers m_Towers;

@@ -6,12 +6,13 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
+#include "MapObjects/GameType.h"
 #include "MapObjects/WorldGraphics.h"
 #include "MapObjects/WorldManager.h"
-#include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
-#include "logic/GameType.h"
+#include "logic/GameWorld.h"
+#include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "tools/mapmaker/MapFileWriter.h"
 #include "tools/mapmaker/MapSource.h"
 
@@ -29,12 +30,11 @@ protected:
     void SetUp() override
     {
         g_pGameType = &m_GameType;
-        g_ESMgr.Reset();
+        CGameWorld::Create();
     }
     void TearDown() override
     {
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
+        CGameWorld::Destroy();
         g_pGameType = nullptr;
         for (const auto& path : m_Files)
             std::remove(path.c_str());
@@ -132,8 +132,7 @@ TEST_F(CWorldManagerTest, LayersRoundTripByteForByte)
         w.SaveMap(file);
         file.Close();
     }
-    g_Tiling.Done();
-    w.FreeLayers();
+    CGameWorld::FreeWorldMap();
     {
         KZ::CMapFile file;
         file.Open(first, KZ::CMapFile::OPEN_READ, true);
@@ -389,7 +388,7 @@ TEST_F(CWorldManagerTest, ShippedMapsBuildWithEveryPlayersLand)
         const std::string path = TempPath(std::string("wm_") + m.m_pszName + ".map");
         WriteMapFile(source, path);
         m_Files.push_back(path);
-        g_ESMgr.Reset();
+        CGameWorld::FreeWorldMap();
         BuildFrom(path, m.m_iSize);
         for (int player = 1; player <= m.m_iPlayers; ++player)
             EXPECT_GT(g_Tiling.GetOwnerLandCells(player), 100) << m.m_pszName << " player " << player;

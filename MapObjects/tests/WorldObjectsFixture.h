@@ -12,9 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "BaseLib/Persistence.h"
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/EntityGrid.h"
 #include "MapObjects/IBuildingService.h"
 #include "MapObjects/IEcoSectorService.h"
 #include "MapObjects/IStatisticService.h"
@@ -25,8 +23,9 @@
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/PlayerTables.h"
+#include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 
 // Economy sectors that keep real per-good pile lists (linked through the
@@ -152,35 +151,39 @@ protected:
 
     void SetUp() override
     {
-        RegisterPersistentClasses();
-        ResetPlayerTables();
-        g_aPlayerRecords[VIKING].m_iRace = 1;
-        g_aPlayerRecords[ROMAN].m_iRace = 0;
         m_pClock = std::make_unique<CGameInfoRecord>();
-        g_pGameInfoRecord = m_pClock.get();
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
-        g_cPileMgr.Reset();
+        CGameWorld::Create({}, m_pClock.get());
+        StartPlayers();
         BuildWorld("size 64\nfill ground 16\nrect owner 0 0 31 63 1\nrect owner 32 0 63 63 2\n");
     }
 
     void TearDown() override
     {
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
-        g_pGameInfoRecord = nullptr;
-        g_cPileMgr.Reset();
+        CGameWorld::Destroy();
+        m_pMgr = nullptr;
     }
 
-    void BuildWorld(const std::string& source)
+    // A fresh game on the same clock record, without a map.
+    void ResetWorld()
+    {
+        CGameWorld::Reset();
+        StartPlayers();
+    }
+
+    void StartPlayers()
+    {
+        g_aPlayerRecords[VIKING].m_iRace = 1;
+        g_aPlayerRecords[ROMAN].m_iRace = 0;
+        m_pMgr = g_pMapObjectMgr;
+    }
+
+    static void BuildWorld(const std::string& source)
     {
         const CMapSource map = CMapSource::Parse(source);
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
+        CGameWorld::BuildNewWorld(
+            SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()));
     }
 
     CPile& Pile(int id)
@@ -202,7 +205,7 @@ protected:
     }
 
     std::unique_ptr<CGameInfoRecord> m_pClock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
     CRecordingEcoSectors m_Sectors;
     CRecordingStatistics m_Statistics;
     CRecordingBuildings m_Buildings;

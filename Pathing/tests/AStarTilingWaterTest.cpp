@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "MapObjects/BlockInfluence.h"
 #include "Pathing/AStarTiling.h"
-#include "Pathing/BlockInfluence.h"
 #include "Pathing/PathServices.h"
 #include "PathMapFixture.h"
 

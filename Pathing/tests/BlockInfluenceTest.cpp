@@ -1,8 +1,8 @@
-#include "Pathing/BlockInfluence.h"
+#include "MapObjects/BlockInfluence.h"
 
 #include <gtest/gtest.h>
 
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 namespace
 {

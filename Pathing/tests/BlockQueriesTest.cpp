@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Pathing/BlockInfluence.h"
+#include "MapObjects/BlockInfluence.h"
 #include "Pathing/BlockQueries.h"
 #include "Pathing/RadiusSearches.h"
 #include "PathEntityFixture.h"

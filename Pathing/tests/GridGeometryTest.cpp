@@ -1,4 +1,4 @@
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 #include <gtest/gtest.h>
 

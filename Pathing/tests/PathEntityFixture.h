@@ -1,18 +1,17 @@
 #pragma once
-// A running game for the path tests that need units: a clock record for
-// the game random generator, the map-object manager, the entity position
-// grid, and a plain moving entity that stands on a cell and may own a
-// walker.
+// A running game for the path tests that need units (a share in the test
+// world: clock record, map-object manager, entity position grid, every
+// player his own team), and a plain moving entity that stands on a cell and
+// may own a walker.
 
 #include <memory>
 
-#include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/MovingEntity.h"
+#include "MapObjects/PlayerTables.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/WalkingBase.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "TestWorld.h"
 
 class CPathUnit : public IMovingEntity
 {
@@ -32,25 +31,14 @@ class CPathGame
 public:
     CPathGame()
     {
-        ResetPlayerTables();
         int32_t alliance[PLAYER_TABLE_SIZE] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
         SetPlayerAlliances(alliance);
-        g_pGameInfoRecord = &m_Clock;
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
-    }
-    ~CPathGame()
-    {
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        g_pGameInfoRecord = nullptr;
-        ResetPlayerTables();
     }
 
     // A unit placed on the map; the manager owns it.
     CPathUnit* Place(int x, int y, uint8_t kind = EntityKind::SETTLER, int player = 1, uint32_t flags = 0, uint8_t type = 0)
     {
-        auto* unit = new CPathUnit(m_pMgr->GetFreeEntityId(), kind, player, flags);
+        auto* unit = new CPathUnit(g_pMapObjectMgr->GetFreeEntityId(), kind, player, flags);
         unit->SetType(type);
         unit->PlaceOnMap(int32_t(uint32_t(x) | uint32_t(y) << 16));
         return unit;
@@ -86,6 +74,6 @@ public:
         return r;
     }
 
-    CGameInfoRecord m_Clock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+private:
+    CTestWorld m_World;
 };

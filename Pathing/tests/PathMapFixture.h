@@ -12,6 +12,7 @@
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 #include "tools/mapmaker/MapSource.h"
+#include "TestWorld.h"
 
 class CPathMap
 {
@@ -24,7 +25,7 @@ public:
 
     explicit CPathMap(int size, const std::vector<std::string>& rows = {}, int fillOwner = 0)
     {
-        g_WorldManager.Create(size, size);
+        CGameWorld::BuildNewWorld(SWorldMap::Blank(size));
         for (int y = 0; y < size; ++y)
         {
             for (int x = 0; x < size; ++x)
@@ -47,15 +48,16 @@ public:
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/") + source.m_pFile);
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
+        CGameWorld::BuildNewWorld(
+            SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()));
     }
 
+    // A map that was built in a world another share owns leaves that world
+    // without a map; the owner's share takes the whole world with it.
     ~CPathMap()
     {
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
-        g_ESMgr.Reset();
+        if (!m_World.IsOwner())
+            CGameWorld::FreeWorldMap();
     }
 
     // Rebuilds the tiling after cells were changed with Paint.
@@ -96,4 +98,7 @@ public:
     static int32_t Pos(int x, int y) { return int32_t(uint32_t(x) | uint32_t(y) << 16); }
     static int X(int32_t p) { return int(uint32_t(p) & 0xFFFF); }
     static int Y(int32_t p) { return int(uint32_t(p) >> 16); }
+
+private:
+    CTestWorld m_World;
 };

@@ -20,12 +20,12 @@ public:
 TEST(PathServicesTest, ActivityAndWalkerAreAnsweredOnlyForWalkingEntities)
 {
     CPathGame game;
-    auto* walker = new CPathUnit(game.m_pMgr->GetFreeEntityId(), EntityKind::SETTLER, 1, 0);
+    auto* walker = new CPathUnit(g_pMapObjectMgr->GetFreeEntityId(), EntityKind::SETTLER, 1, 0);
     walker->SetWalker(CreateWalking(WalkKind::NORMAL, 1).release(), true);
     walker->m_byActivity = Activity::WORKING;
-    auto* bare = new CPathUnit(game.m_pMgr->GetFreeEntityId(), EntityKind::SETTLER, 1, 0);
-    auto* still = new CStillEntity(game.m_pMgr->GetFreeEntityId());
-    const int freeId = game.m_pMgr->GetFreeEntityId();
+    auto* bare = new CPathUnit(g_pMapObjectMgr->GetFreeEntityId(), EntityKind::SETTLER, 1, 0);
+    auto* still = new CStillEntity(g_pMapObjectMgr->GetFreeEntityId());
+    const int freeId = g_pMapObjectMgr->GetFreeEntityId();
 
     EXPECT_EQ(GetMovingEntityActivity(walker->GetId()), Activity::WORKING);
     EXPECT_EQ(GetWalkerOfEntity(walker->GetId()), walker->GetWalker());

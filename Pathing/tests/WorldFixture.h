@@ -1,11 +1,13 @@
 #pragma once
-// Builds a world from a map source text, as a map file would give it.
+// Builds a world from a map source text, as a map file would give it, in
+// the running world or a new one.
 
 #include <string>
 
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
+#include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 
 inline void BuildWorld(const std::string& source)
@@ -13,15 +15,16 @@ inline void BuildWorld(const std::string& source)
     const CMapSource map = CMapSource::Parse(source);
     const auto land = map.GetLandscapeChunk();
     const auto objects = map.GetObjectChunk();
-    g_ESMgr.Reset();
-    g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
+    const SWorldMap world = SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
+    if (CGameWorld::Exists())
+        CGameWorld::BuildNewWorld(world);
+    else
+        CGameWorld::Create(world);
 }
 
 inline void TearDownWorld()
 {
-    g_Tiling.Done();
-    g_WorldManager.FreeLayers();
-    g_ESMgr.Reset();
+    CGameWorld::Destroy();
 }
 
 inline int Cell(int x, int y)

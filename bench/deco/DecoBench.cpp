@@ -13,12 +13,13 @@
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
-#include "logic/GameInfoRecord.h"
+#include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -39,43 +40,38 @@ public:
 // A game on the map's landscape without its objects.
 struct SGame
 {
-    explicit SGame(const CMapSource& map) : m_Objects(map.GetObjectChunk())
+    explicit SGame(const CMapSource& map)
+        : m_iSize(map.GetSize()), m_Land(map.GetLandscapeChunk()), m_Objects(map.GetObjectChunk()),
+          m_None(m_Objects.size(), 0)
     {
-        RegisterPersistentClasses();
-        g_pGameInfoRecord = &m_Clock;
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
+        for (size_t i = 1; i < m_None.size(); i += 4)
+            m_None[i] = m_Objects[i];
         DecoObjMgr::Get().Create();
-        const std::vector<uint8_t> land = map.GetLandscapeChunk();
-        std::vector<uint8_t> none(m_Objects.size(), 0);
-        for (size_t i = 1; i < none.size(); i += 4)
-            none[i] = m_Objects[i];
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), none.data(), none.size());
+        FreshTable();
     }
     ~SGame()
     {
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
+        CGameWorld::Destroy();
         DecoObjMgr::Get().Destroy();
-        g_pGameInfoRecord = nullptr;
     }
+    // A fresh game on the landscape, without decorations.
     void FreshTable()
     {
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        ResetEntityGrid();
+        CGameWorld::Create({}, &m_Clock);
+        m_pMgr = g_pMapObjectMgr;
         DecoObjMgr::Get().Reset();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
+        CGameWorld::BuildNewWorld(
+            SWorldMap::FromChunks(m_iSize, m_Land.data(), m_Land.size(), m_None.data(), m_None.size()));
     }
 
     CFourFrames m_Frames;
     TScopedService<IGfxFrameCounts> m_FrameService{&m_Frames};
     CGameInfoRecord m_Clock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
+    int m_iSize;
+    std::vector<uint8_t> m_Land;
     std::vector<uint8_t> m_Objects;
+    std::vector<uint8_t> m_None;
 };
 
 void BM_BuildDecorationsOfVaried512(benchmark::State& state)

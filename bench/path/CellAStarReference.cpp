@@ -4,9 +4,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include "MapObjects/GridGeometry.h"
 #include "MapObjects/GroundTypes.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
 
 namespace
 {

@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/path/CellAStarReference.h"
+#include "MapObjects/GridGeometry.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/AStar64.h"
 #include "Pathing/AStarTiling.h"
-#include "Pathing/GridGeometry.h"
 #include "Pathing/Tiling.h"
-#include "economy/ESMgr.h"
+#include "bench/path/CellAStarReference.h"
+#include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -75,8 +75,7 @@ void LoadVaried512()
     const CMapSource map = CMapSource::ParseFile(KS_SOURCE_DIR "/data/Map/Varied512.txt");
     const auto land = map.GetLandscapeChunk();
     const auto objects = map.GetObjectChunk();
-    g_ESMgr.Reset();
-    g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
+    CGameWorld::Create(SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()));
 }
 
 // Grass with lakes, rock outcrops and slow ground, the same on every run.
@@ -87,7 +86,7 @@ void BuildWorld(int size)
         LoadVaried512();
         return;
     }
-    g_WorldManager.Create(size, size);
+    CGameWorld::Create(SWorldMap::Blank(size));
     for (int cell = 0; cell < size * size; ++cell)
     {
         (*g_WorldManager.GetRenderLayer())[size_t(cell)].m_byGroundType = GRASS;

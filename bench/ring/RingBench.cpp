@@ -12,9 +12,10 @@
 
 #include "BaseLib/BlockPool.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/MovingEntity.h"
-#include "logic/GameInfoRecord.h"
+#include "logic/GameWorld.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
 namespace
@@ -51,9 +52,8 @@ struct SWorld
 {
     SWorld(int count, int delay, int alloc = PLAIN_NEW)
     {
-        g_pGameInfoRecord = &m_Clock;
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
+        CGameWorld::Create({}, &m_Clock);
+        m_pMgr = g_pMapObjectMgr;
         for (int i = 0; i < count; ++i)
         {
             const int id = m_pMgr->GetFreeEntityId();
@@ -65,13 +65,11 @@ struct SWorld
     }
     ~SWorld()
     {
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        g_pGameInfoRecord = nullptr;
+        CGameWorld::Destroy();
     }
 
     CGameInfoRecord m_Clock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
     std::vector<CTickingEntity*> m_Entities;
 };
 

@@ -21,8 +21,9 @@
 #include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/Settler/SettlerSymbols.h"
 #include "Pathing/tests/PathMapFixture.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/PlayerTables.h"
+#include "logic/GameWorld.h"
 
 namespace
 {
@@ -84,12 +85,10 @@ struct SWorld
             AddSettlerDefines(*manager);
             return manager;
         }();
-        ResetPlayerTables();
-        g_pGameInfoRecord = &m_Clock;
+        CGameWorld::Create({}, &m_Clock);
         std::vector<std::string> rows(256, std::string(128, '1') + std::string(128, '2'));
         m_pMap = std::make_unique<CPathMap>(256, rows);
-        ResetEntityGrid();
-        m_pObjects = std::make_unique<CMapObjectMgr>();
+        m_pObjects = g_pMapObjectMgr;
         const std::string jobs = ReadData("JobInfo.xml");
         const std::string sounds = ReadData("jobSoundList.xml");
         const std::string values = ReadData("settlerValues.xml");
@@ -101,12 +100,10 @@ struct SWorld
     ~SWorld()
     {
         m_pSettlers.reset();
-        m_pObjects.reset();
-        ShutdownEntityGrid();
         g_pJobInfoMgr = nullptr;
         m_pJobs.reset();
         m_pMap.reset();
-        g_pGameInfoRecord = nullptr;
+        CGameWorld::Destroy();
     }
     // count settlers of the player, row by row from the east edge.
     void Populate(int count, int type)
@@ -125,7 +122,7 @@ struct SWorld
     TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
     CGameInfoRecord m_Clock;
     std::unique_ptr<CPathMap> m_pMap;
-    std::unique_ptr<CMapObjectMgr> m_pObjects;
+    CMapObjectMgr* m_pObjects = nullptr;
     std::unique_ptr<CJobInfoMgr> m_pJobs;
     std::unique_ptr<CSettlerMgr> m_pSettlers;
 };

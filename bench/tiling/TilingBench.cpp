@@ -10,7 +10,7 @@
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
 #include "Pathing/Tiling.h"
-#include "economy/ESMgr.h"
+#include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -65,8 +65,7 @@ void BuildWorld(int size)
     const CMapSource map = LoadSource(size);
     const auto land = map.GetLandscapeChunk();
     const auto objects = map.GetObjectChunk();
-    g_ESMgr.Reset();
-    g_WorldManager.BuildFromChunks(size, land.data(), land.size(), objects.data(), objects.size());
+    CGameWorld::Create(SWorldMap::FromChunks(size, land.data(), land.size(), objects.data(), objects.size()));
 }
 
 void TilingInit(benchmark::State& state)
@@ -90,8 +89,7 @@ void TilingInit(benchmark::State& state)
     state.counters["ns_per_cell"] = benchmark::Counter(
         double(cells) / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["tiles"] = g_Tiling.GetTilesInUse();
-    g_Tiling.Done();
-    w.FreeLayers();
+    CGameWorld::Destroy();
 }
 BENCHMARK(TilingInit)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
@@ -141,8 +139,7 @@ void FogCycle(benchmark::State& state)
     state.counters["ns_per_cell"] = benchmark::Counter(
         cells / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     g_Fogging.SetSightSource(nullptr);
-    g_Tiling.Done();
-    g_WorldManager.FreeLayers();
+    CGameWorld::Destroy();
 }
 BENCHMARK(FogCycle)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 }  // namespace

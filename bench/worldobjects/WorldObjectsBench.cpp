@@ -14,9 +14,9 @@
 #include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
-#include "BaseLib/Persistence.h"
 #include "economy/ESMgr.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -25,28 +25,16 @@ struct SWorld
 {
     SWorld()
     {
-        RegisterPersistentClasses();
-        g_pGameInfoRecord = &m_Clock;
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
-        g_cPileMgr.Reset();
         const CMapSource map = CMapSource::Parse("size 256\nfill ground 16\n");
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(256, land.data(), land.size(), objects.data(), objects.size());
+        CGameWorld::Create(SWorldMap::FromChunks(256, land.data(), land.size(), objects.data(), objects.size()),
+                           &m_Clock);
+        m_pMgr = g_pMapObjectMgr;
     }
-    ~SWorld()
-    {
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
-        g_pGameInfoRecord = nullptr;
-        g_cPileMgr.Reset();
-    }
+    ~SWorld() { CGameWorld::Destroy(); }
     CGameInfoRecord m_Clock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
 };
 
 void BM_FindNearestPile(benchmark::State& state)

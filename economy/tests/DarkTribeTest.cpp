@@ -2,10 +2,11 @@
 
 #include <memory>
 
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/GameType.h"
 #include "MapObjects/WorldManager.h"
 #include "economy/DarkTribe.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/GameType.h"
+#include "logic/GameWorld.h"
 
 namespace
 {
@@ -16,15 +17,13 @@ protected:
     {
         m_Description.m_iMapSize = 32;
         m_pRecord = std::make_unique<CGameInfoRecord>(m_Description);
-        g_pGameInfoRecord = m_pRecord.get();
-        g_WorldManager.Create(32, 32);
+        CGameWorld::Create(SWorldMap::Blank(32), m_pRecord.get());
         for (int cell = 0; cell < 32 * 32; ++cell)
             g_WorldManager.GetRenderLayer()->GetCells()[cell].m_byGroundType = 16;
     }
     void TearDown() override
     {
-        g_WorldManager.FreeLayers();
-        g_pGameInfoRecord = nullptr;
+        CGameWorld::Destroy();
     }
     CGameType m_Description;
     std::unique_ptr<CGameInfoRecord> m_pRecord;

@@ -1,8 +1,8 @@
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 
 #include <gtest/gtest.h>
 
-#include "logic/GameType.h"
+#include "MapObjects/GameType.h"
 
 namespace
 {

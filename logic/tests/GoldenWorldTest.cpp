@@ -34,18 +34,19 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/Persistence.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/GridGeometry.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/MovingEntity.h"
+#include "MapObjects/PlayerTables.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/AStar64.h"
 #include "Pathing/AStarTiling.h"
 #include "Pathing/Fogging.h"
-#include "Pathing/GridGeometry.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/WalkingBase.h"
 #include "economy/ESMgr.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -225,20 +226,17 @@ protected:
         std::remove(m_Path.c_str());
     }
 
-    // A fresh running game: class registry, players, clock record with the
-    // generator's start state, entity grid and map-object manager.
+    // A fresh running game through the world's life cycle, on a clock
+    // record with the generator's start state; every player his own team.
     void StartGame()
     {
-        RegisterPersistentClasses();
+        m_pClock = std::make_unique<CGameInfoRecord>();
+        CGameWorld::Create({}, m_pClock.get());
         CPersistence::RegisterClass(&CGoldenUnit::s_uClassID, &CPersistence::Create<CGoldenUnit>,
                                     CGoldenUnit::CLASS_ID);
-        ResetPlayerTables();
         int32_t alliance[PLAYER_TABLE_SIZE] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
         SetPlayerAlliances(alliance);
-        m_pClock = std::make_unique<CGameInfoRecord>();
-        g_pGameInfoRecord = m_pClock.get();
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
+        m_pMgr = g_pMapObjectMgr;
     }
 
     void EndGame()
@@ -247,23 +245,18 @@ protected:
             return;
         CGoldenUnit::s_pDigest = nullptr;
         g_Fogging.SetSightSource(nullptr);
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        g_Tiling.Done();
-        g_WorldManager.FreeLayers();
-        g_ESMgr.Reset();
-        g_pGameInfoRecord = nullptr;
+        CGameWorld::Destroy();
+        m_pMgr = nullptr;
         m_pClock.reset();
-        ResetPlayerTables();
     }
 
-    void BuildMap(const char* name)
+    static void BuildMap(const char* name)
     {
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/") + name);
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        g_ESMgr.Reset();
-        g_WorldManager.BuildFromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
+        CGameWorld::BuildNewWorld(
+            SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()));
     }
 
     static void HashLayers(CDigest& d)
@@ -518,7 +511,7 @@ protected:
     }
 
     std::unique_ptr<CGameInfoRecord> m_pClock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
     std::string m_Path;
 };
 

@@ -6,13 +6,11 @@
 
 #include <memory>
 
-#include "BaseLib/Persistence.h"
 #include "MapObjects/Entity.h"
-#include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "logic/BoxSelection.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
+#include "MapObjects/SelectionCategory.h"
+#include "logic/GameWorld.h"
 
 namespace
 {
@@ -29,17 +27,13 @@ class SelectionCategoryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RegisterPersistentClasses();
-        m_pClock = std::make_unique<CGameInfoRecord>();
-        g_pGameInfoRecord = m_pClock.get();
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
+        CGameWorld::Create();
+        m_pMgr = g_pMapObjectMgr;
     }
     void TearDown() override
     {
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        g_pGameInfoRecord = nullptr;
+        CGameWorld::Destroy();
+        m_pMgr = nullptr;
     }
 
     uint32_t CategoryOf(uint8_t kind, uint32_t category, uint8_t type)
@@ -53,8 +47,7 @@ protected:
         return value;
     }
 
-    std::unique_ptr<CGameInfoRecord> m_pClock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
 };
 
 TEST_F(SelectionCategoryTest, EverySettlerCategoryGivesItsGroupValue)

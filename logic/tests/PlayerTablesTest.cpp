@@ -1,4 +1,4 @@
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 #include <gtest/gtest.h>
 

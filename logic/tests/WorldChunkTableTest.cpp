@@ -16,16 +16,17 @@
 #include "BaseLib/Persistence.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/FutureEvents.h"
 #include "MapObjects/GroupMgr.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/Pile/PileMgr.h"
-#include "Pathing/IFogging.h"
+#include "MapObjects/PlayerTables.h"
+#include "Pathing/Fogging.h"
 #include "Pathing/tests/WorldFixture.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "logic/GameWorld.h"
 #include "logic/WorldChunkTable.h"
 
 namespace
@@ -83,26 +84,19 @@ class CWorldChunkTableTest : public testing::Test
 protected:
     void SetUp() override
     {
-        RegisterPersistentClasses();
-        ResetPlayerTables();
         m_pClock = std::make_unique<CGameInfoRecord>();
-        g_pGameInfoRecord = m_pClock.get();
-        FreshWorld();
+        m_pClock->m_iMapSize = m_pClock->m_iMapSize2 = 32;
+        CGameWorld::Create({}, m_pClock.get());
+        m_pMgr = g_pMapObjectMgr;
         BuildWorld(MAP);
         DecoObjMgr::Get().Create();
     }
 
     void TearDown() override
     {
-        TearDownWorld();
-        CEffects::DestroyEffects();
-        m_pMgr.reset();
-        DestroyFutureEvents();
-        g_cPileMgr.Reset();
-        g_cGroupMgr.Clear();
-        ShutdownEntityGrid();
+        CGameWorld::Destroy();
+        m_pMgr = nullptr;
         DecoObjMgr::Get().Destroy();
-        g_pGameInfoRecord = nullptr;
         for (const std::string& path : m_Files)
             std::remove(path.c_str());
     }
@@ -110,15 +104,8 @@ protected:
     // Everything a saved game fills, empty: no layers, a new manager.
     void FreshWorld()
     {
-        TearDownWorld();
-        m_pMgr.reset();
-        ShutdownEntityGrid();
-        ResetEntityGrid();
-        m_pMgr = std::make_unique<CMapObjectMgr>();
-        CEffects::CreateEffects(32, 32);
-        CreateFutureEvents();
-        g_cPileMgr.Reset();
-        g_cGroupMgr.Clear();
+        CGameWorld::Reset();
+        m_pMgr = g_pMapObjectMgr;
     }
 
     std::string NewPath(const std::string& name)
@@ -169,8 +156,8 @@ protected:
         w.SetMovingEntityId(w.GetCellIndex(20, 20), 77);
         w.GetIconLayer()->Insert(5, 8, 17);
         g_Tiling.BlockCell(22, 22);
-        g_pFogging->RevealAll(true);
-        g_pFogging->RevealAll(false);
+        g_Fogging.RevealAll(true);
+        g_Fogging.RevealAll(false);
         m_iLastingEffect = CEffects::GetEffects()->CreateEffect(11, 7, 9);
         std::vector<CRingEntity*> entities;
         for (int i = 0; i < 3; ++i)
@@ -190,7 +177,7 @@ protected:
     }
 
     std::unique_ptr<CGameInfoRecord> m_pClock;
-    std::unique_ptr<CMapObjectMgr> m_pMgr;
+    CMapObjectMgr* m_pMgr = nullptr;
     std::vector<std::string> m_Files;
     int m_iBucket = -1;
     int m_iLastingEffect = 0;

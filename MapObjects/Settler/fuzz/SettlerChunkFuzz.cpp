@@ -21,9 +21,9 @@
 #include "MapObjects/Settler/SettlerSymbols.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
-#include "economy/ESMgr.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "logic/GameWorld.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/PlayerTables.h"
 
 namespace
 {
@@ -40,11 +40,9 @@ struct SWorld
         symbols.AddDefines(g_aSettlerDefines, SETTLER_DEFINE_COUNT);
         symbols.AddDefines(g_aJobListDefines, JOB_LIST_DEFINE_COUNT);
         symbols.AddDefines(g_aJobDefines, JOB_DEFINE_COUNT);
-        g_pGameInfoRecord = &clock;
-        ResetPlayerTables();
+        CGameWorld::Create({}, &clock);
         BuildMap();
-        ResetEntityGrid();
-        objects = std::make_unique<CMapObjectMgr>();
+        objects = g_pMapObjectMgr;
         jobs = std::make_unique<CJobInfoMgr>(symbols, "<j/>", 4, "<s/>", 4);
         g_pJobInfoMgr = jobs.get();
         const char values[] = "<v><race id=\"RACE_ROMAN\"><settler id=\"SETTLER_WOODCUTTER\"><role>FREE_WORKER_ROLE"
@@ -52,12 +50,18 @@ struct SWorld
         CSettlerMgr::LoadSettlerValues(symbols, values, sizeof values - 1);
         settlers = std::make_unique<CSettlerMgr>();
     }
+    ~SWorld()
+    {
+        settlers.reset();
+        g_pJobInfoMgr = nullptr;
+        jobs.reset();
+        CGameWorld::Destroy();
+    }
 
     // 64 by 64 cells of grass, the north half player 1's.
     static void BuildMap()
     {
-        g_ESMgr.Reset();
-        g_WorldManager.Create(64, 64);
+        CGameWorld::BuildNewWorld(SWorldMap::Blank(64));
         for (int cell = 0; cell < 64 * 64; ++cell)
         {
             (*g_WorldManager.GetRenderLayer())[size_t(cell)].m_byGroundType = 16;
@@ -73,7 +77,7 @@ struct SWorld
     CSprites sprites;
     TScopedService<IGfxSpriteIndex> spritesSlot{&sprites};
     CGameInfoRecord clock;
-    std::unique_ptr<CMapObjectMgr> objects;
+    CMapObjectMgr* objects = nullptr;
     std::unique_ptr<CJobInfoMgr> jobs;
     std::unique_ptr<CSettlerMgr> settlers;
 };

@@ -27,8 +27,9 @@
 #include "MapObjects/Settler/SettlerSymbols.h"
 #include "MapObjects/Settler/SettlerTrace.h"
 #include "Pathing/tests/PathMapFixture.h"
-#include "logic/GameInfoRecord.h"
-#include "logic/PlayerTables.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/PlayerTables.h"
+#include "logic/GameWorld.h"
 
 // Frame counts of our settler sets: walking 12, check-in 8, work steps
 // cycling 12, 20, 24, 8, 16, actions 8, 10, 14, dying 12, 14, 16, cheering 8.
@@ -200,20 +201,25 @@ protected:
         };
     }
 
+    // A world through its life cycle (the map-object manager with its
+    // placeholders, the players), then the map, then the settlers' data
+    // and manager.
     void SetUp() override
     {
-        RegisterPersistentClasses();
-        ResetPlayerTables();
+        m_pClock = std::make_unique<CGameInfoRecord>();
+        CGameWorld::Create({}, m_pClock.get());
+        StartPlayers();
+        m_pMap = std::make_unique<CPathMap>(64, MapRows());
+        BuildJobData();
+        m_pSettlers = std::make_unique<CSettlerMgr>();
+        m_pObjects = g_pMapObjectMgr;
+    }
+
+    static void StartPlayers()
+    {
         g_aPlayerRecords[1].m_iRace = 0;
         g_aPlayerRecords[2].m_iRace = 1;
         LocalPlayer = 1;
-        m_pClock = std::make_unique<CGameInfoRecord>();
-        g_pGameInfoRecord = m_pClock.get();
-        m_pMap = std::make_unique<CPathMap>(64, MapRows());
-        ResetEntityGrid();
-        m_pObjects = std::make_unique<CMapObjectMgr>();
-        BuildJobData();
-        m_pSettlers = std::make_unique<CSettlerMgr>();
     }
 
     void BuildJobData()
@@ -229,12 +235,11 @@ protected:
     void TearDown() override
     {
         m_pSettlers.reset();
-        m_pObjects.reset();
-        ShutdownEntityGrid();
         g_pJobInfoMgr = nullptr;
         m_pJobs.reset();
         m_pMap.reset();
-        g_pGameInfoRecord = nullptr;
+        CGameWorld::Destroy();
+        m_pObjects = nullptr;
     }
 
     void Ticks(int count)
@@ -264,7 +269,7 @@ protected:
     TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
     std::unique_ptr<CGameInfoRecord> m_pClock;
     std::unique_ptr<CPathMap> m_pMap;
-    std::unique_ptr<CMapObjectMgr> m_pObjects;
+    CMapObjectMgr* m_pObjects = nullptr;
     std::unique_ptr<CJobInfoMgr> m_pJobs;
     std::unique_ptr<CSettlerMgr> m_pSettlers;
 };

@@ -129,14 +129,13 @@ TEST_F(SettlerRunTest, SavedAndLoadedGameRunsOnAsTheOneThatNeverStopped)
 
     // A fresh world from the saved game.
     m_pSettlers.reset();
-    m_pObjects.reset();
-    ShutdownEntityGrid();
     m_pMap.reset();
+    CGameWorld::Reset();
+    StartPlayers();
+    m_pObjects = g_pMapObjectMgr;
     m_pClock->m_uTick = tick;
     m_pClock->m_uRandomState = random;
     BuildJobData();
-    ResetEntityGrid();
-    m_pObjects = std::make_unique<CMapObjectMgr>();
     m_pSettlers = std::make_unique<CSettlerMgr>();
     {
         KZ::CMapFile file;
@@ -156,7 +155,5 @@ TEST_F(SettlerRunTest, SavedAndLoadedGameRunsOnAsTheOneThatNeverStopped)
             ASSERT_EQ(SettlerChunk(), chunks[size_t(i / 30)]) << "tick " << i;
         }
     }
-    g_Tiling.Done();
-    g_WorldManager.FreeLayers();
 }
 }  // namespace

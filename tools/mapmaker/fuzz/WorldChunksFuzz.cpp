@@ -15,6 +15,7 @@
 #include "Pathing/Tiling.h"
 #include "Pathing/TilingReport.h"
 #include "economy/ESMgr.h"
+#include "logic/GameWorld.h"
 
 namespace
 {
@@ -46,14 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // them, and a short one must be refused; otherwise missing cells are
     // plain grass.
     const size_t landBytes = (data[0] & 0x80) ? (pos - 1) / 2 : cells * 4;
-    g_ESMgr.Reset();
     try
     {
-        g_WorldManager.BuildFromChunks(side, landscape.data(), landBytes, objects.data(), objects.size());
+        CGameWorld::Create(SWorldMap::FromChunks(side, landscape.data(), landBytes, objects.data(), objects.size()));
     }
     catch (const CKZInvalidMapException&)
     {
-        g_WorldManager.FreeLayers();
+        CGameWorld::Destroy();
         return 0;
     }
     for (; pos + 3 <= size; pos += 3)
@@ -70,7 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         default: g_Tiling.Tick(); break;
         }
     }
-    g_Tiling.Done();
-    g_WorldManager.FreeLayers();
+    CGameWorld::Destroy();
     return 0;
 }

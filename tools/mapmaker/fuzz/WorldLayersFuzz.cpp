@@ -16,11 +16,12 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
+#include "MapObjects/GameType.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/TilingReport.h"
 #include "economy/ESMgr.h"
-#include "logic/GameType.h"
+#include "logic/GameWorld.h"
 
 namespace
 {
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CGameType description;
     description.m_iMapSize = side;
     g_pGameType = &description;
-    g_ESMgr.Reset();
+    CGameWorld::Create();
     try
     {
         KZ::CMapFile file;
@@ -87,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     catch (const CKZInvalidMapException&)
     {
     }
-    g_Tiling.Done();
-    g_WorldManager.FreeLayers();
+    CGameWorld::Destroy();
     g_pGameType = nullptr;
     return 0;
 }

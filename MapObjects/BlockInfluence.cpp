@@ -1,6 +1,6 @@
-#include "Pathing/BlockInfluence.h"
+#include "MapObjects/BlockInfluence.h"
 
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 SBlockInfluence g_aBlockInfluence[BLOCK_ROWS][BLOCK_COLUMNS];
 int32_t g_iBlockInfluenceActive = 0;

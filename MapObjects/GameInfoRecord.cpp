@@ -1,7 +1,7 @@
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 
+#include "MapObjects/GameType.h"
 #include "libs/support/Tallowkit.h"
-#include "logic/GameType.h"
 
 CGameInfoRecord* g_pGameInfoRecord = nullptr;
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 constexpr int BLOCK_INFLUENCE_COUNTERS = 9;
 

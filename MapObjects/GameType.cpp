@@ -1,3 +1,3 @@
-#include "logic/GameType.h"
+#include "MapObjects/GameType.h"
 
 CGameType* g_pGameType = nullptr;

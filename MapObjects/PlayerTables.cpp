@@ -1,4 +1,4 @@
-#include "logic/PlayerTables.h"
+#include "MapObjects/PlayerTables.h"
 
 SPlayerRecord g_aPlayerRecords[PLAYER_TABLE_SIZE];
 int LocalPlayer = 0;

@@ -1,0 +1,106 @@
+#include "logic/GameWorld.h"
+
+#include <memory>
+
+#include "BaseLib/KZInvalidMapException.h"
+#include "MapObjects/EntityGrid.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/WorldManager.h"
+#include "Pathing/Fogging.h"
+#include "Pathing/Tiling.h"
+#include "economy/ESMgr.h"
+
+namespace
+{
+struct SGameWorldState
+{
+    bool m_bExists = false;
+    // The clock record the world runs on, and the one it keeps itself when
+    // nobody handed it one.
+    CGameInfoRecord* m_pClock = nullptr;
+    std::unique_ptr<CGameInfoRecord> m_pOwnClock;
+};
+
+SGameWorldState& State()
+{
+    static SGameWorldState s_State;
+    return s_State;
+}
+}  // namespace
+
+void CGameWorld::RunSteps(std::span<const SGameWorldStep> steps)
+{
+    for (const SGameWorldStep& step : steps)
+        if (step.m_pRun)
+            step.m_pRun();
+}
+
+void CGameWorld::Create(const SWorldMap& map, CGameInfoRecord* clock)
+{
+    Destroy();
+    SGameWorldState& state = State();
+    if (!clock)
+    {
+        state.m_pOwnClock = std::make_unique<CGameInfoRecord>();
+        clock = state.m_pOwnClock.get();
+    }
+    state.m_pClock = clock;
+    g_pGameInfoRecord = clock;
+    state.m_bExists = true;
+    RunSteps(GetCreateSteps());
+    BuildNewWorld(map);
+    RunSteps(GetAfterMapSteps());
+}
+
+void CGameWorld::Destroy()
+{
+    SGameWorldState& state = State();
+    if (!state.m_bExists)
+        return;
+    RunSteps(GetDestroySteps());
+    state.m_bExists = false;
+    if (g_pGameInfoRecord == state.m_pClock)
+        g_pGameInfoRecord = nullptr;
+    state.m_pClock = nullptr;
+    state.m_pOwnClock.reset();
+}
+
+void CGameWorld::Reset()
+{
+    SGameWorldState& state = State();
+    CGameInfoRecord* clock = state.m_pOwnClock ? nullptr : state.m_pClock;
+    Create({}, clock);
+}
+
+bool CGameWorld::Exists()
+{
+    return State().m_bExists;
+}
+
+void CGameWorld::BuildNewWorld(const SWorldMap& map)
+{
+    FreeWorldMap();
+    switch (map.m_eKind)
+    {
+    case SWorldMap::EKind::CHUNKS:
+        g_WorldManager.BuildFromChunks(map.m_iSize, map.m_pLandscape, map.m_uLandscapeBytes, map.m_pObjects,
+                                       map.m_uObjectBytes);
+        break;
+    case SWorldMap::EKind::BLANK:
+        if (!CWorldManager::IsValidMapSize(map.m_iSize))
+            throw CKZInvalidMapException();
+        g_WorldManager.Create(map.m_iSize, map.m_iSize);
+        break;
+    case SWorldMap::EKind::NONE:
+        break;
+    }
+    ResetEntityGrid();
+}
+
+void CGameWorld::FreeWorldMap()
+{
+    g_Fogging.Done();
+    g_Tiling.Done();
+    g_WorldManager.FreeLayers();
+    g_ESMgr.Reset();
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The one way a world is built and torn down: the game object's create and
+// destroy, in the orders of its lists, runnable any number of times in one
+// process. Every program, test, fuzz target and benchmark that needs a
+// world goes through it.
+//
+//   Create (game start):
+//     job-list table, map-object manager (its six placeholder settlers on
+//     ids 1..6) - static data of settlers, buildings, objects, vehicles -
+//     game script manager - computer players' init - logic object (future
+//     events, effects) - group manager reset - input processor reset (empty
+//     selection; selection box and screen positions installed) - logic ring
+//     buffer - player set-up (player tables reset) - statistics, trader and
+//     magic reset - then the world map (BuildNewWorld below: layers and
+//     tiling from the map's chunks, a fresh entity grid) - then computer
+//     players activated, local slot, map script started, animals placed.
+//   Destroy (game end):
+//     fog of war done - graphics object-layer access cleared - computer
+//     players done - script manager, job-list table, map-object manager
+//     deleted - animal lists freed - logic object deleted (it resets animal
+//     counters, decorations, piles, buildings, settler and vehicle counters,
+//     the economy sectors, the statistics) - logic ring buffer deleted -
+//     player manager reset - tiling done - world layers freed.
+//
+// The steps are rows of the tables in GameWorldSteps.cpp (create, after the
+// map, destroy, and the logic object's resets within destroy); a step whose
+// subsystem is not built yet is a named row without an action. A new
+// subsystem adds itself by giving its row the action (or adding a row at
+// its place in the order): the pile manager, for instance, fills "piles"
+// of the logic resets and installs its services in a create row. Nothing
+// else sets up or tears down the world.
+// Services of the program-lifetime managers (tiling, fog of war, economy
+// sectors, walker loader) are installed by Create and removed by Destroy;
+// the managers themselves (g_Tiling, g_Fogging, g_ESMgr, g_WorldManager ...)
+// live for the program and are only reset.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+class CGameInfoRecord;
+
+struct SGameWorldStep
+{
+    const char* m_pName;
+    // Null while the subsystem of the step is not built.
+    void (*m_pRun)();
+};
+
+// The world's map for Create: none (an entity-only world), the landscape and
+// object chunks of a map file, or blank layers of a size that the caller
+// paints and then builds the tiling over (test maps).
+struct SWorldMap
+{
+    enum class EKind { NONE, CHUNKS, BLANK };
+    EKind m_eKind = EKind::NONE;
+    int m_iSize = 0;
+    const uint8_t* m_pLandscape = nullptr;
+    size_t m_uLandscapeBytes = 0;
+    const uint8_t* m_pObjects = nullptr;
+    size_t m_uObjectBytes = 0;
+
+    static SWorldMap FromChunks(int size, const uint8_t* landscape, size_t landscapeBytes, const uint8_t* objects,
+                                size_t objectBytes)
+    {
+        return {EKind::CHUNKS, size, landscape, landscapeBytes, objects, objectBytes};
+    }
+    static SWorldMap Blank(int size) { return {EKind::BLANK, size}; }
+};
+
+class CGameWorld
+{
+public:
+    // Builds a world; an existing one is destroyed first. The clock record
+    // belongs to the running-game state; without one the world keeps its
+    // own fresh record for as long as it exists. A map that fails its
+    // checks throws CKZInvalidMapException with the world's objects in
+    // place (Destroy frees them).
+    static void Create(const SWorldMap& map = {}, CGameInfoRecord* clock = nullptr);
+    // Frees whatever exists, in the destroy order; nothing happens without
+    // a world.
+    static void Destroy();
+    // A fresh world in place of the current one, with the same clock record
+    // and no map.
+    static void Reset();
+    static bool Exists();
+
+    // The world map of a running world (the new-game build): the previous
+    // map is freed, the layers and the tiling are built, the entity grid
+    // starts empty.
+    static void BuildNewWorld(const SWorldMap& map);
+    // The map part of Destroy (fog of war, tiling, layers), so that a world
+    // can take another map.
+    static void FreeWorldMap();
+
+    // Runs the built steps of a table in order.
+    static void RunSteps(std::span<const SGameWorldStep> steps);
+
+    static std::span<const SGameWorldStep> GetCreateSteps();
+    static std::span<const SGameWorldStep> GetAfterMapSteps();
+    static std::span<const SGameWorldStep> GetDestroySteps();
+    // The part of the destroy step "logic object deleted" that resets the
+    // program-lifetime managers of the game.
+    static std::span<const SGameWorldStep> GetLogicResetSteps();
+};

@@ -1,0 +1,10 @@
+#include "logic/LumenforgeScreenPositions.h"
+
+#include "platform/Lumenforge/ILumenforge.h"
+
+CLumenforgeScreenPositions g_LumenforgeScreenPositions;
+
+bool CLumenforgeScreenPositions::GetScreenOffsets(int x, int y, int& screenX, int& screenY)
+{
+    return g_pLumenforge && g_pLumenforge->GetScreenOffsetsByMapIndices(x, y, screenX, screenY) != ScreenResult::FAILED;
+}
