@@ -17,7 +17,6 @@ uint32_t CBuilderRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-const CPersistence::TDeclaration<CBuilderRole> s_Declaration;
 constexpr uint8_t TASK_WORK = 16;
 constexpr uint32_t BUILDING_WORKING = 0x1000;  // cleared while the player has stopped the site
 constexpr int STEP_OFF_RING = 3;

@@ -24,7 +24,6 @@ uint32_t CCarrierRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-const CPersistence::TDeclaration<CCarrierRole> s_Declaration;
 
 namespace Task
 {

@@ -20,7 +20,6 @@ uint32_t CDiggerRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-const CPersistence::TDeclaration<CDiggerRole> s_Declaration;
 
 constexpr uint8_t TASK_GO_TO_TARGET = 10;
 constexpr uint8_t TASK_WORK = 16;

@@ -20,13 +20,12 @@
 #include "MapObjects/UnitTypes.h"
 #include "Pathing/PathServices.h"
 #include "Pathing/WalkingBase.h"
-#include "logic/GameInfoRecord.h"
+#include "MapObjects/GameInfoRecord.h"
 
 uint32_t CHouseWorkerRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-const CPersistence::TDeclaration<CHouseWorkerRole> s_Declaration;
 
 namespace Task
 {

@@ -15,14 +15,13 @@
 #include "MapObjects/Settler/SettlerTrace.h"
 #include "MapObjects/Settler/SettlerWorld.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 #include "Pathing/WalkingBase.h"
 
 uint32_t CHunterRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-const CPersistence::TDeclaration<CHunterRole> s_Declaration;
 
 namespace Task
 {

@@ -10,7 +10,7 @@
 #include "MapObjects/Settler/SettlerRoleServices.h"
 #include "MapObjects/Settler/SettlerWorld.h"
 #include "MapObjects/Settler/tests/SettlerFixture.h"
-#include "Pathing/GridGeometry.h"
+#include "MapObjects/GridGeometry.h"
 
 // A pile, building or vehicle as the roles see it: kind, position, good,
 // state flags; unlinks are logged.
