@@ -28,6 +28,7 @@
 #include "MapObjects/Settler/DiggerRole.h"
 #include "MapObjects/Settler/DoorRole.h"
 #include "MapObjects/Settler/FleeRole.h"
+#include "MapObjects/Settler/FreeWorkerRole.h"
 #include "MapObjects/Settler/HouseWorkerRole.h"
 #include "MapObjects/Settler/HunterRole.h"
 #include "MapObjects/Settler/Settler.h"
@@ -91,7 +92,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CDonkeyRole"),
     TClass<CDoorRole>(),
     TClass<CFleeRole>(),
-    Unbuilt("CFreeWorkerRole"),
+    TClass<CFreeWorkerRole>(),
     Unbuilt("CGardenerRole"),
     Unbuilt("CGeologistRole"),
     TClass<CHouseWorkerRole>(),

@@ -13,6 +13,7 @@
 #include "MapObjects/Settler/HouseWorkerRole.h"
 #include "MapObjects/Settler/HunterRole.h"
 #include "MapObjects/Settler/FleeRole.h"
+#include "MapObjects/Settler/FreeWorkerRole.h"
 #include "MapObjects/Settler/NullSettlerRole.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/Settler/SettlerServices.h"
@@ -46,7 +47,7 @@ void TraceNullRoleOnce(int kind, int type)
 
 bool IsLaterRoleKind(int kind)
 {
-    return kind == 5 || kind == 7 || (kind >= 9 && kind <= 17) || kind == 19 || kind == 20 ||
+    return kind == 7 || (kind >= 9 && kind <= 17) || kind == 19 || kind == 20 ||
            kind == RoleKind::SQUAD_LEADER;
 }
 
@@ -107,6 +108,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
     case RoleKind::BUILDER: return std::make_unique<CBuilderRole>();
     case RoleKind::HOUSE_WORKER: return std::make_unique<CHouseWorkerRole>();
     case RoleKind::HUNTER: return std::make_unique<CHunterRole>();
+    case RoleKind::FREE_WORKER: return std::make_unique<CFreeWorkerRole>();
     default: break;
     }
     if (IsLaterRoleKind(kind))
@@ -122,7 +124,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
 {
     if (roleKind == RoleKind::FLEE || roleKind == RoleKind::DOOR || roleKind == RoleKind::CARRIER ||
         roleKind == RoleKind::DIGGER || roleKind == RoleKind::BUILDER || roleKind == RoleKind::HOUSE_WORKER ||
-        roleKind == RoleKind::HUNTER)
+        roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
         ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());
