@@ -5,7 +5,9 @@
 #include "MapObjects/Settler/BuilderRole.h"
 #include "MapObjects/Settler/CarrierRole.h"
 #include "MapObjects/Settler/DiggerRole.h"
+#include "MapObjects/Settler/HunterRole.h"
 #include "MapObjects/Settler/SettlerTypeInfo.h"
+#include "MapObjects/UnitTypes.h"
 
 namespace
 {
@@ -29,6 +31,9 @@ TEST_F(RoleDataTest, BundledListsUseOnlyTheTasksTheirRoleHandles)
     const std::set<int> carrier = {10, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 37, 38, 39};
     const std::set<int> builder = {7, 16, 17};
     const std::set<int> digger = {7, 10, 16, 17, 24};
+    const std::set<int> house = {0, 1, 2, 3, 4, 5, 10, 17, 24};
+    const std::set<int> hunter = {4, 7, 10, 13, 14, 16, 17, 19, 21, 24, 28};
+    const std::set<int> free = {0, 1, 2, 4, 5, 10, 13, 14, 16, 17, 19, 21, 22, 24, 25, 28, 29, 30};
     for (int race = 0; race < CJobInfoMgr::RACE_COUNT; ++race)
     {
         for (int id : {139, 140, 141, 142, 143, 144, 226, 227, 228})
@@ -40,6 +45,15 @@ TEST_F(RoleDataTest, BundledListsUseOnlyTheTasksTheirRoleHandles)
         ExpectTasks(race, CBuilderRole::LIST_WORK, builder);
         ExpectTasks(race, CDiggerRole::LIST_CHECKIN, digger);
         ExpectTasks(race, CDiggerRole::LIST_DIG, digger);
+        ExpectTasks(race, 150, house);
+        for (int id : {CHunterRole::LIST_GO_HOME, CHunterRole::LIST_HARVEST, 168})
+            ExpectTasks(race, id, hunter);
+        for (const uint8_t id : GetSettlerTypeInfo(race, SETTLER_HUNTER).m_AnimLists)
+            ExpectTasks(race, id, hunter);
+        for (const uint8_t id : GetSettlerTypeInfo(race, SETTLER_WOODCUTTER).m_AnimLists)
+            ExpectTasks(race, id, free);
+        EXPECT_GE(GetSettlerTypeInfo(race, SETTLER_HUNTER).m_AnimLists.size(), 2u);
+        EXPECT_GE(GetSettlerTypeInfo(race, SETTLER_WOODCUTTER).m_AnimLists.size(), 2u);
 
         // A tool is fetched with GET_GOOD and the list ends with the type
         // change: GET_GOOD_CHANGE_JOB would wait for an event nobody sends.
