@@ -187,8 +187,12 @@ TEST_F(CarrierRoleTest, ReleasedOnForeignLandAtTheEndOfAPutItIsNotWalkedBack)
 {
     m_Frames.m_iOverride = 8;
     CSettler* s = Create(14, 6, 1, 1);
-    ASSERT_TRUE(m_pSettlers->PlaceSettlerNear(s->GetId(), 60, 6));  // onto player 2's land
+    // Onto player 2's land, where the transport "began" one cell away.
+    ASSERT_TRUE(m_pSettlers->PlaceSettlerNear(s->GetId(), 62, 6));
+    s->GetRole()->SetTargetPos(*s, 0);
+    ASSERT_TRUE(m_pSettlers->PlaceSettlerNear(s->GetId(), 60, 6));
     ASSERT_EQ(s->GetRole()->GetRoleType(), RoleKind::CARRIER);
+    ASSERT_EQ(SettlerWorld::GetEcoSector(s->GetRole()->GetSavedPosition()), SettlerWorld::GetEcoSector(s->GetPosition()));
     IEntity* destination = Probe(EntityKind::PILE, 61, 6, LOG);
     s->SetLink(1, destination->GetId());
     // Straight into a put-down.
@@ -198,6 +202,9 @@ TEST_F(CarrierRoleTest, ReleasedOnForeignLandAtTheEndOfAPutItIsNotWalkedBack)
     ASSERT_GE(TicksUntil([&] { return s->GetRole()->GetRoleType() == RoleKind::FLEE; }, 20), 0);
     EXPECT_EQ(s->m_byActivity, Activity::IDLE);
     EXPECT_EQ(s->GetRole()->GetTaskCode(), TaskCode::WAIT);
+    // Fleeing west to its own land, never walked back east.
+    Ticks(3);
+    EXPECT_LE(s->GetX(), 60);
 }
 
 TEST_F(CarrierRoleTest, BoardingARecordingVehicle)
