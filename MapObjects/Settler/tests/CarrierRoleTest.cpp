@@ -126,6 +126,26 @@ TEST_F(CarrierRoleTest, ConversionIntoADiggerThroughAToolPileCompletes)
     EXPECT_EQ(m_Piles.m_Log.size(), 1u);  // the shovel is never dropped
 }
 
+TEST_F(CarrierRoleTest, AConversionToWorkStartsOnlyWithItsOwnToolPileAndHome)
+{
+    CSettler* s = Create(3, 3, 1, 1);
+    IEntity* tool = Probe(EntityKind::PILE, 7, 4, SHOVEL);
+    IEntity* home = Probe(EntityKind::BUILDING, 9, 4);
+    s->GetRole()->SetConversionType(2);
+    s->SetLink(2, tool->GetId());
+    s->GetRole()->SetHomeBuilding(home->GetId());
+    const int before = s->m_iJobValue;
+    // Stale: another pile, another type, another home.
+    for (const CEntityEvent& stale : {CEntityEvent(23, 0, 2, tool->GetId() + 9, home->GetId()), CEntityEvent(23, 0, 3, tool->GetId(), home->GetId()),
+                                      CEntityEvent(23, 0, 2, tool->GetId(), home->GetId() + 9)})
+    {
+        s->HandleEvent(stale);
+        EXPECT_EQ(s->m_iJobValue, before);
+    }
+    s->HandleEvent(CEntityEvent(23, 0, 2, tool->GetId(), home->GetId()));
+    EXPECT_EQ(s->m_iJobValue, CCarrierRole::LIST_FETCH_TOOL_TO_WORK);
+}
+
 TEST_F(CarrierRoleTest, AConversionWithoutToolPileIsThePlainConversion)
 {
     CSettler* s = Create(3, 3, 1, 1);
