@@ -1,7 +1,9 @@
 // The ordered steps of the world's create and destroy. A subsystem that
 // joins the game fills its row here; the order is the game object's.
 
+#include "MapObjects/Building/BuildingMgr.h"
 #include "BaseLib/ServiceSlot.h"
+#include "MapObjects/Animal/AnimalMgr.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/FutureEvents.h"
@@ -95,6 +97,12 @@ void ResetEcoSectors() { g_ESMgr.Reset(); }
 
 void ResetPiles() { g_cPileMgr.Reset(); }
 
+void ResetBuildings() { GetBuildingMgr().Reset(); }
+
+void ResetAnimalCounters() { g_cAnimalMgr.ResetCounters(); }
+
+void FreeAnimalLists() { g_cAnimalMgr.FreeLists(); }
+
 void DeleteFutureEvents() { DestroyFutureEvents(); }
 
 void DeleteEffects() { CEffects::DestroyEffects(); }
@@ -102,10 +110,10 @@ void DeleteEffects() { CEffects::DestroyEffects(); }
 // What the logic object's destructor resets, in its order, before it
 // deletes the future events and the effects it owns.
 constexpr SGameWorldStep LOGIC_RESET_STEPS[] = {
-    {"animal counters", nullptr},
+    {"animal counters", ResetAnimalCounters},
     {"decoration tables", nullptr},
     {"piles", ResetPiles},
-    {"buildings", nullptr},
+    {"buildings", ResetBuildings},
     {"settler counters", nullptr},
     {"vehicle counters", nullptr},
     {"economy sectors", ResetEcoSectors},
@@ -165,7 +173,7 @@ constexpr SGameWorldStep DESTROY_STEPS[] = {
     {"game script manager deleted", nullptr},
     {"job-list table deleted", nullptr},
     {"map-object manager deleted", DeleteMapObjectMgr},
-    {"animal lists freed", nullptr},
+    {"animal lists freed", FreeAnimalLists},
     {"logic object deleted", DeleteLogic},
     {"logic ring buffer deleted", nullptr},
     {"player manager reset", ResetPlayerManager},

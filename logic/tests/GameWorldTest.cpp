@@ -12,6 +12,7 @@
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Effects/Effects.h"
+#include "MapObjects/Animal/LandAnimal.h"
 #include "MapObjects/EntityEvent.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/EntityTask.h"
@@ -28,6 +29,7 @@
 #include "MapObjects/Settler/DiggerRole.h"
 #include "MapObjects/Settler/DoorRole.h"
 #include "MapObjects/Settler/FleeRole.h"
+#include "MapObjects/Settler/FreeWorkerRole.h"
 #include "MapObjects/Settler/HouseWorkerRole.h"
 #include "MapObjects/Settler/HunterRole.h"
 #include "MapObjects/Settler/Settler.h"
@@ -98,8 +100,8 @@ TEST(GameWorldTest, StepsRunInTheGameObjectsOrder)
                                         "input processor reset", "player set-up"}));
     EXPECT_EQ(Names(CGameWorld::GetDestroySteps(), true),
               (std::vector<std::string>{"fog of war done", "graphics object-layer access cleared",
-                                        "map-object manager deleted", "logic object deleted", "player manager reset",
-                                        "tiling done", "world layers freed"}));
+                                        "map-object manager deleted", "animal lists freed", "logic object deleted",
+                                        "player manager reset", "tiling done", "world layers freed"}));
 }
 
 TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
@@ -208,6 +210,7 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     // Classes not built yet refuse their objects as bad classes.
     EXPECT_EQ(CPile::s_uClassID, 3u);
     EXPECT_EQ(CTradePileRole::s_uClassID, 15u);
+    EXPECT_EQ(CLandAnimal::s_uClassID, 4u);
     EXPECT_EQ(CSettler::s_uClassID, 2u);
     EXPECT_EQ(CDoorRole::s_uClassID, 42u);
     EXPECT_EQ(CFleeRole::s_uClassID, 43u);
@@ -215,8 +218,9 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     EXPECT_EQ(CCarrierRole::s_uClassID, 37u);
     EXPECT_EQ(CDiggerRole::s_uClassID, 39u);
     EXPECT_EQ(CHunterRole::s_uClassID, 40u);
+    EXPECT_EQ(CFreeWorkerRole::s_uClassID, 44u);
     EXPECT_EQ(CHouseWorkerRole::s_uClassID, 47u);
-    for (const char* text : {" 1 1 ", " 4 1 ", " 73 1 ", " 38 1 "})
+    for (const char* text : {" 20 1 ", " 16 1 ", " 73 1 ", " 38 1 "})
     {
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;
