@@ -257,7 +257,7 @@ bool CDiggerRole::DigStep(CSettler& settler)
     }
     element.m_byHeight = uint8_t(h > t ? h - 1 : h + 1);
     WorldGraphics::UpdateWorldPosition(cell);
-    Service<ISettlerSiteService>().OnHeightStepDone(m_wHomeBuilding);
+    Service<ISettlerSiteService>().OnDigStep(m_wHomeBuilding);
     if (WorldGraphics::CanChangeGround(x, y, LEVELLED_GROUND))
     {
         g_WorldManager.SetGroundTypeAndRetile(cell, LEVELLED_GROUND);

@@ -1,9 +1,27 @@
 #include "MapObjects/Settler/SettlerRoleServices.h"
 
-#include "MapObjects/NullServiceTrace.h"
+#include "MapObjects/Settler/SettlerTrace.h"
 
 namespace
 {
+// The first call that reaches a service nobody installed says so.
+class CNullTrace
+{
+public:
+    explicit CNullTrace(const char* service) : m_pService(service) {}
+    void Once()
+    {
+        if (m_bTraced)
+            return;
+        m_bTraced = true;
+        SettlerTrace("no %s installed: nothing there", m_pService);
+    }
+
+private:
+    const char* m_pService;
+    bool m_bTraced = false;
+};
+
 class CNullSettlerSiteService final : public ISettlerSiteService
 {
 public:
@@ -11,14 +29,14 @@ public:
     int32_t GetDoorPosition(int) override { return Nothing(0); }
     int GetPileForGood(int, int) override { return Nothing(0); }
     int GetCurrentProduct(int) override { return Nothing(0); }
-    void OnWorkerArrived(int, int) override { m_Trace.Once(); }
+    bool OnWorkerArrived(int, int) override { return Nothing(0) != 0; }
     bool HasBuildingMaterial(int) override { return Nothing(0) != 0; }
     void AddBuildProgress(int, int) override { m_Trace.Once(); }
     void RemoveWorker(int, int) override { m_Trace.Once(); }
     bool GetNextBuilderPos(int, int&, int&, int&) override { return Nothing(0) != 0; }
     int GetDiggerSlot(int) override { return Nothing(-1); }
     int GetDiggerCount(int) override { return Nothing(0); }
-    void OnHeightStepDone(int) override { m_Trace.Once(); }
+    void OnDigStep(int) override { m_Trace.Once(); }
     void EndDigging(int, int) override { m_Trace.Once(); }
     uint8_t GetDiggerTarget(int, int, int) override { return uint8_t(Nothing(0)); }
     void SetDiggerTarget(int, int, int, uint8_t) override { m_Trace.Once(); }
@@ -29,7 +47,7 @@ private:
         m_Trace.Once();
         return answer;
     }
-    CNullServiceTrace m_Trace{"building site service"};
+    CNullTrace m_Trace{"building site service"};
 };
 
 class CNullSettlerSectorService final : public ISettlerSectorService
@@ -42,7 +60,7 @@ public:
     void AddSettler(int, int, int) override { m_Trace.Once(); }
 
 private:
-    CNullServiceTrace m_Trace{"economy sector order service"};
+    CNullTrace m_Trace{"economy sector order service"};
 };
 
 class CNullSettlerCargoService final : public ISettlerCargoService
@@ -61,7 +79,7 @@ public:
     void AddConstructionGood(int, int) override { m_Trace.Once(); }
 
 private:
-    CNullServiceTrace m_Trace{"vehicle cargo service"};
+    CNullTrace m_Trace{"vehicle cargo service"};
 };
 
 class CNullSettlerStockService final : public ISettlerStockService
@@ -72,7 +90,7 @@ public:
     void CreateProjectile(int, int, int, int, int, int) override { m_Trace.Once(); }
 
 private:
-    CNullServiceTrace m_Trace{"pile stock service"};
+    CNullTrace m_Trace{"pile stock service"};
 };
 
 class CNullSettlerStatisticService final : public ISettlerStatisticService
@@ -81,7 +99,7 @@ public:
     void CountSettlerMade(int, int) override { m_Trace.Once(); }
 
 private:
-    CNullServiceTrace m_Trace{"settler statistic service"};
+    CNullTrace m_Trace{"settler statistic service"};
 };
 }  // namespace
 

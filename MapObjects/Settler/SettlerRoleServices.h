@@ -19,7 +19,7 @@ public:
     // Packed position of the building's door, 0 for none.
     virtual int32_t GetDoorPosition(int buildingId) = 0;
     // Role slot 19: a worker linked to the building has arrived there.
-    virtual void OnWorkerArrived(int buildingId, int settlerId) = 0;
+    virtual bool OnWorkerArrived(int buildingId, int settlerId) = 0;
     // The building's pile that takes or gives the good, 0 for none.
     virtual int GetPileForGood(int buildingId, int good) = 0;
     // The good the building makes at the moment, 0 for none.
@@ -34,7 +34,7 @@ public:
     virtual int GetDiggerSlot(int siteId) = 0;
     virtual int GetDiggerCount(int siteId) = 0;
     // One height step of the site's levelling is done.
-    virtual void OnHeightStepDone(int siteId) = 0;
+    virtual void OnDigStep(int siteId) = 0;
     virtual void EndDigging(int siteId, int player) = 0;
     // Byte `index` (0..1023) of the digger table block of (player, slot);
     // the caller checks the ranges.

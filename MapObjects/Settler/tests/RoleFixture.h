@@ -52,7 +52,11 @@ public:
     int32_t GetDoorPosition(int) override { return m_iDoor; }
     int GetPileForGood(int, int good) override { return m_aiPileForGood[good & 63]; }
     int GetCurrentProduct(int) override { return m_iProduct; }
-    void OnWorkerArrived(int building, int settler) override { Log("arrived", building, settler); }
+    bool OnWorkerArrived(int building, int settler) override
+    {
+        Log("arrived", building, settler);
+        return true;
+    }
     bool HasBuildingMaterial(int) override { return m_iMaterial-- > 0; }
     void AddBuildProgress(int site, int units) override
     {
@@ -69,7 +73,7 @@ public:
     }
     int GetDiggerSlot(int) override { return m_iSlot; }
     int GetDiggerCount(int) override { return m_iDiggers; }
-    void OnHeightStepDone(int) override { ++m_iHeightSteps; }
+    void OnDigStep(int) override { ++m_iHeightSteps; }
     void EndDigging(int site, int player) override { Log("end digging", site, player); }
     uint8_t GetDiggerTarget(int player, int slot, int index) override
     {
