@@ -26,8 +26,14 @@
 #include "MapObjects/Pile/ProductionPileRole.h"
 #include "MapObjects/Pile/StoragePileRole.h"
 #include "MapObjects/Pile/TradePileRole.h"
+#include "MapObjects/Settler/BuilderRole.h"
+#include "MapObjects/Settler/CarrierRole.h"
+#include "MapObjects/Settler/DiggerRole.h"
 #include "MapObjects/Settler/DoorRole.h"
 #include "MapObjects/Settler/FleeRole.h"
+#include "MapObjects/Settler/FreeWorkerRole.h"
+#include "MapObjects/Settler/HouseWorkerRole.h"
+#include "MapObjects/Settler/HunterRole.h"
 #include "MapObjects/Settler/Settler.h"
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/EcoSector.h"
@@ -84,18 +90,18 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CTradingBuildingRole"),
     Unbuilt("CWorkshopBuildingRole"),
     Unbuilt("CWorkUpBuildingRole"),
-    Unbuilt("CBuilderRole"),
-    Unbuilt("CCarrierRole"),
+    TClass<CBuilderRole>(),
+    TClass<CCarrierRole>(),
     Unbuilt("CDarkGardenerRole"),
-    Unbuilt("CDiggerRole"),
-    Unbuilt("CHunterRole"),
+    TClass<CDiggerRole>(),
+    TClass<CHunterRole>(),
     Unbuilt("CDonkeyRole"),
     TClass<CDoorRole>(),
     TClass<CFleeRole>(),
-    Unbuilt("CFreeWorkerRole"),
+    TClass<CFreeWorkerRole>(),
     Unbuilt("CGardenerRole"),
     Unbuilt("CGeologistRole"),
-    Unbuilt("CHouseWorkerRole"),
+    TClass<CHouseWorkerRole>(),
     Unbuilt("CMushroomFarmerRole"),
     Unbuilt("CPioneerRole"),
     Unbuilt("CPriestRole"),
