@@ -8,6 +8,7 @@
 #include "BaseLib/TraceF.h"
 #include "MapObjects/GridGeometry.h"
 #include "MapObjects/ITiling.h"
+#include "MapObjects/IWorldBuildingService.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
 
@@ -37,6 +38,21 @@ private:
     mutable bool m_bTraced = false;
 };
 CNullMilitarySource g_NullMilitarySource;
+
+class CNullWorldBuildingService : public IWorldBuildingService
+{
+public:
+    void DestroyBuildingAt(int, int, int) override
+    {
+        if (m_bTraced)
+            return;
+        m_bTraced = true;
+        TraceF("no building manager: no building to destroy on a territory change\n");
+    }
+
+private:
+    bool m_bTraced = false;
+};
 
 struct SWindowCell
 {
@@ -130,6 +146,17 @@ void CWorldManager::RecalcTerritoryAround(int x, int y)
         }
         SetFlag(cell, CellFlag::MILITARY);
         if ((owner == 0 || c.m_abyValue[owner] == 0) && owner != strongest)
+        {
+            // The Dark Tribe builds on dark land, not on territory: its buildings stay.
+            if (owner != 0 && HasFlag(cell, CellFlag::BUILDING))
+                Service<IWorldBuildingService>().DestroyBuildingAt(cx, cy, 0);
             Service<ITiling>().SetCellOwner(cx, cy, strongest);
+        }
     }
+}
+
+IWorldBuildingService& IWorldBuildingService::Null()
+{
+    static CNullWorldBuildingService s_Null;
+    return s_Null;
 }

@@ -1,6 +1,7 @@
 // The ordered steps of the world's create and destroy. A subsystem that
 // joins the game fills its row here; the order is the game object's.
 
+#include "MapObjects/Building/BuildingMgr.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Animal/AnimalMgr.h"
 #include "MapObjects/Effects/Effects.h"
@@ -96,6 +97,8 @@ void ResetEcoSectors() { g_ESMgr.Reset(); }
 
 void ResetPiles() { g_cPileMgr.Reset(); }
 
+void ResetBuildings() { GetBuildingMgr().Reset(); }
+
 void ResetAnimalCounters() { g_cAnimalMgr.ResetCounters(); }
 
 void FreeAnimalLists() { g_cAnimalMgr.FreeLists(); }
@@ -110,7 +113,7 @@ constexpr SGameWorldStep LOGIC_RESET_STEPS[] = {
     {"animal counters", ResetAnimalCounters},
     {"decoration tables", nullptr},
     {"piles", ResetPiles},
-    {"buildings", nullptr},
+    {"buildings", ResetBuildings},
     {"settler counters", nullptr},
     {"vehicle counters", nullptr},
     {"economy sectors", ResetEcoSectors},

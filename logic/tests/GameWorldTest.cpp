@@ -208,7 +208,7 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     EXPECT_EQ(CSettler::s_uClassID, 2u);
     EXPECT_EQ(CDoorRole::s_uClassID, 42u);
     EXPECT_EQ(CFleeRole::s_uClassID, 43u);
-    for (const char* text : {" 1 1 ", " 16 1 ", " 73 1 ", " 37 1 "})
+    for (const char* text : {" 20 1 ", " 16 1 ", " 73 1 ", " 37 1 "})
     {
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;

@@ -201,10 +201,11 @@ TEST_F(CWorldChunkTableTest, WorldOrdersAreTheSavedGames)
         load.push_back(row->m_pszName);
     const std::vector<std::string> saveOrder = {"SaveWorldMap",    "g_pFutureEvents", "GAME_CHUNK_EFFECTS",
                                                 "g_pMapObjectMgr", "DecoObjMgr",      "g_cPileMgr",
-                                                "g_cAnimalMgr",    "g_pSettlerMgr",   "g_cGroupMgr",
-                                                "GAME_CHUNK_FOGMAP"};
+                                                "g_cAnimalMgr",    "g_cBuildingMgr",  "g_pSettlerMgr",
+                                                "g_cGroupMgr",     "GAME_CHUNK_FOGMAP"};
     const std::vector<std::string> loadOrder = {"SaveWorldMap",     "g_pMapObjectMgr", "g_cPileMgr",
-                                                "g_cAnimalMgr",     "g_pSettlerMgr",   "g_pFutureEvents",
+                                                "g_cAnimalMgr",     "g_cBuildingMgr",  "g_pSettlerMgr",
+                                                "g_pFutureEvents",
                                                 "GAME_CHUNK_EFFECTS", "DecoObjMgr",    "g_cGroupMgr",
                                                 "GAME_CHUNK_FOGMAP"};
     EXPECT_EQ(save, saveOrder);
@@ -245,7 +246,7 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
     // The chunks stand in the file in the save order of the rows, each
     // row's chunks in its own order.
     const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210,
-                                         142, 143, 170, 164, 163, 165, 161, 134, 135};
+                                         142, 143, 170, 164, 163, 165, 162, 182, 161, 134, 135};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
     // The rows name exactly the chunks their stores write.
@@ -273,7 +274,7 @@ TEST_F(CWorldChunkTableTest, AMissingChunkOfAnyRowRefusesTheLoadBeforeAnythingLo
     ChangeTheWorld();
     const std::string saved = NewPath("wct_saved.sav");
     StoreTo(saved, CWorldChunkTable::World());
-    for (uint16_t dropped : {200, 207, 210, 142, 170, 134, 135})
+    for (uint16_t dropped : {200, 207, 210, 142, 170, 162, 182, 134, 135})
     {
         const std::string damaged = NewPath("wct_damaged_" + std::to_string(dropped) + ".sav");
         CopyWithout(saved, damaged, dropped);
