@@ -118,10 +118,71 @@ void CBuildingWorldServices::RemoveWorker(int buildingId, int settlerId)
         site->RemoveWorker(settlerId);
 }
 
-void CBuildingWorldServices::EndDigging(int buildingId)
+void CBuildingWorldServices::EndDigging(int buildingId, int player)
 {
     if (CBuildingSiteRole* site = SiteOf(buildingId))
-        site->EndDigging(GetBuilding(buildingId)->GetPlayer());
+        site->EndDigging(player);
+}
+
+int CBuildingWorldServices::GetBuildingRoleKind(int buildingId)
+{
+    const CBuilding* b = GetBuilding(buildingId);
+    return b ? b->GetRole()->GetRoleKind() : NO_ROLE;
+}
+
+int32_t CBuildingWorldServices::GetDoorPosition(int buildingId)
+{
+    const CBuilding* b = GetBuilding(buildingId);
+    return b ? b->GetDoorPos() : 0;
+}
+
+int CBuildingWorldServices::GetPileForGood(int buildingId, int good)
+{
+    CBuilding* b = GetBuilding(buildingId);
+    return b ? b->GetRole()->GetPileForGood(good) : 0;
+}
+
+int CBuildingWorldServices::GetCurrentProduct(int buildingId)
+{
+    // Only the production roles make a good, and none of them is part of
+    // this build: every building answers "nothing made".
+    if (GetBuilding(buildingId))
+        RoleNotBuilt("current product");
+    return 0;
+}
+
+int CBuildingWorldServices::GetDiggerSlot(int buildingId)
+{
+    const CBuildingSiteRole* site = SiteOf(buildingId);
+    return site ? site->GetDigSlot() : -1;
+}
+
+int CBuildingWorldServices::GetDiggerCount(int buildingId)
+{
+    const CBuildingSiteRole* site = SiteOf(buildingId);
+    return site ? site->GetDiggers() : 0;
+}
+
+namespace
+{
+bool InDiggerTable(int player, int slot, int index)
+{
+    return player >= 0 && player < CBuildingMgr::PLAYER_SLOTS && slot >= 0 && slot < CBuildingMgr::DIG_SLOTS &&
+           index >= 0 && index < CBuildingMgr::WINDOW_CELLS;
+}
+}  // namespace
+
+uint8_t CBuildingWorldServices::GetDiggerTarget(int player, int slot, int index)
+{
+    if (!InDiggerTable(player, slot, index))
+        return 0;
+    return GetBuildingMgr().GetDiggerTable(player, slot).m_abyTarget[size_t(index)];
+}
+
+void CBuildingWorldServices::SetDiggerTarget(int player, int slot, int index, uint8_t height)
+{
+    if (InDiggerTable(player, slot, index))
+        GetBuildingMgr().GetDiggerTable(player, slot).m_abyTarget[size_t(index)] = height;
 }
 
 int CBuildingWorldServices::GetDigTarget(int buildingId, int x, int y)
@@ -179,6 +240,7 @@ void CBuildingWorldServices::Install()
 {
     TServiceSlot<IBuildingService>::Install(this);
     TServiceSlot<ISettlerBuildingService>::Install(this);
+    TServiceSlot<ISettlerSiteService>::Install(this);
     TServiceSlot<IWorldBuildingService>::Install(this);
     TServiceSlot<IFogBuildingService>::Install(this);
     g_WorldManager.SetMilitarySource(this);
@@ -188,6 +250,7 @@ void CBuildingWorldServices::Remove()
 {
     TServiceSlot<IBuildingService>::Remove(this);
     TServiceSlot<ISettlerBuildingService>::Remove(this);
+    TServiceSlot<ISettlerSiteService>::Remove(this);
     TServiceSlot<IWorldBuildingService>::Remove(this);
     TServiceSlot<IFogBuildingService>::Remove(this);
     g_WorldManager.SetMilitarySource(nullptr);

@@ -11,6 +11,7 @@
 
 #include "MapObjects/IBuildingService.h"
 #include "MapObjects/IWorldBuildingService.h"
+#include "MapObjects/Settler/SettlerRoleServices.h"
 #include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/IFogBuildingService.h"
@@ -19,6 +20,7 @@ class CBuildingWorldServices : public IBuildingService,
                                public IWorldBuildingService,
                                public IFogBuildingService,
                                public ISettlerBuildingService,
+                               public ISettlerSiteService,
                                public CWorldManager::IMilitarySource
 {
 public:
@@ -34,22 +36,32 @@ public:
     void OnTradingPileGoodChanged(int buildingId, int pileId, int oldGood, int newGood) override;
 
     // The settlers: role slots 19 and 20, entity slot 30, triggers, the flag.
-    bool OnWorkerArrived(int buildingId, int settlerId);
+    bool OnWorkerArrived(int buildingId, int settlerId) override;
     void OnWorkerLost(int buildingId, int settlerId) override;
     void AddInhabitant(int buildingId, int settlerId) override;
     void ActivateTrigger(int buildingId, int trigger) override;
     int32_t GetFlagPosition(int buildingId) override;
-    // The builders and diggers of a construction site; false or 0 when the
-    // id names no site.
-    bool HasBuildingMaterial(int buildingId);
-    bool GetNextBuilderPos(int buildingId, int& x, int& y, int& direction);
-    void AddBuildProgress(int buildingId, int amount);
-    void RemoveWorker(int buildingId, int settlerId);
-    void EndDigging(int buildingId);
+    int GetBuildingRoleKind(int buildingId) override;
+    int32_t GetDoorPosition(int buildingId) override;
+    int GetPileForGood(int buildingId, int good) override;
+    int GetCurrentProduct(int buildingId) override;
+    // The builders and diggers of a construction site; false, 0 or -1 when
+    // the id names no site.
+    bool HasBuildingMaterial(int buildingId) override;
+    bool GetNextBuilderPos(int buildingId, int& x, int& y, int& direction) override;
+    void AddBuildProgress(int buildingId, int amount) override;
+    void RemoveWorker(int buildingId, int settlerId) override;
+    int GetDiggerSlot(int buildingId) override;
+    int GetDiggerCount(int buildingId) override;
+    void OnDigStep(int buildingId) override;
+    void EndDigging(int buildingId, int player) override;
+    // The building manager's digger table; outside its players, slots or
+    // cells reads 0 and writes nothing.
+    uint8_t GetDiggerTarget(int player, int slot, int index) override;
+    void SetDiggerTarget(int player, int slot, int index, uint8_t height) override;
     // One levelling step done: the cell's target height from the player's
     // digger table, -1 when the site holds none for it.
     int GetDigTarget(int buildingId, int x, int y);
-    void OnDigStep(int buildingId);
 
     void DestroyBuildingAt(int x, int y, int mode) override;
     bool IsManned(int buildingId) override;

@@ -6,6 +6,7 @@
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingTypes.h"
 #include "MapObjects/Building/tests/BuildingTestFixture.h"
+#include "MapObjects/Pile/Pile.h"
 #include "libs/support/VHFileException.h"
 
 namespace
@@ -182,13 +183,40 @@ TEST_F(BuildingInfoTest, BundledDataIsCompleteForEveryPeople)
             EXPECT_TRUE(type == BuildingType::MUSHROOMFARM || r.m_byBuilderNumber > 0);
             EXPECT_TRUE(!needsPiles || r.m_byPileNumber > 0);
             for (int i = 0; i < r.m_byPileNumber; ++i)
+            {
                 EXPECT_NE(r.m_aPile[size_t(i)].m_byGood, 255);
+                EXPECT_LE(r.m_aPile[size_t(i)].m_byType, PileKind::TRADE);
+            }
             EXPECT_EQ(r.m_byWaterSide != 0, IsWaterSideType(type));
             EXPECT_TRUE(!IsWaterSideType(type) || !r.m_WaterPosLines.empty());
         }
         EXPECT_TRUE(table.GetInfo(people, BuildingType::NONE).m_BuildingPosLines.empty());
     }
     EXPECT_GT(records, 150);
+    // A pile place's type is the pile kind it is made with: the goods a
+    // building makes lie on production piles, the ones it takes on delivery
+    // piles; the economy finds the smiths' products by that kind.
+    const auto kindOf = [&](int people, int type, int good) {
+        const SBuildingInfo& r = table.GetInfo(people, type);
+        for (int i = 0; i < r.m_byPileNumber; ++i)
+            if (r.m_aPile[size_t(i)].m_byGood == good)
+                return int(r.m_aPile[size_t(i)].m_byType);
+        return -1;
+    };
+    constexpr int AXE = 4, BOARD = 7, BOW = 8, COAL = 10, IRONBAR = 20, LOG = 22, SWORD = 34;
+    for (int people = 0; people < 2; ++people)
+    {
+        SCOPED_TRACE("people " + std::to_string(people));
+        EXPECT_EQ(kindOf(people, 1, LOG), PileKind::PRODUCTION);  // woodcutter
+        EXPECT_EQ(kindOf(people, 3, LOG), PileKind::DELIVER);     // sawmill
+        EXPECT_EQ(kindOf(people, 3, BOARD), PileKind::PRODUCTION);
+        EXPECT_EQ(kindOf(people, 21, IRONBAR), PileKind::DELIVER);  // toolsmith
+        EXPECT_EQ(kindOf(people, 21, COAL), PileKind::DELIVER);
+        EXPECT_EQ(kindOf(people, 21, AXE), PileKind::PRODUCTION);
+        EXPECT_EQ(kindOf(people, 22, SWORD), PileKind::PRODUCTION);  // weaponsmith
+        EXPECT_EQ(kindOf(people, 24, SWORD), PileKind::DELIVER);     // barracks
+        EXPECT_EQ(kindOf(people, 24, BOW), PileKind::DELIVER);
+    }
     for (int type : {1, 3, 14, 21, 31, 32, 46, 48})
         EXPECT_TRUE(table.GetInfo(0, type).HasFootprint()) << type;
     for (int type : {49, 50, 51})

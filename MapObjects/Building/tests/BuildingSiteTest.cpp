@@ -261,7 +261,7 @@ TEST_F(BuildingSiteTest, SettlersReachTheSiteByItsId)
     EXPECT_TRUE(services.HasBuildingMaterial(id));
     services.AddBuildProgress(id, 200);
     EXPECT_EQ(site.GetUsed(7), 1);
-    services.EndDigging(id);
+    services.EndDigging(id, ROMAN);
     EXPECT_EQ(site.GetSiteState(), CBuildingSiteRole::FOUNDATION);
     EXPECT_EQ(GetBuildingMgr().GetDiggerTable(ROMAN, 0).m_byInUse, 0);
     EXPECT_EQ(services.GetBuildingType(id), WOODCUTTER);
@@ -274,4 +274,88 @@ TEST_F(BuildingSiteTest, SettlersReachTheSiteByItsId)
     EXPECT_TRUE(GetBuilding(id)->GetInhabitants().Contains(6));
     services.Crush(id);
     EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
+}
+
+// What a builder and a digger call, in their order, through the settlers'
+// own service against the real site.
+TEST_F(BuildingSiteTest, BuildersAndDiggersWorkTheRealSiteThroughTheSettlerService)
+{
+    CBuildingWorldServices& services = GetBuildingWorldServices();
+    services.Install();
+    ISettlerSiteService& sites = Service<ISettlerSiteService>();
+    ASSERT_EQ(&sites, static_cast<ISettlerSiteService*>(&services));
+    m_Sector.m_Amount[SETTLER_DIGGER] = 5;
+    m_Sector.m_iNextSettler = 1000;
+    SetHeight(CX, CY, 40);
+    ASSERT_GT(GetBuildingMgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, 1), 1);
+    const int id = GetBuildingMgr().GetFirstBuildingId(ROMAN, WOODCUTTER);
+    CBuilding* b = GetBuilding(id);
+    CBuildingSiteRole& site = Site(b);
+    EXPECT_EQ(sites.GetBuildingRoleKind(id), ISettlerSiteService::SITE_ROLE);
+    EXPECT_EQ(sites.GetBuildingRoleKind(id + 1), ISettlerSiteService::NO_ROLE);
+    EXPECT_EQ(sites.GetDoorPosition(id), b->GetDoorPos());
+    EXPECT_EQ(sites.GetDoorPosition(id + 1), 0);
+    EXPECT_EQ(sites.GetPileForGood(id, 7), site.GetPile(7));
+    EXPECT_NE(sites.GetPileForGood(id, 7), 0);
+    EXPECT_EQ(sites.GetPileForGood(id, 32), site.GetPile(32));
+    EXPECT_EQ(sites.GetPileForGood(id + 1, 7), 0);
+    EXPECT_EQ(sites.GetCurrentProduct(id), 0);
+
+    // The digger: its slot, the target of the centre cell, one cleared entry.
+    site.LogicUpdate(*b);
+    ASSERT_EQ(sites.GetDiggerCount(id), site.GetDiggers());
+    EXPECT_GT(sites.GetDiggerCount(id), 0);
+    EXPECT_EQ(sites.GetDiggerCount(id + 1), 0);
+    const int slot = sites.GetDiggerSlot(id);
+    ASSERT_EQ(slot, site.GetDigSlot());
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(sites.GetDiggerSlot(id + 1), -1);
+    const int centre = 15 * CBuildingMgr::WINDOW + 15;
+    EXPECT_EQ(sites.GetDiggerTarget(ROMAN, slot, centre), 6);
+    EXPECT_EQ(sites.GetDiggerTarget(ROMAN, slot, centre + 1), GetBuildingMgr().GetDiggerTable(ROMAN, slot).m_abyTarget[centre + 1]);
+    sites.SetDiggerTarget(ROMAN, slot, centre, 0);
+    EXPECT_EQ(services.GetDigTarget(id, CX, CY), -1);
+    sites.SetDiggerTarget(ROMAN, slot, centre, 9);
+    EXPECT_EQ(services.GetDigTarget(id, CX, CY), 9);
+    // Outside the table nothing is read or written.
+    const int outside[][3] = {{ROMAN, slot, CBuildingMgr::WINDOW_CELLS}, {ROMAN, slot, -1},
+                              {ROMAN, CBuildingMgr::DIG_SLOTS, 0}, {ROMAN, -1, 0},
+                              {CBuildingMgr::PLAYER_SLOTS, slot, 0}, {-1, slot, 0}};
+    for (const auto& o : outside)
+    {
+        sites.SetDiggerTarget(o[0], o[1], o[2], 77);
+        EXPECT_EQ(sites.GetDiggerTarget(o[0], o[1], o[2]), 0) << o[0] << " " << o[1] << " " << o[2];
+    }
+    EXPECT_EQ(sites.GetDiggerTarget(ROMAN, slot, CBuildingMgr::WINDOW_CELLS - 1),
+              GetBuildingMgr().GetDiggerTable(ROMAN, slot).m_abyTarget[CBuildingMgr::WINDOW_CELLS - 1]);
+    const int cells = site.GetCellsToDig();
+    sites.OnDigStep(id);
+    EXPECT_EQ(site.GetCellsToDig(), cells - 1);
+    sites.OnDigStep(id + 1);
+    EXPECT_EQ(site.GetCellsToDig(), cells - 1);
+    // The last digger ends the levelling: the slot is given back once.
+    sites.EndDigging(id, ROMAN);
+    EXPECT_EQ(site.GetSiteState(), CBuildingSiteRole::FOUNDATION);
+    EXPECT_EQ(sites.GetDiggerSlot(id), -1);
+    EXPECT_EQ(GetBuildingMgr().GetDiggerTable(ROMAN, slot).m_byInUse, 0);
+
+    // The builder: material lying, progress consumed at the work points.
+    EXPECT_FALSE(sites.HasBuildingMaterial(id));
+    Fill(site, 7, 1);
+    EXPECT_TRUE(sites.HasBuildingMaterial(id));
+    EXPECT_FALSE(sites.HasBuildingMaterial(id + 1));
+    int x = 0, y = 0, direction = 0;
+    EXPECT_TRUE(sites.GetNextBuilderPos(id, x, y, direction));
+    EXPECT_FALSE(sites.GetNextBuilderPos(id + 1, x, y, direction));
+    EXPECT_TRUE(sites.OnWorkerArrived(id, 1001));
+    sites.AddBuildProgress(id, 199);
+    EXPECT_EQ(site.GetUsed(7), 0);
+    sites.AddBuildProgress(id, 1);
+    EXPECT_EQ(site.GetUsed(7), 1);
+    EXPECT_EQ(site.GetWorkDone(), 200);
+    sites.AddBuildProgress(id + 1, 200);
+    EXPECT_EQ(site.GetWorkDone(), 200);
+
+    services.Remove();
+    EXPECT_EQ(&Service<ISettlerSiteService>(), &ISettlerSiteService::Null());
 }
