@@ -4,7 +4,10 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "MapObjects/EntityGrid.h"
+#include "BaseLib/TraceF.h"
 #include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/Pile/PileMgr.h"
+#include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
 #include "Pathing/Tiling.h"
@@ -15,6 +18,8 @@ namespace
 struct SGameWorldState
 {
     bool m_bExists = false;
+    uint32_t m_uData = WORLD_DATA_NONE;
+    std::string m_GameFolder = ".";
     // The clock record the world runs on, and the one it keeps itself when
     // nobody handed it one.
     CGameInfoRecord* m_pClock = nullptr;
@@ -47,6 +52,7 @@ void CGameWorld::Create(const SWorldMap& map, CGameInfoRecord* clock)
     state.m_pClock = clock;
     g_pGameInfoRecord = clock;
     state.m_bExists = true;
+    state.m_uData = map.m_uData;
     RunSteps(GetCreateSteps());
     BuildNewWorld(map);
     RunSteps(GetAfterMapSteps());
@@ -59,6 +65,7 @@ void CGameWorld::Destroy()
         return;
     RunSteps(GetDestroySteps());
     state.m_bExists = false;
+    state.m_uData = WORLD_DATA_NONE;
     if (g_pGameInfoRecord == state.m_pClock)
         g_pGameInfoRecord = nullptr;
     state.m_pClock = nullptr;
@@ -69,12 +76,27 @@ void CGameWorld::Reset()
 {
     SGameWorldState& state = State();
     CGameInfoRecord* clock = state.m_pOwnClock ? nullptr : state.m_pClock;
-    Create({}, clock);
+    Create(SWorldMap::Data(state.m_uData), clock);
 }
 
 bool CGameWorld::Exists()
 {
     return State().m_bExists;
+}
+
+uint32_t CGameWorld::GetData()
+{
+    return State().m_uData;
+}
+
+void CGameWorld::SetGameFolder(const std::string& folder)
+{
+    State().m_GameFolder = folder.empty() ? std::string(".") : folder;
+}
+
+const std::string& CGameWorld::GetGameFolder()
+{
+    return State().m_GameFolder;
 }
 
 void CGameWorld::BuildNewWorld(const SWorldMap& map)
@@ -95,6 +117,15 @@ void CGameWorld::BuildNewWorld(const SWorldMap& map)
         break;
     }
     ResetEntityGrid();
+    if (map.m_pSettlers)
+    {
+        if (g_pSettlerMgr)
+            g_pSettlerMgr->PlaceMapSettlers(map.m_pSettlers, map.m_uSettlerBytes, map.m_uSettlerCount);
+        else
+            TraceF("world without settler data: the map's %u settlers are not placed\n", map.m_uSettlerCount);
+    }
+    if (map.m_pPiles)
+        g_cPileMgr.LoadMapPiles(map.m_pPiles, uint32_t(map.m_uPileBytes), map.m_uPileCount);
 }
 
 void CGameWorld::FreeWorldMap()

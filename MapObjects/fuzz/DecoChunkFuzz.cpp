@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ~SEnd() { CGameWorld::Destroy(); }
     } s_End;
     static CGameInfoRecord s_Clock;
-    CGameWorld::Create(SWorldMap::Blank(32), &s_Clock);
+    CGameWorld::Create(SWorldMap::Blank(32).WithData(WORLD_DATA_NONE), &s_Clock);
     CMapObjectMgr* const mgr = g_pMapObjectMgr;
     DecoObjMgr::Get().Reset();
     const int before = mgr->GetUpperMark();

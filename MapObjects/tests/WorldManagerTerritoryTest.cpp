@@ -31,7 +31,7 @@ protected:
         const CMapSource map = CMapSource::Parse("size 128\nfill ground 16\n");
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        CGameWorld::Create(SWorldMap::FromChunks(128, land.data(), land.size(), objects.data(), objects.size()));
+        CGameWorld::Create(SWorldMap::FromChunks(128, land.data(), land.size(), objects.data(), objects.size()).WithData(WORLD_DATA_NONE));
         g_WorldManager.SetMilitarySource(&m_Towers);
     }
     void TearDown() override

@@ -152,7 +152,7 @@ protected:
     void SetUp() override
     {
         m_pClock = std::make_unique<CGameInfoRecord>();
-        CGameWorld::Create({}, m_pClock.get());
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), m_pClock.get());
         StartPlayers();
         BuildWorld("size 64\nfill ground 16\nrect owner 0 0 31 63 1\nrect owner 32 0 63 63 2\n");
     }

@@ -65,7 +65,7 @@ void BuildWorld(int size)
     const CMapSource map = LoadSource(size);
     const auto land = map.GetLandscapeChunk();
     const auto objects = map.GetObjectChunk();
-    CGameWorld::Create(SWorldMap::FromChunks(size, land.data(), land.size(), objects.data(), objects.size()));
+    CGameWorld::Create(SWorldMap::FromChunks(size, land.data(), land.size(), objects.data(), objects.size()).WithData(WORLD_DATA_NONE));
 }
 
 void TilingInit(benchmark::State& state)

@@ -1,6 +1,8 @@
 // Golden digest of the built world. For each bundled map (data/Map/*.txt,
-// read by the map tool's reader exactly as from a map file) it builds the
-// layers and the tiling, then runs a fixed workload driven only by the game
+// read by the map tool's reader exactly as from a map file) it builds a
+// game's world as the game does, reading the installation's data: the
+// layers and the tiling, the map's decorations, its settlers and its piles;
+// then it runs a fixed workload driven only by the game
 // random generator from its fixed start state: the fog of war with sight
 // from player 1's units, a few hundred tile route searches and cell
 // searches, and a few thousand ticks of the scheduling ring whose units walk
@@ -10,8 +12,8 @@
 // every tile record with its link list, the tile and sector tables, the
 // economy sectors, every search result, every walk result and position,
 // every saved chunk (world layers 200-210, map objects 170, fog 0x87), every
-// unit's saved bytes with its walker, and the ring's sync value and random
-// state. Water-cell updates and worn-path ground changes are left out: their
+// entity's saved bytes (the units with their walkers, the map's settlers and
+// decorations), and the ring's sync value and random state. Water-cell updates and worn-path ground changes are left out: their
 // rules are being corrected on their own, each with its own tests.
 //
 // A refactor must leave these digests unchanged. A deliberate change of the
@@ -38,7 +40,9 @@
 #include "MapObjects/GridGeometry.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/MovingEntity.h"
+#include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/PlayerTables.h"
+#include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/AStar64.h"
 #include "Pathing/AStarTiling.h"
@@ -231,7 +235,8 @@ protected:
     void StartGame()
     {
         m_pClock = std::make_unique<CGameInfoRecord>();
-        CGameWorld::Create({}, m_pClock.get());
+        CGameWorld::SetGameFolder(KS_GAME_DIR);
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_ALL), m_pClock.get());
         CPersistence::RegisterClass(&CGoldenUnit::s_uClassID, &CPersistence::Create<CGoldenUnit>,
                                     CGoldenUnit::CLASS_ID);
         int32_t alliance[PLAYER_TABLE_SIZE] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -246,6 +251,7 @@ protected:
         CGoldenUnit::s_pDigest = nullptr;
         g_Fogging.SetSightSource(nullptr);
         CGameWorld::Destroy();
+        CGameWorld::SetGameFolder(".");
         m_pMgr = nullptr;
         m_pClock.reset();
     }
@@ -255,8 +261,12 @@ protected:
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/") + name);
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
+        const auto settlers = map.GetSettlerChunk();
+        const auto piles = map.GetPileChunk();
         CGameWorld::BuildNewWorld(
-            SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()));
+            SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size())
+                .WithSettlers(settlers.data(), settlers.size(), map.GetSettlerCount())
+                .WithPiles(piles.data(), piles.size(), map.GetPileCount()));
     }
 
     static void HashLayers(CDigest& d)
@@ -497,6 +507,13 @@ protected:
         CDigest d;
         StartGame();
         BuildMap(name);
+        // The digest covers the map's own objects only while they are there.
+        const int settlers = g_pSettlerMgr ? g_pSettlerMgr->GetAliveCount() : 0;
+        EXPECT_GT(settlers, 0) << name;
+        EXPECT_GT(g_cPileMgr.GetPileCount(), 0) << name;
+        // Decorations take the ids beyond the settlers and piles.
+        EXPECT_GT(m_pMgr->GetUpperMark(), CMapObjectMgr::PLACEHOLDER_COUNT + settlers + g_cPileMgr.GetPileCount())
+            << name;
         HashLayers(d);
         HashTiling(d);
         HashSearches(d);
@@ -521,12 +538,16 @@ struct SGolden
     uint64_t m_uDigest;
 };
 
+// Since the world reads the installation's data, the maps' decorations,
+// settlers and piles stand on the map before the workload: they take cells
+// and entity ids, block ground, and are saved with the entities and
+// chunks, so every digest moved once with that completion of the build.
 constexpr SGolden GOLDEN[] = {
-    {"TestSmall.txt", 0xDD147D1B3613852Dull},
-    {"TwoIslands.txt", 0x4121C15814745BBEull},
-    {"Varied512.txt", 0x8754A793D0916731ull},
+    {"TestSmall.txt", 0xEDC4D5F964FC902Bull},
+    {"TwoIslands.txt", 0x7E801223FC798846ull},
+    {"Varied512.txt", 0xD015840D699472C0ull},
 };
-constexpr uint64_t GOLDEN_OVERALL = 0x3DC8CFBEF9F16E39ull;
+constexpr uint64_t GOLDEN_OVERALL = 0xFA5094437AB2BF42ull;
 
 std::string Hex(uint64_t v)
 {

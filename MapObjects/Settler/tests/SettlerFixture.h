@@ -207,7 +207,7 @@ protected:
     void SetUp() override
     {
         m_pClock = std::make_unique<CGameInfoRecord>();
-        CGameWorld::Create({}, m_pClock.get());
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), m_pClock.get());
         StartPlayers();
         m_pMap = std::make_unique<CPathMap>(64, MapRows());
         BuildJobData();
