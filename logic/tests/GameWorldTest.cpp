@@ -318,6 +318,15 @@ TEST(GameWorldTest, AGameWorldReadsTheInstallationAndPlacesTheMapsObjects)
             }
         EXPECT_EQ(mapSettlers, int(map.GetSettlerCount()));
 
+        // A fresh world in its place reads the same data, without the map.
+        CGameWorld::Reset();
+        EXPECT_EQ(CGameWorld::GetData(), uint32_t(WORLD_DATA_ALL));
+        ASSERT_NE(g_pSettlerMgr, nullptr);
+        EXPECT_EQ(g_pSettlerMgr->GetAliveCount(), 0);
+        EXPECT_NE(g_pJobInfoMgr, nullptr);
+        EXPECT_TRUE(TServiceSlot<IDecoObjectCreator>::IsInstalled());
+        EXPECT_EQ(g_pGameInfoRecord, &clock);
+
         CGameWorld::Destroy();
         EXPECT_EQ(g_pJobInfoMgr, nullptr);
         EXPECT_EQ(g_pSettlerMgr, nullptr);
