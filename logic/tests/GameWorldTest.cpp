@@ -284,6 +284,20 @@ TEST(GameWorldTest, AGameWorldReadsTheInstallationAndPlacesTheMapsObjects)
     const int bareEntities = g_pMapObjectMgr->GetFreeEntityId();
     CGameWorld::Destroy();
 
+    // Each part of the data brings its own objects only.
+    for (const uint32_t data : {uint32_t(WORLD_DATA_SETTLERS), uint32_t(WORLD_DATA_OBJECTS)})
+    {
+        SCOPED_TRACE(data);
+        CGameInfoRecord clock;
+        CGameWorld::Create(world.WithData(data), &clock);
+        const bool settlers = data == WORLD_DATA_SETTLERS;
+        EXPECT_EQ(g_pJobInfoMgr != nullptr, settlers);
+        EXPECT_EQ(g_pSettlerMgr != nullptr, settlers);
+        EXPECT_EQ(TServiceSlot<IDecoObjectCreator>::IsInstalled(), !settlers);
+        EXPECT_EQ(StaticObjectCells() > bareObjectCells, !settlers);
+        CGameWorld::Destroy();
+    }
+
     std::vector<int> entityCounts;
     for (int round = 0; round < 2; ++round)
     {
