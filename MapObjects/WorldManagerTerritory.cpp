@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/GridGeometry.h"
 #include "MapObjects/ITiling.h"
 #include "MapObjects/SpiralTable.h"
@@ -27,14 +27,11 @@ class CNullMilitarySource : public CWorldManager::IMilitarySource
 public:
     void Collect(int, int, int, int, std::vector<SBuilding>&) const override
     {
-        if (m_bTraced)
-            return;
-        m_bTraced = true;
-        TraceF("no building manager: no military building is manned\n");
+        m_Trace();
     }
 
 private:
-    mutable bool m_bTraced = false;
+    CTraceOnce m_Trace{"no building manager: no military building is manned"};
 };
 CNullMilitarySource g_NullMilitarySource;
 
