@@ -6,7 +6,8 @@
 // random generator from its fixed start state: the fog of war with sight
 // from player 1's units, a few hundred tile route searches and cell
 // searches, and a few thousand ticks of the scheduling ring whose units walk
-// to random targets (walker steps, stepping aside) while cells are blocked,
+// to random targets (walker steps, stepping aside), with the future events
+// and the effects stepped after the map objects, while cells are blocked,
 // unblocked and change owner. Everything the simulation holds is folded into
 // one 64-bit FNV-1a digest per map, in fixed order: every layer's bytes,
 // every tile record with its link list, the tile and sector tables, the
@@ -35,7 +36,9 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/Persistence.h"
+#include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/FutureEvents.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/GridGeometry.h"
 #include "MapObjects/MapObjectMgr.h"
@@ -418,7 +421,10 @@ protected:
         std::vector<int32_t> blocked;
         for (int tick = 0; tick < RING_TICKS; ++tick)
         {
+            // The world objects' part of the game's tick, in its order.
             m_pMgr->LogicUpdate();
+            g_pFutureEvents->ProcessTick();
+            CEffects::GetEffects()->Cleanup();
             g_Tiling.Tick();
             if (tick % 25 == 0)
             {
