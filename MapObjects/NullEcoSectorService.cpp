@@ -16,6 +16,12 @@ public:
     void AddBuildingNeed(int, int, int) override { m_Trace(); }
     void BringPileToStorage(int, int) override { m_Trace(); }
     void ChangeGoodAmount(int, int, int) override { m_Trace(); }
+    void CleanUpBuildingNeed(int, int) override { m_Trace(); }
+    int CallFreeSettler(int, int, int) override { return Nothing(); }
+    int RequestWorker(int, int, int) override { return Nothing(); }
+    int GetSettlerAmount(int, int) override { return Nothing(); }
+    int GetGoodAmountInPiles(int, int) override { return Nothing(); }
+    SUrgentSiteCounters* GetUrgentSiteCounters(int) override { return Nothing(), nullptr; }
 
 private:
     int Nothing()

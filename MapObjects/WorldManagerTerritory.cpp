@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "BaseLib/ServiceSlot.h"
+#include "BaseLib/TraceF.h"
 #include "BaseLib/TraceOnce.h"
 #include "MapObjects/GridGeometry.h"
 #include "MapObjects/ITiling.h"
+#include "MapObjects/IWorldBuildingService.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
 
@@ -34,6 +36,21 @@ private:
     CTraceOnce m_Trace{"no building manager: no military building is manned"};
 };
 CNullMilitarySource g_NullMilitarySource;
+
+class CNullWorldBuildingService : public IWorldBuildingService
+{
+public:
+    void DestroyBuildingAt(int, int, int) override
+    {
+        if (m_bTraced)
+            return;
+        m_bTraced = true;
+        TraceF("no building manager: no building to destroy on a territory change\n");
+    }
+
+private:
+    bool m_bTraced = false;
+};
 
 struct SWindowCell
 {
@@ -127,6 +144,17 @@ void CWorldManager::RecalcTerritoryAround(int x, int y)
         }
         SetFlag(cell, CellFlag::MILITARY);
         if ((owner == 0 || c.m_abyValue[owner] == 0) && owner != strongest)
+        {
+            // The Dark Tribe builds on dark land, not on territory: its buildings stay.
+            if (owner != 0 && HasFlag(cell, CellFlag::BUILDING))
+                Service<IWorldBuildingService>().DestroyBuildingAt(cx, cy, 0);
             Service<ITiling>().SetCellOwner(cx, cy, strongest);
+        }
     }
+}
+
+IWorldBuildingService& IWorldBuildingService::Null()
+{
+    static CNullWorldBuildingService s_Null;
+    return s_Null;
 }

@@ -9,6 +9,8 @@
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/SymbolTables.h"
+#include "MapObjects/Animal/AnimalMgr.h"
+#include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityGrid.h"
@@ -209,6 +211,12 @@ void ResetSettlerCounters()
         g_pSettlerMgr->ClearCounters();
 }
 
+void ResetBuildings() { GetBuildingMgr().Reset(); }
+
+void ResetAnimalCounters() { g_cAnimalMgr.ResetCounters(); }
+
+void FreeAnimalLists() { g_cAnimalMgr.FreeLists(); }
+
 void DeleteFutureEvents() { DestroyFutureEvents(); }
 
 void DeleteEffects() { CEffects::DestroyEffects(); }
@@ -216,10 +224,10 @@ void DeleteEffects() { CEffects::DestroyEffects(); }
 // What the logic object's destructor resets, in its order, before it
 // deletes the future events and the effects it owns.
 constexpr SGameWorldStep LOGIC_RESET_STEPS[] = {
-    {"animal counters", nullptr},
+    {"animal counters", ResetAnimalCounters},
     {"decoration tables", ResetDecorations},
     {"piles", ResetPiles},
-    {"buildings", nullptr},
+    {"buildings", ResetBuildings},
     {"settler counters", ResetSettlerCounters},
     {"vehicle counters", nullptr},
     {"economy sectors", ResetEcoSectors},
@@ -279,7 +287,7 @@ constexpr SGameWorldStep DESTROY_STEPS[] = {
     {"game script manager deleted", nullptr},
     {"job-list table deleted", DeleteJobLists},
     {"map-object manager deleted", DeleteMapObjectMgr},
-    {"animal lists freed", nullptr},
+    {"animal lists freed", FreeAnimalLists},
     {"logic object deleted", DeleteLogic},
     {"logic ring buffer deleted", nullptr},
     {"player manager reset", ResetPlayerManager},

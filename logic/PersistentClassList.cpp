@@ -7,6 +7,9 @@
 #include "logic/PersistentClassList.h"
 
 #include "BaseLib/PersistentClassTable.h"
+#include "MapObjects/Animal/LandAnimal.h"
+#include "MapObjects/Building/Building.h"
+#include "MapObjects/Building/BuildingSiteRole.h"
 #include "MapObjects/Deco/DecoObject.h"
 #include "MapObjects/Deco/Hive.h"
 #include "MapObjects/Deco/Mushroom.h"
@@ -43,10 +46,10 @@ constexpr CPersistence::SClassEntry Unbuilt(std::string_view name)
 }
 
 const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
-    Unbuilt("CBuilding"),
+    TClass<CBuilding>(),
     TClass<CSettler>(),
     TClass<CPile>(),
-    Unbuilt("CLandAnimal"),
+    TClass<CLandAnimal>(),
     TClass<CPlant>(),
     TClass<CStone>(),
     TClass<CTree>(),
@@ -61,7 +64,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CAnimalRanchRole"),
     Unbuilt("CBarrackRole"),
     Unbuilt("CBigTempleRole"),
-    Unbuilt("CBuildingSiteRole"),
+    TClass<CBuildingSiteRole>(),
     Unbuilt("CCastleRole"),
     Unbuilt("CDarkTempleRole"),
     Unbuilt("CEyeCatcherRole"),

@@ -8,6 +8,8 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "MapObjects/Animal/AnimalMgr.h"
+#include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/FutureEvents.h"
@@ -145,6 +147,27 @@ void LoadPiles(KZ::CMapFile& file, const SWorldLoadArgs&)
     g_cPileMgr.Load(file);
 }
 
+void StoreAnimals(KZ::CMapFile& file)
+{
+    g_cAnimalMgr.Store(file);
+}
+
+// The counts are rebuilt by the animal manager's start of the game.
+void LoadAnimals(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    g_cAnimalMgr.Load(file);
+}
+
+void StoreBuildings(KZ::CMapFile& file)
+{
+    GetBuildingMgr().Store(file);
+}
+
+void LoadBuildings(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    GetBuildingMgr().Load(file);
+}
+
 void StoreGroups(KZ::CMapFile& file)
 {
     file.SaveChunkObject(uint16_t(CGroupMgr::CHUNK_ID), 0, g_cGroupMgr);
@@ -166,15 +189,17 @@ constexpr uint16_t DECORATION_CHUNKS[] = {DecoObjMgr::CHUNK_ID};
 constexpr uint16_t FUTURE_EVENT_CHUNKS[] = {CFutureEvents::CHUNK_ID};
 constexpr uint16_t PILE_CHUNKS[] = {PileMgr::CHUNK_ID};
 constexpr uint16_t GROUP_CHUNKS[] = {CGroupMgr::CHUNK_ID};
+constexpr uint16_t BUILDING_CHUNKS[] = {CBuildingMgr::CHUNK_BUILDINGS, CBuildingMgr::CHUNK_DIGGERTABS};
+constexpr uint16_t ANIMAL_CHUNKS[] = {CAnimalMgr::CHUNK_ID};
 constexpr uint16_t SETTLER_CHUNKS[] = {CSettlerMgr::CHUNK_ID};
 
 // The rows in the saved game's order. The steps are those of the whole
 // saved game, so the gaps are the parts not built yet: 1 general
-// information, 2 logos, 3 logic ring, 7 computer players, 8 sectors, 12
-// animals, 13 buildings, 15 vehicles, 16 script, 17 players, 18 and 19
-// statistics, 22 trade; and when loading 2 sectors, 5 animals, 6 trade, 7
-// buildings, 9 vehicles, 13 script, 14 players, 15 statistics, 18 computer
-// players. A saved game without effects, decorations, piles or settlers
+// information, 2 logos, 3 logic ring, 7 computer players, 8 sectors, 15
+// vehicles, 16 script, 17 players, 18 and 19 statistics, 22 trade; and
+// when loading 2 sectors, 6 trade, 9 vehicles, 13 script, 14 players, 15
+// statistics, 18 computer players. A saved game
+// without effects, decorations, piles, animals or settlers
 // loads without them.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
@@ -183,6 +208,8 @@ constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"g_pMapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
     {"DecoObjMgr", DECORATION_CHUNKS, 10, 12, false, &StoreDecorations, &LoadDecorations},
     {"g_cPileMgr", PILE_CHUNKS, 11, 4, false, &StorePiles, &LoadPiles},
+    {"g_cAnimalMgr", ANIMAL_CHUNKS, 12, 5, false, &StoreAnimals, &LoadAnimals},
+    {"g_cBuildingMgr", BUILDING_CHUNKS, 13, 7, true, &StoreBuildings, &LoadBuildings},
     {"g_pSettlerMgr", SETTLER_CHUNKS, 14, 8, false, &StoreSettlers, &LoadSettlers},
     {"g_cGroupMgr", GROUP_CHUNKS, 20, 16, true, &StoreGroups, &LoadGroups},
     {"GAME_CHUNK_FOGMAP", FOG_CHUNKS, 21, 17, true, &StoreFog, &LoadFog},

@@ -33,6 +33,12 @@
 class CRecordingEcoSectors : public IEcoSectorService
 {
 public:
+    void CleanUpBuildingNeed(int, int) override {}
+    int CallFreeSettler(int, int, int) override { return 0; }
+    int RequestWorker(int, int, int) override { return 0; }
+    int GetSettlerAmount(int, int) override { return 0; }
+    int GetGoodAmountInPiles(int, int) override { return 0; }
+    SUrgentSiteCounters* GetUrgentSiteCounters(int) override { return nullptr; }
     int GetSectorPlayer(int sector) override { return g_ESMgr.GetOwner(sector); }
     void AddPile(int sector, int good, int pileId) override
     {

@@ -13,6 +13,7 @@
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Effects/Effects.h"
+#include "MapObjects/Animal/LandAnimal.h"
 #include "MapObjects/EntityEvent.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/EntityTask.h"
@@ -130,11 +131,12 @@ TEST(GameWorldTest, StepsRunInTheGameObjectsOrder)
     EXPECT_EQ(Names(CGameWorld::GetDestroySteps(), true),
               (std::vector<std::string>{"fog of war done", "graphics object-layer access cleared",
                                         "job-list table deleted", "map-object manager deleted",
-                                        "logic object deleted", "player manager reset", "tiling done",
-                                        "world layers freed"}));
+                                        "animal lists freed", "logic object deleted", "player manager reset",
+                                        "tiling done", "world layers freed"}));
     EXPECT_EQ(Names(CGameWorld::GetLogicResetSteps(), true),
-              (std::vector<std::string>{"decoration tables", "piles", "settler counters", "economy sectors",
-                                        "future events deleted", "effects deleted"}));
+              (std::vector<std::string>{"animal counters", "decoration tables", "piles", "buildings",
+                                        "settler counters", "economy sectors", "future events deleted",
+                                        "effects deleted"}));
 }
 
 TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
@@ -243,10 +245,11 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     // Classes not built yet refuse their objects as bad classes.
     EXPECT_EQ(CPile::s_uClassID, 3u);
     EXPECT_EQ(CTradePileRole::s_uClassID, 15u);
+    EXPECT_EQ(CLandAnimal::s_uClassID, 4u);
     EXPECT_EQ(CSettler::s_uClassID, 2u);
     EXPECT_EQ(CDoorRole::s_uClassID, 42u);
     EXPECT_EQ(CFleeRole::s_uClassID, 43u);
-    for (const char* text : {" 1 1 ", " 4 1 ", " 73 1 ", " 37 1 "})
+    for (const char* text : {" 20 1 ", " 16 1 ", " 73 1 ", " 37 1 "})
     {
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;

@@ -13,6 +13,8 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "MapObjects/AnimatedEntity.h"
+#include "MapObjects/Animal/AnimalMgr.h"
+#include "MapObjects/Animal/LandAnimal.h"
 #include "BaseLib/Persistence.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/EntityGrid.h"
@@ -169,6 +171,7 @@ protected:
         m_iBucket = entities[0]->GetRingBucket();
         g_pFutureEvents->PostEvent(3, 40, entities[1]->GetId(), 1, 2);
         m_iPile = g_cPileMgr.CreatePile(12, 12, 22, 5, PileKind::STORAGE, 0, 0, 0, 0);
+        m_iAnimal = g_cAnimalMgr.AddAnimal(16, 14, 1);
         // Decorations: two cells of a shared tree, a stone, a growing tree.
         DecoObjMgr::Get().CreateObject(8, 20, 3, 0, true);
         DecoObjMgr::Get().CreateObject(9, 20, 3, 0, true);
@@ -183,6 +186,7 @@ protected:
     int m_iLastingEffect = 0;
     uint16_t m_wScheduled = 0;
     int m_iPile = 0;
+    int m_iAnimal = 0;
 };
 }  // namespace
 
@@ -195,11 +199,14 @@ TEST_F(CWorldChunkTableTest, WorldOrdersAreTheSavedGames)
     std::vector<std::string> load;
     for (const SWorldChunkRow* row : table.GetLoadOrder())
         load.push_back(row->m_pszName);
-    const std::vector<std::string> saveOrder = {"SaveWorldMap", "g_pFutureEvents", "GAME_CHUNK_EFFECTS",
-                                                "g_pMapObjectMgr", "DecoObjMgr", "g_cPileMgr", "g_pSettlerMgr",
-                                                "g_cGroupMgr", "GAME_CHUNK_FOGMAP"};
-    const std::vector<std::string> loadOrder = {"SaveWorldMap", "g_pMapObjectMgr", "g_cPileMgr", "g_pSettlerMgr",
-                                                "g_pFutureEvents", "GAME_CHUNK_EFFECTS", "DecoObjMgr", "g_cGroupMgr",
+    const std::vector<std::string> saveOrder = {"SaveWorldMap",    "g_pFutureEvents", "GAME_CHUNK_EFFECTS",
+                                                "g_pMapObjectMgr", "DecoObjMgr",      "g_cPileMgr",
+                                                "g_cAnimalMgr",    "g_cBuildingMgr",  "g_pSettlerMgr",
+                                                "g_cGroupMgr",     "GAME_CHUNK_FOGMAP"};
+    const std::vector<std::string> loadOrder = {"SaveWorldMap",     "g_pMapObjectMgr", "g_cPileMgr",
+                                                "g_cAnimalMgr",     "g_cBuildingMgr",  "g_pSettlerMgr",
+                                                "g_pFutureEvents",
+                                                "GAME_CHUNK_EFFECTS", "DecoObjMgr",    "g_cGroupMgr",
                                                 "GAME_CHUNK_FOGMAP"};
     EXPECT_EQ(save, saveOrder);
     EXPECT_EQ(load, loadOrder);
@@ -226,6 +233,9 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
     EXPECT_EQ(g_cPileMgr.GetPileCount(), 1);
     EXPECT_EQ(CEffects::GetEffects()->GetEffectCount(11), 1);
     EXPECT_EQ(CEffects::GetEffects()->GetRecord(m_iLastingEffect).m_iX, 7);
+    ASSERT_NE(m_iAnimal, 0);
+    ASSERT_NE(dynamic_cast<CLandAnimal*>(m_pMgr->GetEntity(m_iAnimal)), nullptr);
+    EXPECT_EQ(m_pMgr->GetEntity(m_iAnimal)->GetPosition(), int32_t(16 | 14 << 16));
     EXPECT_EQ(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(8, 20)),
               g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(9, 20)));
     const IEntity* stone = m_pMgr->GetEntity(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(10, 20)));
@@ -236,7 +246,7 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
     // The chunks stand in the file in the save order of the rows, each
     // row's chunks in its own order.
     const std::vector<uint16_t> order = {200, 201, 202, 204, 205, 206, 208, 207, 209, 210,
-                                         142, 143, 170, 164, 163, 161, 134, 135};
+                                         142, 143, 170, 164, 163, 165, 162, 182, 161, 134, 135};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
     // The rows name exactly the chunks their stores write.
@@ -264,7 +274,7 @@ TEST_F(CWorldChunkTableTest, AMissingChunkOfAnyRowRefusesTheLoadBeforeAnythingLo
     ChangeTheWorld();
     const std::string saved = NewPath("wct_saved.sav");
     StoreTo(saved, CWorldChunkTable::World());
-    for (uint16_t dropped : {200, 207, 210, 142, 170, 134, 135})
+    for (uint16_t dropped : {200, 207, 210, 142, 170, 162, 182, 134, 135})
     {
         const std::string damaged = NewPath("wct_damaged_" + std::to_string(dropped) + ".sav");
         CopyWithout(saved, damaged, dropped);
@@ -280,6 +290,11 @@ TEST_F(CWorldChunkTableTest, AMissingChunkOfAnyRowRefusesTheLoadBeforeAnythingLo
     FreshWorld();
     EXPECT_NO_THROW(LoadFrom(noPiles, CWorldChunkTable::World()));
     EXPECT_EQ(g_cPileMgr.GetPileCount(), 0);
+    // A saved game without animals loads without them too.
+    const std::string noAnimals = NewPath("wct_no_animals.sav");
+    CopyWithout(saved, noAnimals, CAnimalMgr::CHUNK_ID);
+    FreshWorld();
+    EXPECT_NO_THROW(LoadFrom(noAnimals, CWorldChunkTable::World()));
     // Nor are decorations needed: without them the rest loads.
     const std::string bare = NewPath("wct_bare.sav");
     CopyWithout(saved, bare, DecoObjMgr::CHUNK_ID);

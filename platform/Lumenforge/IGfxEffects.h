@@ -15,6 +15,7 @@ struct SGfxEffectDraw
         SOURCE_EFFECT = 1,   // the effect set, entry m_iEntry
         SOURCE_SETTLER = 2,  // the settler set of people m_iPeople, animation m_iEntry
         SOURCE_SECOND = 3,   // the second sprite set, entry m_iEntry
+        SOURCE_ANIMAL = 4,   // the animal set, animation m_iEntry
     };
 
     ESource m_eSource = SOURCE_NONE;

@@ -23,6 +23,12 @@ void WriteMapFile(const CMapSource& map, const std::string& path)
     file.WriteChunk(CMapSource::INFO_CHUNK, 0, uint32_t(info.size()), info.data());
     file.WriteChunk(CMapSource::LANDSCAPE_CHUNK, 0, uint32_t(landscape.size()), landscape.data());
     file.WriteChunk(CMapSource::OBJECT_CHUNK, 0, uint32_t(objects.size()), objects.data());
+    if (map.GetBuildingCount() > 0)
+    {
+        const auto buildings = map.GetBuildingChunk();
+        file.WriteChunk(CMapSource::BUILDING_CHUNK, 0, uint32_t(buildings.size()), buildings.data(),
+                        map.GetBuildingCount());
+    }
     if (map.GetSettlerCount() > 0)
     {
         const auto settlers = map.GetSettlerChunk();

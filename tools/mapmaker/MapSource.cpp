@@ -63,6 +63,9 @@ public:
         throw CMapSourceError(m_iLine, "unknown layer: " + word);
     }
 
+    // The next word when there is one.
+    bool TryWord(std::string& word) { return bool(m_Stream >> word); }
+
     void End()
     {
         std::string rest;
@@ -143,6 +146,8 @@ private:
             Cell(reader);
         else if (command == "pile")
             Pile(reader);
+        else if (command == "building")
+            Building(reader);
         else if (command == "settler")
             Settler(reader);
         else if (command == "legend")
@@ -209,6 +214,20 @@ private:
         if (kind != "anywhere" && kind != "storage")
             throw CMapSourceError(m_iLine, "a pile is anywhere or storage");
         m_Map.AddPile(int(x), int(y), int(good), int(amount), kind == "anywhere");
+    }
+
+    void Building(CLineReader& reader)
+    {
+        const long x = reader.Number("x", 0, Last()), y = reader.Number("y", 0, Last());
+        const long type = reader.Number("type", 1, 79), player = reader.Number("player", 1, 8);
+        uint8_t soldiers[CMapSource::SOLDIER_KINDS] = {};
+        std::string word;
+        const bool manned = reader.TryWord(word);
+        if (manned && word != "manned")
+            throw CMapSourceError(m_iLine, "a building is followed by nothing or by manned");
+        for (int k = 0; manned && k < CMapSource::SOLDIER_KINDS; ++k)
+            soldiers[k] = uint8_t(reader.Number("soldiers", 0, 255));
+        m_Map.AddBuilding(int(x), int(y), int(type), int(player), manned, soldiers);
     }
 
     void Settler(CLineReader& reader)
@@ -354,6 +373,15 @@ std::vector<uint8_t> CMapSource::GetLandscapeChunk() const
 std::vector<uint8_t> CMapSource::GetObjectChunk() const
 {
     return Interleave(OBJECT, OWNER, CELLFLAGS, RESOURCE);
+}
+
+void CMapSource::AddBuilding(int x, int y, int type, int player, bool manned,
+                             const uint8_t (&soldiers)[SOLDIER_KINDS])
+{
+    uint8_t record[BUILDING_RECORD_SIZE] = {uint8_t(x), uint8_t(x >> 8), uint8_t(y), uint8_t(y >> 8),
+                                            uint8_t(type), uint8_t(player), uint8_t(manned ? 1 : 0)};
+    std::copy(std::begin(soldiers), std::end(soldiers), record + 7);
+    m_Buildings.insert(m_Buildings.end(), std::begin(record), std::end(record));
 }
 
 void CMapSource::AddSettler(int x, int y, int type, int player)

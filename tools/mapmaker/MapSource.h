@@ -17,6 +17,11 @@
 //   ...                                      up to a line "end"
 //   pile <x> <y> <good> <amount> <kind>      a start pile: good 1..37, amount 1..8,
 //                                            kind anywhere or storage
+//   building <x> <y> <type> <player> [manned <n0> ... <n8>]
+//                                            a finished building: type 1..79,
+//                                            player 1..8; a manned military
+//                                            building gets n0..n8 soldiers
+//                                            of the kinds 0..8
 //   settler <x> <y> <type> <player>          a start settler (type 1..60) or
 //                                            vehicle (type 201..205), player 1..8
 // Layers: height, ground, landflags, object, owner, cellflags, resource.
@@ -48,6 +53,9 @@ public:
     static constexpr int PILE_CHUNK = 9;
     static constexpr int PILE_RECORD_SIZE = 8;
     static constexpr uint8_t PILE_ANYWHERE = 0xFE;
+    static constexpr int BUILDING_CHUNK = 8;
+    static constexpr int BUILDING_RECORD_SIZE = 20;
+    static constexpr int SOLDIER_KINDS = 9;
     static constexpr int SETTLER_CHUNK = 7;
     static constexpr int SETTLER_RECORD_SIZE = 6;
     // Far above the largest source a 1024 by 1024 map needs (a grid of
@@ -72,6 +80,11 @@ public:
     std::vector<uint8_t> GetPileChunk() const { return m_Piles; }
     uint32_t GetPileCount() const { return uint32_t(m_Piles.size() / PILE_RECORD_SIZE); }
     void AddPile(int x, int y, int good, int amount, bool anywhere);
+    // The buildings: x, y (16 bits each), type, player, manned flag, nine
+    // soldier counts, four zero bytes.
+    std::vector<uint8_t> GetBuildingChunk() const { return m_Buildings; }
+    uint32_t GetBuildingCount() const { return uint32_t(m_Buildings.size() / BUILDING_RECORD_SIZE); }
+    void AddBuilding(int x, int y, int type, int player, bool manned, const uint8_t (&soldiers)[SOLDIER_KINDS]);
     // The start settlers and vehicles: x, y (16 bits each), type, player.
     std::vector<uint8_t> GetSettlerChunk() const { return m_Settlers; }
     uint32_t GetSettlerCount() const { return uint32_t(m_Settlers.size() / SETTLER_RECORD_SIZE); }
@@ -93,5 +106,6 @@ private:
     int m_iSize = 0;
     std::vector<uint8_t> m_aLayers[LAYER_COUNT];
     std::vector<uint8_t> m_Piles;
+    std::vector<uint8_t> m_Buildings;
     std::vector<uint8_t> m_Settlers;
 };

@@ -1,0 +1,63 @@
+#pragma once
+// The buildings' answers to the layers below them: the world objects'
+// building service, the territory recalculation's manned military
+// buildings and its destroy-at-cell, the fog's manned flag, and what the
+// settlers ask of their buildings and construction sites. The world's
+// set-up installs them once the building manager exists and removes them
+// at tear-down.
+
+#include <cstdint>
+#include <vector>
+
+#include "MapObjects/IBuildingService.h"
+#include "MapObjects/IWorldBuildingService.h"
+#include "MapObjects/Settler/SettlerServices.h"
+#include "MapObjects/WorldManager.h"
+#include "Pathing/IFogBuildingService.h"
+
+class CBuildingWorldServices : public IBuildingService,
+                               public IWorldBuildingService,
+                               public IFogBuildingService,
+                               public ISettlerBuildingService,
+                               public CWorldManager::IMilitarySource
+{
+public:
+    // The world objects.
+    int GetBuildingType(int buildingId) override;
+    int GetEcoSectorId(int buildingId) override;
+    void OnGoodDelivered(int buildingId, int good) override;
+    void Crush(int buildingId) override;
+    void LinkEntity(int buildingId, int entityId) override;
+    void OnPileSectorChanged(int buildingId, int pileId, int fromSector, int toSector) override;
+    void OnStoragePileGoodChanged(int buildingId, int pileId, int oldGood, int newGood) override;
+    void UnregisterPile(int buildingId, int pileId) override;
+    void OnTradingPileGoodChanged(int buildingId, int pileId, int oldGood, int newGood) override;
+
+    // The settlers: role slots 19 and 20, entity slot 30, triggers, the flag.
+    bool OnWorkerArrived(int buildingId, int settlerId);
+    void OnWorkerLost(int buildingId, int settlerId) override;
+    void AddInhabitant(int buildingId, int settlerId) override;
+    void ActivateTrigger(int buildingId, int trigger) override;
+    int32_t GetFlagPosition(int buildingId) override;
+    // The builders and diggers of a construction site; false or 0 when the
+    // id names no site.
+    bool HasBuildingMaterial(int buildingId);
+    bool GetNextBuilderPos(int buildingId, int& x, int& y, int& direction);
+    void AddBuildProgress(int buildingId, int amount);
+    void RemoveWorker(int buildingId, int settlerId);
+    void EndDigging(int buildingId);
+    // One levelling step done: the cell's target height from the player's
+    // digger table, -1 when the site holds none for it.
+    int GetDigTarget(int buildingId, int x, int y);
+    void OnDigStep(int buildingId);
+
+    void DestroyBuildingAt(int x, int y, int mode) override;
+    bool IsManned(int buildingId) override;
+    void Collect(int x0, int y0, int x1, int y1, std::vector<SBuilding>& out) const override;
+
+    void Install();
+    void Remove();
+};
+
+// The program's instance.
+CBuildingWorldServices& GetBuildingWorldServices();

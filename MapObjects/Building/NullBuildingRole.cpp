@@ -1,0 +1,53 @@
+#include "MapObjects/Building/NullBuildingRole.h"
+
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
+#include "BaseLib/PersistentClassTable.h"
+#include "BaseLib/TraceF.h"
+#include "MapObjects/Building/Building.h"
+
+namespace
+{
+// The class names of the role kinds 1..20, whose fixed ids the stream carries.
+constexpr const char* ROLE_CLASS_NAMES[21] = {
+    "CBuildingSiteRole",     "CSimpleBuildingRole",    "CWorkUpBuildingRole",   "CAnimalRanchRole",
+    "CProductionBuildingRole", "CWorkshopBuildingRole", "CGatherBuildingRole",   "CMineRole",
+    "CFarmBuildingRole",     "CLookoutTowerRole",      "CMilitaryBuildingRole", "CBarrackRole",
+    "CStorageBuildingRole",  "CTradingBuildingRole",   "CResidenceBuildingRole", "CCastleRole",
+    "CSmallTempleRole",      "CBigTempleRole",         "CDarkTempleRole",       "CEyeCatcherRole",
+    "CDarkMushroomFarmRole"};
+
+bool s_bTraced = false;
+}  // namespace
+
+const char* GetRoleClassName(int kind) { return kind >= 0 && kind <= 20 ? ROLE_CLASS_NAMES[kind] : ""; }
+
+CNullBuildingRole::CNullBuildingRole(int kind) : m_iKind(kind) {}
+
+CNullBuildingRole::CNullBuildingRole(std::istream& stream, int kind) : IBuildingRole(stream), m_iKind(kind)
+{
+    CFieldReader reader(stream);
+    reader.Version(OWN_VERSION);
+}
+
+uint32_t CNullBuildingRole::GetClassID() const { return GetPersistentClassID(GetRoleClassName(m_iKind)); }
+
+void CNullBuildingRole::Store(std::ostream& stream) const
+{
+    IBuildingRole::Store(stream);
+    CFieldWriter writer(stream);
+    writer.Version(OWN_VERSION);
+}
+
+void CNullBuildingRole::Init(CBuilding& building)
+{
+    InitBase(building);
+    if (!s_bTraced)
+    {
+        s_bTraced = true;
+        TraceF("building role %s not built yet: building %u stands without work\n", GetRoleClassName(m_iKind),
+               unsigned(building.GetId()));
+    }
+}
+
+void CNullBuildingRole::LogicUpdate(CBuilding&) {}

@@ -1,0 +1,218 @@
+#pragma once
+// A fresh running game for building tests: the symbol families, the
+// bundled building data, four players of the four peoples, the map-object
+// manager, a 128-cell world whose middle belongs to player 1, and recording
+// economy, pile and game services.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/Persistence.h"
+#include "BaseLib/ServiceSlot.h"
+#include "BaseLib/SymbolTables.h"
+#include "MapObjects/Building/BuildingInfo.h"
+#include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Building/BuildingServices.h"
+#include "MapObjects/Building/BuildingSymbols.h"
+#include "MapObjects/EntityGrid.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/PlayerTables.h"
+#include "MapObjects/Settler/SettlerSymbols.h"
+#include "MapObjects/UnitTypes.h"
+#include "MapObjects/WorldManager.h"
+#include "Pathing/Tiling.h"
+#include "economy/ESMgr.h"
+#include "logic/GameWorld.h"
+#include "logic/PersistentClassList.h"
+#include "tools/mapmaker/MapSource.h"
+
+inline std::string ReadSourceFile(const std::string& relative)
+{
+    std::ifstream in(std::string(KS_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void AddBuildingTestDefines()
+{
+    IConfigManager& config = *CConfigManager::GetInstance();
+    config.AddDefines(g_aGoodDefines, GOOD_DEFINE_COUNT);
+    config.AddDefines(g_aSoundDefines, SOUND_DEFINE_COUNT);
+    AddBuildingDefines(config);
+    AddSettlerDefines(config);
+}
+
+inline void LoadBundledBuildingInfo()
+{
+    BuildingInfoTable::Get().LoadFromText(ReadSourceFile("data/GameData/BuildingInfo.xml"),
+                                          ReadSourceFile("data/GameData/BuildingTrigger.xml"));
+}
+
+class CRecordingSector : public IEcoSectorService
+{
+public:
+    int GetSectorPlayer(int sector) override { return sector > 0 ? 1 : 0; }
+    void AddPile(int, int, int) override {}
+    void RemovePile(int, int, int) override {}
+    int GetFirstPileOfGood(int, int) override { return 0; }
+    bool AddFreeStoragePlace(int, int, int) override { return false; }
+    void BringPileToStorage(int, int) override {}
+    void ChangeGoodAmount(int, int, int) override {}
+    void AddBuildingNeed(int, int buildingId, int good) override { m_Needs.push_back({buildingId, good}); }
+    void CleanUpBuildingNeed(int, int buildingId) override { m_CleanedUp.push_back(buildingId); }
+    int CallFreeSettler(int, int settlerType, int) override
+    {
+        m_Called.push_back(settlerType);
+        return m_iNextSettler ? m_iNextSettler++ : 0;
+    }
+    int RequestWorker(int, int, int) override { return 0; }
+    int GetSettlerAmount(int, int settlerType) override { return m_Amount[settlerType]; }
+    int GetGoodAmountInPiles(int, int) override { return 0; }
+    SUrgentSiteCounters* GetUrgentSiteCounters(int) override { return &m_Counters; }
+
+    std::vector<std::pair<int, int>> m_Needs;
+    std::vector<int> m_CleanedUp;
+    std::vector<int> m_Called;
+    std::map<int, int> m_Amount;
+    int m_iNextSettler = 0;
+    SUrgentSiteCounters m_Counters;
+};
+
+class CRecordingPiles : public IBuildingPileService
+{
+public:
+    struct SPile
+    {
+        int m_iGood = 0;
+        int m_iAmount = 0;
+        int m_iReserved = 0;
+        int m_iAnnounced = 0;
+    };
+    int CreateSitePile(int, int, int good, int) override
+    {
+        m_Piles[++m_iLast] = SPile{good};
+        return 60000 + m_iLast;
+    }
+    SPile& Pile(int id) { return m_Piles[id - 60000]; }
+    int GetAmount(int id) override { return Pile(id).m_iAmount; }
+    int GetReserved(int id) override { return Pile(id).m_iReserved; }
+    int GetAnnounced(int id) override { return Pile(id).m_iAnnounced; }
+    bool TakeGood(int id) override
+    {
+        if (Pile(id).m_iAmount <= 0)
+            return false;
+        --Pile(id).m_iAmount;
+        return true;
+    }
+    void DeletePile(int id) override { m_Deleted.push_back(id); }
+    void DropGoods(int, int, int good, int amount) override { m_Dropped[good] += amount; }
+
+    std::map<int, SPile> m_Piles;
+    std::map<int, int> m_Dropped;
+    std::vector<int> m_Deleted;
+    int m_iLast = 0;
+};
+
+class CRecordingGame : public IBuildingGameService
+{
+public:
+    int AddEffect(EBuildingEffect effect, int, int) override
+    {
+        m_Effects.push_back(effect);
+        return 10;
+    }
+    void ShowWarningMessageAt(int text, int, int, int) override { m_Warnings.push_back(text); }
+    void AddBuildings(int, int, int count) override { m_iAdded += count; }
+    void RemoveBuildings(int, int, int count) override { m_iRemoved += count; }
+    void CountBuildingBuilt(int, int, int count) override { m_iBuilt += count; }
+    void OnAIEvent(int event, int, int, int) override { m_AIEvents.push_back(event); }
+    void PlaceDecoration(int, int, int) override { ++m_iDecorations; }
+    void PlaySoundAtPosition(int, int, int) override {}
+
+    std::vector<EBuildingEffect> m_Effects;
+    std::vector<int> m_Warnings;
+    std::vector<int> m_AIEvents;
+    int m_iAdded = 0;
+    int m_iRemoved = 0;
+    int m_iBuilt = 0;
+    int m_iDecorations = 0;
+};
+
+// Stands in for the manned military buildings while the military role is
+// not built: a tower of player 1 in the middle gives the world an owner
+// and an economy sector.
+class CTestTowers : public CWorldManager::IMilitarySource
+{
+public:
+    void Collect(int, int, int, int, std::vector<SBuilding>& out) const override
+    {
+        out.insert(out.end(), m_Towers.begin(), m_Towers.end());
+    }
+    std::vector<SBuilding> m_Towers;
+};
+
+class BuildingTestFixture : public testing::Test
+{
+protected:
+    static constexpr int MAP_SIZE = 128;
+    static constexpr int CX = 64;
+    static constexpr int CY = 64;
+
+    void SetUp() override { BuildWorld("size 128\nfill ground 16\n"); }
+
+    void BuildWorld(const std::string& source)
+    {
+        m_sSource = source;
+        AddBuildingTestDefines();
+        LoadBundledBuildingInfo();
+        m_pClock = std::make_unique<CGameInfoRecord>();
+        const CMapSource map = CMapSource::Parse(source);
+        const auto land = map.GetLandscapeChunk();
+        const auto objects = map.GetObjectChunk();
+        CGameWorld::Create(
+            SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size())
+                .WithData(WORLD_DATA_NONE),
+            m_pClock.get());
+        m_bWorld = true;
+        for (int p = 1; p <= 4; ++p)
+            g_aPlayerRecords[p].m_iRace = p - 1;  // 1 Roman, 2 Viking, 3 Maya, 4 Dark Tribe
+        for (int p = 5; p <= MAX_PLAYERS; ++p)
+            g_aPlayerRecords[p].m_iRace = -1;
+        LocalPlayer = 1;
+        m_Towers.m_Towers.push_back({CX, CY, 47, 1});
+        g_WorldManager.SetMilitarySource(&m_Towers);
+        g_WorldManager.RecalcTerritoryAround(CX, CY);
+    }
+
+    void TearDown() override
+    {
+        g_WorldManager.SetMilitarySource(nullptr);
+        if (m_bWorld)
+            CGameWorld::Destroy();
+        m_bWorld = false;
+    }
+
+    static int Cell(int x, int y) { return g_WorldManager.GetCellIndex(x, y); }
+    static void SetHeight(int x, int y, int h) { g_WorldManager.GetRenderLayer()->At(x, y).m_byHeight = uint8_t(h); }
+    static void SetGround(int x, int y, int g) { g_WorldManager.GetRenderLayer()->At(x, y).m_byGroundType = uint8_t(g); }
+
+    CRecordingSector m_Sector;
+    CRecordingPiles m_Piles;
+    CRecordingGame m_Game;
+    TScopedService<IEcoSectorService> m_SectorSlot{&m_Sector};
+    TScopedService<IBuildingPileService> m_PileSlot{&m_Piles};
+    TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
+    std::unique_ptr<CGameInfoRecord> m_pClock;
+    CTestTowers m_Towers;
+    bool m_bWorld = false;
+    std::string m_sSource;
+};
