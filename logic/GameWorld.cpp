@@ -1,10 +1,13 @@
 #include "logic/GameWorld.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "MapObjects/EntityGrid.h"
 #include "BaseLib/TraceF.h"
+#include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/Settler/SettlerMgr.h"
@@ -40,8 +43,30 @@ void CGameWorld::RunSteps(std::span<const SGameWorldStep> steps)
             step.m_pRun();
 }
 
+namespace
+{
+void DestroyAtExit() { CGameWorld::Destroy(); }
+
+// The memory of a world's entities belongs to managers that live for the
+// program. They are made before the first world, and the world that is
+// still there at the program's end is destroyed before them: a program
+// that never destroys its last world does not free entities into pools
+// that are already gone.
+void OutliveTheEntityMemory()
+{
+    static const bool s_bRegistered = [] {
+        CSettlerMgr::GetPool();
+        DecoObjMgr::Get();
+        GetBuildingMgr();
+        return std::atexit(DestroyAtExit) == 0;
+    }();
+    (void)s_bRegistered;
+}
+}  // namespace
+
 void CGameWorld::Create(const SWorldMap& map, CGameInfoRecord* clock)
 {
+    OutliveTheEntityMemory();
     Destroy();
     SGameWorldState& state = State();
     if (!clock)
