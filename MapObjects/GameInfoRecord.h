@@ -57,6 +57,13 @@ uint32_t GameRandomNext();
 // The next draw of 0..65535 (the new state's upper 16 bits).
 inline uint32_t GameRandomDraw() { return GameRandomNext() >> 16; }
 
+// A cell direction 0..5 from one draw: bits 16..23 of the new state modulo 6.
+int RollDirection();
+// The neighbour of (x, y) in direction d (0..5): x + 1 for 0 and 1, x - 1
+// for 3 and 4; y + 1 for 1 and 2, y - 1 for 4 and 5.
+constexpr int GetNeighbourX(int x, int d) { return d == 0 || d == 1 ? x + 1 : (d == 3 || d == 4 ? x - 1 : x); }
+constexpr int GetNeighbourY(int y, int d) { return d == 1 || d == 2 ? y + 1 : (d == 4 || d == 5 ? y - 1 : y); }
+
 // One step of the generator on any state word; the private generators of
 // the animals use it on their own states.
 constexpr uint32_t RandomStep(uint32_t state) { return state * 1812433253u + 1u; }

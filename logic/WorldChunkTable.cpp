@@ -19,6 +19,10 @@
 #include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/PlayerManager.h"
+#include "logic/Statistic.h"
+#include "logic/StatisticArchive.h"
 
 namespace
 {
@@ -178,6 +182,38 @@ void LoadGroups(KZ::CMapFile& file, const SWorldLoadArgs&)
     file.LoadChunkObject(uint16_t(CGroupMgr::CHUNK_ID), 0, g_cGroupMgr, false);
 }
 
+// The ring of the running game, or an empty one when no game runs, so a
+// saved world always says how many events were waiting. It is not read
+// back with the world: the saved-game layer restores it with the clock.
+void StoreLogicRingBuffer(KZ::CMapFile& file)
+{
+    CLogicRingBuffer empty;
+    file.SaveChunkObject(CLogicRingBuffer::CHUNK_ID, 0, g_pLogicRingBuffer ? *g_pLogicRingBuffer : empty);
+}
+
+void StorePlayers(KZ::CMapFile& file)
+{
+    file.SaveChunkObject(CPlayerManager::CHUNK_ID, 0, g_cPlayerManager);
+}
+
+void LoadPlayers(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    file.LoadChunkObject(CPlayerManager::CHUNK_ID, 0, g_cPlayerManager, false);
+}
+
+// The statistic and its archive: two chunks, one after the other.
+void StoreStatistics(KZ::CMapFile& file)
+{
+    file.SaveChunkObject(CStatistic::CHUNK_ID, 0, g_cStatistic);
+    file.SaveChunkObject(CStatisticArchive::CHUNK_ID, 0, g_cStatisticArchive);
+}
+
+void LoadStatistics(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    file.LoadChunkObject(CStatistic::CHUNK_ID, 0, g_cStatistic, false);
+    file.LoadChunkObject(CStatisticArchive::CHUNK_ID, 0, g_cStatisticArchive, false);
+}
+
 constexpr uint16_t WORLD_MAP_CHUNKS[] = {
     WorldChunk::RENDER,    WorldChunk::STATIC_OBJECTS, WorldChunk::MOVING_ENTITIES, WorldChunk::ICONS,
     WorldChunk::FLAGS,     WorldChunk::TILES,          WorldChunk::TILING_WORK,     WorldChunk::RESOURCES,
@@ -189,19 +225,23 @@ constexpr uint16_t DECORATION_CHUNKS[] = {DecoObjMgr::CHUNK_ID};
 constexpr uint16_t FUTURE_EVENT_CHUNKS[] = {CFutureEvents::CHUNK_ID};
 constexpr uint16_t PILE_CHUNKS[] = {PileMgr::CHUNK_ID};
 constexpr uint16_t GROUP_CHUNKS[] = {CGroupMgr::CHUNK_ID};
+constexpr uint16_t RING_CHUNKS[] = {CLogicRingBuffer::CHUNK_ID};
+constexpr uint16_t PLAYER_CHUNKS[] = {CPlayerManager::CHUNK_ID};
+constexpr uint16_t STATISTIC_CHUNKS[] = {CStatistic::CHUNK_ID, CStatisticArchive::CHUNK_ID};
 constexpr uint16_t BUILDING_CHUNKS[] = {CBuildingMgr::CHUNK_BUILDINGS, CBuildingMgr::CHUNK_DIGGERTABS};
 constexpr uint16_t ANIMAL_CHUNKS[] = {CAnimalMgr::CHUNK_ID};
 constexpr uint16_t SETTLER_CHUNKS[] = {CSettlerMgr::CHUNK_ID};
 
 // The rows in the saved game's order. The steps are those of the whole
 // saved game, so the gaps are the parts not built yet: 1 general
-// information, 2 logos, 3 logic ring, 7 computer players, 8 sectors, 15
-// vehicles, 16 script, 17 players, 18 and 19 statistics, 22 trade; and
-// when loading 2 sectors, 6 trade, 9 vehicles, 13 script, 14 players, 15
-// statistics, 18 computer players. A saved game
-// without effects, decorations, piles, animals or settlers
-// loads without them.
+// information, 2 logos, 7 computer players, 8 sectors, 15 vehicles, 16
+// script, 22 trade; and when loading 2 sectors, 6 trade, 9 vehicles, 13
+// script, 18 computer players. A saved game without effects, decorations,
+// piles, animals or settlers loads without them. The statistics row stores
+// steps 18 and 19 (chunks 133 and 137) under step 18; the logic ring is not
+// read back with the world.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
+    {"MapFile", RING_CHUNKS, 3, 0, false, &StoreLogicRingBuffer, nullptr},
     {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
     {"g_pFutureEvents", FUTURE_EVENT_CHUNKS, 5, 10, true, &StoreFutureEvents, &LoadFutureEvents},
     {"GAME_CHUNK_EFFECTS", EFFECTS_CHUNKS, 6, 11, false, &StoreEffects, &LoadEffects},
@@ -211,6 +251,8 @@ constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"g_cAnimalMgr", ANIMAL_CHUNKS, 12, 5, false, &StoreAnimals, &LoadAnimals},
     {"g_cBuildingMgr", BUILDING_CHUNKS, 13, 7, true, &StoreBuildings, &LoadBuildings},
     {"g_pSettlerMgr", SETTLER_CHUNKS, 14, 8, false, &StoreSettlers, &LoadSettlers},
+    {"GAME_CHUNK_PLAYER_GAMEDATA", PLAYER_CHUNKS, 17, 14, true, &StorePlayers, &LoadPlayers},
+    {"GAME_CHUNK_STATISTIC", STATISTIC_CHUNKS, 18, 15, true, &StoreStatistics, &LoadStatistics},
     {"g_cGroupMgr", GROUP_CHUNKS, 20, 16, true, &StoreGroups, &LoadGroups},
     {"GAME_CHUNK_FOGMAP", FOG_CHUNKS, 21, 17, true, &StoreFog, &LoadFog},
 };

@@ -28,14 +28,15 @@ int AnimalCount(const CMapObjectMgr& mgr)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // A fresh game on a blank 64 by 64 grass map for every input; the last
-    // one is torn down when the program ends.
-    static const struct SEnd
-    {
-        ~SEnd() { CGameWorld::Destroy(); }
-    } s_End;
+    // A fresh game on a blank 64 by 64 grass map for every input, torn down before
+    // the input ends: the program-lifetime pools it uses may already be gone
+    // when static destructors run at exit.
     static CGameInfoRecord s_Clock;
     CGameWorld::Create(SWorldMap::Blank(64).WithData(WORLD_DATA_NONE), &s_Clock);
+    const struct SEnd
+    {
+        ~SEnd() { CGameWorld::Destroy(); }
+    } end;
     for (int i = 0; i < g_WorldManager.GetCellCount(); ++i)
         (*g_WorldManager.GetRenderLayer())[size_t(i)].m_byGroundType = 0x10;
     CMapObjectMgr* const mgr = g_pMapObjectMgr;

@@ -19,14 +19,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // A fresh game on a blank 32 by 32 map for every input; the last one is
-    // torn down when the program ends.
-    static const struct SEnd
-    {
-        ~SEnd() { CGameWorld::Destroy(); }
-    } s_End;
+    // A fresh game on a blank 32 by 32 map for every input, torn down before
+    // the input ends: the program-lifetime pools it uses may already be gone
+    // when static destructors run at exit.
     static CGameInfoRecord s_Clock;
     CGameWorld::Create(SWorldMap::Blank(32).WithData(WORLD_DATA_NONE), &s_Clock);
+    const struct SEnd
+    {
+        ~SEnd() { CGameWorld::Destroy(); }
+    } end;
     CMapObjectMgr* const mgr = g_pMapObjectMgr;
     DecoObjMgr::Get().Reset();
     const int before = mgr->GetUpperMark();

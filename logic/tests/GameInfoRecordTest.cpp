@@ -57,3 +57,38 @@ TEST_F(GameInfoRecordTest, NewRecordStartsWithTheFixedRandomStateAndTakesTheMapS
     EXPECT_EQ(fromDescription.m_iMapSize2, 256);
 }
 }  // namespace
+
+TEST(GameInfoRecordFromDescription, TakesKindModeResultAndNamesFromTheDescription)
+{
+    struct SCase
+    {
+        int32_t kind, mode;
+        const char* kindName;
+        const char* modeName;
+    };
+    for (const SCase c : {SCase{0, 0, "NONE", "NONE"}, SCase{1, 1, "Singleplayer", "Conflict Mode"},
+                          SCase{2, 2, "Multiplayer", "Cooperation Mode"}, SCase{3, 3, "Campaign", "--not found---"},
+                          SCase{4, 6, "Tutorial", "--not found---"}, SCase{5, 7, "NONE", "--not found---"}})
+    {
+        CGameType description;
+        description.m_iGameKind = c.kind;
+        description.m_iGameMode = c.mode;
+        description.m_iMapSize = 128;
+        description.m_byResultFlag = 1;
+        description.m_iResultValue = 2;
+        description.m_byLocalGame = 0;
+        description.m_bySavingDisabled = 1;
+        description.m_abyStatisticCategories[6] = 9;
+        const CGameInfoRecord record(description);
+        EXPECT_EQ(record.m_GameKindName, c.kindName) << c.kind;
+        EXPECT_EQ(record.m_GameModeName, c.modeName) << c.mode;
+        EXPECT_EQ(record.m_iGameMode, c.mode);
+        EXPECT_EQ(record.m_iMapSize2, 128);
+        EXPECT_EQ(record.m_iResultValue, 2);
+        EXPECT_EQ(record.m_byNetworkGame, 1);
+        EXPECT_TRUE(record.IsSaveDisabled());
+        EXPECT_EQ(record.m_abyStatisticCategories[6], 9);
+        EXPECT_EQ(record.m_uRandomState, CGameInfoRecord::RANDOM_START);
+        EXPECT_EQ(record.IsCampaign(), c.kind == 3);
+    }
+}

@@ -13,6 +13,43 @@
 #include "tools/chunktool/ChunkListing.h"
 #include "tools/mapmaker/MapSource.h"
 
+namespace
+{
+void WriteBytes(KZ::CMapFile& file, int type, int subId, const std::vector<uint8_t>& bytes, uint32_t elementCount = 0)
+{
+    file.WriteChunk(uint16_t(type), uint16_t(subId), uint32_t(bytes.size()), bytes.data(), elementCount);
+}
+
+// The chunks a game reads before it builds the world: players before
+// setups, since a setup's slot count follows the players.
+void WriteHeaderChunks(const CMapSource& map, KZ::CMapFile& file)
+{
+    if (map.HasPlayerRecords() || !map.m_Setups.empty())
+        WriteBytes(file, CMapSource::PLAYERS_CHUNK, 0, map.GetPlayersChunk(), map.m_uPlayers);
+    for (const auto& setup : map.m_Setups)
+        WriteBytes(file, CMapSource::SETUP_CHUNK, setup.first, map.GetSetupChunk(setup.first));
+    for (size_t i = 0; i < map.m_aTexts.size(); ++i)
+        if (map.m_aTexts[i])
+            file.WriteChunk(uint16_t(CMapSource::TEXT_CHUNKS[i]), 0, uint32_t(map.m_aTexts[i]->size()),
+                            map.m_aTexts[i]->data());
+    if (map.m_DataChecksums)
+        WriteBytes(file, CMapSource::DATA_CHECKSUM_CHUNK, 0, map.GetDataChecksumChunk());
+    if (map.m_bEditorMap)
+        file.WriteChunk(CMapSource::EDITOR_CHUNK, 0, 0, nullptr);
+    if (map.m_bCampaignMap)
+        file.WriteChunk(CMapSource::CAMPAIGN_CHUNK, 0, 0, nullptr);
+    if (map.m_iPreviewEdge)
+        WriteBytes(file, CMapSource::PREVIEW_CHUNK, 0, map.GetPreviewChunk(), uint32_t(map.m_iPreviewEdge));
+}
+
+// The map's script, read when the world is built.
+void WriteScriptChunk(const CMapSource& map, KZ::CMapFile& file)
+{
+    if (map.m_Script)
+        file.WriteStringChunk(CMapSource::SCRIPT_CHUNK, 0, *map.m_Script);
+}
+}  // namespace
+
 void WriteMapFile(const CMapSource& map, const std::string& path)
 {
     KZ::CMapFile file;
@@ -21,6 +58,7 @@ void WriteMapFile(const CMapSource& map, const std::string& path)
     const auto landscape = map.GetLandscapeChunk();
     const auto objects = map.GetObjectChunk();
     file.WriteChunk(CMapSource::INFO_CHUNK, 0, uint32_t(info.size()), info.data());
+    WriteHeaderChunks(map, file);
     file.WriteChunk(CMapSource::LANDSCAPE_CHUNK, 0, uint32_t(landscape.size()), landscape.data());
     file.WriteChunk(CMapSource::OBJECT_CHUNK, 0, uint32_t(objects.size()), objects.data());
     if (map.GetBuildingCount() > 0)
@@ -34,11 +72,14 @@ void WriteMapFile(const CMapSource& map, const std::string& path)
         const auto settlers = map.GetSettlerChunk();
         file.WriteChunk(CMapSource::SETTLER_CHUNK, 0, uint32_t(settlers.size()), settlers.data(), map.GetSettlerCount());
     }
+    WriteScriptChunk(map, file);
     if (map.GetPileCount() > 0)
     {
         const auto piles = map.GetPileChunk();
         file.WriteChunk(CMapSource::PILE_CHUNK, 0, uint32_t(piles.size()), piles.data(), map.GetPileCount());
     }
+    // Readers that go through the chunks in file order stop here.
+    file.WriteChunk(CMapSource::END_CHUNK, 0, 0, nullptr);
     file.Close();
 }
 

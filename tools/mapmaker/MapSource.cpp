@@ -66,6 +66,25 @@ public:
     // The next word when there is one.
     bool TryWord(std::string& word) { return bool(m_Stream >> word); }
 
+    // A text in double quotes; the text ends at the last quote of the line.
+    std::string Quoted(const char* what, size_t maxBytes)
+    {
+        std::string rest;
+        std::getline(m_Stream, rest);
+        const size_t open = rest.find('"');
+        const size_t close = rest.rfind('"');
+        if (open == std::string::npos || close == open)
+            throw CMapSourceError(m_iLine, std::string("missing quoted ") + what);
+        if (rest.find_first_not_of(" \t") != open)
+            throw CMapSourceError(m_iLine, std::string("unexpected text before ") + what);
+        std::string text = rest.substr(open + 1, close - open - 1);
+        if (text.size() > maxBytes)
+            throw CMapSourceError(m_iLine, std::string(what) + " too long: at most " + std::to_string(maxBytes) + " bytes");
+        m_Stream.clear();
+        m_Stream.str(rest.substr(close + 1));
+        return text;
+    }
+
     void End()
     {
         std::string rest;
@@ -100,6 +119,7 @@ public:
         }
         if (m_Map.m_iSize == 0)
             throw CMapSourceError(m_iLine, "no size given");
+        CheckPlayers();
         return std::move(m_Map);
     }
 
@@ -154,8 +174,114 @@ private:
             Legend(reader);
         else if (command == "grid")
             Grid(reader);
+        else if (command == "player")
+            Player(reader);
+        else if (command == "setup")
+            Setup(reader);
+        else if (command == "text")
+        {
+            const long index = reader.Number("text index", 0, 3);
+            m_Map.m_aTexts[size_t(index)] = reader.Quoted("text", CMapSource::MAX_TEXT_BYTES);
+        }
+        else if (command == "checksums")
+        {
+            const uint16_t object = uint16_t(reader.Number("object data checksum", 0, 0xFFFF));
+            const uint16_t building = uint16_t(reader.Number("building data checksum", 0, 0xFFFF));
+            m_Map.m_DataChecksums = std::array<uint16_t, 2>{object, building};
+        }
+        else if (command == "preview")
+            m_Map.m_iPreviewEdge = int(reader.Number("preview edge", 128, 1024));
+        else if (command == "script")
+            Script(reader);
+        else if (command == "editor")
+            m_Map.m_bEditorMap = true;
+        else if (command == "campaign")
+            m_Map.m_bCampaignMap = true;
         else
             throw CMapSourceError(m_iLine, "unknown command: " + command);
+    }
+
+    void Player(CLineReader& reader)
+    {
+        const int number = int(reader.Number("player", 1, 8));
+        CMapSource::SPlayer player;
+        const std::string people = reader.Word("people");
+        static const std::map<std::string, uint32_t> PEOPLES = {
+            {"roman", 0}, {"viking", 1}, {"maya", 2}, {"dark", 3}, {"random", CMapSource::RANDOM_PEOPLE}};
+        const auto it = PEOPLES.find(people);
+        if (it == PEOPLES.end())
+            throw CMapSourceError(m_iLine, "unknown people: " + people);
+        player.m_uPeople = it->second;
+        player.m_uStartX = uint32_t(reader.Number("start x", 0, Last()));
+        player.m_uStartY = uint32_t(reader.Number("start y", 0, Last()));
+        player.m_Name = reader.Quoted("player name", CMapSource::NAME_BYTES - 1);
+        m_Map.m_Players[number] = player;
+        m_PlayerLines[number] = m_iLine;
+    }
+
+    void Setup(CLineReader& reader)
+    {
+        const int index = int(reader.Number("setup", 0, 9));
+        CMapSource::SSetup setup;
+        setup.m_Name = reader.Quoted("setup name", CMapSource::NAME_BYTES - 1);
+        std::string slot;
+        while (reader.TryWord(slot))
+            setup.m_Slots.push_back(ParseSlot(slot));
+        m_Map.m_Setups[index] = setup;
+        m_SetupLines[index] = m_iLine;
+    }
+
+    CMapSource::SSlot ParseSlot(const std::string& word)
+    {
+        const size_t colon = word.find(':');
+        if (colon == std::string::npos)
+            throw CMapSourceError(m_iLine, "a slot is <kind>:<team>: " + word);
+        static const std::map<std::string, uint8_t> KINDS = {{"open", 0}, {"human", 1}, {"computer", 2}};
+        const auto kind = KINDS.find(word.substr(0, colon));
+        if (kind == KINDS.end())
+            throw CMapSourceError(m_iLine, "unknown slot kind: " + word.substr(0, colon));
+        const std::string team = word.substr(colon + 1);
+        CMapSource::SSlot slot;
+        slot.m_byKind = kind->second;
+        if (team == "none")
+            slot.m_byTeam = CMapSource::NO_TEAM;
+        else
+            slot.m_byTeam = uint8_t(CLineReader(m_iLine, team).Number("team", 0, 254));
+        return slot;
+    }
+
+    void Script(CLineReader& reader)
+    {
+        reader.End();
+        std::string text;
+        std::string raw;
+        while (std::getline(m_In, raw))
+        {
+            ++m_iLine;
+            if (!raw.empty() && raw.back() == '\r')
+                raw.pop_back();
+            if (raw == "end script")
+            {
+                m_Map.m_Script = text;
+                return;
+            }
+            text += raw + "\n";
+        }
+        throw CMapSourceError(m_iLine, "script without end script");
+    }
+
+    // Player records and setups must match the player count.
+    void CheckPlayers()
+    {
+        for (const auto& [number, line] : m_PlayerLines)
+            if (uint32_t(number) > m_Map.m_uPlayers)
+                throw CMapSourceError(line, "player " + std::to_string(number) + " beyond the player count");
+        for (const auto& [index, line] : m_SetupLines)
+            if (m_Map.m_Setups[index].m_Slots.size() != m_Map.m_uPlayers)
+                throw CMapSourceError(line, "a setup needs one slot for each of the " +
+                                                std::to_string(m_Map.m_uPlayers) + " players");
+        if (!m_Map.m_Setups.empty() && m_Map.m_uPlayers == 0)
+            throw CMapSourceError(m_SetupLines.begin()->second, "setups need players");
     }
 
     void Size(CLineReader& reader)
@@ -287,6 +413,8 @@ private:
     }
 
     CMapSource m_Map;
+    std::map<int, int> m_PlayerLines;  // player number to its line
+    std::map<int, int> m_SetupLines;
     std::map<char, uint8_t> m_Legends[CMapSource::LAYER_COUNT];
     std::istringstream m_In;
     int m_iLine = 0;

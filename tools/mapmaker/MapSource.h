@@ -15,6 +15,14 @@
 //   legend <layer> <char> <value>
 //   grid <layer> <x> <y>                     rows of legend characters follow,
 //   ...                                      up to a line "end"
+//   player <n> <people> <x> <y> "<name>"     people roman, viking, maya, dark or random
+//   setup <s> "<name>" <kind>:<team> ...     one slot per player in order; kind open,
+//                                            human or computer, team 0..254 or none
+//   text <0..3> "<text>"                     a description text
+//   checksums <object data> <building data>  the data checksums, 0..65535
+//   preview <edge>                           a preview picture drawn from the ground, 128..1024
+//   editor / campaign                        marks the map as an editor or a campaign map
+//   script                                   the map script: the lines up to "end script"
 //   pile <x> <y> <good> <amount> <kind>      a start pile: good 1..37, amount 1..8,
 //                                            kind anywhere or storage
 //   building <x> <y> <type> <player> [manned <n0> ... <n8>]
@@ -26,7 +34,10 @@
 //                                            vehicle (type 201..205), player 1..8
 // Layers: height, ground, landflags, object, owner, cellflags, resource.
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,6 +61,20 @@ public:
     static constexpr int INFO_CHUNK = 1;
     static constexpr int LANDSCAPE_CHUNK = 13;
     static constexpr int OBJECT_CHUNK = 6;
+    static constexpr int PLAYERS_CHUNK = 2;
+    static constexpr int SETUP_CHUNK = 3;
+    static constexpr int PREVIEW_CHUNK = 4;
+    static constexpr int DATA_CHECKSUM_CHUNK = 66;
+    static constexpr int EDITOR_CHUNK = 64;
+    static constexpr int CAMPAIGN_CHUNK = 65;
+    static constexpr int END_CHUNK = 0;
+    static constexpr int SCRIPT_CHUNK = 16;
+    // The chunk types of the description texts 0 to 3.
+    static constexpr int TEXT_CHUNKS[4] = {11, 12, 14, 15};
+    static constexpr int MAX_TEXT_BYTES = 8192;
+    static constexpr int NAME_BYTES = 33;  // with the terminating zero
+    static constexpr uint8_t RANDOM_PEOPLE = 255;
+    static constexpr uint8_t NO_TEAM = 255;
     static constexpr int PILE_CHUNK = 9;
     static constexpr int PILE_RECORD_SIZE = 8;
     static constexpr uint8_t PILE_ANYWHERE = 0xFE;
@@ -90,10 +115,46 @@ public:
     uint32_t GetSettlerCount() const { return uint32_t(m_Settlers.size() / SETTLER_RECORD_SIZE); }
     void AddSettler(int x, int y, int type, int player);
 
+    // Players 1..m_uPlayers; a player without a line has people 0, start
+    // 128/128 and no name.
+    struct SPlayer
+    {
+        uint32_t m_uPeople = 0;
+        uint32_t m_uStartX = 128;
+        uint32_t m_uStartY = 128;
+        std::string m_Name;
+    };
+    struct SSlot
+    {
+        uint8_t m_byKind = 1;  // 0 open, 1 human, 2 computer
+        uint8_t m_byTeam = 0;
+    };
+    struct SSetup
+    {
+        std::string m_Name;
+        std::vector<SSlot> m_Slots;  // one per player
+    };
+
+    bool HasPlayerRecords() const { return !m_Players.empty(); }
+    // 45 bytes a player, m_uPlayers records.
+    std::vector<uint8_t> GetPlayersChunk() const;
+    std::vector<uint8_t> GetSetupChunk(int setup) const;
+    std::vector<uint8_t> GetDataChecksumChunk() const;  // 20 bytes
+    // edge by edge 16-bit colours (5-6-5) of the ground, sampled.
+    std::vector<uint8_t> GetPreviewChunk() const;
+
     uint32_t m_uMapFlags = 0;
     uint32_t m_uPlayers = 0;
     uint32_t m_uResources = 1;
     uint32_t m_uOptions = 0;
+    std::map<int, SPlayer> m_Players;    // by player number
+    std::map<int, SSetup> m_Setups;      // by setup index 0..9
+    std::array<std::optional<std::string>, 4> m_aTexts;
+    std::optional<std::array<uint16_t, 2>> m_DataChecksums;  // object data, building data
+    int m_iPreviewEdge = 0;              // 0: no preview
+    std::optional<std::string> m_Script;
+    bool m_bEditorMap = false;
+    bool m_bCampaignMap = false;
 
 private:
     friend class CMapSourceParser;

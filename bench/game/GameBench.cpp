@@ -1,0 +1,82 @@
+// Building a game on the bundled 512 by 512 map, and one logic tick of a
+// game with its start population.
+
+#include "logic/Game.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/GameType.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+std::string MapPath()
+{
+    return std::string(KS_GAME_DIR) + "/Map/Varied512.map";
+}
+
+// The description and the clock of a game on the map, every slot taking part.
+struct SGameSetup
+{
+    SGameSetup()
+    {
+        CGameType::SOpenMapRequest request;
+        request.m_MapPath = MapPath();
+        if (!m_Type.OpenMap(request))
+            return;
+        for (int slot = 0; slot < m_Type.m_iMapPlayers; ++slot)
+            m_Type.m_abySlotNotInUse[slot] = 0;
+        m_Type.m_auSlotAddress[0] = 0x0100007Fu;
+        g_pGameType = &m_Type;
+        m_pClock = std::make_unique<CGameInfoRecord>(m_Type);
+        g_pGameInfoRecord = m_pClock.get();
+        m_bReady = true;
+    }
+    ~SGameSetup()
+    {
+        CGame::Destroy();
+        g_pGameInfoRecord = nullptr;
+        g_pGameType = nullptr;
+    }
+
+    CGameType m_Type;
+    std::unique_ptr<CGameInfoRecord> m_pClock;
+    bool m_bReady = false;
+};
+
+void BM_CreateOn512(benchmark::State& state)
+{
+    SGameSetup setup;
+    if (!setup.m_bReady)
+    {
+        state.SkipWithError("the bundled 512 map cannot be opened");
+        return;
+    }
+    for (auto _ : state)
+    {
+        CGame::Create();
+        state.PauseTiming();
+        CGame::Destroy();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateOn512)->Unit(benchmark::kMillisecond);
+
+void BM_LogicTickOn512(benchmark::State& state)
+{
+    SGameSetup setup;
+    if (!setup.m_bReady || !CGame::Create())
+    {
+        state.SkipWithError("the bundled 512 map cannot be opened");
+        return;
+    }
+    for (auto _ : state)
+    {
+        ++setup.m_pClock->m_uTick;
+        CGame::LogicTick();
+    }
+}
+BENCHMARK(BM_LogicTickOn512)->Unit(benchmark::kMicrosecond);
+}  // namespace

@@ -1,0 +1,332 @@
+#include "logic/Game.h"
+
+#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/MapFile.h"
+#include "BaseLib/ServiceSlot.h"
+#include "BaseLib/TraceF.h"
+#include "MapObjects/ChunkHold.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/WorldManager.h"
+#include "MapObjects/ITiling.h"
+#include "MapObjects/Pile/PileMgr.h"
+#include "logic/GameWorld.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/GameType.h"
+#include "logic/IBuildingSteps.h"
+#include "logic/IComputerPlayerSteps.h"
+#include "logic/IGameScripts.h"
+#include "logic/IGameView.h"
+#include "logic/ISectorSteps.h"
+#include "logic/IWorldObjectSteps.h"
+#include "logic/Logic.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/PlayerManager.h"
+#include "logic/Statistic.h"
+#include "logic/TeamTable.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int TIMED_VICTORY_MODE = 3;
+constexpr uint16_t INFO_CHUNK = 1;
+constexpr uint16_t BUILDINGS_CHUNK = 8;
+constexpr uint16_t SETTLERS_CHUNK = 7;
+constexpr uint16_t PILES_CHUNK = 9;
+constexpr uint16_t SCRIPT_CHUNK = 16;
+constexpr uint32_t MIN_SCRIPT_LENGTH = 4;
+constexpr size_t BUILDING_RECORD = 20;
+constexpr size_t SETTLER_RECORD = 6;
+constexpr size_t RECORD_PLAYER = 5;
+
+// The objects a game owns beside the world for as long as it exists.
+struct SGameObjects
+{
+    std::unique_ptr<CLogic> m_pLogic;
+    std::unique_ptr<CLogicRingBuffer> m_pRingBuffer;
+    bool m_bJobLists = false;
+    bool m_bScripts = false;
+    bool m_bCreated = false;  // Create has begun and Destroy has not run since
+};
+
+SGameObjects& Objects()
+{
+    static SGameObjects objects;
+    return objects;
+}
+
+// The owner bytes of the map's object chunk name map players (slot + 1);
+// the world knows the players created for them. Land of a slot that takes
+// no part has no owner.
+std::vector<uint8_t> MapOwnersToPlayers(const uint8_t* objects, size_t length)
+{
+    std::vector<uint8_t> mapped(objects, objects + length);
+    for (size_t cell = 0; cell + 3 < mapped.size(); cell += 4)
+    {
+        const uint8_t owner = mapped[cell + 1];
+        mapped[cell + 1] = owner >= 1 && owner <= 8 ? uint8_t(g_cPlayerManager.GetPlayerOfSlot(owner - 1)) : 0;
+    }
+    return mapped;
+}
+
+// The records of chunk 7 (settlers and vehicles, 6 bytes) or chunk 8
+// (buildings, 20 bytes) with their player byte (the map player 1..8) turned
+// into the player created for that slot. Objects of a slot that takes no
+// part, or of no map player at all, are left out: they stay off the map.
+// The record count comes from the file and is held to what the bytes hold.
+struct SRemappedRecords
+{
+    std::vector<uint8_t> m_Bytes;
+    uint32_t m_uCount = 0;
+};
+
+SRemappedRecords RemapRecordPlayers(const uint8_t* data, uint32_t length, uint32_t count, size_t recordSize,
+                                    size_t playerOffset)
+{
+    SRemappedRecords out;
+    if (!data)
+        return out;
+    const uint32_t records = std::min<uint32_t>(count, uint32_t(length / recordSize));
+    for (uint32_t i = 0; i < records; ++i)
+    {
+        const uint8_t* record = data + size_t(i) * recordSize;
+        const uint8_t mapPlayer = record[playerOffset];
+        const int player = mapPlayer >= 1 && mapPlayer <= 8 ? g_cPlayerManager.GetPlayerOfSlot(mapPlayer - 1) : 0;
+        if (player == 0)
+            continue;
+        out.m_Bytes.insert(out.m_Bytes.end(), record, record + recordSize);
+        out.m_Bytes[out.m_Bytes.size() - recordSize + playerOffset] = uint8_t(player);
+        ++out.m_uCount;
+    }
+    return out;
+}
+
+// A chunk's bytes for the steps that read it, or null when the map has none.
+struct SOptionalChunk
+{
+    SOptionalChunk(KZ::CMapFile& file, uint16_t type) : m_File(file), m_uType(type)
+    {
+        m_pData = file.LoadChunk(type, 0, &m_uCount, &m_uLength);
+    }
+    ~SOptionalChunk()
+    {
+        if (m_pData)
+            m_File.ReleaseChunk(m_uType, 0);
+    }
+    SOptionalChunk(const SOptionalChunk&) = delete;
+    SOptionalChunk& operator=(const SOptionalChunk&) = delete;
+
+    KZ::CMapFile& m_File;
+    uint16_t m_uType;
+    const uint8_t* m_pData = nullptr;
+    uint32_t m_uCount = 0;
+    uint32_t m_uLength = 0;
+};
+}  // namespace
+
+bool CGame::Create()
+{
+    SGameObjects& o = Objects();
+    o.m_bCreated = true;
+    // The world's own life cycle first: its services, the map-object
+    // manager with its placeholders, the future events and the effects,
+    // the groups, the input's selection box, the player tables. The map
+    // follows once the players exist.
+    CGameWorld::Create(SWorldMap{}, g_pGameInfoRecord);
+    Service<IWorldObjectSteps>().CreateJobLists();
+    o.m_bJobLists = true;
+    Service<IWorldObjectSteps>().LoadStaticData();
+    Service<IBuildingSteps>().LoadBuildingInfo();
+    Service<IGameScripts>().Create();
+    o.m_bScripts = true;
+    if (g_pGameInfoRecord && g_pGameInfoRecord->m_iGameMode == TIMED_VICTORY_MODE)
+        Service<IGameScripts>().InstallTimedVictory();
+    Service<IComputerPlayerSteps>().Init();
+    o.m_pLogic = std::make_unique<CLogic>();
+    g_pLogic = o.m_pLogic.get();
+    Service<IGameView>().ResetInputProcessor();
+    o.m_pRingBuffer = std::make_unique<CLogicRingBuffer>();
+    g_pLogicRingBuffer = o.m_pRingBuffer.get();
+    SetupPlayers();
+    g_cStatistic.Reset();
+    Service<IWorldObjectSteps>().ResetTrader();
+    Service<IWorldObjectSteps>().ResetAllPlayersMagic();
+
+    if (g_pGameType && g_pGameType->m_byLoadSavedGame)
+    {
+        // Saved games are read by the saved-game layer, which is not built:
+        // a game that asks for one cannot start.
+        TraceF("CGame: loading saved game %s is not possible", g_pGameType->m_SavedGameName.c_str());
+        return false;
+    }
+    const bool campaign = g_pGameInfoRecord && (g_pGameInfoRecord->IsCampaign() || g_pGameInfoRecord->IsTutorial());
+    BuildNewWorld(g_pGameType ? g_pGameType->m_MapPath : std::string(), campaign);
+    o.m_pLogic->CreateStartResources();
+    Service<ISectorSteps>().InitPlayerBaseCapacity();
+    Service<ISectorSteps>().OrderMinimumWorkers();
+    g_cStatistic.InitStartValues();
+
+    ActivateComputerPlayers();
+    const uint8_t slot = FindLocalPlayerSlot();
+    if (g_pGameType && g_pGameType->m_byLocalSlot == CGameType::NO_LOCAL_SLOT)
+        g_pGameType->m_byLocalSlot = slot;
+    Service<IGameScripts>().StartScript();
+    Service<IWorldObjectSteps>().PopulateAnimals();
+    s_bExists = true;
+    return true;
+}
+
+void CGame::BuildNewWorld(const std::string& mapPath, bool campaignOrTutorial)
+{
+    KZ::CMapFile file;
+    file.Open(mapPath, KZ::CMapFile::OPEN_READ, true);
+    file.LoadChunk(INFO_CHUNK, 0, nullptr, nullptr);
+    file.ReleaseChunk(INFO_CHUNK, 0);
+    {
+        const int size = g_pGameType ? g_pGameType->m_iMapSize : 0;
+        CChunkHold landscape(file, WorldChunk::LANDSCAPE);
+        CChunkHold objects(file, WorldChunk::OBJECTS);
+        const std::vector<uint8_t> owned = MapOwnersToPlayers(objects.GetData(), objects.GetLength());
+        CGameWorld::BuildNewWorld(
+            SWorldMap::FromChunks(size, landscape.GetData(), landscape.GetLength(), owned.data(), owned.size()));
+    }
+    {
+        SOptionalChunk chunk(file, BUILDINGS_CHUNK);
+        const SRemappedRecords buildings =
+            RemapRecordPlayers(chunk.m_pData, chunk.m_uLength, chunk.m_uCount, BUILDING_RECORD, RECORD_PLAYER);
+        Service<IBuildingSteps>().LoadMapBuildings(chunk.m_pData ? buildings.m_Bytes.data() : nullptr,
+                                                   uint32_t(buildings.m_Bytes.size()), buildings.m_uCount);
+    }
+    {
+        SOptionalChunk chunk(file, SETTLERS_CHUNK);
+        const SRemappedRecords settlers =
+            RemapRecordPlayers(chunk.m_pData, chunk.m_uLength, chunk.m_uCount, SETTLER_RECORD, RECORD_PLAYER);
+        Service<IWorldObjectSteps>().LoadMapSettlers(chunk.m_pData ? settlers.m_Bytes.data() : nullptr,
+                                                     uint32_t(settlers.m_Bytes.size()), settlers.m_uCount);
+    }
+    g_cPileMgr.LoadMapPiles(file);
+    {
+        SOptionalChunk script(file, SCRIPT_CHUNK);
+        const bool hasScript = script.m_pData && script.m_uLength >= MIN_SCRIPT_LENGTH;
+        Service<IGameScripts>().LoadMapScript(hasScript ? reinterpret_cast<const char*>(script.m_pData) : nullptr,
+                                              hasScript ? script.m_uLength : 0, GetFileBaseName(mapPath),
+                                              campaignOrTutorial);
+    }
+    file.Close();
+    Service<IComputerPlayerSteps>().ResetAfterMap();
+}
+
+void CGame::SetupPlayers()
+{
+    g_cPlayerManager.Reset();
+    CGameType* type = g_pGameType;
+    if (!type)
+        return;
+    int32_t teams[CGameType::SLOTS] = {};
+    int32_t highest = -1;
+    for (int slot = 0; slot < CGameType::SLOTS; ++slot)
+    {
+        if (type->m_abySlotNotInUse[slot])
+            continue;
+        g_cPlayerManager.CreatePlayer(type->m_aiPeople[slot], type->m_aiStartX[slot], type->m_aiStartY[slot],
+                                      type->m_aiMapPlayer[slot], type->m_auSlotAddress[slot],
+                                      type->GetPlayerDisplayName(slot), type->m_aiSlotKind[slot]);
+        teams[slot] = type->m_aiSlotTeam[slot];
+        if (teams[slot] != CGameType::NO_TEAM && teams[slot] > highest)
+            highest = teams[slot];
+    }
+    g_cPlayerManager.CloseRegistration();
+
+    // Close the gaps between the team numbers of the slots that take part;
+    // a number freed by lowering is tested again, as the next numbers have
+    // moved down onto it.
+    const auto used = [&](int32_t team) {
+        for (int slot = 0; slot < CGameType::SLOTS; ++slot)
+            if (!type->m_abySlotNotInUse[slot] && teams[slot] == team)
+                return true;
+        return false;
+    };
+    for (int32_t i = 0; i <= highest;)
+    {
+        if (used(i))
+        {
+            ++i;
+            continue;
+        }
+        for (int slot = 0; slot < CGameType::SLOTS; ++slot)
+            if (!type->m_abySlotNotInUse[slot] && teams[slot] != CGameType::NO_TEAM && teams[slot] > i)
+                --teams[slot];
+        --highest;
+    }
+
+    ResetTeams();
+    OpenTeamRegistration();
+    for (int slot = 0; slot < CGameType::SLOTS; ++slot)
+    {
+        if (type->m_abySlotNotInUse[slot])
+            continue;
+        const int player = g_cPlayerManager.GetPlayerOfSlot(type->m_aiMapPlayer[slot]);
+        AddPlayerToTeam(player, teams[slot] == CGameType::NO_TEAM ? STeamTable::OWN_TEAM : teams[slot] + 1);
+    }
+    CloseTeamRegistration();
+}
+
+void CGame::ActivateComputerPlayers()
+{
+    IComputerPlayerSteps& ai = Service<IComputerPlayerSteps>();
+    for (int player = 1; player <= g_cPlayerManager.GetPlayerCount(); ++player)
+    {
+        const int kind = g_cPlayerManager.GetInfo(player).m_iKind;
+        if (kind == 2 || kind == 3)
+        {
+            ai.ActivatePlayer(player);
+            ai.SetAIPlayerLevel(player, kind == 2 ? 1 : 2);
+        }
+    }
+}
+
+bool CGame::LogicTick()
+{
+    if (g_pLogic)
+        g_pLogic->Update();
+    Service<IComputerPlayerSteps>().Update();
+    Service<ITiling>().Tick();
+    Service<IGameScripts>().LogicUpdate(g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0);
+    Service<IWorldObjectSteps>().AnimalsLogicUpdate();
+    Service<IGameView>().SoundTick();
+    Service<ISectorSteps>().LogicUpdate();
+    Service<IGameView>().RefreshMinimap();
+    g_cStatistic.UpdateDerived();
+    return true;
+}
+
+bool CGame::Destroy()
+{
+    SGameObjects& o = Objects();
+    if (!o.m_bCreated)
+        return true;
+    o.m_bCreated = false;
+    Service<IComputerPlayerSteps>().Done();
+    if (o.m_bScripts)
+        Service<IGameScripts>().Destroy();
+    o.m_bScripts = false;
+    // The world's tear-down: fog, the graphics' object access, the map
+    // objects, the future events and effects, the player tables, the tiling
+    // and the layers. The entities point at the job lists: they go first.
+    CGameWorld::Destroy();
+    if (o.m_bJobLists)
+        Service<IWorldObjectSteps>().DeleteJobLists();
+    o.m_bJobLists = false;
+    Service<IWorldObjectSteps>().FreeAnimalLists();
+    g_pLogic = nullptr;
+    o.m_pLogic.reset();
+    g_pLogicRingBuffer = nullptr;
+    o.m_pRingBuffer.reset();
+    g_cPlayerManager.Reset();
+    g_cPlayerManager.Disable();
+    ResetTeams();
+    s_bExists = false;
+    return true;
+}

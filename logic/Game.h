@@ -1,0 +1,32 @@
+#pragma once
+// The game's life cycle and tick: Create builds the world of a new game
+// from the game description's map (or, once saved games exist, loads one),
+// LogicTick advances it by one tick in the same order on every machine,
+// Destroy tears it down. Create and Destroy are the only way a running
+// world is built and freed; Destroy frees whatever exists, so it may
+// follow a Create that failed.
+
+#include <string>
+
+class CGame
+{
+public:
+    // False only when loading a saved game failed. A map that cannot be
+    // opened or fails its checks throws CKZInvalidMapException.
+    static bool Create();
+    static bool LogicTick();
+    static bool Destroy();
+
+    // The new game's world from the map file: layers, tiling, the map's
+    // objects and its script.
+    static void BuildNewWorld(const std::string& mapPath, bool campaignOrTutorial);
+    // One player per slot that takes part, numbered 1, 2, ... in slot order,
+    // then the teams.
+    static void SetupPlayers();
+    static void ActivateComputerPlayers();
+
+    static bool Exists() { return s_bExists; }
+
+private:
+    static inline bool s_bExists = false;
+};

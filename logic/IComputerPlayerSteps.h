@@ -1,0 +1,20 @@
+#pragma once
+// The computer players' object as the game session drives it (its
+// initialisation, the reset after the map is built, its per-tick update,
+// activation of a player and its level, and its done operation). The null
+// has no computer players.
+
+class IComputerPlayerSteps
+{
+public:
+    virtual ~IComputerPlayerSteps() = default;
+
+    virtual void Init() = 0;
+    virtual void ResetAfterMap() = 0;
+    virtual void Update() = 0;
+    virtual void ActivatePlayer(int player) = 0;
+    virtual void SetAIPlayerLevel(int player, int level) = 0;
+    virtual void Done() = 0;
+
+    static IComputerPlayerSteps& Null();
+};

@@ -1,0 +1,71 @@
+#pragma once
+// The per-game logic object, whose step runs first in every tick: the
+// player commands of the tick, the map objects due, the dialog refreshes
+// and sector steps of their ticks, the statistics sample, the periodic
+// world update, future events and effects, and this machine's cursor and
+// music. The refresh slots, the cursor and the music belong to this
+// machine alone: they never change synchronised state.
+
+#include <cstdint>
+
+using TRefreshFill = void (*)(void* record, int mode, uint8_t flag);
+
+class CLogic
+{
+public:
+    static constexpr int CELLS_PER_VISIT = 2000;
+    static constexpr int WORLD_STEP_X = 13;
+    static constexpr int BATTLE_MUSIC_LENGTH = 32;
+
+    // The future events and the effects it drives are created and deleted
+    // with the world (CGameWorld).
+    CLogic() = default;
+    // Resets the managers of a game's end that the world's own resets do
+    // not reach yet (buildings, sectors' steps, statistics, counters).
+    ~CLogic();
+    CLogic(const CLogic&) = delete;
+    CLogic& operator=(const CLogic&) = delete;
+
+    void Update();
+    // Only when the map leaves start resources to the script.
+    void CreateStartResources();
+
+    void SetRefreshA(TRefreshFill fill, void* record, uint8_t flag);
+    void SetRefreshB(TRefreshFill fill, void* record, int32_t flag);
+    void SetStatisticsRefresh(bool on) { m_byStatisticsRefresh = on ? 1 : 0; }
+    // A soldier's job sound starts the battle music.
+    void StartBattleMusic() { m_iBattleMusic = 1; }
+
+    int32_t GetCursorX() const { return m_iCursorX; }
+    int32_t GetCursorY() const { return m_iCursorY; }
+    // No saved chunk holds the world update's position; whoever restores a
+    // running game carries it over.
+    void SetWorldUpdatePosition(int32_t x, int32_t y)
+    {
+        m_iCursorX = x;
+        m_iCursorY = y;
+    }
+    int32_t GetBattleMusic() const { return m_iBattleMusic; }
+    int32_t GetPlaylist() const { return m_iPlaylist; }
+
+private:
+    void TakeOutEvents();
+    void PeriodicWorldUpdate();
+    void UpdateCursor();
+    void ChooseMusic();
+
+    TRefreshFill m_pRefreshA = nullptr;
+    void* m_pRefreshARecord = nullptr;
+    uint8_t m_byRefreshAFlag = 0;
+    TRefreshFill m_pRefreshB = nullptr;
+    void* m_pRefreshBRecord = nullptr;
+    int32_t m_iRefreshBFlag = 0;
+    uint8_t m_byStatisticsRefresh = 0;
+    int32_t m_iCursorX = 0;  // the periodic world update's position
+    int32_t m_iCursorY = 0;
+    int32_t m_iBattleMusic = 0;
+    int32_t m_iPlaylist = 0;
+};
+
+// The logic object of the running game; null when no game runs.
+extern CLogic* g_pLogic;

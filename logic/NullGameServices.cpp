@@ -1,0 +1,166 @@
+// The named nulls of the subsystems the game's life cycle drives before
+// they exist. Each does nothing and says so once in the trace.
+
+#include "logic/IBuildingSteps.h"
+#include "logic/IComputerPlayerSteps.h"
+#include "logic/IGameScripts.h"
+#include "logic/IGameView.h"
+#include "logic/ISectorSteps.h"
+#include "logic/IWorldObjectSteps.h"
+
+#include "BaseLib/TraceF.h"
+
+namespace
+{
+class CTraceOnce
+{
+public:
+    explicit CTraceOnce(const char* text) : m_pszText(text) {}
+    void operator()() const
+    {
+        if (!m_bDone)
+        {
+            m_bDone = true;
+            TraceF("%s\n", m_pszText);
+        }
+    }
+
+private:
+    const char* m_pszText;
+    mutable bool m_bDone = false;
+};
+
+class CNullGameScripts final : public IGameScripts
+{
+public:
+    void Create() override { m_Trace(); }
+    void InstallTimedVictory() override { m_Trace(); }
+    void LoadMapScript(const char*, uint32_t, const std::string&, bool) override { m_Trace(); }
+    void CreateStartResources(int, int, int, int, int) override { m_Trace(); }
+    void StartScript() override { m_Trace(); }
+    void LogicUpdate(uint32_t) override { m_Trace(); }
+    void Destroy() override { m_Trace(); }
+
+private:
+    CTraceOnce m_Trace{"no script manager: no script runs"};
+};
+
+class CNullComputerPlayerSteps final : public IComputerPlayerSteps
+{
+public:
+    void Init() override { m_Trace(); }
+    void ResetAfterMap() override { m_Trace(); }
+    void Update() override { m_Trace(); }
+    void ActivatePlayer(int) override { m_Trace(); }
+    void SetAIPlayerLevel(int, int) override { m_Trace(); }
+    void Done() override { m_Trace(); }
+
+private:
+    CTraceOnce m_Trace{"no computer players: computer slots stand idle"};
+};
+
+class CNullBuildingSteps final : public IBuildingSteps
+{
+public:
+    void LoadBuildingInfo() override { m_Trace(); }
+    void LoadMapBuildings(const uint8_t*, uint32_t, uint32_t) override { m_Trace(); }
+    void Reset() override { m_Trace(); }
+
+private:
+    CTraceOnce m_Trace{"no building manager: the map's buildings are not placed"};
+};
+
+class CNullSectorSteps final : public ISectorSteps
+{
+public:
+    void InitPlayerBaseCapacity() override { m_Trace(); }
+    void OrderMinimumWorkers() override { m_Trace(); }
+    void DistributeGoods() override { m_Trace(); }
+    void ProduceSpecialists() override { m_Trace(); }
+    void ProduceWorkers() override { m_Trace(); }
+    void LogicUpdate() override { m_Trace(); }
+    void Clear() override { m_Trace(); }
+
+private:
+    CTraceOnce m_Trace{"no sector steps: goods are not distributed"};
+};
+
+class CNullWorldObjectSteps final : public IWorldObjectSteps
+{
+public:
+    void CreateJobLists() override { m_Trace(); }
+    void DeleteJobLists() override { m_Trace(); }
+    void LoadStaticData() override { m_Trace(); }
+    void LoadMapSettlers(const uint8_t*, uint32_t, uint32_t) override { m_Trace(); }
+    void MakeDynamicInstance(int) override { m_Trace(); }
+    void PopulateAnimals() override { m_Trace(); }
+    void AnimalsLogicUpdate() override { m_Trace(); }
+    void FreeAnimalLists() override { m_Trace(); }
+    void ResetAnimalCounters() override { m_Trace(); }
+    void ResetDecorations() override { m_Trace(); }
+    void ResetSettlerCounters() override { m_Trace(); }
+    void ResetVehicleCounters() override { m_Trace(); }
+    void ResetTrader() override { m_Trace(); }
+    void ResetAllPlayersMagic() override { m_Trace(); }
+
+private:
+    CTraceOnce m_Trace{"no world object steps: the map's settlers and animals are not placed"};
+};
+
+class CNullGameView final : public IGameView
+{
+public:
+    bool AcceptsInput() const override { return false; }
+    void ResetInputProcessor() override { m_Trace(); }
+    bool IsSelectionEmpty() const override { return true; }
+    void DropSelection() override {}
+    int GetInputMode() const override { return 0; }
+    int GetFirstSelected() const override { return 0; }
+    int GetModifiers() const override { return 0; }
+    int GetCursorShape() const override { return 0; }
+    void SetCursorShape(int) override {}
+    bool GetViewMapPosition(int&, int&) const override { return false; }
+    void ChangePlaylist(int) override {}
+    void SoundTick() override {}
+    void RefreshMinimap() override {}
+
+private:
+    CTraceOnce m_Trace{"no game view: no input, no sound, no cursor"};
+};
+}  // namespace
+
+IGameScripts& IGameScripts::Null()
+{
+    static CNullGameScripts s_Null;
+    return s_Null;
+}
+
+IComputerPlayerSteps& IComputerPlayerSteps::Null()
+{
+    static CNullComputerPlayerSteps s_Null;
+    return s_Null;
+}
+
+IBuildingSteps& IBuildingSteps::Null()
+{
+    static CNullBuildingSteps s_Null;
+    return s_Null;
+}
+
+ISectorSteps& ISectorSteps::Null()
+{
+    static CNullSectorSteps s_Null;
+    return s_Null;
+}
+
+IWorldObjectSteps& IWorldObjectSteps::Null()
+{
+    static CNullWorldObjectSteps s_Null;
+    return s_Null;
+}
+
+IGameView& IGameView::Null()
+{
+    static CNullGameView s_Null;
+    return s_Null;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A game built through CGame::Create from a map source, with the clock
+// record ticking as the running-game state ticks it.
+
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/WorldManager.h"
+#include "logic/Game.h"
+#include "logic/GameWorld.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/GameType.h"
+#include "logic/tests/MapFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+class GameFixture : public testing::Test
+{
+protected:
+    void TearDown() override { EndGame(); }
+
+    // Opens the map and lets the given slots take part (all map players
+    // when none are named), then creates the game.
+    void StartGame(const std::string& mapPath, std::initializer_list<int> slots = {})
+    {
+        EndGame();
+        m_pType = std::make_unique<CGameType>();
+        CGameType::SOpenMapRequest request;
+        request.m_MapPath = mapPath;
+        request.m_byCheckFile = 1;
+        ASSERT_TRUE(m_pType->OpenMap(request));
+        for (int slot = 0; slot < m_pType->m_iMapPlayers; ++slot)
+        {
+            const bool inUse = slots.size() == 0 || std::find(slots.begin(), slots.end(), slot) != slots.end();
+            m_pType->m_abySlotNotInUse[slot] = inUse ? 0 : 1;
+            // The first slot that takes part sits at this machine.
+            m_pType->m_auSlotAddress[slot] = 0x0A000000u + uint32_t(slot);
+        }
+        const int first = slots.size() ? *slots.begin() : 0;
+        m_pType->m_auSlotAddress[first] = 0x0100007Fu;
+        g_pGameType = m_pType.get();
+        m_pClock = std::make_unique<CGameInfoRecord>(*m_pType);
+        g_pGameInfoRecord = m_pClock.get();
+        CGameWorld::SetGameFolder(KS_GAME_DIR);
+        ASSERT_TRUE(CGame::Create());
+    }
+
+    void Tick()
+    {
+        ++m_pClock->m_uTick;
+        CGame::LogicTick();
+    }
+
+    void EndGame()
+    {
+        CGame::Destroy();
+        CGameWorld::SetGameFolder(".");
+        g_pGameInfoRecord = nullptr;
+        g_pGameType = nullptr;
+        m_pClock.reset();
+        m_pType.reset();
+    }
+
+    std::unique_ptr<CGameType> m_pType;
+    std::unique_ptr<CGameInfoRecord> m_pClock;
+};
