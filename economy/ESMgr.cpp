@@ -1,68 +1,338 @@
 #include "economy/ESMgr.h"
 
+#include <algorithm>
+
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/AnimatedEntity.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/Pile.h"
+#include "MapObjects/Pile/PileMgr.h"
+#include "MapObjects/WorldManager.h"
+#include "Pathing/Tiling.h"
+#include "economy/IEcoWorld.h"
+
 CESMgr g_ESMgr;
 
-void CESMgr::Reset()
+namespace
 {
-    for (SSector& sector : m_aSectors)
-        sector = SSector{};
-    m_iInUse = 0;
+constexpr uint32_t CATEGORY_MASK = 0x0F;
+constexpr uint32_t REREGISTER = 0x80;
+
+enum EAIEvent
+{
+    CELL_CHANGED = 12,
+    SECTOR_CREATED = 13,
+    SECTOR_DELETED = 14,
+    SECTORS_MERGED = 15,
+    SECTOR_SPLIT = 16,
+};
+
+IEntity* Entity(int id)
+{
+    return g_pMapObjectMgr && id > 0 ? g_pMapObjectMgr->GetEntity(id) : nullptr;
+}
+
+uint8_t Larger(uint8_t a, uint8_t b)
+{
+    return a > b ? a : b;
+}
+}  // namespace
+
+CESMgr::CESMgr() : m_apSectors(MAX_SECTORS) {}
+
+CESMgr::~CESMgr()
+{
+    RemoveServices();
+}
+
+void CESMgr::InstallServices()
+{
+    TServiceSlot<IEcoSectorListener>::Install(this);
+    TServiceSlot<IEcoSectorService>::Install(this);
+    TServiceSlot<ISettlerEcoService>::Install(this);
+}
+
+void CESMgr::RemoveServices()
+{
+    TServiceSlot<ISettlerEcoService>::Remove(this);
+    TServiceSlot<IEcoSectorService>::Remove(this);
+    TServiceSlot<IEcoSectorListener>::Remove(this);
+}
+
+void CESMgr::Clear()
+{
+    for (std::unique_ptr<CEcoSector>& sector : m_apSectors)
+        sector.reset();
+    m_iMergePending = 0;
+    m_iSearchStart = 1;
     m_iHighestId = 0;
-    m_iCursor = 1;
-    m_bMergePending = false;
+    m_iHighestIdEver = 0;
+    m_iNextSerial = FIRST_SERIAL;
+    m_iBalanceTicks = 0;
+    m_aiBaseCapacity.fill(0);
+    for (std::vector<uint16_t>& list : m_aInactive)
+        list.clear();
     m_Splits = SChange{};
     m_Merges = SChange{};
 }
 
-int CESMgr::CreateSectorFor(int player)
+int CESMgr::FindFreeSectorId()
 {
-    if (m_iInUse >= MAX_SECTORS - 1)
-        return 0;
-    // Lowest free id from the cursor on, wrapping, so ids are reused in a
-    // fixed order on every machine.
-    int id = m_iCursor;
-    while (m_aSectors[id].m_bInUse)
-        id = id + 1 < MAX_SECTORS ? id + 1 : 1;
-    m_aSectors[id] = {true, uint8_t(player), 0};
-    ++m_iInUse;
+    for (int id = std::max(m_iSearchStart, 1); id < MAX_SECTORS; ++id)
+    {
+        if (!m_apSectors[size_t(id)])
+        {
+            m_iSearchStart = id;
+            return id;
+        }
+    }
+    m_iSearchStart = MAX_SECTORS;
+    return -1;
+}
+
+void CESMgr::RegisterSector(int id, std::unique_ptr<CEcoSector> sector, bool newSerial)
+{
+    if (newSerial)
+        sector->SetSerial(m_iNextSerial++);
     if (id > m_iHighestId)
         m_iHighestId = id;
-    m_iCursor = id + 1 < MAX_SECTORS ? id + 1 : 1;
+    if (id > m_iHighestIdEver)
+        m_iHighestIdEver = id;
+    m_apSectors[size_t(id)] = std::move(sector);
+}
+
+CEcoSector* CESMgr::GetPlayerSector(int sector, int player) const
+{
+    CEcoSector* found = GetSector(sector);
+    return found && found->GetPlayer() == player ? found : nullptr;
+}
+
+int CESMgr::GetSectorCount() const
+{
+    int count = 0;
+    for (int id = 1; id <= m_iHighestId; ++id)
+        count += m_apSectors[size_t(id)] ? 1 : 0;
+    return count;
+}
+
+int CESMgr::FindNextSectorOfPlayer(int player, int after) const
+{
+    for (int id = std::max(after + 1, 1); id <= m_iHighestId; ++id)
+        if (GetPlayerSector(id, player))
+            return id;
+    return 0;
+}
+
+// A full table gives no sector: the tiling then leaves the land without an
+// economy sector instead of writing into a table entry out of range.
+int CESMgr::CreateSector(int player)
+{
+    const int id = FindFreeSectorId();
+    if (id < 0)
+        return 0;
+    RegisterSector(id, std::make_unique<CEcoSector>(player, id), true);
+    const CEcoSector& sector = *GetSector(id);
+    Service<IEcoWorld>().AddPlayerSector(player, id);
+    Service<IEcoWorld>().OnAIEvent(SECTOR_CREATED, player, id, sector.GetSerial());
     return id;
 }
 
-void CESMgr::OnCellSectorChanged(int, int oldSector, int newSector)
+void CESMgr::RemoveSector(int id)
 {
-    if (IsInUse(oldSector))
-        --m_aSectors[oldSector].m_iCellCount;
-    if (IsInUse(newSector))
-        ++m_aSectors[newSector].m_iCellCount;
+    m_apSectors[size_t(id)].reset();
+    if (id < m_iSearchStart)
+        m_iSearchStart = id;
+    while (m_iHighestId > 0 && !m_apSectors[size_t(m_iHighestId)])
+        --m_iHighestId;
+}
+
+void CESMgr::DeleteSector(int id)
+{
+    const CEcoSector* sector = GetSector(id);
+    if (!sector)
+        return;
+    const int player = sector->GetPlayer();
+    const int serial = sector->GetSerial();
+    RemoveSector(id);
+    Service<IEcoWorld>().RemovePlayerSector(player, id);
+    Service<IEcoWorld>().OnAIEvent(SECTOR_DELETED, player, id, serial);
+}
+
+void CESMgr::LeaveSettler(int settlerId, CEcoSector& from)
+{
+    IEntity* settler = Entity(settlerId);
+    if (!settler || (settler->GetStateFlags() & CATEGORY_MASK) != 0)
+        return;
+    if (settler->HasStateFlags(CEcoSector::LISTED))
+        from.RemoveFreeSettler(settlerId);
+    IEcoWorld& world = Service<IEcoWorld>();
+    if (!world.HasFleeRole(settlerId))
+        from.ChangeSettlerAmount(settler->GetType(), -1);
+    if (world.GetConversionType(settlerId) != 0)
+        from.EndSettlerConversion(settlerId);
+    settler->SetStateFlags(REREGISTER);
+}
+
+void CESMgr::MoveSettler(int settlerId, CEcoSector& from, CEcoSector& to)
+{
+    IEntity* settler = Entity(settlerId);
+    if (!settler || settler->GetPlayer() != from.GetPlayer() || (settler->GetStateFlags() & CATEGORY_MASK) != 0)
+        return;
+    IEcoWorld& world = Service<IEcoWorld>();
+    const int type = settler->GetType();
+    if (!world.HasFleeRole(settlerId))
+    {
+        to.ChangeSettlerAmount(type, +1);
+        from.ChangeSettlerAmount(type, -1);
+    }
+    if (world.GetConversionType(settlerId) != 0)
+    {
+        from.ChangeConversions(-1);
+        to.ChangeConversions(+1);
+    }
+    if (settler->HasStateFlags(CEcoSector::LISTED))
+    {
+        from.RemoveFreeSettler(settlerId);
+        to.AddFreeSettler(type, settlerId);
+    }
+}
+
+void CESMgr::OnCellSectorChanged(int cell, int oldSector, int newSector)
+{
+    Service<IEcoWorld>().OnAIEvent(CELL_CHANGED, cell, oldSector, newSector);
+    CEcoSector* from = GetSector(oldSector);
+    CEcoSector* to = GetSector(newSector);
+    const bool onMap = cell >= 0 && cell < g_WorldManager.GetCellCount();
+    const int pile = onMap ? g_WorldManager.GetPileAt(cell) : 0;
+    const int settler = onMap ? g_WorldManager.GetSettlerAt(cell) : 0;
+    if (from && !to)
+    {
+        from->RemoveCell();
+        if (CPile* found = PileMgr::GetPile(pile))
+            found->LeaveEcoSector(oldSector);
+        if (settler)
+            LeaveSettler(settler, *from);
+        return;
+    }
+    if (to && !from)
+    {
+        to->AddCell();
+        if (CPile* found = PileMgr::GetPile(pile))
+            found->EnterEcoSector(newSector);
+        return;
+    }
+    if (!from || !to)
+        return;
+    to->AddCell();
+    from->RemoveCell();
+    if (from->GetPlayer() != to->GetPlayer())
+        return;
+    if (CPile* found = PileMgr::GetPile(pile))
+        found->ChangeEcoSector(oldSector, newSector);
+    if (settler && !m_iMergePending)
+        MoveSettler(settler, *from, *to);
 }
 
 void CESMgr::SetMergePending(int, int)
 {
-    m_bMergePending = true;
+    m_iMergePending = 1;
 }
 
-// Cell counts follow every OnCellSectorChanged, so a merge or a split has
-// nothing to recount here; it is recorded for the computer players.
 void CESMgr::MergeSectors(int survivor, int loser)
 {
-    m_bMergePending = false;
+    m_iMergePending = 0;
     m_Merges = {m_Merges.m_iCount + 1, survivor, loser};
+    CEcoSector* a = GetSector(survivor);
+    CEcoSector* b = GetSector(loser);
+    if (!a || !b || a == b)
+        return;
+    Service<IEcoWorld>().OnAIEvent(SECTORS_MERGED, a->GetPlayer(), survivor, loser);
+    SUrgentSiteCounters& sa = a->SiteCounters();
+    const SUrgentSiteCounters& sb = b->SiteCounters();
+    sa.m_iUrgentSites = uint8_t(sa.m_iUrgentSites + sb.m_iUrgentSites);
+    sa.m_iUrgentDiggerSites = uint8_t(sa.m_iUrgentDiggerSites + sb.m_iUrgentDiggerSites);
+    sa.m_iUrgentBuilderSites = uint8_t(sa.m_iUrgentBuilderSites + sb.m_iUrgentBuilderSites);
+    sa.m_iDiggersReserved = int16_t(sa.m_iDiggersReserved + sb.m_iDiggersReserved);
+    sa.m_iBuildersReserved = int16_t(sa.m_iBuildersReserved + sb.m_iBuildersReserved);
+    sa.m_iUrgentBoardSites = uint8_t(sa.m_iUrgentBoardSites + sb.m_iUrgentBoardSites);
+    sa.m_iUrgentStoneSites = uint8_t(sa.m_iUrgentStoneSites + sb.m_iUrgentStoneSites);
+    for (int slot = 0; slot < CEcoSector::SOLDIER_SLOTS; ++slot)
+        a->SetSoldierOrder(slot, std::max(a->GetSoldierOrder(slot), b->GetSoldierOrder(slot)));
+    for (size_t i = 0; i < a->WeaponOrders().size() && i < b->WeaponOrders().size(); ++i)
+        a->WeaponOrders()[i] = Larger(a->WeaponOrders()[i], b->WeaponOrders()[i]);
+    for (size_t i = 0; i < a->ToolOrders().size() && i < b->ToolOrders().size(); ++i)
+        a->ToolOrders()[i] = Larger(a->ToolOrders()[i], b->ToolOrders()[i]);
+    for (int type = 0; type < CEcoSector::SETTLER_TYPES; ++type)
+    {
+        // Take the next id before the unlink clears the links.
+        for (int id = b->GetFirstFreeSettler(type); id != 0;)
+        {
+            IAnimatedEntity* settler = Entity(id) ? Entity(id)->AsAnimatedEntity() : nullptr;
+            const int next = settler ? settler->m_awAnimWords[1] : 0;
+            b->RemoveFreeSettler(id);
+            a->AddFreeSettler(settler ? settler->GetType() : type, id);
+            id = next;
+        }
+    }
+    for (int good = 0; good < CEcoSector::GOODS; ++good)
+    {
+        for (int id = b->GetFirstPileOfGood(good); id != 0;)
+        {
+            IAnimatedEntity* pile = Entity(id) ? Entity(id)->AsAnimatedEntity() : nullptr;
+            const int next = pile ? pile->m_awAnimWords[1] : 0;
+            b->RemovePile(id);
+            a->AddPile(good, id);
+            id = next;
+        }
+    }
+    for (int type = 0; type < CEcoSector::SETTLER_TYPES; ++type)
+        a->ChangeSettlerAmount(type, b->GetSettlerAmount(type));
+}
+
+void CESMgr::RecountUrgentSites(CEcoSector& a, CEcoSector& b)
+{
+    a.ClearSiteCounters();
+    for (const SEcoSiteInfo& site : Service<IEcoWorld>().GetConstructionSites(a.GetPlayer()))
+    {
+        const bool onMap = site.m_iFlagCell >= 0 && site.m_iFlagCell < g_WorldManager.GetCellCount();
+        const int id = onMap ? g_Tiling.GetEcoSector(site.m_iFlagCell) : 0;
+        CEcoSector* sector = id == a.GetId() ? &a : id == b.GetId() ? &b : nullptr;
+        if (!sector)
+            continue;
+        SUrgentSiteCounters& c = sector->SiteCounters();
+        if (site.m_bUrgent)
+            ++c.m_iUrgentSites;
+        if (site.m_bUrgentDiggers)
+        {
+            ++c.m_iUrgentDiggerSites;
+            c.m_iDiggersReserved = int16_t(c.m_iDiggersReserved + site.m_iWantedDiggers);
+        }
+        if (site.m_bUrgentBuilders)
+        {
+            ++c.m_iUrgentBuilderSites;
+            c.m_iBuildersReserved = int16_t(c.m_iBuildersReserved + site.m_iBuilders);
+        }
+        if (site.m_bUrgentBoards)
+            ++c.m_iUrgentBoardSites;
+        if (site.m_bUrgentStone)
+            ++c.m_iUrgentStoneSites;
+    }
 }
 
 void CESMgr::SplitSector(int oldSector, int newSector)
 {
     m_Splits = {m_Splits.m_iCount + 1, oldSector, newSector};
-}
-
-void CESMgr::DeleteSectorById(int sector)
-{
-    if (!IsInUse(sector))
+    CEcoSector* a = GetSector(oldSector);
+    CEcoSector* b = GetSector(newSector);
+    if (!a || !b || a == b)
         return;
-    m_aSectors[sector] = SSector{};
-    --m_iInUse;
-    while (m_iHighestId > 0 && !m_aSectors[m_iHighestId].m_bInUse)
-        --m_iHighestId;
+    Service<IEcoWorld>().OnAIEvent(SECTOR_SPLIT, a->GetPlayer(), oldSector + 65536 * newSector, b->GetSerial());
+    if (a->SiteCounters().m_iUrgentSites != 0)
+        RecountUrgentSites(*a, *b);
+    for (int slot = 0; slot < CEcoSector::SOLDIER_SLOTS; ++slot)
+        b->SetSoldierOrder(slot, a->GetSoldierOrder(slot));
+    for (size_t i = 0; i < a->GetWeaponGoods().size(); ++i)
+        b->ChangeWeaponOrder(a->GetWeaponGoods()[i], a->GetWeaponOrders()[i]);
+    for (size_t i = 0; i < a->GetToolGoods().size(); ++i)
+        b->ChangeToolOrder(a->GetToolGoods()[i], a->GetToolOrders()[i]);
 }

@@ -1,41 +1,75 @@
 #pragma once
-// The economy-sector manager: the table of economy sectors (ids 1..16383)
-// that the tiling creates, splits, merges and deletes as territory changes.
-// This holds the table with each sector's owner and cell count; goods,
-// orders and settlers of a sector join it later.
+// The economy-sector manager: the table of economy sectors (ids 1..16383),
+// created, split, merged and deleted as the tiling reports; it passes every
+// change of a cell's sector on to the pile and settler standing there,
+// drives the sectors' periodic steps, keeps each player's base housing
+// capacity and inactive settlers, and stores itself as chunk 180.
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "MapObjects/IEcoSectorService.h"
+#include "MapObjects/Settler/SettlerServices.h"
 #include "Pathing/IEcoSectorListener.h"
+#include "economy/EcoSector.h"
+#include "economy/IEcoWorld.h"
 
-class CESMgr final : public IEcoSectorListener
+namespace KZ { class CMapFile; }
+
+class CESMgr final : public IEcoSectorListener, public IEcoSectorService, public ISettlerEcoService
 {
 public:
     static constexpr int MAX_SECTORS = 16384;  // ids 1..16383
+    static constexpr int PLAYERS = 9;          // entry 0 stands for no player
+    static constexpr int FIRST_SERIAL = 268435456;
+    static constexpr uint16_t CHUNK_ID = 180;
+    static constexpr uint32_t CHUNK_VERSION = 3;
 
-    struct SSector
-    {
-        bool m_bInUse = false;
-        uint8_t m_byOwner = 0;
-        int m_iCellCount = 0;
-    };
+    CESMgr();
+    ~CESMgr() override;
+    CESMgr(const CESMgr&) = delete;
+    CESMgr& operator=(const CESMgr&) = delete;
 
-    void Reset();
+    // The world's set-up makes the manager the sector service of the piles
+    // (and of the settlers and buildings as they join) and its tear-down
+    // takes it away again.
+    void InstallServices();
+    void RemoveServices();
 
-    // A new sector for the player; 0 when the table is full.
-    int CreateSectorFor(int player) override;
+    // Deletes every sector; the state of program start.
+    void Clear();
+    void Reset() { Clear(); }
+
+    // The tiling's reports.
+    int CreateSectorFor(int player) override { return CreateSector(player); }
     void OnCellSectorChanged(int cell, int oldSector, int newSector) override;
     void SetMergePending(int survivor, int loser) override;
     void MergeSectors(int survivor, int loser) override;
     void SplitSector(int oldSector, int newSector) override;
-    void DeleteSectorById(int sector) override;
+    void DeleteSectorById(int sector) override { DeleteSector(sector); }
 
-    bool IsInUse(int sector) const { return IsValidId(sector) && m_aSectors[sector].m_bInUse; }
-    int GetOwner(int sector) const { return IsInUse(sector) ? m_aSectors[sector].m_byOwner : 0; }
-    int GetCellCount(int sector) const { return IsInUse(sector) ? m_aSectors[sector].m_iCellCount : 0; }
-    int GetSectorCount() const { return m_iInUse; }
+    // The new sector's id; 0 when all ids are taken.
+    int CreateSector(int player);
+    void DeleteSector(int sector);
+    int FindFreeSectorId();
+    void RegisterSector(int id, std::unique_ptr<CEcoSector> sector, bool newSerial);
+
+    CEcoSector* GetSector(int sector) const { return IsValidId(sector) ? m_apSectors[size_t(sector)].get() : nullptr; }
+    // The sector when it belongs to the player, else null.
+    CEcoSector* GetPlayerSector(int sector, int player) const;
+    bool IsInUse(int sector) const { return GetSector(sector) != nullptr; }
+    int GetOwner(int sector) const { return IsInUse(sector) ? GetSector(sector)->GetPlayer() : 0; }
+    int GetCellCount(int sector) const { return IsInUse(sector) ? int(GetSector(sector)->GetCellCount()) : 0; }
+    int GetSectorCount() const;
     int GetHighestId() const { return m_iHighestId; }
-    bool IsMergePending() const { return m_bMergePending; }
+    int GetHighestIdEver() const { return m_iHighestIdEver; }
+    int GetSearchStart() const { return m_iSearchStart; }
+    int GetNextSerial() const { return m_iNextSerial; }
+    bool IsMergePending() const { return m_iMergePending != 0; }
+    int FindFirstSectorOfPlayer(int player) const { return FindNextSectorOfPlayer(player, 0); }
+    int FindNextSectorOfPlayer(int player, int after) const;
 
     // The latest structural change, as the computer players are told of it.
     struct SChange
@@ -47,16 +81,98 @@ public:
     const SChange& GetSplits() const { return m_Splits; }
     const SChange& GetMerges() const { return m_Merges; }
 
+    // Housing.
+    void InitPlayerBaseCapacity();
+    int GetPlayerBaseCapacity(int player) const;
+    int GetPlayerSettlerCapacity(int player) const;
+    int GetInactiveSettlerCount(int player) const;
+    void AddInactiveSettler(int player, int settlerId);
+    void RemoveInactiveSettler(int player, int settlerId);
+    const std::vector<uint16_t>& GetInactiveSettlers(int player) const { return m_aInactive[size_t(player)]; }
+
+    // Sector commands of a player; a sector of another player or none does
+    // nothing.
+    void ChangeSettlerProduction(int player, int param1, int delta);
+    void ChangeBuildingSupplyPriority(int player, int param1, int param2);
+    void ChangeTransportPriority(int good, int delta, int sector);
+    void ChangeSpecialistOrder(int player, int param1, int delta);
+
+    // Chunk 180.
+    void SetReferenceCells();
+    void Store(KZ::CMapFile& file);
+    void Load(KZ::CMapFile& file);
+    std::string StoreText();
+    void LoadText(const std::string& text);
+
+    // What the piles ask of the sectors.
+    int GetSectorPlayer(int sector) override { return GetOwner(sector); }
+    void AddPile(int sector, int good, int pileId) override;
+    void RemovePile(int sector, int good, int pileId) override;
+    int GetFirstPileOfGood(int sector, int good) override;
+    bool AddFreeStoragePlace(int sector, int buildingId, int pileId) override;
+    void AddBuildingNeed(int sector, int buildingId, int good) override;
+    void BringPileToStorage(int sector, int pileId) override;
+    void ChangeGoodAmount(int sector, int good, int delta) override;
+
+    // What the settlers ask of the sectors.
+    void AddFreeSettler(int sector, int settlerType, int settlerId) override;
+    void RemoveFreeSettler(int sector, int settlerId) override;
+    void ChangeSettlerAmount(int sector, int settlerType, int delta) override;
+
+    // What the buildings ask of the sectors.
+    void CleanUpBuildingNeed(int sector, int buildingId) override;
+    int CallFreeSettler(int sector, int settlerType, int buildingId) override;
+    int RequestWorker(int sector, int settlerType, int buildingId) override;
+    int GetSettlerAmount(int sector, int settlerType) override;
+    int GetGoodAmountInPiles(int sector, int good) override;
+    SUrgentSiteCounters* GetUrgentSiteCounters(int sector) override;
+
+    // The logic tick's steps: every tick LogicUpdate, and at every tick
+    // whose number modulo 16 is 15 the three passes, each over every
+    // sector in ascending id.
+    void LogicUpdate();
+    void DistributeGoods();
+    void ProduceSpecialists();
+    void ProduceWorkers();
+    void BalanceSettlersToCapacity();
+    // Game set-up of a new game.
+    void OrderMinimumWorkers();
+    int GetBalanceTicks() const { return m_iBalanceTicks; }
+
+    // The local player's sector nearest to the game view along the spiral
+    // of cells: its id (0 for none) and the object (null for none).
+    int FindSectorNearViewPoint() const;
+    CEcoSector* GetSectorNearViewPoint() const { return GetSector(FindSectorNearViewPoint()); }
+
+    // Over every sector of the player, the nearest pile of the good in the
+    // walking area of (x, y); 0 for none.
+    int FindNearestPileOfGood(int player, int x, int y, int good) const;
+
+    // Commands at a building (5033, 5034, 5035): the building's sector.
+    void ChangeSmithOrder(int player, int param1, int delta);
+    void SetWeaponShares(int player, int buildingId, uint32_t packed);
+    void SetShareProduction(int player, int buildingId, int value);
+
     static bool IsValidId(int sector) { return sector >= 1 && sector < MAX_SECTORS; }
 
 private:
-    SSector m_aSectors[MAX_SECTORS];
-    int m_iInUse = 0;
-    int m_iHighestId = 0;
-    int m_iCursor = 1;
-    bool m_bMergePending = false;
-    SChange m_Splits;
-    SChange m_Merges;
+    void RemoveSector(int id);
+    void MoveSettler(int settlerId, CEcoSector& from, CEcoSector& to);
+    void LeaveSettler(int settlerId, CEcoSector& from);
+    void RecountUrgentSites(CEcoSector& a, CEcoSector& b);
+    CEcoSector* GetBuildingSector(int player, int buildingId, SEcoBuildingInfo* info) const;
+
+    int32_t m_iMergePending = 0;
+    int32_t m_iSearchStart = 1;
+    int32_t m_iHighestId = 0;
+    int32_t m_iHighestIdEver = 0;
+    int32_t m_iNextSerial = FIRST_SERIAL;
+    std::vector<std::unique_ptr<CEcoSector>> m_apSectors;
+    int32_t m_iBalanceTicks = 0;
+    std::array<int32_t, PLAYERS> m_aiBaseCapacity{};
+    std::array<std::vector<uint16_t>, PLAYERS> m_aInactive;
+    SChange m_Splits;  // not saved: the tests' and the trace's view
+    SChange m_Merges;  // not saved
 };
 
 extern CESMgr g_ESMgr;

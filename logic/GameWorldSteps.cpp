@@ -35,6 +35,7 @@
 #include "Pathing/Tiling.h"
 #include "Pathing/WalkingLoader.h"
 #include "economy/ESMgr.h"
+#include "economy/EcoWorld.h"
 #include "logic/BoxSelection.h"
 #include "logic/GameWorld.h"
 #include "logic/LumenforgeScreenPositions.h"
@@ -103,7 +104,8 @@ void InstallServices()
         MountGameData();
     TServiceSlot<ITiling>::Install(&g_Tiling);
     TServiceSlot<IFogging>::Install(&g_Fogging);
-    TServiceSlot<IEcoSectorListener>::Install(&g_ESMgr);
+    g_ESMgr.InstallServices();
+    TServiceSlot<IEcoWorld>::Install(&g_EcoWorld);
     TServiceSlot<IWalkingLoader>::Install(&g_WalkingLoader);
     TServiceSlot<IEntityGroups>::Install(&g_cGroupMgr);
 }
@@ -112,7 +114,8 @@ void RemoveServices()
 {
     TServiceSlot<IEntityGroups>::Remove(&g_cGroupMgr);
     TServiceSlot<IWalkingLoader>::Remove(&g_WalkingLoader);
-    TServiceSlot<IEcoSectorListener>::Remove(&g_ESMgr);
+    TServiceSlot<IEcoWorld>::Remove(&g_EcoWorld);
+    g_ESMgr.RemoveServices();
     TServiceSlot<IFogging>::Remove(&g_Fogging);
     TServiceSlot<ITiling>::Remove(&g_Tiling);
 }

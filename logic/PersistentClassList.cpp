@@ -26,9 +26,18 @@
 #include "MapObjects/Pile/ProductionPileRole.h"
 #include "MapObjects/Pile/StoragePileRole.h"
 #include "MapObjects/Pile/TradePileRole.h"
+#include "MapObjects/Settler/BuilderRole.h"
+#include "MapObjects/Settler/CarrierRole.h"
+#include "MapObjects/Settler/DiggerRole.h"
 #include "MapObjects/Settler/DoorRole.h"
 #include "MapObjects/Settler/FleeRole.h"
+#include "MapObjects/Settler/FreeWorkerRole.h"
+#include "MapObjects/Settler/HouseWorkerRole.h"
+#include "MapObjects/Settler/HunterRole.h"
 #include "MapObjects/Settler/Settler.h"
+#include "economy/BuildingSupplyPriority.h"
+#include "economy/EcoSector.h"
+#include "economy/GoodTransportPriority.h"
 #include "libs/support/Tallowkit.h"
 
 namespace
@@ -81,18 +90,18 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CTradingBuildingRole"),
     Unbuilt("CWorkshopBuildingRole"),
     Unbuilt("CWorkUpBuildingRole"),
-    Unbuilt("CBuilderRole"),
-    Unbuilt("CCarrierRole"),
+    TClass<CBuilderRole>(),
+    TClass<CCarrierRole>(),
     Unbuilt("CDarkGardenerRole"),
-    Unbuilt("CDiggerRole"),
-    Unbuilt("CHunterRole"),
+    TClass<CDiggerRole>(),
+    TClass<CHunterRole>(),
     Unbuilt("CDonkeyRole"),
     TClass<CDoorRole>(),
     TClass<CFleeRole>(),
-    Unbuilt("CFreeWorkerRole"),
+    TClass<CFreeWorkerRole>(),
     Unbuilt("CGardenerRole"),
     Unbuilt("CGeologistRole"),
-    Unbuilt("CHouseWorkerRole"),
+    TClass<CHouseWorkerRole>(),
     Unbuilt("CMushroomFarmerRole"),
     Unbuilt("CPioneerRole"),
     Unbuilt("CPriestRole"),
@@ -111,9 +120,9 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CWarShip"),
     TClass<CEntityTask>(),
     TClass<CEntityEvent>(),
-    Unbuilt("CEcoSector"),
-    Unbuilt("CGoodTransportPriority"),
-    Unbuilt("CBuildingSupplyPriority"),
+    TClass<CEcoSector>(),
+    TClass<CGoodTransportPriority>(),
+    TClass<CBuildingSupplyPriority>(),
     Unbuilt("CDarkMushroomFarmRole"),
     Unbuilt("CRomanWarShip"),
     Unbuilt("CMayaWarShip"),

@@ -19,6 +19,7 @@
 #include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
+#include "economy/ESMgr.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerManager.h"
 #include "logic/Statistic.h"
@@ -89,6 +90,17 @@ public:
     void Load(IKZChunk& chunk) override { Service<IFogging>().Load(chunk); }
     void Save(IKZChunk& chunk) override { Service<IFogging>().Save(chunk); }
 };
+
+// The sectors after the tiling, whose tiles give them back their ids.
+void StoreSectors(KZ::CMapFile& file)
+{
+    g_ESMgr.Store(file);
+}
+
+void LoadSectors(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    g_ESMgr.Load(file);
+}
 
 void StoreFog(KZ::CMapFile& file)
 {
@@ -219,6 +231,7 @@ constexpr uint16_t WORLD_MAP_CHUNKS[] = {
     WorldChunk::FLAGS,     WorldChunk::TILES,          WorldChunk::TILING_WORK,     WorldChunk::RESOURCES,
     WorldChunk::WALK_COUNTS, WorldChunk::OWNERS};
 constexpr uint16_t MAP_OBJECT_MGR_CHUNKS[] = {CMapObjectMgr::CHUNK_ID};
+constexpr uint16_t SECTOR_CHUNKS[] = {CESMgr::CHUNK_ID};
 constexpr uint16_t FOG_CHUNKS[] = {CFogging::CHUNK_ID};
 constexpr uint16_t EFFECTS_CHUNKS[] = {CEffects::CHUNK_ID};
 constexpr uint16_t DECORATION_CHUNKS[] = {DecoObjMgr::CHUNK_ID};
@@ -234,17 +247,18 @@ constexpr uint16_t SETTLER_CHUNKS[] = {CSettlerMgr::CHUNK_ID};
 
 // The rows in the saved game's order. The steps are those of the whole
 // saved game, so the gaps are the parts not built yet: 1 general
-// information, 2 logos, 7 computer players, 8 sectors, 15 vehicles, 16
-// script, 22 trade; and when loading 2 sectors, 6 trade, 9 vehicles, 13
-// script, 18 computer players. A saved game without effects, decorations,
-// piles, animals or settlers loads without them. The statistics row stores
-// steps 18 and 19 (chunks 133 and 137) under step 18; the logic ring is not
-// read back with the world.
+// information, 2 logos, 7 computer players, 15 vehicles, 16 script, 22
+// trade; and when loading 6 trade, 9 vehicles, 13 script, 18 computer
+// players. A saved game without effects, decorations, piles, sectors,
+// animals or settlers loads without them. The statistics row stores steps
+// 18 and 19 (chunks 133 and 137) under step 18; the logic ring is not read
+// back with the world.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
     {"MapFile", RING_CHUNKS, 3, 0, false, &StoreLogicRingBuffer, nullptr},
     {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
     {"g_pFutureEvents", FUTURE_EVENT_CHUNKS, 5, 10, true, &StoreFutureEvents, &LoadFutureEvents},
     {"GAME_CHUNK_EFFECTS", EFFECTS_CHUNKS, 6, 11, false, &StoreEffects, &LoadEffects},
+    {"g_ESMgr", SECTOR_CHUNKS, 8, 2, false, &StoreSectors, &LoadSectors},
     {"g_pMapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
     {"DecoObjMgr", DECORATION_CHUNKS, 10, 12, false, &StoreDecorations, &LoadDecorations},
     {"g_cPileMgr", PILE_CHUNKS, 11, 4, false, &StorePiles, &LoadPiles},

@@ -3,6 +3,7 @@
 // respect only, so that a dropped or shifted check shows.
 
 #include "ArchiveTestWriter.h"
+#include "BitText.h"
 
 #include "BaseLib/ArchiveManager.h"
 #include "BaseLib/ConfigManager.h"
@@ -21,24 +22,6 @@
 namespace
 {
 using TBytes = std::vector<uint8_t>;
-
-// Bytes from a text of '0' and '1' (blanks ignored), the last byte padded with zeros.
-TBytes FromBits(const std::string& bits)
-{
-    TBytes bytes;
-    int count = 0;
-    for (char c : bits)
-    {
-        if (c == ' ')
-            continue;
-        if (count % 8 == 0)
-            bytes.push_back(0);
-        if (c == '1')
-            bytes.back() |= static_cast<uint8_t>(0x80 >> (count % 8));
-        ++count;
-    }
-    return bytes;
-}
 
 // A stream that reads A A B B B with the initial code, then asks for a code
 // rebuild whose fourth group width is reached by `zeros` increments; the

@@ -1,3 +1,5 @@
+#include "BitText.h"
+
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PackCodec.h"
 #include "BaseLib/PackCompressor.h"
@@ -11,24 +13,6 @@
 namespace
 {
 using TBytes = std::vector<uint8_t>;
-
-// Bytes from a text of '0' and '1' (blanks ignored), the last byte padded with zeros.
-TBytes FromBits(const std::string& bits)
-{
-    TBytes bytes;
-    int count = 0;
-    for (char c : bits)
-    {
-        if (c == ' ')
-            continue;
-        if (count % 8 == 0)
-            bytes.push_back(0);
-        if (c == '1')
-            bytes.back() |= static_cast<uint8_t>(0x80 >> (count % 8));
-        ++count;
-    }
-    return bytes;
-}
 
 TBytes Pack(CPackCompressor* compressor, const TBytes& input)
 {

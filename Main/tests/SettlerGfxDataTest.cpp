@@ -16,18 +16,11 @@
 #include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/SettlerSymbols.h"
 #include "MapObjects/Settler/SettlerTrace.h"
+#include "MapObjects/Settler/tests/SettlerData.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 
 namespace
 {
-std::string ReadDataFile(const char* name)
-{
-    std::ifstream in(std::string(KS_SOURCE_DIR "/data/GameData/") + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(SettlerGfxDataTest, JobListsUseAnimationsOfEveryPeoplesSettlerSet)
 {
     ASSERT_EQ(CArchiveManager::GetInstance().MountArchive(KS_GAME_DIR "/gfx.lib", 0), ARCHIVE_MOUNTED);

@@ -2,7 +2,6 @@
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
-#include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/SpiralTable.h"
@@ -12,7 +11,7 @@
 uint32_t CHive::s_uClassID = 0;
 
 CHive::CHive(int id, int x, int y, int type, int stage)
-    : IDecoObject(id, x, y, type, false)
+    : CStagedDecoObject(id, x, y, type, false)
 {
     if (HasFlowerNear())
     {
@@ -39,7 +38,7 @@ void CHive::Fields(TSelf& self, TVisitor& v)
 }
 
 CHive::CHive(std::istream& stream)
-    : IDecoObject(stream)
+    : CStagedDecoObject(stream)
 {
     CFieldReader reader(stream);
     Fields(*this, reader);
@@ -47,12 +46,8 @@ CHive::CHive(std::istream& stream)
 
 void CHive::CheckStored(CFieldReader& reader)
 {
-    struct
+    struct : SStoredImage
     {
-        uint8_t m_byActive = 0;
-        uint8_t m_byStage = 0;
-        uint8_t m_byFrameCount = 0;
-        uint32_t m_uStepCounter = 0;
         int32_t m_iHoneyTime = 0;
     } image;
     Fields(image, reader);
@@ -110,28 +105,17 @@ void CHive::LogicUpdate()
         if (--m_iHoneyTime > 0)
             break;
         ClearStateFlags(DecoFlag::RIPE);
-        m_byStage = 4;
-        m_byFrame = 0;
-        SetSprite(GetFirstSprite() + 2);
+        EnterStage(4, 2);
         break;
     case 4:
-        if (++m_uStepCounter < DECAY_STEPS)
+        if (!CountSteps(DECAY_STEPS))
             break;
         m_uStepCounter = 0;
-        m_byStage = 5;
-        m_byFrame = 0;
-        SetSprite(GetFirstSprite() + 3);
+        EnterStage(5, 3);
         break;
     default:
-        if (++m_uStepCounter < DECAY_STEPS)
-            break;
-        m_uStepCounter = 0;
-        ++m_byFrame;
-        if (m_byFrame >= m_byFrameCount)
-        {
-            DecoObjMgr::Get().DeleteObject(m_wId);
+        if (FadeStep(DECAY_STEPS, m_byFrameCount))
             return;
-        }
         break;
     }
     ScheduleUpdate(UPDATE_DELAY);
@@ -151,14 +135,7 @@ void CHive::Restart()
 {
     ClearStateFlags(DecoFlag::RIPE);
     if (HasFlowerNear())
-    {
-        m_byStage = 1;
-        SetSprite(GetFirstSprite());
-    }
+        EnterStage(1, 0);
     else
-    {
-        m_byStage = 0;
-        SetSprite(GetFirstSprite() + 1);
-    }
-    m_byFrame = 0;
+        EnterStage(0, 1);
 }

@@ -3,11 +3,11 @@
 // the honey is taken or its honey time runs out, then decays and deletes
 // itself.
 
-#include "MapObjects/Deco/IDecoObject.h"
+#include "MapObjects/Deco/StagedDecoObject.h"
 
 class CFieldReader;
 
-class CHive : public IDecoObject
+class CHive : public CStagedDecoObject
 {
 public:
     static constexpr const char* CLASS_NAME = "CHive";
@@ -33,7 +33,6 @@ public:
     void LogicUpdate() override;
 
     bool HasFlowerNear() const;
-    int GetStage() const { return m_byStage; }
     int32_t GetHoneyTime() const { return m_iHoneyTime; }
 
 protected:
@@ -42,9 +41,6 @@ protected:
 private:
     void Restart();
 
-    uint8_t m_byActive = 1;
-    uint8_t m_byStage = 0;
-    uint32_t m_uStepCounter = 0;
     int32_t m_iHoneyTime = HONEY_TIME;
     // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
     template <class TSelf, class TVisitor>

@@ -3,17 +3,16 @@
 // into the shared ripe mushroom of its type (stage 3); once harvested
 // (stage 4) it fades frame by frame and deletes itself.
 
-#include "MapObjects/Deco/IDecoObject.h"
+#include "MapObjects/Deco/StagedDecoObject.h"
 
 class CFieldReader;
 
-class CMushroom : public IDecoObject
+class CMushroom : public CStagedDecoObject
 {
 public:
     static constexpr const char* CLASS_NAME = "CMushroom";
     static uint32_t s_uClassID;
     static constexpr uint32_t VERSION = 1;
-    static constexpr int GROWN = 3;
     static constexpr int HARVESTED = 4;
     static constexpr int STEPS = 5;
 
@@ -30,15 +29,11 @@ public:
     void Damage(int amount) override;
     void LogicUpdate() override;
 
-    int GetStage() const { return m_byStage; }
 
 protected:
     bool IsFrameStepped() const override { return m_byStage == HARVESTED; }
 
 private:
-    uint8_t m_byActive = 1;
-    uint8_t m_byStage = 0;
-    uint32_t m_uStepCounter = 0;
     // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
     template <class TSelf, class TVisitor>
     static void Fields(TSelf& self, TVisitor& v);

@@ -3,17 +3,16 @@
 // stages 0 to 2 and becomes the shared ripe plant of its type (stage 3);
 // an own copy withers (stages 4, 5) frame by frame and deletes itself.
 
-#include "MapObjects/Deco/IDecoObject.h"
+#include "MapObjects/Deco/StagedDecoObject.h"
 
 class CFieldReader;
 
-class CPlant : public IDecoObject
+class CPlant : public CStagedDecoObject
 {
 public:
     static constexpr const char* CLASS_NAME = "CPlant";
     static uint32_t s_uClassID;
     static constexpr uint32_t VERSION = 1;
-    static constexpr int GROWN = 3;
     static constexpr int LAST_STAGE = 5;
     static constexpr int GROWTH_STEPS = 30;
     static constexpr int WITHER_STEPS = 30;
@@ -35,7 +34,6 @@ public:
     int GetGoodType() const override { return m_byGoodType; }
     void LogicUpdate() override;
 
-    int GetStage() const { return m_byStage; }
     // The growth delay of a plant marked by the faster-crops spell.
     static int GetFasterCropsDelay();
 
@@ -43,10 +41,7 @@ protected:
     bool IsFrameStepped() const override { return m_byStage > GROWN; }
 
 private:
-    uint8_t m_byActive = 1;
-    uint8_t m_byStage = 0;
     uint8_t m_byGoodType = 0;
-    uint32_t m_uStepCounter = 0;
     // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
     template <class TSelf, class TVisitor>
     static void Fields(TSelf& self, TVisitor& v);

@@ -9,7 +9,7 @@
 uint32_t CShadowHerb::s_uClassID = 0;
 
 CShadowHerb::CShadowHerb(int id, int x, int y, int type)
-    : IDecoObject(id, x, y, type, false)
+    : CStagedDecoObject(id, x, y, type, false)
 {
     SetSprite(GetFirstSprite());
     ScheduleUpdate(m_byFrameCount);
@@ -26,7 +26,7 @@ void CShadowHerb::Fields(TSelf& self, TVisitor& v)
 }
 
 CShadowHerb::CShadowHerb(std::istream& stream)
-    : IDecoObject(stream)
+    : CStagedDecoObject(stream)
 {
     CFieldReader reader(stream);
     Fields(*this, reader);
@@ -34,13 +34,7 @@ CShadowHerb::CShadowHerb(std::istream& stream)
 
 void CShadowHerb::CheckStored(CFieldReader& reader)
 {
-    struct
-    {
-        uint8_t m_byActive = 0;
-        uint8_t m_byStage = 0;
-        uint8_t m_byFrameCount = 0;
-        uint32_t m_uStepCounter = 0;
-    } image;
+    SStoredImage image;
     Fields(image, reader);
 }
 
@@ -56,9 +50,7 @@ void CShadowHerb::LogicUpdate()
     switch (m_byStage)
     {
     case 0:
-        m_byFrame = 0;
-        m_byStage = 1;
-        SetSprite(GetFirstSprite() + 1);
+        EnterStage(1, 1);
         ScheduleUpdate(1);
         return;
     case 1:
@@ -74,9 +66,7 @@ void CShadowHerb::LogicUpdate()
         ScheduleUpdate(UPDATE_DELAY);
         return;
     case 2:
-        m_byFrame = 0;
-        m_byStage = 3;
-        SetSprite(GetFirstSprite() + 2);
+        EnterStage(3, 2);
         Service<IDarkTribe>().SpreadDarkLand(GetX(), GetY(), true);
         ScheduleUpdate(m_byFrameCount);
         return;

@@ -2,11 +2,11 @@
 // The shadow herb of the Dark Tribe: an own instance that sprouts, spreads
 // dark land around itself twice and then deletes itself.
 
-#include "MapObjects/Deco/IDecoObject.h"
+#include "MapObjects/Deco/StagedDecoObject.h"
 
 class CFieldReader;
 
-class CShadowHerb : public IDecoObject
+class CShadowHerb : public CStagedDecoObject
 {
 public:
     static constexpr const char* CLASS_NAME = "CShadowHerb";
@@ -25,15 +25,11 @@ public:
     void LogicUpdate() override;
     int GetConvertedType(bool) const override { return m_byType; }
 
-    int GetStage() const { return m_byStage; }
 
 protected:
     bool IsFrameStepped() const override { return m_byStage == 1 || m_byStage == 2; }
 
 private:
-    uint8_t m_byActive = 1;
-    uint8_t m_byStage = 0;
-    uint32_t m_uStepCounter = 0;  // kept 0
     // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
     template <class TSelf, class TVisitor>
     static void Fields(TSelf& self, TVisitor& v);

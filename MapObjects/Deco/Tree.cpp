@@ -3,36 +3,22 @@
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/DecoObjectTypes.h"
 #include "MapObjects/Effects/IEffectServices.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/IFogging.h"
-#include "MapObjects/GameInfoRecord.h"
 
 uint32_t CTree::s_uClassID = 0;
 
 CTree::CTree(int id, int x, int y, int type, int stage)
-    : IDecoObject(id, x, y, type, stage != 0)
+    : CStagedDecoObject(id, x, y, type, stage != 0)
 {
-    m_byStage = uint8_t(stage);
-    SetSprite(GetFirstSprite() + stage);
-    if (stage != 0)
-    {
-        m_byFrame = uint8_t(GameRandomDraw() % m_byFrameCount);
-        return;
-    }
-    m_byFrame = 0;
-    ScheduleUpdate(UPDATE_DELAY);
+    StartAt(stage, 0);
 }
 
 CTree::CTree(const CTree& shared, int id, int x, int y)
-    : IDecoObject(id, x, y, shared.GetType(), false)
+    : CStagedDecoObject(shared, id, x, y, GROWN)
 {
-    m_byStage = GROWN;
-    m_wAnimation = shared.m_wAnimation;
-    m_byFrameCount = shared.m_byFrameCount;
-    m_byFrame = shared.m_byFrame;
 }
 
 template <class TSelf, class TVisitor>
@@ -46,7 +32,7 @@ void CTree::Fields(TSelf& self, TVisitor& v)
 }
 
 CTree::CTree(std::istream& stream)
-    : IDecoObject(stream)
+    : CStagedDecoObject(stream)
 {
     CFieldReader reader(stream);
     Fields(*this, reader);
@@ -54,13 +40,7 @@ CTree::CTree(std::istream& stream)
 
 void CTree::CheckStored(CFieldReader& reader)
 {
-    struct
-    {
-        uint8_t m_byActive = 0;
-        uint8_t m_byStage = 0;
-        uint8_t m_byFrameCount = 0;
-        uint32_t m_uStepCounter = 0;
-    } image;
+    SStoredImage image;
     Fields(image, reader);
 }
 
@@ -76,13 +56,6 @@ int CTree::GetGoodType() const
     return DecoGood::LOG;
 }
 
-void CTree::NextStage()
-{
-    m_uStepCounter = 0;
-    ++m_byStage;
-    SetSprite(GetFirstSprite() + m_byStage);
-}
-
 void CTree::LogicUpdate()
 {
     switch (m_byStage)
@@ -90,19 +63,12 @@ void CTree::LogicUpdate()
     case 0:
     case 1:
     case 2:
-        if (++m_uStepCounter < GROWTH_STEPS)
+        if (!GrowStep(GROWTH_STEPS))
             break;
-        NextStage();
-        if (m_byStage == GROWN)
-        {
-            const int cell = GetOwnCell();
-            if (cell >= 0)
-                g_WorldManager.SetResource(cell, GROWN_RESOURCE);
-            // Replacing deletes this tree: nothing may follow.
-            DecoObjMgr::Get().ReplaceObject(GetX(), GetY(), m_byType, 0);
-            return;
-        }
-        break;
+        if (const int cell = GetOwnCell(); cell >= 0)
+            g_WorldManager.SetResource(cell, GROWN_RESOURCE);
+        ReplaceByShared();
+        return;
     case FALLING:
         m_byFrame = 0;
         NextStage();
@@ -112,7 +78,7 @@ void CTree::LogicUpdate()
             Service<IEffectServices>().PlaySoundAtPosition(SOUND_TREE_FALL, GetX(), GetY(), 0);
         return;
     case STUMP:
-        if (++m_uStepCounter >= STUMP_STEPS)
+        if (CountSteps(STUMP_STEPS))
         {
             m_byFrame = 0;
             NextStage();
@@ -121,16 +87,8 @@ void CTree::LogicUpdate()
         }
         break;
     case DECAYING:
-        if (++m_uStepCounter >= STUMP_STEPS)
-        {
-            m_uStepCounter = 0;
-            ++m_byFrame;
-            if (m_byFrame >= GetSpriteFrameCount(m_wAnimation))
-            {
-                DecoObjMgr::Get().DeleteObject(m_wId);
-                return;
-            }
-        }
+        if (FadeStep(STUMP_STEPS, GetSpriteFrameCount(m_wAnimation)))
+            return;
         break;
     default:
         return;

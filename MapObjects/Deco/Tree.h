@@ -4,17 +4,16 @@
 // woodcutter's copy falls (4), is cut up (5 to 8) and decays as a stump
 // (9, 10) until it deletes itself.
 
-#include "MapObjects/Deco/IDecoObject.h"
+#include "MapObjects/Deco/StagedDecoObject.h"
 
 class CFieldReader;
 
-class CTree : public IDecoObject
+class CTree : public CStagedDecoObject
 {
 public:
     static constexpr const char* CLASS_NAME = "CTree";
     static uint32_t s_uClassID;
     static constexpr uint32_t VERSION = 1;
-    static constexpr int GROWN = 3;
     static constexpr int FALLING = 4;
     static constexpr int FELLED = 5;
     static constexpr int STUMP = 9;
@@ -41,8 +40,6 @@ public:
     void LogicUpdate() override;
     int GetConvertedType(bool toDark) const override;
 
-    int GetStage() const { return m_byStage; }
-    uint32_t GetStepCounter() const { return m_uStepCounter; }
 
 protected:
     bool IsFrameStepped() const override { return m_byStage == DECAYING; }
@@ -50,11 +47,7 @@ protected:
 
 private:
     void Fell();
-    void NextStage();
 
-    uint8_t m_byActive = 1;
-    uint8_t m_byStage = 0;
-    uint32_t m_uStepCounter = 0;
     // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
     template <class TSelf, class TVisitor>
     static void Fields(TSelf& self, TVisitor& v);

@@ -150,6 +150,24 @@ uint8_t CEffects::ClampTravel(float ticks)
     return ticks >= 255.0f ? uint8_t(255) : ticks < 1.0f ? uint8_t(1) : uint8_t(ticks);
 }
 
+void CEffects::SetTravel(SEffectRecord& r, float targetX, float targetY, int mapDx, int mapDy)
+{
+    const float diffX = targetX - r.m_fScreenX;
+    const float diffY = targetY - r.m_fScreenY;
+    r.m_byTravelTicks = ClampTravel(std::sqrt(diffX * diffX + diffY * diffY) * 0.2f);
+    const float ticks = float(r.m_byTravelTicks);
+    r.m_fStepX = diffX / ticks;
+    r.m_fStepY = diffY / ticks;
+    r.m_fMapStepX = float(mapDx) / ticks;
+    r.m_fMapStepY = float(mapDy) / ticks;
+}
+
+void CEffects::ClampToMap(int& x, int& y) const
+{
+    x = x < 0 ? 0 : x >= m_iMapWidth ? m_iMapWidth - 1 : x;
+    y = y < 0 ? 0 : y >= m_iMapHeight ? m_iMapHeight - 1 : y;
+}
+
 int CEffects::Start(int effectId, int sound, int x, int y, uint32_t startTick, int drawKind)
 {
     const int record = TakeFree();
@@ -273,14 +291,7 @@ int CEffects::CreateBeam(int fromX, int fromY, int toX, int toY, int delay)
     r.m_fScreenY -= 18.0f;
     targetX -= 48.0f;
     targetY -= 90.0f;
-    const float diffX = targetX - r.m_fScreenX;
-    const float diffY = targetY - r.m_fScreenY;
-    r.m_byTravelTicks = ClampTravel(std::sqrt(diffX * diffX + diffY * diffY) * 0.2f);
-    const float ticks = float(r.m_byTravelTicks);
-    r.m_fStepX = diffX / ticks;
-    r.m_fStepY = diffY / ticks;
-    r.m_fMapStepX = float(toX - fromX) / ticks;
-    r.m_fMapStepY = float(toY - fromY) / ticks;
+    SetTravel(r, targetX, targetY, toX - fromX, toY - fromY);
     r.m_byFrames = FrameCount(Service<IGfxFrameCounts>().GetEffectFrameCount(EFFECT_SPORECLOUD_GROWNUP));
     r.m_byDrawParameter = 1;
     r.m_iLifetime = r.m_byTravelTicks;
@@ -359,8 +370,7 @@ int CEffects::MoveEffect(int record, int x, int y, bool stop)
     const float steps = float(elapsed < r.m_byTravelTicks ? elapsed : r.m_byTravelTicks);
     int currentX = int(std::floor(float(r.m_iX) + steps * r.m_fMapStepX + 0.5f));
     int currentY = int(std::floor(float(r.m_iY) + steps * r.m_fMapStepY + 0.5f));
-    currentX = currentX < 0 ? 0 : currentX >= m_iMapWidth ? m_iMapWidth - 1 : currentX;
-    currentY = currentY < 0 ? 0 : currentY >= m_iMapHeight ? m_iMapHeight - 1 : currentY;
+    ClampToMap(currentX, currentY);
     Unlink(record);
     r.m_fScreenX += steps * r.m_fStepX;
     r.m_fScreenY += steps * r.m_fStepY;
@@ -373,18 +383,10 @@ int CEffects::MoveEffect(int record, int x, int y, bool stop)
     {
         // Targets outside the map are taken at its edge, so the record
         // never moves out of the block table.
-        x = x < 0 ? 0 : x >= m_iMapWidth ? m_iMapWidth - 1 : x;
-        y = y < 0 ? 0 : y >= m_iMapHeight ? m_iMapHeight - 1 : y;
+        ClampToMap(x, y);
         float targetX = 0.0f, targetY = 0.0f;
         ScreenPoint(x, y, targetX, targetY);
-        const float diffX = targetX - r.m_fScreenX;
-        const float diffY = targetY - r.m_fScreenY;
-        r.m_byTravelTicks = ClampTravel(std::sqrt(diffX * diffX + diffY * diffY) * 0.2f);
-        const float ticks = float(r.m_byTravelTicks);
-        r.m_fStepX = diffX / ticks;
-        r.m_fStepY = diffY / ticks;
-        r.m_fMapStepX = float(x - currentX) / ticks;
-        r.m_fMapStepY = float(y - currentY) / ticks;
+        SetTravel(r, targetX, targetY, x - currentX, y - currentY);
         r.m_byVariant = uint8_t(GetEffectDirection16(float(x - currentX), float(y - currentY)));
         r.m_byDrawParameter = 16;
     }

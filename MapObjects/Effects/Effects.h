@@ -106,6 +106,11 @@ private:
     void FillDraw(const SEffectRecord& r, int32_t elapsed);
     void ScreenPoint(int x, int y, float& screenX, float& screenY) const;
     static uint8_t ClampTravel(float ticks);
+    // Sets the travel from the record's screen point to the target: the
+    // ticks it takes and the steps per tick on screen and on the map.
+    static void SetTravel(SEffectRecord& r, float targetX, float targetY, int mapDx, int mapDy);
+    // A cell outside the map taken at its edge.
+    void ClampToMap(int& x, int& y) const;
 
     int m_iMapWidth;
     int m_iMapHeight;

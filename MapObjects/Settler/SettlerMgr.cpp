@@ -6,8 +6,14 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Settler/BuilderRole.h"
+#include "MapObjects/Settler/CarrierRole.h"
+#include "MapObjects/Settler/DiggerRole.h"
 #include "MapObjects/Settler/DoorRole.h"
+#include "MapObjects/Settler/HouseWorkerRole.h"
+#include "MapObjects/Settler/HunterRole.h"
 #include "MapObjects/Settler/FleeRole.h"
+#include "MapObjects/Settler/FreeWorkerRole.h"
 #include "MapObjects/Settler/NullSettlerRole.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/Settler/SettlerServices.h"
@@ -41,7 +47,7 @@ void TraceNullRoleOnce(int kind, int type)
 
 bool IsLaterRoleKind(int kind)
 {
-    return (kind >= 1 && kind <= 5) || (kind >= 7 && kind <= 17) || kind == 19 || kind == 20 ||
+    return kind == 7 || (kind >= 9 && kind <= 17) || kind == 19 || kind == 20 ||
            kind == RoleKind::SQUAD_LEADER;
 }
 
@@ -95,6 +101,16 @@ void CSettlerMgr::CService::NotifyForeignTerritory(int settlerId)
 std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
 {
     const int kind = GetSettlerTypeInfo(race, type).m_byRole;
+    switch (kind)
+    {
+    case RoleKind::CARRIER: return std::make_unique<CCarrierRole>();
+    case RoleKind::DIGGER: return std::make_unique<CDiggerRole>();
+    case RoleKind::BUILDER: return std::make_unique<CBuilderRole>();
+    case RoleKind::HOUSE_WORKER: return std::make_unique<CHouseWorkerRole>();
+    case RoleKind::HUNTER: return std::make_unique<CHunterRole>();
+    case RoleKind::FREE_WORKER: return std::make_unique<CFreeWorkerRole>();
+    default: break;
+    }
     if (IsLaterRoleKind(kind))
     {
         TraceNullRoleOnce(kind, type);
@@ -106,11 +122,14 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
 
 std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int roleKind)
 {
-    if (roleKind == RoleKind::FLEE || roleKind == RoleKind::DOOR)
+    if (roleKind == RoleKind::FLEE || roleKind == RoleKind::DOOR || roleKind == RoleKind::CARRIER ||
+        roleKind == RoleKind::DIGGER || roleKind == RoleKind::BUILDER || roleKind == RoleKind::HOUSE_WORKER ||
+        roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
-        ISettlerRole* role = roleKind == RoleKind::FLEE ? static_cast<ISettlerRole*>(dynamic_cast<CFleeRole*>(object.get()))
-                                                         : dynamic_cast<CDoorRole*>(object.get());
+        ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());
+        if (role != nullptr && role->GetRoleType() != roleKind)
+            role = nullptr;
         if (role == nullptr)
             throw CKZInvalidMapException();
         (void)object.release();

@@ -21,6 +21,11 @@ class CWarriorBehavior;
 namespace RoleKind
 {
 constexpr int CARRIER = 1;
+constexpr int DIGGER = 2;
+constexpr int BUILDER = 3;
+constexpr int HOUSE_WORKER = 4;
+constexpr int FREE_WORKER = 5;
+constexpr int HUNTER = 8;
 constexpr int SOLDIER = 7;
 constexpr int FLEE = 18;
 constexpr int THIEF = 19;

@@ -1,10 +1,5 @@
 #include "MapObjects/Settler/SettlerTrace.h"
 
-#include <cstdarg>
-#include <cstdio>
-
-#include "BaseLib/TraceF.h"
-
 SSettlerTraceLog& GetSettlerTraceLog()
 {
     static SSettlerTraceLog log;
@@ -13,11 +8,8 @@ SSettlerTraceLog& GetSettlerTraceLog()
 
 void SettlerTrace(const char* format, ...)
 {
-    SSettlerTraceLog& log = GetSettlerTraceLog();
     va_list args;
     va_start(args, format);
-    std::vsnprintf(log.m_szLast, sizeof log.m_szLast, format, args);
+    TraceToLog(GetSettlerTraceLog(), format, args);
     va_end(args);
-    ++log.m_iCount;
-    TraceF("%s", log.m_szLast);
 }

@@ -4,12 +4,9 @@
 // reported: an unknown name in the data, a role kind not built yet, a
 // skipped map record.
 
+#include "BaseLib/TraceLog.h"
+
 void SettlerTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// A fixed buffer, so that tracing allocates nothing.
-struct SSettlerTraceLog
-{
-    int m_iCount = 0;
-    char m_szLast[512] = {};
-};
+using SSettlerTraceLog = STraceLog;
 SSettlerTraceLog& GetSettlerTraceLog();

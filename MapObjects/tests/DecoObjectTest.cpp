@@ -213,6 +213,35 @@ TEST_F(DecoObjectTest, AFallingTreeIsHeardOnlyWhereTheFogShowsIt)
     EXPECT_EQ(sounds.m_Played.size(), 1u);
 }
 
+TEST_F(DecoObjectTest, AnOwnCopyShowsTheSharedFrameAndItsNextStageOnThatStagesSprite)
+{
+    // A tree falls, a mushroom is harvested, a plant starts withering: each
+    // goes from the grown stage 3 to stage 4.
+    const struct
+    {
+        int m_iType;
+        bool m_bWork;
+    } cases[] = {{3, true}, {213, false}, {209, true}};
+    int x = 2;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_iType);
+        x += 3;
+        NextDrawIs(3);
+        Mgr().CreateObject(x, 7, c.m_iType, 0, true);
+        auto* own = static_cast<IDecoObject*>(m_pMgr->GetEntity(Mgr().MakeOwnInstance(x, 7)));
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->GetSprite(), c.m_iType * 10 + 3);
+        EXPECT_EQ(own->m_byFrame, 3);
+        if (c.m_bWork)
+            own->ApplyWork(1);
+        else
+            own->Damage(1);
+        EXPECT_EQ(own->GetSprite(), c.m_iType * 10 + 4);
+        EXPECT_EQ(own->m_byFrame, 0);
+    }
+}
+
 TEST_F(DecoObjectTest, AFelledTreeIsCutUpDecaysAsAStumpAndVanishes)
 {
     m_Frames.m_Frames[3 * 10 + 4] = 6;   // falling

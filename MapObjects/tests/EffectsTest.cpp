@@ -171,6 +171,21 @@ TEST_F(EffectsTest, LastingEffectsCountMoveAndClampTheirTravel)
     Effects().ChangeEffectId(b, 12);
     EXPECT_EQ(Effects().GetEffectCount(11), 1);
     EXPECT_EQ(Effects().GetEffectCount(12), 1);
+    // A target outside the map is taken at its edge, on each side.
+    const struct
+    {
+        int m_iX, m_iY, m_iEdgeX, m_iEdgeY;
+    } outside[] = {{256, 256, 255, 255}, {-1, 30, 0, 30}, {30, -1, 30, 0}, {30, 256, 30, 255}};
+    for (const auto& o : outside)
+    {
+        Effects().MoveEffect(a, 0, 0, true);
+        const int ticks = Effects().MoveEffect(a, o.m_iX, o.m_iY, false);
+        const SEffectRecord past = Effects().GetRecord(a);
+        Effects().MoveEffect(a, 0, 0, true);
+        EXPECT_EQ(Effects().MoveEffect(a, o.m_iEdgeX, o.m_iEdgeY, false), ticks) << o.m_iX << "," << o.m_iY;
+        EXPECT_EQ(Effects().GetRecord(a).m_fMapStepX, past.m_fMapStepX) << o.m_iX << "," << o.m_iY;
+        EXPECT_EQ(Effects().GetRecord(a).m_fMapStepY, past.m_fMapStepY) << o.m_iX << "," << o.m_iY;
+    }
     // Travel ticks are screen distance x 0.2 in 8 bits: 39 cells east is
     // 249 ticks, 40 cells would be 256 and takes 255.
     const struct

@@ -159,6 +159,9 @@ protected:
     {
         m_pClock = std::make_unique<CGameInfoRecord>();
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), m_pClock.get());
+        // The world's set-up installs the economy's sectors: these tests
+        // record what the piles ask of them instead.
+        TServiceSlot<IEcoSectorService>::Install(&m_Sectors);
         StartPlayers();
         BuildWorld("size 64\nfill ground 16\nrect owner 0 0 31 63 1\nrect owner 32 0 63 63 2\n");
     }

@@ -5,21 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/SymbolTables.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/Settler/SettlerServices.h"
-#include "MapObjects/Settler/SettlerSymbols.h"
+#include "MapObjects/Settler/tests/SettlerData.h"
 #include "Pathing/tests/PathMapFixture.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/PlayerTables.h"
@@ -65,36 +61,16 @@ public:
     void SetCombatActivity() override {}
 };
 
-std::string ReadData(const char* name)
-{
-    std::ifstream in(std::string(KS_SOURCE_DIR "/data/GameData/") + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A 256 by 256 map, player 1's land in the west half, player 2's in the east.
 struct SWorld
 {
     SWorld()
     {
-        static CConfigManager* s_pSymbols = [] {
-            auto* manager = new CConfigManager();
-            manager->AddDefines(g_aGoodDefines, GOOD_DEFINE_COUNT);
-            manager->AddDefines(g_aSoundDefines, SOUND_DEFINE_COUNT);
-            AddSettlerDefines(*manager);
-            return manager;
-        }();
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &m_Clock);
         std::vector<std::string> rows(256, std::string(128, '1') + std::string(128, '2'));
         m_pMap = std::make_unique<CPathMap>(256, rows);
         m_pObjects = g_pMapObjectMgr;
-        const std::string jobs = ReadData("JobInfo.xml");
-        const std::string sounds = ReadData("jobSoundList.xml");
-        const std::string values = ReadData("settlerValues.xml");
-        m_pJobs = std::make_unique<CJobInfoMgr>(*s_pSymbols, jobs.data(), jobs.size(), sounds.data(), sounds.size());
-        g_pJobInfoMgr = m_pJobs.get();
-        CSettlerMgr::LoadSettlerValues(*s_pSymbols, values.data(), values.size());
+        m_pJobs = LoadBundledJobData();
         m_pSettlers = std::make_unique<CSettlerMgr>();
     }
     ~SWorld()

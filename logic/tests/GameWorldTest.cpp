@@ -30,8 +30,14 @@
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/Pile/TradePileRole.h"
+#include "MapObjects/Settler/BuilderRole.h"
+#include "MapObjects/Settler/CarrierRole.h"
+#include "MapObjects/Settler/DiggerRole.h"
 #include "MapObjects/Settler/DoorRole.h"
 #include "MapObjects/Settler/FleeRole.h"
+#include "MapObjects/Settler/FreeWorkerRole.h"
+#include "MapObjects/Settler/HouseWorkerRole.h"
+#include "MapObjects/Settler/HunterRole.h"
 #include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/Settler/SettlerMgr.h"
@@ -249,7 +255,13 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     EXPECT_EQ(CSettler::s_uClassID, 2u);
     EXPECT_EQ(CDoorRole::s_uClassID, 42u);
     EXPECT_EQ(CFleeRole::s_uClassID, 43u);
-    for (const char* text : {" 20 1 ", " 16 1 ", " 73 1 ", " 37 1 "})
+    EXPECT_EQ(CBuilderRole::s_uClassID, 36u);
+    EXPECT_EQ(CCarrierRole::s_uClassID, 37u);
+    EXPECT_EQ(CDiggerRole::s_uClassID, 39u);
+    EXPECT_EQ(CHunterRole::s_uClassID, 40u);
+    EXPECT_EQ(CFreeWorkerRole::s_uClassID, 44u);
+    EXPECT_EQ(CHouseWorkerRole::s_uClassID, 47u);
+    for (const char* text : {" 20 1 ", " 16 1 ", " 73 1 ", " 38 1 "})
     {
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;

@@ -549,11 +549,11 @@ struct SGolden
 // and entity ids, block ground, and are saved with the entities and
 // chunks, so every digest moved once with that completion of the build.
 constexpr SGolden GOLDEN[] = {
-    {"TestSmall.txt", 0xEDC4D5F964FC902Bull},
-    {"TwoIslands.txt", 0x7E801223FC798846ull},
-    {"Varied512.txt", 0xD015840D699472C0ull},
+    {"TestSmall.txt", 0x0AFFFB3332169928ull},
+    {"TwoIslands.txt", 0x883E5645B554438Full},
+    {"Varied512.txt", 0xCD52CF0839AD5BE2ull},
 };
-constexpr uint64_t GOLDEN_OVERALL = 0xFA5094437AB2BF42ull;
+constexpr uint64_t GOLDEN_OVERALL = 0x35F02EF47B0C8658ull;
 
 std::string Hex(uint64_t v)
 {

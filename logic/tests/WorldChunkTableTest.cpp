@@ -200,11 +200,11 @@ TEST_F(CWorldChunkTableTest, WorldOrdersAreTheSavedGames)
     for (const SWorldChunkRow* row : table.GetLoadOrder())
         load.push_back(row->m_pszName);
     const std::vector<std::string> saveOrder = {"MapFile", "SaveWorldMap", "g_pFutureEvents", "GAME_CHUNK_EFFECTS",
-                                                "g_pMapObjectMgr", "DecoObjMgr", "g_cPileMgr", "g_cAnimalMgr",
+                                                "g_ESMgr", "g_pMapObjectMgr", "DecoObjMgr", "g_cPileMgr", "g_cAnimalMgr",
                                                 "g_cBuildingMgr", "g_pSettlerMgr", "GAME_CHUNK_PLAYER_GAMEDATA",
                                                 "GAME_CHUNK_STATISTIC", "g_cGroupMgr", "GAME_CHUNK_FOGMAP"};
     // The ring is restored by the saved-game layer, not with the world.
-    const std::vector<std::string> loadOrder = {"SaveWorldMap", "g_pMapObjectMgr", "g_cPileMgr", "g_cAnimalMgr",
+    const std::vector<std::string> loadOrder = {"SaveWorldMap", "g_ESMgr", "g_pMapObjectMgr", "g_cPileMgr", "g_cAnimalMgr",
                                                 "g_cBuildingMgr", "g_pSettlerMgr", "g_pFutureEvents",
                                                 "GAME_CHUNK_EFFECTS", "DecoObjMgr", "GAME_CHUNK_PLAYER_GAMEDATA",
                                                 "GAME_CHUNK_STATISTIC", "g_cGroupMgr",
@@ -247,7 +247,7 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
     // The chunks stand in the file in the save order of the rows, each
     // row's chunks in its own order.
     const std::vector<uint16_t> order = {132, 200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 142, 143,
-                                         170, 164, 163, 165, 162, 182, 161, 140, 133, 137, 134, 135};
+                                         180, 170, 164, 163, 165, 162, 182, 161, 140, 133, 137, 134, 135};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
     // The rows name exactly the chunks their stores write.

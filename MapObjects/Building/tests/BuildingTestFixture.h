@@ -182,6 +182,9 @@ protected:
             SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size())
                 .WithData(WORLD_DATA_NONE),
             m_pClock.get());
+        // The world's set-up installs the economy's sectors: these tests
+        // record what the buildings ask of them instead.
+        TServiceSlot<IEcoSectorService>::Install(&m_Sector);
         m_bWorld = true;
         for (int p = 1; p <= 4; ++p)
             g_aPlayerRecords[p].m_iRace = p - 1;  // 1 Roman, 2 Viking, 3 Maya, 4 Dark Tribe

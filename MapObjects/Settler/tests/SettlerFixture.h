@@ -26,6 +26,7 @@
 #include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/Settler/SettlerSymbols.h"
 #include "MapObjects/Settler/SettlerTrace.h"
+#include "MapObjects/Settler/tests/SettlerData.h"
 #include "Pathing/tests/PathMapFixture.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/PlayerTables.h"
@@ -162,27 +163,6 @@ public:
     std::vector<std::string> m_Log;
 };
 
-inline std::string ReadDataFile(const char* name)
-{
-    std::ifstream in(std::string(KS_SOURCE_DIR "/data/GameData/") + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The symbol families the settler data names.
-inline IConfigManager& SettlerSymbols()
-{
-    static CConfigManager* s_pManager = [] {
-        auto* manager = new CConfigManager();
-        manager->AddDefines(g_aGoodDefines, GOOD_DEFINE_COUNT);
-        manager->AddDefines(g_aSoundDefines, SOUND_DEFINE_COUNT);
-        AddSettlerDefines(*manager);
-        return manager;
-    }();
-    return *s_pManager;
-}
-
 class SettlerFixture : public testing::Test
 {
 protected:
@@ -208,6 +188,9 @@ protected:
     {
         m_pClock = std::make_unique<CGameInfoRecord>();
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), m_pClock.get());
+        // The world's set-up installs the economy's sectors: these tests
+        // record what the settlers ask of them instead.
+        TServiceSlot<ISettlerEcoService>::Install(&m_Eco);
         StartPlayers();
         m_pMap = std::make_unique<CPathMap>(64, MapRows());
         BuildJobData();
@@ -222,15 +205,7 @@ protected:
         LocalPlayer = 1;
     }
 
-    void BuildJobData()
-    {
-        const std::string jobs = ReadDataFile("JobInfo.xml");
-        const std::string sounds = ReadDataFile("jobSoundList.xml");
-        const std::string values = ReadDataFile("settlerValues.xml");
-        m_pJobs = std::make_unique<CJobInfoMgr>(SettlerSymbols(), jobs.data(), jobs.size(), sounds.data(), sounds.size());
-        g_pJobInfoMgr = m_pJobs.get();
-        CSettlerMgr::LoadSettlerValues(SettlerSymbols(), values.data(), values.size());
-    }
+    void BuildJobData() { m_pJobs = LoadBundledJobData(); }
 
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 #include "MapObjects/Settler/tests/SettlerFixture.h"
 
 #include "MapObjects/Settler/FleeRole.h"
+#include "MapObjects/Settler/NullSettlerRole.h"
 #include "MapObjects/Settler/SettlerTypeInfo.h"
 #include "MapObjects/Settler/SettlerWorld.h"
 #include "Pathing/WalkingBase.h"
@@ -93,6 +94,7 @@ TEST_F(SettlerTest, CategoryDecidesWhoCountsAndListsTheSettler)
     ASSERT_NE(sector, 0);
     const std::vector<std::string> expected = {
         "amount " + std::to_string(sector) + " 1 1",
+        "free " + std::to_string(sector) + " 1 " + std::to_string(carrier->GetId()),
         "amount " + std::to_string(sector) + " 4 1",
         "free " + std::to_string(sector) + " 4 " + std::to_string(woodcutter->GetId()),
     };
@@ -416,6 +418,9 @@ namespace
 TEST_F(SettlerTest, TypeListsAreReadOnlyWithinTheirLength)
 {
     CSettler* carrier = Create(5, 5, 1, 1);
+    // The stand-in role keeps whatever list it is given: the carrier's own
+    // would end a transport list without piles at once.
+    carrier->SetRole(true, std::make_unique<CNullSettlerRole>(RoleKind::CARRIER));
     const std::vector<uint8_t>& lists = GetSettlerTypeInfo(0, 1).m_AnimLists;
     ASSERT_EQ(lists.size(), 4u);
     carrier->StartTypeJobList(1);

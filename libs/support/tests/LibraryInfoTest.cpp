@@ -1,4 +1,3 @@
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "libs/support/Tallowkit.h"
 #include "libs/support/tests/ProbeRunner.h"
 #include "libs/support/tests/TraceEnvironment.h"
+#include "platform/os/tests/GuardedPageFixture.h"
 
 namespace {
 
@@ -28,17 +28,8 @@ TEST(LibraryInfo, VersionAndInformationTexts) {
 
 // Two pages, the second unreadable, holding a small PE image at the end
 // of the first one.
-class ImageStamp : public ::testing::Test {
+class ImageStamp : public CGuardedPageFixture {
 protected:
-    void SetUp() override {
-        m_uPage = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-        m_pMemory = static_cast<uint8_t*>(
-            ::mmap(nullptr, 2 * m_uPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-        ASSERT_NE(m_pMemory, MAP_FAILED);
-        ASSERT_EQ(::mprotect(m_pMemory + m_uPage, m_uPage, PROT_NONE), 0);
-    }
-    void TearDown() override { ::munmap(m_pMemory, 2 * m_uPage); }
-
     // An image of size bytes ending at the guard, "MZ", header offset at 60.
     const uint8_t* Image(size_t size, int32_t headerOffset) {
         uint8_t* image = m_pMemory + m_uPage - size;
@@ -48,9 +39,6 @@ protected:
         if (size >= 64) std::memcpy(image + 60, &headerOffset, 4);
         return image;
     }
-
-    size_t m_uPage = 0;
-    uint8_t* m_pMemory = nullptr;
 };
 
 TEST_F(ImageStamp, ReadsThePeLinkStamp) {

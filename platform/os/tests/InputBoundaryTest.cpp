@@ -10,6 +10,7 @@
 
 #include "platform/os/File.h"
 #include "platform/os/Registry.h"
+#include "platform/os/tests/RegistryFixture.h"
 #include "platform/os/tests/TempFolder.h"
 
 namespace {
@@ -35,12 +36,9 @@ TEST(ResolvePathCase, FirstNameInNameOrderWinsWhateverTheCreationOrder) {
     ksos::ClearPathCache();
 }
 
-class RegistryStrayValueTest : public ::testing::Test {
+class RegistryStrayValueTest : public CRegistryFixture {
 protected:
-    void SetUp() override { ksos::SetRegistryFile((m_folder.Path() / "registry.txt").c_str()); }
-    void TearDown() override { ksos::SetRegistryFile(""); }
-
-    CTempFolder m_folder;
+    RegistryStrayValueTest() : CRegistryFixture("registry.txt") {}
 };
 
 TEST_F(RegistryStrayValueTest, ValueLineBeforeAnyKeyIsSkippedAndTheRestReads) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/os/tests/GuardedPageFixture.h"
 #include "platform/os/tests/TempFolder.h"
 
 namespace {
@@ -103,20 +104,12 @@ TEST(FileNamePart, TakesTheTextAfterTheLastSeparator) {
 }
 
 // Two pages, the second unreadable: reads that cross into it fail.
-class GuardedPage : public ::testing::Test {
+class GuardedPage : public CGuardedPageFixture {
 protected:
     void SetUp() override {
-        m_uPage = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-        m_pMemory = static_cast<uint8_t*>(
-            ::mmap(nullptr, 2 * m_uPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-        ASSERT_NE(m_pMemory, MAP_FAILED);
-        ASSERT_EQ(::mprotect(m_pMemory + m_uPage, m_uPage, PROT_NONE), 0);
+        CGuardedPageFixture::SetUp();
         std::memset(m_pMemory, 0xAB, m_uPage);
     }
-    void TearDown() override { ::munmap(m_pMemory, 2 * m_uPage); }
-
-    size_t m_uPage = 0;
-    uint8_t* m_pMemory = nullptr;
 };
 
 TEST_F(GuardedPage, ReadMemoryFailsOnUnreadableBytes) {

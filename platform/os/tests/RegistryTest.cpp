@@ -5,16 +5,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/os/tests/TempFolder.h"
+#include "platform/os/tests/RegistryFixture.h"
 
 namespace {
 
-class RegistryTest : public ::testing::Test {
+// The store in a folder that does not exist yet: writing makes it.
+class RegistryTest : public CRegistryFixture {
 protected:
-    void SetUp() override { ksos::SetRegistryFile((m_folder.Path() / "sub" / "registry.txt").c_str()); }
-    void TearDown() override { ksos::SetRegistryFile(""); }
-
-    CTempFolder m_folder;
+    RegistryTest() : CRegistryFixture("sub/registry.txt") {}
 };
 
 TEST_F(RegistryTest, ValuesRoundTripAndMatchWithoutRegardToCase) {

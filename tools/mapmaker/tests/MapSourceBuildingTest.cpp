@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
 #include "tools/mapmaker/MapSource.h"
+#include "tools/mapmaker/tests/MapSourceRefusal.h"
 
 TEST(MapSourceBuildingTest, BuildingsBecomeTwentyByteRecords)
 {
@@ -28,16 +30,6 @@ TEST(MapSourceBuildingTest, BuildingValuesOutsideTheirRangesNameTheirLine)
         "size 16\nbuilding 0 0 46 1 manned 1 0 0 0 0 0 0 0 0 0\n",
     };
     for (const char* text : cases)
-    {
-        try
-        {
-            CMapSource::Parse(text);
-            ADD_FAILURE() << "accepted: " << text;
-        }
-        catch (const CMapSourceError& e)
-        {
-            EXPECT_EQ(e.GetLine(), 2) << text;
-        }
-    }
+        ExpectRefusedAtLine(text, 2);
     EXPECT_EQ(CMapSource::Parse("size 16\nbuilding 15 15 79 8\nbuilding 0 0 1 1\n").GetBuildingCount(), 2u);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
 #include "tools/mapmaker/MapSource.h"
+#include "tools/mapmaker/tests/MapSourceRefusal.h"
 
 TEST(MapSourcePileTest, PilesBecomeEightByteRecords)
 {
@@ -23,16 +25,6 @@ TEST(MapSourcePileTest, PileValuesOutsideTheirRangesNameTheirLine)
         "size 16\npile 0 0 22 1 heap\n",     "size 16\npile 0 0 22 1\n",          "size 16\npile 0 0 22 1 storage 5\n",
     };
     for (const char* text : cases)
-    {
-        try
-        {
-            CMapSource::Parse(text);
-            ADD_FAILURE() << "accepted: " << text;
-        }
-        catch (const CMapSourceError& e)
-        {
-            EXPECT_EQ(e.GetLine(), 2) << text;
-        }
-    }
+        ExpectRefusedAtLine(text, 2);
     EXPECT_EQ(CMapSource::Parse("size 16\npile 15 15 37 8 anywhere\npile 0 0 1 1 storage\n").GetPileCount(), 2u);
 }

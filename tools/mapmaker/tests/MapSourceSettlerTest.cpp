@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/mapmaker/MapSource.h"
+#include "tools/mapmaker/tests/MapSourceRefusal.h"
 
 TEST(MapSourceSettlerTest, SettlersBecomeSixByteRecords)
 {
@@ -25,17 +26,7 @@ TEST(MapSourceSettlerTest, SettlerValuesOutsideTheirRangesNameTheirLine)
         "size 16\nsettler 0 0 1 1 5\n",
     };
     for (const char* text : cases)
-    {
-        try
-        {
-            CMapSource::Parse(text);
-            ADD_FAILURE() << "accepted: " << text;
-        }
-        catch (const CMapSourceError& e)
-        {
-            EXPECT_EQ(e.GetLine(), 2) << text;
-        }
-    }
+        ExpectRefusedAtLine(text, 2);
     const CMapSource edges =
         CMapSource::Parse("size 16\nsettler 15 15 60 8\nsettler 0 0 1 1\nsettler 1 0 201 1\nsettler 2 0 205 8\n");
     EXPECT_EQ(edges.GetSettlerCount(), 4u);

@@ -8,6 +8,7 @@
 #include "BaseLib/MapFile.h"
 #include "tools/mapmaker/MapFileWriter.h"
 #include "tools/mapmaker/MapSource.h"
+#include "tools/mapmaker/tests/MapSourceRefusal.h"
 
 namespace
 {
@@ -79,17 +80,7 @@ TEST(MapSourceTest, BadSourcesNameTheirLine)
         {"", 0},
     };
     for (const auto& c : cases)
-    {
-        try
-        {
-            CMapSource::Parse(c.m_pszText);
-            ADD_FAILURE() << "accepted: " << c.m_pszText;
-        }
-        catch (const CMapSourceError& e)
-        {
-            EXPECT_EQ(e.GetLine(), c.m_iLine) << c.m_pszText << " -> " << e.what();
-        }
-    }
+        ExpectRefusedAtLine(c.m_pszText, c.m_iLine);
 }
 
 TEST(MapSourceTest, ToolBuildsAMapFileThatReadsBack)

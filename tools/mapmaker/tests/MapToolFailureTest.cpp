@@ -14,59 +14,23 @@
 #include "platform/os/WriteChannel.h"
 #include "tools/mapmaker/MapFileWriter.h"
 #include "tools/mapmaker/MapSource.h"
+#include "tools/tests/ToolRunFixture.h"
 
 namespace
 {
 namespace fs = std::filesystem;
 
-class MapToolFailureTest : public ::testing::Test
+class MapToolFailureTest : public CToolRunFixture
 {
 protected:
+    MapToolFailureTest() : CToolRunFixture("kzmap", RunMapTool) {}
+
     void SetUp() override
     {
-        m_Folder = fs::temp_directory_path() / ("ks-kzmap-" + std::to_string(::getpid()));
-        fs::remove_all(m_Folder);
-        fs::create_directories(m_Folder);
+        CToolRunFixture::SetUp();
         std::ofstream(Path("good.txt")) << "size 16\nfill ground 5\n";
     }
-    void TearDown() override { fs::remove_all(m_Folder); }
-
-    std::string Path(const char* name) const { return (m_Folder / name).string(); }
-
-    int Run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), "kzmap");
-        std::vector<const char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(a.c_str());
-        std::ostringstream out, err;
-        const int code = RunMapTool(int(argv.size()), argv.data(), out, err);
-        m_strOut = out.str();
-        m_strErr = err.str();
-        return code;
-    }
-
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_Folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path m_Folder;
-    std::string m_strOut;
-    std::string m_strErr;
 };
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 }  // namespace
 
 TEST(MapSourceNumbers, AreDecimalOrHexadecimalNeverOctal)

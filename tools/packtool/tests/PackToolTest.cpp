@@ -6,6 +6,7 @@
 
 #include "BaseLib/ArchiveManager.h"
 #include "platform/os/WriteChannel.h"
+#include "tools/tests/ToolRunFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,58 +22,21 @@ namespace
 {
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class PackToolTest : public ::testing::Test
+class PackToolTest : public CToolRunFixture
 {
 protected:
+    PackToolTest() : CToolRunFixture("packtool", RunPackTool) {}
+
     void SetUp() override
     {
-        m_Folder = fs::temp_directory_path() / ("ks-packtool-" + std::to_string(::getpid()));
-        fs::remove_all(m_Folder);
+        CToolRunFixture::SetUp();
         fs::create_directories(m_Folder / "src/Sub");
         std::ofstream(m_Folder / "src/A.txt") << std::string(3000, 'a');
         std::ofstream(m_Folder / "src/Sub/B.txt") << "b";
         fs::permissions(m_Folder, fs::perms::all);
     }
-    void TearDown() override { fs::remove_all(m_Folder); }
-
-    std::string Path(const char* name) const { return (m_Folder / name).string(); }
-
-    int Run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), "packtool");
-        std::vector<const char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(a.c_str());
-        std::ostringstream out, err;
-        const int code = RunPackTool(int(argv.size()), argv.data(), out, err);
-        m_strOut = out.str();
-        m_strErr = err.str();
-        return code;
-    }
 
     int BuildGood() { return Run({"build", Path("out.lib"), "header", Path("src") + "=Game:p"}); }
-
-    // Every name in the test folder: a failed build leaves none of its own.
-    std::vector<std::string> TopNames() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_Folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path m_Folder;
-    std::string m_strOut;
-    std::string m_strErr;
 };
 
 TEST_F(PackToolTest, HelpGoesToStandardOutputAndUsageErrorsExitTwo)
@@ -94,7 +58,7 @@ TEST_F(PackToolTest, FailedBuildsKeepThePreviousArchiveAndLeaveNothingBehind)
 {
     ASSERT_EQ(BuildGood(), 0) << m_strErr;
     const std::string good = ReadBytes(Path("out.lib"));
-    const std::vector<std::string> before = TopNames();
+    const std::vector<std::string> before = Names();
     fs::create_directory_symlink("..", m_Folder / "src/Sub/Up");
     const struct
     {
@@ -111,7 +75,7 @@ TEST_F(PackToolTest, FailedBuildsKeepThePreviousArchiveAndLeaveNothingBehind)
         EXPECT_EQ(Run({"build", Path("out.lib"), "header", c.m_strSource}), 1) << c.m_strSource;
         EXPECT_EQ(m_strErr, "packtool: " + Path("out.lib") + " " + c.m_pszSaid + "\n");
         EXPECT_EQ(ReadBytes(Path("out.lib")), good);
-        EXPECT_EQ(TopNames(), before);
+        EXPECT_EQ(Names(), before);
     }
     fs::remove(m_Folder / "src/Sub/Up");
     {
@@ -120,7 +84,7 @@ TEST_F(PackToolTest, FailedBuildsKeepThePreviousArchiveAndLeaveNothingBehind)
     }
     EXPECT_EQ(m_strErr, "packtool: " + Path("out.lib") + " not written: the archive could not be written in full (is the disk full?)\n");
     EXPECT_EQ(ReadBytes(Path("out.lib")), good);
-    EXPECT_EQ(TopNames(), before);
+    EXPECT_EQ(Names(), before);
 }
 
 TEST_F(PackToolTest, OutputInsideASourceFolderIsRefused)
@@ -190,6 +154,6 @@ TEST_F(PackToolTest, UnreadableMemberLeavesThePreviousArchive)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(ReadBytes(Path("out.lib")), good);
-    EXPECT_EQ(TopNames(), (std::vector<std::string>{"out.lib", "src"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"out.lib", "src"}));
 }
 } // namespace

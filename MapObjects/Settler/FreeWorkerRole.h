@@ -1,0 +1,55 @@
+#pragma once
+// The free worker: works on the open land for its building. It walks out
+// to a tree, stone, plant or fish ground, works on it, takes the yield,
+// plants new objects, and brings the good home to the building's pile.
+// Inside and beside the building it moves only its drawing offset.
+
+#include "MapObjects/Settler/SettlerRole.h"
+
+class CFreeWorkerRole final : public ISettlerRole
+{
+public:
+    static constexpr const char* CLASS_NAME = "CFreeWorkerRole";
+    static constexpr uint32_t VERSION = 1;
+    static uint32_t s_uClassID;
+
+    CFreeWorkerRole() = default;
+    explicit CFreeWorkerRole(std::istream& stream);
+
+    uint32_t GetClassID() const override { return s_uClassID; }
+    void Store(std::ostream& stream) const override;
+    void AfterLoad(CSettler& settler) override;
+    std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
+    void LogicUpdateJob(CSettler& settler) override;
+    void UpdateJob(CSettler& settler) override;
+    void NextJobPart(CSettler& settler) override;
+    void TakeJob(CSettler& settler) override;
+    void Init(CSettler& settler) override;
+    void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
+    bool Release(CSettler& settler, int reason) override;
+    int GetRoleType() const override { return RoleKind::FREE_WORKER; }
+
+    int GetCarriedGood() const { return m_byCarriedGood; }
+    bool IsWorking() const { return m_byWorking != 0; }
+    int GetPlantType() const { return m_wPlantType; }
+    float GetStepX() const { return m_fStepX; }
+    float GetStepY() const { return m_fStepY; }
+
+private:
+    void StartList(CSettler& settler, int listId);
+    void WalkTo(CSettler& settler, int32_t position, uint32_t flags);
+    void BackHome(CSettler& settler);
+    bool TimedStep(CSettler& settler);
+    void ClearReserved() const;
+    void FaceWater(CSettler& settler) const;
+    // The cell of the settler less the offset of its type's search entry.
+    bool SearchCell(const CSettler& settler, int entry, int& x, int& y) const;
+    void CheckScheduled(const CSettler& settler, const char* message) const;
+    void GatherResource(CSettler& settler);
+
+    uint8_t m_byCarriedGood = 0;
+    uint8_t m_byWorking = 0;
+    uint16_t m_wPlantType = 0;
+    float m_fStepX = 0;
+    float m_fStepY = 0;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The house worker: works inside or beside its building, playing the job
+// lists its building sends: moving its drawing position about the
+// workplace, taking goods from the building's piles and putting products
+// on them, producing, healing, and adding construction goods to a vehicle.
+
+#include "MapObjects/Settler/SettlerRole.h"
+
+class CHouseWorkerRole final : public ISettlerRole
+{
+public:
+    static constexpr const char* CLASS_NAME = "CHouseWorkerRole";
+    static constexpr uint32_t VERSION = 1;
+    static uint32_t s_uClassID;
+
+    CHouseWorkerRole() = default;
+    explicit CHouseWorkerRole(std::istream& stream);
+
+    uint32_t GetClassID() const override { return s_uClassID; }
+    void Store(std::ostream& stream) const override;
+    void AfterLoad(CSettler& settler) override;
+    std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
+    void LogicUpdateJob(CSettler& settler) override;
+    void UpdateJob(CSettler& settler) override;
+    void NextJobPart(CSettler& settler) override;
+    void TakeJob(CSettler& settler) override;
+    void Init(CSettler& settler) override;
+    void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
+    int GetRoleType() const override { return 4; }
+
+    float GetStepX() const { return m_fStepX; }
+    float GetStepY() const { return m_fStepY; }
+
+private:
+    void StartList(CSettler& settler, int listId);
+    // One timed step; true when the part's time is up.
+    bool TimedStep(CSettler& settler);
+    void Complete(CSettler& settler);
+
+    float m_fStepX = 0;
+    float m_fStepY = 0;
+};

@@ -1,0 +1,402 @@
+#include "MapObjects/Settler/HunterRole.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/EntityGrid.h"
+#include "MapObjects/Settler/JobInfoMgr.h"
+#include "MapObjects/Settler/Settler.h"
+#include "MapObjects/Settler/SettlerRoleServices.h"
+#include "MapObjects/Settler/SettlerServices.h"
+#include "MapObjects/Settler/SettlerTrace.h"
+#include "MapObjects/Settler/SettlerWorld.h"
+#include "MapObjects/WorldManager.h"
+#include "MapObjects/GridGeometry.h"
+#include "Pathing/WalkingBase.h"
+
+uint32_t CHunterRole::s_uClassID = CPersistence::NO_CLASS_ID;
+
+namespace
+{
+
+namespace Task
+{
+constexpr uint8_t PUT_GOOD_VIRTUAL = 4;
+constexpr uint8_t GO_TO_TARGET = 10;
+constexpr uint8_t RESOURCE_GATHERING = 13;
+constexpr uint8_t GO_HOME = 14;
+constexpr uint8_t WORK = 16;
+constexpr uint8_t GO_TO_DESTINATION_PILE = 19;
+constexpr uint8_t PUT_GOOD = 21;
+constexpr uint8_t CHECKIN = 24;
+constexpr uint8_t WORK_ON_ENTITY = 28;
+}  // namespace Task
+
+constexpr uint8_t RESERVED_CELL = 0x20;
+constexpr uint32_t ANIMAL_ALIVE = 0x3000000;  // state bits 24 and 25
+constexpr int ARROW = 0;
+constexpr int ARROW_LEAD = 3;
+
+int PosX(int32_t position) { return MapPosX(uint32_t(position)); }
+int PosY(int32_t position) { return MapPosY(uint32_t(position)); }
+
+void Face(CSettler& settler, int32_t position)
+{
+    settler.m_byDirection = uint8_t(GetDirection(PosX(position) - settler.GetX(), PosY(position) - settler.GetY()));
+}
+}  // namespace
+
+CHunterRole::CHunterRole(std::istream& stream)
+    : ISettlerRole(stream)
+{
+    CFieldReader reader(stream);
+    reader.Version(VERSION);
+    reader.Field(m_byCarriedGood);
+}
+
+void CHunterRole::Store(std::ostream& stream) const
+{
+    ISettlerRole::Store(stream);
+    CFieldWriter writer(stream);
+    writer.Version(VERSION);
+    writer.Field(m_byCarriedGood);
+}
+
+void CHunterRole::AfterLoad(CSettler& settler)
+{
+    UpdateEntityGridPos(&settler);
+}
+
+std::unique_ptr<CWalking> CHunterRole::CreateWalker(CSettler& settler)
+{
+    return CreateWalking(WalkKind::WORKER, settler.GetPlayer());
+}
+
+void CHunterRole::Init(CSettler& settler)
+{
+    m_wOwnerId = settler.GetId();
+    UpdateEntityGridPos(&settler);
+    m_byCarriedGood = 0;
+}
+
+void CHunterRole::StartList(CSettler& settler, int listId)
+{
+    settler.SetJobList(g_pJobInfoMgr != nullptr ? g_pJobInfoMgr->GetJobList(settler.GetRace(), listId) : nullptr,
+                       listId);
+}
+
+void CHunterRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event)
+{
+    const int32_t* arg = event.m_aiArgs;
+    switch (event.m_iType)
+    {
+    case 1:
+        m_wHomeBuilding = uint16_t(arg[1]);
+        if (!CheckHome(settler))
+            return;
+        SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding));
+        settler.StartTypeJobList(0);
+        return;
+    case 5:
+    {
+        SetTargetPos(settler, arg[3]);
+        const int cell = SettlerWorld::CellOf(arg[3]);
+        if (cell >= 0)
+            g_WorldManager.ClearFlag(cell, RESERVED_CELL);
+        if (!CheckHome(settler))
+            return;
+        m_wTargetEntity = uint16_t(arg[2]);
+        SettlerTrace("HunterRole: GATHER was sent to Hunter %d for Entity %d", settler.GetId(), arg[2]);
+        settler.StartTypeJobList(1);
+        return;
+    }
+    case 9:
+        settler.SetStateFlags(EntityFlag::VISIBLE);
+        Release(settler, -1);
+        return;
+    default:
+        if (!CheckHome(settler) || settler.HasStateFlags(EntityFlag::SCHEDULED))
+            return;
+        SettlerTrace("ConvertEventIntoGoal HunterRole - unknown event %u", unsigned(event.m_iType));
+        settler.ScheduleUpdate(1);
+        return;
+    }
+}
+
+void CHunterRole::WalkTo(CSettler& settler, int32_t position, uint32_t flags)
+{
+    settler.m_byFrame = 1;
+    settler.SetWalkTarget(position, flags);
+    m_byTaskCode = TaskCode::GO;
+    settler.m_byActivity = Activity::WALKING;
+    WalkStep(settler);
+}
+
+bool CHunterRole::GetAnimalPosition(int32_t& position) const
+{
+    IEntity* animal = SettlerWorld::LookUp(m_wTargetEntity, EntityKind::ANIMAL);
+    if (animal == nullptr)
+        return false;
+    position = animal->GetPosition();
+    return true;
+}
+
+void CHunterRole::TakeJob(CSettler& settler)
+{
+    const CEntityTask* part = settler.GetCurrentTask();
+    if (part == nullptr)
+        return;
+    CopyJobPart(settler, *part);
+    ISettlerSiteService& buildings = Service<ISettlerSiteService>();
+    switch (m_byTaskCode)
+    {
+    case Task::PUT_GOOD_VIRTUAL:
+    case Task::PUT_GOOD:
+        if (!CheckHome(settler))
+            return;
+        settler.m_byActivity = Activity::WORKING;
+        settler.m_byFrame = uint8_t(m_byFrameCount - 1);
+        settler.ScheduleUpdate(m_cCountdown / 2);
+        return;
+    case TaskCode::GO_TO_POS:
+        WalkTo(settler, m_iTargetPosition, 0);
+        return;
+    case Task::GO_TO_TARGET:
+        WalkTo(settler, m_iTargetPosition, WalkFlag::APPROACH);
+        return;
+    case Task::RESOURCE_GATHERING:
+        if (!CheckHome(settler))
+            return;
+        settler.m_byActivity = Activity::WORKING;
+        settler.ScheduleUpdate(m_cCountdown);
+        return;
+    case Task::GO_HOME:
+        if (!CheckHome(settler))
+            return;
+        WalkTo(settler, buildings.GetDoorPosition(m_wHomeBuilding), 0);
+        return;
+    case Task::WORK:
+        return;
+    case TaskCode::WAIT:
+        settler.m_byActivity = Activity::IDLE;
+        settler.ScheduleUpdate(1);
+        return;
+    case Task::GO_TO_DESTINATION_PILE:
+    {
+        if (!CheckHome(settler))
+            return;
+        IEntity* pile = SettlerWorld::LookUp(buildings.GetPileForGood(m_wHomeBuilding, m_byCarriedGood), EntityKind::PILE);
+        WalkTo(settler, pile != nullptr ? pile->GetPosition() : buildings.GetDoorPosition(m_wHomeBuilding), WalkFlag::APPROACH);
+        return;
+    }
+    case Task::CHECKIN:
+        if (!CheckHome(settler))
+            return;
+        m_fDrawOffsetX = 0;
+        m_fDrawOffsetY = 0;
+        m_iTargetPosition = 0;
+        settler.m_byActivity = Activity::WORKING;
+        buildings.OnWorkerArrived(m_wHomeBuilding, settler.GetId());
+        return;
+    case Task::WORK_ON_ENTITY:
+    {
+        settler.m_byActivity = Activity::WORKING;
+        int32_t animal = 0;
+        if (!GetAnimalPosition(animal))
+        {
+            GoHome(settler);
+            return;
+        }
+        Face(settler, animal);
+        settler.ScheduleUpdate(m_cCountdown);
+        // A countdown shorter than the arrow's lead launches it at once.
+        Service<ISettlerStockService>().CreateProjectile(ARROW, settler.GetX(), settler.GetY(), PosX(animal), PosY(animal),
+                                                         std::max(m_cCountdown - ARROW_LEAD, 0));
+        return;
+    }
+    default:
+        SettlerTrace("HunterJob - TakeJob unknown task");
+        return;
+    }
+}
+
+CHunterRole::EChase CHunterRole::ChaseCheck(CSettler& settler)
+{
+    if (m_wTargetEntity == 0)
+        return EChase::NO_PREY;
+    IEntity* animal = SettlerWorld::LookUp(m_wTargetEntity, EntityKind::ANIMAL);
+    if (animal == nullptr)
+    {
+        SettlerTrace("HunterRole: the chased animal %d is gone", int(m_wTargetEntity));
+        m_wTargetEntity = 0;
+        GoHome(settler);
+        return EChase::ENDED;
+    }
+    return animal->HasStateFlags(ANIMAL_ALIVE) ? EChase::ALIVE : EChase::NO_PREY;
+}
+
+void CHunterRole::Chase(CSettler& settler)
+{
+    const EChase chase = ChaseCheck(settler);
+    if (chase == EChase::ENDED)
+        return;
+    if (chase == EChase::ALIVE)
+    {
+        int32_t animal = 0;
+        if (!GetAnimalPosition(animal))
+        {
+            GoHome(settler);
+            return;
+        }
+        if (SettlerWorld::GetEcoSector(animal) != SettlerWorld::GetEcoSector(settler.GetPosition()))
+        {
+            SettlerTrace("HunterRole: Animal went out of our economy sector. Going home!");
+            GoHome(settler);
+            return;
+        }
+        if (GetHexDistance(PosX(animal) - settler.GetX(), PosY(animal) - settler.GetY()) < SHOOTING_DISTANCE)
+        {
+            NextJobPart(settler);
+            return;
+        }
+        if (animal != m_iTargetPosition)
+        {
+            m_iTargetPosition = animal;
+            settler.SetWalkTarget(animal, 0);
+        }
+    }
+    settler.m_byStepRemainder = 0;
+    WalkStep(settler);
+}
+
+void CHunterRole::LogicUpdateJob(CSettler& settler)
+{
+    if (!CheckHome(settler))
+        return;
+    switch (m_byTaskCode)
+    {
+    case TaskCode::GO:
+        Chase(settler);
+        return;
+    case Task::RESOURCE_GATHERING:
+        TakeMeat(settler);
+        return;
+    case Task::PUT_GOOD:
+    {
+        const int half = m_byFrameCount / 2;
+        m_cCountdown = int8_t(m_cCountdown - half);
+        if (m_cCountdown < half)
+        {
+            NextJobPart(settler);
+            return;
+        }
+        if (const int pile = Service<ISettlerSiteService>().GetPileForGood(m_wHomeBuilding, m_byCarriedGood))
+            Service<ISettlerStockService>().AddGoods(pile, 1);
+        m_byCarriedGood = 0;
+        settler.ScheduleUpdate(half - 1);
+        return;
+    }
+    case Task::WORK_ON_ENTITY:
+        Hit(settler);
+        return;
+    default:
+        return;
+    }
+}
+
+void CHunterRole::TakeMeat(CSettler& settler)
+{
+    int32_t position = 0;
+    IEntity* animal = SettlerWorld::LookUp(m_wTargetEntity, EntityKind::ANIMAL);
+    if (animal == nullptr || !GetAnimalPosition(position) || animal->GetGoodType() == 0)
+    {
+        GoHome(settler);
+        return;
+    }
+    Face(settler, position);
+    m_byCarriedGood = uint8_t(animal->GetGoodType());
+    animal->ApplyWork(1);
+    animal->ClearStateFlags(EntityFlag::VISIBLE);
+    SettlerTrace("HunterRole: Hunter %d took animal entity %d", settler.GetId(), int(m_wTargetEntity));
+    m_wTargetEntity = 0;
+    NextJobPart(settler);
+}
+
+void CHunterRole::Hit(CSettler& settler)
+{
+    if (m_wTargetEntity == 0)
+        return;
+    IEntity* animal = SettlerWorld::LookUp(m_wTargetEntity, EntityKind::ANIMAL);
+    if (animal == nullptr)
+    {
+        m_wTargetEntity = 0;
+        GoHome(settler);
+        return;
+    }
+    animal->Damage(1);
+    if (!animal->HasStateFlags(ANIMAL_ALIVE))
+    {
+        SettlerTrace("HunterRole: Hunter %d killed animal %d. Harvesting...", settler.GetId(), int(m_wTargetEntity));
+        Harvest(settler);
+        return;
+    }
+    SettlerTrace("HunterRole: Hunter %d missed animal %d. Going home!", settler.GetId(), int(m_wTargetEntity));
+    m_wTargetEntity = 0;
+    GoHome(settler);
+}
+
+void CHunterRole::Harvest(CSettler& settler)
+{
+    int32_t animal = 0;
+    if (GetAnimalPosition(animal) && SettlerWorld::GetEcoSector(animal) == SettlerWorld::GetEcoSector(settler.GetPosition()))
+    {
+        m_iTargetPosition = animal;
+        StartList(settler, LIST_HARVEST);
+        return;
+    }
+    GoHome(settler);
+}
+
+void CHunterRole::GoHome(CSettler& settler)
+{
+    if (!CheckHome(settler))
+        return;
+    m_wTargetEntity = 0;
+    m_iTargetPosition = Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding);
+    StartList(settler, LIST_GO_HOME);
+}
+
+void CHunterRole::UpdateJob(CSettler& settler)
+{
+    if (m_byTaskCode == Task::PUT_GOOD_VIRTUAL || m_byTaskCode == Task::PUT_GOOD)
+    {
+        settler.m_byFrame = uint8_t(std::max(settler.m_byFrame - int(m_wElapsedTicks), 0));
+        return;
+    }
+    SettlerTrace("HunterJob - Update unknown task");
+}
+
+void CHunterRole::NextJobPart(CSettler& settler)
+{
+    const CJobList* list = settler.GetJobList();
+    const int next = settler.GetJobPart() + 1;
+    if (list == nullptr || next >= int(list->size()))
+    {
+        m_byTaskCode = TaskCode::WAIT;
+        return;
+    }
+    settler.SetJobPart(next);
+    TakeJob(settler);
+}
+
+bool CHunterRole::Release(CSettler& settler, int reason)
+{
+    if (m_byCarriedGood != 0)
+        Service<ISettlerPileService>().DropGoods(settler.GetX(), settler.GetY(), m_byCarriedGood, 1);
+    m_byCarriedGood = 0;
+    return ISettlerRole::Release(settler, reason);
+}

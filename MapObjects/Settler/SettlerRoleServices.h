@@ -1,0 +1,98 @@
+#pragma once
+// What the working roles (carriers, builders, diggers) reach above the
+// settler layer: the building sites and the buildings' roles, the economy
+// sectors' orders and conversions, the vehicles a carrier loads or boards,
+// and the statistics. Installed like the services of SettlerServices.h;
+// without one the named null answers "nothing there" and says so once.
+
+#include <cstdint>
+
+// The buildings' roles and the building manager's digger table.
+class ISettlerSiteService
+{
+public:
+    static constexpr int NO_ROLE = -1;
+    static constexpr int SITE_ROLE = 0;
+    virtual ~ISettlerSiteService() = default;
+    // Kind of the building's role (0 a building site), NO_ROLE for none.
+    virtual int GetBuildingRoleKind(int buildingId) = 0;
+    // Packed position of the building's door, 0 for none.
+    virtual int32_t GetDoorPosition(int buildingId) = 0;
+    // Role slot 19: a worker linked to the building has arrived there.
+    virtual bool OnWorkerArrived(int buildingId, int settlerId) = 0;
+    // The building's pile that takes or gives the good, 0 for none.
+    virtual int GetPileForGood(int buildingId, int good) = 0;
+    // The good the building makes at the moment, 0 for none.
+    virtual int GetCurrentProduct(int buildingId) = 0;
+    // The site: one of its material piles has more goods lying than reserved.
+    virtual bool HasBuildingMaterial(int siteId) = 0;
+    virtual void AddBuildProgress(int siteId, int units) = 0;
+    virtual void RemoveWorker(int siteId, int settlerId) = 0;
+    // The next builder position around the site; false when it has none.
+    virtual bool GetNextBuilderPos(int siteId, int& x, int& y, int& direction) = 0;
+    // The site's slot in the digger table, -1 for none.
+    virtual int GetDiggerSlot(int siteId) = 0;
+    virtual int GetDiggerCount(int siteId) = 0;
+    // One height step of the site's levelling is done.
+    virtual void OnDigStep(int siteId) = 0;
+    virtual void EndDigging(int siteId, int player) = 0;
+    // Byte `index` (0..1023) of the digger table block of (player, slot);
+    // the caller checks the ranges.
+    virtual uint8_t GetDiggerTarget(int player, int slot, int index) = 0;
+    virtual void SetDiggerTarget(int player, int slot, int index, uint8_t height) = 0;
+    static ISettlerSiteService& Null();
+};
+
+// The economy sectors' orders, conversions and inactive settlers.
+class ISettlerSectorService
+{
+public:
+    virtual ~ISettlerSectorService() = default;
+    virtual void EndSettlerConversion(int sector, int settlerId) = 0;
+    // The open order of diggers (2) and builders (3).
+    virtual void ChangeSettlerProduction(int sector, int settlerType, int delta) = 0;
+    // The open order of a specialist type (46 to 50).
+    virtual void ChangeSpecialistOrder(int sector, int settlerType, int delta) = 0;
+    virtual void RemoveInactiveSettler(int player, int settlerId) = 0;
+    // Counts the settler into the sector again (back from a vehicle).
+    virtual void AddSettler(int sector, int settlerType, int settlerId) = 0;
+    static ISettlerSectorService& Null();
+};
+
+// The vehicles and ships that carriers load and board.
+class ISettlerCargoService
+{
+public:
+    virtual ~ISettlerCargoService() = default;
+    // Packed position where the settler boards or loads, 0 for none.
+    virtual int32_t GetBoardingPosition(int vehicleId, int entityKind, int entityId) = 0;
+    virtual void AnnounceGood(int vehicleId, int good, int amount) = 0;
+    virtual void CancelAnnouncedGood(int vehicleId, int good, int amount) = 0;
+    virtual void ReceiveLoad(int vehicleId, int good, int amount) = 0;
+    virtual void AddPassenger(int vehicleId, int settlerId) = 0;
+    virtual void OnPassengerArrived(int vehicleId, int settlerId) = 0;
+    // One unit of a construction good delivered to a vehicle being built.
+    virtual void AddConstructionGood(int vehicleId, int good) = 0;
+    static ISettlerCargoService& Null();
+};
+
+// The goods lying on a pile, and the projectiles the hunters shoot.
+class ISettlerStockService
+{
+public:
+    virtual ~ISettlerStockService() = default;
+    virtual void AddGoods(int pileId, int amount) = 0;
+    virtual void TakeGoods(int pileId, int amount) = 0;
+    // CEffects::CreateProjectile from cell to cell after `delay` ticks.
+    virtual void CreateProjectile(int type, int fromX, int fromY, int toX, int toY, int delay) = 0;
+    static ISettlerStockService& Null();
+};
+
+// The statistics' count of settlers made.
+class ISettlerStatisticService
+{
+public:
+    virtual ~ISettlerStatisticService() = default;
+    virtual void CountSettlerMade(int player, int settlerType) = 0;
+    static ISettlerStatisticService& Null();
+};

@@ -1,0 +1,23 @@
+#pragma once
+// A virtual walk moves only a settler's drawing offset, inside and beside
+// its building, for a whole number of 9-tick steps. The countdown is a
+// signed byte: a long walk is clamped to 126 ticks (14 steps) and the
+// per-tick offsets are computed from the clamped countdown, so the walk
+// still ends at its destination.
+
+#include <cstdint>
+
+struct SVirtualWalk
+{
+    static constexpr int TICKS_PER_CELL = 9;
+    static constexpr int MAX_COUNTDOWN = 126;
+    int8_t m_cCountdown = 0;
+    float m_fStepX = 0;
+    float m_fStepY = 0;
+};
+
+// The free workers' walk: 255 drawing units a cell, the offset measured
+// from the cell's centre (127.5, 255).
+SVirtualWalk PlanFreeWorkerWalk(float drawX, float drawY, int cellX, int cellY);
+// The house workers' walk: 24 units a cell across and 12 down.
+SVirtualWalk PlanHouseWorkerWalk(float drawX, float drawY, int cellX, int cellY);

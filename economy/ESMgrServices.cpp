@@ -1,0 +1,194 @@
+// The sector manager's housing figures, the sector commands of the players
+// and the services that the piles, settlers and buildings call by sector id.
+
+#include <algorithm>
+
+#include "BaseLib/ServiceSlot.h"
+#include "economy/ESMgr.h"
+#include "economy/IEcoWorld.h"
+
+namespace
+{
+bool IsPlayer(int player)
+{
+    return player >= 1 && player < CESMgr::PLAYERS;
+}
+
+int High16(int value)
+{
+    return int(uint32_t(value) >> 16);
+}
+
+int Low16(int value)
+{
+    return int(uint32_t(value) & 0xFFFF);
+}
+}  // namespace
+
+void CESMgr::InitPlayerBaseCapacity()
+{
+    for (int player = 1; player < PLAYERS; ++player)
+    {
+        const int carriers = std::max(Service<IEcoWorld>().GetPlayerSettlerCount(player, CEcoSector::CARRIER), 0);
+        m_aiBaseCapacity[size_t(player)] = 10 * ((carriers + 9) / 10) + 10;
+    }
+}
+
+int CESMgr::GetPlayerBaseCapacity(int player) const
+{
+    return IsPlayer(player) ? m_aiBaseCapacity[size_t(player)] : 0;
+}
+
+int CESMgr::GetPlayerSettlerCapacity(int player) const
+{
+    if (!IsPlayer(player))
+        return 0;
+    return Service<IEcoWorld>().GetResidenceBeds(player) + m_aiBaseCapacity[size_t(player)];
+}
+
+int CESMgr::GetInactiveSettlerCount(int player) const
+{
+    return IsPlayer(player) ? int(m_aInactive[size_t(player)].size()) : 0;
+}
+
+void CESMgr::AddInactiveSettler(int player, int settlerId)
+{
+    if (IsPlayer(player))
+        m_aInactive[size_t(player)].push_back(uint16_t(settlerId));
+}
+
+void CESMgr::RemoveInactiveSettler(int player, int settlerId)
+{
+    if (!IsPlayer(player))
+        return;
+    std::vector<uint16_t>& list = m_aInactive[size_t(player)];
+    const auto found = std::find(list.begin(), list.end(), uint16_t(settlerId));
+    if (found == list.end())
+        return;
+    *found = list.back();
+    list.pop_back();
+}
+
+// Command 5027: sector id in the high half, settler type in the low half.
+void CESMgr::ChangeSettlerProduction(int player, int param1, int delta)
+{
+    if (CEcoSector* sector = GetPlayerSector(High16(param1), player))
+        sector->ChangeSettlerProduction(Low16(param1), delta);
+}
+
+// Command 5028: good and building type in the first parameter, sector id
+// and a signed byte delta in the second.
+void CESMgr::ChangeBuildingSupplyPriority(int player, int param1, int param2)
+{
+    if (CEcoSector* sector = GetPlayerSector(High16(param2), player))
+        sector->ChangeBuildingSupplyPriority(High16(param1), Low16(param1), int8_t(uint8_t(param2)));
+}
+
+void CESMgr::ChangeTransportPriority(int good, int delta, int sectorId)
+{
+    if (CEcoSector* sector = GetSector(sectorId))
+        sector->ChangeTransportPriority(good, delta);
+}
+
+// Command 5039: sector id in the high half, settler type in the low half.
+void CESMgr::ChangeSpecialistOrder(int player, int param1, int delta)
+{
+    if (CEcoSector* sector = GetPlayerSector(High16(param1), player))
+        sector->ChangeSpecialistOrder(Low16(param1), delta);
+}
+
+void CESMgr::AddPile(int sector, int good, int pileId)
+{
+    if (CEcoSector* found = GetSector(sector))
+        found->AddPile(good, pileId);
+}
+
+void CESMgr::RemovePile(int sector, int, int pileId)
+{
+    if (CEcoSector* found = GetSector(sector))
+        found->RemovePile(pileId);
+}
+
+int CESMgr::GetFirstPileOfGood(int sector, int good)
+{
+    const CEcoSector* found = GetSector(sector);
+    return found ? found->GetFirstPileOfGood(good) : 0;
+}
+
+bool CESMgr::AddFreeStoragePlace(int sector, int buildingId, int pileId)
+{
+    CEcoSector* found = GetSector(sector);
+    return found && found->AddFreeStoragePlace(buildingId, pileId);
+}
+
+void CESMgr::AddBuildingNeed(int sector, int buildingId, int good)
+{
+    if (CEcoSector* found = GetSector(sector))
+        found->AddBuildingNeed(buildingId, good);
+}
+
+void CESMgr::ChangeGoodAmount(int sector, int good, int delta)
+{
+    if (CEcoSector* found = GetSector(sector))
+        found->ChangeGoodAmount(good, delta);
+}
+
+void CESMgr::AddFreeSettler(int sector, int settlerType, int settlerId)
+{
+    if (CEcoSector* found = GetSector(sector))
+        found->AddFreeSettler(settlerType, settlerId);
+}
+
+void CESMgr::RemoveFreeSettler(int sector, int settlerId)
+{
+    if (CEcoSector* found = GetSector(sector))
+        found->RemoveFreeSettler(settlerId);
+}
+
+void CESMgr::ChangeSettlerAmount(int sector, int settlerType, int delta)
+{
+    if (CEcoSector* found = GetSector(sector))
+        found->ChangeSettlerAmount(settlerType, delta);
+}
+
+void CESMgr::CleanUpBuildingNeed(int sector, int buildingId)
+{
+    if (CEcoSector* found = GetSector(sector))
+        found->CleanUpBuildingNeed(buildingId);
+}
+
+void CESMgr::BringPileToStorage(int sector, int pileId)
+{
+    if (CEcoSector* found = GetSector(sector))
+        found->BringPileToStorage(pileId);
+}
+
+int CESMgr::CallFreeSettler(int sector, int settlerType, int buildingId)
+{
+    CEcoSector* found = GetSector(sector);
+    return found ? found->CallFreeSettler(buildingId, settlerType) : 0;
+}
+
+int CESMgr::RequestWorker(int sector, int settlerType, int buildingId)
+{
+    CEcoSector* found = GetSector(sector);
+    return found ? found->RequestWorker(buildingId, settlerType) : 0;
+}
+
+int CESMgr::GetSettlerAmount(int sector, int settlerType)
+{
+    const CEcoSector* found = GetSector(sector);
+    return found ? found->GetSettlerAmount(settlerType) : 0;
+}
+
+int CESMgr::GetGoodAmountInPiles(int sector, int good)
+{
+    const CEcoSector* found = GetSector(sector);
+    return found ? found->GetGoodAmountInPiles(good) : 0;
+}
+
+SUrgentSiteCounters* CESMgr::GetUrgentSiteCounters(int sector)
+{
+    CEcoSector* found = GetSector(sector);
+    return found ? &found->SiteCounters() : nullptr;
+}

@@ -1,0 +1,205 @@
+// The sector manager's periodic steps, the housing balance, the look-ups
+// over a player's sectors and the commands given at a building.
+
+#include <algorithm>
+
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/AnimatedEntity.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/SpiralTable.h"
+#include "MapObjects/WorldManager.h"
+#include "MapObjects/GridGeometry.h"
+#include "Pathing/Tiling.h"
+#include "economy/ESMgr.h"
+#include "economy/IEcoWorld.h"
+
+namespace
+{
+constexpr int BALANCE_PERIOD = 32;
+constexpr int EVENT_HOUSING = 27;
+constexpr int ROLE_PRODUCTION = 4;
+constexpr int BUILDING_TOOLSMITH = 21;
+constexpr int BUILDING_WEAPONSMITH = 22;
+
+IEntity* Entity(int id)
+{
+    return g_pMapObjectMgr && id > 0 ? g_pMapObjectMgr->GetEntity(id) : nullptr;
+}
+
+int CellSector(const IEntity& entity)
+{
+    const int cell = g_WorldManager.GetCellIndex(entity.GetX(), entity.GetY());
+    return cell >= 0 && cell < g_WorldManager.GetCellCount() ? g_Tiling.GetEcoSector(cell) : 0;
+}
+}  // namespace
+
+void CESMgr::LogicUpdate()
+{
+    if (++m_iBalanceTicks >= BALANCE_PERIOD)
+    {
+        BalanceSettlersToCapacity();
+        m_iBalanceTicks = 0;
+    }
+}
+
+void CESMgr::DistributeGoods()
+{
+    for (int id = 1; id < MAX_SECTORS; ++id)
+        if (m_apSectors[size_t(id)])
+            m_apSectors[size_t(id)]->DistributeGoods();
+}
+
+void CESMgr::ProduceSpecialists()
+{
+    for (int id = 1; id < MAX_SECTORS; ++id)
+        if (m_apSectors[size_t(id)])
+            m_apSectors[size_t(id)]->ProduceSpecialists();
+}
+
+void CESMgr::ProduceWorkers()
+{
+    for (int id = 1; id < MAX_SECTORS; ++id)
+        if (m_apSectors[size_t(id)])
+            m_apSectors[size_t(id)]->ProduceWorkers();
+}
+
+void CESMgr::OrderMinimumWorkers()
+{
+    for (int id = 1; id <= m_iHighestId; ++id)
+        if (m_apSectors[size_t(id)])
+            m_apSectors[size_t(id)]->OrderMinimumWorkers();
+}
+
+// Carriers above the housing go inactive, sector by sector in the order of
+// the player's sector list; when there is room again the last to go
+// inactive come back first. A listed id that no longer names a settler of
+// the player is dropped without counting.
+void CESMgr::BalanceSettlersToCapacity()
+{
+    IEcoWorld& world = Service<IEcoWorld>();
+    const int players = std::min(world.GetPlayerCount(), PLAYERS - 1);
+    for (int player = 1; player <= players; ++player)
+    {
+        std::vector<uint16_t>& inactive = m_aInactive[size_t(player)];
+        const int64_t h = int64_t(world.GetPlayerSettlerCount(player, CEcoSector::CARRIER)) -
+                          int64_t(inactive.size()) - GetPlayerSettlerCapacity(player);
+        for (int64_t room = -h; room > 0 && !inactive.empty();)
+        {
+            const int id = inactive.back();
+            inactive.pop_back();
+            const IEntity* settler = Entity(id);
+            if (!settler || settler->GetKind() != EntityKind::SETTLER || settler->GetPlayer() != player)
+                continue;
+            CEcoSector::PostSettlerEvent(id, EVENT_HOUSING, 0, 0, 0, 0);
+            if (CEcoSector* sector = GetSector(CellSector(*settler)))
+                sector->AddFreeSettler(CEcoSector::CARRIER, id);
+            --room;
+        }
+        for (int64_t surplus = h; surplus > 0;)
+        {
+            bool found = false;
+            for (int id : world.GetPlayerSectors(player))
+            {
+                CEcoSector* sector = GetPlayerSector(id, player);
+                const int carrier = sector ? sector->GetFirstFreeSettler(CEcoSector::CARRIER) : 0;
+                if (carrier == 0 || surplus <= 0)
+                    continue;
+                CEcoSector::PostSettlerEvent(carrier, EVENT_HOUSING, 0, 1, 0, 0);
+                sector->RemoveFreeSettler(carrier);
+                inactive.push_back(uint16_t(carrier));
+                --surplus;
+                found = true;
+            }
+            if (!found)
+                break;
+        }
+    }
+}
+
+int CESMgr::FindNearestPileOfGood(int player, int x, int y, int good) const
+{
+    if (good < 0 || good >= CEcoSector::GOODS || x < 0 || y < 0 || x >= g_WorldManager.GetWidth() ||
+        y >= g_WorldManager.GetHeight())
+        return 0;
+    const int area = g_Tiling.GetWalkSector(g_WorldManager.GetCellIndex(x, y));
+    int best = 0, bestDistance = 0;
+    for (int id = FindFirstSectorOfPlayer(player); id != 0; id = FindNextSectorOfPlayer(player, id))
+    {
+        int pile = GetSector(id)->GetFirstPileOfGood(good);
+        for (int steps = 0; pile != 0 && steps < 65536; ++steps)
+        {
+            const IEntity* entity = Entity(pile);
+            const IAnimatedEntity* animated = entity ? const_cast<IEntity*>(entity)->AsAnimatedEntity() : nullptr;
+            if (!animated)
+                break;
+            const int cell = g_WorldManager.GetCellIndex(animated->GetX(), animated->GetY());
+            const int distance = GetHexDistance(animated->GetX() - x, animated->GetY() - y);
+            if (cell >= 0 && cell < g_WorldManager.GetCellCount() && g_Tiling.GetWalkSector(cell) == area &&
+                (best == 0 || distance < bestDistance))
+            {
+                best = pile;
+                bestDistance = distance;
+            }
+            pile = animated->m_awAnimWords[1];
+        }
+    }
+    return best;
+}
+
+int CESMgr::FindSectorNearViewPoint() const
+{
+    IEcoWorld& world = Service<IEcoWorld>();
+    int x = 0, y = 0;
+    if (!world.GetViewMapPosition(x, y) || !g_WorldManager.IsInside(x, y))
+        return 0;
+    const int local = world.GetLocalPlayer();
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    for (int i = 0; i < CSpiralTable::ENTRY_COUNT; ++i)
+    {
+        const int cx = x + spiral[i].m_cDx;
+        const int cy = y + spiral[i].m_cDy;
+        if (!g_WorldManager.IsInside(cx, cy))
+            continue;
+        const int cell = g_WorldManager.GetCellIndex(cx, cy);
+        const int sector = g_Tiling.GetEcoSector(cell);
+        if (sector != 0 && g_Tiling.GetCellOwner(cell) == local)
+            return sector;
+    }
+    return 0;
+}
+
+CEcoSector* CESMgr::GetBuildingSector(int player, int buildingId, SEcoBuildingInfo* info) const
+{
+    *info = Service<IEcoWorld>().GetBuildingInfo(buildingId);
+    if (!info->m_bLive || info->m_iFlagCell < 0 || info->m_iFlagCell >= g_WorldManager.GetCellCount())
+        return nullptr;
+    return GetPlayerSector(g_Tiling.GetEcoSector(info->m_iFlagCell), player);
+}
+
+// Command 5033: building id in the high half, the good in the low half.
+void CESMgr::ChangeSmithOrder(int player, int param1, int delta)
+{
+    SEcoBuildingInfo info;
+    CEcoSector* sector = GetBuildingSector(player, int(uint32_t(param1) >> 16), &info);
+    if (!sector || info.m_iRoleKind != ROLE_PRODUCTION)
+        return;
+    const int good = int(uint32_t(param1) & 0xFFFF);
+    if (info.m_iType == BUILDING_TOOLSMITH)
+        sector->ChangeToolOrder(good, delta);
+    else if (info.m_iType == BUILDING_WEAPONSMITH)
+        sector->ChangeWeaponOrder(good, delta);
+}
+
+void CESMgr::SetWeaponShares(int player, int buildingId, uint32_t packed)
+{
+    SEcoBuildingInfo info;
+    if (CEcoSector* sector = GetBuildingSector(player, buildingId, &info))
+        sector->SetWeaponShares(packed);
+}
+
+void CESMgr::SetShareProduction(int player, int buildingId, int value)
+{
+    SEcoBuildingInfo info;
+    if (CEcoSector* sector = GetBuildingSector(player, buildingId, &info))
+        sector->SetShareProduction(value);
+}

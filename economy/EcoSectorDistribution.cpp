@@ -1,0 +1,240 @@
+// The sector's goods distribution: waiting buildings matched with piles,
+// one carrier transport per good and pass, and the storage places.
+
+#include <algorithm>
+
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/AnimatedEntity.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/Pile.h"
+#include "MapObjects/Pile/PileMgr.h"
+#include "MapObjects/GridGeometry.h"
+#include "economy/EcoSector.h"
+#include "economy/IEcoWorld.h"
+
+namespace
+{
+constexpr int MAX_CANDIDATES = 100;
+constexpr int MAX_CONSUMERS = 64;
+constexpr int ANY_BUILDING = 81;
+constexpr int BUILDING_PORT = 32;
+constexpr int BUILDING_MARKETPLACE = 33;
+constexpr int EVENT_CARRY = 10;
+constexpr int EVENT_WORK = 1;
+constexpr int EVENT_LOAD_VEHICLE = 11;
+constexpr int PICKUP_LINK = 2;
+
+IEntity* Entity(int id)
+{
+    return g_pMapObjectMgr && id > 0 ? g_pMapObjectMgr->GetEntity(id) : nullptr;
+}
+
+int DistanceBetween(int x, int y, const IEntity& other)
+{
+    return GetHexDistance(other.GetX() - x, other.GetY() - y);
+}
+}  // namespace
+
+uint32_t CEcoSector::ScoreCandidate(bool site, int freeSpaceWeight, int distance)
+{
+    if (site)
+        return 65536;
+    // A storage area's own pile lies at distance 0: it counts as 1.
+    const uint64_t d = distance < 1 ? 1 : uint64_t(distance);
+    const uint64_t weight = freeSpaceWeight < 0 ? 0 : uint64_t(freeSpaceWeight);
+    return uint32_t(std::min<uint64_t>(weight * 65536 / d, UINT32_MAX));
+}
+
+// The consumer type that got the fewest deliveries for its share and has
+// a building with work enabled in the queue; -1 for none.
+int CEcoSector::ChooseConsumerType(int good, const std::vector<int>& types, const std::vector<int>& shares) const
+{
+    IEcoWorld& world = Service<IEcoWorld>();
+    int chosen = -1;
+    int64_t lowest = INT64_MAX;
+    for (size_t i = 0; i < types.size(); ++i)
+    {
+        const int type = types[i];
+        if (shares[i] <= 0)
+            continue;
+        // Only the consumer types below 42 keep delivery counters.
+        const int64_t deliveries = type >= 0 && type < CONSUMER_TYPES ? m_awDeliveries[size_t(type)] : 0;
+        const int64_t ratio = (deliveries * 256 + 128) / shares[i];
+        if (ratio >= lowest)
+            continue;
+        const bool waiting = std::any_of(m_aNeeds[size_t(good)].begin(), m_aNeeds[size_t(good)].end(), [&](uint16_t id) {
+            const SEcoBuildingInfo b = world.GetBuildingInfo(id);
+            return b.m_bLive && b.m_iPlayer == m_byPlayer && b.m_bWorkEnabled && (type == ANY_BUILDING || b.m_iType == type);
+        });
+        if (waiting)
+        {
+            chosen = type;
+            lowest = ratio;
+        }
+    }
+    return chosen;
+}
+
+void CEcoSector::DistributeGood(int good)
+{
+    IEcoWorld& world = Service<IEcoWorld>();
+    CBuildingSupplyPriority::SConsumer pairs[MAX_CONSUMERS];
+    const int count = m_pSupplyPriority->GetConsumersOfGood(good, pairs, MAX_CONSUMERS);
+    std::vector<int> types, shares;
+    for (int i = 0; i < count; ++i)
+    {
+        types.push_back(pairs[i].m_iBuildingType);
+        shares.push_back(pairs[i].m_iShare);
+    }
+    const int chosen = count > 0 ? ChooseConsumerType(good, types, shares) : -1;
+
+    // A queued id may name a building that is gone, or whose id went to
+    // another object: only live buildings of the sector's player qualify.
+    std::vector<uint16_t> queue;
+    queue.swap(m_aNeeds[size_t(good)]);
+    std::vector<std::pair<int, SEcoBuildingInfo>> candidates;
+    for (uint16_t id : queue)
+    {
+        if (int(candidates.size()) >= MAX_CANDIDATES)
+            break;
+        const SEcoBuildingInfo b = world.GetBuildingInfo(id);
+        if (!b.m_bLive || b.m_iPlayer != m_byPlayer)
+            continue;
+        const bool trader = b.m_iType == BUILDING_MARKETPLACE || b.m_iType == BUILDING_PORT;
+        if (count == 0 || (b.m_bWorkEnabled && (trader || chosen == ANY_BUILDING || (chosen >= 0 && b.m_iType == chosen))))
+            candidates.push_back({id, b});
+    }
+
+    int best = 0, bestSource = 0;
+    uint32_t bestScore = 0;
+    for (const auto& [id, b] : candidates)
+    {
+        const int source = g_cPileMgr.FindNearestPile(m_awPiles[size_t(good)], b.m_iX, b.m_iY);
+        const IEntity* pile = Entity(source);
+        if (!pile || world.GetDeliveryPile(id, good) == source)
+            continue;
+        const CPile* place = PileMgr::GetPile(world.GetPileForGood(id, good));
+        if (!place)
+            continue;
+        const uint32_t score =
+            ScoreCandidate(b.m_bSite, place->GetFreeSpaceWeight(), DistanceBetween(b.m_iX, b.m_iY, *pile));
+        if (score > bestScore)
+        {
+            best = id;
+            bestSource = source;
+            bestScore = score;
+        }
+    }
+    if (best == 0)
+        return;
+    const int destination = world.GetDeliveryPile(best, good);
+    if (destination != 0 && OrderCarrierTransport(bestSource, destination) && chosen >= 0 && chosen < CONSUMER_TYPES)
+        ++m_awDeliveries[size_t(chosen)];
+}
+
+void CEcoSector::DistributeGoods()
+{
+    for (int position = 1; position < GOODS; ++position)
+    {
+        int good = 0;
+        for (int g = 1; g < GOODS && good == 0; ++g)
+            if (m_pTransportPriority->GetPosition(g) == position)
+                good = g;
+        if (good != 0 && !m_aNeeds[size_t(good)].empty())
+            DistributeGood(good);
+    }
+}
+
+bool CEcoSector::OrderCarrierTransport(int sourcePile, int destinationPile)
+{
+    if (sourcePile == destinationPile || sourcePile == 0 || destinationPile == 0)
+        return false;
+    const IEntity* source = Entity(sourcePile);
+    if (!source)
+        return false;
+    const int carrier = FindNearestFreeSettler(CARRIER, source->GetX(), source->GetY());
+    if (carrier == 0)
+        return false;
+    RemoveFreeSettler(carrier);
+    PostSettlerEvent(carrier, EVENT_CARRY, 0, 0, sourcePile, destinationPile);
+    if (CPile* pile = PileMgr::GetPile(sourcePile))
+        pile->RequestPickup(carrier, 1, PICKUP_LINK);
+    if (CPile* pile = PileMgr::GetPile(destinationPile))
+        pile->RequestDelivery(carrier);
+    return true;
+}
+
+int CEcoSector::AssignStoragePlace(int pileId)
+{
+    const IEntity* pile = Entity(pileId);
+    if (!pile)
+        return 0;
+    IEcoWorld& world = Service<IEcoWorld>();
+    const int good = pile->GetGoodType();
+    int bestPlace = 0, bestBuilding = 0, bestDistance = 0;
+    for (const SStorageGood& entry : m_StorageGoods)
+    {
+        if (entry.m_iGood != good)
+            continue;
+        int place = world.GetPileForGood(entry.m_iBuilding, good);
+        if (place == 0)
+            place = world.GetFreeStoragePile(entry.m_iBuilding);
+        const IEntity* target = Entity(place);
+        if (!target)
+            continue;
+        const int distance = DistanceBetween(pile->GetX(), pile->GetY(), *target);
+        if (bestPlace == 0 || distance < bestDistance)
+        {
+            bestPlace = place;
+            bestBuilding = entry.m_iBuilding;
+            bestDistance = distance;
+        }
+    }
+    if (bestPlace != 0 && RemoveFreeStoragePlace(bestBuilding, bestPlace))
+    {
+        AddStoragePile(bestBuilding, bestPlace, good);
+        world.ReserveStoragePile(bestBuilding, bestPlace, good);
+    }
+    return bestPlace;
+}
+
+void CEcoSector::BringPileToStorage(int pileId)
+{
+    const int place = AssignStoragePlace(pileId);
+    if (place != 0)
+        OrderCarrierTransport(pileId, place);
+}
+
+int CEcoSector::OrderGoodDelivery(int targetId, int good)
+{
+    const IEntity* target = Entity(targetId);
+    if (!target || good < 0 || good >= GOODS)
+        return -1;
+    CPile* pile = PileMgr::GetPile(g_cPileMgr.FindNearestPile(m_awPiles[size_t(good)], target->GetX(), target->GetY()));
+    if (!pile)
+        return -1;
+    const int carrier = FindNearestFreeSettler(CARRIER, pile->GetX(), pile->GetY());
+    if (carrier == 0)
+        return -1;
+    IEcoWorld& world = Service<IEcoWorld>();
+    RemoveFreeSettler(carrier);
+    pile->RequestPickup(carrier, 1, PICKUP_LINK);
+    world.AddPassenger(targetId, carrier);
+    CEcoSector::PostSettlerEvent(carrier, EVENT_LOAD_VEHICLE, 0, 1, pile->GetId(), targetId);
+    return carrier;
+}
+
+int CEcoSector::CallFreeSettler(int buildingId, int settlerType)
+{
+    IEcoWorld& world = Service<IEcoWorld>();
+    const SEcoBuildingInfo building = world.GetBuildingInfo(buildingId);
+    if (!building.m_bLive)
+        return 0;
+    const int settler = FindNearestFreeSettler(settlerType, building.m_iX, building.m_iY);
+    if (settler == 0)
+        return 0;
+    RemoveFreeSettler(settler);
+    world.AttachToBuilding(settler, buildingId);
+    CEcoSector::PostSettlerEvent(settler, EVENT_WORK, 0, buildingId, 0, 0);
+    return settler;
+}

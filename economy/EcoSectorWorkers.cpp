@@ -1,0 +1,249 @@
+// The sector's workers: settlers sent to buildings, carriers converted for
+// the player's orders of specialists, builders and diggers, and the
+// minimum workers of a new game.
+
+#include <algorithm>
+#include <iterator>
+
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/AnimatedEntity.h"
+#include "MapObjects/EntityTypes.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/Pile.h"
+#include "MapObjects/Pile/PileMgr.h"
+#include "Pathing/Tiling.h"
+#include "MapObjects/WorldManager.h"
+#include "economy/EcoSector.h"
+#include "economy/IEcoWorld.h"
+
+namespace
+{
+constexpr int BUILDER = 3;
+constexpr int DIGGER = 2;
+constexpr int THIEF = 48;
+constexpr int GOOD_HAMMER = 18;
+constexpr int GOOD_SHOVEL = 31;
+constexpr int MINIMUM_WORKERS = 5;
+constexpr int TEXT_NO_CARRIER = 1796;
+constexpr int EVENT_WORK = 1;
+constexpr int EVENT_BECOME = 20;
+constexpr int EVENT_FETCH_TOOL_AND_BECOME = 21;
+constexpr int EVENT_BECOME_AT = 22;
+constexpr int EVENT_FETCH_TOOL_AND_BECOME_AT = 23;
+constexpr int SCRIPT_SETTLER_CONVERTED = 18;
+constexpr int PICKUP_LINK = 2;
+constexpr int SPECIALISTS[] = {48, 49, 47, 46, 50};
+
+IAnimatedEntity* Animated(int id)
+{
+    IEntity* entity = g_pMapObjectMgr && id > 0 ? g_pMapObjectMgr->GetEntity(id) : nullptr;
+    return entity ? entity->AsAnimatedEntity() : nullptr;
+}
+
+int SectorOfEntity(const IEntity& entity)
+{
+    const int cell = g_WorldManager.GetCellIndex(entity.GetX(), entity.GetY());
+    return cell >= 0 && cell < g_WorldManager.GetCellCount() ? g_Tiling.GetEcoSector(cell) : 0;
+}
+}  // namespace
+
+// Signed: more conversions than carriers must not wrap into a large count.
+bool CEcoSector::IsReserveReached() const
+{
+    return int(m_wCarrierReserve) >= int(GetSettlerAmount(CARRIER)) - int(m_wConversions);
+}
+
+int CEcoSector::FindToolPile(int tool, int x, int y) const
+{
+    return tool >= 0 && tool < GOODS ? g_cPileMgr.FindNearestPile(m_awPiles[size_t(tool)], x, y) : 0;
+}
+
+void CEcoSector::PostMissingToolMessage(int toolGood, int settlerType, int x, int y, int player)
+{
+    IEcoWorld& world = Service<IEcoWorld>();
+    if (player != world.GetLocalPlayer())
+        return;
+    int text = 0;
+    switch (toolGood)
+    {
+    case 4: text = 1790; break;
+    case 18: text = settlerType == BUILDER ? 0 : 1791; break;
+    case 25: text = 1792; break;
+    case 27: text = 1793; break;
+    case 28: text = 1794; break;
+    case 29: text = 1795; break;
+    case 31: text = settlerType == DIGGER ? 0 : 1797; break;
+    default: break;
+    }
+    if (text != 0)
+        world.ShowWarning(text, x, y);
+}
+
+int CEcoSector::RequestWorker(int buildingId, int settlerType)
+{
+    IEcoWorld& world = Service<IEcoWorld>();
+    if (world.GetSettlerCategory(settlerType) != 0)
+        return 0;
+    const SEcoBuildingInfo building = world.GetBuildingInfo(buildingId);
+    if (!building.m_bLive)
+        return 0;
+    const bool local = building.m_iPlayer == world.GetLocalPlayer();
+    const int free = FindNearestFreeSettler(settlerType, building.m_iX, building.m_iY);
+    if (free != 0)
+    {
+        RemoveFreeSettler(free);
+        world.AttachToBuilding(free, buildingId);
+        CEcoSector::PostSettlerEvent(free, EVENT_WORK, 0, buildingId, 0, 0);
+        return free;
+    }
+    if (IsReserveReached())
+    {
+        if (settlerType != BUILDER && settlerType != DIGGER && local)
+            world.ShowWarning(TEXT_NO_CARRIER, building.m_iX, building.m_iY);
+        return 0;
+    }
+    const int tool = world.GetToolOfType(world.GetPeople(m_byPlayer), settlerType);
+    if (tool == 0)
+    {
+        const int carrier = FindNearestFreeSettler(CARRIER, building.m_iX, building.m_iY);
+        if (carrier == 0)
+        {
+            if (local)
+                world.ShowWarning(TEXT_NO_CARRIER, building.m_iX, building.m_iY);
+            return 0;
+        }
+        StartSettlerConversion(carrier, settlerType);
+        world.AttachToBuilding(carrier, buildingId);
+        CEcoSector::PostSettlerEvent(carrier, EVENT_BECOME_AT, 0, settlerType, buildingId, 0);
+        return carrier;
+    }
+    const int pile = FindToolPile(tool, building.m_iX, building.m_iY);
+    const IAnimatedEntity* pileEntity = Animated(pile);
+    if (!pileEntity)
+    {
+        PostMissingToolMessage(tool, settlerType, building.m_iX, building.m_iY, m_byPlayer);
+        return 0;
+    }
+    const int carrier = FindNearestFreeSettler(CARRIER, pileEntity->GetX(), pileEntity->GetY());
+    if (carrier == 0)
+        return 0;
+    StartSettlerConversion(carrier, settlerType);
+    PileMgr::GetPile(pile)->RequestPickup(carrier, 1, PICKUP_LINK);
+    world.AttachToBuilding(carrier, buildingId);
+    CEcoSector::PostSettlerEvent(carrier, EVENT_FETCH_TOOL_AND_BECOME_AT, 0, settlerType, pile, buildingId);
+    return carrier;
+}
+
+// The next id is taken before the type change unlinks the settler from
+// the list being walked.
+void CEcoSector::TurnBackSpecialists(int settlerType, int8_t& order)
+{
+    IEcoWorld& world = Service<IEcoWorld>();
+    int id = world.GetFirstPlayerSettler(m_byPlayer, settlerType);
+    for (int steps = 0; id != 0 && order < 0 && steps < 65536; ++steps)
+    {
+        IAnimatedEntity* settler = Animated(id);
+        if (!settler || settler->GetType() != settlerType || settler->GetPlayer() != m_byPlayer)
+            break;
+        const int next = settler->m_awAnimWords[1];
+        if (!settler->HasStateFlags(EntityFlag::OFF_MAP) && SectorOfEntity(*settler) == m_wId)
+        {
+            world.ChangeSettlerType(id, CARRIER);
+            ++order;
+        }
+        id = next;
+    }
+    order = 0;
+}
+
+bool CEcoSector::ConvertCarrierFor(int settlerType, int event, bool select, bool selectionWasEmpty)
+{
+    IEcoWorld& world = Service<IEcoWorld>();
+    const int carrier = GetFirstFreeSettler(CARRIER);
+    const IAnimatedEntity* entity = Animated(carrier);
+    if (!entity)
+        return false;
+    const int tool = world.GetToolOfType(world.GetPeople(m_byPlayer), settlerType);
+    int pile = 0;
+    if (tool != 0)
+    {
+        pile = FindToolPile(tool, entity->GetX(), entity->GetY());
+        if (pile == 0)
+            return false;
+        PileMgr::GetPile(pile)->RequestPickup(carrier, 1, PICKUP_LINK);
+    }
+    if (select && (selectionWasEmpty || world.IsSelectionConvertingInto(settlerType)))
+        world.AddToSelection(carrier);
+    StartSettlerConversion(carrier, settlerType);
+    if (event == EVENT_BECOME)
+        CEcoSector::PostSettlerEvent(carrier, EVENT_BECOME, 0, settlerType, 0, 0);
+    else
+        CEcoSector::PostSettlerEvent(carrier, EVENT_FETCH_TOOL_AND_BECOME, 0, settlerType, pile, 0);
+    world.RaiseScriptEvent(SCRIPT_SETTLER_CONVERTED, settlerType);
+    return true;
+}
+
+void CEcoSector::ProduceSpecialists()
+{
+    IEcoWorld& world = Service<IEcoWorld>();
+    const bool local = m_byPlayer == world.GetLocalPlayer();
+    for (size_t slot = 0; slot < std::size(SPECIALISTS); ++slot)
+    {
+        const int type = SPECIALISTS[slot];
+        int8_t& order = m_acSpecialistOrders[slot];
+        if (order < 0)
+            TurnBackSpecialists(type, order);
+        const bool selectionWasEmpty = local && world.IsSelectionEmpty();
+        for (int n = order; n > 0; --n)
+        {
+            if (IsReserveReached())
+                return;
+            if (!ConvertCarrierFor(type, type == THIEF ? EVENT_BECOME : EVENT_FETCH_TOOL_AND_BECOME, local,
+                                   selectionWasEmpty))
+                break;
+            ChangeSpecialistOrder(type, -1);
+        }
+    }
+}
+
+void CEcoSector::ProduceWorkers()
+{
+    IEcoWorld& world = Service<IEcoWorld>();
+    for (const int type : {BUILDER, DIGGER})
+    {
+        const int order = GetWorkerOrder(type);
+        if (order < 0)
+        {
+            const int worker = GetFirstFreeSettler(type);
+            if (worker != 0)
+            {
+                RemoveFreeSettler(worker);
+                world.ChangeSettlerType(worker, CARRIER);
+                ChangeWorkerOrder(type, +1);
+            }
+            continue;
+        }
+        if (order == 0)
+            continue;
+        if (IsReserveReached())
+            return;
+        if (ConvertCarrierFor(type, EVENT_FETCH_TOOL_AND_BECOME, false, false))
+            ChangeWorkerOrder(type, -1);
+    }
+}
+
+void CEcoSector::OrderMinimumWorkers()
+{
+    if (GetSettlerAmount(CARRIER) <= int(m_wCarrierReserve) + int(m_wConversions))
+        return;
+    const auto wanted = [this](int type, int tool) {
+        const int missing = MINIMUM_WORKERS - GetSettlerAmount(type);
+        return std::min(std::max(missing, 0), GetGoodAmount(tool, 0));
+    };
+    const int builders = wanted(BUILDER, GOOD_HAMMER);
+    const int diggers = wanted(DIGGER, GOOD_SHOVEL);
+    if (builders > 0)
+        ChangeWorkerOrder(BUILDER, builders);
+    if (diggers > 0)
+        ChangeWorkerOrder(DIGGER, diggers);
+}

@@ -1,0 +1,231 @@
+#include "economy/EcoWorld.h"
+
+#include "MapObjects/Building/Building.h"
+#include "MapObjects/Building/BuildingInfo.h"
+#include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Building/BuildingRole.h"
+#include "MapObjects/Building/BuildingTypes.h"
+#include "MapObjects/Pile/Pile.h"
+#include "MapObjects/PlayerTables.h"
+#include "MapObjects/Settler/Settler.h"
+#include "MapObjects/Settler/SettlerMgr.h"
+#include "MapObjects/Settler/SettlerRole.h"
+#include "MapObjects/Settler/SettlerTypeInfo.h"
+#include "MapObjects/Settler/SettlerWorld.h"
+#include "economy/ESMgr.h"
+
+CEcoWorld g_EcoWorld;
+
+namespace
+{
+constexpr int PEOPLES = 4;
+constexpr int RESIDENCE_SMALL = 40;
+constexpr int RESIDENCE_BIG = 42;
+constexpr int READY = 1;  // the building manager's count of finished buildings
+
+bool IsPlayer(int player)
+{
+    return player >= 1 && player <= MAX_PLAYERS;
+}
+}  // namespace
+
+int CEcoWorld::GetPeople(int player)
+{
+    return IsPlayer(player) ? g_aPlayerRecords[player].m_iRace : -1;
+}
+
+// The goods of the building type's production piles (pile kind 0), in
+// the order of the building data.
+int CEcoWorld::GetProductionGoods(int people, int buildingType, uint8_t* goods, int capacity)
+{
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    if (!table.IsLoaded() || people < 0 || people >= PEOPLES || buildingType < 0 || buildingType > BuildingType::LAST)
+        return 0;
+    const SBuildingInfo& info = table.GetInfo(people, buildingType);
+    int count = 0;
+    for (int i = 0; i < info.m_byPileNumber && i < int(info.m_aPile.size()) && count < capacity; ++i)
+        if (info.m_aPile[size_t(i)].m_byType == PileKind::PRODUCTION && info.m_aPile[size_t(i)].m_byGood != 0)
+            goods[count++] = info.m_aPile[size_t(i)].m_byGood;
+    return count;
+}
+
+int CEcoWorld::GetPlayerSettlerCount(int player, int settlerType)
+{
+    return g_pSettlerMgr && IsPlayer(player) ? g_pSettlerMgr->GetSettlerCount(player, settlerType) : 0;
+}
+
+void CEcoWorld::SetConversionType(int settlerId, int settlerType)
+{
+    CSettler* settler = SettlerWorld::LookUpSettler(settlerId);
+    if (settler && settler->GetRole())
+        settler->GetRole()->SetConversionType(settlerType);
+}
+
+int CEcoWorld::GetConversionType(int settlerId)
+{
+    const CSettler* settler = SettlerWorld::LookUpSettler(settlerId);
+    return settler && settler->GetRole() ? settler->GetRole()->GetConversionType() : 0;
+}
+
+bool CEcoWorld::HasFleeRole(int settlerId)
+{
+    const CSettler* settler = SettlerWorld::LookUpSettler(settlerId);
+    return settler && settler->GetRole() && settler->GetRole()->GetRoleType() == RoleKind::FLEE;
+}
+
+// The player's sector list lives with the player's game data, which is not
+// built: the manager's table in id order stands in for it.
+void CEcoWorld::AddPlayerSector(int, int) {}
+
+void CEcoWorld::RemovePlayerSector(int, int) {}
+
+std::vector<int> CEcoWorld::GetPlayerSectors(int player)
+{
+    std::vector<int> sectors;
+    for (int id = g_ESMgr.FindFirstSectorOfPlayer(player); id != 0; id = g_ESMgr.FindNextSectorOfPlayer(player, id))
+        sectors.push_back(id);
+    return sectors;
+}
+
+// Each finished residence holds the beds that the building data gives its
+// type for the player's people.
+int CEcoWorld::GetResidenceBeds(int player)
+{
+    const int people = GetPeople(player);
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    if (people < 0 || people >= PEOPLES || !table.IsLoaded())
+        return 0;
+    int beds = 0;
+    for (int type = RESIDENCE_SMALL; type <= RESIDENCE_BIG; ++type)
+        beds += GetBuildingMgr().GetBuildingAmount(player, type, READY) * table.GetInfo(people, type).m_iDummyValue;
+    return beds;
+}
+
+std::vector<SEcoSiteInfo> CEcoWorld::GetConstructionSites(int)
+{
+    m_Buildings();
+    return {};
+}
+
+SEcoBuildingInfo CEcoWorld::GetBuildingInfo(int buildingId)
+{
+    const CBuilding* building = GetBuilding(buildingId);
+    if (!building || building->IsKilled())
+        return {};
+    SEcoBuildingInfo info;
+    info.m_bLive = true;
+    info.m_iPlayer = building->GetPlayer();
+    info.m_iType = building->GetType();
+    info.m_iX = building->GetX();
+    info.m_iY = building->GetY();
+    info.m_bWorkEnabled = building->HasStateFlags(BuildingFlag::WORK);
+    info.m_bSite = building->HasStateFlags(BuildingFlag::SITE_LAID_OUT);
+    info.m_iRoleKind = building->GetRole() ? building->GetRole()->GetRoleKind() : -1;
+    info.m_iFlagCell = building->GetFlagCellIndex();
+    return info;
+}
+
+int CEcoWorld::GetPileForGood(int buildingId, int good)
+{
+    const CBuilding* building = GetBuilding(buildingId);
+    return building && building->GetRole() ? building->GetRole()->GetPileForGood(good) : 0;
+}
+
+int CEcoWorld::GetDeliveryPile(int buildingId, int good)
+{
+    const CBuilding* building = GetBuilding(buildingId);
+    return building && building->GetRole() ? building->GetRole()->GetDeliveryPile(good) : 0;
+}
+
+int CEcoWorld::GetFreeStoragePile(int)
+{
+    m_Buildings();
+    return 0;
+}
+
+void CEcoWorld::ReserveStoragePile(int, int, int)
+{
+    m_Buildings();
+}
+
+void CEcoWorld::AttachToBuilding(int settlerId, int buildingId)
+{
+    if (CSettler* settler = SettlerWorld::LookUpSettler(settlerId))
+        settler->AttachToBuilding(buildingId);
+}
+
+int CEcoWorld::GetSettlerCategory(int settlerType)
+{
+    return ::GetSettlerCategory(settlerType);
+}
+
+int CEcoWorld::GetToolOfType(int people, int settlerType)
+{
+    if (people < 0 || people >= PEOPLES || settlerType < 0 || settlerType > SettlerType::LAST)
+        return 0;
+    return GetSettlerTypeInfo(people, settlerType).m_byTool;
+}
+
+int CEcoWorld::GetFirstPlayerSettler(int player, int settlerType)
+{
+    return g_pSettlerMgr && IsPlayer(player) ? g_pSettlerMgr->GetFirstFreeSettler(player, settlerType) : 0;
+}
+
+void CEcoWorld::ChangeSettlerType(int settlerId, int settlerType)
+{
+    if (CSettler* settler = SettlerWorld::LookUpSettler(settlerId))
+        settler->ChangeType(settlerType, true, false);
+}
+
+int CEcoWorld::GetPlayerCount()
+{
+    return MAX_PLAYERS;
+}
+
+int CEcoWorld::GetLocalPlayer()
+{
+    return LocalPlayer;
+}
+
+void CEcoWorld::ShowWarning(int, int, int)
+{
+    m_Session();
+}
+
+bool CEcoWorld::IsSelectionEmpty()
+{
+    m_Session();
+    return true;
+}
+
+bool CEcoWorld::IsSelectionConvertingInto(int)
+{
+    m_Session();
+    return false;
+}
+
+void CEcoWorld::AddToSelection(int)
+{
+    m_Session();
+}
+
+void CEcoWorld::RaiseScriptEvent(int, int)
+{
+    m_Session();
+}
+
+bool CEcoWorld::GetViewMapPosition(int&, int&)
+{
+    m_Session();
+    return false;
+}
+
+void CEcoWorld::AddPassenger(int, int)
+{
+    m_Session();
+}
+
+void CEcoWorld::OnAIEvent(int, int, int, int)
+{
+    m_Session();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The economy's view of the world as the game runs it: players, settlers
+// and buildings answer through their own managers, data and roles. The
+// storage areas, the construction sites' urgent flags, the game session's
+// warnings, selection, scripts and view, and the computer players are not
+// connected yet: they answer "nothing there" and say so once in the trace.
+
+#include "BaseLib/TraceOnce.h"
+#include "economy/IEcoWorld.h"
+
+class CEcoWorld final : public IEcoWorld
+{
+public:
+    int GetPeople(int player) override;
+    int GetProductionGoods(int people, int buildingType, uint8_t* goods, int capacity) override;
+    int GetPlayerSettlerCount(int player, int settlerType) override;
+    void SetConversionType(int settlerId, int settlerType) override;
+    int GetConversionType(int settlerId) override;
+    bool HasFleeRole(int settlerId) override;
+    void AddPlayerSector(int player, int sector) override;
+    void RemovePlayerSector(int player, int sector) override;
+    int GetResidenceBeds(int player) override;
+    std::vector<SEcoSiteInfo> GetConstructionSites(int player) override;
+    SEcoBuildingInfo GetBuildingInfo(int buildingId) override;
+    int GetPileForGood(int buildingId, int good) override;
+    int GetDeliveryPile(int buildingId, int good) override;
+    int GetFreeStoragePile(int buildingId) override;
+    void ReserveStoragePile(int buildingId, int pileId, int good) override;
+    void AttachToBuilding(int settlerId, int buildingId) override;
+    int GetSettlerCategory(int settlerType) override;
+    int GetToolOfType(int people, int settlerType) override;
+    int GetFirstPlayerSettler(int player, int settlerType) override;
+    void ChangeSettlerType(int settlerId, int settlerType) override;
+    int GetPlayerCount() override;
+    int GetLocalPlayer() override;
+    void ShowWarning(int text, int x, int y) override;
+    bool IsSelectionEmpty() override;
+    bool IsSelectionConvertingInto(int settlerType) override;
+    void AddToSelection(int entityId) override;
+    void RaiseScriptEvent(int event, int value) override;
+    std::vector<int> GetPlayerSectors(int player) override;
+    bool GetViewMapPosition(int& x, int& y) override;
+    void AddPassenger(int vehicleId, int carrierId) override;
+    void OnAIEvent(int code, int a, int b, int c) override;
+
+private:
+    CTraceOnce m_Buildings{"no buildings for the economy installed: nothing there"};
+    CTraceOnce m_Session{"no game session for the economy installed: nothing there"};
+};
+
+extern CEcoWorld g_EcoWorld;

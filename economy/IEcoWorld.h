@@ -1,0 +1,98 @@
+#pragma once
+// What the economy reads and changes of the objects of the world around it
+// that are not built yet or live above it (players, building data and
+// roles, settler roles and types, the session, the computer players):
+// the owners of those objects install the implementation when the world is
+// built; the named null answers "nothing there" and says so once.
+
+#include <cstdint>
+#include <vector>
+
+// A construction site of a player as the urgent-site recount reads it.
+struct SEcoSiteInfo
+{
+    int m_iFlagCell = -1;
+    bool m_bUrgent = false;
+    bool m_bUrgentDiggers = false;
+    int m_iWantedDiggers = 0;
+    bool m_bUrgentBuilders = false;
+    int m_iBuilders = 0;
+    bool m_bUrgentBoards = false;
+    bool m_bUrgentStone = false;
+};
+
+// A building as the distribution reads it.
+struct SEcoBuildingInfo
+{
+    bool m_bLive = false;
+    int m_iPlayer = 0;
+    int m_iType = 0;
+    int m_iX = 0;
+    int m_iY = 0;
+    bool m_bWorkEnabled = false;  // state flag 0x1000
+    bool m_bSite = false;         // a construction site, state flag 0x1000000
+    int m_iRoleKind = 0;          // 4: a complete production building
+    int m_iFlagCell = -1;         // the cell of the building's flag
+};
+
+class IEcoWorld
+{
+public:
+    virtual ~IEcoWorld() = default;
+
+    // The player's people (0 Roman, 1 Viking, 2 Maya, 3 Dark Tribe); -1
+    // for no such player.
+    virtual int GetPeople(int player) = 0;
+    // The goods of the production piles of the building type for the
+    // people, in the building data's order; at most capacity written.
+    virtual int GetProductionGoods(int people, int buildingType, uint8_t* goods, int capacity) = 0;
+    // The player's settlers of the type in all sectors.
+    virtual int GetPlayerSettlerCount(int player, int settlerType) = 0;
+    // The settler role's conversion type: 0 none.
+    virtual void SetConversionType(int settlerId, int settlerType) = 0;
+    virtual int GetConversionType(int settlerId) = 0;
+    virtual bool HasFleeRole(int settlerId) = 0;
+    // The player's list of sectors.
+    virtual void AddPlayerSector(int player, int sector) = 0;
+    virtual void RemovePlayerSector(int player, int sector) = 0;
+    // The beds of the player's finished residences.
+    virtual int GetResidenceBeds(int player) = 0;
+    // The player's construction sites, building types 1..79 in order.
+    virtual std::vector<SEcoSiteInfo> GetConstructionSites(int player) = 0;
+    // Buildings and their roles.
+    virtual SEcoBuildingInfo GetBuildingInfo(int buildingId) = 0;
+    // IBuildingRole::GetPileForGood and GetDeliveryPile; 0 for none.
+    virtual int GetPileForGood(int buildingId, int good) = 0;
+    virtual int GetDeliveryPile(int buildingId, int good) = 0;
+    // The storage role's first free pile place and its reservation.
+    virtual int GetFreeStoragePile(int buildingId) = 0;
+    virtual void ReserveStoragePile(int buildingId, int pileId, int good) = 0;
+    // Settlers: the building link (CSettler::AttachToBuilding).
+    virtual void AttachToBuilding(int settlerId, int buildingId) = 0;
+    // Settlers: the category of a type (0 for the economy's workers), the
+    // tool a type needs for the people (0 none), the head of the settler
+    // manager's list of the player's settlers of a type (linked through
+    // the same link words), a change of type (CSettler::ChangeType).
+    virtual int GetSettlerCategory(int settlerType) = 0;
+    virtual int GetToolOfType(int people, int settlerType) = 0;
+    virtual int GetFirstPlayerSettler(int player, int settlerType) = 0;
+    virtual void ChangeSettlerType(int settlerId, int settlerType) = 0;
+    // The game session: players, the local player's warnings and unit
+    // selection, the scripts' events, the player's sector list in order.
+    virtual int GetPlayerCount() = 0;
+    virtual int GetLocalPlayer() = 0;
+    virtual void ShowWarning(int text, int x, int y) = 0;
+    virtual bool IsSelectionEmpty() = 0;
+    virtual bool IsSelectionConvertingInto(int settlerType) = 0;
+    virtual void AddToSelection(int entityId) = 0;
+    virtual void RaiseScriptEvent(int event, int value) = 0;
+    virtual std::vector<int> GetPlayerSectors(int player) = 0;
+    // The map cell at the game view as x and y; false when there is none.
+    virtual bool GetViewMapPosition(int& x, int& y) = 0;
+    // CVehicle::AddPassenger: the vehicle lists the carrier loading it.
+    virtual void AddPassenger(int vehicleId, int carrierId) = 0;
+    // IAIMain::OnEvent for the sector notifications.
+    virtual void OnAIEvent(int code, int a, int b, int c) = 0;
+
+    static IEcoWorld& Null();
+};

@@ -1,0 +1,385 @@
+// The sector manager on the tiling's reports and in chunk 180, on a small
+// fixture and on a bundled map built by the tiling.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "BaseLib/KZInvalidMapException.h"
+#include "EcoTestWorld.h"
+#include "MapObjects/WorldManager.h"
+#include "Pathing/Tiling.h"
+#include "economy/ESMgr.h"
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/SymbolTables.h"
+#include "MapObjects/Building/BuildingInfo.h"
+#include "MapObjects/Building/BuildingSymbols.h"
+#include "MapObjects/PlayerTables.h"
+#include "economy/EcoWorld.h"
+#include "logic/GameWorld.h"
+#include "logic/PersistentClassList.h"
+#include "tools/mapmaker/MapSource.h"
+
+namespace
+{
+class SectorManagerTest : public ::testing::Test
+{
+protected:
+    CEcoTestGame m_Game;
+    std::unique_ptr<CESMgr> m_pMgr = std::make_unique<CESMgr>();
+};
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+}  // namespace
+
+TEST_F(SectorManagerTest, MergeCombinesOrdersListsAndCounters)
+{
+    const int a = m_pMgr->CreateSectorFor(1);
+    const int b = m_pMgr->CreateSectorFor(1);
+    CEcoSector& sa = *m_pMgr->GetSector(a);
+    CEcoSector& sb = *m_pMgr->GetSector(b);
+    sa.ChangeSoldierOrder(29, 3);
+    sb.ChangeSoldierOrder(29, 7);
+    sa.ChangeSoldierOrder(32, 5);
+    sb.ChangeSoldierOrder(32, 5);
+    sb.ChangeWeaponOrder(8, 40);
+    sb.SiteCounters().m_iUrgentSites = 2;
+    sa.SiteCounters().m_iUrgentSites = 1;
+    sb.SiteCounters().m_iBuildersReserved = 3;
+    CEcoTestEntity* carrier = m_Game.Settler(1, 4, 4);
+    CEcoTestEntity* builder = m_Game.Settler(3, 5, 4);
+    CPile* pile = m_Game.Pile(22, 6, 4);
+    sb.AddSettler(1, carrier->GetId());
+    sb.AddSettler(3, builder->GetId());
+    sb.AddPile(22, pile->GetId());
+    sa.ChangeSettlerAmount(1, 4);
+
+    m_pMgr->SetMergePending(a, b);
+    EXPECT_TRUE(m_pMgr->IsMergePending());
+    m_pMgr->MergeSectors(a, b);
+    m_pMgr->DeleteSectorById(b);
+    EXPECT_FALSE(m_pMgr->IsMergePending());
+    EXPECT_EQ(sa.GetSoldierOrder(0), 7);
+    EXPECT_EQ(sa.GetSoldierOrder(3), 5);
+    EXPECT_EQ(sa.GetWeaponOrders()[1], 40);
+    EXPECT_EQ(sa.SiteCounters().m_iUrgentSites, 3);
+    EXPECT_EQ(sa.SiteCounters().m_iBuildersReserved, 3);
+    EXPECT_EQ(sa.GetFirstFreeSettler(1), carrier->GetId());
+    EXPECT_EQ(sa.GetFirstFreeSettler(3), builder->GetId());
+    EXPECT_EQ(sa.GetFirstPileOfGood(22), pile->GetId());
+    EXPECT_EQ(sa.GetSettlerAmount(1), 5);
+    EXPECT_EQ(sa.GetSettlerAmount(3), 1);
+    EXPECT_TRUE(carrier->HasStateFlags(0x40));
+    EXPECT_EQ(m_Game.m_World.m_Events.back(), std::make_tuple(14, 1, b, 268435457));
+    EXPECT_EQ(m_Game.m_World.m_Events[m_Game.m_World.m_Events.size() - 2], std::make_tuple(15, 1, a, b));
+}
+
+TEST_F(SectorManagerTest, SplitCopiesSoldierAndSmithOrdersOnly)
+{
+    const int a = m_pMgr->CreateSectorFor(2);
+    CEcoSector& sa = *m_pMgr->GetSector(a);
+    sa.ChangeSoldierOrder(44, 9);
+    sa.ChangeWeaponOrder(34, 100);
+    sa.ChangeToolOrder(25, 12);
+    sa.ChangeSettlerProduction(2, 4);
+    sa.SetShareProduction(1);
+    const int b = m_pMgr->CreateSectorFor(2);
+    m_pMgr->SplitSector(a, b);
+    const CEcoSector& sb = *m_pMgr->GetSector(b);
+    EXPECT_EQ(sb.GetSoldierOrder(9), 9);
+    EXPECT_EQ(sb.GetWeaponOrders()[0], 100) << "an endless order stays endless";
+    EXPECT_EQ(sb.GetToolOrders()[2], 12);
+    EXPECT_EQ(sb.GetWorkerOrder(2), 0);
+    EXPECT_EQ(sb.GetShareProduction(), 0);
+    EXPECT_EQ(m_Game.m_World.m_Events.back(), std::make_tuple(16, 2, a + 65536 * b, sb.GetSerial()));
+    EXPECT_EQ(m_pMgr->GetSplits().m_iSecond, b);
+}
+
+TEST_F(SectorManagerTest, CellsBetweenPlayersMoveOnlyTheCounts)
+{
+    const int a = m_pMgr->CreateSectorFor(1);
+    const int b = m_pMgr->CreateSectorFor(2);
+    const int c = m_pMgr->CreateSectorFor(1);
+    m_pMgr->OnCellSectorChanged(10, 0, a);
+    m_pMgr->OnCellSectorChanged(11, 0, a);
+    m_pMgr->OnCellSectorChanged(10, a, b);
+    m_pMgr->OnCellSectorChanged(11, a, c);
+    m_pMgr->OnCellSectorChanged(11, c, 0);
+    EXPECT_EQ(m_pMgr->GetCellCount(a), 0);
+    EXPECT_EQ(m_pMgr->GetCellCount(b), 1);
+    EXPECT_EQ(m_pMgr->GetCellCount(c), 0);
+    m_pMgr->OnCellSectorChanged(12, c, 0);
+    EXPECT_EQ(m_pMgr->GetCellCount(c), 0) << "never below 0";
+    EXPECT_EQ(m_Game.m_World.m_Events.back(), std::make_tuple(12, 12, c, 0));
+    EXPECT_EQ(m_pMgr->FindFirstSectorOfPlayer(1), a);
+    EXPECT_EQ(m_pMgr->FindNextSectorOfPlayer(1, a), c);
+    EXPECT_EQ(m_pMgr->FindNextSectorOfPlayer(1, c), 0);
+    EXPECT_EQ(m_pMgr->FindFirstSectorOfPlayer(3), 0);
+}
+
+TEST_F(SectorManagerTest, CommandsReachOnlyTheIssuersSector)
+{
+    const int a = m_pMgr->CreateSectorFor(1);
+    CEcoSector& sa = *m_pMgr->GetSector(a);
+    sa.ChangeSettlerAmount(1, 50);
+    m_pMgr->ChangeSettlerProduction(2, a << 16 | 1, 10);
+    EXPECT_EQ(sa.GetCarrierReserve(), 5) << "a foreign player's command";
+    m_pMgr->ChangeSettlerProduction(1, a << 16 | 1, 10);
+    EXPECT_EQ(sa.GetCarrierReserve(), 15);
+    m_pMgr->ChangeSettlerProduction(1, (a + 1) << 16 | 1, 10);
+    EXPECT_EQ(sa.GetCarrierReserve(), 15) << "no such sector";
+    CBuildingSupplyPriority::SConsumer before[8], pairs[8];
+    ASSERT_EQ(sa.GetSupplyPriority().GetConsumersOfGood(10, before, 8), 4);
+    m_pMgr->ChangeBuildingSupplyPriority(1, 10 << 16 | 22, a << 16 | 0xF6);  // delta -10 as a byte
+    m_pMgr->ChangeBuildingSupplyPriority(1, 10 << 16 | 21, a << 16 | 30);
+    m_pMgr->ChangeBuildingSupplyPriority(2, 10 << 16 | 21, a << 16 | 30);
+    ASSERT_EQ(sa.GetSupplyPriority().GetConsumersOfGood(10, pairs, 8), 4);
+    EXPECT_EQ(pairs[2].m_iShare, std::min(before[2].m_iShare + 30, 100));
+    EXPECT_EQ(pairs[3].m_iShare, std::max(before[3].m_iShare - 10, 0));
+    m_pMgr->ChangeTransportPriority(32, -1, a);
+    EXPECT_EQ(sa.GetTransportPriority().GetPosition(32), 1);
+    m_pMgr->ChangeSpecialistOrder(1, a << 16 | 48, 3);
+    EXPECT_EQ(sa.GetSpecialistOrder(48), 3);
+}
+
+TEST_F(SectorManagerTest, HousingBalanceSendsSurplusCarriersInactive)
+{
+    m_Game.m_World.m_PlayerSettlers[{1, 1}] = 5;
+    m_Game.m_World.m_iPlayers = 1;
+    m_pMgr->InitPlayerBaseCapacity();  // 20
+    const int a = m_pMgr->CreateSectorFor(1);
+    const int b = m_pMgr->CreateSectorFor(1);
+    int ids[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        ids[i] = m_Game.Settler(1, 5, 5)->GetId();
+        m_pMgr->GetSector(i < 2 ? a : b)->AddSettler(1, ids[i]);
+    }
+    m_pMgr->AddInactiveSettler(1, 999);  // no settler
+    m_Game.m_World.m_PlayerSettlers[{1, 1}] = 24;
+    for (int tick = 0; tick < 31; ++tick)
+        m_pMgr->LogicUpdate();
+    EXPECT_EQ(m_pMgr->GetInactiveSettlerCount(1), 1);
+    m_pMgr->LogicUpdate();
+    EXPECT_EQ(m_pMgr->GetBalanceTicks(), 0);
+    // 24 carriers, 1 listed inactive, capacity 20: three go, a first.
+    EXPECT_EQ(m_pMgr->GetInactiveSettlers(1), (std::vector<uint16_t>{999, uint16_t(ids[1]), uint16_t(ids[3]),
+                                                                      uint16_t(ids[0])}));
+    m_Game.m_World.m_Beds[1] = 10;
+    m_pMgr->BalanceSettlersToCapacity();
+    EXPECT_EQ(m_pMgr->GetInactiveSettlerCount(1), 0) << "room for all; the stale id is dropped";
+    m_pMgr->RemoveInactiveSettler(1, ids[0]);
+    m_pMgr->RemoveInactiveSettler(0, ids[0]);
+}
+
+TEST_F(SectorManagerTest, ChunkRefusesDamageBeforeChangingAnything)
+{
+    m_pMgr->CreateSectorFor(1);
+    m_pMgr->InitPlayerBaseCapacity();
+    m_pMgr->AddInactiveSettler(2, 77);
+    const std::string text = m_pMgr->StoreText();
+    ASSERT_EQ(text.substr(0, 3), " 3 ");
+    EXPECT_THROW(m_pMgr->LoadText(" 2 " + text.substr(3)), CKZInvalidMapException);
+    EXPECT_THROW(m_pMgr->LoadText(" 4 " + text.substr(3)), CKZInvalidMapException);
+    EXPECT_THROW(m_pMgr->LoadText(text.substr(0, text.find(" -823895864 "))), CKZInvalidMapException);
+    const int piles = g_cPileMgr.GetPileCount();
+    EXPECT_THROW(m_pMgr->LoadText(Replace(text, " 66 ", " 3 ")), CKZInvalidMapException) << "a pile's class id";
+    EXPECT_EQ(g_cPileMgr.GetPileCount(), piles);
+    EXPECT_EQ(m_pMgr->GetSectorCount(), 1) << "a refused chunk changes nothing";
+
+    // Without a map the reference cells name no sector: the sector is
+    // discarded, the rest loads.
+    m_pMgr->LoadText(text);
+    EXPECT_EQ(m_pMgr->GetSectorCount(), 0);
+    EXPECT_EQ(m_pMgr->GetNextSerial(), 268435457);
+    EXPECT_EQ(m_pMgr->GetInactiveSettlers(2), (std::vector<uint16_t>{77}));
+    EXPECT_EQ(m_pMgr->GetPlayerBaseCapacity(1), 10);
+
+    const std::string lists = " 9  0  0  1  77 ";
+    const std::string capacities = " 4  9  0 ";
+    const std::string twelve = Replace(Replace(text, capacities, " 4  12  0 "), lists, " 5  6  7 " + lists);
+    m_pMgr->LoadText(twelve);
+    EXPECT_EQ(m_pMgr->GetPlayerBaseCapacity(8), 10);
+    EXPECT_EQ(m_pMgr->GetInactiveSettlers(2), (std::vector<uint16_t>{77}));
+    m_pMgr->LoadText(Replace(text, lists, " 9  0  0  3  77  0  65535  78 "));
+    EXPECT_EQ(m_pMgr->GetInactiveSettlers(2), (std::vector<uint16_t>{77})) << "a broken list keeps what was read";
+    const std::string head = " 3  0  1  1  1  268435457 ";
+    m_pMgr->LoadText(Replace(text, head, " 3  0  99999  1  99999  268435457 "));
+    EXPECT_EQ(m_pMgr->GetSearchStart(), 1);
+    EXPECT_EQ(m_pMgr->GetHighestIdEver(), 16383);
+}
+
+// A bundled map: the tiling makes one sector per player; chunk 180 gives
+// every sector back its id through the tile of its reference cell.
+class SectorChunkMapTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
+        TServiceSlot<IEcoWorld>::Install(&m_World);
+        const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/TestSmall.txt"));
+        const auto land = map.GetLandscapeChunk();
+        const auto objects = map.GetObjectChunk();
+        CGameWorld::BuildNewWorld(
+            SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()));
+    }
+    void TearDown() override { CGameWorld::Destroy(); }
+    CEcoTestWorld m_World;
+    TScopedService<IEcoWorld> m_Slot{&m_World};
+};
+
+TEST_F(SectorChunkMapTest, StoreLoadGivesTheSameSectorsUnderTheirIds)
+{
+    ASSERT_EQ(g_ESMgr.GetSectorCount(), 2);
+    const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
+    ASSERT_NE(second, 0);
+    g_ESMgr.GetSector(second)->ChangeSoldierOrder(30, 44);
+    const int cells = g_ESMgr.GetCellCount(second);
+    const std::string text = g_ESMgr.StoreText();
+    EXPECT_EQ(g_ESMgr.GetSector(second)->GetReferenceCell(), -1);
+
+    g_ESMgr.Clear();
+    g_ESMgr.LoadText(text);
+    ASSERT_EQ(g_ESMgr.GetSectorCount(), 2);
+    EXPECT_EQ(g_ESMgr.GetOwner(second), 2);
+    EXPECT_EQ(g_ESMgr.GetCellCount(second), cells);
+    EXPECT_EQ(g_ESMgr.GetSector(second)->GetSoldierOrder(1), 44);
+    EXPECT_EQ(g_ESMgr.StoreText(), text);
+
+    // The same sector twice is a damaged chunk.
+    const size_t first = text.find(" 66 ");
+    const size_t end = text.find(" 1073196093 ", first) + 12;
+    const std::string doubled = Replace(text.substr(0, end) + text.substr(first, end - first) + text.substr(end),
+                                        " 268435458  2 ", " 268435458  3 ");
+    EXPECT_THROW(g_ESMgr.LoadText(doubled), CKZInvalidMapException);
+    EXPECT_EQ(g_ESMgr.StoreText(), text);
+}
+
+// A pile on a cell that changes sector takes its goods along, through the
+// sector service that the piles call.
+TEST_F(SectorManagerTest, PileOnAChangingCellMovesItsGoods)
+{
+    CGameWorld::BuildNewWorld(SWorldMap::Blank(32));
+    TScopedService<IEcoSectorService> service(m_pMgr.get());
+    const int a = m_pMgr->CreateSectorFor(1);
+    const int b = m_pMgr->CreateSectorFor(1);
+    const int foreign = m_pMgr->CreateSectorFor(2);
+    CPile* pile = m_Game.Pile(22, 5, 5, 3);
+    const int cell = g_WorldManager.GetCellIndex(5, 5);
+    ASSERT_EQ(g_WorldManager.GetPileAt(cell), pile->GetId());
+    m_pMgr->OnCellSectorChanged(cell, 0, a);
+    EXPECT_EQ(m_pMgr->GetSector(a)->GetGoodAmount(22, 0), 3);
+    m_pMgr->OnCellSectorChanged(cell, a, b);
+    EXPECT_EQ(m_pMgr->GetSector(a)->GetGoodAmount(22, 0), 0);
+    EXPECT_EQ(m_pMgr->GetSector(b)->GetGoodAmount(22, 0), 3);
+    m_pMgr->OnCellSectorChanged(cell, b, foreign);
+    EXPECT_EQ(m_pMgr->GetSector(b)->GetGoodAmount(22, 0), 3) << "another player's sector takes no goods";
+    EXPECT_EQ(m_pMgr->GetSector(foreign)->GetGoodAmount(22, 0), 0);
+    m_pMgr->OnCellSectorChanged(cell, b, 0);
+    EXPECT_EQ(m_pMgr->GetSector(b)->GetGoodAmount(22, 0), 0);
+}
+
+TEST_F(SectorChunkMapTest, SectorNearTheViewIsTheLocalPlayers)
+{
+    const int first = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(10, 10));
+    const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
+    ASSERT_NE(first, second);
+    m_World.m_iLocal = 2;
+    m_World.m_iViewX = 50;
+    m_World.m_iViewY = 54;
+    EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), second);
+    m_World.m_iLocal = 1;
+    EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), first) << "the spiral reaches the local player's land";
+    EXPECT_EQ(g_ESMgr.GetSectorNearViewPoint(), g_ESMgr.GetSector(first));
+    m_World.m_iLocal = 3;
+    EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), 0);
+    m_World.m_iLocal = 1;
+    m_World.m_iViewX = 64;
+    EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), 0) << "a view off the map";
+    EXPECT_EQ(g_ESMgr.GetSectorNearViewPoint(), nullptr);
+}
+
+// The game's own view of the world for the economy: the players' peoples
+// and the settler types' data; what is not connected answers nothing.
+TEST(EcoWorldTest, AnswersFromThePlayersAndSettlerTables)
+{
+    CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
+    EXPECT_EQ(&Service<IEcoWorld>(), static_cast<IEcoWorld*>(&g_EcoWorld));
+    g_aPlayerRecords[2].m_iRace = 2;
+    LocalPlayer = 2;
+    EXPECT_EQ(g_EcoWorld.GetPeople(2), 2);
+    EXPECT_EQ(g_EcoWorld.GetPeople(0), -1);
+    EXPECT_EQ(g_EcoWorld.GetPeople(9), -1);
+    EXPECT_EQ(g_EcoWorld.GetLocalPlayer(), 2);
+    EXPECT_EQ(g_EcoWorld.GetSettlerCategory(1), 0) << "carriers are economy workers";
+    EXPECT_NE(g_EcoWorld.GetSettlerCategory(29), 0) << "a swordsman is not";
+    EXPECT_EQ(g_EcoWorld.GetToolOfType(7, 3), 0);
+    EXPECT_EQ(g_EcoWorld.GetConversionType(4000), 0);
+    EXPECT_FALSE(g_EcoWorld.HasFleeRole(4000));
+    const int a = g_ESMgr.CreateSectorFor(2);
+    g_ESMgr.CreateSectorFor(1);
+    const int c = g_ESMgr.CreateSectorFor(2);
+    EXPECT_EQ(g_EcoWorld.GetPlayerSectors(2), (std::vector<int>{a, c}));
+    EXPECT_FALSE(g_EcoWorld.GetBuildingInfo(1).m_bLive);
+    CGameWorld::Destroy();
+    EXPECT_EQ(&Service<IEcoWorld>(), &IEcoWorld::Null());
+}
+
+// Outside a running world, too, only sectors may be built from chunk 180:
+// another class id is damage, not an object of that class.
+TEST(SectorChunkClassTest, AnotherClassIdIsRefusedUnbuilt)
+{
+    RegisterPersistentClasses();
+    CEcoTestWorld world;
+    TScopedService<IEcoWorld> slot(&world);
+    CESMgr mgr;
+    mgr.CreateSectorFor(1);
+    const std::string text = mgr.StoreText();
+    for (const char* classId : {" 3 ", " 2 ", " 65 ", " 67 ", " 0 ", " 9999 "})
+        EXPECT_THROW(mgr.LoadText(Replace(text, " 66 ", classId)), CKZInvalidMapException) << classId;
+    EXPECT_EQ(mgr.GetSectorCount(), 1);
+}
+
+// A new sector takes its weapon and tool goods from the smiths' production
+// piles (pile kind 0) in the building data, in the data's order.
+TEST(EcoWorldTest, SmithGoodsFromTheBuildingData)
+{
+    const auto entry = [](const char* good, int kind) {
+        return std::string("<pile><good>") + good + "</good><type>" + std::to_string(kind) + "</type></pile>";
+    };
+    const std::string info = "<buildingInfo><people id=\"RACE_ROMAN\">"
+                             "<building id=\"BUILDING_WEAPONSMITH\"><pileNumber>5</pileNumber>" +
+                             entry("GOOD_IRONBAR", 1) + entry("GOOD_SWORD", 0) + entry("GOOD_COAL", 1) +
+                             entry("GOOD_BOW", 0) + entry("GOOD_ARMOR", 0) +
+                             "</building><building id=\"BUILDING_TOOLSMITH\"><pileNumber>2</pileNumber>" +
+                             entry("GOOD_SAW", 0) + entry("GOOD_IRONBAR", 1) + "</building></people></buildingInfo>";
+    IConfigManager& config = *CConfigManager::GetInstance();
+    config.AddDefines(g_aGoodDefines, GOOD_DEFINE_COUNT);
+    AddBuildingDefines(config);
+    BuildingInfoTable::Get().LoadFromText(info, "<buildingTrigger></buildingTrigger>");
+    ASSERT_TRUE(BuildingInfoTable::Get().IsLoaded());
+    CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
+    uint8_t goods[8] = {};
+    ASSERT_EQ(g_EcoWorld.GetProductionGoods(0, 22, goods, 8), 3);
+    EXPECT_EQ(std::vector<uint8_t>(goods, goods + 3), (std::vector<uint8_t>{34, 8, 3}));
+    EXPECT_EQ(g_EcoWorld.GetProductionGoods(0, 22, goods, 2), 2) << "never more than the caller holds";
+    EXPECT_EQ(g_EcoWorld.GetProductionGoods(1, 22, goods, 8), 0) << "no Viking record";
+    EXPECT_EQ(g_EcoWorld.GetProductionGoods(4, 22, goods, 8), 0);
+    g_aPlayerRecords[1].m_iRace = 0;
+    const CEcoSector& sector = *g_ESMgr.GetSector(g_ESMgr.CreateSectorFor(1));
+    EXPECT_EQ(sector.GetWeaponGoods(), (std::vector<uint8_t>{34, 8, 3}));
+    EXPECT_EQ(sector.GetWeaponShare(0), 34);
+    EXPECT_EQ(sector.GetToolGoods(), (std::vector<uint8_t>{28}));
+    EXPECT_EQ(g_EcoWorld.GetResidenceBeds(1), 0) << "no residence stands";
+    EXPECT_FALSE(g_EcoWorld.GetBuildingInfo(4000).m_bLive);
+    CGameWorld::Destroy();
+    BuildingInfoTable::Get().Clear();
+}
