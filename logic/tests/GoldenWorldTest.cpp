@@ -548,12 +548,14 @@ struct SGolden
 // settlers and piles stand on the map before the workload: they take cells
 // and entity ids, block ground, and are saved with the entities and
 // chunks, so every digest moved once with that completion of the build.
+// TestSmall moved again when the second player's start settlers were put
+// beside its store instead of on it (its piles were refused before).
 constexpr SGolden GOLDEN[] = {
-    {"TestSmall.txt", 0x0AFFFB3332169928ull},
+    {"TestSmall.txt", 0xE9855A219D830574ull},
     {"TwoIslands.txt", 0x883E5645B554438Full},
     {"Varied512.txt", 0xCD52CF0839AD5BE2ull},
 };
-constexpr uint64_t GOLDEN_OVERALL = 0x35F02EF47B0C8658ull;
+constexpr uint64_t GOLDEN_OVERALL = 0x92C4FB9CCCACCADAull;
 
 std::string Hex(uint64_t v)
 {
