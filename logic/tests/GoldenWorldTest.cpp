@@ -33,6 +33,7 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/Persistence.h"
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/GridGeometry.h"
@@ -244,7 +245,6 @@ protected:
         if (!m_pClock)
             return;
         CGoldenUnit::s_pDigest = nullptr;
-        g_Fogging.SetSightSource(nullptr);
         CGameWorld::Destroy();
         m_pMgr = nullptr;
         m_pClock.reset();
@@ -402,7 +402,7 @@ protected:
             if (i % 2 == 0)
                 sight.m_Units.push_back(unit);
         }
-        g_Fogging.SetSightSource(&sight);
+        const TScopedService<IFogSightSource> scopedSight(&sight);
         g_Fogging.Rebuild();
         CGoldenUnit::s_pDigest = &d;
         std::vector<int32_t> blocked;
@@ -442,7 +442,6 @@ protected:
         d.I32(g_Fogging.GetPhase());
         d.I32(g_Fogging.GetStep());
         d.I32(g_Fogging.GetFadingStep());
-        g_Fogging.SetSightSource(nullptr);
     }
 
     // Chunk 170 holds the ring; the units with their walkers are saved one

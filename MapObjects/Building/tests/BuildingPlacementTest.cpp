@@ -231,7 +231,7 @@ TEST_F(BuildingPlacementTest, TheFogSeesOnlyMannedBuildings)
     // The military role that lets soldiers in is not built: no tower is manned yet.
     EXPECT_FALSE(GetBuildingWorldServices().IsManned(id));
     EXPECT_FALSE(GetBuildingWorldServices().IsManned(id + 1));
-    std::vector<CWorldManager::IMilitarySource::SBuilding> manned;
+    std::vector<IMilitarySource::SBuilding> manned;
     GetBuildingWorldServices().Collect(0, 0, MAP_SIZE, MAP_SIZE, manned);
     EXPECT_TRUE(manned.empty());
 }
