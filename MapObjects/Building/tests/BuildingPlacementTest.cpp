@@ -322,3 +322,15 @@ TEST_F(BuildingPlacementTest, TheDarkTribeLevelsOnlyForABuildingThatWillStand)
     EXPECT_LT(g_WorldManager.GetRenderLayer()->At(CX, CY).m_byHeight, 40);
     EXPECT_EQ(Mgr().GetBuildingAmount(DARK, DARK_TEMPLE, 0), 1);
 }
+
+// The territory recalculation finds the manned military buildings through
+// the buildings' services from their installation to their removal.
+TEST(BuildingWorldServicesSlotTest, TheMilitarySourceIsTheBuildingsWhileInstalled)
+{
+    ASSERT_FALSE(TServiceSlot<IMilitarySource>::IsInstalled());
+    GetBuildingWorldServices().Install();
+    EXPECT_EQ(&Service<IMilitarySource>(), static_cast<IMilitarySource*>(&GetBuildingWorldServices()));
+    GetBuildingWorldServices().Remove();
+    EXPECT_FALSE(TServiceSlot<IMilitarySource>::IsInstalled());
+    EXPECT_EQ(&Service<IMilitarySource>(), &IMilitarySource::Null());
+}
