@@ -9,11 +9,12 @@
 #include <cstdint>
 
 #include "BaseLib/IKZChunkObject.h"
+#include "MapObjects/IEntityGroups.h"
 #include "MapObjects/IGroupMgr.h"
 
 class IEntity;
 
-class CGroupMgr final : public IGroupMgr, public IKZChunkObject
+class CGroupMgr final : public IGroupMgr, public IEntityGroups, public IKZChunkObject
 {
 public:
     static constexpr int CHUNK_ID = 134;

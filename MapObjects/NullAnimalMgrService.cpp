@@ -1,17 +1,17 @@
 // The named null of the animal manager: no ambient animal hops.
 
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/IAnimalMgrService.h"
-#include "MapObjects/NullServiceTrace.h"
 
 namespace
 {
 class CNullAnimalMgrService final : public IAnimalMgrService
 {
 public:
-    void AmbientStep(int, int, int, int) override { m_Trace.Once(); }
+    void AmbientStep(int, int, int, int) override { m_Trace(); }
 
 private:
-    CNullServiceTrace m_Trace{"animal manager"};
+    CTraceOnce m_Trace{"no animal manager installed: nothing there"};
 };
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The named null of the buildings: no building answers, nothing happens.
 
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/IBuildingService.h"
-#include "MapObjects/NullServiceTrace.h"
 
 namespace
 {
@@ -10,24 +10,24 @@ class CNullBuildingService final : public IBuildingService
 public:
     int GetBuildingType(int) override
     {
-        m_Trace.Once();
+        m_Trace();
         return -1;
     }
     int GetEcoSectorId(int) override
     {
-        m_Trace.Once();
+        m_Trace();
         return 0;
     }
-    void OnGoodDelivered(int, int) override { m_Trace.Once(); }
-    void Crush(int) override { m_Trace.Once(); }
-    void LinkEntity(int, int) override { m_Trace.Once(); }
-    void OnPileSectorChanged(int, int, int, int) override { m_Trace.Once(); }
-    void OnStoragePileGoodChanged(int, int, int, int) override { m_Trace.Once(); }
-    void UnregisterPile(int, int) override { m_Trace.Once(); }
-    void OnTradingPileGoodChanged(int, int, int, int) override { m_Trace.Once(); }
+    void OnGoodDelivered(int, int) override { m_Trace(); }
+    void Crush(int) override { m_Trace(); }
+    void LinkEntity(int, int) override { m_Trace(); }
+    void OnPileSectorChanged(int, int, int, int) override { m_Trace(); }
+    void OnStoragePileGoodChanged(int, int, int, int) override { m_Trace(); }
+    void UnregisterPile(int, int) override { m_Trace(); }
+    void OnTradingPileGoodChanged(int, int, int, int) override { m_Trace(); }
 
 private:
-    CNullServiceTrace m_Trace{"buildings"};
+    CTraceOnce m_Trace{"no buildings installed: nothing there"};
 };
 }  // namespace
 

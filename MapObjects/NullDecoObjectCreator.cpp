@@ -3,7 +3,7 @@
 
 #include "MapObjects/IDecoObjectCreator.h"
 
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
@@ -12,16 +12,12 @@ class CNullDecoObjectCreator final : public IDecoObjectCreator
 public:
     int CreateObject(int, int, int, int, bool) override
     {
-        if (!m_bTraced)
-        {
-            m_bTraced = true;
-            TraceF("no decoration manager: map objects are not created\n");
-        }
+        m_Trace();
         return 0;
     }
 
 private:
-    bool m_bTraced = false;
+    CTraceOnce m_Trace{"no decoration manager: map objects are not created"};
 };
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The named null of the economy sectors: no sector, no lists, no counters.
 
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/IEcoSectorService.h"
-#include "MapObjects/NullServiceTrace.h"
 
 namespace
 {
@@ -9,14 +9,14 @@ class CNullEcoSectorService final : public IEcoSectorService
 {
 public:
     int GetSectorPlayer(int) override { return Nothing(); }
-    void AddPile(int, int, int) override { m_Trace.Once(); }
-    void RemovePile(int, int, int) override { m_Trace.Once(); }
+    void AddPile(int, int, int) override { m_Trace(); }
+    void RemovePile(int, int, int) override { m_Trace(); }
     int GetFirstPileOfGood(int, int) override { return Nothing(); }
     bool AddFreeStoragePlace(int, int, int) override { return Nothing() != 0; }
-    void AddBuildingNeed(int, int, int) override { m_Trace.Once(); }
-    void BringPileToStorage(int, int) override { m_Trace.Once(); }
-    void ChangeGoodAmount(int, int, int) override { m_Trace.Once(); }
-    void CleanUpBuildingNeed(int, int) override { m_Trace.Once(); }
+    void AddBuildingNeed(int, int, int) override { m_Trace(); }
+    void BringPileToStorage(int, int) override { m_Trace(); }
+    void ChangeGoodAmount(int, int, int) override { m_Trace(); }
+    void CleanUpBuildingNeed(int, int) override { m_Trace(); }
     int CallFreeSettler(int, int, int) override { return Nothing(); }
     int RequestWorker(int, int, int) override { return Nothing(); }
     int GetSettlerAmount(int, int) override { return Nothing(); }
@@ -26,10 +26,10 @@ public:
 private:
     int Nothing()
     {
-        m_Trace.Once();
+        m_Trace();
         return 0;
     }
-    CNullServiceTrace m_Trace{"economy sectors"};
+    CTraceOnce m_Trace{"no economy sectors installed: nothing there"};
 };
 }  // namespace
 

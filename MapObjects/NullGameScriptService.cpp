@@ -1,7 +1,7 @@
 // The named null of the script manager: no event has subscribers.
 
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/IGameScriptService.h"
-#include "MapObjects/NullServiceTrace.h"
 
 namespace
 {
@@ -10,13 +10,13 @@ class CNullGameScriptService final : public IGameScriptService
 public:
     int GetSubscriberCount(int) override
     {
-        m_Trace.Once();
+        m_Trace();
         return 0;
     }
-    void RaiseEvent(int, int, int, int) override { m_Trace.Once(); }
+    void RaiseEvent(int, int, int, int) override { m_Trace(); }
 
 private:
-    CNullServiceTrace m_Trace{"script manager"};
+    CTraceOnce m_Trace{"no script manager installed: nothing there"};
 };
 }  // namespace
 

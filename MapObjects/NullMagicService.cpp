@@ -1,14 +1,14 @@
 // The named null of the magic: no mana, every spell costs 1, none can be cast.
 
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/IMagicService.h"
-#include "MapObjects/NullServiceTrace.h"
 
 namespace
 {
 class CNullMagicService final : public IMagicService
 {
 public:
-    void ExecuteSpellEffect(int, int, int) override { m_Trace.Once(); }
+    void ExecuteSpellEffect(int, int, int) override { m_Trace(); }
     int GetCurrentManaAmount(int) override { return Answer(0); }
     int GetSpellCost(int, int) override { return Answer(1); }
     int GetCastableSpellCount(int, int) override { return Answer(0); }
@@ -16,10 +16,10 @@ public:
 private:
     int Answer(int value)
     {
-        m_Trace.Once();
+        m_Trace();
         return value;
     }
-    CNullServiceTrace m_Trace{"magic"};
+    CTraceOnce m_Trace{"no magic installed: nothing there"};
 };
 }  // namespace
 

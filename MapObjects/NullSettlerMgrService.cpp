@@ -1,23 +1,23 @@
 // The named null of the settler manager: no settler is killed or created.
 
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/ISettlerMgrService.h"
-#include "MapObjects/NullServiceTrace.h"
 
 namespace
 {
 class CNullSettlerMgrService final : public ISettlerMgrService
 {
 public:
-    void KillSettler(int) override { m_Trace.Once(); }
+    void KillSettler(int) override { m_Trace(); }
     int CreateSettler(int, int, int, int, int) override
     {
-        m_Trace.Once();
+        m_Trace();
         return 0;
     }
-    void NotifyForeignTerritory(int) override { m_Trace.Once(); }
+    void NotifyForeignTerritory(int) override { m_Trace(); }
 
 private:
-    CNullServiceTrace m_Trace{"settler manager"};
+    CTraceOnce m_Trace{"no settler manager installed: nothing there"};
 };
 }  // namespace
 

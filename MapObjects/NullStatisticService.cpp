@@ -1,19 +1,19 @@
 // The named null of the statistics: nothing is counted.
 
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/IStatisticService.h"
-#include "MapObjects/NullServiceTrace.h"
 
 namespace
 {
 class CNullStatisticService final : public IStatisticService
 {
 public:
-    void AddGoodStock(int, int, int) override { m_Trace.Once(); }
-    void RemoveGoodStock(int, int, int) override { m_Trace.Once(); }
-    void AddGoodsProduced(int, int, int) override { m_Trace.Once(); }
+    void AddGoodStock(int, int, int) override { m_Trace(); }
+    void RemoveGoodStock(int, int, int) override { m_Trace(); }
+    void AddGoodsProduced(int, int, int) override { m_Trace(); }
 
 private:
-    CNullServiceTrace m_Trace{"statistics"};
+    CTraceOnce m_Trace{"no statistics installed: nothing there"};
 };
 }  // namespace
 

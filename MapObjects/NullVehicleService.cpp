@@ -1,17 +1,17 @@
 // The named null of the vehicles: nothing fires.
 
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/IVehicleService.h"
-#include "MapObjects/NullServiceTrace.h"
 
 namespace
 {
 class CNullVehicleService final : public IVehicleService
 {
 public:
-    void Fire(int, int, int) override { m_Trace.Once(); }
+    void Fire(int, int, int) override { m_Trace(); }
 
 private:
-    CNullServiceTrace m_Trace{"vehicles"};
+    CTraceOnce m_Trace{"no vehicles installed: nothing there"};
 };
 }  // namespace
 

@@ -103,7 +103,7 @@ int CEcoWorld::GetResidenceBeds(int player)
 
 std::vector<SEcoSiteInfo> CEcoWorld::GetConstructionSites(int)
 {
-    m_Buildings.Once();
+    m_Buildings();
     return {};
 }
 
@@ -139,13 +139,13 @@ int CEcoWorld::GetDeliveryPile(int buildingId, int good)
 
 int CEcoWorld::GetFreeStoragePile(int)
 {
-    m_Buildings.Once();
+    m_Buildings();
     return 0;
 }
 
 void CEcoWorld::ReserveStoragePile(int, int, int)
 {
-    m_Buildings.Once();
+    m_Buildings();
 }
 
 void CEcoWorld::AttachToBuilding(int settlerId, int buildingId)
@@ -189,43 +189,43 @@ int CEcoWorld::GetLocalPlayer()
 
 void CEcoWorld::ShowWarning(int, int, int)
 {
-    m_Session.Once();
+    m_Session();
 }
 
 bool CEcoWorld::IsSelectionEmpty()
 {
-    m_Session.Once();
+    m_Session();
     return true;
 }
 
 bool CEcoWorld::IsSelectionConvertingInto(int)
 {
-    m_Session.Once();
+    m_Session();
     return false;
 }
 
 void CEcoWorld::AddToSelection(int)
 {
-    m_Session.Once();
+    m_Session();
 }
 
 void CEcoWorld::RaiseScriptEvent(int, int)
 {
-    m_Session.Once();
+    m_Session();
 }
 
 bool CEcoWorld::GetViewMapPosition(int&, int&)
 {
-    m_Session.Once();
+    m_Session();
     return false;
 }
 
 void CEcoWorld::AddPassenger(int, int)
 {
-    m_Session.Once();
+    m_Session();
 }
 
 void CEcoWorld::OnAIEvent(int, int, int, int)
 {
-    m_Session.Once();
+    m_Session();
 }

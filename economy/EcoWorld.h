@@ -5,8 +5,8 @@
 // warnings, selection, scripts and view, and the computer players are not
 // connected yet: they answer "nothing there" and say so once in the trace.
 
+#include "BaseLib/TraceOnce.h"
 #include "economy/IEcoWorld.h"
-#include "MapObjects/NullServiceTrace.h"
 
 class CEcoWorld final : public IEcoWorld
 {
@@ -44,8 +44,8 @@ public:
     void OnAIEvent(int code, int a, int b, int c) override;
 
 private:
-    CNullServiceTrace m_Buildings{"buildings for the economy"};
-    CNullServiceTrace m_Session{"game session for the economy"};
+    CTraceOnce m_Buildings{"no buildings for the economy installed: nothing there"};
+    CTraceOnce m_Session{"no game session for the economy installed: nothing there"};
 };
 
 extern CEcoWorld g_EcoWorld;

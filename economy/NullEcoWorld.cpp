@@ -1,7 +1,7 @@
 // The named null of the world around the economy: no players, no building
 // data, no roles; changes go nowhere.
 
-#include "MapObjects/NullServiceTrace.h"
+#include "BaseLib/TraceOnce.h"
 #include "economy/IEcoWorld.h"
 
 namespace
@@ -12,42 +12,42 @@ public:
     int GetPeople(int) override { return Nothing(-1); }
     int GetProductionGoods(int, int, uint8_t*, int) override { return Nothing(0); }
     int GetPlayerSettlerCount(int, int) override { return Nothing(0); }
-    void SetConversionType(int, int) override { m_Trace.Once(); }
+    void SetConversionType(int, int) override { m_Trace(); }
     int GetConversionType(int) override { return Nothing(0); }
     bool HasFleeRole(int) override { return Nothing(0) != 0; }
-    void AddPlayerSector(int, int) override { m_Trace.Once(); }
-    void RemovePlayerSector(int, int) override { m_Trace.Once(); }
+    void AddPlayerSector(int, int) override { m_Trace(); }
+    void RemovePlayerSector(int, int) override { m_Trace(); }
     int GetResidenceBeds(int) override { return Nothing(0); }
-    std::vector<SEcoSiteInfo> GetConstructionSites(int) override { return m_Trace.Once(), std::vector<SEcoSiteInfo>{}; }
-    SEcoBuildingInfo GetBuildingInfo(int) override { return m_Trace.Once(), SEcoBuildingInfo{}; }
+    std::vector<SEcoSiteInfo> GetConstructionSites(int) override { return m_Trace(), std::vector<SEcoSiteInfo>{}; }
+    SEcoBuildingInfo GetBuildingInfo(int) override { return m_Trace(), SEcoBuildingInfo{}; }
     int GetPileForGood(int, int) override { return Nothing(0); }
     int GetDeliveryPile(int, int) override { return Nothing(0); }
     int GetFreeStoragePile(int) override { return Nothing(0); }
-    void ReserveStoragePile(int, int, int) override { m_Trace.Once(); }
-    void AttachToBuilding(int, int) override { m_Trace.Once(); }
+    void ReserveStoragePile(int, int, int) override { m_Trace(); }
+    void AttachToBuilding(int, int) override { m_Trace(); }
     int GetSettlerCategory(int) override { return Nothing(0); }
     int GetToolOfType(int, int) override { return Nothing(0); }
     int GetFirstPlayerSettler(int, int) override { return Nothing(0); }
-    void ChangeSettlerType(int, int) override { m_Trace.Once(); }
+    void ChangeSettlerType(int, int) override { m_Trace(); }
     int GetPlayerCount() override { return Nothing(0); }
     int GetLocalPlayer() override { return Nothing(0); }
-    void ShowWarning(int, int, int) override { m_Trace.Once(); }
+    void ShowWarning(int, int, int) override { m_Trace(); }
     bool IsSelectionEmpty() override { return Nothing(1) != 0; }
     bool IsSelectionConvertingInto(int) override { return Nothing(0) != 0; }
-    void AddToSelection(int) override { m_Trace.Once(); }
-    void RaiseScriptEvent(int, int) override { m_Trace.Once(); }
-    std::vector<int> GetPlayerSectors(int) override { return m_Trace.Once(), std::vector<int>{}; }
+    void AddToSelection(int) override { m_Trace(); }
+    void RaiseScriptEvent(int, int) override { m_Trace(); }
+    std::vector<int> GetPlayerSectors(int) override { return m_Trace(), std::vector<int>{}; }
     bool GetViewMapPosition(int&, int&) override { return Nothing(0) != 0; }
-    void AddPassenger(int, int) override { m_Trace.Once(); }
-    void OnAIEvent(int, int, int, int) override { m_Trace.Once(); }
+    void AddPassenger(int, int) override { m_Trace(); }
+    void OnAIEvent(int, int, int, int) override { m_Trace(); }
 
 private:
     int Nothing(int answer)
     {
-        m_Trace.Once();
+        m_Trace();
         return answer;
     }
-    CNullServiceTrace m_Trace{"economy world"};
+    CTraceOnce m_Trace{"no economy world installed: nothing there"};
 };
 }  // namespace
 

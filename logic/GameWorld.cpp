@@ -1,10 +1,16 @@
 #include "logic/GameWorld.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "MapObjects/EntityGrid.h"
+#include "BaseLib/TraceF.h"
+#include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/Pile/PileMgr.h"
+#include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
 #include "Pathing/Tiling.h"
@@ -15,6 +21,8 @@ namespace
 struct SGameWorldState
 {
     bool m_bExists = false;
+    uint32_t m_uData = WORLD_DATA_NONE;
+    std::string m_GameFolder = ".";
     // The clock record the world runs on, and the one it keeps itself when
     // nobody handed it one.
     CGameInfoRecord* m_pClock = nullptr;
@@ -35,8 +43,30 @@ void CGameWorld::RunSteps(std::span<const SGameWorldStep> steps)
             step.m_pRun();
 }
 
+namespace
+{
+void DestroyAtExit() { CGameWorld::Destroy(); }
+
+// The memory of a world's entities belongs to managers that live for the
+// program. They are made before the first world, and the world that is
+// still there at the program's end is destroyed before them: a program
+// that never destroys its last world does not free entities into pools
+// that are already gone.
+void OutliveTheEntityMemory()
+{
+    static const bool s_bRegistered = [] {
+        CSettlerMgr::GetPool();
+        DecoObjMgr::Get();
+        GetBuildingMgr();
+        return std::atexit(DestroyAtExit) == 0;
+    }();
+    (void)s_bRegistered;
+}
+}  // namespace
+
 void CGameWorld::Create(const SWorldMap& map, CGameInfoRecord* clock)
 {
+    OutliveTheEntityMemory();
     Destroy();
     SGameWorldState& state = State();
     if (!clock)
@@ -47,6 +77,7 @@ void CGameWorld::Create(const SWorldMap& map, CGameInfoRecord* clock)
     state.m_pClock = clock;
     g_pGameInfoRecord = clock;
     state.m_bExists = true;
+    state.m_uData = map.m_uData;
     RunSteps(GetCreateSteps());
     BuildNewWorld(map);
     RunSteps(GetAfterMapSteps());
@@ -59,6 +90,7 @@ void CGameWorld::Destroy()
         return;
     RunSteps(GetDestroySteps());
     state.m_bExists = false;
+    state.m_uData = WORLD_DATA_NONE;
     if (g_pGameInfoRecord == state.m_pClock)
         g_pGameInfoRecord = nullptr;
     state.m_pClock = nullptr;
@@ -69,12 +101,27 @@ void CGameWorld::Reset()
 {
     SGameWorldState& state = State();
     CGameInfoRecord* clock = state.m_pOwnClock ? nullptr : state.m_pClock;
-    Create({}, clock);
+    Create(SWorldMap::Data(state.m_uData), clock);
 }
 
 bool CGameWorld::Exists()
 {
     return State().m_bExists;
+}
+
+uint32_t CGameWorld::GetData()
+{
+    return State().m_uData;
+}
+
+void CGameWorld::SetGameFolder(const std::string& folder)
+{
+    State().m_GameFolder = folder.empty() ? std::string(".") : folder;
+}
+
+const std::string& CGameWorld::GetGameFolder()
+{
+    return State().m_GameFolder;
 }
 
 void CGameWorld::BuildNewWorld(const SWorldMap& map)
@@ -95,6 +142,15 @@ void CGameWorld::BuildNewWorld(const SWorldMap& map)
         break;
     }
     ResetEntityGrid();
+    if (map.m_pSettlers)
+    {
+        if (g_pSettlerMgr)
+            g_pSettlerMgr->PlaceMapSettlers(map.m_pSettlers, map.m_uSettlerBytes, map.m_uSettlerCount);
+        else
+            TraceF("world without settler data: the map's %u settlers are not placed\n", map.m_uSettlerCount);
+    }
+    if (map.m_pPiles)
+        g_cPileMgr.LoadMapPiles(map.m_pPiles, uint32_t(map.m_uPileBytes), map.m_uPileCount);
 }
 
 void CGameWorld::FreeWorldMap()

@@ -37,6 +37,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 class CGameInfoRecord;
 
@@ -47,9 +48,25 @@ struct SGameWorldStep
     void (*m_pRun)();
 };
 
-// The world's map for Create: none (an entity-only world), the landscape and
-// object chunks of a map file, or blank layers of a size that the caller
-// paints and then builds the tiling over (test maps).
+// The installation's data that a world reads when it is created. A game
+// reads everything; a test that brings its own tables (or needs none) says
+// which it leaves out, so that it runs without the installation.
+enum EWorldData : uint32_t
+{
+    WORLD_DATA_NONE = 0,
+    // GameData\JobInfo.xml, jobSoundList.xml and settlerValues.xml; with
+    // them the world has its settler manager and places the map's settlers.
+    WORLD_DATA_SETTLERS = 1,
+    // GameData\ObjectInfo.xml; with it the world build places the map's
+    // decorations.
+    WORLD_DATA_OBJECTS = 2,
+    WORLD_DATA_ALL = WORLD_DATA_SETTLERS | WORLD_DATA_OBJECTS,
+};
+
+// The world's map for Create: none (an entity-only world), the chunks of a
+// map file, or blank layers of a size that the caller paints and then
+// builds the tiling over (test maps). The settler records (6 bytes each)
+// and the pile records of a map are optional.
 struct SWorldMap
 {
     enum class EKind { NONE, CHUNKS, BLANK };
@@ -59,13 +76,62 @@ struct SWorldMap
     size_t m_uLandscapeBytes = 0;
     const uint8_t* m_pObjects = nullptr;
     size_t m_uObjectBytes = 0;
+    const uint8_t* m_pSettlers = nullptr;
+    size_t m_uSettlerBytes = 0;
+    uint32_t m_uSettlerCount = 0;
+    const uint8_t* m_pPiles = nullptr;
+    size_t m_uPileBytes = 0;
+    uint32_t m_uPileCount = 0;
+    uint32_t m_uData = WORLD_DATA_ALL;
 
     static SWorldMap FromChunks(int size, const uint8_t* landscape, size_t landscapeBytes, const uint8_t* objects,
                                 size_t objectBytes)
     {
-        return {EKind::CHUNKS, size, landscape, landscapeBytes, objects, objectBytes};
+        SWorldMap map;
+        map.m_eKind = EKind::CHUNKS;
+        map.m_iSize = size;
+        map.m_pLandscape = landscape;
+        map.m_uLandscapeBytes = landscapeBytes;
+        map.m_pObjects = objects;
+        map.m_uObjectBytes = objectBytes;
+        return map;
     }
-    static SWorldMap Blank(int size) { return {EKind::BLANK, size}; }
+    static SWorldMap Blank(int size)
+    {
+        SWorldMap map;
+        map.m_eKind = EKind::BLANK;
+        map.m_iSize = size;
+        return map;
+    }
+    // No map, and of the installation's data only what `data` names.
+    static SWorldMap Data(uint32_t data)
+    {
+        SWorldMap map;
+        map.m_uData = data;
+        return map;
+    }
+    SWorldMap WithData(uint32_t data) const
+    {
+        SWorldMap map = *this;
+        map.m_uData = data;
+        return map;
+    }
+    SWorldMap WithSettlers(const uint8_t* records, size_t bytes, uint32_t count) const
+    {
+        SWorldMap map = *this;
+        map.m_pSettlers = records;
+        map.m_uSettlerBytes = bytes;
+        map.m_uSettlerCount = count;
+        return map;
+    }
+    SWorldMap WithPiles(const uint8_t* records, size_t bytes, uint32_t count) const
+    {
+        SWorldMap map = *this;
+        map.m_pPiles = records;
+        map.m_uPileBytes = bytes;
+        map.m_uPileCount = count;
+        return map;
+    }
 };
 
 class CGameWorld
@@ -81,13 +147,27 @@ public:
     // a world.
     static void Destroy();
     // A fresh world in place of the current one, with the same clock record
-    // and no map.
+    // and data and no map.
     static void Reset();
     static bool Exists();
+    // What the current world read of the installation's data (Create's
+    // m_uData); WORLD_DATA_NONE without a world.
+    static uint32_t GetData();
+
+    // The installation folder: the one that holds game.lib and the Map
+    // folder (the build puts it in build/<config>/game, the tests know it as
+    // KS_GAME_DIR). A Create that reads data mounts its game.lib once and
+    // reads GameData\... through it (a loose file under the working folder
+    // comes first, as for every game file); a folder without a readable
+    // game.lib throws CVHFileException naming it. Default ".".
+    static void SetGameFolder(const std::string& folder);
+    static const std::string& GetGameFolder();
 
     // The world map of a running world (the new-game build): the previous
-    // map is freed, the layers and the tiling are built, the entity grid
-    // starts empty.
+    // map is freed, the layers and the tiling are built (with the map's
+    // decorations when the world read the object data), the entity grid
+    // starts empty; then the map's settlers (when the world has its
+    // settler manager) and its piles. Only the map part of `map` is used.
     static void BuildNewWorld(const SWorldMap& map);
     // The map part of Destroy (fog of war, tiling, layers), so that a world
     // can take another map.

@@ -1,14 +1,23 @@
 // The ordered steps of the world's create and destroy. A subsystem that
 // joins the game fills its row here; the order is the game object's.
 
-#include "MapObjects/Building/BuildingMgr.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseLib/ArchiveManager.h"
+#include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
+#include "BaseLib/SymbolTables.h"
 #include "MapObjects/Animal/AnimalMgr.h"
+#include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/FutureEvents.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/GroupMgr.h"
+#include "MapObjects/IEntityGroups.h"
 #include "MapObjects/IScreenPositions.h"
 #include "MapObjects/ISelectionBox.h"
 #include "MapObjects/ITiling.h"
@@ -16,7 +25,10 @@
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/PlayerTables.h"
+#include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/Settler.h"
+#include "MapObjects/Settler/SettlerMgr.h"
+#include "MapObjects/Settler/SettlerSymbols.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
 #include "Pathing/IEcoSectorListener.h"
@@ -28,23 +40,79 @@
 #include "logic/GameWorld.h"
 #include "logic/LumenforgeScreenPositions.h"
 #include "logic/PersistentClassList.h"
+#include "libs/support/VHFileException.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
 namespace
 {
+// What a world owns of the settlers: the job-list table and the manager.
+struct SSettlerObjects
+{
+    std::unique_ptr<CJobInfoMgr> m_pJobs;
+    std::unique_ptr<CSettlerMgr> m_pSettlers;
+};
+
+SSettlerObjects& Settlers()
+{
+    static SSettlerObjects s_Objects;
+    return s_Objects;
+}
+
+bool Reads(uint32_t data) { return (CGameWorld::GetData() & data) != 0; }
+
+// The names the game data use, in the program's symbol table: goods,
+// sounds, the settler families and the object types. Added once per
+// program; the table keeps them.
+void RegisterSymbols()
+{
+    static const bool s_bRegistered = [] {
+        CConfigManager& symbols = *CConfigManager::GetInstance();
+        symbols.AddDefines(g_aGoodDefines, GOOD_DEFINE_COUNT);
+        symbols.AddDefines(g_aSoundDefines, SOUND_DEFINE_COUNT);
+        AddSettlerDefines(symbols);
+        symbols.AddDefines(g_aObjectDefines, OBJECT_DEFINE_COUNT);
+        return true;
+    }();
+    (void)s_bRegistered;
+}
+
+// The installation's game.lib, mounted once for each folder the game data
+// are read from. A folder without a readable one is no installation: the
+// world cannot read its data and says which file it missed.
+void MountGameData()
+{
+    static std::vector<std::string> s_Mounted;
+    const std::string& folder = CGameWorld::GetGameFolder();
+    for (const std::string& mounted : s_Mounted)
+        if (mounted == folder)
+            return;
+    const std::string archive = folder + "/game.lib";
+    const int result = CArchiveManager::GetInstance().MountArchive(archive.c_str(), 0);
+    if (result == ARCHIVE_CANNOT_READ)
+        throw CVHFileException(CVHFileException::CAUSE_FILE_NOT_FOUND, archive.c_str());
+    if (result != ARCHIVE_MOUNTED)
+        throw CVHFileException(CVHFileException::CAUSE_READ_ERROR, archive.c_str());
+    s_Mounted.push_back(folder);
+}
+
 // The world's services of program-lifetime managers.
 void InstallServices()
 {
     RegisterPersistentClasses();
+    RegisterSymbols();
+    if (CGameWorld::GetData() != WORLD_DATA_NONE)
+        MountGameData();
     TServiceSlot<ITiling>::Install(&g_Tiling);
     TServiceSlot<IFogging>::Install(&g_Fogging);
     g_ESMgr.InstallServices();
     TServiceSlot<IEcoWorld>::Install(&g_EcoWorld);
     TServiceSlot<IWalkingLoader>::Install(&g_WalkingLoader);
+    TServiceSlot<IEntityGroups>::Install(&g_cGroupMgr);
 }
 
 void RemoveServices()
 {
+    TServiceSlot<IEntityGroups>::Remove(&g_cGroupMgr);
     TServiceSlot<IWalkingLoader>::Remove(&g_WalkingLoader);
     TServiceSlot<IEcoWorld>::Remove(&g_EcoWorld);
     g_ESMgr.RemoveServices();
@@ -52,6 +120,23 @@ void RemoveServices()
     TServiceSlot<ITiling>::Remove(&g_Tiling);
 }
 
+void CreateJobLists()
+{
+    if (!Reads(WORLD_DATA_SETTLERS))
+        return;
+    Settlers().m_pJobs = std::make_unique<CJobInfoMgr>(*CConfigManager::GetInstance());
+    g_pJobInfoMgr = Settlers().m_pJobs.get();
+}
+
+void DeleteJobLists()
+{
+    if (g_pJobInfoMgr == Settlers().m_pJobs.get())
+        g_pJobInfoMgr = nullptr;
+    Settlers().m_pJobs.reset();
+}
+
+// The settler manager lives beside the map-object manager whose table
+// holds its settlers.
 void CreateMapObjectMgr()
 {
     g_pMapObjectMgr = new CMapObjectMgr();
@@ -59,6 +144,22 @@ void CreateMapObjectMgr()
     // ever takes them.
     for (int i = 0; i < CMapObjectMgr::PLACEHOLDER_COUNT; ++i)
         new CSettler(CMapObjectMgr::PLACEHOLDER_SETTLER_TYPE, g_pMapObjectMgr->GetFreeEntityId());
+    if (Reads(WORLD_DATA_SETTLERS))
+        Settlers().m_pSettlers = std::make_unique<CSettlerMgr>();
+}
+
+void LoadSettlerValues()
+{
+    if (Reads(WORLD_DATA_SETTLERS))
+        CSettlerMgr::LoadSettlerValues(*CConfigManager::GetInstance());
+}
+
+// The decorations' game content; without the object data a test places its
+// own decorations and creates the manager itself.
+void CreateDecorations()
+{
+    if (Reads(WORLD_DATA_OBJECTS))
+        DecoObjMgr::Get().Create();
 }
 
 // The logic object owns the future events and the effects; the effects
@@ -91,6 +192,7 @@ void ClearObjectLayerAccess()
 
 void DeleteMapObjectMgr()
 {
+    Settlers().m_pSettlers.reset();
     delete g_pMapObjectMgr;
     g_pMapObjectMgr = nullptr;
     ShutdownEntityGrid();
@@ -99,6 +201,18 @@ void DeleteMapObjectMgr()
 void ResetEcoSectors() { g_ESMgr.Reset(); }
 
 void ResetPiles() { g_cPileMgr.Reset(); }
+
+void ResetDecorations()
+{
+    if (Reads(WORLD_DATA_OBJECTS))
+        DecoObjMgr::Get().Destroy();
+}
+
+void ResetSettlerCounters()
+{
+    if (g_pSettlerMgr)
+        g_pSettlerMgr->ClearCounters();
+}
 
 void ResetBuildings() { GetBuildingMgr().Reset(); }
 
@@ -114,10 +228,10 @@ void DeleteEffects() { CEffects::DestroyEffects(); }
 // deletes the future events and the effects it owns.
 constexpr SGameWorldStep LOGIC_RESET_STEPS[] = {
     {"animal counters", ResetAnimalCounters},
-    {"decoration tables", nullptr},
+    {"decoration tables", ResetDecorations},
     {"piles", ResetPiles},
     {"buildings", ResetBuildings},
-    {"settler counters", nullptr},
+    {"settler counters", ResetSettlerCounters},
     {"vehicle counters", nullptr},
     {"economy sectors", ResetEcoSectors},
     {"statistics", nullptr},
@@ -144,11 +258,11 @@ void FreeLayers()
 
 constexpr SGameWorldStep CREATE_STEPS[] = {
     {"world services", InstallServices},
-    {"job-list table", nullptr},
+    {"job-list table", CreateJobLists},
     {"map-object manager", CreateMapObjectMgr},
-    {"settler values", nullptr},
+    {"settler values", LoadSettlerValues},
     {"building data", nullptr},
-    {"object data", nullptr},
+    {"object data", CreateDecorations},
     {"vehicle data", nullptr},
     {"game script manager", nullptr},
     {"computer players: init", nullptr},
@@ -174,7 +288,7 @@ constexpr SGameWorldStep DESTROY_STEPS[] = {
     {"graphics object-layer access cleared", ClearObjectLayerAccess},
     {"computer players: done", nullptr},
     {"game script manager deleted", nullptr},
-    {"job-list table deleted", nullptr},
+    {"job-list table deleted", DeleteJobLists},
     {"map-object manager deleted", DeleteMapObjectMgr},
     {"animal lists freed", FreeAnimalLists},
     {"logic object deleted", DeleteLogic},

@@ -35,7 +35,7 @@ class AIResourceMapTest : public testing::Test
 protected:
     void SetUp() override
     {
-        CGameWorld::Create(SWorldMap::Blank(32));
+        CGameWorld::Create(SWorldMap::Blank(32).WithData(WORLD_DATA_NONE));
         FillGround(0, 0, 15, 15, 0x10);
         FillGround(16, 0, 31, 15, 0x05);
         FillGround(16, 0, 16, 15, 0x12);
@@ -170,7 +170,7 @@ TEST_F(AIResourceMapTest, GroundChangeRecountsTerrainOfItsBlockOnly)
 
 TEST(AIResourceMapScanTest, ScanCoversTheMapInFortyEightTicks)
 {
-    CGameWorld::Create(SWorldMap::Blank(256));
+    CGameWorld::Create(SWorldMap::Blank(256).WithData(WORLD_DATA_NONE));
     CAIResourceMap map;
     map.CInit();
     EXPECT_EQ(map.GetBlocksPerStep(), 6);
@@ -210,7 +210,7 @@ TEST(AIResourceMapScanTest, TreeBoundsKeepTheirOwnDefaultsAndFollowTheBundledFil
 
 TEST(AIResourceMapScanTest, TheBuiltMapIsTheWorldsServiceUntilItGoes)
 {
-    CGameWorld::Create(SWorldMap::Blank(32));
+    CGameWorld::Create(SWorldMap::Blank(32).WithData(WORLD_DATA_NONE));
     {
         CAIResourceMap map;
         EXPECT_FALSE(TServiceSlot<IAIResourceMap>::IsInstalled());

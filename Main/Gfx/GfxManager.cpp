@@ -60,7 +60,7 @@ uint32_t Word(const uint8_t* data, size_t at)
 }  // namespace
 
 CGfxManager::CGfxManager(bool bitMode2, std::string folder)
-    : m_bNameFlagA(bitMode2), m_Folder(std::move(folder)), m_FrameCounts(*this)
+    : m_bNameFlagA(bitMode2), m_Folder(std::move(folder)), m_FrameCounts(*this), m_SpriteIndex(*this)
 {
 }
 

@@ -12,6 +12,7 @@
 
 #include "Main/Gfx/GfxFileSet.h"
 #include "Main/Gfx/GfxFrameCounts.h"
+#include "Main/Gfx/GfxSpriteIndex.h"
 
 // A sprite and its palette, or nulls when the set is not loaded.
 struct SGfxSprite
@@ -136,8 +137,10 @@ public:
     bool GetNameFlagB() const { return m_bNameFlagB; }
     const SGfxFileSet& GetSet(int set) const { return m_aSets[size_t(ClampSet(set))]; }
     int GetEffectSet() const;
-    // The frame counts the simulation reads (installed by the owner).
+    // The frame counts and the settlers' first sprites the simulation reads
+    // (both installed by the owner, together).
     IGfxFrameCounts& GetFrameCounts() { return m_FrameCounts; }
+    IGfxSpriteIndex& GetSpriteIndex() { return m_SpriteIndex; }
 
     // The header-value box is shown once per program run; a test that
     // stands for a fresh run clears the mark.
@@ -188,6 +191,7 @@ private:
     bool m_bNameFlagB = false;
     std::string m_Folder;
     CGfxFrameCounts m_FrameCounts;
+    CGfxSpriteIndex m_SpriteIndex;
 
     static bool s_bLoadErrorShown;
 };

@@ -81,7 +81,7 @@ protected:
         while (size_t(size) * size_t(size) * 4 < objects.size())
             size += 16;
         m_Clock = CGameInfoRecord();
-        CGameWorld::Create({}, &m_Clock);
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &m_Clock);
         m_pMgr = g_pMapObjectMgr;
         DecoObjMgr::Get().Reset();
         CGameWorld::BuildNewWorld(SWorldMap::FromChunks(size, land.data(), land.size(), objects.data(), objects.size()));

@@ -13,7 +13,6 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/SymbolTables.h"
 #include "Main/Gfx/GfxManager.h"
-#include "Main/Gfx/GfxSpriteIndex.h"
 #include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/SettlerSymbols.h"
 #include "MapObjects/Settler/SettlerTrace.h"
@@ -29,9 +28,8 @@ TEST(SettlerGfxDataTest, JobListsUseAnimationsOfEveryPeoplesSettlerSet)
     g_pLumenforge = &lumenforge;
     CGfxManager manager(false);
     ASSERT_TRUE(manager.LoadStandardSets());
-    CGfxSpriteIndex sprites(manager);
     TScopedService<IGfxFrameCounts> framesSlot(&manager.GetFrameCounts());
-    TScopedService<IGfxSpriteIndex> spritesSlot(&sprites);
+    TScopedService<IGfxSpriteIndex> spritesSlot(&manager.GetSpriteIndex());
     CConfigManager symbols;
     symbols.AddDefines(g_aSoundDefines, SOUND_DEFINE_COUNT);
     AddSettlerDefines(symbols);
@@ -45,7 +43,7 @@ TEST(SettlerGfxDataTest, JobListsUseAnimationsOfEveryPeoplesSettlerSet)
     {
         for (int type = 1; type <= 60; ++type)
         {
-            const int standing = sprites.GetFirstSpriteIndex(people, type);
+            const int standing = manager.GetSpriteIndex().GetFirstSpriteIndex(people, type);
             EXPECT_NE(standing, 0) << "people " << people << " type " << type;
             EXPECT_GE(manager.GetFrameCounts().GetSettlerFrameCount(people, standing), 2) << people << "/" << type;
         }

@@ -243,7 +243,7 @@ void CBuildingWorldServices::Install()
     TServiceSlot<ISettlerSiteService>::Install(this);
     TServiceSlot<IWorldBuildingService>::Install(this);
     TServiceSlot<IFogBuildingService>::Install(this);
-    g_WorldManager.SetMilitarySource(this);
+    TServiceSlot<IMilitarySource>::Install(this);
 }
 
 void CBuildingWorldServices::Remove()
@@ -253,7 +253,7 @@ void CBuildingWorldServices::Remove()
     TServiceSlot<ISettlerSiteService>::Remove(this);
     TServiceSlot<IWorldBuildingService>::Remove(this);
     TServiceSlot<IFogBuildingService>::Remove(this);
-    g_WorldManager.SetMilitarySource(nullptr);
+    TServiceSlot<IMilitarySource>::Remove(this);
 }
 
 CBuildingWorldServices& GetBuildingWorldServices()

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MapObjects/IBuildingService.h"
+#include "MapObjects/IMilitarySource.h"
 #include "MapObjects/IWorldBuildingService.h"
 #include "MapObjects/Settler/SettlerRoleServices.h"
 #include "MapObjects/Settler/SettlerServices.h"
@@ -21,7 +22,7 @@ class CBuildingWorldServices : public IBuildingService,
                                public IFogBuildingService,
                                public ISettlerBuildingService,
                                public ISettlerSiteService,
-                               public CWorldManager::IMilitarySource
+                               public IMilitarySource
 {
 public:
     // The world objects.

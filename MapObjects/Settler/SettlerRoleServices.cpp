@@ -1,27 +1,9 @@
 #include "MapObjects/Settler/SettlerRoleServices.h"
 
-#include "MapObjects/Settler/SettlerTrace.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
-// The first call that reaches a service nobody installed says so.
-class CNullTrace
-{
-public:
-    explicit CNullTrace(const char* service) : m_pService(service) {}
-    void Once()
-    {
-        if (m_bTraced)
-            return;
-        m_bTraced = true;
-        SettlerTrace("no %s installed: nothing there", m_pService);
-    }
-
-private:
-    const char* m_pService;
-    bool m_bTraced = false;
-};
-
 class CNullSettlerSiteService final : public ISettlerSiteService
 {
 public:
@@ -31,36 +13,36 @@ public:
     int GetCurrentProduct(int) override { return Nothing(0); }
     bool OnWorkerArrived(int, int) override { return Nothing(0) != 0; }
     bool HasBuildingMaterial(int) override { return Nothing(0) != 0; }
-    void AddBuildProgress(int, int) override { m_Trace.Once(); }
-    void RemoveWorker(int, int) override { m_Trace.Once(); }
+    void AddBuildProgress(int, int) override { m_Trace(); }
+    void RemoveWorker(int, int) override { m_Trace(); }
     bool GetNextBuilderPos(int, int&, int&, int&) override { return Nothing(0) != 0; }
     int GetDiggerSlot(int) override { return Nothing(-1); }
     int GetDiggerCount(int) override { return Nothing(0); }
-    void OnDigStep(int) override { m_Trace.Once(); }
-    void EndDigging(int, int) override { m_Trace.Once(); }
+    void OnDigStep(int) override { m_Trace(); }
+    void EndDigging(int, int) override { m_Trace(); }
     uint8_t GetDiggerTarget(int, int, int) override { return uint8_t(Nothing(0)); }
-    void SetDiggerTarget(int, int, int, uint8_t) override { m_Trace.Once(); }
+    void SetDiggerTarget(int, int, int, uint8_t) override { m_Trace(); }
 
 private:
     int Nothing(int answer)
     {
-        m_Trace.Once();
+        m_Trace();
         return answer;
     }
-    CNullTrace m_Trace{"building site service"};
+    CTraceOnce m_Trace{"no building site service installed: nothing there"};
 };
 
 class CNullSettlerSectorService final : public ISettlerSectorService
 {
 public:
-    void EndSettlerConversion(int, int) override { m_Trace.Once(); }
-    void ChangeSettlerProduction(int, int, int) override { m_Trace.Once(); }
-    void ChangeSpecialistOrder(int, int, int) override { m_Trace.Once(); }
-    void RemoveInactiveSettler(int, int) override { m_Trace.Once(); }
-    void AddSettler(int, int, int) override { m_Trace.Once(); }
+    void EndSettlerConversion(int, int) override { m_Trace(); }
+    void ChangeSettlerProduction(int, int, int) override { m_Trace(); }
+    void ChangeSpecialistOrder(int, int, int) override { m_Trace(); }
+    void RemoveInactiveSettler(int, int) override { m_Trace(); }
+    void AddSettler(int, int, int) override { m_Trace(); }
 
 private:
-    CNullTrace m_Trace{"economy sector order service"};
+    CTraceOnce m_Trace{"no economy sector order service installed: nothing there"};
 };
 
 class CNullSettlerCargoService final : public ISettlerCargoService
@@ -68,38 +50,38 @@ class CNullSettlerCargoService final : public ISettlerCargoService
 public:
     int32_t GetBoardingPosition(int, int, int) override
     {
-        m_Trace.Once();
+        m_Trace();
         return 0;
     }
-    void AnnounceGood(int, int, int) override { m_Trace.Once(); }
-    void CancelAnnouncedGood(int, int, int) override { m_Trace.Once(); }
-    void ReceiveLoad(int, int, int) override { m_Trace.Once(); }
-    void AddPassenger(int, int) override { m_Trace.Once(); }
-    void OnPassengerArrived(int, int) override { m_Trace.Once(); }
-    void AddConstructionGood(int, int) override { m_Trace.Once(); }
+    void AnnounceGood(int, int, int) override { m_Trace(); }
+    void CancelAnnouncedGood(int, int, int) override { m_Trace(); }
+    void ReceiveLoad(int, int, int) override { m_Trace(); }
+    void AddPassenger(int, int) override { m_Trace(); }
+    void OnPassengerArrived(int, int) override { m_Trace(); }
+    void AddConstructionGood(int, int) override { m_Trace(); }
 
 private:
-    CNullTrace m_Trace{"vehicle cargo service"};
+    CTraceOnce m_Trace{"no vehicle cargo service installed: nothing there"};
 };
 
 class CNullSettlerStockService final : public ISettlerStockService
 {
 public:
-    void AddGoods(int, int) override { m_Trace.Once(); }
-    void TakeGoods(int, int) override { m_Trace.Once(); }
-    void CreateProjectile(int, int, int, int, int, int) override { m_Trace.Once(); }
+    void AddGoods(int, int) override { m_Trace(); }
+    void TakeGoods(int, int) override { m_Trace(); }
+    void CreateProjectile(int, int, int, int, int, int) override { m_Trace(); }
 
 private:
-    CNullTrace m_Trace{"pile stock service"};
+    CTraceOnce m_Trace{"no pile stock service installed: nothing there"};
 };
 
 class CNullSettlerStatisticService final : public ISettlerStatisticService
 {
 public:
-    void CountSettlerMade(int, int) override { m_Trace.Once(); }
+    void CountSettlerMade(int, int) override { m_Trace(); }
 
 private:
-    CNullTrace m_Trace{"settler statistic service"};
+    CTraceOnce m_Trace{"no settler statistic service installed: nothing there"};
 };
 }  // namespace
 

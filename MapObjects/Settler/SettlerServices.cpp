@@ -1,43 +1,34 @@
 #include "MapObjects/Settler/SettlerServices.h"
 
-#include "MapObjects/Settler/SettlerTrace.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
-// Writes one warning line the first time a null service is reached.
-void TraceNullOnce(bool& traced, const char* service)
-{
-    if (traced)
-        return;
-    traced = true;
-    SettlerTrace("no %s installed: nothing there", service);
-}
-
 class CNullSettlerBuildingService final : public ISettlerBuildingService
 {
 public:
-    void OnWorkerLost(int, int) override { TraceNullOnce(m_bTraced, "building service"); }
-    void AddInhabitant(int, int) override { TraceNullOnce(m_bTraced, "building service"); }
-    void ActivateTrigger(int, int) override { TraceNullOnce(m_bTraced, "building service"); }
+    void OnWorkerLost(int, int) override { m_Trace(); }
+    void AddInhabitant(int, int) override { m_Trace(); }
+    void ActivateTrigger(int, int) override { m_Trace(); }
     int32_t GetFlagPosition(int) override
     {
-        TraceNullOnce(m_bTraced, "building service");
+        m_Trace();
         return 0;
     }
 
 private:
-    bool m_bTraced = false;
+    CTraceOnce m_Trace{"no building service installed: nothing there"};
 };
 
 class CNullSettlerEcoService final : public ISettlerEcoService
 {
 public:
-    void AddFreeSettler(int, int, int) override { TraceNullOnce(m_bTraced, "economy sector service"); }
-    void RemoveFreeSettler(int, int) override { TraceNullOnce(m_bTraced, "economy sector service"); }
-    void ChangeSettlerAmount(int, int, int) override { TraceNullOnce(m_bTraced, "economy sector service"); }
+    void AddFreeSettler(int, int, int) override { m_Trace(); }
+    void RemoveFreeSettler(int, int) override { m_Trace(); }
+    void ChangeSettlerAmount(int, int, int) override { m_Trace(); }
 
 private:
-    bool m_bTraced = false;
+    CTraceOnce m_Trace{"no economy sector service installed: nothing there"};
 };
 
 class CNullSettlerVehicleService final : public ISettlerVehicleService
@@ -56,20 +47,20 @@ public:
 private:
     int Nothing()
     {
-        TraceNullOnce(m_bTraced, "vehicle service");
+        m_Trace();
         return 0;
     }
-    bool m_bTraced = false;
+    CTraceOnce m_Trace{"no vehicle service installed: nothing there"};
 };
 
 class CNullSettlerPileService final : public ISettlerPileService
 {
 public:
-    void CompleteRequest(int, int) override { TraceNullOnce(m_bTraced, "pile service"); }
-    void DropGoods(int, int, int, int) override { TraceNullOnce(m_bTraced, "pile service"); }
+    void CompleteRequest(int, int) override { m_Trace(); }
+    void DropGoods(int, int, int, int) override { m_Trace(); }
 
 private:
-    bool m_bTraced = false;
+    CTraceOnce m_Trace{"no pile service installed: nothing there"};
 };
 
 class CNullSettlerSessionService final : public ISettlerSessionService
@@ -83,8 +74,8 @@ public:
     void SetCombatActivity() override { Nothing(); }
 
 private:
-    void Nothing() { TraceNullOnce(m_bTraced, "settler session service"); }
-    bool m_bTraced = false;
+    void Nothing() { m_Trace(); }
+    CTraceOnce m_Trace{"no settler session service installed: nothing there"};
 };
 
 class CNullGfxSpriteIndex final : public IGfxSpriteIndex
@@ -92,12 +83,12 @@ class CNullGfxSpriteIndex final : public IGfxSpriteIndex
 public:
     int GetFirstSpriteIndex(int, int) override
     {
-        TraceNullOnce(m_bTraced, "graphics sprite index");
+        m_Trace();
         return 0;
     }
 
 private:
-    bool m_bTraced = false;
+    CTraceOnce m_Trace{"no graphics sprite index installed: nothing there"};
 };
 }  // namespace
 

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // the input ends: the program-lifetime pools it uses may already be gone
     // when static destructors run at exit.
     static CGameInfoRecord s_Clock;
-    CGameWorld::Create(SWorldMap::Blank(64), &s_Clock);
+    CGameWorld::Create(SWorldMap::Blank(64).WithData(WORLD_DATA_NONE), &s_Clock);
     const struct SEnd
     {
         ~SEnd() { CGameWorld::Destroy(); }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // One world for the whole run, torn down when the program ends.
     static const struct SWorld
     {
-        SWorld() { CGameWorld::Create(); }
+        SWorld() { CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE)); }
         ~SWorld() { CGameWorld::Destroy(); }
     } s_World;
     CMapObjectMgr* const mgr = g_pMapObjectMgr;

@@ -32,7 +32,7 @@ struct SWorld
         const CMapSource map = CMapSource::Parse("size 64\nfill ground 16\nrect owner 0 0 31 63 1\n");
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        CGameWorld::Create(SWorldMap::FromChunks(64, land.data(), land.size(), objects.data(), objects.size()), &m_Clock);
+        CGameWorld::Create(SWorldMap::FromChunks(64, land.data(), land.size(), objects.data(), objects.size()).WithData(WORLD_DATA_NONE), &m_Clock);
         m_pMgr = g_pMapObjectMgr;
     }
     ~SWorld() { CGameWorld::Destroy(); }

@@ -86,7 +86,7 @@ public:
         const CMapSource map = CMapSource::Parse(mapSource);
         // The game description's map size, which the effects are made for.
         m_Clock.m_iMapSize = map.GetSize();
-        CGameWorld::Create({}, &m_Clock);
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &m_Clock);
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
         CGameWorld::BuildNewWorld(

@@ -79,7 +79,7 @@ protected:
         const std::string info = ReadSourceFile("data/GameData/ObjectInfo.xml");
         DecoObjMgr::Get().LoadObjectInfoText(info.data(), info.size(), ObjectSymbols());
         m_pClock = std::make_unique<CGameInfoRecord>();
-        CGameWorld::Create({}, m_pClock.get());
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), m_pClock.get());
         m_pMgr = g_pMapObjectMgr;
         DecoObjMgr::Get().Create();
         BuildWorld(std::vector<uint8_t>(size_t(SIZE * SIZE * 4), 0));

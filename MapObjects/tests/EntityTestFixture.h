@@ -107,7 +107,7 @@ protected:
     void SetUp() override
     {
         m_pClock = std::make_unique<CGameInfoRecord>();
-        CGameWorld::Create({}, m_pClock.get());
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), m_pClock.get());
         CPersistence::RegisterClass(&CProbeEntity::s_uClassID, &CPersistence::Create<CProbeEntity>,
                                     CProbeEntity::CLASS_ID);
         m_pMgr = g_pMapObjectMgr;

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         g_pGameType = &m_GameType;
-        CGameWorld::Create();
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
         m_GameType.m_iMapSize = 32;
         const std::string map = Temp("owner_layer.map");
         WriteMapFile(CMapSource::Parse("size 32\nfill ground 16\nrect owner 10 10 20 20 3\n"), map);

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         g_pGameType = &m_GameType;
-        CGameWorld::Create();
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
     }
     void TearDown() override
     {

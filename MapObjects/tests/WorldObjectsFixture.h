@@ -158,7 +158,7 @@ protected:
     void SetUp() override
     {
         m_pClock = std::make_unique<CGameInfoRecord>();
-        CGameWorld::Create({}, m_pClock.get());
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), m_pClock.get());
         // The world's set-up installs the economy's sectors: these tests
         // record what the piles ask of them instead.
         TServiceSlot<IEcoSectorService>::Install(&m_Sectors);

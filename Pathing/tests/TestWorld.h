@@ -13,7 +13,7 @@ public:
         : m_bOwner(!CGameWorld::Exists())
     {
         if (m_bOwner)
-            CGameWorld::Create();
+            CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
     }
     ~CTestWorld()
     {

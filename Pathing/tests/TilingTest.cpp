@@ -208,7 +208,7 @@ TEST_F(CTilingTest, TwoIslandsAreTwoLandSectorsAcrossOneSea)
     const CMapSource map = CMapSource::ParseFile(KS_SOURCE_DIR "/data/Map/TwoIslands.txt");
     const auto land = map.GetLandscapeChunk();
     const auto objects = map.GetObjectChunk();
-    CGameWorld::Create(SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()));
+    CGameWorld::Create(SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()).WithData(WORLD_DATA_NONE));
     const int west = g_Tiling.GetWalkSector(Cell(32, 64));
     const int east = g_Tiling.GetWalkSector(Cell(96, 60));
     ASSERT_NE(west, 0);

@@ -19,7 +19,7 @@ inline void BuildWorld(const std::string& source)
     if (CGameWorld::Exists())
         CGameWorld::BuildNewWorld(world);
     else
-        CGameWorld::Create(world);
+        CGameWorld::Create(world.WithData(WORLD_DATA_NONE));
 }
 
 inline void TearDownWorld()

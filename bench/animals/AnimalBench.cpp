@@ -25,7 +25,7 @@ public:
     {
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR) + "/data/Map/Varied512.txt");
         m_Clock.m_iMapSize = map.GetSize();
-        CGameWorld::Create({}, &m_Clock);
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &m_Clock);
         DecoObjMgr::Get().Create();
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();

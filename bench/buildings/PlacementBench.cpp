@@ -53,7 +53,7 @@ struct SWorld
         const CMapSource map = CMapSource::ParseFile(KS_SOURCE_DIR "/data/Map/Varied512.txt");
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        CGameWorld::Create(SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()),
+        CGameWorld::Create(SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()).WithData(WORLD_DATA_NONE),
                            &m_Clock);
         g_aPlayerRecords[PLAYER].m_iRace = 0;
         for (int y = 0; y < map.GetSize(); ++y)

@@ -57,7 +57,7 @@ struct SGame
     // A fresh game on the landscape, without decorations.
     void FreshTable()
     {
-        CGameWorld::Create({}, &m_Clock);
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &m_Clock);
         m_pMgr = g_pMapObjectMgr;
         DecoObjMgr::Get().Reset();
         CGameWorld::BuildNewWorld(

@@ -75,7 +75,7 @@ void LoadVaried512()
     const CMapSource map = CMapSource::ParseFile(KS_SOURCE_DIR "/data/Map/Varied512.txt");
     const auto land = map.GetLandscapeChunk();
     const auto objects = map.GetObjectChunk();
-    CGameWorld::Create(SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()));
+    CGameWorld::Create(SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()).WithData(WORLD_DATA_NONE));
 }
 
 // Grass with lakes, rock outcrops and slow ground, the same on every run.
@@ -86,7 +86,7 @@ void BuildWorld(int size)
         LoadVaried512();
         return;
     }
-    CGameWorld::Create(SWorldMap::Blank(size));
+    CGameWorld::Create(SWorldMap::Blank(size).WithData(WORLD_DATA_NONE));
     for (int cell = 0; cell < size * size; ++cell)
     {
         (*g_WorldManager.GetRenderLayer())[size_t(cell)].m_byGroundType = GRASS;

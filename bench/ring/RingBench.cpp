@@ -52,7 +52,7 @@ struct SWorld
 {
     SWorld(int count, int delay, int alloc = PLAIN_NEW)
     {
-        CGameWorld::Create({}, &m_Clock);
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &m_Clock);
         m_pMgr = g_pMapObjectMgr;
         for (int i = 0; i < count; ++i)
         {

@@ -116,7 +116,7 @@ struct SCarrierWorld
             AddSettlerDefines(*manager);
             return manager;
         }();
-        CGameWorld::Create({}, &m_Clock);
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &m_Clock);
         m_pMap = std::make_unique<CPathMap>(MAP_SIZE, std::vector<std::string>(MAP_SIZE, std::string(MAP_SIZE, '1')));
         const std::string jobs = ReadData("JobInfo.xml");
         const std::string sounds = ReadData("jobSoundList.xml");

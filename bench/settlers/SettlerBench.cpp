@@ -66,7 +66,7 @@ struct SWorld
 {
     SWorld()
     {
-        CGameWorld::Create({}, &m_Clock);
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &m_Clock);
         std::vector<std::string> rows(256, std::string(128, '1') + std::string(128, '2'));
         m_pMap = std::make_unique<CPathMap>(256, rows);
         m_pObjects = g_pMapObjectMgr;

@@ -28,7 +28,7 @@ struct SWorld
         const CMapSource map = CMapSource::Parse("size 256\nfill ground 16\n");
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
-        CGameWorld::Create(SWorldMap::FromChunks(256, land.data(), land.size(), objects.data(), objects.size()),
+        CGameWorld::Create(SWorldMap::FromChunks(256, land.data(), land.size(), objects.data(), objects.size()).WithData(WORLD_DATA_NONE),
                            &m_Clock);
         m_pMgr = g_pMapObjectMgr;
     }

@@ -17,7 +17,7 @@ protected:
     {
         m_Description.m_iMapSize = 32;
         m_pRecord = std::make_unique<CGameInfoRecord>(m_Description);
-        CGameWorld::Create(SWorldMap::Blank(32), m_pRecord.get());
+        CGameWorld::Create(SWorldMap::Blank(32).WithData(WORLD_DATA_NONE), m_pRecord.get());
         for (int cell = 0; cell < 32 * 32; ++cell)
             g_WorldManager.GetRenderLayer()->GetCells()[cell].m_byGroundType = 16;
     }

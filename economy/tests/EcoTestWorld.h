@@ -142,7 +142,7 @@ public:
 
     CEcoTestGame()
     {
-        CGameWorld::Create();
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
         // The world's set-up installs the game's own view of the world.
         TServiceSlot<IEcoWorld>::Install(&m_World);
         CEcoTestEntity::s_pPosted = &m_World.m_Posted;

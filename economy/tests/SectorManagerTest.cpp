@@ -223,7 +223,7 @@ class SectorChunkMapTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CGameWorld::Create();
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
         TServiceSlot<IEcoWorld>::Install(&m_World);
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/TestSmall.txt"));
         const auto land = map.GetLandscapeChunk();
@@ -311,7 +311,7 @@ TEST_F(SectorChunkMapTest, SectorNearTheViewIsTheLocalPlayers)
 // and the settler types' data; what is not connected answers nothing.
 TEST(EcoWorldTest, AnswersFromThePlayersAndSettlerTables)
 {
-    CGameWorld::Create();
+    CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
     EXPECT_EQ(&Service<IEcoWorld>(), static_cast<IEcoWorld*>(&g_EcoWorld));
     g_aPlayerRecords[2].m_iRace = 2;
     LocalPlayer = 2;
@@ -366,7 +366,7 @@ TEST(EcoWorldTest, SmithGoodsFromTheBuildingData)
     AddBuildingDefines(config);
     BuildingInfoTable::Get().LoadFromText(info, "<buildingTrigger></buildingTrigger>");
     ASSERT_TRUE(BuildingInfoTable::Get().IsLoaded());
-    CGameWorld::Create();
+    CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
     uint8_t goods[8] = {};
     ASSERT_EQ(g_EcoWorld.GetProductionGoods(0, 22, goods, 8), 3);
     EXPECT_EQ(std::vector<uint8_t>(goods, goods + 3), (std::vector<uint8_t>{34, 8, 3}));

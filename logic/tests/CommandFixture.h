@@ -171,7 +171,7 @@ protected:
     {
         m_Clock.m_iMapSize = 64;
         // An entity-only world through the world's life cycle.
-        CGameWorld::Create(SWorldMap{}, &m_Clock);
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &m_Clock);
         m_pMgr = g_pMapObjectMgr;
         g_cPlayerManager.Reset();
         g_cPlayerManager.CreatePlayer(0, 0, 0, 0, INetSessionQuery::LOCAL_HOST, u"", 1);

@@ -5,6 +5,7 @@
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "logic/Game.h"
+#include "logic/GameWorld.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/GameType.h"
 #include "logic/tests/MapFixture.h"
@@ -42,6 +43,7 @@ protected:
         g_pGameType = m_pType.get();
         m_pClock = std::make_unique<CGameInfoRecord>(*m_pType);
         g_pGameInfoRecord = m_pClock.get();
+        CGameWorld::SetGameFolder(KS_GAME_DIR);
         ASSERT_TRUE(CGame::Create());
     }
 
@@ -54,6 +56,7 @@ protected:
     void EndGame()
     {
         CGame::Destroy();
+        CGameWorld::SetGameFolder(".");
         g_pGameInfoRecord = nullptr;
         g_pGameType = nullptr;
         m_pClock.reset();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BaseLib/KZInvalidMapException.h"
+#include "libs/support/VHFileException.h"
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Effects/Effects.h"
@@ -17,12 +18,17 @@
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/EntityTask.h"
 #include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/GroupMgr.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
+#include "MapObjects/IDecoObjectCreator.h"
+#include "MapObjects/IEntityGroups.h"
 #include "MapObjects/IScreenPositions.h"
 #include "MapObjects/ISelectionBox.h"
 #include "MapObjects/ITiling.h"
 #include "MapObjects/IWalkingLoader.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
+#include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/Pile/TradePileRole.h"
 #include "MapObjects/Settler/BuilderRole.h"
 #include "MapObjects/Settler/CarrierRole.h"
@@ -32,7 +38,10 @@
 #include "MapObjects/Settler/FreeWorkerRole.h"
 #include "MapObjects/Settler/HouseWorkerRole.h"
 #include "MapObjects/Settler/HunterRole.h"
+#include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/Settler.h"
+#include "MapObjects/Settler/SettlerMgr.h"
+#include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
 #include "Pathing/IEcoSectorListener.h"
@@ -59,6 +68,7 @@ std::vector<std::string> Names(std::span<const SGameWorldStep> steps, bool built
 bool AnyServiceInstalled()
 {
     return TServiceSlot<ITiling>::IsInstalled() || TServiceSlot<IFogging>::IsInstalled() ||
+           TServiceSlot<IEntityGroups>::IsInstalled() || TServiceSlot<IDecoObjectCreator>::IsInstalled() ||
            TServiceSlot<IEcoSectorListener>::IsInstalled() || TServiceSlot<IWalkingLoader>::IsInstalled() ||
            TServiceSlot<ISelectionBox>::IsInstalled() || TServiceSlot<IScreenPositions>::IsInstalled();
 }
@@ -69,6 +79,32 @@ SWorldMap Chunks(const CMapSource& map, std::vector<uint8_t>& land, std::vector<
     objects = map.GetObjectChunk();
     return SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size());
 }
+int StaticObjectCells()
+{
+    int cells = 0;
+    for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
+        cells += (*g_WorldManager.GetStaticObjectLayer())[size_t(cell)] != 0;
+    return cells;
+}
+
+// Every people's settler types have their own first sprite, so every type
+// has a default job list.
+class CSpriteIndex final : public IGfxSpriteIndex
+{
+public:
+    int GetFirstSpriteIndex(int people, int group) override { return 1000 * (people + 1) + group; }
+};
+
+// The installation's folder for the tests that read its data, and the
+// default folder again afterwards.
+class CGameFolder
+{
+public:
+    explicit CGameFolder(const char* folder) { CGameWorld::SetGameFolder(folder); }
+    ~CGameFolder() { CGameWorld::SetGameFolder("."); }
+    CGameFolder(const CGameFolder&) = delete;
+    CGameFolder& operator=(const CGameFolder&) = delete;
+};
 }  // namespace
 
 TEST(GameWorldTest, StepsRunInTheGameObjectsOrder)
@@ -95,13 +131,18 @@ TEST(GameWorldTest, StepsRunInTheGameObjectsOrder)
                                         "future events deleted", "effects deleted"}));
     // What is built so far.
     EXPECT_EQ(Names(CGameWorld::GetCreateSteps(), true),
-              (std::vector<std::string>{"world services", "map-object manager",
-                                        "logic object: future events, effects", "group manager reset",
-                                        "input processor reset", "player set-up"}));
+              (std::vector<std::string>{"world services", "job-list table", "map-object manager", "settler values",
+                                        "object data", "logic object: future events, effects",
+                                        "group manager reset", "input processor reset", "player set-up"}));
     EXPECT_EQ(Names(CGameWorld::GetDestroySteps(), true),
               (std::vector<std::string>{"fog of war done", "graphics object-layer access cleared",
-                                        "map-object manager deleted", "animal lists freed", "logic object deleted",
-                                        "player manager reset", "tiling done", "world layers freed"}));
+                                        "job-list table deleted", "map-object manager deleted",
+                                        "animal lists freed", "logic object deleted", "player manager reset",
+                                        "tiling done", "world layers freed"}));
+    EXPECT_EQ(Names(CGameWorld::GetLogicResetSteps(), true),
+              (std::vector<std::string>{"animal counters", "decoration tables", "piles", "buildings",
+                                        "settler counters", "economy sectors", "future events deleted",
+                                        "effects deleted"}));
 }
 
 TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
@@ -111,7 +152,7 @@ TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
     for (int round = 0; round < 3; ++round)
     {
         g_BoxSelection.m_Selection.push_back(40);
-        CGameWorld::Create();
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
         ASSERT_TRUE(CGameWorld::Exists());
         ASSERT_NE(g_pMapObjectMgr, nullptr);
         ASSERT_NE(g_pGameInfoRecord, nullptr);
@@ -162,7 +203,7 @@ TEST(GameWorldTest, TheSameMapBuildsTheSameWorldEveryTime)
     for (int round = 0; round < 3; ++round)
     {
         CGameInfoRecord clock;
-        CGameWorld::Create(Chunks(map, land, objects), &clock);
+        CGameWorld::Create(Chunks(map, land, objects).WithData(WORLD_DATA_NONE), &clock);
         EXPECT_EQ(g_pGameInfoRecord, &clock);
         prints.push_back({g_Tiling.GetTilesInUse(), g_ESMgr.GetSectorCount(), g_Tiling.GetOwnerLandCells(1),
                           g_Tiling.GetOwnerLandCells(2)});
@@ -183,7 +224,7 @@ TEST(GameWorldTest, AMapThatFailsItsChecksLeavesTheObjectsForDestroy)
 {
     // A landscape chunk one byte short of a 64 by 64 map.
     std::vector<uint8_t> land(64 * 64 * 4 - 1), objects(64 * 64 * 4);
-    EXPECT_THROW(CGameWorld::Create(SWorldMap::FromChunks(64, land.data(), land.size(), objects.data(), objects.size())),
+    EXPECT_THROW(CGameWorld::Create(SWorldMap::FromChunks(64, land.data(), land.size(), objects.data(), objects.size()).WithData(WORLD_DATA_NONE)),
                  CKZInvalidMapException);
     EXPECT_TRUE(CGameWorld::Exists());
     EXPECT_NE(g_pMapObjectMgr, nullptr);
@@ -191,9 +232,9 @@ TEST(GameWorldTest, AMapThatFailsItsChecksLeavesTheObjectsForDestroy)
     EXPECT_EQ(g_pMapObjectMgr, nullptr);
     EXPECT_FALSE(AnyServiceInstalled());
     // A blank map's side must be a whole number of blocks.
-    EXPECT_THROW(CGameWorld::Create(SWorldMap::Blank(40)), CKZInvalidMapException);
+    EXPECT_THROW(CGameWorld::Create(SWorldMap::Blank(40).WithData(WORLD_DATA_NONE)), CKZInvalidMapException);
     CGameWorld::Destroy();
-    CGameWorld::Create(SWorldMap::Blank(48));
+    CGameWorld::Create(SWorldMap::Blank(48).WithData(WORLD_DATA_NONE));
     EXPECT_EQ(g_WorldManager.GetWidth(), 48);
     CGameWorld::Destroy();
 }
@@ -225,4 +266,133 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;
     }
+}
+
+// A game's world reads the installation's data: the job lists, the settler
+// values with the settler manager, the object data with the decorations'
+// creator; the map's decorations, settlers and piles stand on the map; the
+// group manager answers for the entities' groups (an entity that dies
+// leaves them through that service). All of it is gone again
+// after Destroy, and the next game builds the same.
+TEST(GameWorldTest, AGameWorldReadsTheInstallationAndPlacesTheMapsObjects)
+{
+    const CGameFolder folder(KS_GAME_DIR);
+    CSpriteIndex sprites;
+    const TScopedService<IGfxSpriteIndex> spriteService(&sprites);
+    const CMapSource map = CMapSource::ParseFile(KS_SOURCE_DIR "/data/Map/TestSmall.txt");
+    std::vector<uint8_t> land, objects;
+    const std::vector<uint8_t> settlers = map.GetSettlerChunk();
+    const std::vector<uint8_t> piles = map.GetPileChunk();
+    ASSERT_GT(map.GetSettlerCount(), 0u);
+    ASSERT_GT(map.GetPileCount(), 0u);
+    const SWorldMap world = Chunks(map, land, objects)
+                                .WithSettlers(settlers.data(), settlers.size(), map.GetSettlerCount())
+                                .WithPiles(piles.data(), piles.size(), map.GetPileCount());
+
+    CGameInfoRecord bare;
+    CGameWorld::Create(world.WithData(WORLD_DATA_NONE), &bare);
+    EXPECT_EQ(CGameWorld::GetData(), uint32_t(WORLD_DATA_NONE));
+    EXPECT_EQ(g_pJobInfoMgr, nullptr);
+    EXPECT_EQ(g_pSettlerMgr, nullptr);
+    EXPECT_FALSE(TServiceSlot<IDecoObjectCreator>::IsInstalled());
+    const int bareObjectCells = StaticObjectCells();
+    const int bareEntities = g_pMapObjectMgr->GetFreeEntityId();
+    CGameWorld::Destroy();
+
+    // Each part of the data brings its own objects only.
+    for (const uint32_t data : {uint32_t(WORLD_DATA_SETTLERS), uint32_t(WORLD_DATA_OBJECTS)})
+    {
+        SCOPED_TRACE(data);
+        CGameInfoRecord clock;
+        CGameWorld::Create(world.WithData(data), &clock);
+        const bool settlers = data == WORLD_DATA_SETTLERS;
+        EXPECT_EQ(g_pJobInfoMgr != nullptr, settlers);
+        EXPECT_EQ(g_pSettlerMgr != nullptr, settlers);
+        EXPECT_EQ(TServiceSlot<IDecoObjectCreator>::IsInstalled(), !settlers);
+        EXPECT_EQ(StaticObjectCells() > bareObjectCells, !settlers);
+        CGameWorld::Destroy();
+    }
+
+    std::vector<int> entityCounts;
+    for (int round = 0; round < 2; ++round)
+    {
+        CGameInfoRecord clock;
+        CGameWorld::Create(world, &clock);
+        EXPECT_EQ(CGameWorld::GetData(), uint32_t(WORLD_DATA_ALL));
+        ASSERT_NE(g_pJobInfoMgr, nullptr);
+        ASSERT_NE(g_pSettlerMgr, nullptr);
+        EXPECT_TRUE(TServiceSlot<IDecoObjectCreator>::IsInstalled());
+        EXPECT_TRUE(DecoObjMgr::Get().HasObjectInfo());
+        EXPECT_EQ(&Service<IEntityGroups>(), static_cast<IEntityGroups*>(&g_cGroupMgr));
+        EXPECT_GT(StaticObjectCells(), bareObjectCells);
+        EXPECT_EQ(g_pSettlerMgr->GetAliveCount(), int(map.GetSettlerCount()));
+        // A pile record on a cell that a settler took stays off the map.
+        int freePileCells = 0;
+        for (size_t i = 0; i < piles.size(); i += PileMgr::MAP_RECORD_SIZE)
+            freePileCells += g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(
+                                 piles[i] | piles[i + 1] << 8, piles[i + 2] | piles[i + 3] << 8)) == 0;
+        EXPECT_GT(freePileCells, 0);
+        EXPECT_EQ(g_cPileMgr.GetPileCount(), freePileCells);
+        entityCounts.push_back(g_pMapObjectMgr->GetFreeEntityId());
+
+        // Every map settler has its job list.
+        int mapSettlers = 0;
+        for (int id = CMapObjectMgr::PLACEHOLDER_COUNT + 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+            if (const auto* settler = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id)))
+            {
+                ++mapSettlers;
+                EXPECT_NE(settler->GetJobList(), nullptr) << id;
+                EXPECT_EQ(settler->GetJobList(), g_pJobInfoMgr->GetJobList(settler->GetRace(), settler->GetType()))
+                    << id;
+            }
+        EXPECT_EQ(mapSettlers, int(map.GetSettlerCount()));
+
+        // A fresh world in its place reads the same data, without the map.
+        CGameWorld::Reset();
+        EXPECT_EQ(CGameWorld::GetData(), uint32_t(WORLD_DATA_ALL));
+        ASSERT_NE(g_pSettlerMgr, nullptr);
+        EXPECT_EQ(g_pSettlerMgr->GetAliveCount(), 0);
+        EXPECT_NE(g_pJobInfoMgr, nullptr);
+        EXPECT_TRUE(TServiceSlot<IDecoObjectCreator>::IsInstalled());
+        EXPECT_EQ(g_pGameInfoRecord, &clock);
+
+        CGameWorld::Destroy();
+        EXPECT_EQ(g_pJobInfoMgr, nullptr);
+        EXPECT_EQ(g_pSettlerMgr, nullptr);
+        EXPECT_EQ(g_cPileMgr.GetPileCount(), 0);
+        EXPECT_FALSE(AnyServiceInstalled());
+    }
+    EXPECT_GT(entityCounts[0], bareEntities);
+    EXPECT_EQ(entityCounts[0], entityCounts[1]);
+}
+
+// A world that asks for data needs the installation folder: a folder
+// without its game.lib fails with that name, and Destroy frees what was
+// built; a world without data needs no
+// installation at all.
+TEST(GameWorldTest, TheDataComeFromTheGameFolderOnly)
+{
+    const CGameFolder folder("/nonexistent-keystead-folder");
+    CGameWorld::Create(SWorldMap::Blank(48).WithData(WORLD_DATA_NONE));
+    EXPECT_TRUE(g_WorldManager.HasLayers());
+    CGameWorld::Destroy();
+
+    for (const uint32_t data : {uint32_t(WORLD_DATA_SETTLERS), uint32_t(WORLD_DATA_OBJECTS)})
+    {
+        try
+        {
+            CGameWorld::Create(SWorldMap::Data(data));
+            ADD_FAILURE() << "no installation, yet a world with data " << data << " was built";
+        }
+        catch (const CVHFileException& error)
+        {
+            EXPECT_EQ(error.Cause(), CVHFileException::CAUSE_FILE_NOT_FOUND);
+            EXPECT_STREQ(error.FileName(), "/nonexistent-keystead-folder/game.lib");
+        }
+    }
+    EXPECT_TRUE(CGameWorld::Exists());
+    EXPECT_EQ(g_pJobInfoMgr, nullptr);
+    CGameWorld::Destroy();
+    EXPECT_FALSE(AnyServiceInstalled());
+    EXPECT_EQ(g_pMapObjectMgr, nullptr);
 }

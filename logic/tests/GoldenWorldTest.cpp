@@ -1,17 +1,20 @@
 // Golden digest of the built world. For each bundled map (data/Map/*.txt,
-// read by the map tool's reader exactly as from a map file) it builds the
-// layers and the tiling, then runs a fixed workload driven only by the game
+// read by the map tool's reader exactly as from a map file) it builds a
+// game's world as the game does, reading the installation's data: the
+// layers and the tiling, the map's decorations, its settlers and its piles;
+// then it runs a fixed workload driven only by the game
 // random generator from its fixed start state: the fog of war with sight
 // from player 1's units, a few hundred tile route searches and cell
 // searches, and a few thousand ticks of the scheduling ring whose units walk
-// to random targets (walker steps, stepping aside) while cells are blocked,
+// to random targets (walker steps, stepping aside), with the future events
+// and the effects stepped after the map objects, while cells are blocked,
 // unblocked and change owner. Everything the simulation holds is folded into
 // one 64-bit FNV-1a digest per map, in fixed order: every layer's bytes,
 // every tile record with its link list, the tile and sector tables, the
 // economy sectors, every search result, every walk result and position,
 // every saved chunk (world layers 200-210, map objects 170, fog 0x87), every
-// unit's saved bytes with its walker, and the ring's sync value and random
-// state. Water-cell updates and worn-path ground changes are left out: their
+// entity's saved bytes (the units with their walkers, the map's settlers and
+// decorations), and the ring's sync value and random state. Water-cell updates and worn-path ground changes are left out: their
 // rules are being corrected on their own, each with its own tests.
 //
 // A refactor must leave these digests unchanged. A deliberate change of the
@@ -33,12 +36,17 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/Persistence.h"
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityGrid.h"
+#include "MapObjects/FutureEvents.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/GridGeometry.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/MovingEntity.h"
+#include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/PlayerTables.h"
+#include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/AStar64.h"
 #include "Pathing/AStarTiling.h"
@@ -231,7 +239,8 @@ protected:
     void StartGame()
     {
         m_pClock = std::make_unique<CGameInfoRecord>();
-        CGameWorld::Create({}, m_pClock.get());
+        CGameWorld::SetGameFolder(KS_GAME_DIR);
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_ALL), m_pClock.get());
         CPersistence::RegisterClass(&CGoldenUnit::s_uClassID, &CPersistence::Create<CGoldenUnit>,
                                     CGoldenUnit::CLASS_ID);
         int32_t alliance[PLAYER_TABLE_SIZE] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -244,8 +253,8 @@ protected:
         if (!m_pClock)
             return;
         CGoldenUnit::s_pDigest = nullptr;
-        g_Fogging.SetSightSource(nullptr);
         CGameWorld::Destroy();
+        CGameWorld::SetGameFolder(".");
         m_pMgr = nullptr;
         m_pClock.reset();
     }
@@ -255,8 +264,12 @@ protected:
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/") + name);
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
+        const auto settlers = map.GetSettlerChunk();
+        const auto piles = map.GetPileChunk();
         CGameWorld::BuildNewWorld(
-            SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()));
+            SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size())
+                .WithSettlers(settlers.data(), settlers.size(), map.GetSettlerCount())
+                .WithPiles(piles.data(), piles.size(), map.GetPileCount()));
     }
 
     static void HashLayers(CDigest& d)
@@ -402,13 +415,16 @@ protected:
             if (i % 2 == 0)
                 sight.m_Units.push_back(unit);
         }
-        g_Fogging.SetSightSource(&sight);
+        const TScopedService<IFogSightSource> scopedSight(&sight);
         g_Fogging.Rebuild();
         CGoldenUnit::s_pDigest = &d;
         std::vector<int32_t> blocked;
         for (int tick = 0; tick < RING_TICKS; ++tick)
         {
+            // The world objects' part of the game's tick, in its order.
             m_pMgr->LogicUpdate();
+            g_pFutureEvents->ProcessTick();
+            CEffects::GetEffects()->Cleanup();
             g_Tiling.Tick();
             if (tick % 25 == 0)
             {
@@ -442,7 +458,6 @@ protected:
         d.I32(g_Fogging.GetPhase());
         d.I32(g_Fogging.GetStep());
         d.I32(g_Fogging.GetFadingStep());
-        g_Fogging.SetSightSource(nullptr);
     }
 
     // Chunk 170 holds the ring; the units with their walkers are saved one
@@ -497,6 +512,13 @@ protected:
         CDigest d;
         StartGame();
         BuildMap(name);
+        // The digest covers the map's own objects only while they are there.
+        const int settlers = g_pSettlerMgr ? g_pSettlerMgr->GetAliveCount() : 0;
+        EXPECT_GT(settlers, 0) << name;
+        EXPECT_GT(g_cPileMgr.GetPileCount(), 0) << name;
+        // Decorations take the ids beyond the settlers and piles.
+        EXPECT_GT(m_pMgr->GetUpperMark(), CMapObjectMgr::PLACEHOLDER_COUNT + settlers + g_cPileMgr.GetPileCount())
+            << name;
         HashLayers(d);
         HashTiling(d);
         HashSearches(d);
@@ -521,12 +543,18 @@ struct SGolden
     uint64_t m_uDigest;
 };
 
+// Since the world reads the installation's data, the maps' decorations,
+// settlers and piles stand on the map before the workload: they take cells
+// and entity ids, block ground, and are saved with the entities and
+// chunks, so every digest moved once with that completion of the build.
+// TestSmall moved again when the second player's start settlers were put
+// beside its store instead of on it (its piles were refused before).
 constexpr SGolden GOLDEN[] = {
-    {"TestSmall.txt", 0xD78F0CB8F70AE625ull},
-    {"TwoIslands.txt", 0x4121C15814745BBEull},
-    {"Varied512.txt", 0x8754A793D0916731ull},
+    {"TestSmall.txt", 0xE9855A219D830574ull},
+    {"TwoIslands.txt", 0x883E5645B554438Full},
+    {"Varied512.txt", 0xCD52CF0839AD5BE2ull},
 };
-constexpr uint64_t GOLDEN_OVERALL = 0x5F5AA854404D7BEFull;
+constexpr uint64_t GOLDEN_OVERALL = 0x92C4FB9CCCACCADAull;
 
 std::string Hex(uint64_t v)
 {

@@ -27,7 +27,7 @@ class SelectionCategoryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CGameWorld::Create();
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
         m_pMgr = g_pMapObjectMgr;
     }
     void TearDown() override

@@ -88,7 +88,7 @@ protected:
     {
         m_pClock = std::make_unique<CGameInfoRecord>();
         m_pClock->m_iMapSize = m_pClock->m_iMapSize2 = 32;
-        CGameWorld::Create({}, m_pClock.get());
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), m_pClock.get());
         m_pMgr = g_pMapObjectMgr;
         BuildWorld(MAP);
         DecoObjMgr::Get().Create();

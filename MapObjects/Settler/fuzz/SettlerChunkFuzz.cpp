@@ -40,7 +40,7 @@ struct SWorld
         symbols.AddDefines(g_aSettlerDefines, SETTLER_DEFINE_COUNT);
         symbols.AddDefines(g_aJobListDefines, JOB_LIST_DEFINE_COUNT);
         symbols.AddDefines(g_aJobDefines, JOB_DEFINE_COUNT);
-        CGameWorld::Create({}, &clock);
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &clock);
         BuildMap();
         objects = g_pMapObjectMgr;
         jobs = std::make_unique<CJobInfoMgr>(symbols, "<j/>", 4, "<s/>", 4);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "BaseLib/ServiceSlot.h"
+#include "BaseLib/tests/TraceCapture.h"
 #include "MapObjects/Settler/SettlerServices.h"
-#include "MapObjects/Settler/SettlerTrace.h"
 
 namespace
 {
@@ -10,7 +12,7 @@ namespace
 // once each in the trace.
 TEST(SettlerNullServicesTest, NullsAnswerNothingAndTraceOnceEach)
 {
-    const int before = GetSettlerTraceLog().m_iCount;
+    CTraceCapture capture;
     ISettlerBuildingService& buildings = Service<ISettlerBuildingService>();
     ISettlerEcoService& eco = Service<ISettlerEcoService>();
     ISettlerVehicleService& vehicles = Service<ISettlerVehicleService>();
@@ -31,8 +33,15 @@ TEST(SettlerNullServicesTest, NullsAnswerNothingAndTraceOnceEach)
         session.OnAIEvent(20, 1, 13, 0);
         EXPECT_EQ(sprites.GetFirstSpriteIndex(0, 4), 0);
     }
-    EXPECT_LE(GetSettlerTraceLog().m_iCount - before, 6);
-    EXPECT_GE(GetSettlerTraceLog().m_iCount - before, 1);
+    // Each null writes its line at most once in the process (an earlier test
+    // may have reached one already).
+    const std::string text = capture.GetText();
+    int lines = 0;
+    for (size_t at = text.find("installed: nothing there"); at != std::string::npos;
+         at = text.find("installed: nothing there", at + 1))
+        ++lines;
+    EXPECT_LE(lines, 6);
+    EXPECT_GE(lines, 1);
     // An installed service takes the slot and gives it back.
     class CSprites final : public IGfxSpriteIndex
     {

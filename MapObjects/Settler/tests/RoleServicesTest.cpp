@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "BaseLib/ServiceSlot.h"
+#include "BaseLib/tests/TraceCapture.h"
 #include "MapObjects/Settler/SettlerRoleServices.h"
-#include "MapObjects/Settler/SettlerTrace.h"
 
 namespace
 {
@@ -16,12 +18,12 @@ TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
     ISettlerStockService& stock = Service<ISettlerStockService>();
     ISettlerStatisticService& statistics = Service<ISettlerStatisticService>();
     ASSERT_EQ(&sites, &ISettlerSiteService::Null());
-    const int before = GetSettlerTraceLog().m_iCount;
-    int afterFirst = 0;
+    const CTraceCapture capture;
+    size_t afterFirst = 0;
     for (int round = 0; round < 2; ++round)
     {
         if (round == 1)
-            afterFirst = GetSettlerTraceLog().m_iCount;
+            afterFirst = capture.GetText().size();
         int x = 7, y = 7, direction = 7;
         EXPECT_EQ(sites.GetBuildingRoleKind(5), ISettlerSiteService::NO_ROLE);
         EXPECT_EQ(sites.GetDoorPosition(5), 0);
@@ -38,8 +40,13 @@ TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
     }
     // Each null traces at its first call in the process (an earlier test may
     // have made it), never again.
-    EXPECT_LE(afterFirst - before, 5);
-    EXPECT_EQ(GetSettlerTraceLog().m_iCount, afterFirst);
+    const std::string first = capture.GetText().substr(0, afterFirst);
+    int lines = 0;
+    for (size_t at = first.find("installed: nothing there"); at != std::string::npos;
+         at = first.find("installed: nothing there", at + 1))
+        ++lines;
+    EXPECT_LE(lines, 5);
+    EXPECT_EQ(capture.GetText().size(), afterFirst);
 
     class CSites final : public ISettlerSiteService
     {

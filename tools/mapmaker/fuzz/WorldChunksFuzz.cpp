@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t landBytes = (data[0] & 0x80) ? (pos - 1) / 2 : cells * 4;
     try
     {
-        CGameWorld::Create(SWorldMap::FromChunks(side, landscape.data(), landBytes, objects.data(), objects.size()));
+        CGameWorld::Create(SWorldMap::FromChunks(side, landscape.data(), landBytes, objects.data(), objects.size()).WithData(WORLD_DATA_NONE));
     }
     catch (const CKZInvalidMapException&)
     {

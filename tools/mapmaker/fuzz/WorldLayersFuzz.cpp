@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CGameType description;
     description.m_iMapSize = side;
     g_pGameType = &description;
-    CGameWorld::Create();
+    CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
     try
     {
         KZ::CMapFile file;
