@@ -11,6 +11,7 @@
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Animal/AnimalMgr.h"
+#include "MapObjects/IHuntableAnimals.h"
 #include "logic/tests/GameFixture.h"
 
 namespace
@@ -53,8 +54,9 @@ TEST_F(GameWithComputerPlayersTest, CreateBuildsTheResourceMapAndPopulatesTheAni
     StartGame(BundledMapPath("TestSmall"));
     EXPECT_TRUE(g_cAIResourceMap.IsRunning());
     EXPECT_EQ(g_cAIResourceMap.GetLightTrees(), 4);  // read from the animals' configuration
-    EXPECT_GT(g_cAnimalMgr.GetTotal(), 0);
     EXPECT_EQ(g_cAnimalMgr.GetLandPop(), m_Config.GetInt("ANIMAL_DATA", "LAND_POP", -1));
+    EXPECT_GT(g_cAnimalMgr.GetMaxAnimals(), 0);  // the map's land bounds them
+    EXPECT_EQ(&Service<IHuntableAnimals>(), &g_cAnimalMgr);
 
     const int column = g_cAIResourceMap.GetScanColumn();
     const int row = g_cAIResourceMap.GetScanRow();
@@ -63,8 +65,13 @@ TEST_F(GameWithComputerPlayersTest, CreateBuildsTheResourceMapAndPopulatesTheAni
     EXPECT_NE(g_cAIResourceMap.GetScanColumn() * 64 + g_cAIResourceMap.GetScanRow(), column * 64 + row);
     EXPECT_NE(g_cAnimalMgr.GetUpdateCounter(), counter);
 
+    for (int tick = 1; tick < 300; ++tick)
+        Tick();
+    EXPECT_GT(g_cAnimalMgr.GetTotal(), 0);
+
     EndGame();
     EXPECT_FALSE(g_cAIResourceMap.IsRunning());
+    EXPECT_FALSE(TServiceSlot<IHuntableAnimals>::IsInstalled());
 }
 
 TEST_F(GameWithComputerPlayersTest, TwoRunsOfTheSameGameGiveTheSameSyncValues)
