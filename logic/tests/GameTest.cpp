@@ -325,8 +325,11 @@ TEST_F(GameTest, PeriodicWorldUpdateVisitsCellsByMapSize)
     for (const SCase c : {SCase{32, 0}, SCase{48, 1}, SCase{64, 2}, SCase{128, 8}, SCase{512, 131}})
     {
         StartGame(WriteTestMap("visits", "size " + std::to_string(c.size) + "\nplayers 1\nfill ground 16\n"));
+        // The logic object's own update: the animals' update of the tick
+        // draws from the same generator.
         const uint32_t before = m_pClock->m_uRandomState;
-        Tick();
+        ++m_pClock->m_uTick;
+        g_pLogic->Update();
         uint32_t expected = before;
         for (int i = 0; i < c.visits; ++i)
             expected = RandomStep(expected);
