@@ -147,26 +147,8 @@ public:
     void MarkMilitaryRadius(int x, int y, int buildingType, int player);
 
     // Recomputes the military territory around a position from the manned
-    // military buildings within reach (see SetMilitarySource).
+    // military buildings within reach (Service<IMilitarySource>()).
     void RecalcTerritoryAround(int x, int y);
-
-    // Where the territory recalculation finds manned military buildings;
-    // without one it finds none.
-    class IMilitarySource
-    {
-    public:
-        struct SBuilding
-        {
-            int m_iX;
-            int m_iY;
-            int m_iType;
-            int m_iPlayer;
-        };
-        virtual ~IMilitarySource() = default;
-        // Manned military buildings standing in the rectangle.
-        virtual void Collect(int x0, int y0, int x1, int y1, std::vector<SBuilding>& out) const = 0;
-    };
-    void SetMilitarySource(const IMilitarySource* source) { m_pMilitarySource = source; }
 
     // Territory owner of a cell: the low nibble of its tile's kind word.
     int GetCellOwner(int cell) const;
@@ -211,7 +193,6 @@ private:
     std::unique_ptr<TMap<uint16_t>> m_pTilingWorkLayer;
     std::unique_ptr<CWalkCountMoveCostMap> m_pWalkCountLayer;
     std::unique_ptr<TMap<uint8_t>> m_pTilingScratchLayer;  // fog levels; not saved
-    const IMilitarySource* m_pMilitarySource = nullptr;
 };
 
 // The program's one world.

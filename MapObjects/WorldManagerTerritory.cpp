@@ -6,8 +6,8 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
-#include "BaseLib/TraceOnce.h"
 #include "MapObjects/GridGeometry.h"
+#include "MapObjects/IMilitarySource.h"
 #include "MapObjects/ITiling.h"
 #include "MapObjects/IWorldBuildingService.h"
 #include "MapObjects/SpiralTable.h"
@@ -21,21 +21,6 @@ constexpr int REACH = 100;           // buildings further away cannot reach the 
 constexpr int LAST_RING = 40;        // cells whose ownership is decided
 constexpr uint8_t INSIDE_MAP = 0x80;
 constexpr uint8_t NO_REAL_TILE = 0x40;
-
-// Stands in while no building manager reports its manned military
-// buildings: none is found, so no cell gains an owner; said once in the trace.
-class CNullMilitarySource : public CWorldManager::IMilitarySource
-{
-public:
-    void Collect(int, int, int, int, std::vector<SBuilding>&) const override
-    {
-        m_Trace();
-    }
-
-private:
-    CTraceOnce m_Trace{"no building manager: no military building is manned"};
-};
-CNullMilitarySource g_NullMilitarySource;
 
 class CNullWorldBuildingService : public IWorldBuildingService
 {
@@ -75,9 +60,8 @@ void CWorldManager::RecalcTerritoryAround(int x, int y)
     const int lo = 1;
     const int hi = m_iWidth - 2;
     std::vector<IMilitarySource::SBuilding> buildings;
-    (m_pMilitarySource ? *m_pMilitarySource : g_NullMilitarySource)
-        .Collect(std::clamp(x - REACH, lo, hi), std::clamp(y - REACH, lo, hi), std::clamp(x + REACH, lo, hi),
-                 std::clamp(y + REACH, lo, hi), buildings);
+    Service<IMilitarySource>().Collect(std::clamp(x - REACH, lo, hi), std::clamp(y - REACH, lo, hi),
+                                       std::clamp(x + REACH, lo, hi), std::clamp(y + REACH, lo, hi), buildings);
     const CSpiralTable& spiral = CSpiralTable::Get();
     for (const auto& b : buildings)
     {

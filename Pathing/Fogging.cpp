@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BaseLib/IKZChunk.h"
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/SpiralTable.h"
 #include "Pathing/FogDisplay.h"
 #include "Pathing/MapObjectSight.h"
@@ -45,9 +46,9 @@ int CFogging::GetSightRadius(const SFogEntity& e, uint32_t alliesMask)
     }
 }
 
-const IFogSightSource& CFogging::Source() const
+const IFogSightSource& CFogging::Source()
 {
-    return m_pSource ? *m_pSource : g_MapObjectSight;
+    return Service<IFogSightSource>();
 }
 
 bool CFogging::IsAlly(int owner) const
@@ -60,6 +61,10 @@ bool CFogging::IsAlly(int owner) const
 void CFogging::Init(T_GFX_MAP_ELEMENT* render, uint8_t* fogLayer, int width, const uint8_t* flags)
 {
     Done();
+    // The running game's map objects give the sight unless a test or a
+    // bench has installed its own.
+    if (!TServiceSlot<IFogSightSource>::IsInstalled())
+        TServiceSlot<IFogSightSource>::Install(&g_MapObjectSight);
     m_pRender = render;
     m_pFog = fogLayer;
     m_pFlags = flags;
@@ -68,6 +73,7 @@ void CFogging::Init(T_GFX_MAP_ELEMENT* render, uint8_t* fogLayer, int width, con
 
 void CFogging::Done()
 {
+    TServiceSlot<IFogSightSource>::Remove(&g_MapObjectSight);
     m_byLoaded = 0;
     m_pRender = nullptr;
     m_pFog = nullptr;

@@ -9,30 +9,8 @@
 
 #include "BaseLib/IKZChunkObject.h"
 #include "MapObjects/MapLayer.h"
+#include "Pathing/IFogSightSource.h"
 #include "Pathing/IFogging.h"
-
-// What the fog needs to know of one map object.
-struct SFogEntity
-{
-    uint8_t m_byKind = 0;      // 1 settler, 2 land vehicle, 4 ship, 8 building
-    uint8_t m_byOwner = 0;
-    uint32_t m_uStateFlags = 0;
-    int m_iCategory = 0;       // settler category (state bits 0-3)
-    int m_iType = 0;           // settler type or building type
-    bool m_bManned = false;    // a military building's occupied mark
-    int m_iX = 0;
-    int m_iY = 0;
-};
-
-// The fog's view of the entity table and the local player's alliances.
-class IFogSightSource
-{
-public:
-    virtual ~IFogSightSource() = default;
-    virtual int GetEntityCount() const = 0;
-    virtual bool GetEntity(int id, SFogEntity& entity) const = 0;
-    virtual uint32_t GetLocalAlliesMask() const = 0;
-};
 
 class CFogging : public IFogging, public IKZChunkObject
 {
@@ -44,10 +22,6 @@ public:
 
     // Radius of sight an entity gives the local player, 0 for none.
     static int GetSightRadius(const SFogEntity& entity, uint32_t alliesMask);
-
-    // The sight comes from the running game's entity table unless a source
-    // of its own is given (null goes back to the entity table).
-    void SetSightSource(const IFogSightSource* source) { m_pSource = source; }
 
     void Load(IKZChunk& chunk) override;
     void Save(IKZChunk& chunk) override;
@@ -71,7 +45,7 @@ public:
 
 private:
     bool IsAlly(int owner) const;
-    const IFogSightSource& Source() const;
+    static const IFogSightSource& Source();
     void SetBase(int cell, int level) { m_pFog[cell] = uint8_t((m_pFog[cell] & ~7) | level); }
     void SetSight(int cell, int level) { m_pFog[cell] = uint8_t((m_pFog[cell] & ~0x38) | level << 3); }
     void LowerBaseAround(int x, int y, int firstRing);
@@ -95,7 +69,6 @@ private:
     uint8_t m_byLandExploredCheck = 0;
     int m_iCheckColumn = 0;
     int m_iCheckRow = 0;
-    const IFogSightSource* m_pSource = nullptr;
 };
 
 extern CFogging g_Fogging;

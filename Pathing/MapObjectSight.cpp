@@ -7,7 +7,7 @@
 #include "MapObjects/PlayerTables.h"
 #include "Pathing/IFogBuildingService.h"
 
-const CMapObjectSight g_MapObjectSight;
+CMapObjectSight g_MapObjectSight;
 
 namespace
 {

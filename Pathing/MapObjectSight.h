@@ -2,7 +2,7 @@
 // The fog's sight from the running game: the entity table's map objects
 // and the local player's allies.
 
-#include "Pathing/Fogging.h"
+#include "Pathing/IFogSightSource.h"
 
 class CMapObjectSight : public IFogSightSource
 {
@@ -12,4 +12,5 @@ public:
     uint32_t GetLocalAlliesMask() const override;
 };
 
-extern const CMapObjectSight g_MapObjectSight;
+// Installed by the fog while it is set up.
+extern CMapObjectSight g_MapObjectSight;

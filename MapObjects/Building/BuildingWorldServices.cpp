@@ -181,7 +181,7 @@ void CBuildingWorldServices::Install()
     TServiceSlot<ISettlerBuildingService>::Install(this);
     TServiceSlot<IWorldBuildingService>::Install(this);
     TServiceSlot<IFogBuildingService>::Install(this);
-    g_WorldManager.SetMilitarySource(this);
+    TServiceSlot<IMilitarySource>::Install(this);
 }
 
 void CBuildingWorldServices::Remove()
@@ -190,7 +190,7 @@ void CBuildingWorldServices::Remove()
     TServiceSlot<ISettlerBuildingService>::Remove(this);
     TServiceSlot<IWorldBuildingService>::Remove(this);
     TServiceSlot<IFogBuildingService>::Remove(this);
-    g_WorldManager.SetMilitarySource(nullptr);
+    TServiceSlot<IMilitarySource>::Remove(this);
 }
 
 CBuildingWorldServices& GetBuildingWorldServices()

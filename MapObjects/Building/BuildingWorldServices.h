@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MapObjects/IBuildingService.h"
+#include "MapObjects/IMilitarySource.h"
 #include "MapObjects/IWorldBuildingService.h"
 #include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/WorldManager.h"
@@ -19,7 +20,7 @@ class CBuildingWorldServices : public IBuildingService,
                                public IWorldBuildingService,
                                public IFogBuildingService,
                                public ISettlerBuildingService,
-                               public CWorldManager::IMilitarySource
+                               public IMilitarySource
 {
 public:
     // The world objects.

@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/tests/TraceCapture.h"
@@ -14,6 +15,7 @@
 #include "MapObjects/IEntitySelection.h"
 #include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/IKillStatistics.h"
+#include "MapObjects/IMilitarySource.h"
 #include "MapObjects/IScreenPositions.h"
 #include "MapObjects/ISelectionBox.h"
 #include "MapObjects/ITiling.h"
@@ -138,4 +140,16 @@ TEST(CoreNullServicesTest, AnInstalledServiceIsReachedAndItsRemovalRestoresTheNu
     EXPECT_EQ(&Service<ISelectionBox>(), &own);
     TServiceSlot<ISelectionBox>::Remove(&own);
     EXPECT_FALSE(TServiceSlot<ISelectionBox>::IsInstalled());
+}
+
+TEST(CoreNullServicesTest, NoMilitaryBuildingIsManned)
+{
+    ExpectNullWhileNothingInstalled<IMilitarySource, CNullMilitarySource>();
+    ExpectTracedOnce<CNullMilitarySource>("no building manager: no military building is manned",
+                                          [](IMilitarySource& m) {
+                                              std::vector<IMilitarySource::SBuilding> out{{5, 6, 47, 1}};
+                                              m.Collect(0, 0, 127, 127, out);
+                                              ASSERT_EQ(out.size(), 1u);  // nothing added, nothing taken
+                                              EXPECT_EQ(out[0].m_iType, 47);
+                                          });
 }

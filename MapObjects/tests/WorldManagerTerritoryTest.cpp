@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "BaseLib/ServiceSlot.h"
+#include "BaseLib/tests/TraceCapture.h"
+
 #include "MapObjects/GridGeometry.h"
+#include "MapObjects/IMilitarySource.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
@@ -11,7 +17,15 @@
 
 namespace
 {
-class CTowers : public CWorldManager::IMilitarySource
+int Count(const std::string& text, const std::string& line)
+{
+    int n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++n;
+    return n;
+}
+
+class CTowers : public IMilitarySource
 {
 public:
     void Collect(int x0, int y0, int x1, int y1, std::vector<SBuilding>& out) const override
@@ -32,15 +46,16 @@ protected:
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
         CGameWorld::Create(SWorldMap::FromChunks(128, land.data(), land.size(), objects.data(), objects.size()).WithData(WORLD_DATA_NONE));
-        g_WorldManager.SetMilitarySource(&m_Towers);
+        m_ScopedTowers.emplace(&m_Towers);
     }
     void TearDown() override
     {
-        g_WorldManager.SetMilitarySource(nullptr);
+        m_ScopedTowers.reset();
         CGameWorld::Destroy();
     }
     static int Owner(int x, int y) { return g_WorldManager.GetCellOwner(g_WorldManager.GetCellIndex(x, y)); }
     CTowers m_Towers;
+    std::optional<TScopedService<IMilitarySource>> m_ScopedTowers;
 };
 }  // namespace
 
@@ -81,8 +96,12 @@ TEST_F(CWorldManagerTerritoryTest, WithoutASourceNoBuildingIsMannedAndOwnersStay
     m_Towers.m_Buildings.push_back({40, 60, 47, 1});
     g_WorldManager.RecalcTerritoryAround(40, 60);
     ASSERT_EQ(Owner(50, 60), 1);
-    g_WorldManager.SetMilitarySource(nullptr);
+    m_ScopedTowers.reset();
+    ASSERT_EQ(&Service<IMilitarySource>(), &IMilitarySource::Null());
+    CTraceCapture capture;
     g_WorldManager.RecalcTerritoryAround(40, 60);
+    g_WorldManager.RecalcTerritoryAround(40, 60);
+    EXPECT_EQ(Count(capture.GetText(), "no building manager: no military building is manned"), 1);
     EXPECT_EQ(Owner(50, 60), 1);
     EXPECT_EQ(Owner(90, 60), 0);
     EXPECT_FALSE(g_WorldManager.HasFlag(g_WorldManager.GetCellIndex(50, 60), CellFlag::MILITARY));

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "BaseLib/ServiceSlot.h"
 #include "Pathing/Fogging.h"
 #include "Pathing/tests/WorldFixture.h"
 
@@ -24,12 +25,7 @@ public:
 class FogExploredEdgeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { g_Fogging.SetSightSource(&m_Sight); }
-    void TearDown() override
-    {
-        g_Fogging.SetSightSource(nullptr);
-        TearDownWorld();
-    }
+    void TearDown() override { TearDownWorld(); }
 
     bool AlmostAllExplored(const std::string& territory)
     {
@@ -44,6 +40,7 @@ protected:
     }
 
     CLocalPlayerOnly m_Sight;
+    TScopedService<IFogSightSource> m_ScopedSight{&m_Sight};
 };
 
 // Player 1 owns the whole map but for the second ring of blocks (cells 16

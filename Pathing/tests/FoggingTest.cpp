@@ -4,6 +4,7 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/KZMemChunk.h"
+#include "BaseLib/ServiceSlot.h"
 #include "Pathing/Fogging.h"
 #include "Pathing/tests/WorldFixture.h"
 
@@ -42,16 +43,8 @@ SFogEntity Soldier(int x, int y)
 class CFoggingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        BuildWorld("size 64\nfill ground 16\nrect owner 2 2 9 9 1\n");
-        g_Fogging.SetSightSource(&m_Sight);
-    }
-    void TearDown() override
-    {
-        g_Fogging.SetSightSource(nullptr);
-        TearDownWorld();
-    }
+    void SetUp() override { BuildWorld("size 64\nfill ground 16\nrect owner 2 2 9 9 1\n"); }
+    void TearDown() override { TearDownWorld(); }
     static void RunCycle()
     {
         for (int i = 0; i < 40; ++i)
@@ -65,6 +58,7 @@ protected:
     static int Shown(int x, int y) { return g_Fogging.GetShownLevel(Cell(x, y)); }
 
     CFakeSight m_Sight;
+    TScopedService<IFogSightSource> m_ScopedSight{&m_Sight};
 };
 }  // namespace
 

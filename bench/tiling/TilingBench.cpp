@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
 #include "Pathing/Tiling.h"
@@ -130,7 +131,7 @@ void FogCycle(benchmark::State& state)
     const int size = int(state.range(0));
     BuildWorld(size);
     CBenchSight sight(size);
-    g_Fogging.SetSightSource(&sight);
+    const TScopedService<IFogSightSource> scopedSight(&sight);
     g_Fogging.Rebuild();
     for (auto _ : state)
         for (int tick = 0; tick < 40; ++tick)
@@ -138,7 +139,6 @@ void FogCycle(benchmark::State& state)
     const double cells = double(size) * size;
     state.counters["ns_per_cell"] = benchmark::Counter(
         cells / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    g_Fogging.SetSightSource(nullptr);
     CGameWorld::Destroy();
 }
 BENCHMARK(FogCycle)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);

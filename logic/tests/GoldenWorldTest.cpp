@@ -36,6 +36,7 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/Persistence.h"
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/FutureEvents.h"
@@ -252,7 +253,6 @@ protected:
         if (!m_pClock)
             return;
         CGoldenUnit::s_pDigest = nullptr;
-        g_Fogging.SetSightSource(nullptr);
         CGameWorld::Destroy();
         CGameWorld::SetGameFolder(".");
         m_pMgr = nullptr;
@@ -415,7 +415,7 @@ protected:
             if (i % 2 == 0)
                 sight.m_Units.push_back(unit);
         }
-        g_Fogging.SetSightSource(&sight);
+        const TScopedService<IFogSightSource> scopedSight(&sight);
         g_Fogging.Rebuild();
         CGoldenUnit::s_pDigest = &d;
         std::vector<int32_t> blocked;
@@ -458,7 +458,6 @@ protected:
         d.I32(g_Fogging.GetPhase());
         d.I32(g_Fogging.GetStep());
         d.I32(g_Fogging.GetFadingStep());
-        g_Fogging.SetSightSource(nullptr);
     }
 
     // Chunk 170 holds the ring; the units with their walkers are saved one

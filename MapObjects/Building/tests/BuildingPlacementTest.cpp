@@ -231,7 +231,7 @@ TEST_F(BuildingPlacementTest, TheFogSeesOnlyMannedBuildings)
     // The military role that lets soldiers in is not built: no tower is manned yet.
     EXPECT_FALSE(GetBuildingWorldServices().IsManned(id));
     EXPECT_FALSE(GetBuildingWorldServices().IsManned(id + 1));
-    std::vector<CWorldManager::IMilitarySource::SBuilding> manned;
+    std::vector<IMilitarySource::SBuilding> manned;
     GetBuildingWorldServices().Collect(0, 0, MAP_SIZE, MAP_SIZE, manned);
     EXPECT_TRUE(manned.empty());
 }
@@ -321,4 +321,16 @@ TEST_F(BuildingPlacementTest, TheDarkTribeLevelsOnlyForABuildingThatWillStand)
     EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, DARK, DARK_TEMPLE, 1), 1);
     EXPECT_LT(g_WorldManager.GetRenderLayer()->At(CX, CY).m_byHeight, 40);
     EXPECT_EQ(Mgr().GetBuildingAmount(DARK, DARK_TEMPLE, 0), 1);
+}
+
+// The territory recalculation finds the manned military buildings through
+// the buildings' services from their installation to their removal.
+TEST(BuildingWorldServicesSlotTest, TheMilitarySourceIsTheBuildingsWhileInstalled)
+{
+    ASSERT_FALSE(TServiceSlot<IMilitarySource>::IsInstalled());
+    GetBuildingWorldServices().Install();
+    EXPECT_EQ(&Service<IMilitarySource>(), static_cast<IMilitarySource*>(&GetBuildingWorldServices()));
+    GetBuildingWorldServices().Remove();
+    EXPECT_FALSE(TServiceSlot<IMilitarySource>::IsInstalled());
+    EXPECT_EQ(&Service<IMilitarySource>(), &IMilitarySource::Null());
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "MapObjects/Building/BuildingSymbols.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/IMilitarySource.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/PlayerTables.h"
 #include "MapObjects/Settler/SettlerSymbols.h"
@@ -150,7 +152,7 @@ public:
 // Stands in for the manned military buildings while the military role is
 // not built: a tower of player 1 in the middle gives the world an owner
 // and an economy sector.
-class CTestTowers : public CWorldManager::IMilitarySource
+class CTestTowers : public IMilitarySource
 {
 public:
     void Collect(int, int, int, int, std::vector<SBuilding>& out) const override
@@ -192,13 +194,13 @@ protected:
             g_aPlayerRecords[p].m_iRace = -1;
         LocalPlayer = 1;
         m_Towers.m_Towers.push_back({CX, CY, 47, 1});
-        g_WorldManager.SetMilitarySource(&m_Towers);
+        m_ScopedTowers.emplace(&m_Towers);
         g_WorldManager.RecalcTerritoryAround(CX, CY);
     }
 
     void TearDown() override
     {
-        g_WorldManager.SetMilitarySource(nullptr);
+        m_ScopedTowers.reset();
         if (m_bWorld)
             CGameWorld::Destroy();
         m_bWorld = false;
@@ -216,6 +218,7 @@ protected:
     TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
     std::unique_ptr<CGameInfoRecord> m_pClock;
     CTestTowers m_Towers;
+    std::optional<TScopedService<IMilitarySource>> m_ScopedTowers;
     bool m_bWorld = false;
     std::string m_sSource;
 };
