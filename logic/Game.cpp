@@ -4,6 +4,7 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "MapObjects/Animal/AnimalMgr.h"
 #include "MapObjects/ChunkHold.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
@@ -134,7 +135,7 @@ bool CGame::Create()
     // manager with its placeholders, the future events and the effects,
     // the groups, the input's selection box, the player tables. The map
     // follows once the players exist.
-    CGameWorld::Create(SWorldMap{}, g_pGameInfoRecord);
+    CGameWorld::Create(SWorldMap::Data(WORLD_DATA_GAME), g_pGameInfoRecord);
     Service<IWorldObjectSteps>().CreateJobLists();
     o.m_bJobLists = true;
     Service<IWorldObjectSteps>().LoadStaticData();
@@ -173,7 +174,7 @@ bool CGame::Create()
     if (g_pGameType && g_pGameType->m_byLocalSlot == CGameType::NO_LOCAL_SLOT)
         g_pGameType->m_byLocalSlot = slot;
     Service<IGameScripts>().StartScript();
-    Service<IWorldObjectSteps>().PopulateAnimals();
+    CGameWorld::PopulateAnimals();
     s_bExists = true;
     return true;
 }
@@ -294,7 +295,7 @@ bool CGame::LogicTick()
     Service<IComputerPlayerSteps>().Update();
     Service<ITiling>().Tick();
     Service<IGameScripts>().LogicUpdate(g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0);
-    Service<IWorldObjectSteps>().AnimalsLogicUpdate();
+    g_cAnimalMgr.LogicUpdate();
     Service<IGameView>().SoundTick();
     Service<ISectorSteps>().LogicUpdate();
     Service<IGameView>().RefreshMinimap();

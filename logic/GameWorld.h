@@ -61,6 +61,11 @@ enum EWorldData : uint32_t
     // decorations.
     WORLD_DATA_OBJECTS = 2,
     WORLD_DATA_ALL = WORLD_DATA_SETTLERS | WORLD_DATA_OBJECTS,
+    // Config\Animals.cfg; with it the world built from a map is populated
+    // with its animals. Only a game asks for it: the animals draw on the
+    // game's random numbers, which a test world keeps for itself.
+    WORLD_DATA_ANIMALS = 4,
+    WORLD_DATA_GAME = WORLD_DATA_ALL | WORLD_DATA_ANIMALS,
 };
 
 // The world's map for Create: none (an entity-only world), the chunks of a
@@ -172,6 +177,9 @@ public:
     // The map part of Destroy (fog of war, tiling, layers), so that a world
     // can take another map.
     static void FreeWorldMap();
+    // The map's animals, for the players of the game; nothing without a map
+    // or without the animal data (m_uData).
+    static void PopulateAnimals();
 
     // Runs the built steps of a table in order.
     static void RunSteps(std::span<const SGameWorldStep> steps);

@@ -40,6 +40,7 @@
 #include "logic/GameWorld.h"
 #include "logic/LumenforgeScreenPositions.h"
 #include "logic/PersistentClassList.h"
+#include "logic/PlayerManager.h"
 #include "libs/support/VHFileException.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
@@ -220,6 +221,20 @@ void ResetAnimalCounters() { g_cAnimalMgr.ResetCounters(); }
 
 void FreeAnimalLists() { g_cAnimalMgr.FreeLists(); }
 
+// The animals' configuration of the installation, read when a world with
+// the animal data is populated.
+constexpr const char* ANIMAL_CONFIG_FILE = "Config\\Animals.cfg";
+
+void PopulateMapAnimals()
+{
+    if (!Reads(WORLD_DATA_ANIMALS) || !g_WorldManager.HasLayers())
+        return;
+    CConfigManager config;
+    if (!config.LoadFile(ANIMAL_CONFIG_FILE))
+        throw CVHFileException(CVHFileException::CAUSE_FILE_NOT_FOUND, ANIMAL_CONFIG_FILE);
+    g_cAnimalMgr.PopulateMap(config, CAnimalMgr::GetPlayerRaceMask(g_cPlayerManager.GetPlayerCount()));
+}
+
 void DeleteFutureEvents() { DestroyFutureEvents(); }
 
 void DeleteEffects() { CEffects::DestroyEffects(); }
@@ -280,7 +295,7 @@ constexpr SGameWorldStep AFTER_MAP_STEPS[] = {
     {"computer players: activate", nullptr},
     {"local player slot", nullptr},
     {"map script start", nullptr},
-    {"animals: populate map", nullptr},
+    {"animals: populate map", PopulateMapAnimals},
 };
 
 constexpr SGameWorldStep DESTROY_STEPS[] = {
@@ -298,6 +313,8 @@ constexpr SGameWorldStep DESTROY_STEPS[] = {
     {"world layers freed", FreeLayers},
 };
 }  // namespace
+
+void CGameWorld::PopulateAnimals() { PopulateMapAnimals(); }
 
 std::span<const SGameWorldStep> CGameWorld::GetCreateSteps() { return CREATE_STEPS; }
 std::span<const SGameWorldStep> CGameWorld::GetAfterMapSteps() { return AFTER_MAP_STEPS; }

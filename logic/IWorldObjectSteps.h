@@ -1,7 +1,7 @@
 #pragma once
 // The steps of the world's objects that the game's life cycle runs while
 // those subsystems are not built yet: the job lists and static data, the
-// map's settlers, the animals, the decorations' growth, and the resets at
+// map's settlers, the animals' lists, the decorations' growth, and the resets at
 // the end of a game. The null does nothing and says so once.
 
 #include <cstdint>
@@ -19,8 +19,6 @@ public:
     virtual void LoadMapSettlers(const uint8_t* data, uint32_t length, uint32_t count) = 0;
     // A shared plant at the cell starts to grow on its own.
     virtual void MakeDynamicInstance(int cell) = 0;
-    virtual void PopulateAnimals() = 0;
-    virtual void AnimalsLogicUpdate() = 0;
     virtual void FreeAnimalLists() = 0;
     // The resets of a game's end, in the order the logic object runs them:
     // animal counters, decorations, settler and vehicle counters.

@@ -93,8 +93,6 @@ public:
     void LoadStaticData() override { m_Trace(); }
     void LoadMapSettlers(const uint8_t*, uint32_t, uint32_t) override { m_Trace(); }
     void MakeDynamicInstance(int) override { m_Trace(); }
-    void PopulateAnimals() override { m_Trace(); }
-    void AnimalsLogicUpdate() override { m_Trace(); }
     void FreeAnimalLists() override { m_Trace(); }
     void ResetAnimalCounters() override { m_Trace(); }
     void ResetDecorations() override { m_Trace(); }

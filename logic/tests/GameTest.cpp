@@ -89,8 +89,6 @@ public:
         Step("map settlers");
     }
     void MakeDynamicInstance(int) override {}
-    void PopulateAnimals() override { Step("animals populate"); }
-    void AnimalsLogicUpdate() override { Step("animals"); }
     void FreeAnimalLists() override { Step("animals free"); }
     void ResetAnimalCounters() override { Step("reset animals"); }
     void ResetDecorations() override { Step("reset decorations"); }
@@ -177,7 +175,7 @@ TEST_F(GameTest, CreateRunsItsStepsInOrder)
         "job lists", "static data", "scripts create", "ai init", "input reset", "reset trader", "reset magic", "map settlers", "load map script", "ai reset",
         "start resources 1 10 10 1 0", "start resources 1 50 10 2 0", "start resources 1 10 50 3 0",
         "start resources 1 50 50 4 0", "base capacity", "minimum workers", "ai activate 2", "ai level 2 1",
-        "ai activate 3", "ai level 3 1", "ai activate 4", "ai level 4 1", "start script", "animals populate"};
+        "ai activate 3", "ai level 3 1", "ai activate 4", "ai level 4 1", "start script"};
     EXPECT_EQ(TakeSteps(), expected);
     EXPECT_TRUE(CGame::Exists());
     // Without a network object the local slot is not known by address.
@@ -205,7 +203,7 @@ TEST_F(GameTest, TickOrderAndThePeriodicSteps)
         const std::vector<std::string> steps = TakeSteps();
         if (t == 15)
         {
-            const std::vector<std::string> expected = {"distribute", "specialists", "workers", "ai", "scripts", "animals", "sound", "sectors",
+            const std::vector<std::string> expected = {"distribute", "specialists", "workers", "ai", "scripts", "sound", "sectors",
                                                        "minimap"};
             EXPECT_EQ(steps, expected);
         }
@@ -327,8 +325,11 @@ TEST_F(GameTest, PeriodicWorldUpdateVisitsCellsByMapSize)
     for (const SCase c : {SCase{32, 0}, SCase{48, 1}, SCase{64, 2}, SCase{128, 8}, SCase{512, 131}})
     {
         StartGame(WriteTestMap("visits", "size " + std::to_string(c.size) + "\nplayers 1\nfill ground 16\n"));
+        // The logic object's own update: the animals' update of the tick
+        // draws from the same generator.
         const uint32_t before = m_pClock->m_uRandomState;
-        Tick();
+        ++m_pClock->m_uTick;
+        g_pLogic->Update();
         uint32_t expected = before;
         for (int i = 0; i < c.visits; ++i)
             expected = RandomStep(expected);

@@ -22,6 +22,7 @@
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/IDecoObjectCreator.h"
 #include "MapObjects/IEntityGroups.h"
+#include "MapObjects/IHuntableAnimals.h"
 #include "MapObjects/IScreenPositions.h"
 #include "MapObjects/ISelectionBox.h"
 #include "MapObjects/ITiling.h"
@@ -395,4 +396,29 @@ TEST(GameWorldTest, TheDataComeFromTheGameFolderOnly)
     CGameWorld::Destroy();
     EXPECT_FALSE(AnyServiceInstalled());
     EXPECT_EQ(g_pMapObjectMgr, nullptr);
+}
+
+// The animals draw on the game's random numbers: a world populates them only
+// when its data name the animal configuration, as a game's world does.
+TEST(GameWorldTest, OnlyAWorldWithTheAnimalDataPopulatesItsAnimals)
+{
+    const CGameFolder folder(KS_GAME_DIR);
+    CSpriteIndex sprites;
+    const TScopedService<IGfxSpriteIndex> spriteService(&sprites);
+    const CMapSource map = CMapSource::ParseFile(KS_SOURCE_DIR "/data/Map/TestSmall.txt");
+    std::vector<uint8_t> land, objects;
+    const SWorldMap world = Chunks(map, land, objects);
+    for (const uint32_t data : {uint32_t(WORLD_DATA_ALL), uint32_t(WORLD_DATA_ANIMALS), uint32_t(WORLD_DATA_GAME)})
+    {
+        SCOPED_TRACE(data);
+        CGameInfoRecord clock;
+        CGameWorld::Create(world.WithData(data), &clock);
+        EXPECT_EQ(TServiceSlot<IHuntableAnimals>::IsInstalled(), data != WORLD_DATA_ALL);
+        CGameWorld::Destroy();
+        EXPECT_FALSE(TServiceSlot<IHuntableAnimals>::IsInstalled());
+    }
+    // Without a map there is nothing to populate.
+    CGameWorld::Create(SWorldMap::Data(WORLD_DATA_GAME));
+    EXPECT_FALSE(TServiceSlot<IHuntableAnimals>::IsInstalled());
+    CGameWorld::Destroy();
 }

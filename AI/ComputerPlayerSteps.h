@@ -1,0 +1,29 @@
+#pragma once
+// The computer players' share of the game's life cycle as far as it is
+// built: the resource map is read and built once the map is in place,
+// advanced by one scan step a tick and stopped when the game is done. The
+// players themselves are not built yet: their activation and level go to
+// the named null, which reports them.
+
+#include "logic/IComputerPlayerSteps.h"
+
+class CAIResourceMap;
+class IConfigManager;
+
+class CComputerPlayerSteps final : public IComputerPlayerSteps
+{
+public:
+    // config holds the tree-density bounds (the animals' configuration).
+    CComputerPlayerSteps(CAIResourceMap& map, IConfigManager& config) : m_Map(map), m_Config(config) {}
+
+    void Init() override;
+    void ResetAfterMap() override;
+    void Update() override;
+    void ActivatePlayer(int player) override;
+    void SetAIPlayerLevel(int player, int level) override;
+    void Done() override;
+
+private:
+    CAIResourceMap& m_Map;
+    IConfigManager& m_Config;
+};

@@ -1,0 +1,56 @@
+// The computer players' steps as the game drives them through its service:
+// the resource map is built after the map with the configured tree bounds,
+// advances one scan step per tick and stops at the end.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AI/AIResourceMap.h"
+#include "AI/ComputerPlayerSteps.h"
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/WorldManager.h"
+#include "logic/GameWorld.h"
+
+namespace
+{
+TEST(ComputerPlayerStepsTest, ResourceMapFollowsTheGamesSteps)
+{
+    CGameWorld::Create(SWorldMap::Blank(256).WithData(WORLD_DATA_NONE));
+    CConfigManager config;
+    const std::string text = "[ANIMAL_DATA]\r\n{\r\n    PLAIN_TREES = 2\r\n    LIGHT_TREES = 5\r\n"
+                             "    DEEP_TREES = 9\r\n}\r\n";
+    config.ParseText(text.data(), text.size());
+    CAIResourceMap map;
+    CComputerPlayerSteps steps(map, config);
+    {
+        TScopedService<IComputerPlayerSteps> service{&steps};
+        IComputerPlayerSteps& ai = Service<IComputerPlayerSteps>();
+        ai.Init();
+        EXPECT_FALSE(map.IsRunning());
+        ai.ResetAfterMap();
+        EXPECT_TRUE(map.IsRunning());
+        EXPECT_EQ(map.GetPlainTrees(), 2);
+        EXPECT_EQ(map.GetLightTrees(), 5);
+        EXPECT_EQ(map.GetDeepTrees(), 9);
+        EXPECT_EQ(&Service<IAIResourceMap>(), &map);
+
+        g_WorldManager.SetResource(g_WorldManager.GetCellIndex(255, 255), 0x74);
+        for (int tick = 0; tick < 42; ++tick)
+            ai.Update();
+        EXPECT_EQ(map.GetRecord(15, 15).m_awOwnAmount[7], 0);
+        ai.Update();
+        EXPECT_EQ(map.GetRecord(15, 15).m_awOwnAmount[7], 4);
+
+        ai.Done();
+        EXPECT_FALSE(map.IsRunning());
+        g_WorldManager.SetResource(g_WorldManager.GetCellIndex(255, 255), 0x00);
+        for (int tick = 0; tick < CAIResourceMap::SCAN_TICKS; ++tick)
+            ai.Update();
+        EXPECT_EQ(map.GetRecord(15, 15).m_awOwnAmount[7], 4);  // stopped: no more scans
+    }
+    EXPECT_EQ(&Service<IComputerPlayerSteps>(), &IComputerPlayerSteps::Null());
+    CGameWorld::Destroy();
+}
+}  // namespace
