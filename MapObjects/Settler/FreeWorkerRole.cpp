@@ -475,19 +475,9 @@ void CFreeWorkerRole::UpdateJob(CSettler& settler)
     switch (m_byTaskCode)
     {
     case Task::GO_VIRTUAL:
-    {
-        const int count = m_byFrameCount;
-        int frame = count > 0 ? (elapsed + settler.m_byFrame) % count : 0;
-        if (frame == 0 && count >= 2)
-            frame = 1;
-        settler.m_byFrame = uint8_t(frame);
-        for (int tick = 0; tick < elapsed; ++tick)
-        {
-            m_fDrawOffsetX += m_fStepX;
-            m_fDrawOffsetY += m_fStepY;
-        }
+        settler.m_byFrame = AdvanceVirtualWalkFrame(settler.m_byFrame, m_byFrameCount, elapsed);
+        AdvanceVirtualWalkOffset(m_fDrawOffsetX, m_fDrawOffsetY, m_fStepX, m_fStepY, elapsed);
         return;
-    }
     case Task::PUT_GOOD_VIRTUAL:
     case Task::PUT_GOOD:
         settler.m_byFrame = uint8_t(std::max(settler.m_byFrame - elapsed, 0));

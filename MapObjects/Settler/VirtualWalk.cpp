@@ -42,3 +42,20 @@ SVirtualWalk PlanHouseWorkerWalk(float drawX, float drawY, int cellX, int cellY)
     const float dy = float(cellY) * 12.0f - drawY;
     return Plan(dx, dy, Cells(dx - dy, 24.0f), Cells(dy, 12.0f));
 }
+
+uint8_t AdvanceVirtualWalkFrame(int frame, int frameCount, int elapsed)
+{
+    int next = frameCount > 0 ? (elapsed + frame) % frameCount : 0;
+    if (next == 0 && frameCount >= 2)
+        next = 1;
+    return uint8_t(next);
+}
+
+void AdvanceVirtualWalkOffset(float& x, float& y, float stepX, float stepY, int elapsed)
+{
+    for (int tick = 0; tick < elapsed; ++tick)
+    {
+        x += stepX;
+        y += stepY;
+    }
+}

@@ -21,3 +21,10 @@ struct SVirtualWalk
 SVirtualWalk PlanFreeWorkerWalk(float drawX, float drawY, int cellX, int cellY);
 // The house workers' walk: 24 units a cell across and 12 down.
 SVirtualWalk PlanHouseWorkerWalk(float drawX, float drawY, int cellX, int cellY);
+
+// The walk animation's frame after `elapsed` ticks; while the animation has
+// two frames or more it never shows the standing frame 0.
+uint8_t AdvanceVirtualWalkFrame(int frame, int frameCount, int elapsed);
+// Moves a drawing offset one step per elapsed tick, adding step by step so
+// every machine reaches the same floats as the per-tick updates would.
+void AdvanceVirtualWalkOffset(float& x, float& y, float stepX, float stepY, int elapsed);

@@ -49,6 +49,28 @@ TEST(VirtualWalkTest, HouseWorkerCountdownsAndSteps)
     }
 }
 
+TEST(VirtualWalkTest, DrawingFrameSkipsTheStandingFrameAndOffsetsMoveOneStepATick)
+{
+    struct SCase
+    {
+        int m_iFrame, m_iCount, m_iElapsed, m_iExpected;
+    };
+    const SCase cases[] = {
+        {0, 8, 3, 3}, {6, 8, 2, 1}, {7, 8, 1, 1}, {5, 8, 11, 1},
+        {1, 2, 1, 1}, {0, 1, 4, 0}, {3, 0, 2, 0},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(AdvanceVirtualWalkFrame(c.m_iFrame, c.m_iCount, c.m_iElapsed), c.m_iExpected)
+            << c.m_iFrame << " of " << c.m_iCount << " after " << c.m_iElapsed;
+
+    float x = 1.5f, y = -2.0f;
+    AdvanceVirtualWalkOffset(x, y, 0.25f, -0.5f, 4);
+    EXPECT_FLOAT_EQ(x, 2.5f);
+    EXPECT_FLOAT_EQ(y, -4.0f);
+    AdvanceVirtualWalkOffset(x, y, 0.25f, -0.5f, 0);
+    EXPECT_FLOAT_EQ(x, 2.5f);
+}
+
 TEST(VirtualWalkTest, FreeWorkerCountdownsAndSteps)
 {
     const struct
