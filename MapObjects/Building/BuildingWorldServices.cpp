@@ -244,6 +244,7 @@ void CBuildingWorldServices::Install()
     TServiceSlot<IWorldBuildingService>::Install(this);
     TServiceSlot<IFogBuildingService>::Install(this);
     TServiceSlot<IMilitarySource>::Install(this);
+    TServiceSlot<IBuildingPileService>::Install(&m_Piles);
 }
 
 void CBuildingWorldServices::Remove()
@@ -254,6 +255,7 @@ void CBuildingWorldServices::Remove()
     TServiceSlot<IWorldBuildingService>::Remove(this);
     TServiceSlot<IFogBuildingService>::Remove(this);
     TServiceSlot<IMilitarySource>::Remove(this);
+    TServiceSlot<IBuildingPileService>::Remove(&m_Piles);
 }
 
 CBuildingWorldServices& GetBuildingWorldServices()
