@@ -133,17 +133,19 @@ TEST(GameWorldTest, StepsRunInTheGameObjectsOrder)
     // What is built so far.
     EXPECT_EQ(Names(CGameWorld::GetCreateSteps(), true),
               (std::vector<std::string>{"world services", "job-list table", "map-object manager", "settler values",
-                                        "object data", "logic object: future events, effects",
+                                        "building data", "object data", "game script manager",
+                                        "computer players: init", "logic object: future events, effects",
                                         "group manager reset", "input processor reset", "player set-up"}));
     EXPECT_EQ(Names(CGameWorld::GetDestroySteps(), true),
               (std::vector<std::string>{"fog of war done", "graphics object-layer access cleared",
+                                        "computer players: done", "game script manager deleted",
                                         "job-list table deleted", "map-object manager deleted",
                                         "animal lists freed", "logic object deleted", "player manager reset",
                                         "tiling done", "world layers freed"}));
     EXPECT_EQ(Names(CGameWorld::GetLogicResetSteps(), true),
               (std::vector<std::string>{"animal counters", "decoration tables", "piles", "buildings",
-                                        "settler counters", "economy sectors", "future events deleted",
-                                        "effects deleted"}));
+                                        "settler counters", "vehicle counters", "economy sectors", "statistics",
+                                        "future events deleted", "effects deleted"}));
 }
 
 TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
