@@ -10,6 +10,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/SymbolTables.h"
 #include "MapObjects/Animal/AnimalMgr.h"
+#include "MapObjects/Building/BuildingPileService.h"
 #include "MapObjects/Building/BuildingSymbols.h"
 #include "MapObjects/Building/BuildingWorldServices.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
@@ -29,6 +30,7 @@
 #include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/Settler/SettlerMgr.h"
+#include "MapObjects/Settler/SettlerPileService.h"
 #include "MapObjects/Settler/SettlerSymbols.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
@@ -116,6 +118,20 @@ void InstallGameService(TImplementation& implementation)
         TServiceSlot<TInterface>::Install(&implementation);
 }
 
+// What the settlers and the construction sites do to the piles they carry
+// from and to and build from.
+CSettlerPileService& SettlerPiles()
+{
+    static CSettlerPileService s_Piles;
+    return s_Piles;
+}
+
+CBuildingPileService& BuildingPiles()
+{
+    static CBuildingPileService s_Piles;
+    return s_Piles;
+}
+
 // The world's services of program-lifetime managers.
 void InstallServices()
 {
@@ -130,7 +146,12 @@ void InstallServices()
     TServiceSlot<IWalkingLoader>::Install(&g_WalkingLoader);
     TServiceSlot<IEntityGroups>::Install(&g_cGroupMgr);
     if (Reads(WORLD_DATA_BUILDINGS))
+    {
         GetBuildingWorldServices().Install();
+        InstallGameService<IBuildingPileService>(BuildingPiles());
+    }
+    if (Reads(WORLD_DATA_SETTLERS))
+        InstallGameService<ISettlerPileService>(SettlerPiles());
     InstallGameService<IBuildingSteps>(GetBuildingSteps());
     InstallGameService<IBuildingCommands>(GetBuildingCommands());
     InstallGameService<ISectorSteps>(GetSectorSteps());
@@ -144,6 +165,8 @@ void RemoveServices()
     TServiceSlot<IBuildingCommands>::Remove(&GetBuildingCommands());
     TServiceSlot<IBuildingSteps>::Remove(&GetBuildingSteps());
     GetBuildingWorldServices().Remove();
+    TServiceSlot<ISettlerPileService>::Remove(&SettlerPiles());
+    TServiceSlot<IBuildingPileService>::Remove(&BuildingPiles());
     TServiceSlot<IEntityGroups>::Remove(&g_cGroupMgr);
     TServiceSlot<IWalkingLoader>::Remove(&g_WalkingLoader);
     TServiceSlot<IEcoWorld>::Remove(&g_EcoWorld);

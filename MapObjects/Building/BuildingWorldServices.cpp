@@ -244,7 +244,6 @@ void CBuildingWorldServices::Install()
     TServiceSlot<IWorldBuildingService>::Install(this);
     TServiceSlot<IFogBuildingService>::Install(this);
     TServiceSlot<IMilitarySource>::Install(this);
-    TServiceSlot<IBuildingPileService>::Install(&m_Piles);
 }
 
 void CBuildingWorldServices::Remove()
@@ -255,7 +254,6 @@ void CBuildingWorldServices::Remove()
     TServiceSlot<IWorldBuildingService>::Remove(this);
     TServiceSlot<IFogBuildingService>::Remove(this);
     TServiceSlot<IMilitarySource>::Remove(this);
-    TServiceSlot<IBuildingPileService>::Remove(&m_Piles);
 }
 
 CBuildingWorldServices& GetBuildingWorldServices()

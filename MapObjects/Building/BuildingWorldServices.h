@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "MapObjects/Building/BuildingPileService.h"
 #include "MapObjects/IBuildingService.h"
 #include "MapObjects/IMilitarySource.h"
 #include "MapObjects/IWorldBuildingService.h"
@@ -69,12 +68,8 @@ public:
     bool IsManned(int buildingId) override;
     void Collect(int x0, int y0, int x1, int y1, std::vector<SBuilding>& out) const override;
 
-    // With them the site piles of the pile manager.
     void Install();
     void Remove();
-
-private:
-    CBuildingPileService m_Piles;
 };
 
 // The program's instance.
