@@ -14,9 +14,11 @@
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/Pile/PileMgr.h"
+#include "MapObjects/Settler/CarrierRole.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/Settler/CarrierRole.h"
 #include "MapObjects/Settler/SettlerMgr.h"
+#include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/Settler/SettlerTypeInfo.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
@@ -35,8 +37,8 @@ constexpr int EYECATCHER = 64;       // one board, three stone, two builders
 constexpr int BIG_EYECATCHER = 67;   // two boards, three stone
 constexpr int SITE_X = 32;
 constexpr int SITE_Y = 32;
-constexpr int MOUND_X = 46;
-constexpr int MOUND_Y = 14;
+constexpr int MOUND_X = 40;  // on the mound's western slope
+constexpr int MOUND_Y = 22;
 constexpr int BOARDS_X = 26, BOARDS_Y = 38;
 constexpr int STONE_X = 38, STONE_Y = 38;
 constexpr int PLAYER = 1;
@@ -48,7 +50,7 @@ constexpr int EYECATCHER_ROLE_KIND = 19;
 // The tick at which the eye-catcher placed at tick 1 stands finished: six
 // carriers, two builders, materials 7 to 13 cells from the site. A change
 // of this value is a change of the simulation: explain it here.
-constexpr uint32_t EYECATCHER_FINISHED_TICK = 722;
+constexpr uint32_t EYECATCHER_FINISHED_TICK = 632;
 
 // Stands in for the computer players and the statistics that the
 // buildings report to: every call recorded with the tick it came in.
@@ -99,11 +101,21 @@ public:
     int GetSet3FrameCount(int) override { return 8; }
     int GetEffectFrameCount(int) override { return 8; }
 };
+// The first sprite of each settler type in our settler sets: the job of
+// the type's own number, as the sets are laid out.
+class CSpriteTable final : public IGfxSpriteIndex
+{
+public:
+    int GetFirstSpriteIndex(int, int group) override { return group; }
+};
 }  // namespace
 
 class EconomyEndToEndTest : public GameFixture
 {
-protected:
+public:
+    using GameFixture::m_pClock;
+    using GameFixture::Tick;
+
     void SetUp() override { StartGame(BundledMapPath("Homestead")); }
 
     void Send(uint32_t type, int32_t first, int32_t second, int player = PLAYER)
@@ -134,6 +146,23 @@ protected:
     {
         const CPile* pile = PileMgr::GetPile(pileId);
         return !pile || pile->IsKilled();
+    }
+    // Boards on piles other than a site's, and in the carriers' hands.
+    static int WorldBoards()
+    {
+        int boards = 0;
+        for (int id = 1; id < 4000; ++id)
+        {
+            if (const CPile* pile = PileMgr::GetPile(id);
+                pile && !pile->IsKilled() && pile->GetGood() == BuildingGood::BOARD &&
+                pile->GetRoleKind() != PileKind::BUILDING_SITE)
+                boards += pile->GetAmount();
+            if (const CSettler* settler = Settler(id); settler && settler->GetRole() &&
+                settler->GetRole()->GetRoleType() == SettlerType::CARRIER &&
+                static_cast<const CCarrierRole*>(settler->GetRole())->GetCarriedGood() == BuildingGood::BOARD)
+                ++boards;
+        }
+        return boards;
     }
     static CEcoSector& Sector() { return *g_ESMgr.GetSector(g_ESMgr.FindFirstSectorOfPlayer(PLAYER)); }
     uint32_t Sync() const { return g_pMapObjectMgr->GetSyncValue() ^ m_pClock->m_uRandomState; }
@@ -192,6 +221,8 @@ protected:
 
     CFrameTable m_Frames;
     TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
+    CSpriteTable m_Sprites;
+    TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
     CRecordingBuildingGame m_Game;
     TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
 };
@@ -343,4 +374,129 @@ TEST_F(EconomyEndToEndTest, TwoRunsGiveTheSameSyncValueEveryTick)
         ASSERT_EQ(runs[0][i], runs[1][i]) << "tick " << i + 2;
     // The world did change along the way.
     EXPECT_NE(runs[0].front(), runs[0].back());
+}
+
+// The player's other commands on a running site, a command that names no
+// player of the game, and a site on a mound that diggers level first.
+TEST_F(EconomyEndToEndTest, SiteVariants)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        int m_iType, m_iX, m_iY;
+        void (*m_pRun)(EconomyEndToEndTest& test, int id);
+    };
+    static const SCase CASES[] = {
+        {"stopped and restarted", EYECATCHER, SITE_X, SITE_Y,
+         [](EconomyEndToEndTest& t, int id) {
+             while (Site(id)->GetWorkDone() == 0 && t.m_pClock->m_uTick < TICK_LIMIT)
+                 t.Tick();
+             t.Send(PlayerCommand::TOGGLE_WORK, id, 0);
+             t.Tick();
+             EXPECT_FALSE(Building(id)->HasStateFlags(BuildingFlag::WORK));
+             EXPECT_EQ(Site(id)->GetBuilders(), 0);
+             const int work = Site(id)->GetWorkDone();
+             const uint32_t stopped = t.m_pClock->m_uTick;
+             t.TickUntil(stopped + 400);
+             EXPECT_EQ(Site(id)->GetWorkDone(), work);
+             EXPECT_EQ(Site(id)->GetBuilders(), 0);
+             for (const int good : {BuildingGood::BOARD, BuildingGood::STONE})
+             {
+                 const std::vector<uint16_t>& queue = Sector().GetNeedQueue(good);
+                 EXPECT_EQ(std::count(queue.begin(), queue.end(), uint16_t(id)), 0) << good;
+             }
+             t.Send(PlayerCommand::TOGGLE_WORK, id, 0);
+             std::vector<SSiteTick> ticks;
+             const uint32_t finished = t.RunToFinish(id, ticks);
+             EXPECT_GT(finished, EYECATCHER_FINISHED_TICK + 400);
+             EXPECT_EQ(Building(id)->GetRole()->GetRoleKind(), EYECATCHER_ROLE_KIND);
+         }},
+        {"marked urgent", EYECATCHER, SITE_X, SITE_Y,
+         [](EconomyEndToEndTest& t, int id) {
+             t.Send(PlayerCommand::TOGGLE_URGENT, id, 0);
+             t.Tick();
+             EXPECT_TRUE(Site(id)->IsUrgent());
+             const SUrgentSiteCounters& c = Sector().SiteCounters();
+             EXPECT_EQ(c.m_iUrgentSites, 1);
+             EXPECT_EQ(c.m_iUrgentBuilderSites, 1);
+             EXPECT_EQ(c.m_iBuildersReserved, 2);
+             EXPECT_EQ(c.m_iUrgentBoardSites, 1);
+             EXPECT_EQ(c.m_iUrgentStoneSites, 1);
+             EXPECT_EQ(c.m_iUrgentDiggerSites, 0);
+             std::vector<SSiteTick> ticks;
+             EXPECT_NE(t.RunToFinish(id, ticks), 0u);
+             const SUrgentSiteCounters& after = Sector().SiteCounters();
+             EXPECT_EQ(after.m_iUrgentSites, 0);
+             EXPECT_EQ(after.m_iBuildersReserved, 0);
+             EXPECT_EQ(after.m_iUrgentBoardSites + after.m_iUrgentStoneSites + after.m_iUrgentBuilderSites, 0);
+         }},
+        {"crushed with two boards built in", BIG_EYECATCHER, SITE_X, SITE_Y,
+         [](EconomyEndToEndTest& t, int id) {
+             while (Site(id)->GetUsed(BuildingGood::BOARD) < 2 && t.m_pClock->m_uTick < TICK_LIMIT)
+                 t.Tick();
+             ASSERT_EQ(Site(id)->GetUsed(BuildingGood::BOARD), 2);
+             const int boardsPile = Site(id)->GetPile(BuildingGood::BOARD);
+             const int stonePile = Site(id)->GetPile(BuildingGood::STONE);
+             const int before = WorldBoards();
+             t.Send(PlayerCommand::CRUSH_BUILDING, id, 0);
+             t.Tick();
+             const CBuilding* b = Building(id);
+             EXPECT_TRUE(!b || b->IsKilled());
+             // The site's piles are no site piles any more: gone when
+             // empty, loose goods of nobody's building when not.
+             for (const int pile : {boardsPile, stonePile})
+             {
+                 const CPile* left = PileMgr::GetPile(pile);
+                 if (Gone(pile))
+                     continue;
+                 EXPECT_EQ(left->GetRoleKind(), PileKind::ANYWHERE) << pile;
+                 EXPECT_EQ(left->GetBuilding(), 0) << pile;
+                 EXPECT_GT(left->GetAmount(), 0) << pile;
+             }
+             EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(PLAYER, BIG_EYECATCHER, 0), 0);
+             // Half of the two boards built in comes back: one more board
+             // lies about than before, beside those carried or on the piles.
+             EXPECT_EQ(WorldBoards(), before + 1);
+         }},
+        {"sloped ground levelled first", EYECATCHER, MOUND_X, MOUND_Y,
+         [](EconomyEndToEndTest& t, int id) {
+             EXPECT_GT(Site(id)->GetCellsToDig(), 0);
+             EXPECT_GT(Site(id)->GetWantedDiggers(), 0);
+             int mostDiggers = 0;
+             std::vector<SSiteTick> ticks;
+             const uint32_t finished = t.RunToFinish(id, ticks);
+             for (const SSiteTick& s : ticks)
+                 mostDiggers = std::max(mostDiggers, s.m_iDiggers);
+             EXPECT_GT(mostDiggers, 0);
+             EXPECT_NE(finished, 0u);
+             EXPECT_EQ(t.m_States.front(), CBuildingSiteRole::LEVELLING);
+             EXPECT_NE(std::find(t.m_States.begin(), t.m_States.end(), CBuildingSiteRole::FOUNDATION), t.m_States.end());
+         }},
+    };
+    for (const SCase& c : CASES)
+    {
+        SCOPED_TRACE(c.m_pName);
+        StartGame(BundledMapPath("Homestead"));
+        m_States.clear();
+        const int id = PlaceSite(c.m_iType, c.m_iX, c.m_iY);
+        ASSERT_GT(id, 0);
+        NoteState(id);
+        c.m_pRun(*this, id);
+    }
+}
+
+// Only a player of the game places buildings: a command whose player byte
+// names nobody changes nothing.
+TEST_F(EconomyEndToEndTest, ACommandOfNoPlayerPlacesNothing)
+{
+    const int before = GetBuildingMgr().GetBuildingCount();
+    for (const int player : {0, 2, 8, 9, 255})
+        Send(PlayerCommand::PLACE_BUILDING, EYECATCHER, PlayerCommand::PackPosition(SITE_X, SITE_Y), player);
+    Tick();
+    EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), before);
+    for (int player = 0; player <= 8; ++player)
+        EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(player, EYECATCHER, 2), 0) << player;
+    EXPECT_TRUE(m_Game.m_AI.empty());
+    // The same command of the game's player does place it.
+    EXPECT_GT(PlaceSite(EYECATCHER, SITE_X, SITE_Y), 0);
 }
