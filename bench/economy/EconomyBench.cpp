@@ -7,9 +7,13 @@
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/IGfxFrameCounts.h"
+#include "MapObjects/Settler/SettlerMgr.h"
+#include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/GameType.h"
 #include "MapObjects/SpiralTable.h"
 #include "logic/Game.h"
+#include "logic/GameWorld.h"
 #include "logic/IBuildingCommands.h"
 #include "tools/mapmaker/MapFileWriter.h"
 #include "tools/mapmaker/MapSource.h"
@@ -45,6 +49,38 @@ constexpr SStart STARTS[PLAYERS] = {{60, 60},  {450, 60},  {60, 250},  {450, 250
                                     {60, 380}, {450, 450}, {200, 200}, {320, 380}};
 // Small and middle-sized buildings that every people of the map builds.
 constexpr int SITE_TYPES[] = {64, 1, 67, 4, 65, 2, 66, 5, 68, 41};
+
+// Frame counts and first sprites as our settler sets have them (walking 12,
+// check-in 8, the work steps 12, 20, 24, 8 and 16 in turn): the graphics
+// sets are not loaded in a headless run.
+class CFrameTable final : public IGfxFrameCounts
+{
+public:
+    int GetSettlerFrameCount(int, int job) override
+    {
+        static constexpr int WORK[5] = {12, 20, 24, 8, 16};
+        if (job >= 1 && job <= 60)
+            return 12;
+        if (job <= 120)
+            return 8;
+        if (job <= 241)
+            return WORK[(job - 121) % 5];
+        return 8;
+    }
+    int GetVehicleFrameCount(int, int) override { return 8; }
+    int GetAnimalFrameCount(int) override { return 8; }
+    int GetBuildingFrameCount(int, int) override { return 8; }
+    int GetDecoFirstSprite(int) override { return 1; }
+    int GetDecoFrameCount(int) override { return 8; }
+    int GetSet3FrameCount(int) override { return 8; }
+    int GetEffectFrameCount(int) override { return 8; }
+};
+
+class CSpriteTable final : public IGfxSpriteIndex
+{
+public:
+    int GetFirstSpriteIndex(int, int group) override { return group; }
+};
 
 std::string ReadText(const std::string& path)
 {
@@ -114,6 +150,7 @@ struct SBusyGame
         g_pGameType = &m_Type;
         m_pClock = std::make_unique<CGameInfoRecord>(m_Type);
         g_pGameInfoRecord = m_pClock.get();
+        CGameWorld::SetGameFolder(KS_GAME_DIR);
         m_bReady = CGame::Create();
         if (m_bReady)
             PlaceSites();
@@ -147,6 +184,20 @@ struct SBusyGame
         }
     }
 
+    // Buildings of the site types in the state (0 site, 1 finished), all players.
+    static int CountBuildings(int which)
+    {
+        int count = 0;
+        for (int p = 1; p <= PLAYERS; ++p)
+            for (const int type : SITE_TYPES)
+                count += GetBuildingMgr().GetBuildingAmount(p, type, which);
+        return count;
+    }
+
+    CFrameTable m_Frames;
+    CSpriteTable m_Sprites;
+    TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
+    TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
     CGameType m_Type;
     std::unique_ptr<CGameInfoRecord> m_pClock;
     bool m_bReady = false;
@@ -193,6 +244,8 @@ void BM_BusyEconomyTick(benchmark::State& state)
         }
         state.PauseTiming();
         state.counters["sites"] = game.m_iSites;
+        state.counters["sites_finished"] = game.CountBuildings(1);
+        state.counters["settlers"] = g_pSettlerMgr ? g_pSettlerMgr->GetAliveCount() : 0;
         state.counters["tick_mean_ms"] = Mean(all);
         state.counters["tick_p99_ms"] = Percentile(all, 0.99);
         state.counters["other_mean_ms"] = Mean(other);
