@@ -103,13 +103,13 @@ private:
 class GameEconomyTest : public GameFixture
 {
 protected:
-    // The first cell of the player's land, scanning rows from (x0, y0),
-    // where the type may stand.
-    static bool FindPlace(int player, int type, int x0, int y0, int& x, int& y)
+    // The first cell, scanning rows from (x0, y0), where the type may
+    // stand for the player: on its land (mode 0) or on land of nobody (2).
+    static bool FindPlace(int player, int type, int x0, int y0, int& x, int& y, int mode = 0)
     {
         for (y = y0; y < y0 + 24; ++y)
             for (x = x0; x < x0 + 24; ++x)
-                if (GetBuildingMgr().CanPlaceBuilding(x, y, player, type, 0) > 0)
+                if (GetBuildingMgr().CanPlaceBuilding(x, y, player, type, mode) > 0)
                     return true;
         return false;
     }
@@ -292,13 +292,22 @@ TEST_F(GameEconomyTest, PlaceBuildingCommandLaysOutASiteForItsIssuerOnly)
 TEST_F(GameEconomyTest, PlacementModesOutsideTheFourAreRefused)
 {
     StartGame(BundledMapPath("TwoIslands"));
-    int x = 0, y = 0;
-    ASSERT_TRUE(FindPlace(1, BuildingType::WOODCUTTERHUT, 30, 50, x, y));
+    constexpr int WOODCUTTER = BuildingType::WOODCUTTERHUT;
+    IBuildingCommands& commands = GetBuildingCommands();
     const int before = GetBuildingMgr().GetBuildingCount();
-    EXPECT_TRUE(GetBuildingCommands().CanPlaceBuilding(x, y, 1, BuildingType::WOODCUTTERHUT, 0));
-    for (const int mode : {-1, 4})
-        EXPECT_FALSE(GetBuildingCommands().CanPlaceBuilding(x, y, 1, BuildingType::WOODCUTTERHUT, mode)) << mode;
+    // On the player's own land modes 0 and 1 hold, below them nothing.
+    int x = 0, y = 0;
+    ASSERT_TRUE(FindPlace(1, WOODCUTTER, 30, 50, x, y));
+    EXPECT_TRUE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, 0));
+    EXPECT_FALSE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, -1));
+    // On land of nobody modes 2 and 3 hold, above them nothing.
+    ASSERT_TRUE(FindPlace(1, WOODCUTTER, 20, 76, x, y, 2));
+    EXPECT_TRUE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, 2));
+    for (const int mode : {4, 5})
+        EXPECT_FALSE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, mode)) << mode;
     EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), before);
+    EXPECT_TRUE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, 3));
+    EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), before + 1);
 }
 
 TEST_F(GameEconomyTest, RoleClassesFollowTheBuildingsRoles)
