@@ -126,7 +126,7 @@ protected:
 
 TEST_F(GameEconomyTest, ABundledMapBringsItsBuildingsSettlersAndData)
 {
-    StartGame(BundledMapPath("TwoIslands"));
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     EXPECT_TRUE(BuildingInfoTable::Get().IsLoaded());
     // The Dark Tribe has no castle: the east island's record stays off the map.
     EXPECT_EQ(Buildings(), (std::vector<SPlaced>{{42, 61, 1}}));
@@ -182,9 +182,9 @@ settler 50 50 1 2
     {
         SCOPED_TRACE(c.m_Slots.size());
         if (c.m_Slots.size() == 2)
-            StartGame(path, {0, 1});
+            ASSERT_NO_FATAL_FAILURE(StartGame(path, {0, 1}));
         else
-            StartGame(path, {1});
+            ASSERT_NO_FATAL_FAILURE(StartGame(path, {1}));
         EXPECT_EQ(Buildings(), c.m_Castles);
         std::vector<std::pair<int, int>> settlers;
         for (const CSettler* s : Settlers())
@@ -195,7 +195,7 @@ settler 50 50 1 2
 
 TEST_F(GameEconomyTest, TheGameHoldsTheRealStepsAndCommandsOnlyWhileItRuns)
 {
-    StartGame(BundledMapPath("TwoIslands"));
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     EXPECT_EQ(&Service<IBuildingSteps>(), &GetBuildingSteps());
     EXPECT_EQ(&Service<IBuildingCommands>(), &GetBuildingCommands());
     EXPECT_EQ(&Service<ISectorSteps>(), &GetSectorSteps());
@@ -214,7 +214,7 @@ TEST_F(GameEconomyTest, SectorStepsRunAtTheirTicksOnTheRealSectors)
 {
     CForwardingSectorSteps steps;
     const TScopedService<ISectorSteps> scoped(&steps);
-    StartGame(BundledMapPath("TwoIslands"));
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     using SCall = CForwardingSectorSteps::SCall;
     EXPECT_EQ(steps.m_Calls, (std::vector<SCall>{{"capacity", 0}, {"minimum", 0}}));
     EXPECT_GT(g_ESMgr.GetSectorCount(), 0);
@@ -242,7 +242,7 @@ TEST_F(GameEconomyTest, SectorStepsRunAtTheirTicksOnTheRealSectors)
 
 TEST_F(GameEconomyTest, PlaceBuildingCommandLaysOutASiteForItsIssuerOnly)
 {
-    StartGame(BundledMapPath("TwoIslands"));
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     constexpr int WOODCUTTER = BuildingType::WOODCUTTERHUT;
     int x = 0, y = 0;
     ASSERT_TRUE(FindPlace(1, WOODCUTTER, 30, 50, x, y));
@@ -291,7 +291,7 @@ TEST_F(GameEconomyTest, PlaceBuildingCommandLaysOutASiteForItsIssuerOnly)
 
 TEST_F(GameEconomyTest, PlacementModesOutsideTheFourAreRefused)
 {
-    StartGame(BundledMapPath("TwoIslands"));
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     constexpr int WOODCUTTER = BuildingType::WOODCUTTERHUT;
     IBuildingCommands& commands = GetBuildingCommands();
     const int before = GetBuildingMgr().GetBuildingCount();
@@ -312,14 +312,14 @@ TEST_F(GameEconomyTest, PlacementModesOutsideTheFourAreRefused)
 
 TEST_F(GameEconomyTest, RoleClassesFollowTheBuildingsRoles)
 {
-    StartGame(WriteTestMap("economy_roles", R"(
+    ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("economy_roles", R"(
 size 64
 players 1
 fill ground 16
 rect owner 8 8 55 55 1
 player 1 roman 32 32 "A"
 building 20 20 48 1
-)"));
+)")));
     const int castle = GetBuildingMgr().GetFirstBuildingId(1, CASTLE);
     ASSERT_NE(castle, 0);
     EXPECT_EQ(GetBuildingCommands().GetRoleClass(castle), IBuildingCommands::ROLE_OTHER);
@@ -356,7 +356,7 @@ building 20 20 48 1
 
 TEST_F(GameEconomyTest, SectorCommandsReachTheIssuersOwnSectors)
 {
-    StartGame(BundledMapPath("TwoIslands"));
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     // The middles of the two islands: each player's land from the map.
     const int sector = GetSectorCommands().GetCellSector(32, 64);
     const int other = GetSectorCommands().GetCellSector(96, 64);
