@@ -314,10 +314,11 @@ TEST_F(GameEconomyTest, RoleClassesFollowTheBuildingsRoles)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("economy_roles", R"(
 size 64
-players 1
+players 2
 fill ground 16
 rect owner 8 8 55 55 1
 player 1 roman 32 32 "A"
+player 2 dark 60 60 "B"
 building 20 20 48 1
 )")));
     const int castle = GetBuildingMgr().GetFirstBuildingId(1, CASTLE);
@@ -352,6 +353,10 @@ building 20 20 48 1
         EXPECT_EQ(GetBuildingCommands().GetRoleClass(id), c.m_eClass) << type;
         EXPECT_EQ(GetBuildingCommands().GetRoleKind(id), c.m_iKind) << type;
     }
+    // The Dark Tribe's temple, clear of the buildings above.
+    const int temple = GetBuildingMgr().AddBuilding(44, 16, 2, BuildingType::DARKTEMPLE, false);
+    ASSERT_NE(temple, 0);
+    EXPECT_EQ(GetBuildingCommands().GetRoleClass(temple), IBuildingCommands::ROLE_DARK_TEMPLE);
 }
 
 TEST_F(GameEconomyTest, SectorCommandsReachTheIssuersOwnSectors)
