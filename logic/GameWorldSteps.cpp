@@ -73,8 +73,8 @@ SSettlerObjects& Settlers()
 bool Reads(uint32_t data) { return (CGameWorld::GetData() & data) != 0; }
 
 // The names the game data use, in the program's symbol table: goods,
-// sounds, the settler families, the object types and the buildings. Added once per
-// program; the table keeps them.
+// sounds, the settler families, the object types and the buildings. Added
+// once per program; the table keeps them.
 void RegisterSymbols()
 {
     static const bool s_bRegistered = [] {
