@@ -5,6 +5,7 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "BaseLib/PersistStream.h"
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/ChunkHold.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
@@ -184,4 +185,9 @@ void CESMgr::LoadText(const std::string& text)
     m_iBalanceTicks = std::clamp(ticks, 0, 31);
     m_aiBaseCapacity = capacity;
     m_aInactive.swap(inactive);
+    // The loaded sectors join their players' lists in id order, the order
+    // in which the players' load rebuilds the lists from the table.
+    for (int id = 1; id <= m_iHighestId; ++id)
+        if (m_apSectors[size_t(id)])
+            Service<IEcoWorld>().AddPlayerSector(m_apSectors[size_t(id)]->GetPlayer(), id);
 }

@@ -41,6 +41,7 @@
 #include "logic/LumenforgeScreenPositions.h"
 #include "logic/PersistentClassList.h"
 #include "logic/PlayerManager.h"
+#include "logic/PlayerSectorList.h"
 #include "libs/support/VHFileException.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
@@ -107,6 +108,7 @@ void InstallServices()
     TServiceSlot<IFogging>::Install(&g_Fogging);
     g_ESMgr.InstallServices();
     TServiceSlot<IEcoWorld>::Install(&g_EcoWorld);
+    TServiceSlot<IPlayerSectorList>::Install(&g_PlayerSectorList);
     TServiceSlot<IWalkingLoader>::Install(&g_WalkingLoader);
     TServiceSlot<IEntityGroups>::Install(&g_cGroupMgr);
 }
@@ -115,6 +117,7 @@ void RemoveServices()
 {
     TServiceSlot<IEntityGroups>::Remove(&g_cGroupMgr);
     TServiceSlot<IWalkingLoader>::Remove(&g_WalkingLoader);
+    TServiceSlot<IPlayerSectorList>::Remove(&g_PlayerSectorList);
     TServiceSlot<IEcoWorld>::Remove(&g_EcoWorld);
     g_ESMgr.RemoveServices();
     TServiceSlot<IFogging>::Remove(&g_Fogging);
