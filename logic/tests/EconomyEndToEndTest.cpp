@@ -348,6 +348,16 @@ TEST_F(EconomyEndToEndTest, AnEyeCatcherIsBuiltFromTheCommandToTheFinishedBuildi
     EXPECT_EQ(m_Game.m_Built[0].m_uTick, finished);
     EXPECT_EQ(m_Game.m_Built[0].m_iEvent, EYECATCHER);
     EXPECT_EQ(m_Game.m_Built[0].m_iPlayer, PLAYER);
+    // The workers are free again once they have walked off: every carrier
+    // and both builders on their sector's free lists.
+    TickUntil(finished + 200);
+    for (const int type : {int(SettlerType::CARRIER), int(SettlerType::BUILDER)})
+    {
+        int free = 0;
+        for (int c = Sector().GetFirstFreeSettler(type); c != 0 && free < 100; c = Settler(c)->m_awAnimWords[1])
+            ++free;
+        EXPECT_EQ(free, type == SettlerType::CARRIER ? 6 : 2) << type;
+    }
     ASSERT_EQ(m_Game.m_AI.size(), 2u);
     EXPECT_EQ(m_Game.m_AI[1].m_iEvent, AI_BUILDING_FINISHED);
     EXPECT_EQ(m_Game.m_AI[1].m_uTick, finished);
