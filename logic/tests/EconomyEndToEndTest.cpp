@@ -62,6 +62,11 @@ public:
         uint32_t m_uTick;
         int m_iEvent, m_iPlayer, m_iId;
     };
+    struct SCount
+    {
+        uint32_t m_uTick;
+        int m_iType, m_iPlayer, m_iCount;
+    };
     int AddEffect(EBuildingEffect, int, int) override { return 1; }
     void ShowWarningMessageAt(int, int, int, int) override {}
     void AddBuildings(int player, int type, int count) override { m_Added.push_back({Now(), type, player, count}); }
@@ -72,7 +77,8 @@ public:
     void PlaySoundAtPosition(int, int, int) override {}
 
     static uint32_t Now() { return g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0; }
-    std::vector<SEvent> m_AI, m_Added, m_Removed, m_Built;
+    std::vector<SEvent> m_AI;
+    std::vector<SCount> m_Added, m_Removed, m_Built;
 };
 // Frame counts as our settler sets have them: walking 12, check-in 8, the
 // work steps 12, 20, 24, 8 and 16 in turn, actions 8, 10 and 14.
@@ -344,9 +350,14 @@ TEST_F(EconomyEndToEndTest, AnEyeCatcherIsBuiltFromTheCommandToTheFinishedBuildi
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(PLAYER, EYECATCHER, 1), 1);
     EXPECT_TRUE(Gone(boardsPile));
     EXPECT_TRUE(Gone(stonePile));
+    // A site is not in the statistics' building count; the finished building is.
+    ASSERT_EQ(m_Game.m_Added.size(), 1u);
+    EXPECT_EQ(m_Game.m_Added[0].m_uTick, finished);
+    EXPECT_EQ(m_Game.m_Added[0].m_iType, EYECATCHER);
     ASSERT_EQ(m_Game.m_Built.size(), 1u);
     EXPECT_EQ(m_Game.m_Built[0].m_uTick, finished);
-    EXPECT_EQ(m_Game.m_Built[0].m_iEvent, EYECATCHER);
+    EXPECT_EQ(m_Game.m_Built[0].m_iType, EYECATCHER);
+    EXPECT_EQ(m_Game.m_Built[0].m_iCount, 1);
     EXPECT_EQ(m_Game.m_Built[0].m_iPlayer, PLAYER);
     // The workers are free again once they have walked off: every carrier
     // and both builders on their sector's free lists.
