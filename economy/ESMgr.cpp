@@ -50,10 +50,14 @@ void CESMgr::InstallServices()
     TServiceSlot<IEcoSectorListener>::Install(this);
     TServiceSlot<IEcoSectorService>::Install(this);
     TServiceSlot<ISettlerEcoService>::Install(this);
+    // A test that records what the roles ask of the sectors keeps its recorder.
+    if (!TServiceSlot<ISettlerSectorService>::IsInstalled())
+        TServiceSlot<ISettlerSectorService>::Install(&m_SettlerSectors);
 }
 
 void CESMgr::RemoveServices()
 {
+    TServiceSlot<ISettlerSectorService>::Remove(&m_SettlerSectors);
     TServiceSlot<ISettlerEcoService>::Remove(this);
     TServiceSlot<IEcoSectorService>::Remove(this);
     TServiceSlot<IEcoSectorListener>::Remove(this);

@@ -15,6 +15,7 @@
 #include "Pathing/IEcoSectorListener.h"
 #include "economy/EcoSector.h"
 #include "economy/IEcoWorld.h"
+#include "economy/SettlerSectorService.h"
 
 namespace KZ { class CMapFile; }
 
@@ -165,6 +166,7 @@ private:
     void RecountUrgentSites(CEcoSector& a, CEcoSector& b);
     CEcoSector* GetBuildingSector(int player, int buildingId, SEcoBuildingInfo* info) const;
 
+    CSettlerSectorService m_SettlerSectors{*this};
     int32_t m_iMergePending = 0;
     int32_t m_iSearchStart = 1;
     int32_t m_iHighestId = 0;
