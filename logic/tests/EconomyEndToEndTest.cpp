@@ -28,6 +28,9 @@
 #include "logic/tests/GameFixture.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -520,4 +523,23 @@ TEST_F(EconomyEndToEndTest, ACommandOfNoPlayerPlacesNothing)
     EXPECT_TRUE(m_Game.m_AI.empty());
     // The same command of the game's player does place it.
     EXPECT_GT(PlaceSite(EYECATCHER, SITE_X, SITE_Y), 0);
+}
+
+// With a hammer lying about the game's set-up orders a third builder: a
+// carrier fetches the hammer, becomes a builder and the sector's count of
+// conversions under way comes back to nothing.
+TEST_F(EconomyEndToEndTest, ACarrierBecomesABuilderWithAHammer)
+{
+    std::ifstream in(std::string(KS_SOURCE_DIR) + "/data/Map/Homestead.txt");
+    std::stringstream source;
+    source << in.rdbuf() << "pile 30 30 18 1 anywhere\n";
+    StartGame(WriteTestMap("homestead_hammer", source.str()));
+    const int hammer = Sector().GetFirstPileOfGood(18);
+    ASSERT_GT(hammer, 0);
+    EXPECT_EQ(Sector().GetSettlerAmount(SettlerType::BUILDER), 2);
+    TickUntil(600);
+    EXPECT_EQ(Sector().GetSettlerAmount(SettlerType::BUILDER), 3);
+    EXPECT_EQ(Sector().GetSettlerAmount(SettlerType::CARRIER), 5);
+    EXPECT_EQ(Sector().GetConversions(), 0);
+    EXPECT_TRUE(Gone(hammer) || Amount(hammer) == 0);
 }
