@@ -17,6 +17,11 @@ constexpr const char* ROLE_CLASS_NAMES[21] = {
     "CSmallTempleRole",      "CBigTempleRole",         "CDarkTempleRole",       "CEyeCatcherRole",
     "CDarkMushroomFarmRole"};
 
+// The simple, production, gathering, mine, farm and lookout roles draw
+// the building's flag; the military ones their own occupation flag.
+constexpr bool DRAWS_FLAG[21] = {false, true,  false, false, true,  false, true,  true,  true,  true, false,
+                                 false, false, false, false, false, false, false, false, false, false};
+
 bool s_bTraced = false;
 }  // namespace
 
@@ -51,3 +56,9 @@ void CNullBuildingRole::Init(CBuilding& building)
 }
 
 void CNullBuildingRole::LogicUpdate(CBuilding&) {}
+
+void CNullBuildingRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record)
+{
+    if (m_iKind >= 0 && m_iKind <= 20 && DRAWS_FLAG[m_iKind])
+        GetFlagDrawInfo(building, record);
+}

@@ -15,7 +15,8 @@ public:
 
     void Store(std::ostream& stream) const override;
     void LogicUpdate(CBuilding& building) override;
-    void GetDrawInfo(CBuilding&, SBuildingDrawInfo&) override {}
+    // The kinds whose buildings show a flag show it here too.
+    void GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record) override;
     void Init(CBuilding& building) override;
     void AfterLoad(CBuilding& building) override { BindInfo(building); }
     bool CanBeDestroyed() override { return true; }
