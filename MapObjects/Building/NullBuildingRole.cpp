@@ -4,7 +4,9 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/Building/Building.h"
+#include "MapObjects/Building/BuildingTypes.h"
 
 namespace
 {
@@ -56,6 +58,14 @@ void CNullBuildingRole::Init(CBuilding& building)
 }
 
 void CNullBuildingRole::LogicUpdate(CBuilding&) {}
+
+bool CNullBuildingRole::CanReserveSoldierPlace(int category, bool testOnly)
+{
+    static const CTraceOnce s_NoPlaces{"soldier places: the military role is not built yet, no soldier is taken in"};
+    if (m_iKind == HouseKind::MILITARY || m_iKind == HouseKind::CASTLE)
+        s_NoPlaces();
+    return IBuildingRole::CanReserveSoldierPlace(category, testOnly);
+}
 
 void CNullBuildingRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record)
 {
