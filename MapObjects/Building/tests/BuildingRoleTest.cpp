@@ -68,7 +68,7 @@ TEST_F(BuildingRoleTest, SearchWindowsMoveTheirCursorsExactly)
     ASSERT_EQ(last, 330);
     // The cells the test answers for lie in the building's sector (the
     // building's own cells do not).
-    for (int i : {3, 100, 140, 170})
+    for (int i : {3, 124, 140, 149, 170})
         ASSERT_EQ(GetCellEcoSector(SpiralCell(b, i)), b.GetEcoSectorId()) << i;
     EXPECT_FALSE(role.SearchWorkTarget(b, 0));  // no callback: nothing is found, nothing moves
     EXPECT_EQ(role.GetSearchCursor(0, true), 0);
@@ -82,10 +82,11 @@ TEST_F(BuildingRoleTest, SearchWindowsMoveTheirCursorsExactly)
         size_t m_uWarnings;
     };
     const SStep steps[] = {
-        {100, true, 0, 101, 0},   // far window 75..124
-        {140, true, 0, 141, 0},   // far window 101..150
+        {124, true, 0, 125, 0},   // the last cell of the far window 75..124
+        {140, true, 0, 141, 0},   // far window 125..174
         {170, true, 75, 170, 0},  // beyond 150 with the near cursor below: the far cursor goes there
-        {-1, false, 150, 220, 0}, {-1, false, 225, 275, 0},
+        {149, true, 0, 170, 0},   // the last cell of the near window 75..149
+        {-1, false, 75, 220, 0},  {-1, false, 150, 270, 0}, {-1, false, 225, 320, 0},
         {-1, false, 300, 0, 0},   // the far window ends at the last cell
         {-1, false, 0, 0, 1},     // the near cursor too: the owner hears of it
         {-1, false, 75, 125, 1},  {-1, false, 150, 200, 1}, {-1, false, 225, 275, 1},
