@@ -33,6 +33,7 @@
 namespace
 {
 constexpr int CASTLE = BuildingType::CASTLE;
+constexpr int FORTRESS = BuildingType::FORTRESS;
 
 struct SPlaced
 {
@@ -125,17 +126,32 @@ protected:
 };
 }  // namespace
 
+// Every start building of a bundled map stands when its players take part:
+// a record the manager skips (too near the edge, a type the people lacks)
+// would leave a player without its castle.
+TEST_F(GameEconomyTest, EveryStartBuildingOfTheBundledMapsStands)
+{
+    for (const char* name : {"TestSmall", "TwoIslands", "Varied512"})
+    {
+        const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/") + name + ".txt");
+        ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath(name)));
+        EXPECT_EQ(Buildings().size(), size_t(map.GetBuildingCount())) << name;
+        EndGame();
+    }
+}
+
 TEST_F(GameEconomyTest, ABundledMapBringsItsBuildingsSettlersAndData)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     EXPECT_TRUE(BuildingInfoTable::Get().IsLoaded());
-    // The Dark Tribe has no castle: the east island's record stays off the map.
-    EXPECT_EQ(Buildings(), (std::vector<SPlaced>{{42, 61, 1}}));
+    // The Maya start in a castle, the Dark Tribe, which has none, in its fortress.
+    EXPECT_EQ(Buildings(), (std::vector<SPlaced>{{42, 61, 1}, {106, 57, 2}}));
     const CBuilding* castle = GetBuilding(GetBuildingMgr().GetFirstBuildingId(1, CASTLE));
     ASSERT_NE(castle, nullptr);
     EXPECT_EQ(castle->GetType(), CASTLE);
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(1, CASTLE, 1), 1);
     EXPECT_EQ(GetBuildingMgr().GetFirstBuildingId(2, CASTLE), 0);
+    EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(2, FORTRESS, 1), 1);
 
     const std::vector<const CSettler*> settlers = Settlers();
     EXPECT_EQ(int(settlers.size()), MapSettlersOf(m_Map, 1) + MapSettlersOf(m_Map, 2));
