@@ -13,6 +13,7 @@
 #include "MapObjects/Building/Building.h"
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Building/BuildingSiteRole.h"
 #include "MapObjects/Building/BuildingTypes.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Settler/Settler.h"
@@ -32,6 +33,7 @@
 namespace
 {
 constexpr int CASTLE = BuildingType::CASTLE;
+constexpr int FORTRESS = BuildingType::FORTRESS;
 
 struct SPlaced
 {
@@ -124,17 +126,32 @@ protected:
 };
 }  // namespace
 
+// Every start building of a bundled map stands when its players take part:
+// a record the manager skips (too near the edge, a type the people lacks)
+// would leave a player without its castle.
+TEST_F(GameEconomyTest, EveryStartBuildingOfTheBundledMapsStands)
+{
+    for (const char* name : {"TestSmall", "TwoIslands", "Varied512"})
+    {
+        const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/") + name + ".txt");
+        ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath(name)));
+        EXPECT_EQ(Buildings().size(), size_t(map.GetBuildingCount())) << name;
+        EndGame();
+    }
+}
+
 TEST_F(GameEconomyTest, ABundledMapBringsItsBuildingsSettlersAndData)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     EXPECT_TRUE(BuildingInfoTable::Get().IsLoaded());
-    // The Dark Tribe has no castle: the east island's record stays off the map.
-    EXPECT_EQ(Buildings(), (std::vector<SPlaced>{{42, 61, 1}}));
+    // The Maya start in a castle, the Dark Tribe, which has none, in its fortress.
+    EXPECT_EQ(Buildings(), (std::vector<SPlaced>{{42, 61, 1}, {106, 57, 2}}));
     const CBuilding* castle = GetBuilding(GetBuildingMgr().GetFirstBuildingId(1, CASTLE));
     ASSERT_NE(castle, nullptr);
     EXPECT_EQ(castle->GetType(), CASTLE);
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(1, CASTLE, 1), 1);
     EXPECT_EQ(GetBuildingMgr().GetFirstBuildingId(2, CASTLE), 0);
+    EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(2, FORTRESS, 1), 1);
 
     const std::vector<const CSettler*> settlers = Settlers();
     EXPECT_EQ(int(settlers.size()), MapSettlersOf(m_Map, 1) + MapSettlersOf(m_Map, 2));
@@ -396,4 +413,39 @@ TEST_F(GameEconomyTest, SectorCommandsReachTheIssuersOwnSectors)
     EXPECT_EQ(own.GetCarrierReserve(), carriers);
     Send(PlayerCommand::CHANGE_SETTLER_PRODUCTION, sector << 16 | SETTLER_CARRIER, -1000, 1);
     EXPECT_EQ(own.GetCarrierReserve(), 5);
+}
+
+TEST_F(GameEconomyTest, BuildingCommandsChangeOnlyTheIssuersBuildings)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
+    constexpr int WOODCUTTER = BuildingType::WOODCUTTERHUT;
+    int x = 0, y = 0;
+    ASSERT_TRUE(FindPlace(1, WOODCUTTER, 30, 50, x, y));
+    Send(PlayerCommand::PLACE_BUILDING, WOODCUTTER, Position(x, y), 1);
+    const int id = GetBuildingMgr().GetFirstBuildingId(1, WOODCUTTER);
+    CBuilding* site = GetBuilding(id);
+    ASSERT_NE(site, nullptr);
+    const auto* role = dynamic_cast<const CBuildingSiteRole*>(site->GetRole());
+    ASSERT_NE(role, nullptr);
+
+    const int32_t area = Position(x + 3, y - 2);
+    Send(PlayerCommand::SET_WORK_AREA, id, area, 2);
+    EXPECT_NE(site->GetWorkAreaPos(), area) << "another player's command";
+    Send(PlayerCommand::SET_WORK_AREA, id, area, 1);
+    EXPECT_EQ(site->GetWorkAreaPos(), area);
+
+    const bool urgent = role->IsUrgent();
+    Send(PlayerCommand::TOGGLE_URGENT, id, 0, 2);
+    EXPECT_EQ(role->IsUrgent(), urgent) << "another player's command";
+    Send(PlayerCommand::TOGGLE_URGENT, id, 0, 1);
+    EXPECT_EQ(role->IsUrgent(), !urgent);
+    Send(PlayerCommand::TOGGLE_URGENT, id, 0, 1);
+    EXPECT_EQ(role->IsUrgent(), urgent);
+
+    Send(PlayerCommand::CRUSH_BUILDING, id, 0, 2);
+    ASSERT_EQ(GetBuilding(id), site);
+    EXPECT_FALSE(site->IsKilled()) << "another player's command";
+    Send(PlayerCommand::CRUSH_BUILDING, id, 0, 1);
+    const CBuilding* crushed = GetBuilding(id);
+    EXPECT_TRUE(crushed == nullptr || crushed->IsKilled());
 }
