@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BaseLib/ServiceSlot.h"
+#include "BaseLib/tests/TraceCapture.h"
 #include "MapObjects/WorldManager.h"
 #include "economy/ESMgr.h"
 #include "economy/EcoWorld.h"
@@ -134,4 +135,22 @@ TEST(PlayerSectorListBoundsTest, OnlyPlayersOneToEightAndSectorIdsOfTheTable)
     lists.RemoveSector(1, 1);
     EXPECT_TRUE(lists.GetSectors(1).empty());
     EXPECT_TRUE(lists.GetSectors(-1).empty());
+}
+
+// Without a world no player keeps a list: the economy's view answers with
+// none and the trace says so once.
+TEST(PlayerSectorListNullTest, WithoutAWorldNothingIsListedAndTheTraceSaysSoOnce)
+{
+    ASSERT_FALSE(CGameWorld::Exists());
+    ASSERT_EQ(&Service<IPlayerSectorList>(), &IPlayerSectorList::Null());
+    CTraceCapture capture;
+    g_EcoWorld.AddPlayerSector(1, 5);
+    EXPECT_TRUE(g_EcoWorld.GetPlayerSectors(1).empty());
+    g_EcoWorld.RemovePlayerSector(1, 5);
+    EXPECT_TRUE(g_cPlayerManager.GetGameData(1).GetSectors().empty());
+    const std::string text = capture.GetText();
+    const std::string line = "no players' sector lists installed: nothing there";
+    const size_t first = text.find(line);
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(line, first + 1), std::string::npos) << "once";
 }
