@@ -494,6 +494,12 @@ TEST_F(EconomyEndToEndTest, SiteVariants)
              EXPECT_GT(mostDiggers, 0);
              EXPECT_NE(finished, 0u);
              EXPECT_EQ(t.m_States.front(), CBuildingSiteRole::LEVELLING);
+             // The eye-catcher's levelling cells stand at one height.
+             static constexpr int LEVELLED[][2] = {{-1, -1}, {0, -1}, {-1, 0}, {0, 0}, {1, 0}, {0, 1}, {1, 1}};
+             const int height = g_WorldManager.GetRenderLayer()->At(MOUND_X, MOUND_Y).m_byHeight;
+             for (const auto& d : LEVELLED)
+                 EXPECT_EQ(g_WorldManager.GetRenderLayer()->At(MOUND_X + d[0], MOUND_Y + d[1]).m_byHeight, height)
+                     << d[0] << " " << d[1];
              EXPECT_NE(std::find(t.m_States.begin(), t.m_States.end(), CBuildingSiteRole::FOUNDATION), t.m_States.end());
          }},
     };
