@@ -16,12 +16,10 @@
 #include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/Settler/CarrierRole.h"
 #include "MapObjects/Settler/Settler.h"
-#include "MapObjects/Settler/CarrierRole.h"
 #include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/Settler/SettlerTypeInfo.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
@@ -31,7 +29,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <optional>
 #include <vector>
 
 namespace
@@ -51,8 +48,9 @@ constexpr int AI_SITE_PLACED = 5;
 constexpr int AI_BUILDING_FINISHED = 6;
 constexpr int EYECATCHER_ROLE_KIND = 19;
 // The tick at which the eye-catcher placed at tick 1 stands finished: six
-// carriers, two builders, materials 7 to 13 cells from the site. A change
-// of this value is a change of the simulation: explain it here.
+// carriers (one between the piles), two builders, materials 7 to 13 cells
+// from the site, our settler sets' frame counts. A change of this value is
+// a change of the simulation: say here why it changed.
 constexpr uint32_t EYECATCHER_FINISHED_TICK = 632;
 
 // Stands in for the computer players and the statistics that the
