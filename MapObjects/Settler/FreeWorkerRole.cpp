@@ -1,30 +1,22 @@
 #include "MapObjects/Settler/FreeWorkerRole.h"
 
-#include <algorithm>
-#include <cmath>
 #include <istream>
 #include <ostream>
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
-#include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/IDecoObject.h"
-#include "MapObjects/EntityGrid.h"
-#include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/Settler/SettlerRoleServices.h"
 #include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/Settler/SettlerTrace.h"
 #include "MapObjects/Settler/SettlerTypeInfo.h"
 #include "MapObjects/Settler/SettlerWorld.h"
-#include "MapObjects/Settler/VirtualWalk.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/WalkingBase.h"
 
 uint32_t CFreeWorkerRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
@@ -57,30 +49,16 @@ constexpr int FISHING_JOB = 76;
 constexpr int FACING_ENTRIES = 19;
 
 int GoodOrNone(int good) { return good >= FIRST_NO_GOOD ? 0 : good; }
-
-void WriteStep(std::ostream& stream, float value)
-{
-    const std::streamsize precision = stream.precision(18);
-    stream << ' ' << (std::isfinite(value) ? double(value) : 0.0) << ' ';
-    stream.precision(precision);
-}
-
-float ReadStep(std::istream& stream)
-{
-    const double value = ReadFloatToken(stream);
-    return std::isfinite(value) ? float(value) : 0.0f;
-}
 }  // namespace
 
 CFreeWorkerRole::CFreeWorkerRole(std::istream& stream)
-    : ISettlerRole(stream)
+    : IHomeWorkerRole(stream)
 {
     CFieldReader reader(stream);
     reader.Version(VERSION);
     reader.Field(m_byCarriedGood);
     reader.Field(m_byWorking);
-    m_fStepX = ReadStep(stream);
-    m_fStepY = ReadStep(stream);
+    m_Step.Load(stream);
     reader.Field(m_wPlantType);
 }
 
@@ -91,35 +69,16 @@ void CFreeWorkerRole::Store(std::ostream& stream) const
     writer.Version(VERSION);
     writer.Field(m_byCarriedGood);
     writer.Field(m_byWorking);
-    WriteStep(stream, m_fStepX);
-    WriteStep(stream, m_fStepY);
+    m_Step.Store(stream);
     writer.Field(m_wPlantType);
-}
-
-void CFreeWorkerRole::AfterLoad(CSettler& settler)
-{
-    UpdateEntityGridPos(&settler);
-}
-
-std::unique_ptr<CWalking> CFreeWorkerRole::CreateWalker(CSettler& settler)
-{
-    return CreateWalking(WalkKind::WORKER, settler.GetPlayer());
 }
 
 void CFreeWorkerRole::Init(CSettler& settler)
 {
-    m_wOwnerId = settler.GetId();
-    UpdateEntityGridPos(&settler);
-    m_fDrawOffsetX = 0;
-    m_fDrawOffsetY = 0;
+    TakeOwner(settler);
+    ClearDrawOffsets();
     m_byCarriedGood = 0;
     m_byWorking = 0;
-}
-
-void CFreeWorkerRole::StartList(CSettler& settler, int listId)
-{
-    settler.SetJobList(g_pJobInfoMgr != nullptr ? g_pJobInfoMgr->GetJobList(settler.GetRace(), listId) : nullptr,
-                       listId);
 }
 
 bool CFreeWorkerRole::SearchCell(const CSettler& settler, int entry, int& x, int& y) const
@@ -137,10 +96,8 @@ void CFreeWorkerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent
     {
     case 1:
         m_wHomeBuilding = uint16_t(arg[1]);
-        if (!CheckHome(settler))
-            return;
-        SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding));
-        settler.StartTypeJobList(0);
+        if (CheckHome(settler))
+            WalkToWorkplace(settler);
         return;
     case 5:
         if (!CheckHome(settler))
@@ -164,20 +121,9 @@ void CFreeWorkerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent
             settler.ScheduleUpdate(1);
         return;
     default:
-        if (settler.HasStateFlags(EntityFlag::SCHEDULED))
-            return;
-        SettlerTrace("ConvertEventIntoGoal FreeWorkerRole - unknown event %u", unsigned(event.m_iType));
-        settler.ScheduleUpdate(1);
+        RefuseEvent(settler, "ConvertEventIntoGoal FreeWorkerRole - unknown event %u", event);
         return;
     }
-}
-
-void CFreeWorkerRole::WalkTo(CSettler& settler, int32_t position, uint32_t flags)
-{
-    settler.SetWalkTarget(position, flags);
-    m_byTaskCode = TaskCode::GO;
-    settler.m_byActivity = Activity::WALKING;
-    WalkStep(settler);
 }
 
 void CFreeWorkerRole::FaceWater(CSettler& settler) const
@@ -206,91 +152,62 @@ void CFreeWorkerRole::FaceWater(CSettler& settler) const
 
 void CFreeWorkerRole::TakeJob(CSettler& settler)
 {
-    const CEntityTask* part = settler.GetCurrentTask();
-    if (part == nullptr)
+    if (!CopyCurrentPart(settler, true))
         return;
-    if (g_pGameInfoRecord != nullptr)
-        settler.m_iAnimValue = int32_t(g_pGameInfoRecord->m_uTick);
-    CopyJobPart(settler, *part);
-    ISettlerSiteService& buildings = Service<ISettlerSiteService>();
     switch (m_byTaskCode)
     {
     case Task::GO_VIRTUAL:
-    {
-        if (!CheckHome(settler))
-            return;
-        settler.m_byActivity = Activity::WORKING;
-        const SVirtualWalk walk = PlanFreeWorkerWalk(m_fDrawOffsetX, m_fDrawOffsetY, m_sPartX, m_sPartY);
-        m_cCountdown = walk.m_cCountdown;
-        m_fStepX = walk.m_fStepX;
-        m_fStepY = walk.m_fStepY;
-        settler.ScheduleUpdate(m_cCountdown > 0 ? SVirtualWalk::TICKS_PER_CELL : 1);
+        if (StartWorking(settler))
+            StartVirtualWalk(settler, PlanFreeWorkerWalk(m_fDrawOffsetX, m_fDrawOffsetY, m_sPartX, m_sPartY), m_Step);
         return;
-    }
     case Task::WORK_VIRTUAL:
     case Task::WAIT_VIRTUAL:
     case Task::RESOURCE_GATHERING:
     case Task::WORK:
     case Task::RESOURCE_GATHERING_VIRTUAL:
-        if (!CheckHome(settler))
+        if (!StartWorking(settler))
             return;
-        settler.m_byActivity = Activity::WORKING;
         settler.ScheduleUpdate(m_byFrameCount < 2 ? 1 : m_byFrameCount - 1);
         if (settler.GetType() == SETTLER_FISHER && settler.m_wAnimation == FISHING_JOB)
             FaceWater(settler);
         return;
     case Task::PUT_GOOD_VIRTUAL:
     case Task::PUT_GOOD:
-        if (!CheckHome(settler))
-            return;
-        settler.m_byActivity = Activity::WORKING;
-        settler.m_byFrame = uint8_t(m_byFrameCount - 1);
-        settler.ScheduleUpdate(m_cCountdown / 2);
+        if (StartWorking(settler))
+            StartPutGood(settler);
         return;
     case Task::GET_GOOD_VIRTUAL:
     case Task::GET_GOOD:
-        if (!CheckHome(settler))
-            return;
-        settler.m_byActivity = Activity::WORKING;
-        settler.ScheduleUpdate(m_cCountdown / 2 - 1);
+        if (StartWorking(settler))
+            settler.ScheduleUpdate(m_cCountdown / 2 - 1);
         return;
     case Task::GO_TO_TARGET:
         settler.m_byFrame = 1;
-        WalkTo(settler, m_iTargetPosition, 0);
+        StartWalk(settler, m_iTargetPosition, 0);
         return;
     case Task::GO_HOME:
         if (!CheckHome(settler))
             return;
         settler.m_byFrame = 0;
-        WalkTo(settler, buildings.GetDoorPosition(m_wHomeBuilding), 0);
+        WalkHome(settler);
         return;
     case TaskCode::WAIT:
-        settler.m_byActivity = Activity::IDLE;
-        settler.ScheduleUpdate(1);
+        StartWaiting(settler);
         return;
     case Task::GO_TO_DESTINATION_PILE:
-    {
-        if (!CheckHome(settler))
-            return;
-        IEntity* pile = SettlerWorld::LookUp(buildings.GetPileForGood(m_wHomeBuilding, m_byCarriedGood), EntityKind::PILE);
-        WalkTo(settler, pile != nullptr ? pile->GetPosition() : buildings.GetDoorPosition(m_wHomeBuilding), WalkFlag::APPROACH);
+        if (CheckHome(settler))
+            WalkToHomePile(settler, m_byCarriedGood);
         return;
-    }
     case Task::CHECKIN:
         if (!CheckHome(settler))
             return;
-        m_fDrawOffsetX = 0;
-        m_fDrawOffsetY = 0;
         m_iTargetPosition = 0;
         m_byWorking = 0;
-        settler.m_byActivity = Activity::WORKING;
-        buildings.OnWorkerArrived(m_wHomeBuilding, settler.GetId());
+        CheckInAtHome(settler);
         return;
     case Task::PLANT:
-        if (!CheckHome(settler))
-            return;
-        settler.m_byActivity = Activity::WORKING;
-        settler.ScheduleUpdate(m_byFrameCount - 1);
+        if (StartWorking(settler))
+            settler.ScheduleUpdate(m_byFrameCount - 1);
         return;
     case Task::WORK_ON_ENTITY:
     case Task::WORK_ON_ENTITY_VIRTUAL:
@@ -322,18 +239,6 @@ void CFreeWorkerRole::BackHome(CSettler& settler)
 {
     m_iTargetPosition = Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding);
     settler.StartTypeJobList(0);
-}
-
-bool CFreeWorkerRole::TimedStep(CSettler& settler)
-{
-    const int step = std::min<int>(m_cCountdown, m_byFrameCount);
-    m_cCountdown = int8_t(m_cCountdown - step);
-    if (m_cCountdown > 0)
-    {
-        settler.ScheduleUpdate(step);
-        return false;
-    }
-    return true;
 }
 
 void CFreeWorkerRole::ClearReserved() const
@@ -377,15 +282,10 @@ void CFreeWorkerRole::LogicUpdateJob(CSettler& settler)
     if (!CheckHome(settler))
         return;
     AdvanceFrame(settler);
-    const int half = m_byFrameCount / 2;
     switch (m_byTaskCode)
     {
     case Task::GO_VIRTUAL:
-        m_cCountdown = int8_t(m_cCountdown - SVirtualWalk::TICKS_PER_CELL);
-        if (m_cCountdown <= 0)
-            NextJobPart(settler);
-        else
-            settler.ScheduleUpdate(SVirtualWalk::TICKS_PER_CELL);
+        VirtualWalkStep(settler);
         CheckScheduled(settler, "LogicUpdateJob - GoVirtual - not registered settler");
         return;
     case Task::WORK_VIRTUAL:
@@ -399,31 +299,18 @@ void CFreeWorkerRole::LogicUpdateJob(CSettler& settler)
         NextJobPart(settler);
         return;
     case TaskCode::GO:
-        settler.m_byStepRemainder = 0;
-        WalkStep(settler);
+        WalkOn(settler);
         return;
     case Task::PUT_GOOD_VIRTUAL:
     case Task::PUT_GOOD:
-        m_cCountdown = int8_t(m_cCountdown - half);
-        if (m_cCountdown < half)
-        {
-            NextJobPart(settler);
-        }
-        else
-        {
-            if (const int pile = Service<ISettlerSiteService>().GetPileForGood(m_wHomeBuilding, m_byCarriedGood))
-                Service<ISettlerStockService>().AddGoods(pile, 1);
-            m_byCarriedGood = 0;
-            settler.ScheduleUpdate(half - 1);
-        }
+        if (!HalfStepEnds(settler))
+            PutGoodIntoHome(settler, m_byCarriedGood);
         CheckScheduled(settler, "LogicUpdateJob - PutGood - not registered settler ");
         return;
     case Task::GET_GOOD_VIRTUAL:
     case Task::GET_GOOD:
-        m_cCountdown = int8_t(m_cCountdown - half);
-        if (m_cCountdown < half)
+        if (HalfStepEnds(settler))
         {
-            NextJobPart(settler);
             CheckScheduled(settler, "LogicUpdateJob - GetGood ready - not registered settler");
             return;
         }
@@ -433,7 +320,7 @@ void CFreeWorkerRole::LogicUpdateJob(CSettler& settler)
             if (m_byCarriedGood != 0)
                 target->Damage(1);
         }
-        settler.ScheduleUpdate(half);
+        settler.ScheduleUpdate(m_byFrameCount / 2);
         CheckScheduled(settler, "LogicUpdateJob - GetGood - not registered settler");
         return;
     case Task::RESOURCE_GATHERING:
@@ -471,40 +358,22 @@ void CFreeWorkerRole::LogicUpdateJob(CSettler& settler)
 
 void CFreeWorkerRole::UpdateJob(CSettler& settler)
 {
-    const int elapsed = m_wElapsedTicks;
     switch (m_byTaskCode)
     {
     case Task::GO_VIRTUAL:
-        settler.m_byFrame = AdvanceVirtualWalkFrame(settler.m_byFrame, m_byFrameCount, elapsed);
-        AdvanceVirtualWalkOffset(m_fDrawOffsetX, m_fDrawOffsetY, m_fStepX, m_fStepY, elapsed);
+        ShowVirtualWalk(settler, m_Step);
         return;
     case Task::PUT_GOOD_VIRTUAL:
     case Task::PUT_GOOD:
-        settler.m_byFrame = uint8_t(std::max(settler.m_byFrame - elapsed, 0));
+        ShowPutGoodFrame(settler);
         return;
     case Task::GET_GOOD_VIRTUAL:
     case Task::GET_GOOD:
-    {
-        const int last = m_byFrameCount > 0 ? m_byFrameCount - 1 : 0;
-        settler.m_byFrame = uint8_t(std::min(settler.m_byFrame + elapsed, last));
+        ShowGetGoodFrame(settler);
         return;
-    }
     default:
         return;
     }
-}
-
-void CFreeWorkerRole::NextJobPart(CSettler& settler)
-{
-    const CJobList* list = settler.GetJobList();
-    const int next = settler.GetJobPart() + 1;
-    if (list == nullptr || next >= int(list->size()))
-    {
-        m_byTaskCode = TaskCode::WAIT;
-        return;
-    }
-    settler.SetJobPart(next);
-    TakeJob(settler);
 }
 
 bool CFreeWorkerRole::Release(CSettler& settler, int reason)

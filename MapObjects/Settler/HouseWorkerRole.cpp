@@ -1,26 +1,18 @@
 #include "MapObjects/Settler/HouseWorkerRole.h"
 
 #include <algorithm>
-#include <cmath>
 #include <istream>
 #include <ostream>
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
-#include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/Settler/SettlerRoleServices.h"
-#include "MapObjects/Settler/SettlerTrace.h"
 #include "MapObjects/Settler/SettlerWorld.h"
-#include "MapObjects/Settler/VirtualWalk.h"
 #include "MapObjects/UnitTypes.h"
 #include "Pathing/PathServices.h"
-#include "Pathing/WalkingBase.h"
-#include "MapObjects/GameInfoRecord.h"
 
 uint32_t CHouseWorkerRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
@@ -40,28 +32,14 @@ constexpr uint8_t CHECKIN = 24;
 }  // namespace Task
 
 constexpr int MAX_WAIT = 31;
-
-void WriteStep(std::ostream& stream, float value)
-{
-    const std::streamsize precision = stream.precision(18);
-    stream << ' ' << (std::isfinite(value) ? double(value) : 0.0) << ' ';
-    stream.precision(precision);
-}
-
-float ReadStep(std::istream& stream)
-{
-    const double value = ReadFloatToken(stream);
-    return std::isfinite(value) ? float(value) : 0.0f;
-}
 }  // namespace
 
 CHouseWorkerRole::CHouseWorkerRole(std::istream& stream)
-    : ISettlerRole(stream)
+    : IHomeWorkerRole(stream)
 {
     CFieldReader reader(stream);
     reader.Version(VERSION);
-    m_fStepX = ReadStep(stream);
-    m_fStepY = ReadStep(stream);
+    m_Step.Load(stream);
 }
 
 void CHouseWorkerRole::Store(std::ostream& stream) const
@@ -69,32 +47,13 @@ void CHouseWorkerRole::Store(std::ostream& stream) const
     ISettlerRole::Store(stream);
     CFieldWriter writer(stream);
     writer.Version(VERSION);
-    WriteStep(stream, m_fStepX);
-    WriteStep(stream, m_fStepY);
-}
-
-void CHouseWorkerRole::AfterLoad(CSettler& settler)
-{
-    UpdateEntityGridPos(&settler);
-}
-
-std::unique_ptr<CWalking> CHouseWorkerRole::CreateWalker(CSettler& settler)
-{
-    return CreateWalking(WalkKind::WORKER, settler.GetPlayer());
+    m_Step.Store(stream);
 }
 
 void CHouseWorkerRole::Init(CSettler& settler)
 {
-    m_wOwnerId = settler.GetId();
-    UpdateEntityGridPos(&settler);
-    m_fDrawOffsetX = 0;
-    m_fDrawOffsetY = 0;
-}
-
-void CHouseWorkerRole::StartList(CSettler& settler, int listId)
-{
-    settler.SetJobList(g_pJobInfoMgr != nullptr ? g_pJobInfoMgr->GetJobList(settler.GetRace(), listId) : nullptr,
-                       listId);
+    TakeOwner(settler);
+    ClearDrawOffsets();
 }
 
 void CHouseWorkerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event)
@@ -103,11 +62,11 @@ void CHouseWorkerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEven
     switch (event.m_iType)
     {
     case 1:
+        // The building links itself as the home before it sends the event.
         if (!CheckHome(settler))
             return;
         m_wHomeBuilding = uint16_t(arg[1]);
-        SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding));
-        settler.StartTypeJobList(0);
+        WalkToWorkplace(settler);
         return;
     case 3:
         if (!CheckHome(settler))
@@ -125,36 +84,21 @@ void CHouseWorkerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEven
         Release(settler, arg[3]);
         return;
     default:
-        if (settler.HasStateFlags(EntityFlag::SCHEDULED))
-            return;
-        SettlerTrace("ConvertEventIntoGoal HouseWorker - unknown event %u", unsigned(event.m_iType));
-        settler.ScheduleUpdate(1);
+        RefuseEvent(settler, "ConvertEventIntoGoal HouseWorker - unknown event %u", event);
         return;
     }
 }
 
 void CHouseWorkerRole::TakeJob(CSettler& settler)
 {
-    const CEntityTask* part = settler.GetCurrentTask();
-    if (part == nullptr)
+    if (!CopyCurrentPart(settler, true))
         return;
-    if (g_pGameInfoRecord != nullptr)
-        settler.m_iAnimValue = int32_t(g_pGameInfoRecord->m_uTick);
-    CopyJobPart(settler, *part);
     switch (m_byTaskCode)
     {
     case Task::GO_VIRTUAL:
-    {
-        if (!CheckHome(settler))
-            return;
-        settler.m_byActivity = Activity::WORKING;
-        const SVirtualWalk walk = PlanHouseWorkerWalk(m_fDrawOffsetX, m_fDrawOffsetY, m_sPartX, m_sPartY);
-        m_cCountdown = walk.m_cCountdown;
-        m_fStepX = walk.m_fStepX;
-        m_fStepY = walk.m_fStepY;
-        settler.ScheduleUpdate(m_cCountdown > 0 ? SVirtualWalk::TICKS_PER_CELL : 1);
+        if (StartWorking(settler))
+            StartVirtualWalk(settler, PlanHouseWorkerWalk(m_fDrawOffsetX, m_fDrawOffsetY, m_sPartX, m_sPartY), m_Step);
         return;
-    }
     case Task::WORK_VIRTUAL:
     case Task::PRODUCE_VIRTUAL:
         if (CheckHome(settler))
@@ -165,10 +109,8 @@ void CHouseWorkerRole::TakeJob(CSettler& settler)
             settler.ScheduleUpdate(std::min<int>(m_cCountdown, MAX_WAIT));
         return;
     case Task::PUT_GOOD_VIRTUAL:
-        if (!CheckHome(settler))
-            return;
-        settler.m_byFrame = uint8_t(m_byFrameCount - 1);
-        settler.ScheduleUpdate(m_cCountdown / 2);
+        if (CheckHome(settler))
+            StartPutGood(settler);
         return;
     case Task::GET_GOOD_VIRTUAL:
         if (CheckHome(settler))
@@ -180,10 +122,7 @@ void CHouseWorkerRole::TakeJob(CSettler& settler)
         const int x = MapPosX(uint32_t(m_iTargetPosition)) + m_sPartX;
         const int y = MapPosY(uint32_t(m_iTargetPosition)) + m_sPartY;
         m_iTargetPosition = int32_t(PackMapPos(x, y));
-        settler.SetWalkTarget(m_iTargetPosition, 0);
-        m_byTaskCode = TaskCode::GO;
-        settler.m_byActivity = Activity::WALKING;
-        WalkStep(settler);
+        StartWalk(settler, m_iTargetPosition, 0);
         return;
     }
     case TaskCode::WAIT:
@@ -193,27 +132,12 @@ void CHouseWorkerRole::TakeJob(CSettler& settler)
     case Task::CHECKIN:
         if (!CheckHome(settler))
             return;
-        settler.m_byActivity = Activity::WORKING;
         settler.ClearStateFlags(EntityFlag::VISIBLE);
-        m_fDrawOffsetX = 0;
-        m_fDrawOffsetY = 0;
-        Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
+        CheckInAtHome(settler);
         return;
     default:
         return;
     }
-}
-
-bool CHouseWorkerRole::TimedStep(CSettler& settler)
-{
-    const int step = std::min<int>(m_cCountdown, m_byFrameCount);
-    m_cCountdown = int8_t(m_cCountdown - step);
-    if (m_cCountdown > 0)
-    {
-        settler.ScheduleUpdate(step);
-        return false;
-    }
-    return true;
 }
 
 void CHouseWorkerRole::LogicUpdateJob(CSettler& settler)
@@ -222,15 +146,10 @@ void CHouseWorkerRole::LogicUpdateJob(CSettler& settler)
         return;
     AdvanceFrame(settler);
     ISettlerSiteService& buildings = Service<ISettlerSiteService>();
-    const int half = m_byFrameCount / 2;
     switch (m_byTaskCode)
     {
     case Task::GO_VIRTUAL:
-        m_cCountdown = int8_t(m_cCountdown - SVirtualWalk::TICKS_PER_CELL);
-        if (m_cCountdown <= 0)
-            NextJobPart(settler);
-        else
-            settler.ScheduleUpdate(SVirtualWalk::TICKS_PER_CELL);
+        VirtualWalkStep(settler);
         return;
     case Task::WORK_VIRTUAL:
         if (!TimedStep(settler))
@@ -264,33 +183,21 @@ void CHouseWorkerRole::LogicUpdateJob(CSettler& settler)
         return;
     }
     case Task::PUT_GOOD_VIRTUAL:
-        m_cCountdown = int8_t(m_cCountdown - half);
-        if (m_cCountdown < half)
-        {
-            NextJobPart(settler);
+        if (HalfStepEnds(settler))
             return;
-        }
         if (settler.GetType() == SETTLER_SMITH)
             m_byEntityValue = uint8_t(buildings.GetCurrentProduct(m_wHomeBuilding));
-        if (const int pile = buildings.GetPileForGood(m_wHomeBuilding, m_byEntityValue))
-            Service<ISettlerStockService>().AddGoods(pile, 1);
-        m_byEntityValue = 0;
-        settler.ScheduleUpdate(half - 1);
+        PutGoodIntoHome(settler, m_byEntityValue);
         return;
     case Task::GET_GOOD_VIRTUAL:
-        m_cCountdown = int8_t(m_cCountdown - half);
-        if (m_cCountdown < half)
-        {
-            NextJobPart(settler);
+        if (HalfStepEnds(settler))
             return;
-        }
         if (const int pile = buildings.GetPileForGood(m_wHomeBuilding, m_byEntityValue))
             Service<ISettlerStockService>().TakeGoods(pile, 1);
-        settler.ScheduleUpdate(half);
+        settler.ScheduleUpdate(m_byFrameCount / 2);
         return;
     case TaskCode::GO:
-        settler.m_byStepRemainder = 0;
-        WalkStep(settler);
+        WalkOn(settler);
         return;
     default:
         return;
@@ -299,36 +206,18 @@ void CHouseWorkerRole::LogicUpdateJob(CSettler& settler)
 
 void CHouseWorkerRole::UpdateJob(CSettler& settler)
 {
-    const int elapsed = m_wElapsedTicks;
     switch (m_byTaskCode)
     {
     case Task::GO_VIRTUAL:
-        settler.m_byFrame = AdvanceVirtualWalkFrame(settler.m_byFrame, m_byFrameCount, elapsed);
-        AdvanceVirtualWalkOffset(m_fDrawOffsetX, m_fDrawOffsetY, m_fStepX, m_fStepY, elapsed);
+        ShowVirtualWalk(settler, m_Step);
         return;
     case Task::PUT_GOOD_VIRTUAL:
-        settler.m_byFrame = uint8_t(std::max(settler.m_byFrame - elapsed, 0));
+        ShowPutGoodFrame(settler);
         return;
     case Task::GET_GOOD_VIRTUAL:
-    {
-        const int last = m_byFrameCount > 0 ? m_byFrameCount - 1 : 0;
-        settler.m_byFrame = uint8_t(std::min(settler.m_byFrame + elapsed, last));
+        ShowGetGoodFrame(settler);
         return;
-    }
     default:
         return;
     }
-}
-
-void CHouseWorkerRole::NextJobPart(CSettler& settler)
-{
-    const CJobList* list = settler.GetJobList();
-    const int next = settler.GetJobPart() + 1;
-    if (list == nullptr || next >= int(list->size()))
-    {
-        m_byTaskCode = TaskCode::WAIT;
-        return;
-    }
-    settler.SetJobPart(next);
-    TakeJob(settler);
 }
