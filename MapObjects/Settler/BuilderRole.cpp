@@ -15,7 +15,6 @@ uint32_t CBuilderRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-constexpr uint8_t TASK_WORK = 16;
 constexpr uint32_t BUILDING_WORKING = 0x1000;  // cleared while the player has stopped the site
 constexpr int STEP_OFF_RING = 3;
 }  // namespace
@@ -86,7 +85,7 @@ void CBuilderRole::TakeJob(CSettler& settler)
     case TaskCode::GO_TO_POS:
         WalkToTarget(settler);
         return;
-    case TASK_WORK:
+    case TaskCode::WORK:
         if (!CheckHome(settler))
             return;
         Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
@@ -110,7 +109,7 @@ void CBuilderRole::LogicUpdateJob(CSettler& settler)
         WalkOn(settler);
         return;
     }
-    if (m_byTaskCode != TASK_WORK || !CheckHome(settler))
+    if (m_byTaskCode != TaskCode::WORK || !CheckHome(settler))
         return;
     const int n = CurrentPartFrames(settler);
     settler.ScheduleUpdate(n);

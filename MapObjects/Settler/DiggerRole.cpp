@@ -17,10 +17,6 @@ uint32_t CDiggerRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-
-constexpr uint8_t TASK_GO_TO_TARGET = 10;
-constexpr uint8_t TASK_WORK = 16;
-constexpr uint8_t TASK_CHECKIN = 24;
 constexpr uint32_t BUILDING_WORKING = 0x1000;
 constexpr uint8_t SITE_CELL = 0x10;
 constexpr uint8_t RESERVED_CELL = 0x20;
@@ -137,10 +133,10 @@ void CDiggerRole::TakeJob(CSettler& settler)
     switch (m_byTaskCode)
     {
     case TaskCode::GO_TO_POS:
-    case TASK_GO_TO_TARGET:
+    case TaskCode::GO_TO_TARGET:
         WalkToTarget(settler);
         return;
-    case TASK_WORK:
+    case TaskCode::WORK:
     {
         m_byDigging = 1;
         int sx = 0;
@@ -159,7 +155,7 @@ void CDiggerRole::TakeJob(CSettler& settler)
     case TaskCode::WAIT:
         StartWaiting(settler);
         return;
-    case TASK_CHECKIN:
+    case TaskCode::CHECKIN:
         settler.m_byActivity = Activity::WORKING;
         Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
         StartList(settler, LIST_DIG);
@@ -176,7 +172,7 @@ void CDiggerRole::LogicUpdateJob(CSettler& settler)
         WalkOn(settler);
         return;
     }
-    if (m_byTaskCode != TASK_WORK)
+    if (m_byTaskCode != TaskCode::WORK)
         return;
     m_byFrameCount = uint8_t(CurrentPartFrames(settler));
     if (DigStep(settler))

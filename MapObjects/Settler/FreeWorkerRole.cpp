@@ -22,27 +22,6 @@ uint32_t CFreeWorkerRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-namespace Task
-{
-constexpr uint8_t GO_VIRTUAL = 0;
-constexpr uint8_t WORK_VIRTUAL = 1;
-constexpr uint8_t WAIT_VIRTUAL = 2;
-constexpr uint8_t PUT_GOOD_VIRTUAL = 4;
-constexpr uint8_t GET_GOOD_VIRTUAL = 5;
-constexpr uint8_t GO_TO_TARGET = 10;
-constexpr uint8_t RESOURCE_GATHERING = 13;
-constexpr uint8_t GO_HOME = 14;
-constexpr uint8_t WORK = 16;
-constexpr uint8_t GO_TO_DESTINATION_PILE = 19;
-constexpr uint8_t PUT_GOOD = 21;
-constexpr uint8_t GET_GOOD = 22;
-constexpr uint8_t CHECKIN = 24;
-constexpr uint8_t PLANT = 25;
-constexpr uint8_t WORK_ON_ENTITY = 28;
-constexpr uint8_t WORK_ON_ENTITY_VIRTUAL = 29;
-constexpr uint8_t RESOURCE_GATHERING_VIRTUAL = 30;
-}  // namespace Task
-
 constexpr uint8_t RESERVED_CELL = 0x20;
 constexpr int FIRST_NO_GOOD = 38;
 constexpr int FISHING_JOB = 76;
@@ -51,26 +30,28 @@ constexpr int FACING_ENTRIES = 19;
 int GoodOrNone(int good) { return good >= FIRST_NO_GOOD ? 0 : good; }
 }  // namespace
 
+template <class TSelf, class TVisitor, class TStream>
+void CFreeWorkerRole::Fields(TSelf& self, TVisitor& v, TStream& stream)
+{
+    v.Version(VERSION);
+    v.Field(self.m_byCarriedGood);
+    v.Field(self.m_byWorking);
+    self.m_Step.Visit(stream);
+    v.Field(self.m_wPlantType);
+}
+
 CFreeWorkerRole::CFreeWorkerRole(std::istream& stream)
     : IHomeWorkerRole(stream)
 {
     CFieldReader reader(stream);
-    reader.Version(VERSION);
-    reader.Field(m_byCarriedGood);
-    reader.Field(m_byWorking);
-    m_Step.Load(stream);
-    reader.Field(m_wPlantType);
+    Fields(*this, reader, stream);
 }
 
 void CFreeWorkerRole::Store(std::ostream& stream) const
 {
     ISettlerRole::Store(stream);
     CFieldWriter writer(stream);
-    writer.Version(VERSION);
-    writer.Field(m_byCarriedGood);
-    writer.Field(m_byWorking);
-    m_Step.Store(stream);
-    writer.Field(m_wPlantType);
+    Fields(*this, writer, stream);
 }
 
 void CFreeWorkerRole::Init(CSettler& settler)
@@ -95,9 +76,7 @@ void CFreeWorkerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent
     switch (event.m_iType)
     {
     case 1:
-        m_wHomeBuilding = uint16_t(arg[1]);
-        if (CheckHome(settler))
-            WalkToWorkplace(settler);
+        ComeToWork(settler, arg[1]);
         return;
     case 5:
         if (!CheckHome(settler))
@@ -156,36 +135,36 @@ void CFreeWorkerRole::TakeJob(CSettler& settler)
         return;
     switch (m_byTaskCode)
     {
-    case Task::GO_VIRTUAL:
+    case TaskCode::GO_VIRTUAL:
         if (StartWorking(settler))
             StartVirtualWalk(settler, PlanFreeWorkerWalk(m_fDrawOffsetX, m_fDrawOffsetY, m_sPartX, m_sPartY), m_Step);
         return;
-    case Task::WORK_VIRTUAL:
-    case Task::WAIT_VIRTUAL:
-    case Task::RESOURCE_GATHERING:
-    case Task::WORK:
-    case Task::RESOURCE_GATHERING_VIRTUAL:
+    case TaskCode::WORK_VIRTUAL:
+    case TaskCode::WAIT_VIRTUAL:
+    case TaskCode::RESOURCE_GATHERING:
+    case TaskCode::WORK:
+    case TaskCode::RESOURCE_GATHERING_VIRTUAL:
         if (!StartWorking(settler))
             return;
         settler.ScheduleUpdate(m_byFrameCount < 2 ? 1 : m_byFrameCount - 1);
         if (settler.GetType() == SETTLER_FISHER && settler.m_wAnimation == FISHING_JOB)
             FaceWater(settler);
         return;
-    case Task::PUT_GOOD_VIRTUAL:
-    case Task::PUT_GOOD:
+    case TaskCode::PUT_GOOD_VIRTUAL:
+    case TaskCode::PUT_GOOD:
         if (StartWorking(settler))
             StartPutGood(settler);
         return;
-    case Task::GET_GOOD_VIRTUAL:
-    case Task::GET_GOOD:
+    case TaskCode::GET_GOOD_VIRTUAL:
+    case TaskCode::GET_GOOD:
         if (StartWorking(settler))
             settler.ScheduleUpdate(m_cCountdown / 2 - 1);
         return;
-    case Task::GO_TO_TARGET:
+    case TaskCode::GO_TO_TARGET:
         settler.m_byFrame = 1;
         StartWalk(settler, m_iTargetPosition, 0);
         return;
-    case Task::GO_HOME:
+    case TaskCode::GO_HOME:
         if (!CheckHome(settler))
             return;
         settler.m_byFrame = 0;
@@ -194,23 +173,23 @@ void CFreeWorkerRole::TakeJob(CSettler& settler)
     case TaskCode::WAIT:
         StartWaiting(settler);
         return;
-    case Task::GO_TO_DESTINATION_PILE:
+    case TaskCode::GO_TO_DESTINATION_PILE:
         if (CheckHome(settler))
             WalkToHomePile(settler, m_byCarriedGood);
         return;
-    case Task::CHECKIN:
+    case TaskCode::CHECKIN:
         if (!CheckHome(settler))
             return;
         m_iTargetPosition = 0;
         m_byWorking = 0;
         CheckInAtHome(settler);
         return;
-    case Task::PLANT:
+    case TaskCode::PLANT:
         if (StartWorking(settler))
             settler.ScheduleUpdate(m_byFrameCount - 1);
         return;
-    case Task::WORK_ON_ENTITY:
-    case Task::WORK_ON_ENTITY_VIRTUAL:
+    case TaskCode::WORK_ON_ENTITY:
+    case TaskCode::WORK_ON_ENTITY_VIRTUAL:
     {
         if (!CheckHome(settler))
             return;
@@ -284,31 +263,31 @@ void CFreeWorkerRole::LogicUpdateJob(CSettler& settler)
     AdvanceFrame(settler);
     switch (m_byTaskCode)
     {
-    case Task::GO_VIRTUAL:
+    case TaskCode::GO_VIRTUAL:
         VirtualWalkStep(settler);
         CheckScheduled(settler, "LogicUpdateJob - GoVirtual - not registered settler");
         return;
-    case Task::WORK_VIRTUAL:
-    case Task::WORK:
+    case TaskCode::WORK_VIRTUAL:
+    case TaskCode::WORK:
         if (!TimedStep(settler))
             return;
         ClearReserved();
         NextJobPart(settler);
         return;
-    case Task::WAIT_VIRTUAL:
+    case TaskCode::WAIT_VIRTUAL:
         NextJobPart(settler);
         return;
     case TaskCode::GO:
         WalkOn(settler);
         return;
-    case Task::PUT_GOOD_VIRTUAL:
-    case Task::PUT_GOOD:
+    case TaskCode::PUT_GOOD_VIRTUAL:
+    case TaskCode::PUT_GOOD:
         if (!HalfStepEnds(settler))
             PutGoodIntoHome(settler, m_byCarriedGood);
         CheckScheduled(settler, "LogicUpdateJob - PutGood - not registered settler ");
         return;
-    case Task::GET_GOOD_VIRTUAL:
-    case Task::GET_GOOD:
+    case TaskCode::GET_GOOD_VIRTUAL:
+    case TaskCode::GET_GOOD:
         if (HalfStepEnds(settler))
         {
             CheckScheduled(settler, "LogicUpdateJob - GetGood ready - not registered settler");
@@ -323,12 +302,12 @@ void CFreeWorkerRole::LogicUpdateJob(CSettler& settler)
         settler.ScheduleUpdate(m_byFrameCount / 2);
         CheckScheduled(settler, "LogicUpdateJob - GetGood - not registered settler");
         return;
-    case Task::RESOURCE_GATHERING:
-    case Task::RESOURCE_GATHERING_VIRTUAL:
+    case TaskCode::RESOURCE_GATHERING:
+    case TaskCode::RESOURCE_GATHERING_VIRTUAL:
         if (TimedStep(settler))
             GatherResource(settler);
         return;
-    case Task::PLANT:
+    case TaskCode::PLANT:
     {
         if (!TimedStep(settler))
             return;
@@ -341,8 +320,8 @@ void CFreeWorkerRole::LogicUpdateJob(CSettler& settler)
         CheckScheduled(settler, "LogicUpdateJob - Plant - not registered settler ");
         return;
     }
-    case Task::WORK_ON_ENTITY:
-    case Task::WORK_ON_ENTITY_VIRTUAL:
+    case TaskCode::WORK_ON_ENTITY:
+    case TaskCode::WORK_ON_ENTITY_VIRTUAL:
         if (!TimedStep(settler))
             return;
         if (IEntity* target = SettlerWorld::LookUp(m_wTargetEntity))
@@ -360,15 +339,15 @@ void CFreeWorkerRole::UpdateJob(CSettler& settler)
 {
     switch (m_byTaskCode)
     {
-    case Task::GO_VIRTUAL:
+    case TaskCode::GO_VIRTUAL:
         ShowVirtualWalk(settler, m_Step);
         return;
-    case Task::PUT_GOOD_VIRTUAL:
-    case Task::PUT_GOOD:
+    case TaskCode::PUT_GOOD_VIRTUAL:
+    case TaskCode::PUT_GOOD:
         ShowPutGoodFrame(settler);
         return;
-    case Task::GET_GOOD_VIRTUAL:
-    case Task::GET_GOOD:
+    case TaskCode::GET_GOOD_VIRTUAL:
+    case TaskCode::GET_GOOD:
         ShowGetGoodFrame(settler);
         return;
     default:

@@ -33,6 +33,11 @@ public:
     float GetStepY() const { return m_Step.m_fY; }
 
 private:
+    // The stored fields after the base part; the steps go straight to the
+    // stream between them.
+    template <class TSelf, class TVisitor, class TStream>
+    static void Fields(TSelf& self, TVisitor& v, TStream& stream);
+
     void BackHome(CSettler& settler);
     void ClearReserved() const;
     void FaceWater(CSettler& settler) const;

@@ -37,6 +37,13 @@ void IHomeWorkerRole::WalkToWorkplace(CSettler& settler)
     settler.StartTypeJobList(0);
 }
 
+void IHomeWorkerRole::ComeToWork(CSettler& settler, int buildingId)
+{
+    m_wHomeBuilding = uint16_t(buildingId);
+    if (CheckHome(settler))
+        WalkToWorkplace(settler);
+}
+
 void IHomeWorkerRole::RefuseEvent(CSettler& settler, const char* format, const CEntityEvent& event)
 {
     if (settler.HasStateFlags(EntityFlag::SCHEDULED))

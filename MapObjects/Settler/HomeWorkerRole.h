@@ -27,6 +27,9 @@ protected:
     // Walks from the settler's cell to its home building's door and starts
     // the type's first list.
     void WalkToWorkplace(CSettler& settler);
+    // Called to work: the building becomes the home and the settler walks
+    // there.
+    void ComeToWork(CSettler& settler, int buildingId);
     // An event the role has no use for wakes the settler, with a trace
     // (`format` takes the event type), unless it is scheduled already.
     static void RefuseEvent(CSettler& settler, const char* format, const CEntityEvent& event);

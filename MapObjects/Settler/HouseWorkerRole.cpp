@@ -18,36 +18,28 @@ uint32_t CHouseWorkerRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-
-namespace Task
-{
-constexpr uint8_t GO_VIRTUAL = 0;
-constexpr uint8_t WORK_VIRTUAL = 1;
-constexpr uint8_t WAIT_VIRTUAL = 2;
-constexpr uint8_t PRODUCE_VIRTUAL = 3;
-constexpr uint8_t PUT_GOOD_VIRTUAL = 4;
-constexpr uint8_t GET_GOOD_VIRTUAL = 5;
-constexpr uint8_t GO_TO_TARGET = 10;
-constexpr uint8_t CHECKIN = 24;
-}  // namespace Task
-
 constexpr int MAX_WAIT = 31;
 }  // namespace
+
+template <class TSelf, class TVisitor, class TStream>
+void CHouseWorkerRole::Fields(TSelf& self, TVisitor& v, TStream& stream)
+{
+    v.Version(VERSION);
+    self.m_Step.Visit(stream);
+}
 
 CHouseWorkerRole::CHouseWorkerRole(std::istream& stream)
     : IHomeWorkerRole(stream)
 {
     CFieldReader reader(stream);
-    reader.Version(VERSION);
-    m_Step.Load(stream);
+    Fields(*this, reader, stream);
 }
 
 void CHouseWorkerRole::Store(std::ostream& stream) const
 {
     ISettlerRole::Store(stream);
     CFieldWriter writer(stream);
-    writer.Version(VERSION);
-    m_Step.Store(stream);
+    Fields(*this, writer, stream);
 }
 
 void CHouseWorkerRole::Init(CSettler& settler)
@@ -95,28 +87,28 @@ void CHouseWorkerRole::TakeJob(CSettler& settler)
         return;
     switch (m_byTaskCode)
     {
-    case Task::GO_VIRTUAL:
+    case TaskCode::GO_VIRTUAL:
         if (StartWorking(settler))
             StartVirtualWalk(settler, PlanHouseWorkerWalk(m_fDrawOffsetX, m_fDrawOffsetY, m_sPartX, m_sPartY), m_Step);
         return;
-    case Task::WORK_VIRTUAL:
-    case Task::PRODUCE_VIRTUAL:
+    case TaskCode::WORK_VIRTUAL:
+    case TaskCode::PRODUCE_VIRTUAL:
         if (CheckHome(settler))
             settler.ScheduleUpdate(m_byFrameCount - 1);
         return;
-    case Task::WAIT_VIRTUAL:
+    case TaskCode::WAIT_VIRTUAL:
         if (CheckHome(settler))
             settler.ScheduleUpdate(std::min<int>(m_cCountdown, MAX_WAIT));
         return;
-    case Task::PUT_GOOD_VIRTUAL:
+    case TaskCode::PUT_GOOD_VIRTUAL:
         if (CheckHome(settler))
             StartPutGood(settler);
         return;
-    case Task::GET_GOOD_VIRTUAL:
+    case TaskCode::GET_GOOD_VIRTUAL:
         if (CheckHome(settler))
             settler.ScheduleUpdate(m_cCountdown / 2);
         return;
-    case Task::GO_TO_TARGET:
+    case TaskCode::GO_TO_TARGET:
     {
         settler.m_byFrame = 1;
         const int x = MapPosX(uint32_t(m_iTargetPosition)) + m_sPartX;
@@ -129,7 +121,7 @@ void CHouseWorkerRole::TakeJob(CSettler& settler)
         settler.m_byActivity = Activity::IDLE;
         settler.ScheduleUpdate(int((DrawGameRandom() >> 16) & 3) + 1);
         return;
-    case Task::CHECKIN:
+    case TaskCode::CHECKIN:
         if (!CheckHome(settler))
             return;
         settler.ClearStateFlags(EntityFlag::VISIBLE);
@@ -148,10 +140,10 @@ void CHouseWorkerRole::LogicUpdateJob(CSettler& settler)
     ISettlerSiteService& buildings = Service<ISettlerSiteService>();
     switch (m_byTaskCode)
     {
-    case Task::GO_VIRTUAL:
+    case TaskCode::GO_VIRTUAL:
         VirtualWalkStep(settler);
         return;
-    case Task::WORK_VIRTUAL:
+    case TaskCode::WORK_VIRTUAL:
         if (!TimedStep(settler))
             return;
         if (settler.GetType() == SETTLER_HEALER)
@@ -161,14 +153,14 @@ void CHouseWorkerRole::LogicUpdateJob(CSettler& settler)
         }
         NextJobPart(settler);
         return;
-    case Task::WAIT_VIRTUAL:
+    case TaskCode::WAIT_VIRTUAL:
         m_cCountdown = int8_t(m_cCountdown - MAX_WAIT);
         if (m_cCountdown <= 0)
             NextJobPart(settler);
         else
             settler.ScheduleUpdate(std::min<int>(m_cCountdown, MAX_WAIT));
         return;
-    case Task::PRODUCE_VIRTUAL:
+    case TaskCode::PRODUCE_VIRTUAL:
     {
         const CEntityTask* part = settler.GetCurrentTask();
         if (part != nullptr)
@@ -182,14 +174,14 @@ void CHouseWorkerRole::LogicUpdateJob(CSettler& settler)
         NextJobPart(settler);
         return;
     }
-    case Task::PUT_GOOD_VIRTUAL:
+    case TaskCode::PUT_GOOD_VIRTUAL:
         if (HalfStepEnds(settler))
             return;
         if (settler.GetType() == SETTLER_SMITH)
             m_byEntityValue = uint8_t(buildings.GetCurrentProduct(m_wHomeBuilding));
         PutGoodIntoHome(settler, m_byEntityValue);
         return;
-    case Task::GET_GOOD_VIRTUAL:
+    case TaskCode::GET_GOOD_VIRTUAL:
         if (HalfStepEnds(settler))
             return;
         if (const int pile = buildings.GetPileForGood(m_wHomeBuilding, m_byEntityValue))
@@ -208,13 +200,13 @@ void CHouseWorkerRole::UpdateJob(CSettler& settler)
 {
     switch (m_byTaskCode)
     {
-    case Task::GO_VIRTUAL:
+    case TaskCode::GO_VIRTUAL:
         ShowVirtualWalk(settler, m_Step);
         return;
-    case Task::PUT_GOOD_VIRTUAL:
+    case TaskCode::PUT_GOOD_VIRTUAL:
         ShowPutGoodFrame(settler);
         return;
-    case Task::GET_GOOD_VIRTUAL:
+    case TaskCode::GET_GOOD_VIRTUAL:
         ShowGetGoodFrame(settler);
         return;
     default:

@@ -29,5 +29,9 @@ public:
     float GetStepY() const { return m_Step.m_fY; }
 
 private:
+    // The stored fields after the base part.
+    template <class TSelf, class TVisitor, class TStream>
+    static void Fields(TSelf& self, TVisitor& v, TStream& stream);
+
     SVirtualStep m_Step;
 };

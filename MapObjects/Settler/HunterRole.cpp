@@ -20,20 +20,6 @@ uint32_t CHunterRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-
-namespace Task
-{
-constexpr uint8_t PUT_GOOD_VIRTUAL = 4;
-constexpr uint8_t GO_TO_TARGET = 10;
-constexpr uint8_t RESOURCE_GATHERING = 13;
-constexpr uint8_t GO_HOME = 14;
-constexpr uint8_t WORK = 16;
-constexpr uint8_t GO_TO_DESTINATION_PILE = 19;
-constexpr uint8_t PUT_GOOD = 21;
-constexpr uint8_t CHECKIN = 24;
-constexpr uint8_t WORK_ON_ENTITY = 28;
-}  // namespace Task
-
 constexpr uint8_t RESERVED_CELL = 0x20;
 constexpr uint32_t ANIMAL_ALIVE = 0x3000000;  // state bits 24 and 25
 constexpr int ARROW = 0;
@@ -48,20 +34,25 @@ void Face(CSettler& settler, int32_t position)
 }
 }  // namespace
 
+template <class TSelf, class TVisitor>
+void CHunterRole::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Field(self.m_byCarriedGood);
+}
+
 CHunterRole::CHunterRole(std::istream& stream)
     : IHomeWorkerRole(stream)
 {
     CFieldReader reader(stream);
-    reader.Version(VERSION);
-    reader.Field(m_byCarriedGood);
+    Fields(*this, reader);
 }
 
 void CHunterRole::Store(std::ostream& stream) const
 {
     ISettlerRole::Store(stream);
     CFieldWriter writer(stream);
-    writer.Version(VERSION);
-    writer.Field(m_byCarriedGood);
+    Fields(*this, writer);
 }
 
 void CHunterRole::Init(CSettler& settler)
@@ -76,9 +67,7 @@ void CHunterRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& ev
     switch (event.m_iType)
     {
     case 1:
-        m_wHomeBuilding = uint16_t(arg[1]);
-        if (CheckHome(settler))
-            WalkToWorkplace(settler);
+        ComeToWork(settler, arg[1]);
         return;
     case 5:
     {
@@ -125,45 +114,45 @@ void CHunterRole::TakeJob(CSettler& settler)
         return;
     switch (m_byTaskCode)
     {
-    case Task::PUT_GOOD_VIRTUAL:
-    case Task::PUT_GOOD:
+    case TaskCode::PUT_GOOD_VIRTUAL:
+    case TaskCode::PUT_GOOD:
         if (StartWorking(settler))
             StartPutGood(settler);
         return;
     case TaskCode::GO_TO_POS:
         WalkTo(settler, m_iTargetPosition, 0);
         return;
-    case Task::GO_TO_TARGET:
+    case TaskCode::GO_TO_TARGET:
         WalkTo(settler, m_iTargetPosition, WalkFlag::APPROACH);
         return;
-    case Task::RESOURCE_GATHERING:
+    case TaskCode::RESOURCE_GATHERING:
         if (StartWorking(settler))
             settler.ScheduleUpdate(m_cCountdown);
         return;
-    case Task::GO_HOME:
+    case TaskCode::GO_HOME:
         if (!CheckHome(settler))
             return;
         settler.m_byFrame = 1;
         WalkHome(settler);
         return;
-    case Task::WORK:
+    case TaskCode::WORK:
         return;
     case TaskCode::WAIT:
         StartWaiting(settler);
         return;
-    case Task::GO_TO_DESTINATION_PILE:
+    case TaskCode::GO_TO_DESTINATION_PILE:
         if (!CheckHome(settler))
             return;
         settler.m_byFrame = 1;
         WalkToHomePile(settler, m_byCarriedGood);
         return;
-    case Task::CHECKIN:
+    case TaskCode::CHECKIN:
         if (!CheckHome(settler))
             return;
         m_iTargetPosition = 0;
         CheckInAtHome(settler);
         return;
-    case Task::WORK_ON_ENTITY:
+    case TaskCode::WORK_ON_ENTITY:
     {
         settler.m_byActivity = Activity::WORKING;
         int32_t animal = 0;
@@ -242,14 +231,14 @@ void CHunterRole::LogicUpdateJob(CSettler& settler)
     case TaskCode::GO:
         Chase(settler);
         return;
-    case Task::RESOURCE_GATHERING:
+    case TaskCode::RESOURCE_GATHERING:
         TakeMeat(settler);
         return;
-    case Task::PUT_GOOD:
+    case TaskCode::PUT_GOOD:
         if (!HalfStepEnds(settler))
             PutGoodIntoHome(settler, m_byCarriedGood);
         return;
-    case Task::WORK_ON_ENTITY:
+    case TaskCode::WORK_ON_ENTITY:
         Hit(settler);
         return;
     default:
@@ -321,7 +310,7 @@ void CHunterRole::GoHome(CSettler& settler)
 
 void CHunterRole::UpdateJob(CSettler& settler)
 {
-    if (m_byTaskCode == Task::PUT_GOOD_VIRTUAL || m_byTaskCode == Task::PUT_GOOD)
+    if (m_byTaskCode == TaskCode::PUT_GOOD_VIRTUAL || m_byTaskCode == TaskCode::PUT_GOOD)
     {
         ShowPutGoodFrame(settler);
         return;

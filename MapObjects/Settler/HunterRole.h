@@ -31,6 +31,10 @@ public:
     int GetCarriedGood() const { return m_byCarriedGood; }
 
 private:
+    // The stored fields after the base part.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
+
     // A walk of the hunter shows its first walking frame at once.
     void WalkTo(CSettler& settler, int32_t position, uint32_t flags);
     // The animal's position, false for none.

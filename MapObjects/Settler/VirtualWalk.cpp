@@ -44,13 +44,13 @@ float ReadStep(std::istream& stream)
 }
 }  // namespace
 
-void SVirtualStep::Store(std::ostream& stream) const
+void SVirtualStep::Visit(std::ostream& stream) const
 {
     WriteStep(stream, m_fX);
     WriteStep(stream, m_fY);
 }
 
-void SVirtualStep::Load(std::istream& stream)
+void SVirtualStep::Visit(std::istream& stream)
 {
     m_fX = ReadStep(stream);
     m_fY = ReadStep(stream);

@@ -7,6 +7,30 @@
 
 #include "MapObjects/Settler/SettlerRole.h"
 
+// The task codes of the job parts that the working roles carry out, beside
+// the role base's own (GO, GO_TO_POS and WAIT).
+namespace TaskCode
+{
+constexpr uint8_t GO_VIRTUAL = 0;
+constexpr uint8_t WORK_VIRTUAL = 1;
+constexpr uint8_t WAIT_VIRTUAL = 2;
+constexpr uint8_t PRODUCE_VIRTUAL = 3;
+constexpr uint8_t PUT_GOOD_VIRTUAL = 4;
+constexpr uint8_t GET_GOOD_VIRTUAL = 5;
+constexpr uint8_t GO_TO_TARGET = 10;
+constexpr uint8_t RESOURCE_GATHERING = 13;
+constexpr uint8_t GO_HOME = 14;
+constexpr uint8_t WORK = 16;
+constexpr uint8_t GO_TO_DESTINATION_PILE = 19;
+constexpr uint8_t PUT_GOOD = 21;
+constexpr uint8_t GET_GOOD = 22;
+constexpr uint8_t CHECKIN = 24;
+constexpr uint8_t PLANT = 25;
+constexpr uint8_t WORK_ON_ENTITY = 28;
+constexpr uint8_t WORK_ON_ENTITY_VIRTUAL = 29;
+constexpr uint8_t RESOURCE_GATHERING_VIRTUAL = 30;
+}  // namespace TaskCode
+
 class IWorkerRole : public ISettlerRole
 {
 public:
