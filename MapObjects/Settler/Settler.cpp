@@ -455,6 +455,8 @@ SGfxObjectInfo* CSettler::GetDrawInfo()
     if (HasStateFlags(EntityFlag::KILLED) || !HasStateFlags(EntityFlag::VISIBLE) ||
         HasStateFlags(EntityFlag::HIDDEN))
         return nullptr;
+    // A box the player drags gathers the units drawn inside it.
+    SelectIfInBox();
     FillDisplay(s_DrawInfo);
     return &s_DrawInfo;
 }

@@ -5,6 +5,9 @@
 #include <limits>
 
 #include "BaseLib/PersistStream.h"
+#include "MapObjects/BoxSelectionState.h"
+#include "MapObjects/IScreenPositions.h"
+#include "MapObjects/ISelectionBox.h"
 #include "MapObjects/Settler/FleeRole.h"
 #include "MapObjects/Settler/SelectableSettlerRole.h"
 #include "MapObjects/Settler/SettlerWorld.h"
@@ -338,5 +341,52 @@ TEST_F(RoleTest, SpriteRecordShowsTheComingFrameAndChangesNothing)
     s->FillSpriteRecord(untouched);
     EXPECT_EQ(untouched.m_wSprite, 999);
     EXPECT_EQ(untouched.m_byHighlight, 0);
+}
+}  // namespace
+
+namespace
+{
+// Every cell at screen pixel (10 x, 10 y).
+class CGridScreen final : public IScreenPositions
+{
+public:
+    bool GetScreenOffsets(int x, int y, int& screenX, int& screenY) override
+    {
+        screenX = 10 * x;
+        screenY = 10 * y;
+        return true;
+    }
+};
+
+class CDraggedBox final : public ISelectionBox
+{
+public:
+    SBoxSelectionState* GetBox() override { return &m_Box; }
+    SBoxSelectionState m_Box;
+};
+
+TEST_F(RoleTest, DrawnSettlersInADraggedBoxJoinItsSelection)
+{
+    CGridScreen screen;
+    CDraggedBox box;
+    box.m_Box.m_bActive = true;
+    box.m_Box.m_iLeft = 40;
+    box.m_Box.m_iTop = 20;
+    box.m_Box.m_iRight = 60;
+    box.m_Box.m_iBottom = 40;
+    TScopedService<IScreenPositions> screenSlot(&screen);
+    TScopedService<ISelectionBox> boxSlot(&box);
+    CSettler* inside = Create(5, 3, 1, 48);
+    CSettler* hidden = Create(6, 3, 1, 48);
+    CSettler* outside = Create(9, 3, 1, 48);
+    for (CSettler* s : {inside, hidden, outside})
+    {
+        GiveProbe(s);
+        s->SetStateFlags(EntityFlag::BOX_SELECTABLE);
+    }
+    hidden->SetStateFlags(EntityFlag::HIDDEN);
+    for (CSettler* s : {inside, hidden, outside})
+        s->GetDrawInfo();
+    EXPECT_EQ(box.m_Box.m_Selection, std::vector<uint16_t>{inside->GetId()});
 }
 }  // namespace
