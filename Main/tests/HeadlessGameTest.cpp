@@ -212,7 +212,12 @@ TEST(HeadlessProgram, TwoRunsReportTheSameGameTickForTick)
     // The world moves: each report stands at another sync value.
     for (size_t i = 1; i < syncs.size(); ++i)
         EXPECT_NE(syncs[i], syncs[i - 1]);
-    EXPECT_NE(ReadText(first.Path() / "Log/Trace001.txt").find("Headless game: 1200 ticks in "), std::string::npos);
+    const std::string trace = ReadText(first.Path() / "Log/Trace001.txt");
+    EXPECT_NE(trace.find("Headless game: 1200 ticks in "), std::string::npos);
+    // The simulation counted its frames in the graphics sets, not in the
+    // named nulls that answer 1 and say so.
+    EXPECT_EQ(trace.find("no graphics sets"), std::string::npos);
+    EXPECT_EQ(trace.find("no graphics sprite index"), std::string::npos);
 
     // Another map is another game.
     const SRun other = RunProgram(first.Path(), {"--map", "TwoIslands", "--ticks", "1200", "--every", "300"});
