@@ -22,6 +22,7 @@
 #include "logic/Game.h"
 #include "logic/GameWorld.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
+#include "platform/Signalry/HeadlessSignalry.h"
 #include "platform/os/File.h"
 #include "platform/os/Module.h"
 
@@ -137,8 +138,14 @@ int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
         return EXIT_REFUSED;
     }
 
-    // The shell's graphics: the archive, the library (here its headless
-    // stand-in), the set manager with the standard sets.
+    // The event library and the graphics library are their headless
+    // stand-ins: they deliver and keep what the game hands them, and draw
+    // nothing.
+    CHeadlessSignalry signalry;
+    TInstalledPointer<ISignalry> events(g_pSignalry, &signalry);
+
+    // The shell's graphics: the archive, the library, the set manager with
+    // the standard sets.
     const std::string gfxArchive = InstallationFile(installation, GFX_ARCHIVE);
     if (CArchiveManager::GetInstance().MountArchive(gfxArchive.c_str(), 0) != ARCHIVE_MOUNTED)
     {
@@ -170,19 +177,20 @@ int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
     }
     TScopedService<IGfxFrameCounts> frameCounts(&manager.GetFrameCounts());
     TScopedService<IGfxSpriteIndex> spriteIndex(&manager.GetSpriteIndex());
-    return RunGame(installation, mapPath, lumenforge, out, err);
+    return RunGame(installation, mapPath, SStandIns{lumenforge, signalry}, out, err);
 }
 
-void CHeadlessGame::RunTicks(CGameInfoRecord& clock, CHeadlessLumenforge& lumenforge, std::ostream& out) const
+void CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, std::ostream& out) const
 {
     const auto start = std::chrono::steady_clock::now();
     for (uint32_t tick = 1; tick <= m_Options.m_uTicks; ++tick)
     {
         clock.m_uTick = tick;
         CGame::LogicTick();
-        // The stand-in records every call for tests; a long run must not
-        // grow with it.
-        lumenforge.ClearCalls();
+        // The stand-ins record every call for tests; a long run must not
+        // grow with them.
+        standIns.m_Lumenforge.ClearCalls();
+        standIns.m_Signalry.ClearSentMessages();
         if (tick % m_Options.m_uReportEvery == 0 && tick != m_Options.m_uTicks)
             out << FormatStatus(ReadStatus()) << "\n";
     }
@@ -193,8 +201,8 @@ void CHeadlessGame::RunTicks(CGameInfoRecord& clock, CHeadlessLumenforge& lumenf
     out << "Keystead: game over, " << FormatStatus(ReadStatus()) << ".\n";
 }
 
-int CHeadlessGame::RunGame(const std::string& installation, const std::string& mapPath,
-                           CHeadlessLumenforge& lumenforge, std::ostream& out, std::ostream& err)
+int CHeadlessGame::RunGame(const std::string& installation, const std::string& mapPath, const SStandIns& standIns,
+                           std::ostream& out, std::ostream& err)
 {
     CConfigManager computerPlayerConfig;
     const std::string configFile = InstallationFile(installation, COMPUTER_PLAYER_CONFIG);
@@ -231,7 +239,7 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     try
     {
         if (CGame::Create())
-            RunTicks(clock, lumenforge, out);
+            RunTicks(clock, standIns, out);
         else
         {
             err << "Keystead: the game cannot start.\n";

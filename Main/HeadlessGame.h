@@ -19,6 +19,7 @@
 
 class CGameInfoRecord;
 class CHeadlessLumenforge;
+class CHeadlessSignalry;
 
 class CHeadlessGame
 {
@@ -54,10 +55,17 @@ private:
     static SStatus ReadStatus();
     static std::string FormatStatus(const SStatus& status);
 
+    // The outside libraries' stand-ins the game runs with.
+    struct SStandIns
+    {
+        CHeadlessLumenforge& m_Lumenforge;
+        CHeadlessSignalry& m_Signalry;
+    };
+
     // From the game description on: create, tick, destroy.
-    int RunGame(const std::string& installation, const std::string& mapPath, CHeadlessLumenforge& lumenforge,
+    int RunGame(const std::string& installation, const std::string& mapPath, const SStandIns& standIns,
                 std::ostream& out, std::ostream& err);
-    void RunTicks(CGameInfoRecord& clock, CHeadlessLumenforge& lumenforge, std::ostream& out) const;
+    void RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, std::ostream& out) const;
 
     SHeadlessOptions m_Options;
 };
