@@ -155,12 +155,6 @@ int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
     }
     CHeadlessLumenforge lumenforge;
     TInstalledPointer<ILumenforge> library(g_pLumenforge, &lumenforge);
-    if (lumenforge.GetGfxMode() == 0)
-    {
-        TallowkitTracePrint(TALLOWKIT_LEVEL_ERROR, "Error getting BIT MODE from Graphic Engine!");
-        err << "Keystead: the graphics library reports no bit mode.\n";
-        return EXIT_REFUSED;
-    }
     CGfxManager manager(lumenforge.GetGfxMode() == 2);
     TInstalledPointer<CGfxManager> managerPointer(g_pGfxManager, &manager);
     lumenforge.SetReloadCallback(&CGfxManager::ReloadCallback);
