@@ -15,6 +15,7 @@
 
 #include "Main/HeadlessGame.h"
 #include "Main/HeadlessOptions.h"
+#include "tools/mapmaker/MapSource.h"
 
 namespace
 {
@@ -223,6 +224,30 @@ TEST(HeadlessProgram, TwoRunsReportTheSameGameTickForTick)
     const SRun other = RunProgram(first.Path(), {"--map", "TwoIslands", "--ticks", "1200", "--every", "300"});
     ASSERT_EQ(other.m_iExit, 0) << other.m_Err;
     EXPECT_NE(Lines(other.m_Out).back(), lines.back());
+}
+
+TEST(HeadlessProgram, EveryPlayerOfTheMapTakesPartWithWhatTheMapBrings)
+{
+    CTempFolder folder;
+    for (const char* name : {"TestSmall", "TwoIslands", "Varied512"})
+    {
+        const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/") + name + ".txt");
+        const uint32_t settlers = map.GetSettlerCount();
+        ASSERT_GT(settlers, 0u) << name;
+        const SRun run = RunProgram(folder.Path(), {"--map", name, "--ticks", "0"});
+        ASSERT_EQ(run.m_iExit, 0) << name << "\n" << run.m_Err;
+        const std::vector<std::string> lines = Lines(run.m_Out);
+        ASSERT_EQ(lines.size(), 3u) << run.m_Out;
+        EXPECT_NE(lines[1].find(", " + std::to_string(map.m_uPlayers) + " players, 0 ticks."),
+                  std::string::npos)
+            << lines[1];
+        const std::regex end(R"(Keystead: game over, tick 0: sync [0-9a-f]{8}, random [0-9a-f]{8}, settlers (\d+), )"
+                             R"(buildings \d+, piles (\d+)\.)");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[2], m, end)) << lines[2];
+        EXPECT_EQ(std::stoul(m[1]), settlers) << name;
+        EXPECT_EQ(std::stoul(m[2]), map.GetPileCount()) << name;
+    }
 }
 
 TEST(HeadlessProgram, AWrongCommandLineGivesTheUsageOnStandardErrorAndExitTwo)
