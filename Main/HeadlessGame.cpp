@@ -71,7 +71,7 @@ std::string Hex(uint32_t value)
 std::string MessageOf(CVHException& exception)
 {
     char text[512] = {};
-    return exception.GetErrorMessage(text, sizeof text) ? text : "a file error";
+    return exception.GetErrorMessage(text, sizeof text) ? text : "an error without a message";
 }
 }  // namespace
 
@@ -242,7 +242,8 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     }
     catch (const CKZInvalidMapException&)
     {
-        err << "Keystead: the map \"" << m_Options.m_Map << "\" is damaged; the game cannot go on.\n";
+        err << "Keystead: the game's data or the map \"" << m_Options.m_Map
+            << "\" is damaged; the game cannot go on.\n";
         code = EXIT_REFUSED;
     }
     catch (CVHException& e)

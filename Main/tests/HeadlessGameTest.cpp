@@ -15,6 +15,7 @@
 
 #include "Main/HeadlessGame.h"
 #include "Main/HeadlessOptions.h"
+#include "BaseLib/MapFile.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -358,9 +359,31 @@ TEST(HeadlessProgram, RefusesAMissingOrDamagedGraphicsArchive)
     }
 }
 
+// A map file whose container is intact and whose landscape chunk is one
+// byte short of its size: it opens, and the world build refuses it.
+void WriteMapWithShortLandscape(const fs::path& path)
+{
+    const CMapSource map = CMapSource::Parse("size 64\nplayers 1\nplayer 1 roman 30 30 \"A\"\nsetup 0 \"s\" human:0\n");
+    KZ::CMapFile file;
+    file.Open(path.string(), KZ::CMapFile::OPEN_WRITE, false);
+    const auto write = [&](int type, int subId, const std::vector<uint8_t>& bytes, uint32_t count = 0) {
+        file.WriteChunk(uint16_t(type), uint16_t(subId), uint32_t(bytes.size()), bytes.data(), count);
+    };
+    write(CMapSource::INFO_CHUNK, 0, map.GetInfoChunk());
+    write(CMapSource::PLAYERS_CHUNK, 0, map.GetPlayersChunk(), map.m_uPlayers);
+    write(CMapSource::SETUP_CHUNK, 0, map.GetSetupChunk(0));
+    std::vector<uint8_t> landscape = map.GetLandscapeChunk();
+    landscape.pop_back();
+    write(CMapSource::LANDSCAPE_CHUNK, 0, landscape);
+    write(CMapSource::OBJECT_CHUNK, 0, map.GetObjectChunk());
+    file.WriteChunk(CMapSource::END_CHUNK, 0, 0, nullptr);
+    file.Close();
+}
+
 TEST(HeadlessProgram, RefusesAMissingOrDamagedMap)
 {
     CTempFolder folder;
+    WriteMapWithShortLandscape(folder.Path() / "shortland.map");
     const std::string map = ReadText(fs::path(KS_GAME_DIR) / "Map/TestSmall.map");
     ASSERT_GT(map.size(), 200u);
     std::string flipped = map;
@@ -377,6 +400,7 @@ TEST(HeadlessProgram, RefusesAMissingOrDamagedMap)
         {"short.map", map.substr(0, map.size() - 1), 1, "Keystead: the map \"short.map\" cannot be opened"},
         {"text.map", "size 64\n", 1, "Keystead: the map \"text.map\" cannot be opened"},
         {"absent.map", "", 1, "Keystead: there is no map \"absent.map\""},
+        {"shortland.map", "", 1, "Keystead: the game's data or the map \"shortland.map\" is damaged"},
     };
     for (const auto& c : cases)
     {
