@@ -13,6 +13,7 @@
 #include "MapObjects/Building/Building.h"
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Building/BuildingSiteRole.h"
 #include "MapObjects/Building/BuildingTypes.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Settler/Settler.h"
@@ -396,4 +397,39 @@ TEST_F(GameEconomyTest, SectorCommandsReachTheIssuersOwnSectors)
     EXPECT_EQ(own.GetCarrierReserve(), carriers);
     Send(PlayerCommand::CHANGE_SETTLER_PRODUCTION, sector << 16 | SETTLER_CARRIER, -1000, 1);
     EXPECT_EQ(own.GetCarrierReserve(), 5);
+}
+
+TEST_F(GameEconomyTest, BuildingCommandsChangeOnlyTheIssuersBuildings)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
+    constexpr int WOODCUTTER = BuildingType::WOODCUTTERHUT;
+    int x = 0, y = 0;
+    ASSERT_TRUE(FindPlace(1, WOODCUTTER, 30, 50, x, y));
+    Send(PlayerCommand::PLACE_BUILDING, WOODCUTTER, Position(x, y), 1);
+    const int id = GetBuildingMgr().GetFirstBuildingId(1, WOODCUTTER);
+    CBuilding* site = GetBuilding(id);
+    ASSERT_NE(site, nullptr);
+    const auto* role = dynamic_cast<const CBuildingSiteRole*>(site->GetRole());
+    ASSERT_NE(role, nullptr);
+
+    const int32_t area = Position(x + 3, y - 2);
+    Send(PlayerCommand::SET_WORK_AREA, id, area, 2);
+    EXPECT_NE(site->GetWorkAreaPos(), area) << "another player's command";
+    Send(PlayerCommand::SET_WORK_AREA, id, area, 1);
+    EXPECT_EQ(site->GetWorkAreaPos(), area);
+
+    const bool urgent = role->IsUrgent();
+    Send(PlayerCommand::TOGGLE_URGENT, id, 0, 2);
+    EXPECT_EQ(role->IsUrgent(), urgent) << "another player's command";
+    Send(PlayerCommand::TOGGLE_URGENT, id, 0, 1);
+    EXPECT_EQ(role->IsUrgent(), !urgent);
+    Send(PlayerCommand::TOGGLE_URGENT, id, 0, 1);
+    EXPECT_EQ(role->IsUrgent(), urgent);
+
+    Send(PlayerCommand::CRUSH_BUILDING, id, 0, 2);
+    ASSERT_EQ(GetBuilding(id), site);
+    EXPECT_FALSE(site->IsKilled()) << "another player's command";
+    Send(PlayerCommand::CRUSH_BUILDING, id, 0, 1);
+    const CBuilding* crushed = GetBuilding(id);
+    EXPECT_TRUE(crushed == nullptr || crushed->IsKilled());
 }

@@ -479,3 +479,24 @@ TEST(GameWorldTest, OnlyAWorldWithTheBuildingDataPlacesTheMapsBuildings)
         EXPECT_FALSE(TServiceSlot<ISectorCommands>::IsInstalled());
     }
 }
+
+// The map's record count is held to what its bytes hold.
+TEST(GameWorldTest, MapBuildingsReadNoMoreRecordsThanTheCountOrTheBytesHold)
+{
+    const CGameFolder folder(KS_GAME_DIR);
+    const CMapSource map = CMapSource::Parse("size 64\nfill ground 16\nbuilding 20 20 48 1\nbuilding 40 40 48 1\n");
+    const std::vector<uint8_t> records = map.GetBuildingChunk();
+    ASSERT_EQ(records.size(), 2u * CBuildingMgr::MAP_RECORD_SIZE);
+    std::vector<uint8_t> land, objects;
+    for (const auto& [count, placed] : {std::pair{0u, 0}, std::pair{1u, 1}, std::pair{2u, 2}, std::pair{3u, 2}})
+    {
+        SCOPED_TRACE(count);
+        CGameInfoRecord clock;
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_BUILDINGS), &clock);
+        g_aPlayerRecords[1].m_iRace = 0;
+        CGameWorld::BuildNewWorld(Chunks(map, land, objects));
+        GetBuildingSteps().LoadMapBuildings(records.data(), uint32_t(records.size()), count);
+        EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), placed);
+        CGameWorld::Destroy();
+    }
+}
