@@ -164,8 +164,8 @@ int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
     const int incomplete = manager.FindIncompleteStandardSet();
     if (incomplete != -1)
     {
-        err << "Keystead: graphics set " << incomplete << " in " << GFX_ARCHIVE
-            << " is incomplete (a file or table of it is missing or damaged); a game cannot start without it. "
+        err << "Keystead: graphics set " << incomplete
+            << " is incomplete: a file or table of it is missing or damaged; a game cannot start without it. "
                "Please reinstall the game.\n";
         return EXIT_REFUSED;
     }

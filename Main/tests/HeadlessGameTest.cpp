@@ -311,13 +311,13 @@ TEST(HeadlessProgram, RefusesAnIncompleteStandardGraphicsSet)
     };
     const SCase cases[] = {
         {"settler directions one byte short of a header", "Gfx/20.dil", TableHeader(43).substr(0, 19), 1,
-         "Keystead: graphics set 20 in gfx.lib is incomplete"},
+         "Keystead: graphics set 20 is incomplete: a file or table of it is missing or damaged"},
         {"settler directions of a bare header", "Gfx/20.dil", TableHeader(43), 0, ""},
         {"a header of another version", "Gfx/20.dil", TableHeader(42), 0, "Graphics error"},
         {"the simulation's effect palette index", "Gfx/6.pi2", TableHeader(33).substr(0, 10), 1,
-         "Keystead: graphics set 6 in gfx.lib is incomplete"},
-        {"animal groups empty", "Gfx/8.gil", "", 1, "Keystead: graphics set 8 in gfx.lib is incomplete"},
-        {"building graphics data empty", "Gfx/12.gfx", "", 1, "Keystead: graphics set 12 in gfx.lib is incomplete"},
+         "Keystead: graphics set 6 is incomplete: a file or table of it is missing or damaged"},
+        {"animal groups empty", "Gfx/8.gil", "", 1, "Keystead: graphics set 8 is incomplete: a file or table of it is missing or damaged"},
+        {"building graphics data empty", "Gfx/12.gfx", "", 1, "Keystead: graphics set 12 is incomplete: a file or table of it is missing or damaged"},
     };
     for (const SCase& c : cases)
     {
