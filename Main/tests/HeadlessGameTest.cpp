@@ -184,47 +184,60 @@ std::vector<std::string> Lines(const std::string& text)
 
 TEST(HeadlessProgram, TwoRunsReportTheSameGameTickForTick)
 {
-    const std::vector<std::string> words = {"--map", "TestSmall", "--ticks", "1200", "--every", "300"};
-    CTempFolder first, second;
-    const SRun a = RunProgram(first.Path(), words);
-    const SRun b = RunProgram(second.Path(), words);
-    ASSERT_EQ(a.m_iExit, 0) << a.m_Err;
-    ASSERT_EQ(b.m_iExit, 0) << b.m_Err;
-    EXPECT_EQ(a.m_Out, b.m_Out);
-    EXPECT_EQ(a.m_Err, "");
-
-    const std::vector<std::string> lines = Lines(a.m_Out);
-    ASSERT_EQ(lines.size(), 6u) << a.m_Out;
-    EXPECT_EQ(lines[0], "Keystead: start-up done, trace file Log/Trace001.txt.");
-    EXPECT_EQ(lines[1], "Keystead: game on TestSmall, 64 by 64 cells, 2 players, 1200 ticks.");
-    const std::regex status(R"((Keystead: game over, )?tick (\d+): sync ([0-9a-f]{8}), random ([0-9a-f]{8}), )"
-                            R"(settlers (\d+), buildings (\d+), piles (\d+)(\.)?)");
-    std::vector<std::string> syncs;
-    for (size_t i = 2; i < lines.size(); ++i)
+    const struct
     {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(lines[i], m, status)) << lines[i];
-        const bool last = i + 1 == lines.size();
-        EXPECT_EQ(m[1].matched, last) << lines[i];
-        EXPECT_EQ(m[8].matched, last) << lines[i];
-        EXPECT_EQ(std::stoul(m[2]), 300 * (i - 1)) << lines[i];
-        EXPECT_GT(std::stoi(m[7]), 0) << "the map's start piles: " << lines[i];
-        syncs.push_back(m[3]);
-    }
-    // The world moves: each report stands at another sync value.
-    for (size_t i = 1; i < syncs.size(); ++i)
-        EXPECT_NE(syncs[i], syncs[i - 1]);
-    const std::string trace = ReadText(first.Path() / "Log/Trace001.txt");
-    EXPECT_NE(trace.find("Headless game: 1200 ticks in "), std::string::npos);
-    // The simulation counted its frames in the graphics sets, not in the
-    // named nulls that answer 1 and say so.
-    EXPECT_EQ(trace.find("no graphics sets"), std::string::npos);
-    EXPECT_EQ(trace.find("no graphics sprite index"), std::string::npos);
+        const char* m_pMap;
+        const char* m_pHeader;
+    } maps[] = {
+        {"TestSmall", "Keystead: game on TestSmall, 64 by 64 cells, 2 players, 1200 ticks."},
+        {"Varied512", "Keystead: game on Varied512, 512 by 512 cells, 8 players, 1200 ticks."},
+    };
+    std::vector<std::string> ends;
+    for (const auto& map : maps)
+    {
+        SCOPED_TRACE(map.m_pMap);
+        const std::vector<std::string> words = {"--map", map.m_pMap, "--ticks", "1200", "--every", "300"};
+        CTempFolder first, second;
+        const SRun a = RunProgram(first.Path(), words);
+        const SRun b = RunProgram(second.Path(), words);
+        ASSERT_EQ(a.m_iExit, 0) << a.m_Err;
+        ASSERT_EQ(b.m_iExit, 0) << b.m_Err;
+        EXPECT_EQ(a.m_Out, b.m_Out);
+        EXPECT_EQ(a.m_Err, "");
 
+        const std::vector<std::string> lines = Lines(a.m_Out);
+        ASSERT_EQ(lines.size(), 6u) << a.m_Out;
+        EXPECT_EQ(lines[0], "Keystead: start-up done, trace file Log/Trace001.txt.");
+        EXPECT_EQ(lines[1], map.m_pHeader);
+        const std::regex status(R"((Keystead: game over, )?tick (\d+): sync ([0-9a-f]{8}), random ([0-9a-f]{8}), )"
+                                R"(settlers (\d+), buildings (\d+), piles (\d+)(\.)?)");
+        std::vector<std::string> syncs;
+        for (size_t i = 2; i < lines.size(); ++i)
+        {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(lines[i], m, status)) << lines[i];
+            const bool last = i + 1 == lines.size();
+            EXPECT_EQ(m[1].matched, last) << lines[i];
+            EXPECT_EQ(m[8].matched, last) << lines[i];
+            EXPECT_EQ(std::stoul(m[2]), 300 * (i - 1)) << lines[i];
+            EXPECT_GT(std::stoi(m[5]), 0) << "the map's start settlers: " << lines[i];
+            EXPECT_GT(std::stoi(m[7]), 0) << "the map's start piles: " << lines[i];
+            syncs.push_back(m[3]);
+        }
+        // The world moves: each report stands at another sync value.
+        for (size_t i = 1; i < syncs.size(); ++i)
+            EXPECT_NE(syncs[i], syncs[i - 1]);
+        const std::string trace = ReadText(first.Path() / "Log/Trace001.txt");
+        EXPECT_NE(trace.find("Headless game: 1200 ticks in "), std::string::npos);
+        // The simulation counted its frames in the graphics sets, not in
+        // the named nulls that answer 1 and say so.
+        EXPECT_EQ(trace.find("no graphics sets"), std::string::npos);
+        EXPECT_EQ(trace.find("no graphics sprite index"), std::string::npos);
+        ends.push_back(lines.back());
+    }
     // Another map is another game.
-    const SRun other = RunProgram(first.Path(), {"--map", "TwoIslands", "--ticks", "1200", "--every", "300"});
-    ASSERT_EQ(other.m_iExit, 0) << other.m_Err;
-    EXPECT_NE(Lines(other.m_Out).back(), lines.back());
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_NE(ends[0].substr(ends[0].find(": sync")), ends[1].substr(ends[1].find(": sync")));
 }
 
 TEST(HeadlessProgram, EveryPlayerOfTheMapTakesPartWithWhatTheMapBrings)
