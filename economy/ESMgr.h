@@ -156,6 +156,9 @@ public:
     static bool IsValidId(int sector) { return sector >= 1 && sector < MAX_SECTORS; }
 
 private:
+    // The stored fields of chunk 180, once for the writer and the reader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
     void RemoveSector(int id);
     void MoveSettler(int settlerId, CEcoSector& from, CEcoSector& to);
     void LeaveSettler(int settlerId, CEcoSector& from);

@@ -47,6 +47,7 @@
 #include "logic/LumenforgeScreenPositions.h"
 #include "logic/PersistentClassList.h"
 #include "logic/PlayerManager.h"
+#include "logic/PlayerSectorList.h"
 #include "logic/SectorCommands.h"
 #include "logic/SectorSteps.h"
 #include "logic/Statistic.h"
@@ -127,6 +128,7 @@ void InstallServices()
     TServiceSlot<IFogging>::Install(&g_Fogging);
     g_ESMgr.InstallServices();
     TServiceSlot<IEcoWorld>::Install(&g_EcoWorld);
+    TServiceSlot<IPlayerSectorList>::Install(&g_PlayerSectorList);
     TServiceSlot<IWalkingLoader>::Install(&g_WalkingLoader);
     TServiceSlot<IEntityGroups>::Install(&g_cGroupMgr);
     if (Reads(WORLD_DATA_BUILDINGS))
@@ -146,6 +148,7 @@ void RemoveServices()
     GetBuildingWorldServices().Remove();
     TServiceSlot<IEntityGroups>::Remove(&g_cGroupMgr);
     TServiceSlot<IWalkingLoader>::Remove(&g_WalkingLoader);
+    TServiceSlot<IPlayerSectorList>::Remove(&g_PlayerSectorList);
     TServiceSlot<IEcoWorld>::Remove(&g_EcoWorld);
     g_ESMgr.RemoveServices();
     TServiceSlot<IFogging>::Remove(&g_Fogging);

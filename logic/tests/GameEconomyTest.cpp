@@ -13,10 +13,12 @@
 #include "MapObjects/Building/Building.h"
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Building/BuildingServices.h"
 #include "MapObjects/Building/BuildingSiteRole.h"
 #include "MapObjects/Building/BuildingTypes.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Settler/Settler.h"
+#include "MapObjects/Settler/SettlerTypeInfo.h"
 #include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldManager.h"
 #include "economy/ESMgr.h"
@@ -33,6 +35,7 @@
 namespace
 {
 constexpr int CASTLE = BuildingType::CASTLE;
+constexpr int FORTRESS = BuildingType::FORTRESS;
 
 struct SPlaced
 {
@@ -125,17 +128,32 @@ protected:
 };
 }  // namespace
 
+// Every start building of a bundled map stands when its players take part:
+// a record the manager skips (too near the edge, a type the people lacks)
+// would leave a player without its castle.
+TEST_F(GameEconomyTest, EveryStartBuildingOfTheBundledMapsStands)
+{
+    for (const char* name : {"TestSmall", "TwoIslands", "Varied512"})
+    {
+        const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/") + name + ".txt");
+        ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath(name)));
+        EXPECT_EQ(Buildings().size(), size_t(map.GetBuildingCount())) << name;
+        EndGame();
+    }
+}
+
 TEST_F(GameEconomyTest, ABundledMapBringsItsBuildingsSettlersAndData)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     EXPECT_TRUE(BuildingInfoTable::Get().IsLoaded());
-    // The Dark Tribe has no castle: the east island's record stays off the map.
-    EXPECT_EQ(Buildings(), (std::vector<SPlaced>{{42, 61, 1}}));
+    // The Maya start in a castle, the Dark Tribe, which has none, in its fortress.
+    EXPECT_EQ(Buildings(), (std::vector<SPlaced>{{42, 61, 1}, {106, 57, 2}}));
     const CBuilding* castle = GetBuilding(GetBuildingMgr().GetFirstBuildingId(1, CASTLE));
     ASSERT_NE(castle, nullptr);
     EXPECT_EQ(castle->GetType(), CASTLE);
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(1, CASTLE, 1), 1);
     EXPECT_EQ(GetBuildingMgr().GetFirstBuildingId(2, CASTLE), 0);
+    EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(2, FORTRESS, 1), 1);
 
     const std::vector<const CSettler*> settlers = Settlers();
     EXPECT_EQ(int(settlers.size()), MapSettlersOf(m_Map, 1) + MapSettlersOf(m_Map, 2));
@@ -209,6 +227,29 @@ TEST_F(GameEconomyTest, TheGameHoldsTheRealStepsAndCommandsOnlyWhileItRuns)
     // The game's end reset the buildings and the sectors.
     EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
     EXPECT_EQ(g_ESMgr.GetSectorCount(), 0);
+}
+
+// What the buildings ask of the settler manager (soldiers moving into
+// their places) reaches the game's own manager.
+TEST_F(GameEconomyTest, BuildingsReachTheGamesSettlerManager)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
+    IBuildingSettlerService& settlers = Service<IBuildingSettlerService>();
+    ASSERT_NE(&settlers, &IBuildingSettlerService::Null());
+    const int sector = GetSectorCommands().GetCellSector(32, 64);
+    ASSERT_NE(sector, 0);
+    int x = 32, y = 64;
+    ASSERT_TRUE(settlers.FindFreeTileInSector(sector, x, y));
+    EXPECT_EQ(GetSectorCommands().GetCellSector(x, y), sector);
+    EXPECT_EQ(g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(x, y)), 0);
+    const int id = settlers.CreateSettler(x, y, 1, SETTLER_CARRIER);
+    const auto* made = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetPlayer(), 1);
+    EXPECT_EQ(made->GetType(), SETTLER_CARRIER);
+    EXPECT_EQ(settlers.GetSettlerCategory(SETTLER_CARRIER), GetSettlerCategory(SETTLER_CARRIER));
+    EndGame();
+    EXPECT_FALSE(TServiceSlot<IBuildingSettlerService>::IsInstalled());
 }
 
 TEST_F(GameEconomyTest, SectorStepsRunAtTheirTicksOnTheRealSectors)
