@@ -1,6 +1,7 @@
 #include "AI/ComputerPlayerSteps.h"
 
 #include "AI/AIResourceMap.h"
+#include "AI/IAIMain.h"
 
 // Nothing of the resource map exists before the map is built.
 void CComputerPlayerSteps::Init() {}
@@ -21,3 +22,11 @@ void CComputerPlayerSteps::SetAIPlayerLevel(int player, int level)
 }
 
 void CComputerPlayerSteps::Done() { m_Map.Release(); }
+
+void CComputerPlayerSteps::OnEvent(int code, int player, int entityId, int value)
+{
+    if (g_pAIMain)
+        g_pAIMain->OnEvent(code, player, entityId, value);
+    else
+        IComputerPlayerSteps::Null().OnEvent(code, player, entityId, value);
+}
