@@ -49,6 +49,8 @@
 #include "logic/GameStatisticSources.h"
 #include "logic/GameTextMessages.h"
 #include "logic/SettlerSessionService.h"
+#include "logic/SettlerStockService.h"
+#include "logic/UnitCommands.h"
 #include "logic/BuildingSteps.h"
 #include "logic/GameWorld.h"
 #include "logic/IComputerPlayerSteps.h"
@@ -164,11 +166,15 @@ void InstallSessionServices()
         InstallGameService<ISettlerSessionService>(GetSettlerSessionService());
         InstallGameService<IFreeUnitLists>(GetGameFreeUnitLists());
         InstallGameService<IEcoSectorSettlers>(GetEcoSectorSettlers());
+        InstallGameService<ISettlerStockService>(GetSettlerStockService());
+        InstallGameService<IUnitCommands>(GetUnitCommands());
     }
 }
 
 void RemoveSessionServices()
 {
+    TServiceSlot<IUnitCommands>::Remove(&GetUnitCommands());
+    TServiceSlot<ISettlerStockService>::Remove(&GetSettlerStockService());
     TServiceSlot<IEcoSectorSettlers>::Remove(&GetEcoSectorSettlers());
     TServiceSlot<IFreeUnitLists>::Remove(&GetGameFreeUnitLists());
     TServiceSlot<ISettlerSessionService>::Remove(&GetSettlerSessionService());

@@ -29,6 +29,9 @@
 #include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/Settler/SettlerRoleServices.h"
 #include "MapObjects/Settler/SettlerServices.h"
+#include "MapObjects/Settler/SettlerTypeInfo.h"
+#include "MapObjects/GroupMgr.h"
+#include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldManager.h"
 #include "logic/BuildingGameService.h"
 #include "logic/EcoSectorSettlers.h"
@@ -48,6 +51,8 @@
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/SettlerSessionService.h"
+#include "logic/SettlerStockService.h"
+#include "logic/UnitCommands.h"
 #include "logic/Statistic.h"
 #include "MapObjects/Building/BuildingInfo.h"
 #include "logic/tests/GameFixture.h"
@@ -108,10 +113,12 @@ std::vector<SSlot> Slots()
         Real<IFreeUnitLists>("IFreeUnitLists", GetGameFreeUnitLists),
         Real<IEcoSectorSettlers>("IEcoSectorSettlers", GetEcoSectorSettlers),
         Real<IAnimalMgrService>("IAnimalMgrService", AnimalMgr),
+        Real<ISettlerStockService>("ISettlerStockService", GetSettlerStockService),
+        Real<IUnitCommands>("IUnitCommands", GetUnitCommands),
         // Sound, the dialogs and info records, graphics sets, the input
         // processor, scripts, magic, vehicles, the network, the shell's
         // settings and texts, the computer players' records and the
-        // storage roles are not built.
+        // military and storage roles are not built.
         Null<IAnimalSounds>("IAnimalSounds"),
         Null<IBuildingDialogs>("IBuildingDialogs"),
         Null<IBuildingFlagSprites>("IBuildingFlagSprites"),
@@ -125,10 +132,8 @@ std::vector<SSlot> Slots()
         Null<ISettlerAIRecords>("ISettlerAIRecords"),
         Null<ISettlerCargoService>("ISettlerCargoService"),
         Null<ISettlerInfoRecords>("ISettlerInfoRecords"),
-        Null<ISettlerStockService>("ISettlerStockService"),
         Null<ISettlerVehicleService>("ISettlerVehicleService"),
         Null<IStringEngine>("IStringEngine"),
-        Null<IUnitCommands>("IUnitCommands"),
         Null<IVehicleCommands>("IVehicleCommands"),
         Null<IVehicleService>("IVehicleService"),
         Null<IWorldObjectSteps>("IWorldObjectSteps"),
@@ -397,4 +402,29 @@ TEST_F(GameServicesTest, ACrushedSmallBuildingShowsItsEffectAtItsPosition)
     EXPECT_EQ(crushes[0]->m_iY, SITE_Y);
     EXPECT_EQ(crushes[0]->m_bySound, SOUND_AMB_CRUSHSMALLHOUSE);
     EXPECT_EQ(crushes[0]->m_uStartTick, m_pClock->m_uTick);
+}
+
+// A type change reaches the settler (the statistics follow it), and
+// nothing else. The groups keep their members in the soldiers' roles,
+// which are not built yet.
+TEST_F(GameServicesTest, ATypeChangeReachesTheSettlerAndNothingElse)
+{
+    StartGame(BundledMapPath("TestSmall"));
+    std::vector<uint16_t> soldiers;
+    for (int id = CMapObjectMgr::PLACEHOLDER_COUNT + 1; id < 4000; ++id)
+        if (const IEntity* e = g_pMapObjectMgr->GetEntity(id); e && e->GetKind() == EntityKind::SETTLER &&
+                                                              e->GetPlayer() == 1 && GetSettlerCategory(e->GetType()) == 2)
+            soldiers.push_back(uint16_t(id));
+    ASSERT_EQ(soldiers.size(), 2u);
+    const int type = g_pMapObjectMgr->GetEntity(soldiers[0])->GetType();
+    const int32_t carriers = g_cStatistic.Get(1, StatPos::SETTLERS_ALIVE + SETTLER_CARRIER);
+    const int32_t ofType = g_cStatistic.Get(1, StatPos::SETTLERS_ALIVE + type);
+    GetUnitCommands().ChangeSettlerType(soldiers[0], SETTLER_CARRIER, true, false);
+    EXPECT_EQ(g_pMapObjectMgr->GetEntity(soldiers[0])->GetType(), SETTLER_CARRIER);
+    EXPECT_EQ(g_cStatistic.Get(1, StatPos::SETTLERS_ALIVE + SETTLER_CARRIER), carriers + 1);
+    EXPECT_EQ(g_cStatistic.Get(1, StatPos::SETTLERS_ALIVE + type), ofType - 1);
+    // A castle is no settler: its type stays.
+    const int castle = GetBuildingMgr().GetFirstBuildingId(1, CASTLE);
+    GetUnitCommands().ChangeSettlerType(castle, SETTLER_CARRIER, true, false);
+    EXPECT_EQ(GetBuilding(castle)->GetType(), CASTLE);
 }
