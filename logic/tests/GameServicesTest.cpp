@@ -360,20 +360,23 @@ TEST_F(GameServicesTest, ADestroyedBuildingWarnsOnlyTheLocalPlayer)
     TScopedService<IGameSettingsQuery> settingsSlot(&settings);
     CAnyText texts;
     TScopedService<IStringEngine> textsSlot(&texts);
-    StartGame(BundledMapPath("TestSmall"));
-    ASSERT_EQ(LocalPlayer, 1);
-    CBuilding* enemy = GetBuilding(GetBuildingMgr().GetFirstBuildingId(2, CASTLE));
-    CBuilding* own = GetBuilding(GetBuildingMgr().GetFirstBuildingId(1, CASTLE));
+    // The second slot sits at this machine: the local player is player 2.
+    StartGame(BundledMapPath("TestSmall"), {1, 0});
+    ASSERT_EQ(LocalPlayer, 2);
+    CBuilding* enemy = GetBuilding(GetBuildingMgr().GetFirstBuildingId(1, CASTLE));
+    CBuilding* own = GetBuilding(GetBuildingMgr().GetFirstBuildingId(2, CASTLE));
     ASSERT_NE(enemy, nullptr);
     ASSERT_NE(own, nullptr);
     enemy->Destroy(0);
     EXPECT_TRUE(Messages().empty());
     const int x = own->GetX(), y = own->GetY();
+    ASSERT_NE(x, y) << "the position must show which coordinate is which";
     own->Destroy(0);
     ASSERT_EQ(Messages(), std::vector<int32_t>{TEXT_DESTROYED});
     const SMessageRecord& m = GetGameTextMessages().GetHandler()->GetMessages().front();
     EXPECT_EQ(m.m_iX, x);
     EXPECT_EQ(m.m_iY, y);
+    EXPECT_EQ(m.m_iValue, 2);
     EXPECT_EQ(m.m_byHasPosition, 1);
     EXPECT_EQ(m.m_iClass, CTextMsgHandler::CLASS_ATTACK);
     // Both castles leave the owned counts.
