@@ -55,6 +55,7 @@
 #include "logic/UnitCommands.h"
 #include "logic/Statistic.h"
 #include "MapObjects/Building/BuildingInfo.h"
+#include "economy/ESMgr.h"
 #include "logic/tests/GameFixture.h"
 #include "logic/tests/SettlerSetTables.h"
 
@@ -430,4 +431,78 @@ TEST_F(GameServicesTest, ATypeChangeReachesTheSettlerAndNothingElse)
     const int castle = GetBuildingMgr().GetFirstBuildingId(1, CASTLE);
     GetUnitCommands().ChangeSettlerType(castle, SETTLER_CARRIER, true, false);
     EXPECT_EQ(GetBuilding(castle)->GetType(), CASTLE);
+}
+
+namespace
+{
+// The player's settlers of the type, in id order.
+std::vector<int> SettlersOf(int player, int type)
+{
+    std::vector<int> ids;
+    for (int id = CMapObjectMgr::PLACEHOLDER_COUNT + 1; id < 4000; ++id)
+        if (const IEntity* e = g_pMapObjectMgr->GetEntity(id); e && e->GetKind() == EntityKind::SETTLER &&
+                                                              e->GetPlayer() == player && e->GetType() == type)
+            ids.push_back(id);
+    return ids;
+}
+}  // namespace
+
+// A killed soldier leaves its dying animation with the death sound, in
+// its people's and colour's looks, started at the game's tick.
+TEST_F(GameServicesTest, AKilledSoldierLeavesItsDyingAnimationInItsPlayersLooks)
+{
+    StartGame(BundledMapPath("TestSmall"));
+    Tick();
+    const std::vector<int> swordsmen = SettlersOf(2, 29);
+    ASSERT_FALSE(swordsmen.empty());
+    const IEntity* victim = g_pMapObjectMgr->GetEntity(swordsmen[0]);
+    const int x = victim->GetX(), y = victim->GetY();
+    ASSERT_EQ(g_aPlayerRecords[2].m_iRace, 1) << "the Viking player";
+    // The second slot's colour is 1 too; another one tells people and colour apart.
+    g_aPlayerRecords[2].m_iColour = 5;
+    g_pMapObjectMgr->KillEntity(swordsmen[0], 1);
+    std::vector<const SEffectRecord*> dying;
+    for (int record = CEffects::FIRST_RECORD; record < CEffects::RECORDS; ++record)
+        if (CEffects::GetEffects()->GetRecord(record).m_byDrawKind == 3)
+            dying.push_back(&CEffects::GetEffects()->GetRecord(record));
+    ASSERT_EQ(dying.size(), 1u);
+    EXPECT_GE(dying[0]->m_byEffectId, 1);
+    EXPECT_LE(dying[0]->m_byEffectId, 3);
+    EXPECT_EQ(dying[0]->m_bySound, 41);
+    EXPECT_EQ(dying[0]->m_iX, x);
+    EXPECT_EQ(dying[0]->m_iY, y);
+    EXPECT_EQ(dying[0]->m_byDrawParameter, 1) << "the people";
+    EXPECT_EQ(dying[0]->m_byVariant, 5) << "the colour";
+    EXPECT_EQ(dying[0]->m_uStartTick, m_pClock->m_uTick);
+}
+
+// The transport search's free carriers come from the sector: the nearest
+// first; once taken off the list the next nearest follows. The free
+// soldiers come from the settler manager's lists of (type, player).
+TEST_F(GameServicesTest, FreeUnitsComeFromTheSectorsAndTheSettlerManagersLists)
+{
+    StartGame(BundledMapPath("Homestead"));
+    Tick();
+    const int sector = g_ESMgr.FindFirstSectorOfPlayer(1);
+    ASSERT_GT(sector, 0);
+    CEcoSectorSettlers& settlers = GetEcoSectorSettlers();
+    // The carrier at (32, 39) stands between the boards and the stone.
+    const int between = settlers.FindNearestFreeSettler(sector, SETTLER_CARRIER, 32, 40);
+    ASSERT_GT(between, 0);
+    EXPECT_EQ(g_pMapObjectMgr->GetEntity(between)->GetX(), 32);
+    EXPECT_EQ(g_pMapObjectMgr->GetEntity(between)->GetY(), 39);
+    EXPECT_NE(settlers.FindNearestFreeSettler(sector, SETTLER_BUILDER, 32, 40), 0);
+    EXPECT_EQ(settlers.FindNearestFreeSettler(sector + 1, SETTLER_CARRIER, 32, 40), 0) << "no such sector";
+    settlers.RemoveFreeSettler(sector, between);
+    EXPECT_FALSE(g_pMapObjectMgr->GetEntity(between)->HasStateFlags(SettlerFlag::SECTOR_LISTED));
+    const int next = settlers.FindNearestFreeSettler(sector, SETTLER_CARRIER, 32, 40);
+    EXPECT_GT(next, 0);
+    EXPECT_NE(next, between);
+    EndGame();
+
+    StartGame(BundledMapPath("TestSmall"));
+    const int first = GetGameFreeUnitLists().GetFirstFreeSettler(29, 2);
+    EXPECT_EQ(first, g_pSettlerMgr->GetFirstFreeSettler(2, 29));
+    EXPECT_NE(first, 0) << "the swordsmen stand free";
+    EXPECT_EQ(GetGameFreeUnitLists().GetFirstFreeVehicle(1, 1), 0) << "no vehicles yet";
 }
