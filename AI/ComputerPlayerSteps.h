@@ -4,8 +4,10 @@
 // advanced by one scan step a tick and stopped when the game is done. The
 // players themselves are not built yet: their activation and level go to
 // the named null, which reports them; game events reach the computer-player
-// object once one runs.
+// object once one runs. While a world exists the settler manager reads the
+// computer players' building records through this object.
 
+#include "AI/SettlerAIRecords.h"
 #include "logic/IComputerPlayerSteps.h"
 
 class CAIResourceMap;
@@ -28,4 +30,5 @@ public:
 private:
     CAIResourceMap& m_Map;
     IConfigManager& m_Config;
+    CSettlerAIRecords m_Records;
 };

@@ -118,8 +118,9 @@ std::vector<SSlot> Slots()
         Real<IUnitCommands>("IUnitCommands", GetUnitCommands),
         // Sound, the dialogs and info records, graphics sets, the input
         // processor, scripts, magic, vehicles, the network, the shell's
-        // settings and texts, the computer players' records and the
-        // military and storage roles are not built.
+        // settings and texts and the military and storage roles are not
+        // built; the computer players' records come with the computer
+        // players' steps, which this game has none of.
         Null<IAnimalSounds>("IAnimalSounds"),
         Null<IBuildingDialogs>("IBuildingDialogs"),
         Null<IBuildingFlagSprites>("IBuildingFlagSprites"),
