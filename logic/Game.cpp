@@ -13,7 +13,6 @@
 #include "logic/GameWorld.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/GameType.h"
-#include "logic/IBuildingSteps.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
 #include "logic/IGameView.h"
@@ -31,7 +30,6 @@
 
 namespace
 {
-constexpr int TIMED_VICTORY_MODE = 3;
 constexpr uint16_t INFO_CHUNK = 1;
 constexpr uint16_t BUILDINGS_CHUNK = 8;
 constexpr uint16_t SETTLERS_CHUNK = 7;
@@ -47,8 +45,6 @@ struct SGameObjects
 {
     std::unique_ptr<CLogic> m_pLogic;
     std::unique_ptr<CLogicRingBuffer> m_pRingBuffer;
-    bool m_bJobLists = false;
-    bool m_bScripts = false;
     bool m_bCreated = false;  // Create has begun and Destroy has not run since
 };
 
@@ -131,20 +127,12 @@ bool CGame::Create()
 {
     SGameObjects& o = Objects();
     o.m_bCreated = true;
-    // The world's own life cycle first: its services, the map-object
-    // manager with its placeholders, the future events and the effects,
-    // the groups, the input's selection box, the player tables. The map
-    // follows once the players exist.
+    // The world's own life cycle first: its services, the job lists, the
+    // map-object manager with its placeholders, the static data, the script
+    // manager, the computer players' init, the future events and the
+    // effects, the groups, the input's selection box, the player tables.
+    // The map follows once the players exist.
     CGameWorld::Create(SWorldMap::Data(WORLD_DATA_GAME), g_pGameInfoRecord);
-    Service<IWorldObjectSteps>().CreateJobLists();
-    o.m_bJobLists = true;
-    Service<IWorldObjectSteps>().LoadStaticData();
-    Service<IBuildingSteps>().LoadBuildingInfo();
-    Service<IGameScripts>().Create();
-    o.m_bScripts = true;
-    if (g_pGameInfoRecord && g_pGameInfoRecord->m_iGameMode == TIMED_VICTORY_MODE)
-        Service<IGameScripts>().InstallTimedVictory();
-    Service<IComputerPlayerSteps>().Init();
     o.m_pLogic = std::make_unique<CLogic>();
     g_pLogic = o.m_pLogic.get();
     Service<IGameView>().ResetInputProcessor();
@@ -186,26 +174,25 @@ void CGame::BuildNewWorld(const std::string& mapPath, bool campaignOrTutorial)
     file.LoadChunk(INFO_CHUNK, 0, nullptr, nullptr);
     file.ReleaseChunk(INFO_CHUNK, 0);
     {
+        // The world's map build: layers and tiling, a fresh entity grid,
+        // then the map's buildings and its settlers and vehicles, each with
+        // the players created for the map players.
         const int size = g_pGameType ? g_pGameType->m_iMapSize : 0;
         CChunkHold landscape(file, WorldChunk::LANDSCAPE);
         CChunkHold objects(file, WorldChunk::OBJECTS);
         const std::vector<uint8_t> owned = MapOwnersToPlayers(objects.GetData(), objects.GetLength());
+        SOptionalChunk buildingChunk(file, BUILDINGS_CHUNK);
+        const SRemappedRecords buildings = RemapRecordPlayers(buildingChunk.m_pData, buildingChunk.m_uLength,
+                                                              buildingChunk.m_uCount, BUILDING_RECORD, RECORD_PLAYER);
+        SOptionalChunk settlerChunk(file, SETTLERS_CHUNK);
+        const SRemappedRecords settlers = RemapRecordPlayers(settlerChunk.m_pData, settlerChunk.m_uLength,
+                                                             settlerChunk.m_uCount, SETTLER_RECORD, RECORD_PLAYER);
         CGameWorld::BuildNewWorld(
-            SWorldMap::FromChunks(size, landscape.GetData(), landscape.GetLength(), owned.data(), owned.size()));
-    }
-    {
-        SOptionalChunk chunk(file, BUILDINGS_CHUNK);
-        const SRemappedRecords buildings =
-            RemapRecordPlayers(chunk.m_pData, chunk.m_uLength, chunk.m_uCount, BUILDING_RECORD, RECORD_PLAYER);
-        Service<IBuildingSteps>().LoadMapBuildings(chunk.m_pData ? buildings.m_Bytes.data() : nullptr,
-                                                   uint32_t(buildings.m_Bytes.size()), buildings.m_uCount);
-    }
-    {
-        SOptionalChunk chunk(file, SETTLERS_CHUNK);
-        const SRemappedRecords settlers =
-            RemapRecordPlayers(chunk.m_pData, chunk.m_uLength, chunk.m_uCount, SETTLER_RECORD, RECORD_PLAYER);
-        Service<IWorldObjectSteps>().LoadMapSettlers(chunk.m_pData ? settlers.m_Bytes.data() : nullptr,
-                                                     uint32_t(settlers.m_Bytes.size()), settlers.m_uCount);
+            SWorldMap::FromChunks(size, landscape.GetData(), landscape.GetLength(), owned.data(), owned.size())
+                .WithBuildings(buildingChunk.m_pData ? buildings.m_Bytes.data() : nullptr, buildings.m_Bytes.size(),
+                               buildings.m_uCount)
+                .WithSettlers(settlerChunk.m_pData ? settlers.m_Bytes.data() : nullptr, settlers.m_Bytes.size(),
+                              settlers.m_uCount));
     }
     g_cPileMgr.LoadMapPiles(file);
     {
@@ -309,18 +296,11 @@ bool CGame::Destroy()
     if (!o.m_bCreated)
         return true;
     o.m_bCreated = false;
-    Service<IComputerPlayerSteps>().Done();
-    if (o.m_bScripts)
-        Service<IGameScripts>().Destroy();
-    o.m_bScripts = false;
-    // The world's tear-down: fog, the graphics' object access, the map
-    // objects, the future events and effects, the player tables, the tiling
-    // and the layers. The entities point at the job lists: they go first.
+    // The world's tear-down: fog, the graphics' object access, the
+    // computer players, the script manager, the job lists and the map
+    // objects, the animal lists, the logic object's resets with the future
+    // events and effects, the player tables, the tiling and the layers.
     CGameWorld::Destroy();
-    if (o.m_bJobLists)
-        Service<IWorldObjectSteps>().DeleteJobLists();
-    o.m_bJobLists = false;
-    Service<IWorldObjectSteps>().FreeAnimalLists();
     g_pLogic = nullptr;
     o.m_pLogic.reset();
     g_pLogicRingBuffer = nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/EntityGrid.h"
 #include "BaseLib/TraceF.h"
 #include "MapObjects/Building/BuildingMgr.h"
@@ -15,6 +16,7 @@
 #include "Pathing/Fogging.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
+#include "logic/IBuildingSteps.h"
 
 namespace
 {
@@ -142,6 +144,14 @@ void CGameWorld::BuildNewWorld(const SWorldMap& map)
         break;
     }
     ResetEntityGrid();
+    if (map.m_pBuildings)
+    {
+        if (GetData() & WORLD_DATA_BUILDINGS)
+            Service<IBuildingSteps>().LoadMapBuildings(map.m_pBuildings, uint32_t(map.m_uBuildingBytes),
+                                                       map.m_uBuildingCount);
+        else
+            TraceF("world without building data: the map's %u buildings are not placed\n", map.m_uBuildingCount);
+    }
     if (map.m_pSettlers)
     {
         if (g_pSettlerMgr)

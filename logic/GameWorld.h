@@ -30,7 +30,10 @@
 // of the logic resets and installs its services in a create row. Nothing
 // else sets up or tears down the world.
 // Services of the program-lifetime managers (tiling, fog of war, economy
-// sectors, walker loader) are installed by Create and removed by Destroy;
+// sectors, walker loader, the buildings with the building data) and the
+// game's steps and commands of buildings and sectors (logic/BuildingSteps,
+// BuildingCommands, SectorSteps, SectorCommands; a recorder a test put in
+// place first stays) are installed by Create and removed by Destroy;
 // the managers themselves (g_Tiling, g_Fogging, g_ESMgr, g_WorldManager ...)
 // live for the program and are only reset.
 
@@ -60,7 +63,10 @@ enum EWorldData : uint32_t
     // GameData\ObjectInfo.xml; with it the world build places the map's
     // decorations.
     WORLD_DATA_OBJECTS = 2,
-    WORLD_DATA_ALL = WORLD_DATA_SETTLERS | WORLD_DATA_OBJECTS,
+    // GameData\BuildingInfo.xml and BuildingTrigger.xml; with them the world
+    // has the buildings' services and places the map's buildings.
+    WORLD_DATA_BUILDINGS = 8,
+    WORLD_DATA_ALL = WORLD_DATA_SETTLERS | WORLD_DATA_OBJECTS | WORLD_DATA_BUILDINGS,
     // Config\Animals.cfg; with it the world built from a map is populated
     // with its animals. Only a game asks for it: the animals draw on the
     // game's random numbers, which a test world keeps for itself.
@@ -70,8 +76,9 @@ enum EWorldData : uint32_t
 
 // The world's map for Create: none (an entity-only world), the chunks of a
 // map file, or blank layers of a size that the caller paints and then
-// builds the tiling over (test maps). The settler records (6 bytes each)
-// and the pile records of a map are optional.
+// builds the tiling over (test maps). The building records (20 bytes
+// each), the settler records (6 bytes each) and the pile records of a map
+// are optional.
 struct SWorldMap
 {
     enum class EKind { NONE, CHUNKS, BLANK };
@@ -81,6 +88,9 @@ struct SWorldMap
     size_t m_uLandscapeBytes = 0;
     const uint8_t* m_pObjects = nullptr;
     size_t m_uObjectBytes = 0;
+    const uint8_t* m_pBuildings = nullptr;
+    size_t m_uBuildingBytes = 0;
+    uint32_t m_uBuildingCount = 0;
     const uint8_t* m_pSettlers = nullptr;
     size_t m_uSettlerBytes = 0;
     uint32_t m_uSettlerCount = 0;
@@ -119,6 +129,14 @@ struct SWorldMap
     {
         SWorldMap map = *this;
         map.m_uData = data;
+        return map;
+    }
+    SWorldMap WithBuildings(const uint8_t* records, size_t bytes, uint32_t count) const
+    {
+        SWorldMap map = *this;
+        map.m_pBuildings = records;
+        map.m_uBuildingBytes = bytes;
+        map.m_uBuildingCount = count;
         return map;
     }
     SWorldMap WithSettlers(const uint8_t* records, size_t bytes, uint32_t count) const
@@ -171,8 +189,9 @@ public:
     // The world map of a running world (the new-game build): the previous
     // map is freed, the layers and the tiling are built (with the map's
     // decorations when the world read the object data), the entity grid
-    // starts empty; then the map's settlers (when the world has its
-    // settler manager) and its piles. Only the map part of `map` is used.
+    // starts empty; then the map's buildings (when the world read the
+    // building data), its settlers (when the world has its settler manager)
+    // and its piles. Only the map part of `map` is used.
     static void BuildNewWorld(const SWorldMap& map);
     // The map part of Destroy (fog of war, tiling, layers), so that a world
     // can take another map.

@@ -10,7 +10,8 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/SymbolTables.h"
 #include "MapObjects/Animal/AnimalMgr.h"
-#include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Building/BuildingSymbols.h"
+#include "MapObjects/Building/BuildingWorldServices.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/EntityGrid.h"
@@ -37,10 +38,18 @@
 #include "economy/ESMgr.h"
 #include "economy/EcoWorld.h"
 #include "logic/BoxSelection.h"
+#include "logic/BuildingCommands.h"
+#include "logic/BuildingSteps.h"
 #include "logic/GameWorld.h"
+#include "logic/IComputerPlayerSteps.h"
+#include "logic/IGameScripts.h"
+#include "logic/IWorldObjectSteps.h"
 #include "logic/LumenforgeScreenPositions.h"
 #include "logic/PersistentClassList.h"
 #include "logic/PlayerManager.h"
+#include "logic/SectorCommands.h"
+#include "logic/SectorSteps.h"
+#include "logic/Statistic.h"
 #include "libs/support/VHFileException.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
@@ -62,8 +71,8 @@ SSettlerObjects& Settlers()
 bool Reads(uint32_t data) { return (CGameWorld::GetData() & data) != 0; }
 
 // The names the game data use, in the program's symbol table: goods,
-// sounds, the settler families and the object types. Added once per
-// program; the table keeps them.
+// sounds, the settler families, the object types and the buildings. Added
+// once per program; the table keeps them.
 void RegisterSymbols()
 {
     static const bool s_bRegistered = [] {
@@ -72,6 +81,7 @@ void RegisterSymbols()
         symbols.AddDefines(g_aSoundDefines, SOUND_DEFINE_COUNT);
         AddSettlerDefines(symbols);
         symbols.AddDefines(g_aObjectDefines, OBJECT_DEFINE_COUNT);
+        AddBuildingDefines(symbols);
         return true;
     }();
     (void)s_bRegistered;
@@ -96,6 +106,16 @@ void MountGameData()
     s_Mounted.push_back(folder);
 }
 
+// The game's own answers for the managers it drives. A test that records
+// what the game asks of one of them has installed its recorder before the
+// world is built: that one stays, and the world's tear-down leaves it too.
+template <class TInterface, class TImplementation>
+void InstallGameService(TImplementation& implementation)
+{
+    if (!TServiceSlot<TInterface>::IsInstalled())
+        TServiceSlot<TInterface>::Install(&implementation);
+}
+
 // The world's services of program-lifetime managers.
 void InstallServices()
 {
@@ -109,10 +129,21 @@ void InstallServices()
     TServiceSlot<IEcoWorld>::Install(&g_EcoWorld);
     TServiceSlot<IWalkingLoader>::Install(&g_WalkingLoader);
     TServiceSlot<IEntityGroups>::Install(&g_cGroupMgr);
+    if (Reads(WORLD_DATA_BUILDINGS))
+        GetBuildingWorldServices().Install();
+    InstallGameService<IBuildingSteps>(GetBuildingSteps());
+    InstallGameService<IBuildingCommands>(GetBuildingCommands());
+    InstallGameService<ISectorSteps>(GetSectorSteps());
+    InstallGameService<ISectorCommands>(GetSectorCommands());
 }
 
 void RemoveServices()
 {
+    TServiceSlot<ISectorCommands>::Remove(&GetSectorCommands());
+    TServiceSlot<ISectorSteps>::Remove(&GetSectorSteps());
+    TServiceSlot<IBuildingCommands>::Remove(&GetBuildingCommands());
+    TServiceSlot<IBuildingSteps>::Remove(&GetBuildingSteps());
+    GetBuildingWorldServices().Remove();
     TServiceSlot<IEntityGroups>::Remove(&g_cGroupMgr);
     TServiceSlot<IWalkingLoader>::Remove(&g_WalkingLoader);
     TServiceSlot<IEcoWorld>::Remove(&g_EcoWorld);
@@ -155,6 +186,14 @@ void LoadSettlerValues()
         CSettlerMgr::LoadSettlerValues(*CConfigManager::GetInstance());
 }
 
+// The buildings' records of every people; without the building data a test
+// loads its own table or needs none.
+void LoadBuildingData()
+{
+    if (Reads(WORLD_DATA_BUILDINGS))
+        Service<IBuildingSteps>().LoadBuildingInfo();
+}
+
 // The decorations' game content; without the object data a test places its
 // own decorations and creates the manager itself.
 void CreateDecorations()
@@ -162,6 +201,24 @@ void CreateDecorations()
     if (Reads(WORLD_DATA_OBJECTS))
         DecoObjMgr::Get().Create();
 }
+
+// Game mode 3 ends after an hour of game time by comparing the sides'
+// statistics: the script manager's victory hook.
+constexpr int TIMED_VICTORY_MODE = 3;
+
+void CreateScriptManager()
+{
+    IGameScripts& scripts = Service<IGameScripts>();
+    scripts.Create();
+    if (g_pGameInfoRecord && g_pGameInfoRecord->m_iGameMode == TIMED_VICTORY_MODE)
+        scripts.InstallTimedVictory();
+}
+
+void InitComputerPlayers() { Service<IComputerPlayerSteps>().Init(); }
+
+void DoneComputerPlayers() { Service<IComputerPlayerSteps>().Done(); }
+
+void DeleteScriptManager() { Service<IGameScripts>().Destroy(); }
 
 // The logic object owns the future events and the effects; the effects
 // cover the map the running-game state chose for this game.
@@ -199,7 +256,7 @@ void DeleteMapObjectMgr()
     ShutdownEntityGrid();
 }
 
-void ResetEcoSectors() { g_ESMgr.Reset(); }
+void ResetEcoSectors() { Service<ISectorSteps>().Clear(); }
 
 void ResetPiles() { g_cPileMgr.Reset(); }
 
@@ -215,7 +272,11 @@ void ResetSettlerCounters()
         g_pSettlerMgr->ClearCounters();
 }
 
-void ResetBuildings() { GetBuildingMgr().Reset(); }
+void ResetBuildings() { Service<IBuildingSteps>().Reset(); }
+
+void ResetVehicleCounters() { Service<IWorldObjectSteps>().ResetVehicleCounters(); }
+
+void ResetStatistics() { g_cStatistic.Reset(); }
 
 void ResetAnimalCounters() { g_cAnimalMgr.ResetCounters(); }
 
@@ -247,9 +308,9 @@ constexpr SGameWorldStep LOGIC_RESET_STEPS[] = {
     {"piles", ResetPiles},
     {"buildings", ResetBuildings},
     {"settler counters", ResetSettlerCounters},
-    {"vehicle counters", nullptr},
+    {"vehicle counters", ResetVehicleCounters},
     {"economy sectors", ResetEcoSectors},
-    {"statistics", nullptr},
+    {"statistics", ResetStatistics},
     {"future events deleted", DeleteFutureEvents},
     {"effects deleted", DeleteEffects},
 };
@@ -276,11 +337,11 @@ constexpr SGameWorldStep CREATE_STEPS[] = {
     {"job-list table", CreateJobLists},
     {"map-object manager", CreateMapObjectMgr},
     {"settler values", LoadSettlerValues},
-    {"building data", nullptr},
+    {"building data", LoadBuildingData},
     {"object data", CreateDecorations},
     {"vehicle data", nullptr},
-    {"game script manager", nullptr},
-    {"computer players: init", nullptr},
+    {"game script manager", CreateScriptManager},
+    {"computer players: init", InitComputerPlayers},
     {"logic object: future events, effects", CreateLogic},
     {"group manager reset", ResetGroupMgr},
     {"input processor reset", ResetInputProcessor},
@@ -301,8 +362,8 @@ constexpr SGameWorldStep AFTER_MAP_STEPS[] = {
 constexpr SGameWorldStep DESTROY_STEPS[] = {
     {"fog of war done", DoneFogging},
     {"graphics object-layer access cleared", ClearObjectLayerAccess},
-    {"computer players: done", nullptr},
-    {"game script manager deleted", nullptr},
+    {"computer players: done", DoneComputerPlayers},
+    {"game script manager deleted", DeleteScriptManager},
     {"job-list table deleted", DeleteJobLists},
     {"map-object manager deleted", DeleteMapObjectMgr},
     {"animal lists freed", FreeAnimalLists},

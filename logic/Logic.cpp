@@ -2,6 +2,7 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Effects/Effects.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/FutureEvents.h"
@@ -10,17 +11,14 @@
 #include "MapObjects/WorldManager.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/GameType.h"
-#include "logic/IBuildingSteps.h"
 #include "logic/IGameScripts.h"
 #include "logic/IGameSettingsQuery.h"
 #include "logic/IGameView.h"
 #include "logic/ISectorSteps.h"
-#include "logic/IWorldObjectSteps.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/NetInputProcessor.h"
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
-#include "logic/Statistic.h"
 #include "logic/StatisticArchive.h"
 
 CLogic* g_pLogic = nullptr;
@@ -91,18 +89,6 @@ int ShapeFor(int id, int modifiers, int current)
     return keep ? -1 : 0;
 }
 }  // namespace
-
-CLogic::~CLogic()
-{
-    IWorldObjectSteps& world = Service<IWorldObjectSteps>();
-    world.ResetAnimalCounters();
-    world.ResetDecorations();
-    Service<IBuildingSteps>().Reset();
-    world.ResetSettlerCounters();
-    world.ResetVehicleCounters();
-    Service<ISectorSteps>().Clear();
-    g_cStatistic.Reset();
-}
 
 void CLogic::SetRefreshA(TRefreshFill fill, void* record, uint8_t flag)
 {
@@ -232,7 +218,7 @@ void CLogic::PeriodicWorldUpdate()
                 g_WorldManager.SetStaticObjectId(cell, 0);
         }
         if (r < DECO_GROW_CHANCE)
-            Service<IWorldObjectSteps>().MakeDynamicInstance(cell);
+            DecoObjMgr::Get().MakeDynamicInstance(cell);
     }
 }
 

@@ -20,9 +20,9 @@ public:
     // The future events and the effects it drives are created and deleted
     // with the world (CGameWorld).
     CLogic() = default;
-    // Resets the managers of a game's end that the world's own resets do
-    // not reach yet (buildings, sectors' steps, statistics, counters).
-    ~CLogic();
+    // The resets of a game's end are the world's row "logic object
+    // deleted", which runs them in this object's order.
+    ~CLogic() = default;
     CLogic(const CLogic&) = delete;
     CLogic& operator=(const CLogic&) = delete;
 

@@ -88,21 +88,12 @@ private:
 class CNullWorldObjectSteps final : public IWorldObjectSteps
 {
 public:
-    void CreateJobLists() override { m_Trace(); }
-    void DeleteJobLists() override { m_Trace(); }
-    void LoadStaticData() override { m_Trace(); }
-    void LoadMapSettlers(const uint8_t*, uint32_t, uint32_t) override { m_Trace(); }
-    void MakeDynamicInstance(int) override { m_Trace(); }
-    void FreeAnimalLists() override { m_Trace(); }
-    void ResetAnimalCounters() override { m_Trace(); }
-    void ResetDecorations() override { m_Trace(); }
-    void ResetSettlerCounters() override { m_Trace(); }
     void ResetVehicleCounters() override { m_Trace(); }
     void ResetTrader() override { m_Trace(); }
     void ResetAllPlayersMagic() override { m_Trace(); }
 
 private:
-    CTraceOnce m_Trace{"no world object steps: the map's settlers and animals are not placed"};
+    CTraceOnce m_Trace{"no vehicles, trader or magic: their counters and records are not reset"};
 };
 
 class CNullGameView final : public IGameView

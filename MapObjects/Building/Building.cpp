@@ -10,6 +10,7 @@
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Building/BuildingServices.h"
 #include "MapObjects/Building/BuildingTypes.h"
+#include "MapObjects/Building/IBuildingDialogs.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/PlayerTables.h"
@@ -253,7 +254,19 @@ void CBuilding::Destroy(int cause)
     m_byFrameExtra = 0;
 }
 
-bool CBuilding::AskDestroy() { return m_pRole->CanBeDestroyed(); }
+bool CBuilding::AskDestroy()
+{
+    if (!m_pRole->CanBeDestroyed())
+        return false;
+    int32_t value = IBuildingDialogs::ASK_CRUSH;
+    // The mushroom farm (49) is no tower: the question never warns of it.
+    const bool tower = m_byType == 46 || m_byType == 47 || m_byType == 48 || m_byType == 50 || m_byType == 51;
+    if (tower && HasStateFlags(BuildingFlag::IN_OPERATION) && m_pRole->IsWorkerPresent() &&
+        !GetBuildingMgr().HasOccupiedMilitaryBuildings(GetPlayer(), 2))
+        value = IBuildingDialogs::ASK_LAST_TOWER;
+    Service<IBuildingDialogs>().AskDestroy(value);
+    return true;
+}
 
 void CBuilding::FinishConstruction()
 {

@@ -16,6 +16,18 @@
 
 struct SBuildingInfo;
 
+// The flag on a building: a frame of the flag animation in the owner's
+// colour set, variant 1 while the building works, else 2.
+struct SBuildingFlagDraw
+{
+    uint8_t m_bShown = 0;
+    uint8_t m_byColourSet = 0;
+    uint8_t m_byVariant = 0;
+    uint16_t m_wFrame = 0;
+    int32_t m_iOffsetX = 0;  // the type's miniflag offset, pixels
+    int32_t m_iOffsetY = 0;
+};
+
 // The draw record of a building: the shared record and what buildings add.
 struct SBuildingDrawInfo : SGfxObjectInfo
 {
@@ -23,6 +35,7 @@ struct SBuildingDrawInfo : SGfxObjectInfo
     uint8_t m_bySelectionMarker = 0;
     uint8_t m_byVariant = 0;
     uint16_t m_wReveal = 0;
+    SBuildingFlagDraw m_Flag;
 };
 
 class CBuilding : public IAnimatedEntity

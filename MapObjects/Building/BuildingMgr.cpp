@@ -15,8 +15,10 @@
 #include "MapObjects/Building/BuildingSymbols.h"
 #include "MapObjects/Building/NullBuildingRole.h"
 #include "MapObjects/ChunkHold.h"
+#include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/PlayerTables.h"
+#include "MapObjects/SpiralTable.h"
 #include "MapObjects/WorldManager.h"
 
 const char* GetRoleClassName(int kind);
@@ -246,10 +248,47 @@ bool CBuildingMgr::HasOccupiedMilitaryBuildings(int player, int n) const
 
 void CBuildingMgr::AddSoldierToBuilding(int buildingId, int kind)
 {
-    // The military role that books soldier places is not part of this
-    // build: its null role takes no soldier, so none is created.
-    const CBuilding* building = GetBuilding(buildingId);
-    if (!building || kind < 0 || kind > 8)
+    CBuilding* building = GetBuilding(buildingId);
+    if (!building || kind < 0 || kind >= SOLDIER_KINDS || !g_WorldManager.HasLayers())
         return;
-    TraceF("building %d: no soldier place can be booked without the military role\n", buildingId);
+    const int settlerType = FIRST_SOLDIER_TYPE + kind;
+    IBuildingSettlerService& settlers = Service<IBuildingSettlerService>();
+    IBuildingRole& role = *building->GetRole();
+    if (!role.CanReserveSoldierPlace(settlers.GetSettlerCategory(settlerType), true))
+        return;
+    int cell = -1;
+    const int fx = MapPosX(uint32_t(building->GetFlagPos()));
+    const int fy = MapPosY(uint32_t(building->GetFlagPos()));
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    for (int i = 0; i <= spiral.GetRingLast(SOLDIER_SEARCH_RING) && cell < 0; ++i)
+    {
+        const int x = fx + spiral[i].m_cDx;
+        const int y = fy + spiral[i].m_cDy;
+        if (!g_WorldManager.IsInside(x, y))
+            continue;
+        const int c = g_WorldManager.GetCellIndex(x, y);
+        if (!g_WorldManager.HasFlag(c, CellFlag::BLOCKED) && g_WorldManager.GetMovingEntityId(c) == 0)
+            cell = c;
+    }
+    if (cell < 0)
+    {
+        TraceF("building %d: no free cell for a soldier of type %d\n", buildingId, settlerType);
+        return;
+    }
+    const int width = g_WorldManager.GetWidth();
+    const int id = settlers.CreateSettler(cell % width, cell / width, building->GetPlayer(), settlerType);
+    IEntity* soldier = id != 0 ? g_pMapObjectMgr->GetEntity(id) : nullptr;
+    if (!soldier)
+        return;
+    role.CanReserveSoldierPlace(int(soldier->GetStateFlags() & EntityFlag::CATEGORY_MASK), false);
+    // The soldier lives in the building from now on: off the map, out of
+    // the update ring and the position grid, not selectable by a box.
+    soldier->ClearStateFlags(EntityFlag::BOX_SELECTABLE);
+    if (auto* animated = dynamic_cast<IAnimatedEntity*>(soldier))
+        animated->Unschedule();
+    RemoveEntityFromGridIfLinked(soldier);
+    g_WorldManager.SetMovingEntityId(soldier->GetMapIndex(), 0);
+    soldier->SetStateFlags(EntityFlag::OFF_MAP);
+    building->AddInhabitant(id);
+    role.OnWorkerArrived(*building, id);
 }

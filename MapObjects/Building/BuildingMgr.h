@@ -35,6 +35,12 @@ public:
     static constexpr uint32_t DIGGER_CHUNK_SIZE = 278802;
     static constexpr int MAP_RECORD_SIZE = 20;
     static constexpr uint8_t FIXED = 100;
+    // Soldier kinds 0..8 of the map records are the settler types 29..37;
+    // a soldier put into a building starts on the first free cell within
+    // ring 15 around its flag.
+    static constexpr int SOLDIER_KINDS = 9;
+    static constexpr int FIRST_SOLDIER_TYPE = 29;
+    static constexpr int SOLDIER_SEARCH_RING = 15;
 
     struct SDiggerTable
     {
@@ -57,6 +63,8 @@ public:
     void ChangeAmount(int player, int type, int which, int delta);
     void CountBuildingsInSector(int player, int type, int sector, int& sites, int& finished) const;
     bool HasOccupiedMilitaryBuildings(int player, int n) const;
+    // A soldier of kind 0..8 created beside the building and taken in,
+    // when the building's role has a place of its category.
     void AddSoldierToBuilding(int buildingId, int kind);
 
     // Map chunk 8. Records with a type above 79, a player not in the game

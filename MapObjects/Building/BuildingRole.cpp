@@ -9,10 +9,12 @@
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingServices.h"
 #include "MapObjects/Building/BuildingTypes.h"
+#include "MapObjects/Building/IBuildingFlagSprites.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/ITiling.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/PlayerTables.h"
 #include "MapObjects/WorldManager.h"
 
 namespace
@@ -35,6 +37,21 @@ uint32_t LocalRandom()
 int FrameCount(int people, int anim)
 {
     return std::max(1, Service<IGfxFrameCounts>().GetBuildingFrameCount(people, anim));
+}
+
+// The frame of the flag that all buildings share: display state, never
+// saved and never read by the logic. It counts the logic ticks since the
+// first flag was drawn after the last load.
+struct SFlagClock
+{
+    bool m_bStarted = false;
+    uint32_t m_uFirstTick = 0;
+};
+
+SFlagClock& FlagClock()
+{
+    static SFlagClock s_Clock;
+    return s_Clock;
 }
 
 void DropInPortions(int x, int y, int good, int amount)
@@ -102,6 +119,7 @@ IBuildingRole::IBuildingRole(std::istream& stream)
     CFieldReader reader(stream);
     Fields(*this, reader);
     ShowLogicSlots();
+    ResetFlagFrame();
 }
 
 void IBuildingRole::Store(std::ostream& stream) const
@@ -402,3 +420,28 @@ void IBuildingRole::MarkWaterCells(CBuilding& building)
 }
 
 void IBuildingRole::RemoveInhabitantFrom(CBuilding& building, int id) { building.GetInhabitants().RemoveAndUnlink(id); }
+
+void IBuildingRole::ResetFlagFrame() { FlagClock() = SFlagClock{}; }
+
+void IBuildingRole::GetFlagDrawInfo(const CBuilding& building, SBuildingDrawInfo& record) const
+{
+    if (!m_bWorkerPresent)
+        return;
+    const uint32_t tick = g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0;
+    SFlagClock& clock = FlagClock();
+    if (!clock.m_bStarted)
+    {
+        clock.m_bStarted = true;
+        clock.m_uFirstTick = tick;
+    }
+    const uint32_t frames = uint32_t(std::max(1, Service<IBuildingFlagSprites>().GetFlagFrameCount()));
+    const int player = building.GetPlayer();
+    const SBuildingInfo& r = building.GetInfo();
+    SBuildingFlagDraw& flag = record.m_Flag;
+    flag.m_bShown = 1;
+    flag.m_byColourSet = uint8_t(player >= 1 && player <= MAX_PLAYERS ? g_aPlayerRecords[player].m_iColour : 0);
+    flag.m_byVariant = building.HasStateFlags(BuildingFlag::WORK) ? 1 : 2;
+    flag.m_wFrame = uint16_t((tick - clock.m_uFirstTick) % frames);
+    flag.m_iOffsetX = r.m_iMiniFlagX;
+    flag.m_iOffsetY = r.m_iMiniFlagY;
+}

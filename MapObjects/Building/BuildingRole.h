@@ -56,6 +56,17 @@ class IBuildingRole : public CPersistence
 public:
     static constexpr uint32_t VERSION = 4;
     static constexpr int SLOT_COUNT = 10;
+    // The spiral windows of SearchWorkTarget: cells looked at per call near
+    // the cursor, far out, and how far out a find moves the far cursor.
+    static constexpr int SEARCH_NEAR_WINDOW = 75;
+    static constexpr int SEARCH_FAR_WINDOW = 50;
+    static constexpr int SEARCH_FAR_JUMP = 150;
+    static constexpr int TEXT_NO_TREES = 1891;
+    static constexpr int TEXT_NO_STONE = 1880;
+
+    // Set by gathering roles: a positive result is the id of a target at
+    // the cell, a negative one a target without an id, 0 none.
+    using TSearchCallback = int (*)(int x, int y, int zero);
 
     IBuildingRole() = default;
     // Reads the stored base part (behind the class id).
@@ -87,11 +98,18 @@ public:
     virtual void HandleEvent(CBuilding& building, const CEntityEvent& event) = 0;
     virtual void DropBuildingMaterials(CBuilding& building);
     virtual void ReleaseWorker(CBuilding& building);
+    // Slot 26: search kind 0 or 1; true when a target was found.
+    virtual bool SearchWorkTarget(CBuilding& building, int kind);
     virtual int AdjustDamage(int attack);
     virtual int GetRoleKind() const = 0;
     virtual void OnDestroyed(CBuilding&) {}
     virtual bool RequestWorker(CBuilding& building);
     virtual void OnInhabitantRemoved(CBuilding&, int) {}
+    // The soldier places of military roles (category 2 low, 3 top places):
+    // true when one is free; testOnly leaves it unbooked. A role without
+    // soldier places has none.
+    virtual bool CanReserveSoldierPlace(int, bool) { return false; }
+    bool ReserveSoldierPlace(int category) { return CanReserveSoldierPlace(category, false); }
 
     // The common start of every finished role's Init.
     void InitBase(CBuilding& building);
@@ -100,6 +118,11 @@ public:
     void ActivateTrigger(CBuilding& building, int trigger);
     void MarkWaterCells(CBuilding& building);
     void RemoveInhabitantFrom(CBuilding& building, int id);
+    // The building's flag while the worker is inside; drawing only.
+    void GetFlagDrawInfo(const CBuilding& building, SBuildingDrawInfo& record) const;
+    // The flag frame shared by all buildings starts again (after loading).
+    static void ResetFlagFrame();
+    void SetSearchCallback(TSearchCallback callback) { m_pSearchCallback = callback; }
 
     int GetBuildingId() const { return m_wBuildingId; }
     int GetWorkerId() const { return m_wWorkerId; }
@@ -109,8 +132,11 @@ public:
     const SAnimSlot& GetSlot(int i) const { return m_aSlots[size_t(i)]; }
     const SAnimSlot& GetShownSlot(int i) const { return m_aShownSlots[size_t(i)]; }
     const SBuildingEffect& GetEffect() const { return m_Effect; }
-
-    // The search callback of gathering roles: a positive result is a target id.
+    int GetSearchTarget() const { return m_wSearchTarget; }
+    int32_t GetSearchTargetPos() const { return m_iSearchTargetPos; }
+    // Kind 0 or 1; far: the far cursor, else the near one.
+    int GetSearchCursor(int kind, bool far) const { return m_awSearchCursor[kind & 1][far ? 1 : 0]; }
+    bool GetSearchWarning() const { return m_bSearchWarning; }
 
 protected:
     // Binds the type record of the building again (not stored).
@@ -128,6 +154,7 @@ protected:
     uint16_t m_awSearchCursor[2][2] = {};
     bool m_bSearchWarning = false;
     bool m_bWorkerPresent = false;
+    TSearchCallback m_pSearchCallback = nullptr;  // not stored; set by the gathering roles
     std::array<SAnimSlot, SLOT_COUNT> m_aSlots{};
     SBuildingEffect m_Effect;
     const SBuildingInfo* m_pInfo = nullptr;  // not stored; re-bound after loading
@@ -140,4 +167,7 @@ protected:
 private:
     template <class TSelf, class TVisitor>
     static void Fields(TSelf& self, TVisitor& v);
+    // One spiral window of SearchWorkTarget; the index of the accepted
+    // cell, -1 when none. The cursor moves past the cells looked at.
+    int ScanWindow(const CBuilding& building, int kind, uint16_t& cursor, int length, int last);
 };

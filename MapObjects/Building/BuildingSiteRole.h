@@ -50,7 +50,8 @@ public:
     void OnGoodDelivered(int) override {}
     bool OnWorkerArrived(CBuilding&, int) override { return true; }
     void OnWorkerLost(int) override {}
-    void FillDialogInfo(CBuilding&, bool) override {}
+    // Hands the dialog its values (BuildingSiteDialog.cpp).
+    void FillDialogInfo(CBuilding& building, bool refresh) override;
     void HandleEvent(CBuilding&, const CEntityEvent&) override {}
     void DropBuildingMaterials(CBuilding& building) override;
     int GetRoleKind() const override { return 0; }

@@ -1,7 +1,6 @@
 #include "MapObjects/Building/BuildingWorldServices.h"
 
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/TraceF.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Building/BuildingSiteRole.h"
 #include "MapObjects/PlayerTables.h"
@@ -12,17 +11,6 @@ CBuildingSiteRole* SiteOf(int buildingId)
 {
     CBuilding* b = GetBuilding(buildingId);
     return b ? dynamic_cast<CBuildingSiteRole*>(b->GetRole()) : nullptr;
-}
-
-// The pile notices of the storage and marketplace roles, which are not
-// part of this build: said once.
-void RoleNotBuilt(const char* what)
-{
-    static bool s_bTraced = false;
-    if (s_bTraced)
-        return;
-    s_bTraced = true;
-    TraceF("%s: the building role that takes it is not built yet\n", what);
 }
 }  // namespace
 
@@ -57,13 +45,13 @@ void CBuildingWorldServices::LinkEntity(int buildingId, int entityId)
         b->AddInhabitant(entityId);
 }
 
-void CBuildingWorldServices::OnPileSectorChanged(int, int, int, int) { RoleNotBuilt("storage pile sector change"); }
+void CBuildingWorldServices::OnPileSectorChanged(int, int, int, int) { m_StorageSectorNotice(); }
 
-void CBuildingWorldServices::OnStoragePileGoodChanged(int, int, int, int) { RoleNotBuilt("storage pile good"); }
+void CBuildingWorldServices::OnStoragePileGoodChanged(int, int, int, int) { m_StorageGoodNotice(); }
 
-void CBuildingWorldServices::UnregisterPile(int, int) { RoleNotBuilt("storage pile removal"); }
+void CBuildingWorldServices::UnregisterPile(int, int) { m_StorageRemovalNotice(); }
 
-void CBuildingWorldServices::OnTradingPileGoodChanged(int, int, int, int) { RoleNotBuilt("marketplace pile good"); }
+void CBuildingWorldServices::OnTradingPileGoodChanged(int, int, int, int) { m_TradingGoodNotice(); }
 
 bool CBuildingWorldServices::OnWorkerArrived(int buildingId, int settlerId)
 {
@@ -144,11 +132,9 @@ int CBuildingWorldServices::GetPileForGood(int buildingId, int good)
 
 int CBuildingWorldServices::GetCurrentProduct(int buildingId)
 {
-    // Only the production roles make a good, and none of them is part of
-    // this build: every building answers "nothing made".
     if (GetBuilding(buildingId))
-        RoleNotBuilt("current product");
-    return 0;
+        m_NoProductionRole();
+    return NO_PRODUCT;
 }
 
 int CBuildingWorldServices::GetDiggerSlot(int buildingId)

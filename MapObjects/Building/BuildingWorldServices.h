@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/IBuildingService.h"
 #include "MapObjects/IMilitarySource.h"
 #include "MapObjects/IWorldBuildingService.h"
@@ -25,6 +26,10 @@ class CBuildingWorldServices : public IBuildingService,
                                public IMilitarySource
 {
 public:
+    // The answer of GetCurrentProduct while no production role is built:
+    // only those roles make a good, so every building says "nothing made".
+    static constexpr int NO_PRODUCT = 0;
+
     // The world objects.
     int GetBuildingType(int buildingId) override;
     int GetEcoSectorId(int buildingId) override;
@@ -70,6 +75,14 @@ public:
 
     void Install();
     void Remove();
+
+private:
+    // What reaches a role that this build does not have yet, said once each.
+    CTraceOnce m_StorageSectorNotice{"storage pile sector change: the storage role that takes it is not built yet"};
+    CTraceOnce m_StorageGoodNotice{"storage pile good: the storage role that takes it is not built yet"};
+    CTraceOnce m_StorageRemovalNotice{"storage pile removal: the storage role that takes it is not built yet"};
+    CTraceOnce m_TradingGoodNotice{"marketplace pile good: the trading role that takes it is not built yet"};
+    CTraceOnce m_NoProductionRole{"current product: no production role is built yet, every building answers 0"};
 };
 
 // The program's instance.

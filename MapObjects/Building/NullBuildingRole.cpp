@@ -4,7 +4,9 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/Building/Building.h"
+#include "MapObjects/Building/BuildingTypes.h"
 
 namespace
 {
@@ -16,6 +18,11 @@ constexpr const char* ROLE_CLASS_NAMES[21] = {
     "CStorageBuildingRole",  "CTradingBuildingRole",   "CResidenceBuildingRole", "CCastleRole",
     "CSmallTempleRole",      "CBigTempleRole",         "CDarkTempleRole",       "CEyeCatcherRole",
     "CDarkMushroomFarmRole"};
+
+// The simple, production, gathering, mine, farm and lookout roles draw
+// the building's flag; the military ones their own occupation flag.
+constexpr bool DRAWS_FLAG[21] = {false, true,  false, false, true,  false, true,  true,  true,  true, false,
+                                 false, false, false, false, false, false, false, false, false, false};
 
 bool s_bTraced = false;
 }  // namespace
@@ -51,3 +58,17 @@ void CNullBuildingRole::Init(CBuilding& building)
 }
 
 void CNullBuildingRole::LogicUpdate(CBuilding&) {}
+
+bool CNullBuildingRole::CanReserveSoldierPlace(int category, bool testOnly)
+{
+    static const CTraceOnce s_NoPlaces{"soldier places: the military role is not built yet, no soldier is taken in"};
+    if (m_iKind == HouseKind::MILITARY || m_iKind == HouseKind::CASTLE)
+        s_NoPlaces();
+    return IBuildingRole::CanReserveSoldierPlace(category, testOnly);
+}
+
+void CNullBuildingRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record)
+{
+    if (m_iKind >= 0 && m_iKind <= 20 && DRAWS_FLAG[m_iKind])
+        GetFlagDrawInfo(building, record);
+}

@@ -15,7 +15,8 @@ public:
 
     void Store(std::ostream& stream) const override;
     void LogicUpdate(CBuilding& building) override;
-    void GetDrawInfo(CBuilding&, SBuildingDrawInfo&) override {}
+    // The kinds whose buildings show a flag show it here too.
+    void GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record) override;
     void Init(CBuilding& building) override;
     void AfterLoad(CBuilding& building) override { BindInfo(building); }
     bool CanBeDestroyed() override { return true; }
@@ -26,6 +27,9 @@ public:
     void FillDialogInfo(CBuilding&, bool) override {}
     void HandleEvent(CBuilding&, const CEntityEvent&) override {}
     int GetRoleKind() const override { return m_iKind; }
+    // The military kinds would book soldier places; without their role
+    // they take no soldier and say so once.
+    bool CanReserveSoldierPlace(int category, bool testOnly) override;
     uint32_t GetClassID() const override;
 
 private:

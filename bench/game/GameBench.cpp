@@ -1,7 +1,11 @@
 // Building a game on the bundled 512 by 512 map, and one logic tick of a
 // game with its start population.
 
+#include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Settler/SettlerMgr.h"
+#include "economy/ESMgr.h"
 #include "logic/Game.h"
+#include "logic/GameWorld.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/GameType.h"
 
@@ -32,11 +36,14 @@ struct SGameSetup
         g_pGameType = &m_Type;
         m_pClock = std::make_unique<CGameInfoRecord>(m_Type);
         g_pGameInfoRecord = m_pClock.get();
+        // The game reads its data from the installation the build made.
+        CGameWorld::SetGameFolder(KS_GAME_DIR);
         m_bReady = true;
     }
     ~SGameSetup()
     {
         CGame::Destroy();
+        CGameWorld::SetGameFolder(".");
         g_pGameInfoRecord = nullptr;
         g_pGameType = nullptr;
     }
@@ -72,6 +79,10 @@ void BM_LogicTickOn512(benchmark::State& state)
         state.SkipWithError("the bundled 512 map cannot be opened");
         return;
     }
+    // The start population the ticks run on.
+    state.counters["buildings"] = GetBuildingMgr().GetBuildingCount();
+    state.counters["settlers"] = g_pSettlerMgr ? g_pSettlerMgr->GetAliveCount() : 0;
+    state.counters["sectors"] = g_ESMgr.GetSectorCount();
     for (auto _ : state)
     {
         ++setup.m_pClock->m_uTick;

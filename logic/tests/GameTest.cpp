@@ -2,7 +2,9 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Settler/Settler.h"
 #include "MapObjects/WorldManager.h"
+#include "logic/IBuildingSteps.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
 #include "logic/IGameView.h"
@@ -69,30 +71,20 @@ public:
     void Clear() override { Step("sectors clear"); }
 };
 
+class CStepBuildings final : public IBuildingSteps
+{
+public:
+    void LoadBuildingInfo() override { Step("building data"); }
+    void LoadMapBuildings(const uint8_t*, uint32_t, uint32_t count) override
+    {
+        Step("map buildings " + std::to_string(count));
+    }
+    void Reset() override { Step("buildings reset"); }
+};
+
 class CStepWorld final : public IWorldObjectSteps
 {
 public:
-    bool m_bEntitiesGoneBeforeJobLists = false;
-    void CreateJobLists() override { Step("job lists"); }
-    void DeleteJobLists() override
-    {
-        m_bEntitiesGoneBeforeJobLists = g_pMapObjectMgr == nullptr;
-        Step("job lists delete");
-    }
-    void LoadStaticData() override { Step("static data"); }
-    std::vector<uint8_t> m_Settlers;
-    uint32_t m_uSettlerCount = 0;
-    void LoadMapSettlers(const uint8_t* data, uint32_t length, uint32_t count) override
-    {
-        m_Settlers.assign(data, data + length);
-        m_uSettlerCount = count;
-        Step("map settlers");
-    }
-    void MakeDynamicInstance(int) override {}
-    void FreeAnimalLists() override { Step("animals free"); }
-    void ResetAnimalCounters() override { Step("reset animals"); }
-    void ResetDecorations() override { Step("reset decorations"); }
-    void ResetSettlerCounters() override { Step("reset settlers"); }
     void ResetVehicleCounters() override { Step("reset vehicles"); }
     void ResetTrader() override { Step("reset trader"); }
     void ResetAllPlayersMagic() override { Step("reset magic"); }
@@ -117,6 +109,16 @@ public:
     void SoundTick() override { Step("sound"); }
     void RefreshMinimap() override { Step("minimap"); }
 };
+
+// The settlers the map brought, in id order (the placeholders left out).
+std::vector<const CSettler*> MapSettlers()
+{
+    std::vector<const CSettler*> settlers;
+    for (int id = CMapObjectMgr::PLACEHOLDER_COUNT + 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+        if (const auto* s = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id)))
+            settlers.push_back(s);
+    return settlers;
+}
 
 class GameTest : public GameFixture
 {
@@ -144,12 +146,14 @@ protected:
     CStepAI m_AI;
     CStepSectors m_Sectors;
     CStepWorld m_World;
+    CStepBuildings m_Buildings;
     CStepView m_View;
     TScopedService<IGameScripts> m_S1{&m_Scripts};
     TScopedService<IComputerPlayerSteps> m_S2{&m_AI};
     TScopedService<ISectorSteps> m_S3{&m_Sectors};
     TScopedService<IWorldObjectSteps> m_S4{&m_World};
     TScopedService<IGameView> m_S5{&m_View};
+    TScopedService<IBuildingSteps> m_S6{&m_Buildings};
 };
 
 const char* const FOUR_SLOTS = R"(
@@ -172,7 +176,7 @@ TEST_F(GameTest, CreateRunsItsStepsInOrder)
 {
     StartGame(WriteTestMap("create", FOUR_SLOTS));
     const std::vector<std::string> expected = {
-        "job lists", "static data", "scripts create", "ai init", "input reset", "reset trader", "reset magic", "map settlers", "load map script", "ai reset",
+        "building data", "scripts create", "ai init", "input reset", "reset trader", "reset magic", "load map script", "ai reset",
         "start resources 1 10 10 1 0", "start resources 1 50 10 2 0", "start resources 1 10 50 3 0",
         "start resources 1 50 50 4 0", "base capacity", "minimum workers", "ai activate 2", "ai level 2 1",
         "ai activate 3", "ai level 3 1", "ai activate 4", "ai level 4 1", "start script"};
@@ -224,14 +228,14 @@ TEST_F(GameTest, TickOrderAndThePeriodicSteps)
     EXPECT_EQ(sampleTicks, (std::vector<uint32_t>{1, 840, 1680}));
 }
 
-TEST_F(GameTest, DestroyFreesTheEntitiesBeforeTheJobLists)
+TEST_F(GameTest, DestroyRunsEachOfItsStepsOnce)
 {
     StartGame(WriteTestMap("destroy", FOUR_SLOTS));
     TakeSteps();
     CGame::Destroy();
-    EXPECT_TRUE(m_World.m_bEntitiesGoneBeforeJobLists);
-    const std::vector<std::string> expected = {"ai done",        "scripts delete",   "job lists delete",
-                                               "animals free",   "reset animals",    "reset decorations", "reset settlers",   "reset vehicles",
+    // The logic object's resets are the world's: buildings, vehicle
+    // counters and sectors once each, in its order.
+    const std::vector<std::string> expected = {"ai done", "scripts delete", "buildings reset", "reset vehicles",
                                                "sectors clear"};
     EXPECT_EQ(TakeSteps(), expected);
     EXPECT_FALSE(CGame::Exists());
@@ -267,19 +271,23 @@ TEST_F(GameTest, StartObjectsOfClosedSlotsStayOffTheMap)
 {
     // Slot 0 closed: the second map player's eighteen settlers belong to player 1.
     StartGame(BundledMapPath("TestSmall"), {1});
-    ASSERT_EQ(m_World.m_uSettlerCount, 18u);
-    ASSERT_EQ(m_World.m_Settlers.size(), 18u * 6);
-    for (uint32_t i = 0; i < 18; ++i)
+    std::vector<const CSettler*> settlers = MapSettlers();
+    ASSERT_EQ(settlers.size(), 18u);
+    for (const CSettler* s : settlers)
     {
-        EXPECT_EQ(m_World.m_Settlers[i * 6 + 5], 1) << i;
-        EXPECT_GE(m_World.m_Settlers[i * 6], 40) << "on the second player's land, east of x 40";
+        EXPECT_EQ(s->GetPlayer(), 1) << s->GetId();
+        EXPECT_GE(s->GetX(), 40) << "on the second player's land, east of x 40";
     }
     EXPECT_EQ(g_cPlayerManager.GetInfo(1).m_iPeople, 1);
     // Both slots: both players' settlers, each with its own number.
     StartGame(BundledMapPath("TestSmall"));
-    ASSERT_EQ(m_World.m_uSettlerCount, 36u);
-    EXPECT_EQ(m_World.m_Settlers[5], 1);
-    EXPECT_EQ(m_World.m_Settlers[35 * 6 + 5], 2);
+    settlers = MapSettlers();
+    ASSERT_EQ(settlers.size(), 36u);
+    const auto ofPlayer = [&](int player) {
+        return std::count_if(settlers.begin(), settlers.end(), [&](const CSettler* s) { return s->GetPlayer() == player; });
+    };
+    EXPECT_EQ(ofPlayer(1), 18);
+    EXPECT_EQ(ofPlayer(2), 18);
 }
 
 TEST_F(GameTest, ARecordCountAboveTheChunksBytesReadsOnlyTheRecordsThere)
@@ -292,10 +300,12 @@ TEST_F(GameTest, ARecordCountAboveTheChunksBytesReadsOnlyTheRecordsThere)
     w.Add(13, 0, std::vector<uint8_t>(64 * 64 * 4, 0));
     w.Add(6, 0, std::vector<uint8_t>(64 * 64 * 4, 0));
     // Two records of 6 bytes and a header that counts a thousand.
-    w.Add(7, 0, std::vector<uint8_t>{1, 0, 1, 0, 1, 1, 2, 0, 2, 0, 1, 1, 9}, 1000);
+    w.Add(7, 0, std::vector<uint8_t>{20, 0, 20, 0, 1, 1, 22, 0, 20, 0, 1, 1, 9}, 1000);
     StartGame(w.Write("gametest_count"));
-    EXPECT_EQ(m_World.m_uSettlerCount, 2u);
-    EXPECT_EQ(m_World.m_Settlers.size(), 12u);
+    const std::vector<const CSettler*> settlers = MapSettlers();
+    ASSERT_EQ(settlers.size(), 2u);
+    EXPECT_EQ(settlers[0]->GetX(), 20);
+    EXPECT_EQ(settlers[1]->GetX(), 22);
 }
 
 TEST_F(GameTest, TeamGapsCloseEvenWhenTwoNumbersInARowAreFree)

@@ -49,6 +49,14 @@
 #include "Pathing/Tiling.h"
 #include "Pathing/WalkingLoader.h"
 #include "economy/ESMgr.h"
+#include "MapObjects/Building/Building.h"
+#include "MapObjects/Building/BuildingInfo.h"
+#include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/IBuildingService.h"
+#include "MapObjects/IMilitarySource.h"
+#include "MapObjects/PlayerTables.h"
+#include "logic/BuildingSteps.h"
+#include "logic/SectorCommands.h"
 #include "logic/BoxSelection.h"
 #include "logic/GameWorld.h"
 #include "logic/LumenforgeScreenPositions.h"
@@ -133,17 +141,19 @@ TEST(GameWorldTest, StepsRunInTheGameObjectsOrder)
     // What is built so far.
     EXPECT_EQ(Names(CGameWorld::GetCreateSteps(), true),
               (std::vector<std::string>{"world services", "job-list table", "map-object manager", "settler values",
-                                        "object data", "logic object: future events, effects",
+                                        "building data", "object data", "game script manager",
+                                        "computer players: init", "logic object: future events, effects",
                                         "group manager reset", "input processor reset", "player set-up"}));
     EXPECT_EQ(Names(CGameWorld::GetDestroySteps(), true),
               (std::vector<std::string>{"fog of war done", "graphics object-layer access cleared",
+                                        "computer players: done", "game script manager deleted",
                                         "job-list table deleted", "map-object manager deleted",
                                         "animal lists freed", "logic object deleted", "player manager reset",
                                         "tiling done", "world layers freed"}));
     EXPECT_EQ(Names(CGameWorld::GetLogicResetSteps(), true),
               (std::vector<std::string>{"animal counters", "decoration tables", "piles", "buildings",
-                                        "settler counters", "economy sectors", "future events deleted",
-                                        "effects deleted"}));
+                                        "settler counters", "vehicle counters", "economy sectors", "statistics",
+                                        "future events deleted", "effects deleted"}));
 }
 
 TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
@@ -421,4 +431,72 @@ TEST(GameWorldTest, OnlyAWorldWithTheAnimalDataPopulatesItsAnimals)
     CGameWorld::Create(SWorldMap::Data(WORLD_DATA_GAME));
     EXPECT_FALSE(TServiceSlot<IHuntableAnimals>::IsInstalled());
     CGameWorld::Destroy();
+}
+
+// The building data bring the buildings' services and the map's buildings;
+// a world without them keeps neither, and the same records place nothing.
+TEST(GameWorldTest, OnlyAWorldWithTheBuildingDataPlacesTheMapsBuildings)
+{
+    const CGameFolder folder(KS_GAME_DIR);
+    const CMapSource map = CMapSource::Parse("size 64\nfill ground 16\nrect owner 10 10 30 30 1\n"
+                                             "building 20 20 48 1\nbuilding 40 40 48 2\n");
+    const std::vector<uint8_t> buildings = map.GetBuildingChunk();
+    ASSERT_EQ(map.GetBuildingCount(), 2u);
+    std::vector<uint8_t> land, objects;
+    const SWorldMap world = Chunks(map, land, objects).WithBuildings(buildings.data(), buildings.size(), 2);
+    for (const uint32_t data : {uint32_t(WORLD_DATA_NONE), uint32_t(WORLD_DATA_BUILDINGS)})
+    {
+        SCOPED_TRACE(data);
+        const bool reads = data == WORLD_DATA_BUILDINGS;
+        CGameInfoRecord clock;
+        CGameWorld::Create(SWorldMap::Data(data), &clock);
+        EXPECT_EQ(TServiceSlot<IBuildingService>::IsInstalled(), reads);
+        EXPECT_EQ(TServiceSlot<IMilitarySource>::IsInstalled(), reads);
+        if (reads)
+        {
+            EXPECT_TRUE(BuildingInfoTable::Get().IsLoaded());
+        }
+        // The game's steps and commands are there in every world.
+        EXPECT_EQ(&Service<IBuildingSteps>(), &GetBuildingSteps());
+        EXPECT_EQ(&Service<ISectorCommands>(), &GetSectorCommands());
+        // Only player 1 takes part: the second record is of nobody.
+        g_aPlayerRecords[1].m_iRace = 0;
+        g_aPlayerRecords[2].m_iRace = -1;
+        CGameWorld::BuildNewWorld(world);
+        EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), reads ? 1 : 0);
+        if (reads)
+        {
+            const CBuilding* castle = GetBuilding(GetBuildingMgr().GetFirstBuildingId(1, BuildingType::CASTLE));
+            ASSERT_NE(castle, nullptr);
+            EXPECT_EQ(castle->GetX(), 20);
+            EXPECT_EQ(castle->GetY(), 20);
+        }
+        CGameWorld::Destroy();
+        EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
+        EXPECT_FALSE(TServiceSlot<IBuildingService>::IsInstalled());
+        EXPECT_FALSE(TServiceSlot<IMilitarySource>::IsInstalled());
+        EXPECT_FALSE(TServiceSlot<IBuildingSteps>::IsInstalled());
+        EXPECT_FALSE(TServiceSlot<ISectorCommands>::IsInstalled());
+    }
+}
+
+// The map's record count is held to what its bytes hold.
+TEST(GameWorldTest, MapBuildingsReadNoMoreRecordsThanTheCountOrTheBytesHold)
+{
+    const CGameFolder folder(KS_GAME_DIR);
+    const CMapSource map = CMapSource::Parse("size 64\nfill ground 16\nbuilding 20 20 48 1\nbuilding 40 40 48 1\n");
+    const std::vector<uint8_t> records = map.GetBuildingChunk();
+    ASSERT_EQ(records.size(), 2u * CBuildingMgr::MAP_RECORD_SIZE);
+    std::vector<uint8_t> land, objects;
+    for (const auto& [count, placed] : {std::pair{0u, 0}, std::pair{1u, 1}, std::pair{2u, 2}, std::pair{3u, 2}})
+    {
+        SCOPED_TRACE(count);
+        CGameInfoRecord clock;
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_BUILDINGS), &clock);
+        g_aPlayerRecords[1].m_iRace = 0;
+        CGameWorld::BuildNewWorld(Chunks(map, land, objects));
+        GetBuildingSteps().LoadMapBuildings(records.data(), uint32_t(records.size()), count);
+        EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), placed);
+        CGameWorld::Destroy();
+    }
 }

@@ -224,6 +224,40 @@ TEST_F(BuildingInfoTest, BundledDataIsCompleteForEveryPeople)
     EXPECT_GT(table.GetTrigger(0, 3).m_iPatchAnim, 0);
 }
 
+// The storage and the trading roles make every pile of their places a
+// trade pile (the trading role also for the ports' water-side variants):
+// a place of another kind would give them a pile whose role answers
+// neither the storage's states nor the trade's.
+TEST_F(BuildingInfoTest, StorageAndTradingPlacesAreTradePiles)
+{
+    LoadBundledBuildingInfo();
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    int places = 0;
+    for (int people = 0; people < People::COUNT; ++people)
+    {
+        for (int type = 1; type <= BuildingType::LAST; ++type)
+        {
+            const SBuildingInfo& r = table.GetInfo(people, type);
+            if (r.m_byKind != HouseKind::STORAGE && r.m_byKind != HouseKind::TRADE)
+                continue;
+            for (int i = 0; i < r.m_byPileNumber; ++i, ++places)
+                EXPECT_EQ(r.m_aPile[size_t(i)].m_byType, PileKind::TRADE)
+                    << "people " << people << " type " << type << " place " << i;
+        }
+    }
+    // Every people but the Dark Tribe has a port with its eight variants, a
+    // marketplace and a storage area.
+    for (int people = 0; people < People::DARK; ++people)
+    {
+        for (int type : {32, 33, 34, 52, 57, 78, 79})
+        {
+            const int kind = table.GetInfo(people, type).m_byKind;
+            EXPECT_TRUE(kind == HouseKind::STORAGE || kind == HouseKind::TRADE) << people << " " << type;
+        }
+    }
+    EXPECT_GT(places, 100);
+}
+
 TEST_F(BuildingInfoTest, RadiiStayWithinTheSpiralTable)
 {
     const int cases[][2] = {{-3, 0}, {0, 0}, {81, 81}, {82, 81}, {100000, 81}};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MapObjects/Building/BuildingSiteRole.h"
 #include "MapObjects/Building/BuildingWorldServices.h"
 #include "MapObjects/Building/tests/BuildingTestFixture.h"
@@ -216,16 +218,77 @@ TEST_F(BuildingSiteTest, GetNextBuilderPosKeepsItsIndexRule)
     EXPECT_EQ(y, CY + r.m_aBuilderInfo[0].m_cY);
 }
 
+// The site's dialog: what is missing, negated where the sector cannot
+// cover it; opened by the input, refreshed while the site is selected.
+TEST_F(BuildingSiteTest, TheDialogShowsWhatIsMissingAndWhatTheSectorLacks)
+{
+    GetBuildingMgr().AddBuilding(40, 40, ROMAN, WOODCUTTER, false);
+    CBuilding* b = NewSite(WOODCUTTER);
+    CBuildingSiteRole& site = Site(b);
+    const SBuildingInfo& r = b->GetInfo();
+    Fill(site, 7, 1);
+    m_Sector.m_GoodsInPiles[7] = 1;   // just covers the one board missing
+    m_Sector.m_GoodsInPiles[32] = 0;  // one short of the stone missing
+    site.FillDialogInfo(*b, false);
+    SSiteDialogInfo expected;
+    expected.m_byBuildingType = WOODCUTTER;
+    expected.m_byPeople = 0;
+    expected.m_byStopButton = 1;
+    expected.m_byWorking = 1;
+    expected.m_byWorkAreaButton = 1;
+    expected.m_bySites = 1;
+    expected.m_byFinished = 1;
+    expected.m_cWorker = int8_t(-r.m_byInhabitant);
+    expected.m_cTool = -4;  // GOOD_AXE
+    expected.m_aMissing[0] = {7, 1};
+    expected.m_aMissing[1] = {32, -1};
+    expected.m_aPiles[0] = {7, 1};
+    expected.m_aPiles[1] = {32, 0};
+    ASSERT_EQ(m_Dialogs.m_Sites.size(), 1u);
+    EXPECT_EQ(m_Dialogs.m_Sites[0].first, expected);
+    EXPECT_FALSE(m_Dialogs.m_Sites[0].second);
+
+    // Selected: every update refreshes it, with the sector's worker and
+    // tool, one board short now, the urgent mark and the progress.
+    m_Sector.m_Amount[r.m_byInhabitant] = 1;
+    m_Sector.m_GoodsInPiles[4] = 1;
+    m_Sector.m_GoodsInPiles[7] = 0;
+    m_Sector.m_GoodsInPiles[32] = 1;
+    site.ToggleUrgent(*b);
+    Fill(site, 7, 2);
+    site.AddBuildProgress(300);
+    b->SetStateFlags(BuildingFlag::SELECTED);
+    site.LogicUpdate(*b);
+    ASSERT_EQ(m_Dialogs.m_Sites.size(), 2u);
+    const SSiteDialogInfo& shown = m_Dialogs.m_Sites[1].first;
+    EXPECT_TRUE(m_Dialogs.m_Sites[1].second);
+    EXPECT_EQ(shown.m_cWorker, r.m_byInhabitant);
+    EXPECT_EQ(shown.m_cTool, 4);
+    EXPECT_EQ(shown.m_aMissing[0], (SSiteDialogPair{0, 0}));  // one built in, one lying
+    EXPECT_EQ(shown.m_aPiles[0], (SSiteDialogPair{7, 1}));
+    EXPECT_EQ(shown.m_aMissing[1], (SSiteDialogPair{32, 1}));
+    EXPECT_EQ(shown.m_aMissing[2], (SSiteDialogPair{0, 0}));
+    EXPECT_EQ(shown.m_bySlider, 50);
+    EXPECT_EQ(shown.m_byUrgent, 1);
+    EXPECT_EQ(shown.m_bySites, 1);
+}
+
 TEST_F(BuildingSiteTest, DrawingLeavesTheSavedChunkUnchanged)
 {
     m_Sector.m_Amount[SETTLER_BUILDER] = 5;
     m_Sector.m_iNextSettler = 1000;
     CBuilding* b = NewSite(STONEMINE);
     GetBuildingMgr().AddBuilding(40, 60, ROMAN, 9, false);  // a mill with an animated wheel
+    // A manned hut shows its waving flag.
+    CFlagSprites sprites;
+    TScopedService<IBuildingFlagSprites> flagSlot(&sprites);
+    int hut = 0;
+    AddTestBuilding(80, 60, WOODCUTTER, hut).SetWorkerPresent(true);
     CBuildingSiteRole& site = Site(b);
     site.LogicUpdate(*b);
     site.AddBuildProgress(300);
     const std::string before = GetBuildingMgr().StoreBuildingsText();
+    std::vector<int> flagFrames;
     for (int view = 0; view < 2; ++view)
     {
         for (int frame = 0; frame < 50; ++frame)
@@ -235,14 +298,20 @@ TEST_F(BuildingSiteTest, DrawingLeavesTheSavedChunkUnchanged)
             {
                 if (CBuilding* shown = GetBuilding(id))
                 {
-                    shown->GetDrawInfo();
+                    const auto* record = static_cast<const SBuildingDrawInfo*>(shown->GetDrawInfo());
                     shown->UpdateAnimationSlots();
+                    if (id == hut)
+                        flagFrames.push_back(record->m_Flag.m_bShown ? record->m_Flag.m_wFrame : -1);
                 }
             }
         }
     }
     m_pClock->m_uTick -= 100;
     EXPECT_EQ(GetBuildingMgr().StoreBuildingsText(), before);
+    // The flag was drawn and moved through all its frames meanwhile.
+    ASSERT_EQ(flagFrames.size(), 100u);
+    EXPECT_EQ(*std::min_element(flagFrames.begin(), flagFrames.end()), 0);
+    EXPECT_EQ(*std::max_element(flagFrames.begin(), flagFrames.end()), 3);
 }
 
 TEST_F(BuildingSiteTest, SettlersReachTheSiteByItsId)

@@ -22,11 +22,17 @@
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Building/BuildingServices.h"
 #include "MapObjects/Building/BuildingSymbols.h"
+#include "MapObjects/Building/IBuildingDialogs.h"
+#include "MapObjects/Building/IBuildingFlagSprites.h"
+#include "MapObjects/Building/NullBuildingRole.h"
 #include "MapObjects/EntityGrid.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/IMilitarySource.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/PlayerTables.h"
+#include "MapObjects/Settler/NullSettlerRole.h"
+#include "MapObjects/Settler/Settler.h"
+#include "MapObjects/Settler/SettlerRole.h"
 #include "MapObjects/Settler/SettlerSymbols.h"
 #include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldManager.h"
@@ -78,13 +84,14 @@ public:
     }
     int RequestWorker(int, int, int) override { return 0; }
     int GetSettlerAmount(int, int settlerType) override { return m_Amount[settlerType]; }
-    int GetGoodAmountInPiles(int, int) override { return 0; }
+    int GetGoodAmountInPiles(int, int good) override { return m_GoodsInPiles[good]; }
     SUrgentSiteCounters* GetUrgentSiteCounters(int) override { return &m_Counters; }
 
     std::vector<std::pair<int, int>> m_Needs;
     std::vector<int> m_CleanedUp;
     std::vector<int> m_Called;
     std::map<int, int> m_Amount;
+    std::map<int, int> m_GoodsInPiles;
     int m_iNextSettler = 0;
     SUrgentSiteCounters m_Counters;
 };
@@ -149,6 +156,85 @@ public:
     int m_iDecorations = 0;
 };
 
+class CRecordingDialogs : public IBuildingDialogs
+{
+public:
+    void ShowSiteInfo(const SSiteDialogInfo& info, bool refresh) override { m_Sites.push_back({info, refresh}); }
+    void AskDestroy(int32_t value) override { m_Questions.push_back(value); }
+
+    std::vector<std::pair<SSiteDialogInfo, bool>> m_Sites;
+    std::vector<int32_t> m_Questions;
+};
+
+class CFlagSprites : public IBuildingFlagSprites
+{
+public:
+    int GetFlagFrameCount() override { return m_iFrames; }
+    int m_iFrames = 4;
+};
+
+// The settler manager for soldiers: a real settler of the type where the
+// building asks, selectable, in the update ring and the position grid as
+// a soldier on the map would be.
+class CRecordingSettlers : public IBuildingSettlerService
+{
+public:
+    struct SCreated
+    {
+        int m_iX, m_iY, m_iPlayer, m_iType, m_iId;
+    };
+    int CreateSettler(int x, int y, int player, int settlerType) override
+    {
+        if (m_bRefuse)
+            return 0;
+        const int id = g_pMapObjectMgr->GetFreeEntityId();
+        auto* settler = new CSettler(x, y, settlerType, player, true,
+                                     std::make_unique<CNullSettlerRole>(RoleKind::SOLDIER).release(), id);
+        settler->SetStateFlags(EntityFlag::BOX_SELECTABLE);
+        settler->ScheduleUpdate(5);
+        UpdateEntityGridPos(settler);
+        m_Created.push_back({x, y, player, settlerType, id});
+        return id;
+    }
+    // Swordsmen 29..31 fight on the low places, bowmen 32..34 on the top ones.
+    int GetSettlerCategory(int settlerType) override { return settlerType <= 31 ? 2 : settlerType <= 34 ? 3 : 4; }
+    bool FindFreeTileInSector(int, int&, int&) override { return false; }
+
+    std::vector<SCreated> m_Created;
+    bool m_bRefuse = false;
+};
+
+// A finished building's role that tests drive: stored as the stand-in of
+// its kind, with the worker's presence, the destroy answer and the soldier
+// places set by the test.
+class CTestBuildingRole : public CNullBuildingRole
+{
+public:
+    using CNullBuildingRole::CNullBuildingRole;
+    void SetWorkerPresent(bool present) { m_bWorkerPresent = present; }
+    bool CanBeDestroyed() override { return m_bDestroyable; }
+    bool CanReserveSoldierPlace(int category, bool testOnly) override
+    {
+        m_Reservations.push_back({category, testOnly});
+        int& free = m_FreePlaces[category];
+        if (free <= 0)
+            return false;
+        if (!testOnly)
+            --free;
+        return true;
+    }
+    bool OnWorkerArrived(CBuilding& building, int settlerId) override
+    {
+        m_Arrived.push_back(settlerId);
+        return IBuildingRole::OnWorkerArrived(building, settlerId);
+    }
+
+    bool m_bDestroyable = true;
+    std::map<int, int> m_FreePlaces;
+    std::vector<std::pair<int, bool>> m_Reservations;
+    std::vector<int> m_Arrived;
+};
+
 // Stands in for the manned military buildings while the military role is
 // not built: a tower of player 1 in the middle gives the world an owner
 // and an economy sector.
@@ -207,6 +293,18 @@ protected:
     }
 
     static int Cell(int x, int y) { return g_WorldManager.GetCellIndex(x, y); }
+
+    // A finished building whose role the test drives.
+    CTestBuildingRole& AddTestBuilding(int x, int y, int type, int& id, int player = 1)
+    {
+        id = GetBuildingMgr().AddBuilding(x, y, player, type, false);
+        CBuilding* b = GetBuilding(id);
+        auto role = std::make_unique<CTestBuildingRole>(b->GetRole()->GetRoleKind());
+        CTestBuildingRole& ref = *role;
+        b->ReplaceRole(std::move(role));
+        ref.Init(*b);
+        return ref;
+    }
     static void SetHeight(int x, int y, int h) { g_WorldManager.GetRenderLayer()->At(x, y).m_byHeight = uint8_t(h); }
     static void SetGround(int x, int y, int g) { g_WorldManager.GetRenderLayer()->At(x, y).m_byGroundType = uint8_t(g); }
 
@@ -216,6 +314,8 @@ protected:
     TScopedService<IEcoSectorService> m_SectorSlot{&m_Sector};
     TScopedService<IBuildingPileService> m_PileSlot{&m_Piles};
     TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
+    CRecordingDialogs m_Dialogs;
+    TScopedService<IBuildingDialogs> m_DialogSlot{&m_Dialogs};
     std::unique_ptr<CGameInfoRecord> m_pClock;
     CTestTowers m_Towers;
     std::optional<TScopedService<IMilitarySource>> m_ScopedTowers;

@@ -1,0 +1,451 @@
+// A game built from a bundled map with the real buildings, settlers and
+// economy sectors: what the map brings stands in place for the players that
+// take part, the sector steps run at their ticks, and the place-building
+// command reaches the placement for its issuer only.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/Building/Building.h"
+#include "MapObjects/Building/BuildingInfo.h"
+#include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Building/BuildingSiteRole.h"
+#include "MapObjects/Building/BuildingTypes.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Settler/Settler.h"
+#include "MapObjects/UnitTypes.h"
+#include "MapObjects/WorldManager.h"
+#include "economy/ESMgr.h"
+#include "logic/BuildingCommands.h"
+#include "logic/BuildingSteps.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/PlayerCommand.h"
+#include "logic/PlayerManager.h"
+#include "logic/SectorCommands.h"
+#include "logic/SectorSteps.h"
+#include "logic/tests/GameFixture.h"
+#include "tools/mapmaker/MapSource.h"
+
+namespace
+{
+constexpr int CASTLE = BuildingType::CASTLE;
+constexpr int FORTRESS = BuildingType::FORTRESS;
+
+struct SPlaced
+{
+    int m_iX;
+    int m_iY;
+    int m_iPlayer;
+    bool operator==(const SPlaced&) const = default;
+};
+
+std::vector<SPlaced> Buildings()
+{
+    std::vector<SPlaced> found;
+    for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+        if (const CBuilding* b = GetBuilding(id))
+            found.push_back({b->GetX(), b->GetY(), b->GetPlayer()});
+    return found;
+}
+
+std::vector<const CSettler*> Settlers()
+{
+    std::vector<const CSettler*> found;
+    for (int id = CMapObjectMgr::PLACEHOLDER_COUNT + 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+        if (const auto* s = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id)))
+            found.push_back(s);
+    return found;
+}
+
+// The settler records of a map player in the map's source.
+int MapSettlersOf(const CMapSource& map, int mapPlayer, int type = -1)
+{
+    const std::vector<uint8_t> records = map.GetSettlerChunk();
+    int count = 0;
+    for (size_t at = 0; at + 6 <= records.size(); at += 6)
+        count += records[at + 5] == mapPlayer && records[at + 4] >= 1 && records[at + 4] < SETTLER_TYPE_COUNT &&
+                 (type < 0 || records[at + 4] == type);
+    return count;
+}
+
+int32_t Position(int x, int y) { return int32_t(uint32_t(x) | uint32_t(y) << 16); }
+
+// Passes every sector step on to the game's own and notes the tick of each.
+class CForwardingSectorSteps final : public ISectorSteps
+{
+public:
+    struct SCall
+    {
+        std::string m_Name;
+        uint32_t m_uTick;
+        bool operator==(const SCall&) const = default;
+    };
+    void InitPlayerBaseCapacity() override { Note("capacity", &ISectorSteps::InitPlayerBaseCapacity); }
+    void OrderMinimumWorkers() override { Note("minimum", &ISectorSteps::OrderMinimumWorkers); }
+    void DistributeGoods() override { Note("distribute", &ISectorSteps::DistributeGoods); }
+    void ProduceSpecialists() override { Note("specialists", &ISectorSteps::ProduceSpecialists); }
+    void ProduceWorkers() override { Note("workers", &ISectorSteps::ProduceWorkers); }
+    void LogicUpdate() override { Note("update", &ISectorSteps::LogicUpdate); }
+    void Clear() override { Note("clear", &ISectorSteps::Clear); }
+
+    std::vector<SCall> m_Calls;
+
+private:
+    void Note(const char* name, void (ISectorSteps::*step)())
+    {
+        m_Calls.push_back({name, g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0});
+        (GetSectorSteps().*step)();
+    }
+};
+
+class GameEconomyTest : public GameFixture
+{
+protected:
+    // The first cell, scanning rows from (x0, y0), where the type may
+    // stand for the player: on its land (mode 0) or on land of nobody (2).
+    static bool FindPlace(int player, int type, int x0, int y0, int& x, int& y, int mode = 0)
+    {
+        for (y = y0; y < y0 + 24; ++y)
+            for (x = x0; x < x0 + 24; ++x)
+                if (GetBuildingMgr().CanPlaceBuilding(x, y, player, type, mode) > 0)
+                    return true;
+        return false;
+    }
+
+    void Send(uint32_t type, int32_t first, int32_t second, int player)
+    {
+        ASSERT_TRUE(g_pLogicRingBuffer->Push(PlayerCommand::Make(type, first, second, player)));
+        Tick();
+    }
+
+    const CMapSource m_Map = CMapSource::ParseFile(KS_SOURCE_DIR "/data/Map/TwoIslands.txt");
+};
+}  // namespace
+
+// Every start building of a bundled map stands when its players take part:
+// a record the manager skips (too near the edge, a type the people lacks)
+// would leave a player without its castle.
+TEST_F(GameEconomyTest, EveryStartBuildingOfTheBundledMapsStands)
+{
+    for (const char* name : {"TestSmall", "TwoIslands", "Varied512"})
+    {
+        const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/") + name + ".txt");
+        ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath(name)));
+        EXPECT_EQ(Buildings().size(), size_t(map.GetBuildingCount())) << name;
+        EndGame();
+    }
+}
+
+TEST_F(GameEconomyTest, ABundledMapBringsItsBuildingsSettlersAndData)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
+    EXPECT_TRUE(BuildingInfoTable::Get().IsLoaded());
+    // The Maya start in a castle, the Dark Tribe, which has none, in its fortress.
+    EXPECT_EQ(Buildings(), (std::vector<SPlaced>{{42, 61, 1}, {106, 57, 2}}));
+    const CBuilding* castle = GetBuilding(GetBuildingMgr().GetFirstBuildingId(1, CASTLE));
+    ASSERT_NE(castle, nullptr);
+    EXPECT_EQ(castle->GetType(), CASTLE);
+    EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(1, CASTLE, 1), 1);
+    EXPECT_EQ(GetBuildingMgr().GetFirstBuildingId(2, CASTLE), 0);
+    EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(2, FORTRESS, 1), 1);
+
+    const std::vector<const CSettler*> settlers = Settlers();
+    EXPECT_EQ(int(settlers.size()), MapSettlersOf(m_Map, 1) + MapSettlersOf(m_Map, 2));
+    for (const int player : {1, 2})
+    {
+        const int mine = int(std::count_if(settlers.begin(), settlers.end(),
+                                           [&](const CSettler* s) { return s->GetPlayer() == player; }));
+        EXPECT_EQ(mine, MapSettlersOf(m_Map, player)) << player;
+        // The base housing was counted from the carriers in place.
+        const int carriers = MapSettlersOf(m_Map, player, SETTLER_CARRIER);
+        ASSERT_GT(carriers, 0);
+        EXPECT_EQ(g_ESMgr.GetPlayerBaseCapacity(player), 10 * ((carriers + 9) / 10) + 10) << player;
+    }
+}
+
+TEST_F(GameEconomyTest, MapBuildingsAndSettlersGoToThePlayersOfTheirSlots)
+{
+    const std::string path = WriteTestMap("economy_slots", R"(
+size 64
+players 2
+fill ground 16
+rect owner 10 10 25 25 1
+rect owner 38 38 53 53 2
+player 1 roman 18 18 "A"
+player 2 viking 46 46 "B"
+setup 0 "s" human:0 computer:1
+building 20 20 48 1
+building 44 44 48 2
+settler 14 14 1 1
+settler 15 14 1 1
+settler 50 50 1 2
+)");
+    struct SCase
+    {
+        std::vector<int> m_Slots;
+        std::vector<SPlaced> m_Castles;
+        std::vector<std::pair<int, int>> m_SettlerXAndPlayer;
+    };
+    const SCase cases[] = {
+        {{0, 1}, {{20, 20, 1}, {44, 44, 2}}, {{14, 1}, {15, 1}, {50, 2}}},
+        // Only the second slot: its objects are player 1's, the first slot's stay off the map.
+        {{1}, {{44, 44, 1}}, {{50, 1}}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_Slots.size());
+        if (c.m_Slots.size() == 2)
+            ASSERT_NO_FATAL_FAILURE(StartGame(path, {0, 1}));
+        else
+            ASSERT_NO_FATAL_FAILURE(StartGame(path, {1}));
+        EXPECT_EQ(Buildings(), c.m_Castles);
+        std::vector<std::pair<int, int>> settlers;
+        for (const CSettler* s : Settlers())
+            settlers.push_back({s->GetX(), s->GetPlayer()});
+        EXPECT_EQ(settlers, c.m_SettlerXAndPlayer);
+    }
+}
+
+TEST_F(GameEconomyTest, TheGameHoldsTheRealStepsAndCommandsOnlyWhileItRuns)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
+    EXPECT_EQ(&Service<IBuildingSteps>(), &GetBuildingSteps());
+    EXPECT_EQ(&Service<IBuildingCommands>(), &GetBuildingCommands());
+    EXPECT_EQ(&Service<ISectorSteps>(), &GetSectorSteps());
+    EXPECT_EQ(&Service<ISectorCommands>(), &GetSectorCommands());
+    EndGame();
+    EXPECT_FALSE(TServiceSlot<IBuildingSteps>::IsInstalled());
+    EXPECT_FALSE(TServiceSlot<IBuildingCommands>::IsInstalled());
+    EXPECT_FALSE(TServiceSlot<ISectorSteps>::IsInstalled());
+    EXPECT_FALSE(TServiceSlot<ISectorCommands>::IsInstalled());
+    // The game's end reset the buildings and the sectors.
+    EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
+    EXPECT_EQ(g_ESMgr.GetSectorCount(), 0);
+}
+
+TEST_F(GameEconomyTest, SectorStepsRunAtTheirTicksOnTheRealSectors)
+{
+    CForwardingSectorSteps steps;
+    const TScopedService<ISectorSteps> scoped(&steps);
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
+    using SCall = CForwardingSectorSteps::SCall;
+    EXPECT_EQ(steps.m_Calls, (std::vector<SCall>{{"capacity", 0}, {"minimum", 0}}));
+    EXPECT_GT(g_ESMgr.GetSectorCount(), 0);
+    steps.m_Calls.clear();
+    for (int i = 0; i < 40; ++i)
+        Tick();
+    std::vector<SCall> periodic;
+    int updates = 0;
+    for (const SCall& call : steps.m_Calls)
+    {
+        if (call.m_Name == "update")
+            ++updates;
+        else
+            periodic.push_back(call);
+    }
+    EXPECT_EQ(updates, 40);
+    EXPECT_EQ(periodic, (std::vector<SCall>{{"distribute", 15}, {"specialists", 15}, {"workers", 15},
+                                            {"distribute", 31}, {"specialists", 31}, {"workers", 31}}));
+    // The manager's own tick counter saw one update a tick.
+    EXPECT_EQ(g_ESMgr.GetBalanceTicks(), 40 % 32);
+    steps.m_Calls.clear();
+    EndGame();
+    EXPECT_EQ(steps.m_Calls, (std::vector<SCall>{{"clear", 40}}));
+}
+
+TEST_F(GameEconomyTest, PlaceBuildingCommandLaysOutASiteForItsIssuerOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
+    constexpr int WOODCUTTER = BuildingType::WOODCUTTERHUT;
+    int x = 0, y = 0;
+    ASSERT_TRUE(FindPlace(1, WOODCUTTER, 30, 50, x, y));
+    const int before = GetBuildingMgr().GetBuildingCount();
+
+    struct SCase
+    {
+        const char* m_pszWhat;
+        int32_t m_iType;
+        int32_t m_iPosition;
+        int m_iPlayer;
+    };
+    const SCase refused[] = {
+        {"a player byte of no player", WOODCUTTER, Position(x, y), 3},
+        {"player byte 0", WOODCUTTER, Position(x, y), 0},
+        {"the other player on this land", WOODCUTTER, Position(x, y), 2},
+        {"type 0", 0, Position(x, y), 1},
+        {"type 80", 80, Position(x, y), 1},
+        {"a negative type", -1, Position(x, y), 1},
+        {"a port variant", 52, Position(x, y), 1},
+        {"off the map", WOODCUTTER, Position(x + 128, y), 1},
+        {"above the map", WOODCUTTER, Position(x, 0xFFFF), 1},
+    };
+    for (const SCase& c : refused)
+    {
+        Send(PlayerCommand::PLACE_BUILDING, c.m_iType, c.m_iPosition, c.m_iPlayer);
+        EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), before) << c.m_pszWhat;
+    }
+
+    Send(PlayerCommand::PLACE_BUILDING, WOODCUTTER, Position(x, y), 1);
+    ASSERT_EQ(GetBuildingMgr().GetBuildingCount(), before + 1);
+    const int id = GetBuildingMgr().GetFirstBuildingId(1, WOODCUTTER);
+    const CBuilding* site = GetBuilding(id);
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->GetX(), x);
+    EXPECT_EQ(site->GetY(), y);
+    EXPECT_EQ(site->GetPlayer(), 1);
+    EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(1, WOODCUTTER, 0), 1);
+    EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(1, WOODCUTTER, 1), 0);
+    EXPECT_EQ(GetBuildingCommands().GetRoleClass(id), IBuildingCommands::ROLE_SITE);
+    EXPECT_EQ(GetBuildingCommands().GetRoleKind(id), 0);
+    // The same cell again: the site stands there now.
+    Send(PlayerCommand::PLACE_BUILDING, WOODCUTTER, Position(x, y), 1);
+    EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), before + 1);
+}
+
+TEST_F(GameEconomyTest, PlacementModesOutsideTheFourAreRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
+    constexpr int WOODCUTTER = BuildingType::WOODCUTTERHUT;
+    IBuildingCommands& commands = GetBuildingCommands();
+    const int before = GetBuildingMgr().GetBuildingCount();
+    // On the player's own land modes 0 and 1 hold, below them nothing.
+    int x = 0, y = 0;
+    ASSERT_TRUE(FindPlace(1, WOODCUTTER, 30, 50, x, y));
+    EXPECT_TRUE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, 0));
+    EXPECT_FALSE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, -1));
+    // On land of nobody modes 2 and 3 hold, above them nothing.
+    ASSERT_TRUE(FindPlace(1, WOODCUTTER, 20, 76, x, y, 2));
+    EXPECT_TRUE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, 2));
+    for (const int mode : {4, 5})
+        EXPECT_FALSE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, mode)) << mode;
+    EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), before);
+    EXPECT_TRUE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, 3));
+    EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), before + 1);
+}
+
+TEST_F(GameEconomyTest, RoleClassesFollowTheBuildingsRoles)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("economy_roles", R"(
+size 64
+players 2
+fill ground 16
+rect owner 8 8 55 55 1
+player 1 roman 32 32 "A"
+player 2 dark 60 60 "B"
+building 20 20 48 1
+)")));
+    const int castle = GetBuildingMgr().GetFirstBuildingId(1, CASTLE);
+    ASSERT_NE(castle, 0);
+    EXPECT_EQ(GetBuildingCommands().GetRoleClass(castle), IBuildingCommands::ROLE_OTHER);
+    EXPECT_EQ(GetBuildingCommands().GetRoleKind(castle), HouseKind::CASTLE);
+    // Ids that name no building.
+    for (const int id : {0, 1, 65535, 70000, -5})
+    {
+        EXPECT_EQ(GetBuildingCommands().GetRoleClass(id), IBuildingCommands::ROLE_NONE) << id;
+        EXPECT_EQ(GetBuildingCommands().GetRoleKind(id), -1) << id;
+    }
+    // A finished building of each kind the executor asks for by class, on
+    // the first place of player 1's land where one of its types stands.
+    struct SCase
+    {
+        int m_iKind;
+        IBuildingCommands::ERoleClass m_eClass;
+    };
+    const int people = g_cPlayerManager.GetInfo(1).m_iPeople;
+    for (const SCase c : {SCase{5, IBuildingCommands::ROLE_WORKSHOP}, SCase{12, IBuildingCommands::ROLE_STORAGE},
+                          SCase{13, IBuildingCommands::ROLE_TRADING}, SCase{4, IBuildingCommands::ROLE_OTHER}})
+    {
+        // The first type of the kind that stands on dry land.
+        int type = 1, x = 0, y = 0;
+        while (type <= BuildingType::LAST && (BuildingInfoTable::Get().GetInfo(people, type).m_byKind != c.m_iKind ||
+                                              !FindPlace(1, type, 16, 28, x, y)))
+            ++type;
+        ASSERT_LE(type, BuildingType::LAST) << c.m_iKind;
+        const int id = GetBuildingMgr().AddBuilding(x, y, 1, type, false);
+        ASSERT_NE(id, 0) << type;
+        EXPECT_EQ(GetBuildingCommands().GetRoleClass(id), c.m_eClass) << type;
+        EXPECT_EQ(GetBuildingCommands().GetRoleKind(id), c.m_iKind) << type;
+    }
+    // The Dark Tribe's temple, clear of the buildings above.
+    const int temple = GetBuildingMgr().AddBuilding(44, 16, 2, BuildingType::DARKTEMPLE, false);
+    ASSERT_NE(temple, 0);
+    EXPECT_EQ(GetBuildingCommands().GetRoleClass(temple), IBuildingCommands::ROLE_DARK_TEMPLE);
+}
+
+TEST_F(GameEconomyTest, SectorCommandsReachTheIssuersOwnSectors)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
+    // The middles of the two islands: each player's land from the map.
+    const int sector = GetSectorCommands().GetCellSector(32, 64);
+    const int other = GetSectorCommands().GetCellSector(96, 64);
+    ASSERT_NE(sector, 0);
+    ASSERT_NE(other, 0);
+    ASSERT_NE(other, sector);
+    EXPECT_EQ(GetSectorCommands().GetSectorOwner(sector), 1);
+    EXPECT_EQ(GetSectorCommands().GetSectorOwner(other), 2);
+    EXPECT_EQ(GetSectorCommands().GetSectorOwner(0), 0);
+    for (const auto& [x, y] : {std::pair{-1, 0}, std::pair{0, 128}, std::pair{128, 0}, std::pair{0, -1}})
+        EXPECT_EQ(GetSectorCommands().GetCellSector(x, y), 0) << x << " " << y;
+    // A building's sector is the one of its flag cell.
+    const CBuilding* castle = GetBuilding(GetBuildingMgr().GetFirstBuildingId(1, CASTLE));
+    ASSERT_NE(castle, nullptr);
+    const int flag = castle->GetFlagPos();
+    EXPECT_EQ(GetSectorCommands().GetBuildingSector(castle->GetId()),
+              GetSectorCommands().GetCellSector(MapPosX(uint32_t(flag)), MapPosY(uint32_t(flag))));
+    EXPECT_EQ(GetSectorCommands().GetBuildingSector(0), 0);
+
+    // The carrier reserve: at least 5, at most the sector's carriers.
+    const CEcoSector& own = *g_ESMgr.GetSector(sector);
+    const int carriers = own.GetSettlerAmount(SETTLER_CARRIER);
+    ASSERT_GT(carriers, 6);
+    const int reserve = own.GetCarrierReserve();
+    Send(PlayerCommand::CHANGE_SETTLER_PRODUCTION, other << 16 | SETTLER_CARRIER, 1, 1);
+    EXPECT_EQ(own.GetCarrierReserve(), reserve) << "another player's sector";
+    Send(PlayerCommand::CHANGE_SETTLER_PRODUCTION, sector << 16 | SETTLER_CARRIER, 1, 2);
+    EXPECT_EQ(own.GetCarrierReserve(), reserve) << "a command of another player";
+    Send(PlayerCommand::CHANGE_SETTLER_PRODUCTION, sector << 16 | SETTLER_CARRIER, 1, 1);
+    EXPECT_EQ(own.GetCarrierReserve(), reserve + 1);
+    Send(PlayerCommand::CHANGE_SETTLER_PRODUCTION, sector << 16 | SETTLER_CARRIER, 50, 1);
+    EXPECT_EQ(own.GetCarrierReserve(), carriers);
+    Send(PlayerCommand::CHANGE_SETTLER_PRODUCTION, sector << 16 | SETTLER_CARRIER, -1000, 1);
+    EXPECT_EQ(own.GetCarrierReserve(), 5);
+}
+
+TEST_F(GameEconomyTest, BuildingCommandsChangeOnlyTheIssuersBuildings)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
+    constexpr int WOODCUTTER = BuildingType::WOODCUTTERHUT;
+    int x = 0, y = 0;
+    ASSERT_TRUE(FindPlace(1, WOODCUTTER, 30, 50, x, y));
+    Send(PlayerCommand::PLACE_BUILDING, WOODCUTTER, Position(x, y), 1);
+    const int id = GetBuildingMgr().GetFirstBuildingId(1, WOODCUTTER);
+    CBuilding* site = GetBuilding(id);
+    ASSERT_NE(site, nullptr);
+    const auto* role = dynamic_cast<const CBuildingSiteRole*>(site->GetRole());
+    ASSERT_NE(role, nullptr);
+
+    const int32_t area = Position(x + 3, y - 2);
+    Send(PlayerCommand::SET_WORK_AREA, id, area, 2);
+    EXPECT_NE(site->GetWorkAreaPos(), area) << "another player's command";
+    Send(PlayerCommand::SET_WORK_AREA, id, area, 1);
+    EXPECT_EQ(site->GetWorkAreaPos(), area);
+
+    const bool urgent = role->IsUrgent();
+    Send(PlayerCommand::TOGGLE_URGENT, id, 0, 2);
+    EXPECT_EQ(role->IsUrgent(), urgent) << "another player's command";
+    Send(PlayerCommand::TOGGLE_URGENT, id, 0, 1);
+    EXPECT_EQ(role->IsUrgent(), !urgent);
+    Send(PlayerCommand::TOGGLE_URGENT, id, 0, 1);
+    EXPECT_EQ(role->IsUrgent(), urgent);
+
+    Send(PlayerCommand::CRUSH_BUILDING, id, 0, 2);
+    ASSERT_EQ(GetBuilding(id), site);
+    EXPECT_FALSE(site->IsKilled()) << "another player's command";
+    Send(PlayerCommand::CRUSH_BUILDING, id, 0, 1);
+    const CBuilding* crushed = GetBuilding(id);
+    EXPECT_TRUE(crushed == nullptr || crushed->IsKilled());
+}
