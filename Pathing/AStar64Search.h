@@ -71,9 +71,9 @@ extern SCellSearch g_CellSearch;
 void ReadBack(uint32_t goal, SDirPath& result);
 
 // Runs the prepared search (window set, start opened) with the variant's
-// rules: the passability of a map cell and its cost given its window id and
-// the steps from the start (0..7).
-template <bool (*PASSABLE)(int cell), int (*COST)(int cell, uint32_t windowId, int steps)>
+// rules: the passability of a map cell and its cost given the steps from
+// the start (0..7).
+template <bool (*PASSABLE)(int cell), int (*COST)(int cell, int steps)>
 bool Run(SDirPath& result)
 {
     SCellSearch& s = g_CellSearch;
@@ -97,7 +97,7 @@ bool Run(SDirPath& result)
         const int cell = s.CellOf(id);
         if (!PASSABLE(cell))
             continue;
-        s.Open(id, dir, uint32_t(COST(cell, id, 0)) * 8 + 1);
+        s.Open(id, dir, uint32_t(COST(cell, 0)) * 8 + 1);
     }
 
     // Then only straight on and the two turns next to it.
@@ -123,7 +123,7 @@ bool Run(SDirPath& result)
             const int cell = s.CellOf(next);
             if (!PASSABLE(cell))
                 continue;
-            const uint32_t step = uint32_t(TURN_COST[(dir - arrival + 6) % 6] + COST(cell, next, steps)) << 3;
+            const uint32_t step = uint32_t(TURN_COST[(dir - arrival + 6) % 6] + COST(cell, steps)) << 3;
             const uint32_t g2 = g + (step | (steps < STEPS_MASK ? 1u : 0u));
             if (s.IsVisited(next))
             {

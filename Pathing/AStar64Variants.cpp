@@ -43,64 +43,16 @@ void TakeLayers()
 
 int MoveCost(int cell) { return g_Layers.m_pWalkCounts[cell] & CWalkCountMoveCostMap::MOVE_COST_MASK; }
 
-// The activity of the unit on each window cell near the start, looked up
-// once per search: the search reaches most of those cells from several
-// sides, and each look-up goes through the entity table. A cell weighed
-// with at most CROWD_STEPS steps lies at most one step further from the
-// start, in x and in y.
-class CCrowdMemo
-{
-public:
-    static constexpr int REACH = CROWD_STEPS + 1;
-    static constexpr int SIDE = 2 * REACH + 1;
-
-    // Forgets every entry: called once per search.
-    void Renew()
-    {
-        if (++m_uSearch == 0)
-        {
-            for (uint32_t& stamp : m_auStamp)
-                stamp = 0;
-            m_uSearch = 1;
-        }
-    }
-
-    int ActivityAt(int cell, uint32_t windowId)
-    {
-        const uint32_t start = AStar64Search::g_CellSearch.m_uStartId;
-        const int dx = int(windowId & (CAStar64::STRIDE - 1)) - int(start & (CAStar64::STRIDE - 1)) + REACH;
-        const int dy = int(windowId >> 7) - int(start >> 7) + REACH;
-        if (dx < 0 || dx >= SIDE || dy < 0 || dy >= SIDE)
-            return LookUp(cell);
-        const int slot = dy * SIDE + dx;
-        if (m_auStamp[slot] != m_uSearch)
-        {
-            m_auStamp[slot] = m_uSearch;
-            m_aiActivity[slot] = LookUp(cell);
-        }
-        return m_aiActivity[slot];
-    }
-
-private:
-    static int LookUp(int cell)
-    {
-        const uint16_t id = g_Layers.m_pMoving[cell];
-        return id == 0 ? -1 : GetMovingEntityActivity(id);
-    }
-
-    uint32_t m_uSearch = 0;
-    uint32_t m_auStamp[SIDE * SIDE] = {};
-    int m_aiActivity[SIDE * SIDE] = {};
-};
-CCrowdMemo g_CrowdMemo;
-
 // A unit standing on the cell near the start weighs 1 << its activity,
 // halved for every two steps away from the start.
-int CrowdBase(int cell, uint32_t windowId, int steps)
+int CrowdBase(int cell, int steps)
 {
     if (steps > CROWD_STEPS)
         return BASE_COST;
-    const int activity = g_CrowdMemo.ActivityAt(cell, windowId);
+    const uint16_t id = g_Layers.m_pMoving[cell];
+    if (id == 0)
+        return BASE_COST;
+    const int activity = GetMovingEntityActivity(id);
     if (activity < 0)
         return BASE_COST;
     const int shift = activity - steps / 2;
@@ -111,17 +63,14 @@ int CrowdBase(int cell, uint32_t windowId, int steps)
 }
 
 bool NormalPassable(int cell) { return (g_Layers.m_pFlags[cell] & CellFlag::BLOCKED) == 0; }
-int NormalCost(int cell, uint32_t windowId, int steps)
-{
-    return CrowdBase(cell, windowId, steps) + 4 * (MoveCost(cell) | 2);
-}
+int NormalCost(int cell, int steps) { return CrowdBase(cell, steps) + 4 * (MoveCost(cell) | 2); }
 
 bool WorkerPassable(int cell)
 {
     const uint16_t tile = g_Tiling.GetLandTile(cell);
     return g_Tiling.IsRealTile(tile) && CTiles::EcoSector(g_Tiling.GetTile(tile).m_uSector) == g_Layers.m_wEcoSector;
 }
-int WorkerCost(int cell, uint32_t windowId, int steps) { return CrowdBase(cell, windowId, steps) + 4 * MoveCost(cell); }
+int WorkerCost(int cell, int steps) { return CrowdBase(cell, steps) + 4 * MoveCost(cell); }
 
 bool CatapultPassable(int cell)
 {
@@ -132,7 +81,7 @@ bool CatapultPassable(int cell)
 bool IsVehicleMark(uint16_t value) { return value >= 1 && value <= 7; }
 
 // Vehicles keep away from the marks other vehicles put around themselves.
-int CatapultCost(int cell, uint32_t, int steps)
+int CatapultCost(int cell, int steps)
 {
     if (steps >= 7)
         return PLAIN_COST;
@@ -153,7 +102,7 @@ bool ShipPassable(int cell)
 }
 
 // Ships pay for the closeness of the nearest other ship.
-int ShipCost(int cell, uint32_t, int steps)
+int ShipCost(int cell, int steps)
 {
     const int p = g_Layers.m_pClearance[cell] & 0xF;
     int extra = 4 << p;
@@ -166,14 +115,12 @@ int ShipCost(int cell, uint32_t, int steps)
 bool CAStar64Normal::Setup()
 {
     TakeLayers();
-    g_CrowdMemo.Renew();
     return true;
 }
 
 bool CAStar64Worker::Setup()
 {
     TakeLayers();
-    g_CrowdMemo.Renew();
     const uint16_t tile = g_Tiling.GetLandTile(GetStartCell());
     g_Layers.m_wEcoSector = g_Tiling.IsRealTile(tile) ? CTiles::EcoSector(g_Tiling.GetTile(tile).m_uSector) : 0;
     return g_Layers.m_wEcoSector != 0;
