@@ -1,19 +1,42 @@
-// The entry point of Keystead. For now the program runs the start-up steps
-// of the support library and ends: the game itself is not built yet.
+// The entry point of Keystead: the command line is read first, then the
+// support library's start-up runs, then the game's main job, a headless
+// game on the bundled data.
 
-#include <cstdio>
+#include <iostream>
+#include <string>
 
+#include "Main/HeadlessGame.h"
+#include "Main/HeadlessOptions.h"
 #include "Main/StartupTrace.h"
 #include "libs/support/Tallowkit.h"
 
-int main() {
+namespace {
+
+// Like the tools: a wrong command line is said on standard error with the
+// usage, and the program ends with 2 before it writes any trace.
+constexpr int EXIT_USAGE = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SHeadlessOptions options;
+    std::string problem;
+    switch (SHeadlessOptions::Parse(argc, argv, options, problem)) {
+    case SHeadlessOptions::HELP:
+        std::cout << SHeadlessOptions::USAGE;
+        return 0;
+    case SHeadlessOptions::WRONG:
+        std::cerr << "Keystead: " << problem << "\n" << SHeadlessOptions::USAGE;
+        return EXIT_USAGE;
+    case SHeadlessOptions::RUN:
+        break;
+    }
+
     Keystead::RunSupportStartup();
     char tracePath[300];
     if (!TallowkitGetTraceFilePath(tracePath, sizeof tracePath)) {
         tracePath[0] = '\0';
     }
-    std::printf("Keystead: start-up done, %s.\n"
-                "The game itself is not there yet; the program ends here.\n",
-                Keystead::DescribeTraceFile(tracePath).c_str());
-    return 0;
+    std::cout << "Keystead: start-up done, " << Keystead::DescribeTraceFile(tracePath) << ".\n" << std::flush;
+    return CHeadlessGame(options).Run(std::cout, std::cerr);
 }

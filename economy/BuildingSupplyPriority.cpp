@@ -2,8 +2,11 @@
 
 #include <istream>
 #include <ostream>
+#include <utility>
+#include <vector>
 
-#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/StaticConfigIntArray.h"
 
@@ -84,41 +87,51 @@ CBuildingSupplyPriority::CBuildingSupplyPriority(int people)
     }
 }
 
+namespace
+{
+// The table as it travels: the building types in ascending order, each
+// with its (good, share) pairs in ascending good.
+struct SStoredType
+{
+    int32_t m_iType = 0;
+    std::vector<std::pair<int32_t, int32_t>> m_Shares;
+};
+}  // namespace
+
+template <class TSelf, class TVisitor>
+void CBuildingSupplyPriority::Fields(TSelf& self, TVisitor& v)
+{
+    std::vector<SStoredType> types;
+    if constexpr (!TVisitor::LOADING)
+        for (const auto& [type, shares] : self.m_Table)
+            types.push_back({type, {shares.begin(), shares.end()}});
+    v.Version(VERSION);
+    v.template Sequence<int32_t>(types, FIELD, [](auto& e, auto& stored) {
+        e.Field(stored.m_iType);
+        e.template Sequence<int32_t>(stored.m_Shares, FIELD, [](auto& element, auto& share) {
+            element.Field(share.first);
+            element.Field(share.second);
+        });
+    });
+    // A type or a good stored twice keeps its last entry.
+    if constexpr (TVisitor::LOADING)
+        for (const SStoredType& stored : types)
+            self.m_Table[stored.m_iType] = {stored.m_Shares.begin(), stored.m_Shares.end()};
+}
+
+// The sector builds the object in place: the class id is read and passed over.
 CBuildingSupplyPriority::CBuildingSupplyPriority(std::istream& stream)
 {
-    ReadUInt32(stream);  // the class id; the sector builds the object in place
-    if (ReadUInt32(stream) != VERSION)
-        throw CKZInvalidMapException();
-    const int32_t types = ReadInt32(stream);
-    for (int32_t t = 0; t < types; ++t)
-    {
-        const int32_t type = ReadInt32(stream);
-        const int32_t goods = ReadInt32(stream);
-        std::map<int32_t, int32_t> shares;
-        for (int32_t g = 0; g < goods; ++g)
-        {
-            const int32_t good = ReadInt32(stream);
-            shares[good] = ReadInt32(stream);
-        }
-        m_Table[type] = std::move(shares);
-    }
+    ReadUInt32(stream);
+    CFieldReader reader(stream);
+    Fields(*this, reader);
 }
 
 void CBuildingSupplyPriority::Store(std::ostream& stream) const
 {
     WriteClassID(stream);
-    WriteUInt32(stream, VERSION);
-    WriteInt32(stream, int32_t(m_Table.size()));
-    for (const auto& [type, shares] : m_Table)
-    {
-        WriteInt32(stream, type);
-        WriteInt32(stream, int32_t(shares.size()));
-        for (const auto& [good, share] : shares)
-        {
-            WriteInt32(stream, good);
-            WriteInt32(stream, share);
-        }
-    }
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 int CBuildingSupplyPriority::GetConsumersOfGood(int good, SConsumer* pairs, int capacity) const

@@ -38,6 +38,8 @@ public:
     void ChangePriority(int good, int buildingType, int delta);
 
 private:
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
     void SetCommonDefaults();
     void SetRomanDefaults();
     void SetVikingDefaults();

@@ -50,19 +50,31 @@ void CESMgr::InstallServices()
     TServiceSlot<IEcoSectorListener>::Install(this);
     TServiceSlot<IEcoSectorService>::Install(this);
     TServiceSlot<ISettlerEcoService>::Install(this);
+    // A test that records what the roles ask of the sectors keeps its recorder.
+    if (!TServiceSlot<ISettlerSectorService>::IsInstalled())
+        TServiceSlot<ISettlerSectorService>::Install(&m_SettlerSectors);
 }
 
 void CESMgr::RemoveServices()
 {
+    TServiceSlot<ISettlerSectorService>::Remove(&m_SettlerSectors);
     TServiceSlot<ISettlerEcoService>::Remove(this);
     TServiceSlot<IEcoSectorService>::Remove(this);
     TServiceSlot<IEcoSectorListener>::Remove(this);
 }
 
+// Every sector leaves its player's list with the table, so that the lists
+// of the next world do not name sectors of this one.
 void CESMgr::Clear()
 {
-    for (std::unique_ptr<CEcoSector>& sector : m_apSectors)
-        sector.reset();
+    for (int id = 1; id < MAX_SECTORS; ++id)
+    {
+        if (!m_apSectors[size_t(id)])
+            continue;
+        const int player = m_apSectors[size_t(id)]->GetPlayer();
+        m_apSectors[size_t(id)].reset();
+        Service<IEcoWorld>().RemovePlayerSector(player, id);
+    }
     m_iMergePending = 0;
     m_iSearchStart = 1;
     m_iHighestId = 0;
@@ -300,7 +312,13 @@ void CESMgr::RecountUrgentSites(CEcoSector& a, CEcoSector& b)
         if (!sector)
             continue;
         SUrgentSiteCounters& c = sector->SiteCounters();
-        if (site.m_bUrgent)
+        // A site counts among the urgent sites only while it holds a
+        // reservation: one that stays marked without any (the sector was
+        // full, or the site is stopped) never takes the count down again,
+        // so counting it would keep the sector's count up for good.
+        const bool reserving =
+            site.m_bUrgentDiggers || site.m_bUrgentBuilders || site.m_bUrgentBoards || site.m_bUrgentStone;
+        if (site.m_bUrgent && reserving)
             ++c.m_iUrgentSites;
         if (site.m_bUrgentDiggers)
         {
@@ -310,7 +328,7 @@ void CESMgr::RecountUrgentSites(CEcoSector& a, CEcoSector& b)
         if (site.m_bUrgentBuilders)
         {
             ++c.m_iUrgentBuilderSites;
-            c.m_iBuildersReserved = int16_t(c.m_iBuildersReserved + site.m_iBuilders);
+            c.m_iBuildersReserved = int16_t(c.m_iBuildersReserved + site.m_iBuilderNumber);
         }
         if (site.m_bUrgentBoards)
             ++c.m_iUrgentBoardSites;

@@ -15,6 +15,7 @@
 #include "Pathing/IEcoSectorListener.h"
 #include "economy/EcoSector.h"
 #include "economy/IEcoWorld.h"
+#include "economy/SettlerSectorService.h"
 
 namespace KZ { class CMapFile; }
 
@@ -156,12 +157,16 @@ public:
     static bool IsValidId(int sector) { return sector >= 1 && sector < MAX_SECTORS; }
 
 private:
+    // The stored fields of chunk 180, once for the writer and the reader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
     void RemoveSector(int id);
     void MoveSettler(int settlerId, CEcoSector& from, CEcoSector& to);
     void LeaveSettler(int settlerId, CEcoSector& from);
     void RecountUrgentSites(CEcoSector& a, CEcoSector& b);
     CEcoSector* GetBuildingSector(int player, int buildingId, SEcoBuildingInfo* info) const;
 
+    CSettlerSectorService m_SettlerSectors{*this};
     int32_t m_iMergePending = 0;
     int32_t m_iSearchStart = 1;
     int32_t m_iHighestId = 0;

@@ -1,14 +1,20 @@
 // Chunk 180: the sector manager and every sector, as one text.
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "BaseLib/PersistStream.h"
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/ChunkHold.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
+#include "economy/EcoFieldBlocks.h"
 
 namespace
 {
@@ -47,28 +53,8 @@ std::string CESMgr::StoreText()
 {
     SetReferenceCells();
     CPersistOutStream stream;
-    WriteUInt32(stream, CHUNK_VERSION);
-    WriteInt32(stream, m_iMergePending);
-    WriteInt32(stream, m_iSearchStart);
-    WriteInt32(stream, m_iHighestId);
-    WriteInt32(stream, m_iHighestIdEver);
-    WriteInt32(stream, m_iNextSerial);
-    WriteInt32(stream, GetSectorCount());
-    for (int id = 1; id <= m_iHighestId; ++id)
-        if (m_apSectors[size_t(id)])
-            m_apSectors[size_t(id)]->Store(stream);
-    WriteInt32(stream, m_iBalanceTicks);
-    WriteUInt32(stream, 4);
-    WriteUInt32(stream, PLAYERS);
-    for (int32_t capacity : m_aiBaseCapacity)
-        WriteInt32(stream, capacity);
-    WriteInt32(stream, PLAYERS);
-    for (const std::vector<uint16_t>& list : m_aInactive)
-    {
-        WriteInt32(stream, int32_t(list.size()));
-        for (uint16_t id : list)
-            WriteUInt16(stream, id);
-    }
+    CFieldWriter writer(stream);
+    Fields(std::as_const(*this), writer);
     if (stream.fail())
         throw CKZInvalidMapException();
     return stream.str();
@@ -93,84 +79,110 @@ void CESMgr::Load(KZ::CMapFile& file)
 
 namespace
 {
-// Reads the inactive lists; a text that breaks off here keeps what was
-// read. Ids that cannot name an entity are dropped.
-void ReadInactiveLists(std::istream& stream, std::array<std::vector<uint16_t>, CESMgr::PLAYERS>& lists)
+// The number of sectors, then each by its own store, class id first. Only
+// sectors stand here: a damaged class id must not build another kind of
+// object (a pile would enter the entity table). A sector whose reference
+// cell names no sector is dropped; the same id twice is damage.
+template <class TTable, class TVisitor>
+void SectorTableFields(TTable& table, int highestId, TVisitor& v)
 {
-    try
+    if constexpr (TVisitor::LOADING)
     {
-        const int32_t count = ReadInt32(stream);
-        for (int32_t player = 0; player < count; ++player)
+        const int32_t count = v.template Read<int32_t>(FIELD.InRange(0, CESMgr::MAX_SECTORS - 1));
+        for (int32_t i = 0; i < count; ++i)
         {
-            const int32_t size = ReadInt32(stream);
-            for (int32_t i = 0; i < size; ++i)
-            {
-                const uint16_t id = ReadUInt16(stream);
-                if (player < CESMgr::PLAYERS && id != 0 && id != 0xFFFF)
-                    lists[size_t(player)].push_back(id);
-            }
+            if (v.template Read<uint32_t>() != CEcoSector::s_uClassID)
+                throw CKZInvalidMapException();
+            auto sector = std::make_unique<CEcoSector>(v.GetStream());
+            const int id = sector->GetId();
+            if (id == 0)
+                continue;
+            if (table[size_t(id)])
+                throw CKZInvalidMapException();
+            table[size_t(id)] = std::move(sector);
         }
     }
-    catch (const CPersistence::SerialError&)
+    else
     {
+        int32_t count = 0;
+        for (int id = 1; id <= highestId; ++id)
+            count += table[size_t(id)] ? 1 : 0;
+        v.Field(count);
+        for (int id = 1; id <= highestId; ++id)
+            if (table[size_t(id)])
+                table[size_t(id)]->Store(v.GetStream());
+    }
+}
+
+// The number of lists, then per player its length and its ids. A text
+// that breaks off here keeps what was read; ids that cannot name an
+// entity and lists beyond the players are dropped.
+template <class TLists, class TVisitor>
+void InactiveListFields(TLists& lists, TVisitor& v)
+{
+    if constexpr (TVisitor::LOADING)
+    {
+        try
+        {
+            const int32_t count = v.template Read<int32_t>();
+            for (int32_t player = 0; player < count; ++player)
+            {
+                const int32_t size = v.template Read<int32_t>();
+                for (int32_t i = 0; i < size; ++i)
+                {
+                    const uint16_t id = v.template Read<uint16_t>();
+                    if (player < CESMgr::PLAYERS && id != 0 && id != 0xFFFF)
+                        lists[size_t(player)].push_back(id);
+                }
+            }
+        }
+        catch (const CPersistence::SerialError&)
+        {
+        }
+    }
+    else
+    {
+        v.template Sequence<int32_t>(lists, FIELD, [](auto& e, const auto& list) {
+            e.template Sequence<int32_t>(list, FIELD, [](auto& element, uint16_t id) { element.Field(id); });
+        });
     }
 }
 }  // namespace
 
-// Everything is read into a fresh table first: a damaged chunk throws
-// before the manager has changed.
+template <class TSelf, class TVisitor>
+void CESMgr::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(CHUNK_VERSION);
+    v.Field(self.m_iMergePending);
+    v.Field(self.m_iSearchStart);
+    v.Field(self.m_iHighestId);  // a reader recounts it from the table
+    v.Field(self.m_iHighestIdEver);
+    v.Field(self.m_iNextSerial);
+    SectorTableFields(self.m_apSectors, self.m_iHighestId, v);
+    v.Field(self.m_iBalanceTicks);
+    EcoFields::Block(v, self.m_aiBaseCapacity);
+    InactiveListFields(self.m_aInactive, v);
+}
+
+// Everything is read into a fresh manager first: a damaged chunk throws
+// before this one has changed.
 void CESMgr::LoadText(const std::string& text)
 {
     CPersistInStream stream(text);
-    std::vector<std::unique_ptr<CEcoSector>> sectors(MAX_SECTORS);
-    int32_t pending = 0, start = 0, highestEver = 0, serial = 0, ticks = 0;
-    std::array<int32_t, PLAYERS> capacity{};
-    std::array<std::vector<uint16_t>, PLAYERS> inactive;
+    CESMgr loaded;
     try
     {
-        if (ReadUInt32(stream) != CHUNK_VERSION)
-            throw CKZInvalidMapException();
-        pending = ReadInt32(stream);
-        start = ReadInt32(stream);
-        ReadInt32(stream);  // highest id in use: recounted from the table below
-        highestEver = ReadInt32(stream);
-        serial = ReadInt32(stream);
-        const int32_t count = ReadInt32(stream);
-        if (count < 0 || count >= MAX_SECTORS)
-            throw CKZInvalidMapException();
-        for (int32_t i = 0; i < count; ++i)
-        {
-            // Only sectors stand here: a damaged class id must not build
-            // another kind of object (a pile would enter the entity table).
-            if (ReadUInt32(stream) != CEcoSector::s_uClassID)
-                throw CKZInvalidMapException();
-            auto sector = std::make_unique<CEcoSector>(stream);
-            const int id = sector->GetId();
-            if (id == 0)
-                continue;
-            if (sectors[size_t(id)])
-                throw CKZInvalidMapException();
-            sectors[size_t(id)] = std::move(sector);
-        }
-        ticks = ReadInt32(stream);
-        ReadUInt32(stream);  // element width
-        const uint32_t capacities = ReadUInt32(stream);
-        for (uint32_t i = 0; i < capacities; ++i)
-        {
-            const int32_t value = ReadInt32(stream);
-            if (i < uint32_t(PLAYERS))
-                capacity[i] = value;
-        }
+        CFieldReader reader(stream);
+        Fields(loaded, reader);
     }
     catch (const CPersistence::SerialError&)
     {
         throw CKZInvalidMapException();
     }
-    ReadInactiveLists(stream, inactive);
 
     Clear();
-    m_apSectors.swap(sectors);
-    m_iMergePending = pending != 0 ? 1 : 0;
+    m_apSectors.swap(loaded.m_apSectors);
+    m_iMergePending = loaded.m_iMergePending != 0 ? 1 : 0;
     m_iHighestId = 0;
     for (int id = 1; id < MAX_SECTORS; ++id)
         if (m_apSectors[size_t(id)])
@@ -178,10 +190,15 @@ void CESMgr::LoadText(const std::string& text)
     int lowestFree = 1;
     while (lowestFree < MAX_SECTORS && m_apSectors[size_t(lowestFree)])
         ++lowestFree;
-    m_iSearchStart = std::clamp(start, 1, lowestFree);
-    m_iHighestIdEver = std::clamp(highestEver, m_iHighestId, MAX_SECTORS - 1);
-    m_iNextSerial = serial;
-    m_iBalanceTicks = std::clamp(ticks, 0, 31);
-    m_aiBaseCapacity = capacity;
-    m_aInactive.swap(inactive);
+    m_iSearchStart = std::clamp(loaded.m_iSearchStart, 1, lowestFree);
+    m_iHighestIdEver = std::clamp(loaded.m_iHighestIdEver, m_iHighestId, MAX_SECTORS - 1);
+    m_iNextSerial = loaded.m_iNextSerial;
+    m_iBalanceTicks = std::clamp(loaded.m_iBalanceTicks, 0, 31);
+    m_aiBaseCapacity = loaded.m_aiBaseCapacity;
+    m_aInactive.swap(loaded.m_aInactive);
+    // The loaded sectors join their players' lists in id order, the order
+    // in which the players' load rebuilds the lists from the table.
+    for (int id = 1; id <= m_iHighestId; ++id)
+        if (m_apSectors[size_t(id)])
+            Service<IEcoWorld>().AddPlayerSector(m_apSectors[size_t(id)]->GetPlayer(), id);
 }

@@ -24,6 +24,7 @@ class CEcoSector : public CPersistence
 public:
     static constexpr const char* CLASS_NAME = "CEcoSector";
     static constexpr uint32_t VERSION = 6;
+    static constexpr uint32_t OLDEST_VERSION = 5;
     static constexpr int32_t START_MARKER = -823895864;
     static constexpr int32_t END_MARKER = 1073196093;
     static constexpr int SETTLER_TYPES = 61;
@@ -171,7 +172,9 @@ private:
     void TurnBackSpecialists(int settlerType, int8_t& order);
     // One conversion of a free carrier for an order; false ends the slot.
     bool ConvertCarrierFor(int settlerType, int event, bool select, bool selectionWasEmpty);
-    void LoadFields(std::istream& stream, uint32_t version);
+    // The stored fields, once for the writer and the reader.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
     // Index of a settler type's order slot, -1 without one.
     static int SpecialistSlot(int settlerType);
     static int WorkerSlot(int settlerType);

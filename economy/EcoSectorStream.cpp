@@ -1,74 +1,20 @@
 // The stored form of an economy sector: version 6 is written; 5 (without
 // the share-production switch) and 6 are read.
 
+#include <climits>
 #include <istream>
 #include <ostream>
 
-#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "BaseLib/PersistStream.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Tiling.h"
+#include "economy/EcoFieldBlocks.h"
 #include "economy/EcoSector.h"
 
 namespace
 {
-template <class T, size_t N>
-void WriteBlock(std::ostream& stream, const std::array<T, N>& values)
-{
-    WriteUInt32(stream, sizeof(T));
-    WriteUInt32(stream, N);
-    for (T value : values)
-        WriteInteger(stream, value);
-}
-
-// Keeps the first N elements of a longer block; a shorter one leaves the
-// rest 0.
-template <class T, size_t N>
-void ReadBlock(std::istream& stream, std::array<T, N>& values)
-{
-    ReadUInt32(stream);  // element width
-    const uint32_t count = ReadUInt32(stream);
-    values.fill(0);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        T value;
-        if constexpr (sizeof(T) == 1)
-            value = T(ReadInt8(stream));
-        else
-            value = T(ReadUInt16(stream));
-        if (i < N)
-            values[i] = value;
-    }
-}
-
-void WriteByteList(std::ostream& stream, const std::vector<uint8_t>& list)
-{
-    WriteInteger(stream, int8_t(uint8_t(list.size())));
-    for (uint8_t value : list)
-        WriteInteger(stream, int8_t(value));
-}
-
-// The length was written as a signed byte: a list of 128 or more entries
-// cannot be told from a damaged one, and the lists hold a few goods.
-std::vector<uint8_t> ReadByteList(std::istream& stream)
-{
-    const int32_t length = ReadInt32(stream);
-    if (length < 0 || length > 127)
-        throw CKZInvalidMapException();
-    std::vector<uint8_t> list(static_cast<size_t>(length));
-    for (uint8_t& value : list)
-        value = ReadUInt8(stream);
-    return list;
-}
-
-int32_t ReadCount(std::istream& stream)
-{
-    const int32_t count = ReadInt32(stream);
-    if (count < 0)
-        throw CKZInvalidMapException();
-    return count;
-}
-
 // The sector of the reference cell's tile as the tiling numbers it now; a
 // cell off the map names no sector.
 uint16_t SectorOfCell(int32_t cell)
@@ -77,127 +23,82 @@ uint16_t SectorOfCell(int32_t cell)
         return 0;
     return g_Tiling.GetEcoSector(cell);
 }
+
+// The counts of need queues and waiting lists are signed numbers.
+constexpr SFieldRule COUNT = FIELD.InRange(0, INT32_MAX);
 }  // namespace
+
+// The sector's own part of the stored form, after the two priorities.
+template <class TSelf, class TVisitor>
+void CEcoSector::Fields(TSelf& self, TVisitor& v)
+{
+    int32_t start = START_MARKER;  // read and ignored
+    v.Field(start);
+    v.Version(VERSION, OLDEST_VERSION);
+    v.Field(self.m_iSerial);
+    v.Field(self.m_uCellCount);
+    v.Field(self.m_byPlayer);
+    v.Field(self.m_byReserved);
+    // The counters are bytes and 16-bit sums in the stored record.
+    auto& sites = self.m_Sites;
+    v.template FieldAs<uint8_t>(sites.m_iUrgentSites);
+    EcoFields::SignedByte(v, sites.m_iUrgentDiggerSites);
+    EcoFields::SignedByte(v, sites.m_iUrgentBuilderSites);
+    v.template FieldAs<int16_t>(sites.m_iDiggersReserved);
+    v.template FieldAs<int16_t>(sites.m_iBuildersReserved);
+    v.template FieldAs<uint8_t>(sites.m_iUrgentBoardSites);
+    v.template FieldAs<uint8_t>(sites.m_iUrgentStoneSites);
+    v.Field(self.m_byExtraCarrierReserve);
+    v.Field(self.m_wCarrierReserve);
+    v.Field(self.m_wConversions);
+    // The reference cell only carries the id through a store: a reader
+    // takes the id of its tile, and both leave it at -1.
+    int32_t reference = self.m_iReferenceCell;
+    v.Field(reference);
+    if constexpr (TVisitor::LOADING)
+        self.m_wId = SectorOfCell(reference);
+    self.m_iReferenceCell = -1;
+    EcoFields::Block(v, self.m_awSettlerCounts);
+    EcoFields::Block(v, self.m_awFreeSettlers);
+    EcoFields::Block(v, self.m_awPiles);
+    for (auto& queue : self.m_aNeeds)
+        v.template Sequence<int32_t>(queue, COUNT, [](auto& e, auto& id) { e.template FieldAs<int32_t>(id); });
+    EcoFields::Block(v, self.m_awDeliveries);
+    EcoFields::Block(v, self.m_acSpecialistOrders);
+    EcoFields::Block(v, self.m_acWorkerOrders);
+    v.template Sequence<int32_t>(self.m_WaitingLists, COUNT, [](auto& e, auto& list) {
+        e.template Sequence<int32_t>(list, COUNT, [](auto& element, auto& id) { element.Field(id); });
+    });
+    EcoFields::Block(v, self.m_awGoodAmounts);
+    EcoFields::Block(v, self.m_awSecondGoodAmounts);
+    EcoFields::Block(v, self.m_acSoldierOrders);
+    EcoFields::ByteList(v, self.m_WeaponOrders);
+    EcoFields::ByteList(v, self.m_WeaponGoods);
+    EcoFields::ByteList(v, self.m_WeaponShares);
+    v.Field(self.m_byShareProduction, FIELD.Since(6));
+    EcoFields::ByteList(v, self.m_ToolOrders);
+    EcoFields::ByteList(v, self.m_ToolGoods);
+    // The order counts run parallel to their goods: a damaged stream must
+    // not leave an order without a good or a good without an order.
+    v.CheckRead(self.m_WeaponOrders.size() == self.m_WeaponGoods.size() &&
+                self.m_ToolOrders.size() == self.m_ToolGoods.size());
+    int32_t end = END_MARKER;  // read and ignored
+    v.Field(end);
+}
 
 void CEcoSector::Store(std::ostream& stream) const
 {
     WriteClassID(stream);
     m_pSupplyPriority->Store(stream);
     m_pTransportPriority->Store(stream);
-    WriteInt32(stream, START_MARKER);
-    WriteUInt32(stream, VERSION);
-    WriteInt32(stream, m_iSerial);
-    WriteUInt32(stream, m_uCellCount);
-    WriteInteger(stream, m_byPlayer);
-    WriteInteger(stream, m_byReserved);
-    // The counters are bytes and 16-bit sums in the stored record.
-    WriteInteger(stream, uint8_t(m_Sites.m_iUrgentSites));
-    WriteInteger(stream, int8_t(m_Sites.m_iUrgentDiggerSites));
-    WriteInteger(stream, int8_t(m_Sites.m_iUrgentBuilderSites));
-    WriteInt16(stream, int16_t(m_Sites.m_iDiggersReserved));
-    WriteInt16(stream, int16_t(m_Sites.m_iBuildersReserved));
-    WriteInteger(stream, uint8_t(m_Sites.m_iUrgentBoardSites));
-    WriteInteger(stream, uint8_t(m_Sites.m_iUrgentStoneSites));
-    WriteInteger(stream, m_byExtraCarrierReserve);
-    WriteUInt16(stream, m_wCarrierReserve);
-    WriteUInt16(stream, m_wConversions);
-    WriteInt32(stream, m_iReferenceCell);
-    // The reference cell only carries the id through a store.
-    m_iReferenceCell = -1;
-    WriteBlock(stream, m_awSettlerCounts);
-    WriteBlock(stream, m_awFreeSettlers);
-    WriteBlock(stream, m_awPiles);
-    for (const std::vector<uint16_t>& queue : m_aNeeds)
-    {
-        WriteInt32(stream, int32_t(queue.size()));
-        for (uint16_t id : queue)
-            WriteInteger(stream, id);
-    }
-    WriteBlock(stream, m_awDeliveries);
-    WriteBlock(stream, m_acSpecialistOrders);
-    WriteBlock(stream, m_acWorkerOrders);
-    WriteInt32(stream, int32_t(m_WaitingLists.size()));
-    for (const std::vector<uint16_t>& list : m_WaitingLists)
-    {
-        WriteInt32(stream, int32_t(list.size()));
-        for (uint16_t id : list)
-            WriteUInt16(stream, id);
-    }
-    WriteBlock(stream, m_awGoodAmounts);
-    WriteBlock(stream, m_awSecondGoodAmounts);
-    WriteBlock(stream, m_acSoldierOrders);
-    WriteByteList(stream, m_WeaponOrders);
-    WriteByteList(stream, m_WeaponGoods);
-    WriteByteList(stream, m_WeaponShares);
-    WriteInteger(stream, m_byShareProduction);
-    WriteByteList(stream, m_ToolOrders);
-    WriteByteList(stream, m_ToolGoods);
-    WriteInt32(stream, END_MARKER);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 CEcoSector::CEcoSector(std::istream& stream)
 {
     m_pSupplyPriority = std::make_unique<CBuildingSupplyPriority>(stream);
     m_pTransportPriority = std::make_unique<CGoodTransportPriority>(stream);
-    ReadInt32(stream);  // start marker
-    const uint32_t version = ReadUInt32(stream);
-    if (version != 5 && version != 6)
-        throw CKZInvalidMapException();
-    LoadFields(stream, version);
-}
-
-void CEcoSector::LoadFields(std::istream& stream, uint32_t version)
-{
-    m_iSerial = ReadInt32(stream);
-    m_uCellCount = ReadUInt32(stream);
-    m_byPlayer = ReadUInt8(stream);
-    m_byReserved = ReadUInt8(stream);
-    m_Sites.m_iUrgentSites = ReadUInt8(stream);
-    m_Sites.m_iUrgentDiggerSites = ReadUInt8(stream);
-    m_Sites.m_iUrgentBuilderSites = ReadUInt8(stream);
-    m_Sites.m_iDiggersReserved = ReadInt16(stream);
-    m_Sites.m_iBuildersReserved = ReadInt16(stream);
-    m_Sites.m_iUrgentBoardSites = ReadUInt8(stream);
-    m_Sites.m_iUrgentStoneSites = ReadUInt8(stream);
-    m_byExtraCarrierReserve = ReadUInt8(stream);
-    m_wCarrierReserve = ReadUInt16(stream);
-    m_wConversions = ReadUInt16(stream);
-    const int32_t reference = ReadInt32(stream);
-    m_wId = SectorOfCell(reference);
-    m_iReferenceCell = -1;
-    ReadBlock(stream, m_awSettlerCounts);
-    ReadBlock(stream, m_awFreeSettlers);
-    ReadBlock(stream, m_awPiles);
-    for (std::vector<uint16_t>& queue : m_aNeeds)
-    {
-        const int32_t count = ReadCount(stream);
-        for (int32_t i = 0; i < count; ++i)
-            queue.push_back(uint16_t(ReadInt32(stream)));
-    }
-    ReadBlock(stream, m_awDeliveries);
-    ReadBlock(stream, m_acSpecialistOrders);
-    ReadBlock(stream, m_acWorkerOrders);
-    const int32_t lists = ReadCount(stream);
-    for (int32_t l = 0; l < lists; ++l)
-    {
-        std::vector<uint16_t> list;
-        const int32_t length = ReadCount(stream);
-        for (int32_t i = 0; i < length; ++i)
-            list.push_back(ReadUInt16(stream));
-        m_WaitingLists.push_back(std::move(list));
-    }
-    ReadBlock(stream, m_awGoodAmounts);
-    ReadBlock(stream, m_awSecondGoodAmounts);
-    ReadBlock(stream, m_acSoldierOrders);
-    m_WeaponOrders = ReadByteList(stream);
-    m_WeaponGoods = ReadByteList(stream);
-    m_WeaponShares = ReadByteList(stream);
-    m_byShareProduction = version >= 6 ? ReadUInt8(stream) : 0;
-    m_ToolOrders = ReadByteList(stream);
-    m_ToolGoods = ReadByteList(stream);
-    // The order counts run parallel to their goods: a damaged stream must
-    // not leave an order without a good or a good without an order.
-    if (m_WeaponOrders.size() != m_WeaponGoods.size() || m_ToolOrders.size() != m_ToolGoods.size())
-        throw CKZInvalidMapException();
-    ReadInt32(stream);  // end marker
+    CFieldReader reader(stream);
+    Fields(*this, reader);
 }

@@ -1,9 +1,11 @@
 #include "economy/EcoWorld.h"
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Building/Building.h"
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Building/BuildingRole.h"
+#include "MapObjects/Building/BuildingSiteRole.h"
 #include "MapObjects/Building/BuildingTypes.h"
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/PlayerTables.h"
@@ -12,7 +14,7 @@
 #include "MapObjects/Settler/SettlerRole.h"
 #include "MapObjects/Settler/SettlerTypeInfo.h"
 #include "MapObjects/Settler/SettlerWorld.h"
-#include "economy/ESMgr.h"
+#include "economy/IPlayerSectorList.h"
 
 CEcoWorld g_EcoWorld;
 
@@ -73,18 +75,21 @@ bool CEcoWorld::HasFleeRole(int settlerId)
     return settler && settler->GetRole() && settler->GetRole()->GetRoleType() == RoleKind::FLEE;
 }
 
-// The player's sector list lives with the player's game data, which is not
-// built: the manager's table in id order stands in for it.
-void CEcoWorld::AddPlayerSector(int, int) {}
+// The player's sector list lives with the player's game data, above the
+// economy.
+void CEcoWorld::AddPlayerSector(int player, int sector)
+{
+    Service<IPlayerSectorList>().AddSector(player, sector);
+}
 
-void CEcoWorld::RemovePlayerSector(int, int) {}
+void CEcoWorld::RemovePlayerSector(int player, int sector)
+{
+    Service<IPlayerSectorList>().RemoveSector(player, sector);
+}
 
 std::vector<int> CEcoWorld::GetPlayerSectors(int player)
 {
-    std::vector<int> sectors;
-    for (int id = g_ESMgr.FindFirstSectorOfPlayer(player); id != 0; id = g_ESMgr.FindNextSectorOfPlayer(player, id))
-        sectors.push_back(id);
-    return sectors;
+    return Service<IPlayerSectorList>().GetSectors(player);
 }
 
 // Each finished residence holds the beds that the building data gives its
@@ -101,10 +106,34 @@ int CEcoWorld::GetResidenceBeds(int player)
     return beds;
 }
 
-std::vector<SEcoSiteInfo> CEcoWorld::GetConstructionSites(int)
+std::vector<SEcoSiteInfo> CEcoWorld::GetConstructionSites(int player)
 {
-    m_Buildings();
-    return {};
+    std::vector<SEcoSiteInfo> sites;
+    if (!IsPlayer(player))
+        return sites;
+    const CBuildingMgr& buildings = GetBuildingMgr();
+    for (int type = 1; type <= BuildingType::LAST; ++type)
+    {
+        for (const CBuilding* b = GetBuilding(buildings.GetFirstBuildingId(player, type)); b;
+             b = GetBuilding(b->GetNextInList()))
+        {
+            const auto* site = dynamic_cast<const CBuildingSiteRole*>(b->GetRole());
+            if (b->IsKilled() || !b->HasStateFlags(BuildingFlag::SITE_LAID_OUT) || !site)
+                continue;
+            SEcoSiteInfo info;
+            info.m_iBuildingId = b->GetId();
+            info.m_iFlagCell = b->GetFlagCellIndex();
+            info.m_bUrgent = site->IsUrgent();
+            info.m_bUrgentDiggers = site->HasUrgentDiggers();
+            info.m_iWantedDiggers = site->GetWantedDiggers();
+            info.m_bUrgentBuilders = site->HasUrgentBuilders();
+            info.m_iBuilderNumber = site->GetBuilderNumber();
+            info.m_bUrgentBoards = site->HasUrgentBoards();
+            info.m_bUrgentStone = site->HasUrgentStone();
+            sites.push_back(info);
+        }
+    }
+    return sites;
 }
 
 SEcoBuildingInfo CEcoWorld::GetBuildingInfo(int buildingId)

@@ -1,9 +1,11 @@
 #pragma once
 // The economy's view of the world as the game runs it: players, settlers
-// and buildings answer through their own managers, data and roles. The
-// storage areas, the construction sites' urgent flags, the game session's
-// warnings, selection, scripts and view, and the computer players are not
-// connected yet: they answer "nothing there" and say so once in the trace.
+// and buildings (with their construction sites) answer through their own
+// managers, data and roles; the players' sector lists are the players' own,
+// reached through the player-sector service that the game session installs.
+// The storage areas, the game session's warnings, selection, scripts and
+// view, and the computer players are not connected yet: they answer
+// "nothing there" and say so once in the trace.
 
 #include "BaseLib/TraceOnce.h"
 #include "economy/IEcoWorld.h"
@@ -44,7 +46,7 @@ public:
     void OnAIEvent(int code, int a, int b, int c) override;
 
 private:
-    CTraceOnce m_Buildings{"no buildings for the economy installed: nothing there"};
+    CTraceOnce m_Buildings{"no storage areas for the economy installed: nothing there"};
     CTraceOnce m_Session{"no game session for the economy installed: nothing there"};
 };
 

@@ -3,9 +3,11 @@
 #include <istream>
 #include <ostream>
 
-#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/StaticConfigVarInt.h"
+#include "economy/EcoFieldBlocks.h"
 
 uint32_t CGoodTransportPriority::s_uClassID = CPersistence::NO_CLASS_ID;
 
@@ -65,33 +67,28 @@ CGoodTransportPriority::CGoodTransportPriority(int people)
     SetDefaults(people);
 }
 
+template <class TSelf, class TVisitor>
+void CGoodTransportPriority::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Field(self.m_bValid);
+    v.Field(self.m_iListedCount);
+    EcoFields::Block(v, self.m_awPositions);
+}
+
+// The sector builds the object in place: the class id is read and passed over.
 CGoodTransportPriority::CGoodTransportPriority(std::istream& stream)
 {
-    ReadUInt32(stream);  // the class id; the sector builds the object in place
-    if (ReadUInt32(stream) != VERSION)
-        throw CKZInvalidMapException();
-    m_bValid = ReadBool(stream);
-    m_iListedCount = ReadInt32(stream);
-    ReadUInt32(stream);  // element width
-    const uint32_t count = ReadUInt32(stream);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const uint16_t position = ReadUInt16(stream);
-        if (i < uint32_t(GOOD_COUNT))
-            m_awPositions[i] = position;
-    }
+    ReadUInt32(stream);
+    CFieldReader reader(stream);
+    Fields(*this, reader);
 }
 
 void CGoodTransportPriority::Store(std::ostream& stream) const
 {
     WriteClassID(stream);
-    WriteUInt32(stream, VERSION);
-    WriteBool(stream, m_bValid);
-    WriteInt32(stream, m_iListedCount);
-    WriteUInt32(stream, 2);
-    WriteUInt32(stream, GOOD_COUNT);
-    for (uint16_t position : m_awPositions)
-        WriteUInt16(stream, position);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
 }
 
 namespace

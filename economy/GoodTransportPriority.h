@@ -40,6 +40,8 @@ public:
     bool IsValid() const { return m_bValid; }
 
 private:
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
     void SetRomanDefaults();
     void SetVikingDefaults();
     void SetMayaDefaults();

@@ -8,15 +8,17 @@
 #include <cstdint>
 #include <vector>
 
-// A construction site of a player as the urgent-site recount reads it.
+// A construction site of a player as the urgent-site recount reads it:
+// the player's mark and the reservations the site holds in its sector.
 struct SEcoSiteInfo
 {
+    int m_iBuildingId = 0;
     int m_iFlagCell = -1;
     bool m_bUrgent = false;
     bool m_bUrgentDiggers = false;
     int m_iWantedDiggers = 0;
     bool m_bUrgentBuilders = false;
-    int m_iBuilders = 0;
+    int m_iBuilderNumber = 0;  // the builder positions of its type
     bool m_bUrgentBoards = false;
     bool m_bUrgentStone = false;
 };
@@ -57,7 +59,8 @@ public:
     virtual void RemovePlayerSector(int player, int sector) = 0;
     // The beds of the player's finished residences.
     virtual int GetResidenceBeds(int player) = 0;
-    // The player's construction sites, building types 1..79 in order.
+    // The player's construction sites (state flag 0x1000000), building
+    // types 1..79 in order, each type's sites in the building list's order.
     virtual std::vector<SEcoSiteInfo> GetConstructionSites(int player) = 0;
     // Buildings and their roles.
     virtual SEcoBuildingInfo GetBuildingInfo(int buildingId) = 0;

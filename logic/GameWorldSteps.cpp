@@ -10,6 +10,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/SymbolTables.h"
 #include "MapObjects/Animal/AnimalMgr.h"
+#include "MapObjects/Building/BuildingPileService.h"
 #include "MapObjects/Building/BuildingSymbols.h"
 #include "MapObjects/Building/BuildingWorldServices.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
@@ -29,6 +30,7 @@
 #include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/Settler/SettlerMgr.h"
+#include "MapObjects/Settler/SettlerPileService.h"
 #include "MapObjects/Settler/SettlerSymbols.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
@@ -47,6 +49,7 @@
 #include "logic/LumenforgeScreenPositions.h"
 #include "logic/PersistentClassList.h"
 #include "logic/PlayerManager.h"
+#include "logic/PlayerSectorList.h"
 #include "logic/SectorCommands.h"
 #include "logic/SectorSteps.h"
 #include "logic/Statistic.h"
@@ -116,6 +119,20 @@ void InstallGameService(TImplementation& implementation)
         TServiceSlot<TInterface>::Install(&implementation);
 }
 
+// What the settlers and the construction sites do to the piles they carry
+// from and to and build from.
+CSettlerPileService& SettlerPiles()
+{
+    static CSettlerPileService s_Piles;
+    return s_Piles;
+}
+
+CBuildingPileService& BuildingPiles()
+{
+    static CBuildingPileService s_Piles;
+    return s_Piles;
+}
+
 // The world's services of program-lifetime managers.
 void InstallServices()
 {
@@ -127,10 +144,16 @@ void InstallServices()
     TServiceSlot<IFogging>::Install(&g_Fogging);
     g_ESMgr.InstallServices();
     TServiceSlot<IEcoWorld>::Install(&g_EcoWorld);
+    TServiceSlot<IPlayerSectorList>::Install(&g_PlayerSectorList);
     TServiceSlot<IWalkingLoader>::Install(&g_WalkingLoader);
     TServiceSlot<IEntityGroups>::Install(&g_cGroupMgr);
     if (Reads(WORLD_DATA_BUILDINGS))
+    {
         GetBuildingWorldServices().Install();
+        InstallGameService<IBuildingPileService>(BuildingPiles());
+    }
+    if (Reads(WORLD_DATA_SETTLERS))
+        InstallGameService<ISettlerPileService>(SettlerPiles());
     InstallGameService<IBuildingSteps>(GetBuildingSteps());
     InstallGameService<IBuildingCommands>(GetBuildingCommands());
     InstallGameService<ISectorSteps>(GetSectorSteps());
@@ -144,8 +167,11 @@ void RemoveServices()
     TServiceSlot<IBuildingCommands>::Remove(&GetBuildingCommands());
     TServiceSlot<IBuildingSteps>::Remove(&GetBuildingSteps());
     GetBuildingWorldServices().Remove();
+    TServiceSlot<ISettlerPileService>::Remove(&SettlerPiles());
+    TServiceSlot<IBuildingPileService>::Remove(&BuildingPiles());
     TServiceSlot<IEntityGroups>::Remove(&g_cGroupMgr);
     TServiceSlot<IWalkingLoader>::Remove(&g_WalkingLoader);
+    TServiceSlot<IPlayerSectorList>::Remove(&g_PlayerSectorList);
     TServiceSlot<IEcoWorld>::Remove(&g_EcoWorld);
     g_ESMgr.RemoveServices();
     TServiceSlot<IFogging>::Remove(&g_Fogging);

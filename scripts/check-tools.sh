@@ -129,6 +129,16 @@ expect "packtool list directory" 1 "src cannot be read: is a directory" "$packto
 expect "packtool list no archive" 1 "good.txt cannot be read: not an archive, or damaged" "$packtool" list good.txt
 
 # ---- Keystead -----------------------------------------------------------------
+expect "Keystead --help" 0 - "$keystead" --help
+check "Keystead --help prints the usage on standard output" usage_on_stdout Keystead
+expect "Keystead unknown option" 2 "usage: Keystead" "$keystead" --frob
+check "Keystead usage error prints nothing on standard output" test ! -s out.txt
+expect "Keystead ticks out of range" 2 "--ticks wants a whole number from 0 to 100000000" "$keystead" --ticks 100000001
+for map in TestSmall TwoIslands Varied512; do
+  expect "Keystead on $map" 0 - "$keystead" --map "$map" --ticks 300 --every 100
+  check "Keystead on $map reports the game's end" grep -q "^Keystead: game over, tick 300: sync " out.txt
+done
+expect "Keystead on a missing map" 1 'there is no map "Nowhere"' "$keystead" --map Nowhere
 mkdir starts
 (cd starts && for i in 1 2 3 4 5 6; do "$keystead" >"start$i.txt" 2>&1 & done; wait)
 check "six parallel starts leave six traces" test "$(ls starts/Log | wc -l)" -eq 6

@@ -78,6 +78,13 @@ public:
     int GetUsed(int good) const;
     int GetPile(int good) const;
     bool IsUrgent() const { return m_bUrgent; }
+    // The reservations the site holds in its sector, as the sector's
+    // recount after a split reads them.
+    bool HasUrgentDiggers() const { return m_bUrgentDiggers; }
+    bool HasUrgentBuilders() const { return m_bUrgentBuilders; }
+    bool HasUrgentBoards() const { return m_bUrgentBoards; }
+    bool HasUrgentStone() const { return m_bUrgentStone; }
+    int GetBuilderNumber() const { return m_byBuilderNumber; }
     int GetPercentBase() const { return m_iPercentBase; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Building/BuildingSettlerService.h"
 #include "MapObjects/Building/BuildingSiteRole.h"
 #include "MapObjects/PlayerTables.h"
 
@@ -230,10 +231,12 @@ void CBuildingWorldServices::Install()
     TServiceSlot<IWorldBuildingService>::Install(this);
     TServiceSlot<IFogBuildingService>::Install(this);
     TServiceSlot<IMilitarySource>::Install(this);
+    TServiceSlot<IBuildingSettlerService>::Install(&GetBuildingSettlerService());
 }
 
 void CBuildingWorldServices::Remove()
 {
+    TServiceSlot<IBuildingSettlerService>::Remove(&GetBuildingSettlerService());
     TServiceSlot<IBuildingService>::Remove(this);
     TServiceSlot<ISettlerBuildingService>::Remove(this);
     TServiceSlot<ISettlerSiteService>::Remove(this);

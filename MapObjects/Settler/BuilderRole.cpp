@@ -6,8 +6,6 @@
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/EntityGrid.h"
-#include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/Settler/SettlerRoleServices.h"
 #include "MapObjects/Settler/SettlerWorld.h"
@@ -17,7 +15,6 @@ uint32_t CBuilderRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-constexpr uint8_t TASK_WORK = 16;
 constexpr uint32_t BUILDING_WORKING = 0x1000;  // cleared while the player has stopped the site
 constexpr int STEP_OFF_RING = 3;
 }  // namespace
@@ -30,7 +27,7 @@ void CBuilderRole::Fields(TSelf& self, TVisitor& v)
 }
 
 CBuilderRole::CBuilderRole(std::istream& stream)
-    : ISettlerRole(stream)
+    : ISiteWorkerRole(stream)
 {
     CFieldReader reader(stream);
     reader.Version(VERSION);
@@ -45,78 +42,50 @@ void CBuilderRole::Store(std::ostream& stream) const
     Fields(*this, writer);
 }
 
-void CBuilderRole::AfterLoad(CSettler& settler)
-{
-    UpdateEntityGridPos(&settler);
-}
-
-std::unique_ptr<CWalking> CBuilderRole::CreateWalker(CSettler& settler)
-{
-    return CreateWalking(WalkKind::WORKER, settler.GetPlayer());
-}
-
 void CBuilderRole::Init(CSettler& settler)
 {
-    m_wOwnerId = settler.GetId();
-    UpdateEntityGridPos(&settler);
+    TakeOwner(settler);
     m_byAtSite = 0;
 }
 
 void CBuilderRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event)
 {
-    switch (event.m_iType)
+    if (event.m_iType != 1)
     {
-    case 1:
-    {
-        m_byAtSite = 0;
-        IEntity* site = SettlerWorld::LookUp(event.m_aiArgs[1], EntityKind::BUILDING);
-        if (site == nullptr || !site->HasStateFlags(BUILDING_WORKING) || m_wHomeBuilding == 0)
-        {
-            Release(settler, -1);
-            return;
-        }
-        m_iSavedPosition = settler.GetPosition();
-        int x = 0;
-        int y = 0;
-        int direction = 0;
-        if (!Service<ISettlerSiteService>().GetNextBuilderPos(m_wHomeBuilding, x, y, direction))
-        {
-            Release(settler, -1);
-            return;
-        }
-        SetTargetXY(settler, x, y);
-        settler.SetJobList(g_pJobInfoMgr != nullptr ? g_pJobInfoMgr->GetJobList(settler.GetRace(), LIST_WORK) : nullptr,
-                           LIST_WORK);
-        m_byWorkDirection = uint8_t(direction);
+        AnswerOtherEvent(settler, event);
         return;
     }
-    case 7:
-    case 9:
-        Release(settler, event.m_aiArgs[3]);
-        return;
-    default:
-        if (!settler.HasStateFlags(EntityFlag::SCHEDULED))
-            settler.ScheduleUpdate(1);
+    m_byAtSite = 0;
+    IEntity* site = SettlerWorld::LookUp(event.m_aiArgs[1], EntityKind::BUILDING);
+    if (site == nullptr || !site->HasStateFlags(BUILDING_WORKING) || m_wHomeBuilding == 0)
+    {
+        Release(settler, -1);
         return;
     }
+    m_iSavedPosition = settler.GetPosition();
+    int x = 0;
+    int y = 0;
+    int direction = 0;
+    if (!Service<ISettlerSiteService>().GetNextBuilderPos(m_wHomeBuilding, x, y, direction))
+    {
+        Release(settler, -1);
+        return;
+    }
+    SetTargetXY(settler, x, y);
+    StartList(settler, LIST_WORK);
+    m_byWorkDirection = uint8_t(direction);
 }
 
 void CBuilderRole::TakeJob(CSettler& settler)
 {
-    const CEntityTask* part = settler.GetCurrentTask();
-    if (part == nullptr)
+    if (!CopyCurrentPart(settler, false))
         return;
-    CopyJobPart(settler, *part);
     switch (m_byTaskCode)
     {
     case TaskCode::GO_TO_POS:
-        settler.m_byFrame = 1;
-        settler.SetWalkTarget(m_iTargetPosition, 0);
-        m_byTaskCode = TaskCode::GO;
-        settler.m_byActivity = Activity::WALKING;
-        WalkStep(settler);
+        WalkToTarget(settler);
         return;
-    case TASK_WORK:
+    case TaskCode::WORK:
         if (!CheckHome(settler))
             return;
         Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
@@ -126,8 +95,7 @@ void CBuilderRole::TakeJob(CSettler& settler)
         m_byAtSite = 1;
         return;
     case TaskCode::WAIT:
-        settler.m_byActivity = Activity::IDLE;
-        settler.ScheduleUpdate(1);
+        StartWaiting(settler);
         return;
     default:
         return;
@@ -138,14 +106,12 @@ void CBuilderRole::LogicUpdateJob(CSettler& settler)
 {
     if (m_byTaskCode == TaskCode::GO)
     {
-        settler.m_byStepRemainder = 0;
-        WalkStep(settler);
+        WalkOn(settler);
         return;
     }
-    if (m_byTaskCode != TASK_WORK || !CheckHome(settler))
+    if (m_byTaskCode != TaskCode::WORK || !CheckHome(settler))
         return;
-    const CEntityTask* part = settler.GetCurrentTask();
-    const int n = part != nullptr && part->m_byFrameCount > 0 ? part->m_byFrameCount : 1;
+    const int n = CurrentPartFrames(settler);
     settler.ScheduleUpdate(n);
     m_byFrameCount = 1;
     ISettlerSiteService& sites = Service<ISettlerSiteService>();
@@ -158,21 +124,9 @@ void CBuilderRole::LogicUpdateJob(CSettler& settler)
     Release(settler, -1);
 }
 
-void CBuilderRole::NextJobPart(CSettler& settler)
-{
-    const CJobList* list = settler.GetJobList();
-    if (list == nullptr || list->empty())
-        return;
-    const int next = settler.GetJobPart() + 1;
-    settler.SetJobPart(next < int(list->size()) ? next : 0);
-    TakeJob(settler);
-}
-
 bool CBuilderRole::Release(CSettler& settler, int reason)
 {
-    ISettlerSiteService& sites = Service<ISettlerSiteService>();
-    if (m_wHomeBuilding != 0 && sites.GetBuildingRoleKind(m_wHomeBuilding) == ISettlerSiteService::SITE_ROLE)
-        sites.RemoveWorker(m_wHomeBuilding, settler.GetId());
+    LeaveSite(settler);
     const bool wasAtSite = m_byAtSite == 1;
     if (ISettlerRole::Release(settler, reason))
         return true;

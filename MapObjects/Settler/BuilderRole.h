@@ -3,9 +3,9 @@
 // builder position around the site and works there, adding each cycle of
 // its work animation to the site's progress while the site has material.
 
-#include "MapObjects/Settler/SettlerRole.h"
+#include "MapObjects/Settler/SiteWorkerRole.h"
 
-class CBuilderRole final : public ISettlerRole
+class CBuilderRole final : public ISiteWorkerRole
 {
 public:
     static constexpr const char* CLASS_NAME = "CBuilderRole";
@@ -18,10 +18,7 @@ public:
 
     uint32_t GetClassID() const override { return s_uClassID; }
     void Store(std::ostream& stream) const override;
-    void AfterLoad(CSettler& settler) override;
-    std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
     void LogicUpdateJob(CSettler& settler) override;
-    void NextJobPart(CSettler& settler) override;
     void TakeJob(CSettler& settler) override;
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;

@@ -6,24 +6,17 @@
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/EntityGrid.h"
-#include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/Settler/SettlerRoleServices.h"
 #include "MapObjects/Settler/SettlerWorld.h"
 #include "MapObjects/WorldGraphics.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/PathServices.h"
-#include "Pathing/WalkingBase.h"
 
 uint32_t CDiggerRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-
-constexpr uint8_t TASK_GO_TO_TARGET = 10;
-constexpr uint8_t TASK_WORK = 16;
-constexpr uint8_t TASK_CHECKIN = 24;
 constexpr uint32_t BUILDING_WORKING = 0x1000;
 constexpr uint8_t SITE_CELL = 0x10;
 constexpr uint8_t RESERVED_CELL = 0x20;
@@ -53,7 +46,7 @@ void CDiggerRole::Fields(TSelf& self, TVisitor& v)
 }
 
 CDiggerRole::CDiggerRole(std::istream& stream)
-    : ISettlerRole(stream)
+    : ISiteWorkerRole(stream)
 {
     CFieldReader reader(stream);
     reader.Version(VERSION);
@@ -68,20 +61,9 @@ void CDiggerRole::Store(std::ostream& stream) const
     Fields(*this, writer);
 }
 
-void CDiggerRole::AfterLoad(CSettler& settler)
-{
-    UpdateEntityGridPos(&settler);
-}
-
-std::unique_ptr<CWalking> CDiggerRole::CreateWalker(CSettler& settler)
-{
-    return CreateWalking(WalkKind::WORKER, settler.GetPlayer());
-}
-
 void CDiggerRole::Init(CSettler& settler)
 {
-    m_wOwnerId = settler.GetId();
-    UpdateEntityGridPos(&settler);
+    TakeOwner(settler);
     m_wHomeBuilding = 0;
     m_byDigging = 0;
 }
@@ -130,49 +112,31 @@ void CDiggerRole::ClearTarget(const CSettler& settler, int dx, int dy) const
 
 void CDiggerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event)
 {
-    switch (event.m_iType)
+    if (event.m_iType != 1)
     {
-    case 1:
-    {
-        m_byDigging = 0;
-        IEntity* site = SettlerWorld::LookUp(event.m_aiArgs[1]);
-        if (site != nullptr && site->HasStateFlags(BUILDING_WORKING))
-        {
-            SetTargetPos(settler, site->GetPosition());
-            settler.SetJobList(
-                g_pJobInfoMgr != nullptr ? g_pJobInfoMgr->GetJobList(settler.GetRace(), LIST_CHECKIN) : nullptr,
-                LIST_CHECKIN);
-        }
+        AnswerOtherEvent(settler, event);
         return;
     }
-    case 7:
-    case 9:
-        Release(settler, event.m_aiArgs[3]);
-        return;
-    default:
-        if (!settler.HasStateFlags(EntityFlag::SCHEDULED))
-            settler.ScheduleUpdate(1);
-        return;
+    m_byDigging = 0;
+    IEntity* site = SettlerWorld::LookUp(event.m_aiArgs[1]);
+    if (site != nullptr && site->HasStateFlags(BUILDING_WORKING))
+    {
+        SetTargetPos(settler, site->GetPosition());
+        StartList(settler, LIST_CHECKIN);
     }
 }
 
 void CDiggerRole::TakeJob(CSettler& settler)
 {
-    const CEntityTask* part = settler.GetCurrentTask();
-    if (part == nullptr)
+    if (!CopyCurrentPart(settler, false))
         return;
-    CopyJobPart(settler, *part);
     switch (m_byTaskCode)
     {
     case TaskCode::GO_TO_POS:
-    case TASK_GO_TO_TARGET:
-        settler.m_byFrame = 1;
-        settler.SetWalkTarget(m_iTargetPosition, 0);
-        m_byTaskCode = TaskCode::GO;
-        settler.m_byActivity = Activity::WALKING;
-        WalkStep(settler);
+    case TaskCode::GO_TO_TARGET:
+        WalkToTarget(settler);
         return;
-    case TASK_WORK:
+    case TaskCode::WORK:
     {
         m_byDigging = 1;
         int sx = 0;
@@ -189,14 +153,12 @@ void CDiggerRole::TakeJob(CSettler& settler)
         return;
     }
     case TaskCode::WAIT:
-        settler.m_byActivity = Activity::IDLE;
-        settler.ScheduleUpdate(1);
+        StartWaiting(settler);
         return;
-    case TASK_CHECKIN:
+    case TaskCode::CHECKIN:
         settler.m_byActivity = Activity::WORKING;
         Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
-        settler.SetJobList(g_pJobInfoMgr != nullptr ? g_pJobInfoMgr->GetJobList(settler.GetRace(), LIST_DIG) : nullptr,
-                           LIST_DIG);
+        StartList(settler, LIST_DIG);
         return;
     default:
         return;
@@ -207,26 +169,14 @@ void CDiggerRole::LogicUpdateJob(CSettler& settler)
 {
     if (m_byTaskCode == TaskCode::GO)
     {
-        settler.m_byStepRemainder = 0;
-        WalkStep(settler);
+        WalkOn(settler);
         return;
     }
-    if (m_byTaskCode != TASK_WORK)
+    if (m_byTaskCode != TaskCode::WORK)
         return;
-    const CEntityTask* part = settler.GetCurrentTask();
-    m_byFrameCount = part != nullptr && part->m_byFrameCount > 0 ? part->m_byFrameCount : 1;
+    m_byFrameCount = uint8_t(CurrentPartFrames(settler));
     if (DigStep(settler))
         settler.ScheduleUpdate(m_byFrameCount);
-}
-
-void CDiggerRole::NextJobPart(CSettler& settler)
-{
-    const CJobList* list = settler.GetJobList();
-    if (list == nullptr || list->empty())
-        return;
-    const int next = settler.GetJobPart() + 1;
-    settler.SetJobPart(next < int(list->size()) ? next : 0);
-    TakeJob(settler);
 }
 
 bool CDiggerRole::DigStep(CSettler& settler)
@@ -306,9 +256,7 @@ void CDiggerRole::ChooseCell(CSettler& settler)
 
 bool CDiggerRole::Release(CSettler& settler, int reason)
 {
-    ISettlerSiteService& sites = Service<ISettlerSiteService>();
-    if (m_wHomeBuilding != 0 && sites.GetBuildingRoleKind(m_wHomeBuilding) == ISettlerSiteService::SITE_ROLE)
-        sites.RemoveWorker(m_wHomeBuilding, settler.GetId());
+    LeaveSite(settler);
     m_byDigging = 0;
     return ISettlerRole::Release(settler, reason);
 }

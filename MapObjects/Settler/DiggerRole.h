@@ -4,9 +4,9 @@
 // within the allowed difference to the neighbours; when no cell is left
 // the site's digging ends and the digger is free again.
 
-#include "MapObjects/Settler/SettlerRole.h"
+#include "MapObjects/Settler/SiteWorkerRole.h"
 
-class CDiggerRole final : public ISettlerRole
+class CDiggerRole final : public ISiteWorkerRole
 {
 public:
     static constexpr const char* CLASS_NAME = "CDiggerRole";
@@ -24,10 +24,7 @@ public:
 
     uint32_t GetClassID() const override { return s_uClassID; }
     void Store(std::ostream& stream) const override;
-    void AfterLoad(CSettler& settler) override;
-    std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
     void LogicUpdateJob(CSettler& settler) override;
-    void NextJobPart(CSettler& settler) override;
     void TakeJob(CSettler& settler) override;
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;

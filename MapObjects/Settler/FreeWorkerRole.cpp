@@ -1,125 +1,65 @@
 #include "MapObjects/Settler/FreeWorkerRole.h"
 
-#include <algorithm>
-#include <cmath>
 #include <istream>
 #include <ostream>
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
-#include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/Deco/IDecoObject.h"
-#include "MapObjects/EntityGrid.h"
-#include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/Settler/SettlerRoleServices.h"
 #include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/Settler/SettlerTrace.h"
 #include "MapObjects/Settler/SettlerTypeInfo.h"
 #include "MapObjects/Settler/SettlerWorld.h"
-#include "MapObjects/Settler/VirtualWalk.h"
 #include "MapObjects/SpiralTable.h"
 #include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldManager.h"
-#include "Pathing/WalkingBase.h"
 
 uint32_t CFreeWorkerRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-namespace Task
-{
-constexpr uint8_t GO_VIRTUAL = 0;
-constexpr uint8_t WORK_VIRTUAL = 1;
-constexpr uint8_t WAIT_VIRTUAL = 2;
-constexpr uint8_t PUT_GOOD_VIRTUAL = 4;
-constexpr uint8_t GET_GOOD_VIRTUAL = 5;
-constexpr uint8_t GO_TO_TARGET = 10;
-constexpr uint8_t RESOURCE_GATHERING = 13;
-constexpr uint8_t GO_HOME = 14;
-constexpr uint8_t WORK = 16;
-constexpr uint8_t GO_TO_DESTINATION_PILE = 19;
-constexpr uint8_t PUT_GOOD = 21;
-constexpr uint8_t GET_GOOD = 22;
-constexpr uint8_t CHECKIN = 24;
-constexpr uint8_t PLANT = 25;
-constexpr uint8_t WORK_ON_ENTITY = 28;
-constexpr uint8_t WORK_ON_ENTITY_VIRTUAL = 29;
-constexpr uint8_t RESOURCE_GATHERING_VIRTUAL = 30;
-}  // namespace Task
-
 constexpr uint8_t RESERVED_CELL = 0x20;
 constexpr int FIRST_NO_GOOD = 38;
 constexpr int FISHING_JOB = 76;
 constexpr int FACING_ENTRIES = 19;
 
 int GoodOrNone(int good) { return good >= FIRST_NO_GOOD ? 0 : good; }
-
-void WriteStep(std::ostream& stream, float value)
-{
-    const std::streamsize precision = stream.precision(18);
-    stream << ' ' << (std::isfinite(value) ? double(value) : 0.0) << ' ';
-    stream.precision(precision);
-}
-
-float ReadStep(std::istream& stream)
-{
-    const double value = ReadFloatToken(stream);
-    return std::isfinite(value) ? float(value) : 0.0f;
-}
 }  // namespace
 
+template <class TSelf, class TVisitor, class TStream>
+void CFreeWorkerRole::Fields(TSelf& self, TVisitor& v, TStream& stream)
+{
+    v.Version(VERSION);
+    v.Field(self.m_byCarriedGood);
+    v.Field(self.m_byWorking);
+    self.m_Step.Visit(stream);
+    v.Field(self.m_wPlantType);
+}
+
 CFreeWorkerRole::CFreeWorkerRole(std::istream& stream)
-    : ISettlerRole(stream)
+    : IHomeWorkerRole(stream)
 {
     CFieldReader reader(stream);
-    reader.Version(VERSION);
-    reader.Field(m_byCarriedGood);
-    reader.Field(m_byWorking);
-    m_fStepX = ReadStep(stream);
-    m_fStepY = ReadStep(stream);
-    reader.Field(m_wPlantType);
+    Fields(*this, reader, stream);
 }
 
 void CFreeWorkerRole::Store(std::ostream& stream) const
 {
     ISettlerRole::Store(stream);
     CFieldWriter writer(stream);
-    writer.Version(VERSION);
-    writer.Field(m_byCarriedGood);
-    writer.Field(m_byWorking);
-    WriteStep(stream, m_fStepX);
-    WriteStep(stream, m_fStepY);
-    writer.Field(m_wPlantType);
-}
-
-void CFreeWorkerRole::AfterLoad(CSettler& settler)
-{
-    UpdateEntityGridPos(&settler);
-}
-
-std::unique_ptr<CWalking> CFreeWorkerRole::CreateWalker(CSettler& settler)
-{
-    return CreateWalking(WalkKind::WORKER, settler.GetPlayer());
+    Fields(*this, writer, stream);
 }
 
 void CFreeWorkerRole::Init(CSettler& settler)
 {
-    m_wOwnerId = settler.GetId();
-    UpdateEntityGridPos(&settler);
-    m_fDrawOffsetX = 0;
-    m_fDrawOffsetY = 0;
+    TakeOwner(settler);
+    ClearDrawOffsets();
     m_byCarriedGood = 0;
     m_byWorking = 0;
-}
-
-void CFreeWorkerRole::StartList(CSettler& settler, int listId)
-{
-    settler.SetJobList(g_pJobInfoMgr != nullptr ? g_pJobInfoMgr->GetJobList(settler.GetRace(), listId) : nullptr,
-                       listId);
 }
 
 bool CFreeWorkerRole::SearchCell(const CSettler& settler, int entry, int& x, int& y) const
@@ -136,11 +76,7 @@ void CFreeWorkerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent
     switch (event.m_iType)
     {
     case 1:
-        m_wHomeBuilding = uint16_t(arg[1]);
-        if (!CheckHome(settler))
-            return;
-        SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding));
-        settler.StartTypeJobList(0);
+        ComeToWork(settler, arg[1]);
         return;
     case 5:
         if (!CheckHome(settler))
@@ -164,20 +100,9 @@ void CFreeWorkerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent
             settler.ScheduleUpdate(1);
         return;
     default:
-        if (settler.HasStateFlags(EntityFlag::SCHEDULED))
-            return;
-        SettlerTrace("ConvertEventIntoGoal FreeWorkerRole - unknown event %u", unsigned(event.m_iType));
-        settler.ScheduleUpdate(1);
+        RefuseEvent(settler, "ConvertEventIntoGoal FreeWorkerRole - unknown event %u", event);
         return;
     }
-}
-
-void CFreeWorkerRole::WalkTo(CSettler& settler, int32_t position, uint32_t flags)
-{
-    settler.SetWalkTarget(position, flags);
-    m_byTaskCode = TaskCode::GO;
-    settler.m_byActivity = Activity::WALKING;
-    WalkStep(settler);
 }
 
 void CFreeWorkerRole::FaceWater(CSettler& settler) const
@@ -206,94 +131,65 @@ void CFreeWorkerRole::FaceWater(CSettler& settler) const
 
 void CFreeWorkerRole::TakeJob(CSettler& settler)
 {
-    const CEntityTask* part = settler.GetCurrentTask();
-    if (part == nullptr)
+    if (!CopyCurrentPart(settler, true))
         return;
-    if (g_pGameInfoRecord != nullptr)
-        settler.m_iAnimValue = int32_t(g_pGameInfoRecord->m_uTick);
-    CopyJobPart(settler, *part);
-    ISettlerSiteService& buildings = Service<ISettlerSiteService>();
     switch (m_byTaskCode)
     {
-    case Task::GO_VIRTUAL:
-    {
-        if (!CheckHome(settler))
-            return;
-        settler.m_byActivity = Activity::WORKING;
-        const SVirtualWalk walk = PlanFreeWorkerWalk(m_fDrawOffsetX, m_fDrawOffsetY, m_sPartX, m_sPartY);
-        m_cCountdown = walk.m_cCountdown;
-        m_fStepX = walk.m_fStepX;
-        m_fStepY = walk.m_fStepY;
-        settler.ScheduleUpdate(m_cCountdown > 0 ? SVirtualWalk::TICKS_PER_CELL : 1);
+    case TaskCode::GO_VIRTUAL:
+        if (StartWorking(settler))
+            StartVirtualWalk(settler, PlanFreeWorkerWalk(m_fDrawOffsetX, m_fDrawOffsetY, m_sPartX, m_sPartY), m_Step);
         return;
-    }
-    case Task::WORK_VIRTUAL:
-    case Task::WAIT_VIRTUAL:
-    case Task::RESOURCE_GATHERING:
-    case Task::WORK:
-    case Task::RESOURCE_GATHERING_VIRTUAL:
-        if (!CheckHome(settler))
+    case TaskCode::WORK_VIRTUAL:
+    case TaskCode::WAIT_VIRTUAL:
+    case TaskCode::RESOURCE_GATHERING:
+    case TaskCode::WORK:
+    case TaskCode::RESOURCE_GATHERING_VIRTUAL:
+        if (!StartWorking(settler))
             return;
-        settler.m_byActivity = Activity::WORKING;
         settler.ScheduleUpdate(m_byFrameCount < 2 ? 1 : m_byFrameCount - 1);
         if (settler.GetType() == SETTLER_FISHER && settler.m_wAnimation == FISHING_JOB)
             FaceWater(settler);
         return;
-    case Task::PUT_GOOD_VIRTUAL:
-    case Task::PUT_GOOD:
-        if (!CheckHome(settler))
-            return;
-        settler.m_byActivity = Activity::WORKING;
-        settler.m_byFrame = uint8_t(m_byFrameCount - 1);
-        settler.ScheduleUpdate(m_cCountdown / 2);
+    case TaskCode::PUT_GOOD_VIRTUAL:
+    case TaskCode::PUT_GOOD:
+        if (StartWorking(settler))
+            StartPutGood(settler);
         return;
-    case Task::GET_GOOD_VIRTUAL:
-    case Task::GET_GOOD:
-        if (!CheckHome(settler))
-            return;
-        settler.m_byActivity = Activity::WORKING;
-        settler.ScheduleUpdate(m_cCountdown / 2 - 1);
+    case TaskCode::GET_GOOD_VIRTUAL:
+    case TaskCode::GET_GOOD:
+        if (StartWorking(settler))
+            settler.ScheduleUpdate(m_cCountdown / 2 - 1);
         return;
-    case Task::GO_TO_TARGET:
+    case TaskCode::GO_TO_TARGET:
         settler.m_byFrame = 1;
-        WalkTo(settler, m_iTargetPosition, 0);
+        StartWalk(settler, m_iTargetPosition, 0);
         return;
-    case Task::GO_HOME:
+    case TaskCode::GO_HOME:
         if (!CheckHome(settler))
             return;
         settler.m_byFrame = 0;
-        WalkTo(settler, buildings.GetDoorPosition(m_wHomeBuilding), 0);
+        WalkHome(settler);
         return;
     case TaskCode::WAIT:
-        settler.m_byActivity = Activity::IDLE;
-        settler.ScheduleUpdate(1);
+        StartWaiting(settler);
         return;
-    case Task::GO_TO_DESTINATION_PILE:
-    {
+    case TaskCode::GO_TO_DESTINATION_PILE:
+        if (CheckHome(settler))
+            WalkToHomePile(settler, m_byCarriedGood);
+        return;
+    case TaskCode::CHECKIN:
         if (!CheckHome(settler))
             return;
-        IEntity* pile = SettlerWorld::LookUp(buildings.GetPileForGood(m_wHomeBuilding, m_byCarriedGood), EntityKind::PILE);
-        WalkTo(settler, pile != nullptr ? pile->GetPosition() : buildings.GetDoorPosition(m_wHomeBuilding), WalkFlag::APPROACH);
-        return;
-    }
-    case Task::CHECKIN:
-        if (!CheckHome(settler))
-            return;
-        m_fDrawOffsetX = 0;
-        m_fDrawOffsetY = 0;
         m_iTargetPosition = 0;
         m_byWorking = 0;
-        settler.m_byActivity = Activity::WORKING;
-        buildings.OnWorkerArrived(m_wHomeBuilding, settler.GetId());
+        CheckInAtHome(settler);
         return;
-    case Task::PLANT:
-        if (!CheckHome(settler))
-            return;
-        settler.m_byActivity = Activity::WORKING;
-        settler.ScheduleUpdate(m_byFrameCount - 1);
+    case TaskCode::PLANT:
+        if (StartWorking(settler))
+            settler.ScheduleUpdate(m_byFrameCount - 1);
         return;
-    case Task::WORK_ON_ENTITY:
-    case Task::WORK_ON_ENTITY_VIRTUAL:
+    case TaskCode::WORK_ON_ENTITY:
+    case TaskCode::WORK_ON_ENTITY_VIRTUAL:
     {
         if (!CheckHome(settler))
             return;
@@ -322,18 +218,6 @@ void CFreeWorkerRole::BackHome(CSettler& settler)
 {
     m_iTargetPosition = Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding);
     settler.StartTypeJobList(0);
-}
-
-bool CFreeWorkerRole::TimedStep(CSettler& settler)
-{
-    const int step = std::min<int>(m_cCountdown, m_byFrameCount);
-    m_cCountdown = int8_t(m_cCountdown - step);
-    if (m_cCountdown > 0)
-    {
-        settler.ScheduleUpdate(step);
-        return false;
-    }
-    return true;
 }
 
 void CFreeWorkerRole::ClearReserved() const
@@ -377,53 +261,35 @@ void CFreeWorkerRole::LogicUpdateJob(CSettler& settler)
     if (!CheckHome(settler))
         return;
     AdvanceFrame(settler);
-    const int half = m_byFrameCount / 2;
     switch (m_byTaskCode)
     {
-    case Task::GO_VIRTUAL:
-        m_cCountdown = int8_t(m_cCountdown - SVirtualWalk::TICKS_PER_CELL);
-        if (m_cCountdown <= 0)
-            NextJobPart(settler);
-        else
-            settler.ScheduleUpdate(SVirtualWalk::TICKS_PER_CELL);
+    case TaskCode::GO_VIRTUAL:
+        VirtualWalkStep(settler);
         CheckScheduled(settler, "LogicUpdateJob - GoVirtual - not registered settler");
         return;
-    case Task::WORK_VIRTUAL:
-    case Task::WORK:
+    case TaskCode::WORK_VIRTUAL:
+    case TaskCode::WORK:
         if (!TimedStep(settler))
             return;
         ClearReserved();
         NextJobPart(settler);
         return;
-    case Task::WAIT_VIRTUAL:
+    case TaskCode::WAIT_VIRTUAL:
         NextJobPart(settler);
         return;
     case TaskCode::GO:
-        settler.m_byStepRemainder = 0;
-        WalkStep(settler);
+        WalkOn(settler);
         return;
-    case Task::PUT_GOOD_VIRTUAL:
-    case Task::PUT_GOOD:
-        m_cCountdown = int8_t(m_cCountdown - half);
-        if (m_cCountdown < half)
-        {
-            NextJobPart(settler);
-        }
-        else
-        {
-            if (const int pile = Service<ISettlerSiteService>().GetPileForGood(m_wHomeBuilding, m_byCarriedGood))
-                Service<ISettlerStockService>().AddGoods(pile, 1);
-            m_byCarriedGood = 0;
-            settler.ScheduleUpdate(half - 1);
-        }
+    case TaskCode::PUT_GOOD_VIRTUAL:
+    case TaskCode::PUT_GOOD:
+        if (!HalfStepEnds(settler))
+            PutGoodIntoHome(settler, m_byCarriedGood);
         CheckScheduled(settler, "LogicUpdateJob - PutGood - not registered settler ");
         return;
-    case Task::GET_GOOD_VIRTUAL:
-    case Task::GET_GOOD:
-        m_cCountdown = int8_t(m_cCountdown - half);
-        if (m_cCountdown < half)
+    case TaskCode::GET_GOOD_VIRTUAL:
+    case TaskCode::GET_GOOD:
+        if (HalfStepEnds(settler))
         {
-            NextJobPart(settler);
             CheckScheduled(settler, "LogicUpdateJob - GetGood ready - not registered settler");
             return;
         }
@@ -433,15 +299,15 @@ void CFreeWorkerRole::LogicUpdateJob(CSettler& settler)
             if (m_byCarriedGood != 0)
                 target->Damage(1);
         }
-        settler.ScheduleUpdate(half);
+        settler.ScheduleUpdate(m_byFrameCount / 2);
         CheckScheduled(settler, "LogicUpdateJob - GetGood - not registered settler");
         return;
-    case Task::RESOURCE_GATHERING:
-    case Task::RESOURCE_GATHERING_VIRTUAL:
+    case TaskCode::RESOURCE_GATHERING:
+    case TaskCode::RESOURCE_GATHERING_VIRTUAL:
         if (TimedStep(settler))
             GatherResource(settler);
         return;
-    case Task::PLANT:
+    case TaskCode::PLANT:
     {
         if (!TimedStep(settler))
             return;
@@ -454,8 +320,8 @@ void CFreeWorkerRole::LogicUpdateJob(CSettler& settler)
         CheckScheduled(settler, "LogicUpdateJob - Plant - not registered settler ");
         return;
     }
-    case Task::WORK_ON_ENTITY:
-    case Task::WORK_ON_ENTITY_VIRTUAL:
+    case TaskCode::WORK_ON_ENTITY:
+    case TaskCode::WORK_ON_ENTITY_VIRTUAL:
         if (!TimedStep(settler))
             return;
         if (IEntity* target = SettlerWorld::LookUp(m_wTargetEntity))
@@ -471,40 +337,22 @@ void CFreeWorkerRole::LogicUpdateJob(CSettler& settler)
 
 void CFreeWorkerRole::UpdateJob(CSettler& settler)
 {
-    const int elapsed = m_wElapsedTicks;
     switch (m_byTaskCode)
     {
-    case Task::GO_VIRTUAL:
-        settler.m_byFrame = AdvanceVirtualWalkFrame(settler.m_byFrame, m_byFrameCount, elapsed);
-        AdvanceVirtualWalkOffset(m_fDrawOffsetX, m_fDrawOffsetY, m_fStepX, m_fStepY, elapsed);
+    case TaskCode::GO_VIRTUAL:
+        ShowVirtualWalk(settler, m_Step);
         return;
-    case Task::PUT_GOOD_VIRTUAL:
-    case Task::PUT_GOOD:
-        settler.m_byFrame = uint8_t(std::max(settler.m_byFrame - elapsed, 0));
+    case TaskCode::PUT_GOOD_VIRTUAL:
+    case TaskCode::PUT_GOOD:
+        ShowPutGoodFrame(settler);
         return;
-    case Task::GET_GOOD_VIRTUAL:
-    case Task::GET_GOOD:
-    {
-        const int last = m_byFrameCount > 0 ? m_byFrameCount - 1 : 0;
-        settler.m_byFrame = uint8_t(std::min(settler.m_byFrame + elapsed, last));
+    case TaskCode::GET_GOOD_VIRTUAL:
+    case TaskCode::GET_GOOD:
+        ShowGetGoodFrame(settler);
         return;
-    }
     default:
         return;
     }
-}
-
-void CFreeWorkerRole::NextJobPart(CSettler& settler)
-{
-    const CJobList* list = settler.GetJobList();
-    const int next = settler.GetJobPart() + 1;
-    if (list == nullptr || next >= int(list->size()))
-    {
-        m_byTaskCode = TaskCode::WAIT;
-        return;
-    }
-    settler.SetJobPart(next);
-    TakeJob(settler);
 }
 
 bool CFreeWorkerRole::Release(CSettler& settler, int reason)

@@ -4,9 +4,9 @@
 // plants new objects, and brings the good home to the building's pile.
 // Inside and beside the building it moves only its drawing offset.
 
-#include "MapObjects/Settler/SettlerRole.h"
+#include "MapObjects/Settler/HomeWorkerRole.h"
 
-class CFreeWorkerRole final : public ISettlerRole
+class CFreeWorkerRole final : public IHomeWorkerRole
 {
 public:
     static constexpr const char* CLASS_NAME = "CFreeWorkerRole";
@@ -18,11 +18,8 @@ public:
 
     uint32_t GetClassID() const override { return s_uClassID; }
     void Store(std::ostream& stream) const override;
-    void AfterLoad(CSettler& settler) override;
-    std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
     void LogicUpdateJob(CSettler& settler) override;
     void UpdateJob(CSettler& settler) override;
-    void NextJobPart(CSettler& settler) override;
     void TakeJob(CSettler& settler) override;
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
@@ -32,14 +29,16 @@ public:
     int GetCarriedGood() const { return m_byCarriedGood; }
     bool IsWorking() const { return m_byWorking != 0; }
     int GetPlantType() const { return m_wPlantType; }
-    float GetStepX() const { return m_fStepX; }
-    float GetStepY() const { return m_fStepY; }
+    float GetStepX() const { return m_Step.m_fX; }
+    float GetStepY() const { return m_Step.m_fY; }
 
 private:
-    void StartList(CSettler& settler, int listId);
-    void WalkTo(CSettler& settler, int32_t position, uint32_t flags);
+    // The stored fields after the base part; the steps go straight to the
+    // stream between them.
+    template <class TSelf, class TVisitor, class TStream>
+    static void Fields(TSelf& self, TVisitor& v, TStream& stream);
+
     void BackHome(CSettler& settler);
-    bool TimedStep(CSettler& settler);
     void ClearReserved() const;
     void FaceWater(CSettler& settler) const;
     // The cell of the settler less the offset of its type's search entry.
@@ -50,6 +49,5 @@ private:
     uint8_t m_byCarriedGood = 0;
     uint8_t m_byWorking = 0;
     uint16_t m_wPlantType = 0;
-    float m_fStepX = 0;
-    float m_fStepY = 0;
+    SVirtualStep m_Step;
 };

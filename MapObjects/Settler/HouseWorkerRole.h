@@ -4,9 +4,9 @@
 // workplace, taking goods from the building's piles and putting products
 // on them, producing, healing, and adding construction goods to a vehicle.
 
-#include "MapObjects/Settler/SettlerRole.h"
+#include "MapObjects/Settler/HomeWorkerRole.h"
 
-class CHouseWorkerRole final : public ISettlerRole
+class CHouseWorkerRole final : public IHomeWorkerRole
 {
 public:
     static constexpr const char* CLASS_NAME = "CHouseWorkerRole";
@@ -18,25 +18,20 @@ public:
 
     uint32_t GetClassID() const override { return s_uClassID; }
     void Store(std::ostream& stream) const override;
-    void AfterLoad(CSettler& settler) override;
-    std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
     void LogicUpdateJob(CSettler& settler) override;
     void UpdateJob(CSettler& settler) override;
-    void NextJobPart(CSettler& settler) override;
     void TakeJob(CSettler& settler) override;
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
     int GetRoleType() const override { return 4; }
 
-    float GetStepX() const { return m_fStepX; }
-    float GetStepY() const { return m_fStepY; }
+    float GetStepX() const { return m_Step.m_fX; }
+    float GetStepY() const { return m_Step.m_fY; }
 
 private:
-    void StartList(CSettler& settler, int listId);
-    // One timed step; true when the part's time is up.
-    bool TimedStep(CSettler& settler);
-    void Complete(CSettler& settler);
+    // The stored fields after the base part.
+    template <class TSelf, class TVisitor, class TStream>
+    static void Fields(TSelf& self, TVisitor& v, TStream& stream);
 
-    float m_fStepX = 0;
-    float m_fStepY = 0;
+    SVirtualStep m_Step;
 };

@@ -7,8 +7,6 @@
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/EntityGrid.h"
-#include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/Settler/SettlerRoleServices.h"
 #include "MapObjects/Settler/SettlerServices.h"
@@ -22,20 +20,6 @@ uint32_t CHunterRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-
-namespace Task
-{
-constexpr uint8_t PUT_GOOD_VIRTUAL = 4;
-constexpr uint8_t GO_TO_TARGET = 10;
-constexpr uint8_t RESOURCE_GATHERING = 13;
-constexpr uint8_t GO_HOME = 14;
-constexpr uint8_t WORK = 16;
-constexpr uint8_t GO_TO_DESTINATION_PILE = 19;
-constexpr uint8_t PUT_GOOD = 21;
-constexpr uint8_t CHECKIN = 24;
-constexpr uint8_t WORK_ON_ENTITY = 28;
-}  // namespace Task
-
 constexpr uint8_t RESERVED_CELL = 0x20;
 constexpr uint32_t ANIMAL_ALIVE = 0x3000000;  // state bits 24 and 25
 constexpr int ARROW = 0;
@@ -50,43 +34,31 @@ void Face(CSettler& settler, int32_t position)
 }
 }  // namespace
 
+template <class TSelf, class TVisitor>
+void CHunterRole::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION);
+    v.Field(self.m_byCarriedGood);
+}
+
 CHunterRole::CHunterRole(std::istream& stream)
-    : ISettlerRole(stream)
+    : IHomeWorkerRole(stream)
 {
     CFieldReader reader(stream);
-    reader.Version(VERSION);
-    reader.Field(m_byCarriedGood);
+    Fields(*this, reader);
 }
 
 void CHunterRole::Store(std::ostream& stream) const
 {
     ISettlerRole::Store(stream);
     CFieldWriter writer(stream);
-    writer.Version(VERSION);
-    writer.Field(m_byCarriedGood);
-}
-
-void CHunterRole::AfterLoad(CSettler& settler)
-{
-    UpdateEntityGridPos(&settler);
-}
-
-std::unique_ptr<CWalking> CHunterRole::CreateWalker(CSettler& settler)
-{
-    return CreateWalking(WalkKind::WORKER, settler.GetPlayer());
+    Fields(*this, writer);
 }
 
 void CHunterRole::Init(CSettler& settler)
 {
-    m_wOwnerId = settler.GetId();
-    UpdateEntityGridPos(&settler);
+    TakeOwner(settler);
     m_byCarriedGood = 0;
-}
-
-void CHunterRole::StartList(CSettler& settler, int listId)
-{
-    settler.SetJobList(g_pJobInfoMgr != nullptr ? g_pJobInfoMgr->GetJobList(settler.GetRace(), listId) : nullptr,
-                       listId);
 }
 
 void CHunterRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event)
@@ -95,11 +67,7 @@ void CHunterRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& ev
     switch (event.m_iType)
     {
     case 1:
-        m_wHomeBuilding = uint16_t(arg[1]);
-        if (!CheckHome(settler))
-            return;
-        SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding));
-        settler.StartTypeJobList(0);
+        ComeToWork(settler, arg[1]);
         return;
     case 5:
     {
@@ -119,10 +87,8 @@ void CHunterRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& ev
         Release(settler, -1);
         return;
     default:
-        if (!CheckHome(settler) || settler.HasStateFlags(EntityFlag::SCHEDULED))
-            return;
-        SettlerTrace("ConvertEventIntoGoal HunterRole - unknown event %u", unsigned(event.m_iType));
-        settler.ScheduleUpdate(1);
+        if (CheckHome(settler))
+            RefuseEvent(settler, "ConvertEventIntoGoal HunterRole - unknown event %u", event);
         return;
     }
 }
@@ -130,10 +96,7 @@ void CHunterRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& ev
 void CHunterRole::WalkTo(CSettler& settler, int32_t position, uint32_t flags)
 {
     settler.m_byFrame = 1;
-    settler.SetWalkTarget(position, flags);
-    m_byTaskCode = TaskCode::GO;
-    settler.m_byActivity = Activity::WALKING;
-    WalkStep(settler);
+    StartWalk(settler, position, flags);
 }
 
 bool CHunterRole::GetAnimalPosition(int32_t& position) const
@@ -147,62 +110,49 @@ bool CHunterRole::GetAnimalPosition(int32_t& position) const
 
 void CHunterRole::TakeJob(CSettler& settler)
 {
-    const CEntityTask* part = settler.GetCurrentTask();
-    if (part == nullptr)
+    if (!CopyCurrentPart(settler, false))
         return;
-    CopyJobPart(settler, *part);
-    ISettlerSiteService& buildings = Service<ISettlerSiteService>();
     switch (m_byTaskCode)
     {
-    case Task::PUT_GOOD_VIRTUAL:
-    case Task::PUT_GOOD:
-        if (!CheckHome(settler))
-            return;
-        settler.m_byActivity = Activity::WORKING;
-        settler.m_byFrame = uint8_t(m_byFrameCount - 1);
-        settler.ScheduleUpdate(m_cCountdown / 2);
+    case TaskCode::PUT_GOOD_VIRTUAL:
+    case TaskCode::PUT_GOOD:
+        if (StartWorking(settler))
+            StartPutGood(settler);
         return;
     case TaskCode::GO_TO_POS:
         WalkTo(settler, m_iTargetPosition, 0);
         return;
-    case Task::GO_TO_TARGET:
+    case TaskCode::GO_TO_TARGET:
         WalkTo(settler, m_iTargetPosition, WalkFlag::APPROACH);
         return;
-    case Task::RESOURCE_GATHERING:
+    case TaskCode::RESOURCE_GATHERING:
+        if (StartWorking(settler))
+            settler.ScheduleUpdate(m_cCountdown);
+        return;
+    case TaskCode::GO_HOME:
         if (!CheckHome(settler))
             return;
-        settler.m_byActivity = Activity::WORKING;
-        settler.ScheduleUpdate(m_cCountdown);
+        settler.m_byFrame = 1;
+        WalkHome(settler);
         return;
-    case Task::GO_HOME:
-        if (!CheckHome(settler))
-            return;
-        WalkTo(settler, buildings.GetDoorPosition(m_wHomeBuilding), 0);
-        return;
-    case Task::WORK:
+    case TaskCode::WORK:
         return;
     case TaskCode::WAIT:
-        settler.m_byActivity = Activity::IDLE;
-        settler.ScheduleUpdate(1);
+        StartWaiting(settler);
         return;
-    case Task::GO_TO_DESTINATION_PILE:
-    {
+    case TaskCode::GO_TO_DESTINATION_PILE:
         if (!CheckHome(settler))
             return;
-        IEntity* pile = SettlerWorld::LookUp(buildings.GetPileForGood(m_wHomeBuilding, m_byCarriedGood), EntityKind::PILE);
-        WalkTo(settler, pile != nullptr ? pile->GetPosition() : buildings.GetDoorPosition(m_wHomeBuilding), WalkFlag::APPROACH);
+        settler.m_byFrame = 1;
+        WalkToHomePile(settler, m_byCarriedGood);
         return;
-    }
-    case Task::CHECKIN:
+    case TaskCode::CHECKIN:
         if (!CheckHome(settler))
             return;
-        m_fDrawOffsetX = 0;
-        m_fDrawOffsetY = 0;
         m_iTargetPosition = 0;
-        settler.m_byActivity = Activity::WORKING;
-        buildings.OnWorkerArrived(m_wHomeBuilding, settler.GetId());
+        CheckInAtHome(settler);
         return;
-    case Task::WORK_ON_ENTITY:
+    case TaskCode::WORK_ON_ENTITY:
     {
         settler.m_byActivity = Activity::WORKING;
         int32_t animal = 0;
@@ -269,8 +219,7 @@ void CHunterRole::Chase(CSettler& settler)
             settler.SetWalkTarget(animal, 0);
         }
     }
-    settler.m_byStepRemainder = 0;
-    WalkStep(settler);
+    WalkOn(settler);
 }
 
 void CHunterRole::LogicUpdateJob(CSettler& settler)
@@ -282,25 +231,14 @@ void CHunterRole::LogicUpdateJob(CSettler& settler)
     case TaskCode::GO:
         Chase(settler);
         return;
-    case Task::RESOURCE_GATHERING:
+    case TaskCode::RESOURCE_GATHERING:
         TakeMeat(settler);
         return;
-    case Task::PUT_GOOD:
-    {
-        const int half = m_byFrameCount / 2;
-        m_cCountdown = int8_t(m_cCountdown - half);
-        if (m_cCountdown < half)
-        {
-            NextJobPart(settler);
-            return;
-        }
-        if (const int pile = Service<ISettlerSiteService>().GetPileForGood(m_wHomeBuilding, m_byCarriedGood))
-            Service<ISettlerStockService>().AddGoods(pile, 1);
-        m_byCarriedGood = 0;
-        settler.ScheduleUpdate(half - 1);
+    case TaskCode::PUT_GOOD:
+        if (!HalfStepEnds(settler))
+            PutGoodIntoHome(settler, m_byCarriedGood);
         return;
-    }
-    case Task::WORK_ON_ENTITY:
+    case TaskCode::WORK_ON_ENTITY:
         Hit(settler);
         return;
     default:
@@ -372,25 +310,12 @@ void CHunterRole::GoHome(CSettler& settler)
 
 void CHunterRole::UpdateJob(CSettler& settler)
 {
-    if (m_byTaskCode == Task::PUT_GOOD_VIRTUAL || m_byTaskCode == Task::PUT_GOOD)
+    if (m_byTaskCode == TaskCode::PUT_GOOD_VIRTUAL || m_byTaskCode == TaskCode::PUT_GOOD)
     {
-        settler.m_byFrame = uint8_t(std::max(settler.m_byFrame - int(m_wElapsedTicks), 0));
+        ShowPutGoodFrame(settler);
         return;
     }
     SettlerTrace("HunterJob - Update unknown task");
-}
-
-void CHunterRole::NextJobPart(CSettler& settler)
-{
-    const CJobList* list = settler.GetJobList();
-    const int next = settler.GetJobPart() + 1;
-    if (list == nullptr || next >= int(list->size()))
-    {
-        m_byTaskCode = TaskCode::WAIT;
-        return;
-    }
-    settler.SetJobPart(next);
-    TakeJob(settler);
 }
 
 bool CHunterRole::Release(CSettler& settler, int reason)

@@ -3,9 +3,9 @@
 // animal while it moves, shoots when it is close, walks to the body, takes
 // the meat and carries it home to the building's pile.
 
-#include "MapObjects/Settler/SettlerRole.h"
+#include "MapObjects/Settler/HomeWorkerRole.h"
 
-class CHunterRole final : public ISettlerRole
+class CHunterRole final : public IHomeWorkerRole
 {
 public:
     static constexpr const char* CLASS_NAME = "CHunterRole";
@@ -20,11 +20,8 @@ public:
 
     uint32_t GetClassID() const override { return s_uClassID; }
     void Store(std::ostream& stream) const override;
-    void AfterLoad(CSettler& settler) override;
-    std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
     void LogicUpdateJob(CSettler& settler) override;
     void UpdateJob(CSettler& settler) override;
-    void NextJobPart(CSettler& settler) override;
     void TakeJob(CSettler& settler) override;
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
@@ -34,7 +31,11 @@ public:
     int GetCarriedGood() const { return m_byCarriedGood; }
 
 private:
-    void StartList(CSettler& settler, int listId);
+    // The stored fields after the base part.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
+
+    // A walk of the hunter shows its first walking frame at once.
     void WalkTo(CSettler& settler, int32_t position, uint32_t flags);
     // The animal's position, false for none.
     bool GetAnimalPosition(int32_t& position) const;

@@ -1,6 +1,7 @@
 #include "MapObjects/Settler/Settler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <istream>
 #include <ostream>
 
@@ -31,6 +32,20 @@ constexpr uint32_t BIT_DRAW_OFFSETS = 0x800;
 constexpr uint32_t BIT_BOX_SELECTABLE = 0x2000;
 constexpr uint32_t BIT_NOT_DRAWN = 0x10000;
 constexpr uint32_t BIT_17 = 0x20000;
+constexpr uint32_t MARK_FIRST = 0x100000;
+constexpr uint32_t MARK_SECOND = 0x200000;
+constexpr uint32_t MARK_THIRD = 0x400000;
+constexpr uint32_t MARK_FOURTH = 0x800000;
+constexpr uint8_t BADGE_SECOND_SELECTION = 91;
+
+// A drawing offset as the record's whole drawing units; one outside them
+// is held at the edge.
+int16_t WholeDrawOffset(float offset)
+{
+    if (!std::isfinite(offset))
+        return 0;
+    return int16_t(std::clamp(offset, -32768.0f, 32767.0f));
+}
 
 int RaceOf(int player)
 {
@@ -440,38 +455,102 @@ SGfxObjectInfo* CSettler::GetDrawInfo()
     if (HasStateFlags(EntityFlag::KILLED) || !HasStateFlags(EntityFlag::VISIBLE) ||
         HasStateFlags(EntityFlag::HIDDEN))
         return nullptr;
+    // A box the player drags gathers the units drawn inside it.
+    SelectIfInBox();
     FillDisplay(s_DrawInfo);
     return &s_DrawInfo;
+}
+
+void CSettler::ShowFrame(SGfxObjectInfo& record)
+{
+    record.m_wSprite = m_wAnimation;
+    record.m_byFrame = m_byFrame;
+    record.m_byStepRemainder = m_byStepRemainder;
+    if (!m_pRole || g_pGameInfoRecord == nullptr)
+        return;
+    // The display copy: what the frame advance would give now, shown
+    // without touching the fields the logic reads and saves.
+    const uint32_t now = g_pGameInfoRecord->m_uTick;
+    const int elapsed = int(uint16_t(now - uint32_t(m_iAnimValue)));
+    if (elapsed != 0)
+    {
+        const SFrameAdvance shown = m_pRole->ComputeFrameAdvance(*this, elapsed);
+        record.m_byFrame = shown.m_byFrame;
+        record.m_byStepRemainder = shown.m_byStepRemainder;
+        if (shown.m_bInPlace && now != m_uShownTick)
+            ISettlerRole::PlayJobSoundFor(*this, shown.m_byFrame);
+    }
+    m_uShownTick = now;
 }
 
 void CSettler::FillDisplay(SGfxObjectInfo& record)
 {
     record = SGfxObjectInfo{};
-    record.m_wSprite = m_wAnimation;
-    record.m_byFrame = m_byFrame;
-    record.m_byStepRemainder = m_byStepRemainder;
-    if (m_pRole && g_pGameInfoRecord != nullptr)
+    ShowFrame(record);
+    if (HasStateFlags(BIT_DRAW_OFFSETS))
     {
-        // The display copy: what the frame advance would give now, shown
-        // without touching the fields the logic reads and saves.
-        const uint32_t now = g_pGameInfoRecord->m_uTick;
-        const int elapsed = int(uint16_t(now - uint32_t(m_iAnimValue)));
-        if (elapsed != 0)
-        {
-            const SFrameAdvance shown = m_pRole->ComputeFrameAdvance(*this, elapsed);
-            record.m_byFrame = shown.m_byFrame;
-            record.m_byStepRemainder = shown.m_byStepRemainder;
-            if (shown.m_bInPlace && now != m_uShownTick)
-                ISettlerRole::PlayJobSoundFor(*this, shown.m_byFrame);
-        }
-        m_uShownTick = now;
+        record.m_byDirection = 255;
+        record.m_sOffsetX = WholeDrawOffset(m_pRole->GetDrawOffsetX());
+        record.m_sOffsetY = WholeDrawOffset(m_pRole->GetDrawOffsetY());
     }
-    record.m_byDirection = HasStateFlags(BIT_DRAW_OFFSETS) ? 255 : m_byDirection;
+    else
+    {
+        record.m_byDirection = m_byDirection;
+    }
     record.m_byKind = m_byKind;
     record.m_byPlayer = uint8_t(GetPlayer());
     record.m_byHighlight = 1;
+    ShowSelection(record);
+    record.m_byMark = MarkIcon(GetStateFlags());
     if (HasStateFlags(EntityFlag::DISGUISED) && GetPlayerTeam(LocalPlayer) != GetPlayerTeam(GetPlayer()))
         ShowDisguised(record);
+}
+
+void CSettler::ShowSelection(SGfxObjectInfo& record) const
+{
+    if (HasStateFlags(EntityFlag::SELECTED_A))
+    {
+        record.m_byBadge = uint8_t(m_pRole->GetBadgeIcon());
+        const int maximum = GetMaxHealth();
+        if (maximum != 0)
+            record.m_byHealthBar = uint8_t(9 - std::min<int>(m_byHealth, maximum) * 7 / maximum);
+    }
+    else if (HasStateFlags(EntityFlag::SELECTED_B))
+    {
+        record.m_byBadge = BADGE_SECOND_SELECTION;
+    }
+}
+
+uint8_t CSettler::MarkIcon(uint32_t stateFlags)
+{
+    if ((stateFlags & MARK_FIRST) != 0)
+        return 32;
+    if ((stateFlags & MARK_SECOND) != 0)
+        return 35;
+    if ((stateFlags & MARK_THIRD) != 0)
+        return 33;
+    if ((stateFlags & MARK_FOURTH) != 0)
+        return 34;
+    return 0;
+}
+
+void CSettler::FillSpriteRecord(SGfxObjectInfo& record)
+{
+    if (!m_pRole)
+        return;
+    SGfxObjectInfo shown;
+    ShowFrame(shown);
+    if (!HasStateFlags(EntityFlag::VISIBLE))
+        return;
+    record.m_wSprite = shown.m_wSprite;
+    record.m_byFrame = shown.m_byFrame;
+    record.m_byDirection = m_byDirection;
+    record.m_byStepRemainder = shown.m_byStepRemainder;
+    record.m_byKind = m_byKind;
+    record.m_byPlayer = uint8_t(GetPlayer());
+    record.m_byHighlight = 1;
+    record.m_sOffsetX = WholeDrawOffset(m_pRole->GetDrawOffsetX());
+    record.m_sOffsetY = WholeDrawOffset(m_pRole->GetDrawOffsetY());
 }
 
 void CSettler::ShowDisguised(SGfxObjectInfo& record) const

@@ -77,6 +77,12 @@ public:
     void ChangeType(int newType, bool restartJob, bool registerAsFree);
     void ChangeTypeForBuilding(int newType, int buildingId);
     void AttachToBuilding(int buildingId);
+    // The sprite of the settler drawn inside or on a building: nothing when
+    // it is not visible. Like the drawing it shows the frame the next frame
+    // advance would give, and changes nothing the game keeps.
+    void FillSpriteRecord(SGfxObjectInfo& record);
+    // The icon over a unit for the mark bits 20 to 23 of its state flags.
+    static uint8_t MarkIcon(uint32_t stateFlags);
     int DoWalkStep();
     int StepToNeighbour(int walkResult);
     void ClearRoleLink3();
@@ -93,6 +99,10 @@ public:
 
 private:
     void FillDisplay(SGfxObjectInfo& record);
+    // Sprite, frame and step remainder from the display copy of the frame
+    // advance; plays the job sound once a tick.
+    void ShowFrame(SGfxObjectInfo& record);
+    void ShowSelection(SGfxObjectInfo& record) const;
     void ShowDisguised(SGfxObjectInfo& record) const;
     // Deletes the roles retired during the update that is returning.
     void FreeRetiredRoles();

@@ -12,6 +12,7 @@
 #include "MapObjects/Settler/DoorRole.h"
 #include "MapObjects/Settler/HouseWorkerRole.h"
 #include "MapObjects/Settler/HunterRole.h"
+#include "MapObjects/Settler/ISettlerAIRecords.h"
 #include "MapObjects/Settler/FleeRole.h"
 #include "MapObjects/Settler/FreeWorkerRole.h"
 #include "MapObjects/Settler/NullSettlerRole.h"
@@ -423,6 +424,24 @@ void CSettlerMgr::AssignSettlerToBuilding(int buildingId, int settlerId)
     if (settler == nullptr || SettlerWorld::LookUp(buildingId, EntityKind::BUILDING) == nullptr)
         return;
     Assign(*settler, buildingId, true);
+}
+
+int CSettlerMgr::AssignLinkedSoldier(int buildingId, int category)
+{
+    IEntity* building = SettlerWorld::LookUp(buildingId, EntityKind::BUILDING);
+    if (building == nullptr || building->GetAIData() == nullptr || (category != 2 && category != 3))
+        return 0;
+    CSettler* soldier = SettlerWorld::LookUpSettler(Service<ISettlerAIRecords>().GetLinkedSoldier(*building->GetAIData()));
+    if (soldier == nullptr || !soldier->HasStateFlags(EntityFlag::BOX_SELECTABLE) ||
+        !soldier->HasStateFlags(EntityFlag::COMMANDABLE) || soldier->HasStateFlags(EntityFlag::OFF_MAP) ||
+        int(soldier->GetStateFlags() & EntityFlag::CATEGORY_MASK) != category ||
+        soldier->GetPlayer() != building->GetPlayer())
+        return 0;
+    const int32_t flag = Service<ISettlerBuildingService>().GetFlagPosition(buildingId);
+    if (flag == 0 || SettlerWorld::GetWalkSector(soldier->GetPosition()) != SettlerWorld::GetWalkSector(flag))
+        return 0;
+    Assign(*soldier, buildingId, true);
+    return soldier->GetId();
 }
 
 int CSettlerMgr::CallNearestFreeSettler(int vehicleId, int type)

@@ -4,7 +4,8 @@
 // free lists of soldiers and specialists, the role factory and loader, the
 // cell searches for free settlers and free cells, the settler values of
 // GameData\settlerValues.xml, the map's settlers (map chunk 7) and the
-// saved settlers (chunk 161).
+// saved settlers (chunk 161), and the settler records that the dialogs
+// show.
 //
 // One instance per running world: constructing it makes it g_pSettlerMgr,
 // destroying it clears that again. The pool lives for the program.
@@ -16,6 +17,7 @@
 
 #include "BaseLib/BlockPool.h"
 #include "MapObjects/ISettlerMgrService.h"
+#include "MapObjects/Settler/ISettlerInfoRecords.h"
 
 class CSettler;
 class IConfigManager;
@@ -80,11 +82,27 @@ public:
     int AssignNearestFreeSettler(int buildingId, int type, int maxDistance);
     void AssignSettlerToBuilding(int buildingId, int settlerId);
     int CallNearestFreeSettler(int vehicleId, int type);
+    // The soldier a computer player linked to its building, when it may go
+    // there; 0 otherwise.
+    int AssignLinkedSoldier(int buildingId, int category);
 
     // Cell searches.
     bool IsTileFreeForSettler(int x, int y, int player) const;
     bool FindFreeTileInZone(int& x, int& y, int zone, uint8_t flagMask) const;
     bool FindFreeTileInSector(int& x, int& y, int ecoSector) const;
+    // The local player's economy sector near the view centre; when there is
+    // none, the sector (or 0) of the last cell looked at: callers check its
+    // player.
+    int FindOwnSectorNearView() const;
+
+    // The dialog records, all of the local player, handed to the game
+    // session's published records: refresh (event 604) when `send` is set,
+    // else open (602). The statistic record's row types are the dialog's.
+    void FillSettlerStatisticInfo(ISettlerInfoRecords::SSettlerStatisticInfo& record, bool send, bool sectorMode) const;
+    void FillSettlerProductionInfo(ISettlerInfoRecords::SSettlerProductionInfo& record, bool send) const;
+    void FillFreeCarrierInfo(ISettlerInfoRecords::SFreeCarrierInfo& record, bool send) const;
+    void FillSoldierInfo(ISettlerInfoRecords::SSoldierInfo& record, bool send) const;
+    void FillSpecialistsInfo(ISettlerInfoRecords::SSpecialistsInfo& record, bool send) const;
 
     // Chunk 161.
     void Store(KZ::CMapFile& file) const;
@@ -122,6 +140,12 @@ private:
     static bool IsTableIndex(int player, int type) { return player >= 0 && player < PLAYERS && type >= 0 && type < TYPES; }
     void Assign(CSettler& settler, int buildingId, bool leaveGroups);
     CSettler* FindNearestFree(int player, int type, int32_t reference, int maxDistance) const;
+    // FindOwnSectorNearView, with the owner of the cell the sector was
+    // taken from.
+    int FindSectorNearView(int& owner) const;
+    // The local player's sector near the view when it is his, else 0.
+    int LocalSectorNearView() const;
+    int CountForStatistic(int type, bool sectorMode, int sector) const;
 
     CService m_Service{*this};
     uint16_t m_wCount = 0;

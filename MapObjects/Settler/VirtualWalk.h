@@ -6,6 +6,7 @@
 // still ends at its destination.
 
 #include <cstdint>
+#include <iosfwd>
 
 struct SVirtualWalk
 {
@@ -14,6 +15,19 @@ struct SVirtualWalk
     int8_t m_cCountdown = 0;
     float m_fStepX = 0;
     float m_fStepY = 0;
+};
+
+// The per-tick change of the drawing offset during a virtual walk, saved by
+// the roles that walk so as two text floats (18 significant digits; a
+// value that is not finite is written and read as 0). Visit writes it to an
+// output stream and reads it from an input stream, so that a record's one
+// field list serves both directions.
+struct SVirtualStep
+{
+    float m_fX = 0;
+    float m_fY = 0;
+    void Visit(std::ostream& stream) const;
+    void Visit(std::istream& stream);
 };
 
 // The free workers' walk: 255 drawing units a cell, the offset measured

@@ -261,3 +261,23 @@ TEST(TransportConfigTest, BundledFileFeedsBothSections)
         EXPECT_GT(Pairs(s, 9)[0].second, 0) << "the mines get bread";
     }
 }
+
+// Both priorities write exactly what they read: the class id, the version,
+// then their own fields in the stored order.
+TEST(PriorityStoredTextTest, LoadedTextsAreWrittenBackUnchanged)
+{
+    const std::string supply = " 68  1  2  5  1  10  7  9  2  10  3  20  4 ";
+    const CBuildingSupplyPriority s = Loaded<CBuildingSupplyPriority>(supply);
+    EXPECT_EQ(Stored(s), supply);
+    EXPECT_EQ(Pairs(s, 10), (std::vector<std::pair<int, int>>{{5, 7}, {9, 3}}));
+    EXPECT_EQ(Stored(Loaded<CBuildingSupplyPriority>(" 68  1  2  9  2  20  4  10  3  5  1  10  7 ")), supply)
+        << "types and goods are written in ascending order";
+
+    std::string positions;
+    for (int i = 0; i < CGoodTransportPriority::GOOD_COUNT; ++i)
+        positions += i < 4 ? " " + std::to_string((std::vector<int>{0, 2, 3, 1})[size_t(i)]) + " " : " 0 ";
+    const std::string transport = " 67  1  1  3  2  38 " + positions;
+    EXPECT_EQ(Stored(Loaded<CGoodTransportPriority>(transport)), transport);
+    EXPECT_EQ(Stored(Loaded<CGoodTransportPriority>(" 67  1  1  3  2  4  0  2  3  1 ")), transport)
+        << "a short block is written in full";
+}

@@ -13,10 +13,12 @@
 #include "MapObjects/Building/Building.h"
 #include "MapObjects/Building/BuildingInfo.h"
 #include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Building/BuildingServices.h"
 #include "MapObjects/Building/BuildingSiteRole.h"
 #include "MapObjects/Building/BuildingTypes.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Settler/Settler.h"
+#include "MapObjects/Settler/SettlerTypeInfo.h"
 #include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldManager.h"
 #include "economy/ESMgr.h"
@@ -225,6 +227,29 @@ TEST_F(GameEconomyTest, TheGameHoldsTheRealStepsAndCommandsOnlyWhileItRuns)
     // The game's end reset the buildings and the sectors.
     EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
     EXPECT_EQ(g_ESMgr.GetSectorCount(), 0);
+}
+
+// What the buildings ask of the settler manager (soldiers moving into
+// their places) reaches the game's own manager.
+TEST_F(GameEconomyTest, BuildingsReachTheGamesSettlerManager)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
+    IBuildingSettlerService& settlers = Service<IBuildingSettlerService>();
+    ASSERT_NE(&settlers, &IBuildingSettlerService::Null());
+    const int sector = GetSectorCommands().GetCellSector(32, 64);
+    ASSERT_NE(sector, 0);
+    int x = 32, y = 64;
+    ASSERT_TRUE(settlers.FindFreeTileInSector(sector, x, y));
+    EXPECT_EQ(GetSectorCommands().GetCellSector(x, y), sector);
+    EXPECT_EQ(g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(x, y)), 0);
+    const int id = settlers.CreateSettler(x, y, 1, SETTLER_CARRIER);
+    const auto* made = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetPlayer(), 1);
+    EXPECT_EQ(made->GetType(), SETTLER_CARRIER);
+    EXPECT_EQ(settlers.GetSettlerCategory(SETTLER_CARRIER), GetSettlerCategory(SETTLER_CARRIER));
+    EndGame();
+    EXPECT_FALSE(TServiceSlot<IBuildingSettlerService>::IsInstalled());
 }
 
 TEST_F(GameEconomyTest, SectorStepsRunAtTheirTicksOnTheRealSectors)

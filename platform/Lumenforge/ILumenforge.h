@@ -19,6 +19,11 @@ struct SGfxObjectInfo
     uint8_t m_byKind = 0;           // entity kind
     uint8_t m_byPlayer = 0;
     uint8_t m_byHighlight = 0;      // non-zero: visible and not hidden
+    uint8_t m_byBadge = 0;          // icon over a selected unit, 0 none
+    uint8_t m_byHealthBar = 0;      // health bar step under the badge, 0 none
+    uint8_t m_byMark = 0;           // mark icon over the unit, 0 none
+    int16_t m_sOffsetX = 0;         // extra drawing offset, in drawing units
+    int16_t m_sOffsetY = 0;
 };
 
 // Results of GetScreenOffsetsByMapIndices.

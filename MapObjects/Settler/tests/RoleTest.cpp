@@ -5,6 +5,9 @@
 #include <limits>
 
 #include "BaseLib/PersistStream.h"
+#include "MapObjects/BoxSelectionState.h"
+#include "MapObjects/IScreenPositions.h"
+#include "MapObjects/ISelectionBox.h"
 #include "MapObjects/Settler/FleeRole.h"
 #include "MapObjects/Settler/SelectableSettlerRole.h"
 #include "MapObjects/Settler/SettlerWorld.h"
@@ -43,6 +46,7 @@ public:
     void Init(CSettler& settler) override { m_wOwnerId = settler.GetId(); }
     void ConvertEventIntoGoal(CSettler&, const CEntityEvent&) override {}
     int GetRoleType() const override { return 7; }
+    int GetBadgeIcon() const override { return m_iBadge; }
     void SetDrawOffsets(float x, float y)
     {
         m_fDrawOffsetX = x;
@@ -50,6 +54,7 @@ public:
     }
 
     bool m_bReleaseInUpdate = false;
+    int m_iBadge = 1;
 };
 
 class RoleTest : public SettlerFixture
@@ -236,5 +241,152 @@ TEST_F(RoleTest, ADisguisedThiefIsDrawnAsOneOfTheViewersOwn)
     EXPECT_EQ(shown->m_byPlayer, 1);
     // Animation 279 has 10 frames, 39 has 12: frame 13 - (10 - 12) / 2 = 14, kept to 11.
     EXPECT_EQ(shown->m_byFrame, 11);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(RoleTest, DrawRecordCarriesBadgeHealthBarMarkAndOffsets)
+{
+    CSettler* s = Create(5, 3, 1, 48);
+    CSelectableProbe* role = GiveProbe(s);
+    role->m_iBadge = 92;
+    ASSERT_EQ(s->GetMaxHealth(), 20);
+    // Selection mark 9 shows the role's badge over a bar of the health left;
+    // mark 10 alone a badge of its own without a bar.
+    struct SSelection
+    {
+        uint32_t m_uFlags;
+        int m_iHealth;
+        int m_iBadge;
+        int m_iBar;
+    };
+    const SSelection selections[] = {
+        {EntityFlag::SELECTED_A, 20, 92, 2},
+        {EntityFlag::SELECTED_A, 10, 92, 6},
+        {EntityFlag::SELECTED_A, 1, 92, 9},
+        {EntityFlag::SELECTED, 20, 92, 2},
+        {EntityFlag::SELECTED_B, 20, 91, 0},
+        {0, 20, 0, 0},
+    };
+    for (const SSelection& c : selections)
+    {
+        SCOPED_TRACE(testing::Message() << c.m_uFlags << " health " << c.m_iHealth);
+        s->ClearStateFlags(EntityFlag::SELECTED);
+        s->SetStateFlags(c.m_uFlags);
+        s->SetHealth(c.m_iHealth);
+        const SGfxObjectInfo* shown = s->GetDrawInfo();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->m_byBadge, c.m_iBadge);
+        EXPECT_EQ(shown->m_byHealthBar, c.m_iBar);
+    }
+    s->ClearStateFlags(EntityFlag::SELECTED);
+    // Of the four marks the lowest bit set wins.
+    const std::pair<uint32_t, int> marks[] = {{0, 0},         {0x100000, 32}, {0x200000, 35}, {0x400000, 33},
+                                              {0x800000, 34}, {0x300000, 32}, {0x600000, 35}, {0xC00000, 33}};
+    for (const auto& [bits, icon] : marks)
+    {
+        s->ClearStateFlags(EntityFlag::MARKS);
+        s->SetStateFlags(bits);
+        EXPECT_EQ(s->GetDrawInfo()->m_byMark, icon) << bits;
+    }
+    s->ClearStateFlags(EntityFlag::MARKS);
+    // Drawn at the role's offsets, as whole numbers, only while the part
+    // uses them.
+    role->SetDrawOffsets(12.7f, -3.2f);
+    s->m_byDirection = 4;
+    s->SetStateFlags(EntityFlag::ROLE_DRAW_OFFSETS);
+    const SGfxObjectInfo* shown = s->GetDrawInfo();
+    EXPECT_EQ(shown->m_byDirection, 255);
+    EXPECT_EQ(shown->m_sOffsetX, 12);
+    EXPECT_EQ(shown->m_sOffsetY, -3);
+    role->SetDrawOffsets(1e9f, -1e9f);
+    shown = s->GetDrawInfo();
+    EXPECT_EQ(shown->m_sOffsetX, 32767);
+    EXPECT_EQ(shown->m_sOffsetY, -32768);
+    s->ClearStateFlags(EntityFlag::ROLE_DRAW_OFFSETS);
+    shown = s->GetDrawInfo();
+    EXPECT_EQ(shown->m_byDirection, 4);
+    EXPECT_EQ(shown->m_sOffsetX, 0);
+    EXPECT_EQ(shown->m_sOffsetY, 0);
+}
+
+TEST_F(RoleTest, SpriteRecordShowsTheComingFrameAndChangesNothing)
+{
+    CSettler* s = Create(5, 3, 1, 48);
+    CSelectableProbe* role = GiveProbe(s);
+    role->CopyJobPart(*s, CJobInfoMgr::MakePart(16, 0, 255, 9, 8, 0, 0, 0, 121, true, true));
+    role->SetDrawOffsets(-7.9f, 30.5f);
+    s->m_byDirection = 2;
+    s->m_iAnimValue = int32_t(m_pClock->m_uTick);
+    m_pClock->m_uTick += 3;
+    SGfxObjectInfo record;
+    record.m_byBadge = 7;
+    s->FillSpriteRecord(record);
+    EXPECT_EQ(record.m_wSprite, 121);
+    EXPECT_EQ(record.m_byFrame, 3);
+    EXPECT_EQ(record.m_byDirection, 2);
+    EXPECT_EQ(record.m_byPlayer, 1);
+    EXPECT_EQ(record.m_byKind, EntityKind::SETTLER);
+    EXPECT_EQ(record.m_sOffsetX, -7);
+    EXPECT_EQ(record.m_sOffsetY, 30);
+    EXPECT_EQ(record.m_byBadge, 7) << "the sprite alone is filled";
+    // The settler's own frame and frame tick are the logic's.
+    EXPECT_EQ(s->m_byFrame, 0);
+    EXPECT_EQ(s->m_iAnimValue, int32_t(m_pClock->m_uTick - 3));
+    // An invisible settler fills nothing.
+    s->ClearStateFlags(EntityFlag::VISIBLE);
+    SGfxObjectInfo untouched;
+    untouched.m_wSprite = 999;
+    s->FillSpriteRecord(untouched);
+    EXPECT_EQ(untouched.m_wSprite, 999);
+    EXPECT_EQ(untouched.m_byHighlight, 0);
+}
+}  // namespace
+
+namespace
+{
+// Every cell at screen pixel (10 x, 10 y).
+class CGridScreen final : public IScreenPositions
+{
+public:
+    bool GetScreenOffsets(int x, int y, int& screenX, int& screenY) override
+    {
+        screenX = 10 * x;
+        screenY = 10 * y;
+        return true;
+    }
+};
+
+class CDraggedBox final : public ISelectionBox
+{
+public:
+    SBoxSelectionState* GetBox() override { return &m_Box; }
+    SBoxSelectionState m_Box;
+};
+
+TEST_F(RoleTest, DrawnSettlersInADraggedBoxJoinItsSelection)
+{
+    CGridScreen screen;
+    CDraggedBox box;
+    box.m_Box.m_bActive = true;
+    box.m_Box.m_iLeft = 40;
+    box.m_Box.m_iTop = 20;
+    box.m_Box.m_iRight = 60;
+    box.m_Box.m_iBottom = 40;
+    TScopedService<IScreenPositions> screenSlot(&screen);
+    TScopedService<ISelectionBox> boxSlot(&box);
+    CSettler* inside = Create(5, 3, 1, 48);
+    CSettler* hidden = Create(6, 3, 1, 48);
+    CSettler* outside = Create(9, 3, 1, 48);
+    for (CSettler* s : {inside, hidden, outside})
+    {
+        GiveProbe(s);
+        s->SetStateFlags(EntityFlag::BOX_SELECTABLE);
+    }
+    hidden->SetStateFlags(EntityFlag::HIDDEN);
+    for (CSettler* s : {inside, hidden, outside})
+        s->GetDrawInfo();
+    EXPECT_EQ(box.m_Box.m_Selection, std::vector<uint16_t>{inside->GetId()});
 }
 }  // namespace

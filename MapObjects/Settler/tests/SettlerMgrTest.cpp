@@ -4,6 +4,8 @@
 
 #include "BaseLib/PersistStream.h"
 #include "MapObjects/Settler/DoorRole.h"
+#include "MapObjects/Settler/ISettlerAIRecords.h"
+#include "Pathing/PathServices.h"
 #include "MapObjects/Settler/SettlerWorld.h"
 #include "MapObjects/WorldManager.h"
 
@@ -406,5 +408,102 @@ TEST_F(SettlerMgrTest, AssignNearestFreeSettlerTakesTheFirstOfEqualOnesBelowTheD
     EXPECT_EQ(m_pSettlers->AssignNearestFreeSettler(building->GetId(), 46, 3), 0);
     // Not a building, or no flag: nothing.
     EXPECT_EQ(m_pSettlers->AssignNearestFreeSettler(west, 46, 3), 0);
+}
+}  // namespace
+
+namespace
+{
+// A computer player's record of a building, naming the soldier linked to it.
+class CAIRecordProbe final : public IEntityAIRecord
+{
+public:
+    explicit CAIRecordProbe(int soldier) : m_iSoldier(soldier) {}
+    void Release() override {}
+    int m_iSoldier;
+};
+
+class CRecordingAIRecords final : public ISettlerAIRecords
+{
+public:
+    int GetLinkedSoldier(const IEntityAIRecord& record) override
+    {
+        ++m_iAsked;
+        return dynamic_cast<const CAIRecordProbe&>(record).m_iSoldier;
+    }
+    int m_iAsked = 0;
+};
+
+TEST_F(SettlerMgrTest, AssignLinkedSoldierTakesTheComputerPlayersSoldierOnlyWhenItMayGo)
+{
+    CRecordingAIRecords records;
+    TScopedService<ISettlerAIRecords> slot(&records);
+    m_Buildings.m_iFlag = int32_t(PackMapPos(8, 4));
+    auto* building = new CBuildingProbe(m_pObjects->GetFreeEntityId(), 1);
+    auto* bare = new CBuildingProbe(m_pObjects->GetFreeEntityId(), 1);
+    // A cell of its own zone, water all around it.
+    for (int d = 0; d < DIRECTION_COUNT; ++d)
+    {
+        const int32_t shore = StepPosition(int32_t(PackMapPos(30, 30)), d);
+        CPathMap::Paint(MapPosX(uint32_t(shore)), MapPosY(uint32_t(shore)), '~');
+    }
+    CPathMap::Build();
+    ASSERT_NE(SettlerWorld::GetWalkSector(int32_t(PackMapPos(30, 30))), SettlerWorld::GetWalkSector(m_Buildings.m_iFlag));
+    // Every case starts from a fresh bowman (category 3) on the building's
+    // land; the change makes it fail or not.
+    struct SCase
+    {
+        const char* m_pName;
+        int m_iCategory;
+        void (*m_pChange)(CSettler&);
+        bool m_bTaken;
+    };
+    const SCase cases[] = {
+        {"may go", 3, [](CSettler&) {}, true},
+        {"another category", 2, [](CSettler&) {}, false},
+        {"a category other than 2 and 3", 4, [](CSettler&) {}, false},
+        {"not box-selectable", 3, [](CSettler& s) { s.ClearStateFlags(EntityFlag::BOX_SELECTABLE); }, false},
+        {"not commandable", 3, [](CSettler& s) { s.ClearStateFlags(EntityFlag::COMMANDABLE); }, false},
+        {"off the map", 3, [](CSettler& s) { s.SetStateFlags(EntityFlag::OFF_MAP); }, false},
+        {"another player's", 3, [](CSettler& s) { s.SetPlayerAndRace(2, 1); }, false},
+        {"another zone", 3, [](CSettler& s) { s.SetPosition(int32_t(PackMapPos(30, 30))); }, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        CSettler* bowman = Settler(m_pSettlers->CreateSettler(5, 5, 1, 33, 0));
+        bowman->SetStateFlags(EntityFlag::BOX_SELECTABLE);
+        c.m_pChange(*bowman);
+        building->SetAIData(std::make_unique<CAIRecordProbe>(bowman->GetId()));
+        m_Buildings.m_Log.clear();
+        const uint32_t flags = bowman->GetStateFlags();
+        const int taken = m_pSettlers->AssignLinkedSoldier(building->GetId(), c.m_iCategory);
+        EXPECT_EQ(taken, c.m_bTaken ? bowman->GetId() : 0);
+        EXPECT_EQ(bowman->GetStateFlags(), c.m_bTaken ? flags & ~EntityFlag::BOX_SELECTABLE : flags);
+        EXPECT_EQ(bowman->GetEvents().size(), c.m_bTaken ? 1u : 0u);
+        EXPECT_EQ(m_Buildings.m_Log.size(), c.m_bTaken ? 1u : 0u);
+        if (c.m_bTaken)
+        {
+            EXPECT_EQ(bowman->GetEvents().front(), CEntityEvent(1, building->GetId()));
+            EXPECT_EQ(m_Buildings.m_Log[0], "inhabitant " + std::to_string(building->GetId()) + " " + std::to_string(taken));
+        }
+    }
+    // No record, no building, a record without a soldier, a soldier id
+    // that names no settler.
+    const int before = records.m_iAsked;
+    EXPECT_EQ(m_pSettlers->AssignLinkedSoldier(bare->GetId(), 3), 0);
+    EXPECT_EQ(records.m_iAsked, before) << "a building without a record is not asked for one";
+    const int bowman = m_pSettlers->CreateSettler(6, 5, 1, 33, 0);
+    Settler(bowman)->SetStateFlags(EntityFlag::BOX_SELECTABLE);
+    EXPECT_EQ(m_pSettlers->AssignLinkedSoldier(bowman, 3), 0);
+    for (int soldier : {0, int(bare->GetId())})
+    {
+        building->SetAIData(std::make_unique<CAIRecordProbe>(soldier));
+        EXPECT_EQ(m_pSettlers->AssignLinkedSoldier(building->GetId(), 3), 0) << soldier;
+    }
+    // Until the computer players exist nothing is linked.
+    TScopedService<ISettlerAIRecords> none(nullptr);
+    building->SetAIData(std::make_unique<CAIRecordProbe>(bowman));
+    EXPECT_EQ(m_pSettlers->AssignLinkedSoldier(building->GetId(), 3), 0);
+    EXPECT_EQ(ISettlerAIRecords::Null().GetLinkedSoldier(CAIRecordProbe(bowman)), 0);
 }
 }  // namespace

@@ -40,8 +40,16 @@ protected:
         if (!draw)
             return;
         for (int id = 1; id <= m_pObjects->GetUpperMark(); ++id)
+        {
             if (IEntity* entity = m_pObjects->GetEntity(id))
                 entity->GetDrawInfo();
+            // What a building shows of the settlers inside or on it.
+            if (CSettler* settler = SettlerWorld::LookUpSettler(id))
+            {
+                SGfxObjectInfo sprite;
+                settler->FillSpriteRecord(sprite);
+            }
+        }
     }
 
     // Everything a settler is: its stored form.

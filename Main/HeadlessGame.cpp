@@ -1,0 +1,257 @@
+#include "Main/HeadlessGame.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
+#include "AI/AIResourceMap.h"
+#include "AI/ComputerPlayerSteps.h"
+#include "BaseLib/ArchiveManager.h"
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/ServiceSlot.h"
+#include "Main/Gfx/GfxManager.h"
+#include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/GameType.h"
+#include "MapObjects/INetSessionQuery.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/PileMgr.h"
+#include "MapObjects/Settler/SettlerMgr.h"
+#include "libs/support/Tallowkit.h"
+#include "logic/Game.h"
+#include "logic/GameWorld.h"
+#include "platform/Lumenforge/HeadlessLumenforge.h"
+#include "platform/Signalry/HeadlessSignalry.h"
+#include "platform/os/File.h"
+#include "platform/os/Module.h"
+
+namespace
+{
+constexpr const char* GAME_ARCHIVE = "game.lib";
+constexpr const char* GFX_ARCHIVE = "gfx.lib";
+// What the computer players read of the installation's configuration.
+constexpr const char* COMPUTER_PLAYER_CONFIG = "Config\\Animals.cfg";
+
+// Points a program-wide pointer at an object for as long as this lives,
+// then puts back what it held.
+template <class T>
+class TInstalledPointer
+{
+public:
+    TInstalledPointer(T*& slot, T* value) : m_Slot(slot), m_pPrevious(slot) { slot = value; }
+    ~TInstalledPointer() { m_Slot = m_pPrevious; }
+    TInstalledPointer(const TInstalledPointer&) = delete;
+    TInstalledPointer& operator=(const TInstalledPointer&) = delete;
+
+private:
+    T*& m_Slot;
+    T* m_pPrevious;
+};
+
+// A file of the installation as a game path.
+std::string InstallationFile(const std::string& installation, const std::string& name)
+{
+    return installation == "." ? name : installation + "/" + name;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string Hex(uint32_t value)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", value);
+    return text;
+}
+
+std::string MessageOf(CVHException& exception)
+{
+    char text[512] = {};
+    return exception.GetErrorMessage(text, sizeof text) ? text : "an error without a message";
+}
+}  // namespace
+
+std::string CHeadlessGame::FindInstallation()
+{
+    if (ksos::FileExists(GAME_ARCHIVE))
+        return ".";
+    char program[ksos::MODULE_PATH_SIZE];
+    if (!ksos::ExecutablePath(program, sizeof program))
+        return std::string();
+    const std::string folder = FolderOf(program);
+    return ksos::FileExists(InstallationFile(folder, GAME_ARCHIVE).c_str()) ? folder : std::string();
+}
+
+std::string CHeadlessGame::FindMap(const std::string& installation, const std::string& option)
+{
+    if (option.empty())
+        return std::string();
+    if (ksos::FileExists(option.c_str()))
+        return option;
+    // Only a bare name is looked for among the bundled maps; a path that
+    // names no file stays an error, not a guess.
+    if (option.find_first_of("/\\") != std::string::npos)
+        return std::string();
+    const bool hasExtension = option.find('.') != std::string::npos;
+    const std::string bundled = InstallationFile(installation, "Map/" + option + (hasExtension ? "" : ".map"));
+    return ksos::FileExists(bundled.c_str()) ? bundled : std::string();
+}
+
+CHeadlessGame::SStatus CHeadlessGame::ReadStatus()
+{
+    SStatus status;
+    status.m_uTick = g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0;
+    status.m_uRandom = g_pGameInfoRecord ? g_pGameInfoRecord->m_uRandomState : 0;
+    status.m_uSync = g_pMapObjectMgr ? g_pMapObjectMgr->GetSyncValue() : 0;
+    status.m_iSettlers = g_pSettlerMgr ? g_pSettlerMgr->GetAliveCount() : 0;
+    status.m_iBuildings = GetBuildingMgr().GetBuildingCount();
+    status.m_iPiles = g_cPileMgr.GetPileCount();
+    return status;
+}
+
+std::string CHeadlessGame::FormatStatus(const SStatus& status)
+{
+    return "tick " + std::to_string(status.m_uTick) + ": sync " + Hex(status.m_uSync) + ", random " +
+           Hex(status.m_uRandom) + ", settlers " + std::to_string(status.m_iSettlers) + ", buildings " +
+           std::to_string(status.m_iBuildings) + ", piles " + std::to_string(status.m_iPiles);
+}
+
+int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
+{
+    const std::string installation = FindInstallation();
+    if (installation.empty())
+    {
+        err << "Keystead: no installation: neither the working folder nor the program's folder holds "
+            << GAME_ARCHIVE << ".\n";
+        return EXIT_REFUSED;
+    }
+    TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Headless game: installation %s", installation.c_str());
+    const std::string mapPath = FindMap(installation, m_Options.m_Map);
+    if (mapPath.empty())
+    {
+        err << "Keystead: there is no map \"" << m_Options.m_Map
+            << "\": no such file, and no map of that name in the installation's Map folder.\n";
+        return EXIT_REFUSED;
+    }
+
+    // The event library and the graphics library are their headless
+    // stand-ins: they deliver and keep what the game hands them, and draw
+    // nothing.
+    CHeadlessSignalry signalry;
+    TInstalledPointer<ISignalry> events(g_pSignalry, &signalry);
+
+    // The shell's graphics: the archive, the library, the set manager with
+    // the standard sets.
+    const std::string gfxArchive = InstallationFile(installation, GFX_ARCHIVE);
+    if (CArchiveManager::GetInstance().MountArchive(gfxArchive.c_str(), 0) != ARCHIVE_MOUNTED)
+    {
+        err << "Keystead: the graphics archive " << GFX_ARCHIVE
+            << " cannot be read; a game cannot start without its graphics sets.\n";
+        return EXIT_REFUSED;
+    }
+    CHeadlessLumenforge lumenforge;
+    TInstalledPointer<ILumenforge> library(g_pLumenforge, &lumenforge);
+    CGfxManager manager(lumenforge.GetGfxMode() == 2);
+    TInstalledPointer<CGfxManager> managerPointer(g_pGfxManager, &manager);
+    lumenforge.SetReloadCallback(&CGfxManager::ReloadCallback);
+    manager.LoadStandardSets();
+    // Frame counts are simulation time: a set without its tables would
+    // count one frame for everything and run a different game.
+    const int incomplete = manager.FindIncompleteStandardSet();
+    if (incomplete != -1)
+    {
+        err << "Keystead: graphics set " << incomplete
+            << " is incomplete: a file or table of it is missing or damaged; a game cannot start without it. "
+               "Please reinstall the game.\n";
+        return EXIT_REFUSED;
+    }
+    TScopedService<IGfxFrameCounts> frameCounts(&manager.GetFrameCounts());
+    TScopedService<IGfxSpriteIndex> spriteIndex(&manager.GetSpriteIndex());
+    return RunGame(installation, mapPath, SStandIns{lumenforge, signalry}, out, err);
+}
+
+void CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, std::ostream& out) const
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (uint32_t tick = 1; tick <= m_Options.m_uTicks; ++tick)
+    {
+        clock.m_uTick = tick;
+        CGame::LogicTick();
+        // The stand-ins record every call for tests; a long run must not
+        // grow with them.
+        standIns.m_Lumenforge.ClearCalls();
+        standIns.m_Signalry.ClearSentMessages();
+        if (tick % m_Options.m_uReportEvery == 0 && tick != m_Options.m_uTicks)
+            out << FormatStatus(ReadStatus()) << "\n";
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Headless game: %u ticks in %lld ms", m_Options.m_uTicks,
+                         static_cast<long long>(milliseconds));
+    out << "Keystead: game over, " << FormatStatus(ReadStatus()) << ".\n";
+}
+
+int CHeadlessGame::RunGame(const std::string& installation, const std::string& mapPath, const SStandIns& standIns,
+                           std::ostream& out, std::ostream& err)
+{
+    CConfigManager computerPlayerConfig;
+    const std::string configFile = InstallationFile(installation, COMPUTER_PLAYER_CONFIG);
+    if (!computerPlayerConfig.LoadFile(configFile.c_str()))
+        TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING, "Couldn't find '%s'", COMPUTER_PLAYER_CONFIG);
+    CComputerPlayerSteps computerPlayers(g_cAIResourceMap, computerPlayerConfig);
+    TScopedService<IComputerPlayerSteps> computerPlayerSlot(&computerPlayers);
+
+    // Every player of the map takes part; the first sits at this machine.
+    CGameType description;
+    TInstalledPointer<CGameType> descriptionPointer(g_pGameType, &description);
+    CGameType::SOpenMapRequest request;
+    request.m_MapPath = mapPath;
+    request.m_byCheckFile = 1;
+    request.m_byCheckData = 1;
+    if (!description.OpenMap(request))
+    {
+        err << "Keystead: the map \"" << m_Options.m_Map << "\" cannot be opened: it is damaged or no map file.\n";
+        return EXIT_REFUSED;
+    }
+    for (int slot = 0; slot < description.m_iMapPlayers; ++slot)
+    {
+        description.m_abySlotNotInUse[slot] = 0;
+        description.m_auSlotAddress[slot] = slot == 0 ? INetSessionQuery::LOCAL_HOST : 0;
+    }
+    CGameInfoRecord clock(description);
+    TInstalledPointer<CGameInfoRecord> clockPointer(g_pGameInfoRecord, &clock);
+    CGameWorld::SetGameFolder(installation);
+
+    out << "Keystead: game on " << m_Options.m_Map << ", " << description.m_iMapSize << " by "
+        << description.m_iMapSize << " cells, " << description.m_iPlayerCount << " players, " << m_Options.m_uTicks
+        << " ticks.\n";
+    int code = EXIT_DONE;
+    try
+    {
+        if (CGame::Create())
+            RunTicks(clock, standIns, out);
+        else
+        {
+            err << "Keystead: the game cannot start.\n";
+            code = EXIT_REFUSED;
+        }
+    }
+    catch (const CKZInvalidMapException&)
+    {
+        err << "Keystead: the game's data or the map \"" << m_Options.m_Map
+            << "\" is damaged; the game cannot go on.\n";
+        code = EXIT_REFUSED;
+    }
+    catch (CVHException& e)
+    {
+        err << "Keystead: the game cannot go on: " << MessageOf(e) << ".\n";
+        code = EXIT_REFUSED;
+    }
+    CGame::Destroy();
+    CGameWorld::SetGameFolder(".");
+    return code;
+}

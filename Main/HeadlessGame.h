@@ -1,0 +1,71 @@
+#pragma once
+// The program's main job while it has no window: what the shell does
+// before a game is created (the installation found, the graphics archive
+// mounted, the graphics library's headless stand-in and the graphics-set
+// manager created, the standard sets loaded and checked, the simulation's
+// frame counts and sprite index installed), then a game on a map, run
+// tick after tick as fast as it goes, with a report line every so many
+// ticks and at the end, and the game destroyed again.
+//
+// Everything it prints on the console comes from the simulation and the
+// command line, so that every machine prints the same; what depends on
+// the machine (folders, speed) goes to the trace.
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "Main/HeadlessOptions.h"
+
+class CGameInfoRecord;
+class CHeadlessLumenforge;
+class CHeadlessSignalry;
+
+class CHeadlessGame
+{
+public:
+    static constexpr int EXIT_DONE = 0;
+    // The installation, its graphics or the map are missing or damaged.
+    static constexpr int EXIT_REFUSED = 1;
+
+    explicit CHeadlessGame(const SHeadlessOptions& options) : m_Options(options) {}
+
+    // Runs the game; the exit code of the program.
+    int Run(std::ostream& out, std::ostream& err);
+
+    // The folder that holds the installation: the working folder when it
+    // holds game.lib, else the program's own folder when that does (the
+    // build places the program there); empty when neither does.
+    static std::string FindInstallation();
+    // The map file the option names: an existing file as given, else a
+    // map of the installation's Map folder by its name (".map" added when
+    // the name has no extension); empty when there is none.
+    static std::string FindMap(const std::string& installation, const std::string& option);
+
+private:
+    struct SStatus
+    {
+        uint32_t m_uTick = 0;
+        uint32_t m_uSync = 0;
+        uint32_t m_uRandom = 0;
+        int m_iSettlers = 0;
+        int m_iBuildings = 0;
+        int m_iPiles = 0;
+    };
+    static SStatus ReadStatus();
+    static std::string FormatStatus(const SStatus& status);
+
+    // The outside libraries' stand-ins the game runs with.
+    struct SStandIns
+    {
+        CHeadlessLumenforge& m_Lumenforge;
+        CHeadlessSignalry& m_Signalry;
+    };
+
+    // From the game description on: create, tick, destroy.
+    int RunGame(const std::string& installation, const std::string& mapPath, const SStandIns& standIns,
+                std::ostream& out, std::ostream& err);
+    void RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, std::ostream& out) const;
+
+    SHeadlessOptions m_Options;
+};

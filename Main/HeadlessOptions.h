@@ -1,0 +1,38 @@
+#pragma once
+// The program's command line: which map the headless game runs on, for how
+// many ticks, and how often it reports. Read before anything else starts,
+// so that a wrong command line leaves no trace file behind.
+
+#include <cstdint>
+#include <string>
+
+struct SHeadlessOptions
+{
+    static constexpr uint32_t MAX_TICKS = 100000000;
+    static constexpr uint32_t DEFAULT_TICKS = 3000;
+    static constexpr uint32_t DEFAULT_REPORT_EVERY = 500;
+    static constexpr const char* DEFAULT_MAP = "TestSmall";
+    static constexpr const char* USAGE =
+        "usage: Keystead [--map <map>] [--ticks <n>] [--every <n>]\n"
+        "       Keystead --help\n"
+        "  --map    a bundled map (TestSmall, TwoIslands, Varied512) or the path of a\n"
+        "           map file; default TestSmall\n"
+        "  --ticks  logic ticks to run, 0 to 100000000; default 3000\n"
+        "  --every  a report line every so many ticks, 1 to 100000000; default 500\n";
+
+    enum EResult
+    {
+        RUN,
+        HELP,
+        WRONG,
+    };
+
+    std::string m_Map = DEFAULT_MAP;
+    uint32_t m_uTicks = DEFAULT_TICKS;
+    uint32_t m_uReportEvery = DEFAULT_REPORT_EVERY;
+
+    // Fills the options from main's argument list (argv[0] is the program).
+    // WRONG leaves in `problem` one line that says which word is wrong and
+    // why; a later option of the same name replaces an earlier one.
+    static EResult Parse(int argc, const char* const* argv, SHeadlessOptions& options, std::string& problem);
+};

@@ -1,0 +1,428 @@
+// The program's headless game: its command line, the same report on every
+// run, and its refusal to start on a damaged installation or map.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Main/HeadlessGame.h"
+#include "Main/HeadlessOptions.h"
+#include "BaseLib/MapFile.h"
+#include "tools/mapmaker/MapSource.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+TEST(HeadlessOptions, ReadsTheCommandLineWithinItsBounds)
+{
+    struct SCase
+    {
+        std::vector<const char*> m_Words;
+        SHeadlessOptions::EResult m_eResult;
+        const char* m_pMap;
+        uint32_t m_uTicks;
+        uint32_t m_uEvery;
+        const char* m_pProblem;
+    };
+    const SCase cases[] = {
+        {{}, SHeadlessOptions::RUN, "TestSmall", 3000, 500, ""},
+        {{"--map", "TwoIslands", "--ticks", "0", "--every", "1"}, SHeadlessOptions::RUN, "TwoIslands", 0, 1, ""},
+        {{"--ticks", "100000000", "--every", "100000000"}, SHeadlessOptions::RUN, "TestSmall", 100000000, 100000000,
+         ""},
+        {{"--ticks", "5", "--ticks", "007"}, SHeadlessOptions::RUN, "TestSmall", 7, 500, ""},
+        {{"--help"}, SHeadlessOptions::HELP, "TestSmall", 3000, 500, ""},
+        {{"--ticks", "9", "-h"}, SHeadlessOptions::HELP, "TestSmall", 9, 500, ""},
+        {{"--ticks", "100000001"}, SHeadlessOptions::WRONG, "", 0, 0,
+         "--ticks wants a whole number from 0 to 100000000, not \"100000001\""},
+        {{"--ticks", "99999999999999999999999"}, SHeadlessOptions::WRONG, "", 0, 0, "not \"99999999999999999999999\""},
+        {{"--every", "0"}, SHeadlessOptions::WRONG, "", 0, 0, "--every wants a whole number from 1 to 100000000"},
+        {{"--every", "100000001"}, SHeadlessOptions::WRONG, "", 0, 0, "--every wants a whole number"},
+        {{"--ticks", "-1"}, SHeadlessOptions::WRONG, "", 0, 0, "not \"-1\""},
+        {{"--ticks", "+5"}, SHeadlessOptions::WRONG, "", 0, 0, "not \"+5\""},
+        {{"--ticks", "12 "}, SHeadlessOptions::WRONG, "", 0, 0, "not \"12 \""},
+        {{"--ticks", ""}, SHeadlessOptions::WRONG, "", 0, 0, "not \"\""},
+        {{"--ticks"}, SHeadlessOptions::WRONG, "", 0, 0, "--ticks wants a value"},
+        {{"--map"}, SHeadlessOptions::WRONG, "", 0, 0, "--map wants a value"},
+        {{"--map", ""}, SHeadlessOptions::WRONG, "", 0, 0, "--map wants a map name or path"},
+        {{"--speed", "3"}, SHeadlessOptions::WRONG, "", 0, 0, "unknown option \"--speed\""},
+        {{"TestSmall"}, SHeadlessOptions::WRONG, "", 0, 0, "unknown option \"TestSmall\""},
+    };
+    for (const SCase& c : cases)
+    {
+        std::vector<const char*> argv = {"Keystead"};
+        argv.insert(argv.end(), c.m_Words.begin(), c.m_Words.end());
+        std::string said;
+        for (const char* word : c.m_Words)
+            said += std::string(" [") + word + "]";
+        SHeadlessOptions options;
+        std::string problem;
+        ASSERT_EQ(SHeadlessOptions::Parse(int(argv.size()), argv.data(), options, problem), c.m_eResult) << said;
+        if (c.m_eResult == SHeadlessOptions::WRONG)
+        {
+            EXPECT_NE(problem.find(c.m_pProblem), std::string::npos) << said << ": " << problem;
+            continue;
+        }
+        EXPECT_EQ(options.m_Map, c.m_pMap) << said;
+        EXPECT_EQ(options.m_uTicks, c.m_uTicks) << said;
+        EXPECT_EQ(options.m_uReportEvery, c.m_uEvery) << said;
+    }
+}
+
+TEST(HeadlessMap, ANameIsABundledMapAndAPathIsTakenAsItIs)
+{
+    const std::string game = KS_GAME_DIR;
+    const std::string testSmall = game + "/Map/TestSmall.map";
+    struct SCase
+    {
+        std::string m_Option;
+        std::string m_Found;
+    };
+    const SCase cases[] = {
+        {"TestSmall", testSmall},
+        {"testsmall", game + "/Map/testsmall.map"},  // the file layer matches the letter case
+        {"TestSmall.map", testSmall},
+        {testSmall, testSmall},
+        {"Missing", ""},
+        {"TestSmall.txt", ""},
+        {"Map/TestSmall", ""},  // a path that names no file is not looked up
+        {"", ""},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(CHeadlessGame::FindMap(game, c.m_Option), c.m_Found) << c.m_Option;
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct SRun
+{
+    int m_iExit = -1;
+    std::string m_Out;
+    std::string m_Err;
+};
+
+// A fresh folder under the temporary folder, removed at the end.
+class CTempFolder
+{
+public:
+    CTempFolder()
+    {
+        char pattern[] = "/tmp/keystead-game-XXXXXX";
+        m_Path = ::mkdtemp(pattern);
+    }
+    ~CTempFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(m_Path, ec);
+    }
+    const fs::path& Path() const { return m_Path; }
+
+private:
+    fs::path m_Path;
+};
+
+// Runs the program with the words in the folder; standard output and
+// error are kept apart.
+SRun RunProgram(const fs::path& folder, const std::vector<std::string>& words)
+{
+    const fs::path out = folder / "stdout.txt";
+    const fs::path err = folder / "stderr.txt";
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(126);
+        ::setenv("KS_REGISTRY_FILE", (folder / "registry.txt").c_str(), 1);
+        ::freopen(out.c_str(), "w", stdout);
+        ::freopen(err.c_str(), "w", stderr);
+        std::vector<char*> argv = {const_cast<char*>(KS_PROGRAM)};
+        for (const std::string& word : words)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        ::execv(KS_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    SRun run;
+    run.m_iExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.m_Out = ReadText(out);
+    run.m_Err = ReadText(err);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(HeadlessProgram, TwoRunsReportTheSameGameTickForTick)
+{
+    const struct
+    {
+        const char* m_pMap;
+        const char* m_pHeader;
+    } maps[] = {
+        {"TestSmall", "Keystead: game on TestSmall, 64 by 64 cells, 2 players, 1200 ticks."},
+        {"Varied512", "Keystead: game on Varied512, 512 by 512 cells, 8 players, 1200 ticks."},
+    };
+    std::vector<std::string> ends;
+    for (const auto& map : maps)
+    {
+        SCOPED_TRACE(map.m_pMap);
+        const std::vector<std::string> words = {"--map", map.m_pMap, "--ticks", "1200", "--every", "300"};
+        CTempFolder first, second;
+        const SRun a = RunProgram(first.Path(), words);
+        const SRun b = RunProgram(second.Path(), words);
+        ASSERT_EQ(a.m_iExit, 0) << a.m_Err;
+        ASSERT_EQ(b.m_iExit, 0) << b.m_Err;
+        EXPECT_EQ(a.m_Out, b.m_Out);
+        EXPECT_EQ(a.m_Err, "");
+
+        const std::vector<std::string> lines = Lines(a.m_Out);
+        ASSERT_EQ(lines.size(), 6u) << a.m_Out;
+        EXPECT_EQ(lines[0], "Keystead: start-up done, trace file Log/Trace001.txt.");
+        EXPECT_EQ(lines[1], map.m_pHeader);
+        const std::regex status(R"((Keystead: game over, )?tick (\d+): sync ([0-9a-f]{8}), random ([0-9a-f]{8}), )"
+                                R"(settlers (\d+), buildings (\d+), piles (\d+)(\.)?)");
+        std::vector<std::string> syncs;
+        for (size_t i = 2; i < lines.size(); ++i)
+        {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(lines[i], m, status)) << lines[i];
+            const bool last = i + 1 == lines.size();
+            EXPECT_EQ(m[1].matched, last) << lines[i];
+            EXPECT_EQ(m[8].matched, last) << lines[i];
+            EXPECT_EQ(std::stoul(m[2]), 300 * (i - 1)) << lines[i];
+            EXPECT_GT(std::stoi(m[5]), 0) << "the map's start settlers: " << lines[i];
+            EXPECT_GT(std::stoi(m[7]), 0) << "the map's start piles: " << lines[i];
+            syncs.push_back(m[3]);
+        }
+        // The world moves: each report stands at another sync value.
+        for (size_t i = 1; i < syncs.size(); ++i)
+            EXPECT_NE(syncs[i], syncs[i - 1]);
+        const std::string trace = ReadText(first.Path() / "Log/Trace001.txt");
+        EXPECT_NE(trace.find("Headless game: 1200 ticks in "), std::string::npos);
+        // The simulation counted its frames in the graphics sets, not in
+        // the named nulls that answer 1 and say so.
+        EXPECT_EQ(trace.find("no graphics sets"), std::string::npos);
+        EXPECT_EQ(trace.find("no graphics sprite index"), std::string::npos);
+        ends.push_back(lines.back());
+    }
+    // Another map is another game.
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_NE(ends[0].substr(ends[0].find(": sync")), ends[1].substr(ends[1].find(": sync")));
+}
+
+TEST(HeadlessProgram, EveryPlayerOfTheMapTakesPartWithWhatTheMapBrings)
+{
+    CTempFolder folder;
+    for (const char* name : {"TestSmall", "TwoIslands", "Varied512"})
+    {
+        const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/") + name + ".txt");
+        const uint32_t settlers = map.GetSettlerCount();
+        ASSERT_GT(settlers, 0u) << name;
+        const SRun run = RunProgram(folder.Path(), {"--map", name, "--ticks", "0"});
+        ASSERT_EQ(run.m_iExit, 0) << name << "\n" << run.m_Err;
+        const std::vector<std::string> lines = Lines(run.m_Out);
+        ASSERT_EQ(lines.size(), 3u) << run.m_Out;
+        EXPECT_NE(lines[1].find(", " + std::to_string(map.m_uPlayers) + " players, 0 ticks."),
+                  std::string::npos)
+            << lines[1];
+        const std::regex end(R"(Keystead: game over, tick 0: sync [0-9a-f]{8}, random [0-9a-f]{8}, settlers (\d+), )"
+                             R"(buildings \d+, piles (\d+)\.)");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[2], m, end)) << lines[2];
+        EXPECT_EQ(std::stoul(m[1]), settlers) << name;
+        EXPECT_EQ(std::stoul(m[2]), map.GetPileCount()) << name;
+    }
+}
+
+TEST(HeadlessProgram, AWrongCommandLineGivesTheUsageOnStandardErrorAndExitTwo)
+{
+    const std::vector<std::vector<std::string>> wrong = {
+        {"--ticks", "100000001"}, {"--every", "0"}, {"--map"}, {"--frobnicate"}, {"TestSmall"},
+    };
+    for (const std::vector<std::string>& words : wrong)
+    {
+        CTempFolder folder;
+        const SRun run = RunProgram(folder.Path(), words);
+        EXPECT_EQ(run.m_iExit, 2) << words[0];
+        EXPECT_EQ(run.m_Out, "") << words[0];
+        EXPECT_EQ(run.m_Err.rfind("Keystead: ", 0), 0u) << run.m_Err;
+        EXPECT_NE(run.m_Err.find("\nusage: Keystead [--map <map>] [--ticks <n>] [--every <n>]\n"), std::string::npos)
+            << run.m_Err;
+        // Nothing started: no trace file.
+        EXPECT_FALSE(fs::exists(folder.Path() / "Log")) << words[0];
+    }
+    CTempFolder folder;
+    const SRun help = RunProgram(folder.Path(), {"--help"});
+    EXPECT_EQ(help.m_iExit, 0);
+    EXPECT_EQ(help.m_Out, SHeadlessOptions::USAGE);
+    EXPECT_EQ(help.m_Err, "");
+    EXPECT_FALSE(fs::exists(folder.Path() / "Log"));
+}
+
+// A copy of the installation's data, with the program started inside it.
+class CInstallationCopy : public CTempFolder
+{
+public:
+    explicit CInstallationCopy(bool withGraphics = true)
+    {
+        const fs::path game = KS_GAME_DIR;
+        fs::copy_file(game / "game.lib", Path() / "game.lib");
+        if (withGraphics)
+            fs::copy_file(game / "gfx.lib", Path() / "gfx.lib");
+        fs::copy(game / "Map", Path() / "Map");
+        fs::copy(game / "Config", Path() / "Config");
+    }
+};
+
+// A graphics table of the header's 20 bytes, with the value at offset 16.
+std::string TableHeader(uint8_t value)
+{
+    std::string bytes(20, '\0');
+    bytes[16] = char(value);
+    return bytes;
+}
+
+TEST(HeadlessProgram, RefusesAnIncompleteStandardGraphicsSet)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        const char* m_pLooseFile;  // hides the archive's member of that name
+        std::string m_Bytes;
+        int m_iExit;
+        const char* m_pSaid;  // on standard error
+    };
+    const SCase cases[] = {
+        {"settler directions one byte short of a header", "Gfx/20.dil", TableHeader(43).substr(0, 19), 1,
+         "Keystead: graphics set 20 is incomplete: a file or table of it is missing or damaged"},
+        {"settler directions of a bare header", "Gfx/20.dil", TableHeader(43), 0, ""},
+        {"a header of another version", "Gfx/20.dil", TableHeader(42), 0, "Graphics error"},
+        {"the simulation's effect palette index", "Gfx/6.pi2", TableHeader(33).substr(0, 10), 1,
+         "Keystead: graphics set 6 is incomplete: a file or table of it is missing or damaged"},
+        {"animal groups empty", "Gfx/8.gil", "", 1, "Keystead: graphics set 8 is incomplete: a file or table of it is missing or damaged"},
+        {"building graphics data empty", "Gfx/12.gfx", "", 1, "Keystead: graphics set 12 is incomplete: a file or table of it is missing or damaged"},
+    };
+    for (const SCase& c : cases)
+    {
+        CInstallationCopy copy;
+        WriteBytes(copy.Path() / c.m_pLooseFile, c.m_Bytes);
+        const SRun run = RunProgram(copy.Path(), {"--ticks", "20", "--every", "10"});
+        EXPECT_EQ(run.m_iExit, c.m_iExit) << c.m_pName << "\n" << run.m_Err;
+        EXPECT_NE(run.m_Err.find(c.m_pSaid), std::string::npos) << c.m_pName << "\n" << run.m_Err;
+        // A refused game is never set up.
+        EXPECT_EQ(run.m_Out.find("game on") != std::string::npos, c.m_iExit == 0) << c.m_pName << "\n" << run.m_Out;
+        EXPECT_EQ(run.m_Out.find("game over") != std::string::npos, c.m_iExit == 0) << c.m_pName << "\n" << run.m_Out;
+    }
+}
+
+TEST(HeadlessProgram, RefusesAMissingOrDamagedGraphicsArchive)
+{
+    const std::string archive = ReadText(fs::path(KS_GAME_DIR) / "gfx.lib");
+    ASSERT_GT(archive.size(), 100u);
+    const struct
+    {
+        const char* m_pName;
+        std::string m_Bytes;
+        bool m_bPresent;
+    } cases[] = {
+        {"missing", "", false},
+        {"one byte short", archive.substr(0, archive.size() - 1), true},
+        {"not an archive", std::string(4096, 'x'), true},
+    };
+    for (const auto& c : cases)
+    {
+        CInstallationCopy copy(false);
+        if (c.m_bPresent)
+            WriteBytes(copy.Path() / "gfx.lib", c.m_Bytes);
+        const SRun run = RunProgram(copy.Path(), {"--ticks", "20"});
+        EXPECT_EQ(run.m_iExit, 1) << c.m_pName;
+        EXPECT_NE(run.m_Err.find("Keystead: the graphics archive gfx.lib cannot be read"), std::string::npos)
+            << c.m_pName << "\n" << run.m_Err;
+        EXPECT_EQ(run.m_Out.find("game on"), std::string::npos) << c.m_pName;
+    }
+}
+
+// A map file whose container is intact and whose landscape chunk is one
+// byte short of its size: it opens, and the world build refuses it.
+void WriteMapWithShortLandscape(const fs::path& path)
+{
+    const CMapSource map = CMapSource::Parse("size 64\nplayers 1\nplayer 1 roman 30 30 \"A\"\nsetup 0 \"s\" human:0\n");
+    KZ::CMapFile file;
+    file.Open(path.string(), KZ::CMapFile::OPEN_WRITE, false);
+    const auto write = [&](int type, int subId, const std::vector<uint8_t>& bytes, uint32_t count = 0) {
+        file.WriteChunk(uint16_t(type), uint16_t(subId), uint32_t(bytes.size()), bytes.data(), count);
+    };
+    write(CMapSource::INFO_CHUNK, 0, map.GetInfoChunk());
+    write(CMapSource::PLAYERS_CHUNK, 0, map.GetPlayersChunk(), map.m_uPlayers);
+    write(CMapSource::SETUP_CHUNK, 0, map.GetSetupChunk(0));
+    std::vector<uint8_t> landscape = map.GetLandscapeChunk();
+    landscape.pop_back();
+    write(CMapSource::LANDSCAPE_CHUNK, 0, landscape);
+    write(CMapSource::OBJECT_CHUNK, 0, map.GetObjectChunk());
+    file.WriteChunk(CMapSource::END_CHUNK, 0, 0, nullptr);
+    file.Close();
+}
+
+TEST(HeadlessProgram, RefusesAMissingOrDamagedMap)
+{
+    CTempFolder folder;
+    WriteMapWithShortLandscape(folder.Path() / "shortland.map");
+    const std::string map = ReadText(fs::path(KS_GAME_DIR) / "Map/TestSmall.map");
+    ASSERT_GT(map.size(), 200u);
+    std::string flipped = map;
+    flipped[map.size() / 2] = char(flipped[map.size() / 2] ^ 0x10);
+    const struct
+    {
+        const char* m_pName;
+        std::string m_Bytes;
+        int m_iExit;
+        const char* m_pSaid;
+    } cases[] = {
+        {"intact.map", map, 0, ""},
+        {"flipped.map", flipped, 1, "Keystead: the map \"flipped.map\" cannot be opened"},
+        {"short.map", map.substr(0, map.size() - 1), 1, "Keystead: the map \"short.map\" cannot be opened"},
+        {"text.map", "size 64\n", 1, "Keystead: the map \"text.map\" cannot be opened"},
+        {"absent.map", "", 1, "Keystead: there is no map \"absent.map\""},
+        {"shortland.map", "", 1, "Keystead: the game's data or the map \"shortland.map\" is damaged"},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.m_Bytes.size())
+            WriteBytes(folder.Path() / c.m_pName, c.m_Bytes);
+        const SRun run = RunProgram(folder.Path(), {"--map", c.m_pName, "--ticks", "20"});
+        EXPECT_EQ(run.m_iExit, c.m_iExit) << c.m_pName << "\n" << run.m_Err;
+        EXPECT_NE(run.m_Err.find(c.m_pSaid), std::string::npos) << c.m_pName << "\n" << run.m_Err;
+        EXPECT_EQ(run.m_Out.find("game over") != std::string::npos, c.m_iExit == 0) << c.m_pName;
+    }
+}
+}  // namespace

@@ -1,0 +1,258 @@
+// The logic tick of a busy economy on the 512 by 512 map: eight players,
+// each with about 600 carriers, builders and diggers, twenty construction
+// sites in progress and the boards and stone lying about for them. The
+// mean tick and the distribution ticks (every 16th, when the sectors match
+// needs with piles) are reported apart, each with its 99th percentile.
+
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/GameInfoRecord.h"
+#include "MapObjects/IGfxFrameCounts.h"
+#include "MapObjects/Settler/SettlerMgr.h"
+#include "MapObjects/Settler/SettlerServices.h"
+#include "MapObjects/GameType.h"
+#include "MapObjects/SpiralTable.h"
+#include "logic/Game.h"
+#include "logic/GameWorld.h"
+#include "logic/IBuildingCommands.h"
+#include "tools/mapmaker/MapFileWriter.h"
+#include "tools/mapmaker/MapSource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace
+{
+constexpr int PLAYERS = 8;
+constexpr int CARRIERS = 480;
+constexpr int BUILDERS = 60;
+constexpr int DIGGERS = 60;
+constexpr int SITES = 20;
+constexpr int LAND_RADIUS = 44;
+constexpr int TICKS = 1600;  // a hundred distribution passes
+struct SStart
+{
+    int m_iX, m_iY;
+};
+constexpr SStart STARTS[PLAYERS] = {{60, 60},  {450, 60},  {60, 250},  {450, 250},
+                                    {60, 380}, {450, 450}, {200, 200}, {320, 380}};
+// Small and middle-sized buildings that every people of the map builds.
+constexpr int SITE_TYPES[] = {64, 1, 67, 4, 65, 2, 66, 5, 68, 41};
+
+// Frame counts and first sprites as our settler sets have them (walking 12,
+// check-in 8, the work steps 12, 20, 24, 8 and 16 in turn): the graphics
+// sets are not loaded in a headless run.
+class CFrameTable final : public IGfxFrameCounts
+{
+public:
+    int GetSettlerFrameCount(int, int job) override
+    {
+        static constexpr int WORK[5] = {12, 20, 24, 8, 16};
+        if (job >= 1 && job <= 60)
+            return 12;
+        if (job <= 120)
+            return 8;
+        if (job <= 241)
+            return WORK[(job - 121) % 5];
+        return 8;
+    }
+    int GetVehicleFrameCount(int, int) override { return 8; }
+    int GetAnimalFrameCount(int) override { return 8; }
+    int GetBuildingFrameCount(int, int) override { return 8; }
+    int GetDecoFirstSprite(int) override { return 1; }
+    int GetDecoFrameCount(int) override { return 8; }
+    int GetSet3FrameCount(int) override { return 8; }
+    int GetEffectFrameCount(int) override { return 8; }
+};
+
+class CSpriteTable final : public IGfxSpriteIndex
+{
+public:
+    int GetFirstSpriteIndex(int, int group) override { return group; }
+};
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The bundled 512 map with wider lands for every player, no Dark Tribe (its
+// economy builds nothing of this), the settlers in rows south of each
+// start and piles of boards and stone to the north.
+std::string BusySource()
+{
+    std::string source = ReadText(std::string(KS_SOURCE_DIR) + "/data/Map/Varied512.txt");
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        const size_t at = source.find(from);
+        if (at != std::string::npos)
+            source.replace(at, from.size(), to);
+    };
+    replace("player 4 dark", "player 4 maya");
+    replace("player 5 random", "player 5 roman");
+    std::ostringstream extra;
+    for (int p = 0; p < PLAYERS; ++p)
+    {
+        const SStart s = STARTS[p];
+        extra << "disc owner " << s.m_iX << ' ' << s.m_iY << ' ' << LAND_RADIUS << ' ' << p + 1 << '\n';
+        int n = 0;
+        const auto put = [&](int count, int type) {
+            for (int i = 0; i < count; ++i, ++n)
+                extra << "settler " << s.m_iX - 15 + (n % 30) << ' ' << s.m_iY + 6 + n / 30 << ' ' << type << ' '
+                      << p + 1 << '\n';
+        };
+        put(CARRIERS, 1);
+        put(BUILDERS, 3);
+        put(DIGGERS, 2);
+        for (int i = 0; i < 2 * SITES; ++i)
+            extra << "pile " << s.m_iX - 15 + 3 * (i % 10) << ' ' << s.m_iY - 20 + 2 * (i / 10) << ' '
+                  << (i % 2 ? 32 : 7) << " 8 anywhere\n";
+    }
+    return source + extra.str();
+}
+
+std::string BusyMapPath()
+{
+    static const std::string path = [] {
+        const std::string p =
+            (std::filesystem::temp_directory_path() / ("ks_economy_bench_" + std::to_string(::getpid()) + ".map"))
+                .string();
+        WriteMapFile(CMapSource::Parse(BusySource()), p);
+        return p;
+    }();
+    return path;
+}
+
+struct SBusyGame
+{
+    SBusyGame()
+    {
+        CGameType::SOpenMapRequest request;
+        request.m_MapPath = BusyMapPath();
+        if (!m_Type.OpenMap(request))
+            return;
+        for (int slot = 0; slot < m_Type.m_iMapPlayers; ++slot)
+            m_Type.m_abySlotNotInUse[slot] = 0;
+        m_Type.m_auSlotAddress[0] = 0x0100007Fu;
+        g_pGameType = &m_Type;
+        m_pClock = std::make_unique<CGameInfoRecord>(m_Type);
+        g_pGameInfoRecord = m_pClock.get();
+        CGameWorld::SetGameFolder(KS_GAME_DIR);
+        m_bReady = CGame::Create();
+        if (m_bReady)
+            PlaceSites();
+    }
+    ~SBusyGame()
+    {
+        CGame::Destroy();
+        g_pGameInfoRecord = nullptr;
+        g_pGameType = nullptr;
+        std::filesystem::remove(BusyMapPath());
+    }
+
+    // Twenty sites per player on the first cells around its start where
+    // the placement allows them, walking outwards in rings.
+    void PlaceSites()
+    {
+        IBuildingCommands& buildings = Service<IBuildingCommands>();
+        const CSpiralTable& spiral = CSpiralTable::Get();
+        for (int p = 0; p < PLAYERS; ++p)
+        {
+            int placed = 0;
+            for (int i = spiral.GetRingFirst(6); i <= spiral.GetRingLast(LAND_RADIUS - 4) && placed < SITES; i += 7)
+            {
+                const int x = STARTS[p].m_iX + spiral[i].m_cDx;
+                const int y = STARTS[p].m_iY + spiral[i].m_cDy;
+                const int type = SITE_TYPES[placed % std::size(SITE_TYPES)];
+                if (buildings.CanPlaceBuilding(x, y, p + 1, type, 1))
+                    ++placed;
+            }
+            m_iSites += placed;
+        }
+    }
+
+    // Buildings of the site types in the state (0 site, 1 finished), all players.
+    static int CountBuildings(int which)
+    {
+        int count = 0;
+        for (int p = 1; p <= PLAYERS; ++p)
+            for (const int type : SITE_TYPES)
+                count += GetBuildingMgr().GetBuildingAmount(p, type, which);
+        return count;
+    }
+
+    CFrameTable m_Frames;
+    CSpriteTable m_Sprites;
+    TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
+    TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
+    CGameType m_Type;
+    std::unique_ptr<CGameInfoRecord> m_pClock;
+    bool m_bReady = false;
+    int m_iSites = 0;
+};
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, size_t(fraction * double(values.size())));
+    return values[at];
+}
+
+double Mean(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
+}
+
+// Each benchmark iteration is one game run for TICKS ticks; the counters
+// are milliseconds per tick.
+void BM_BusyEconomyTick(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        SBusyGame game;
+        if (!game.m_bReady)
+        {
+            state.SkipWithError("the busy economy map cannot be started");
+            return;
+        }
+        std::vector<double> all, distribution, other;
+        state.ResumeTiming();
+        for (int i = 0; i < TICKS; ++i)
+        {
+            const uint32_t tick = ++game.m_pClock->m_uTick;
+            const auto begin = std::chrono::steady_clock::now();
+            CGame::LogicTick();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            all.push_back(ms);
+            (tick % 16 == 15 ? distribution : other).push_back(ms);
+        }
+        state.PauseTiming();
+        state.counters["sites"] = game.m_iSites;
+        state.counters["sites_finished"] = game.CountBuildings(1);
+        state.counters["settlers"] = g_pSettlerMgr ? g_pSettlerMgr->GetAliveCount() : 0;
+        state.counters["tick_mean_ms"] = Mean(all);
+        state.counters["tick_p99_ms"] = Percentile(all, 0.99);
+        state.counters["other_mean_ms"] = Mean(other);
+        state.counters["distribution_mean_ms"] = Mean(distribution);
+        state.counters["distribution_p99_ms"] = Percentile(distribution, 0.99);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BusyEconomyTick)->Unit(benchmark::kMillisecond)->Iterations(1);
+}  // namespace

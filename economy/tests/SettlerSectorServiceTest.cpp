@@ -1,0 +1,72 @@
+// What the working roles ask of the sectors, on the sector manager's own
+// answer: conversions ending, orders given back, settlers counted again.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "EcoTestWorld.h"
+#include "economy/ESMgr.h"
+#include "economy/SettlerSectorService.h"
+
+namespace
+{
+constexpr int CARRIER = 1;
+constexpr int DIGGER = 2;
+constexpr int BUILDER = 3;
+constexpr int GEOLOGIST = 47;
+}  // namespace
+
+class SettlerSectorServiceTest : public ::testing::Test
+{
+protected:
+    CEcoTestGame m_Game;
+    std::unique_ptr<CESMgr> m_pMgr = std::make_unique<CESMgr>();
+    CSettlerSectorService m_Service{*m_pMgr};
+};
+
+TEST_F(SettlerSectorServiceTest, AConversionThatEndsLeavesTheSectorsCount)
+{
+    const int a = m_pMgr->CreateSectorFor(1);
+    CEcoSector& sector = *m_pMgr->GetSector(a);
+    const int carrier = m_Game.Settler(CARRIER, 10, 10)->GetId();
+    sector.AddSettler(CARRIER, carrier);
+    sector.StartSettlerConversion(carrier, BUILDER);
+    ASSERT_EQ(sector.GetConversions(), 1);
+    m_Service.EndSettlerConversion(a + 1, carrier);  // no such sector: nothing
+    EXPECT_EQ(sector.GetConversions(), 1);
+    m_Service.EndSettlerConversion(a, carrier);
+    EXPECT_EQ(sector.GetConversions(), 0);
+    m_Service.EndSettlerConversion(a, carrier);
+    EXPECT_EQ(sector.GetConversions(), 0);
+}
+
+TEST_F(SettlerSectorServiceTest, OrdersComeBackToTheirOwnCounters)
+{
+    const int a = m_pMgr->CreateSectorFor(1);
+    CEcoSector& sector = *m_pMgr->GetSector(a);
+    const int reserve = sector.GetCarrierReserve();
+    m_Service.ChangeSettlerProduction(a, BUILDER, 1);
+    m_Service.ChangeSettlerProduction(a, DIGGER, 2);
+    m_Service.ChangeSpecialistOrder(a, GEOLOGIST, 1);
+    EXPECT_EQ(sector.GetWorkerOrder(BUILDER), 1);
+    EXPECT_EQ(sector.GetWorkerOrder(DIGGER), 2);
+    EXPECT_EQ(sector.GetSpecialistOrder(GEOLOGIST), 1);
+    // A carrier's order is no worker order: the reserve stays.
+    m_Service.ChangeSettlerProduction(a, CARRIER, 40);
+    EXPECT_EQ(sector.GetCarrierReserve(), reserve);
+}
+
+TEST_F(SettlerSectorServiceTest, SettlersComeBackAndInactiveOnesLeave)
+{
+    const int a = m_pMgr->CreateSectorFor(1);
+    CEcoSector& sector = *m_pMgr->GetSector(a);
+    const int carrier = m_Game.Settler(CARRIER, 12, 10)->GetId();
+    m_Service.AddSettler(a, CARRIER, carrier);
+    EXPECT_EQ(sector.GetSettlerAmount(CARRIER), 1);
+    EXPECT_EQ(sector.GetFirstFreeSettler(CARRIER), carrier);
+    m_pMgr->AddInactiveSettler(1, carrier);
+    ASSERT_EQ(m_pMgr->GetInactiveSettlerCount(1), 1);
+    m_Service.RemoveInactiveSettler(1, carrier);
+    EXPECT_EQ(m_pMgr->GetInactiveSettlerCount(1), 0);
+}
