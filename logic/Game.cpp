@@ -6,6 +6,7 @@
 #include "BaseLib/TraceF.h"
 #include "MapObjects/Animal/AnimalMgr.h"
 #include "MapObjects/ChunkHold.h"
+#include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "MapObjects/ITiling.h"
@@ -23,6 +24,8 @@
 #include "logic/PlayerManager.h"
 #include "logic/Statistic.h"
 #include "logic/TeamTable.h"
+#include "logic/WorldChunkTable.h"
+#include "libs/support/VHFileException.h"
 
 #include <algorithm>
 #include <memory>
@@ -30,6 +33,7 @@
 
 namespace
 {
+constexpr const char* SAVE_FOLDER = "Save\\";
 constexpr uint16_t INFO_CHUNK = 1;
 constexpr uint16_t BUILDINGS_CHUNK = 8;
 constexpr uint16_t SETTLERS_CHUNK = 7;
@@ -144,17 +148,18 @@ bool CGame::Create()
 
     if (g_pGameType && g_pGameType->m_byLoadSavedGame)
     {
-        // Saved games are read by the saved-game layer, which is not built:
-        // a game that asks for one cannot start.
-        TraceF("CGame: loading saved game %s is not possible", g_pGameType->m_SavedGameName.c_str());
-        return false;
+        if (!LoadGame(g_pGameType->m_SavedGameName))
+            return false;
     }
-    const bool campaign = g_pGameInfoRecord && (g_pGameInfoRecord->IsCampaign() || g_pGameInfoRecord->IsTutorial());
-    BuildNewWorld(g_pGameType ? g_pGameType->m_MapPath : std::string(), campaign);
-    o.m_pLogic->CreateStartResources();
-    Service<ISectorSteps>().InitPlayerBaseCapacity();
-    Service<ISectorSteps>().OrderMinimumWorkers();
-    g_cStatistic.InitStartValues();
+    else
+    {
+        const bool campaign = g_pGameInfoRecord && (g_pGameInfoRecord->IsCampaign() || g_pGameInfoRecord->IsTutorial());
+        BuildNewWorld(g_pGameType ? g_pGameType->m_MapPath : std::string(), campaign);
+        o.m_pLogic->CreateStartResources();
+        Service<ISectorSteps>().InitPlayerBaseCapacity();
+        Service<ISectorSteps>().OrderMinimumWorkers();
+        g_cStatistic.InitStartValues();
+    }
 
     ActivateComputerPlayers();
     const uint8_t slot = FindLocalPlayerSlot();
@@ -163,6 +168,41 @@ bool CGame::Create()
     Service<IGameScripts>().StartScript();
     CGameWorld::PopulateAnimals();
     s_bExists = true;
+    return true;
+}
+
+bool CGame::LoadGame(const std::string& name)
+{
+    static constexpr const char* HYPHENS = "------------------------------------------------------------------";
+    TraceF("CGame loadgame\n");
+    TraceF("%s", HYPHENS);
+    TraceF("Start loading %s", name.c_str());
+    const std::string path = name.rfind(SAVE_FOLDER, 0) == 0 ? name : SAVE_FOLDER + name;
+    try
+    {
+        KZ::CMapFile file;
+        file.Open(path, KZ::CMapFile::OPEN_READ, true);
+        TraceF("\tOpen map file\t\tok");
+        ResetEntityGrid();
+        SWorldLoadArgs args;
+        args.m_iMapSize = g_pGameType ? g_pGameType->m_iMapSize : 0;
+        CWorldChunkTable::World().Load(file, args);
+        file.Close();
+    }
+    catch (const CVHFileException&)
+    {
+        TraceF("CGame: saved game %s cannot be read", path.c_str());
+        return false;
+    }
+    catch (const CKZInvalidMapException&)
+    {
+        TraceF("CGame: saved game %s is damaged", path.c_str());
+        return false;
+    }
+    if (g_pGameInfoRecord && g_pGameType)
+        g_pGameInfoRecord->m_uTick = uint32_t(g_pGameType->m_iStartingTick);
+    TraceF("All Done");
+    TraceF("%s", HYPHENS);
     return true;
 }
 

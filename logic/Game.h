@@ -1,6 +1,6 @@
 #pragma once
 // The game's life cycle and tick: Create builds the world of a new game
-// from the game description's map (or, once saved games exist, loads one),
+// from the game description's map (or loads the saved game it names),
 // LogicTick advances it by one tick in the same order on every machine,
 // Destroy tears it down. Create and Destroy are the only way a running
 // world is built and freed; Destroy frees whatever exists, so it may
@@ -20,6 +20,12 @@ public:
     // The new game's world from the map file: layers, tiling, the map's
     // objects and its script.
     static void BuildNewWorld(const std::string& mapPath, bool campaignOrTutorial);
+    // The world's chunks of a saved game, read in the load order of the
+    // world's chunk table into the world that Create has set up; "Save\"
+    // goes in front of a name that does not begin with it. The clock record
+    // then stands at the game description's starting tick. False when the
+    // file cannot be read or its chunks are damaged or missing.
+    static bool LoadGame(const std::string& name);
     // One player per slot that takes part, numbered 1, 2, ... in slot order,
     // then the teams.
     static void SetupPlayers();

@@ -40,6 +40,12 @@ protected:
         }
         const int first = slots.size() ? *slots.begin() : 0;
         m_pType->m_auSlotAddress[first] = 0x0100007Fu;
+        if (!m_LoadSavedGame.empty())
+        {
+            m_pType->m_byLoadSavedGame = 1;
+            m_pType->m_SavedGameName = m_LoadSavedGame;
+            m_pType->m_iStartingTick = int32_t(m_uLoadStartingTick);
+        }
         g_pGameType = m_pType.get();
         m_pClock = std::make_unique<CGameInfoRecord>(*m_pType);
         g_pGameInfoRecord = m_pClock.get();
@@ -65,4 +71,8 @@ protected:
 
     std::unique_ptr<CGameType> m_pType;
     std::unique_ptr<CGameInfoRecord> m_pClock;
+    // When set, StartGame's game loads this saved game in place of building
+    // the map's new world, and starts at the given tick.
+    std::string m_LoadSavedGame;
+    uint32_t m_uLoadStartingTick = 0;
 };

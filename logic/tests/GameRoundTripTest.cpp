@@ -1,17 +1,12 @@
 // A game stored between two ticks and created again from what was stored
 // goes on exactly as the game that never stopped.
 
-#include "BaseLib/MapFile.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
-#include "logic/Logic.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
-#include "logic/WorldChunkTable.h"
-#include "logic/tests/GameFixture.h"
+#include "logic/tests/RoundTripFixture.h"
 
-#include <filesystem>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -33,7 +28,7 @@ rect owner 2 2 18 18 1
 rect owner 46 46 60 60 2
 )";
 
-class GameRoundTripTest : public GameFixture
+class GameRoundTripTest : public RoundTripFixture
 {
 protected:
     // Commands of both players every few ticks, as a running game gets them.
@@ -72,40 +67,6 @@ protected:
             syncs.push_back(Sync());
         }
         return syncs;
-    }
-
-    void StoreAndStartAgain()
-    {
-        EXPECT_FALSE(g_pLogicRingBuffer->NotEmpty()) << "stored between two ticks";
-        const std::string path = (std::filesystem::temp_directory_path() /
-                                  ("ks_roundtrip_" + std::to_string(::getpid()) + ".sav"))
-                                     .string();
-        {
-            KZ::CMapFile file;
-            file.Open(path, KZ::CMapFile::OPEN_WRITE, false);
-            CWorldChunkTable::World().Store(file);
-            file.Close();
-        }
-        // No chunk holds the clock record's tick and random state yet (the
-        // saved game's general chunk will), nor the logic object's world
-        // update position: they are carried over here.
-        const uint32_t tick = m_pClock->m_uTick;
-        const uint32_t random = m_pClock->m_uRandomState;
-        const int32_t cursorX = g_pLogic->GetCursorX();
-        const int32_t cursorY = g_pLogic->GetCursorY();
-        const std::string map = m_pType->m_MapPath;
-        EndGame();
-        StartGame(map);
-        m_pClock->m_uTick = tick;
-        m_pClock->m_uRandomState = random;
-        g_pLogic->SetWorldUpdatePosition(cursorX, cursorY);
-        KZ::CMapFile file;
-        file.Open(path, KZ::CMapFile::OPEN_READ, true);
-        SWorldLoadArgs args;
-        args.m_iMapSize = m_pType->m_iMapSize;
-        CWorldChunkTable::World().Load(file, args);
-        file.Close();
-        std::filesystem::remove(path);
     }
 };
 }  // namespace

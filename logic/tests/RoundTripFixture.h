@@ -1,0 +1,101 @@
+#pragma once
+// A running game saved between two ticks through the world's chunk table,
+// destroyed, and created again as a loaded game from what was saved, as
+// the saved-game load does; and the stored bytes of single chunks, to
+// compare what two worlds would save.
+
+#include "BaseLib/MapFile.h"
+#include "logic/Logic.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/WorldChunkTable.h"
+#include "logic/tests/GameFixture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <span>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+class RoundTripFixture : public GameFixture
+{
+protected:
+    using SChunkBytes = std::map<uint16_t, std::vector<uint8_t>>;
+
+    void SetUp() override
+    {
+        // The load reads from the folder Save under the working folder: a
+        // folder of this test's own.
+        m_Folder = std::filesystem::temp_directory_path() / ("ks_roundtrip_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_Folder / "Save");
+        m_Previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_Folder);
+    }
+
+    void TearDown() override
+    {
+        GameFixture::TearDown();
+        std::filesystem::current_path(m_Previous);
+        std::filesystem::remove_all(m_Folder);
+    }
+
+    static void StoreWorld(const std::string& path)
+    {
+        KZ::CMapFile file;
+        file.Open(path, KZ::CMapFile::OPEN_WRITE, false);
+        CWorldChunkTable::World().Store(file);
+        file.Close();
+    }
+
+    // The unpacked bytes of the named chunks as the running world stores
+    // them now.
+    SChunkBytes StoredChunks(std::span<const uint16_t> ids) const
+    {
+        const std::string path = (m_Folder / "chunks.sav").string();
+        StoreWorld(path);
+        SChunkBytes chunks;
+        KZ::CMapFile file;
+        file.Open(path, KZ::CMapFile::OPEN_READ, true);
+        for (const uint16_t id : ids)
+        {
+            uint32_t count = 0, length = 0;
+            const uint8_t* data = file.LoadChunk(id, 0, &count, &length);
+            EXPECT_NE(data, nullptr) << "chunk " << id;
+            if (!data)
+                continue;
+            chunks[id].assign(data, data + length);
+            file.ReleaseChunk(id, 0);
+        }
+        file.Close();
+        return chunks;
+    }
+
+    // Saves the world, ends the game and creates it again as a game that
+    // loads what was saved.
+    void StoreAndStartAgain()
+    {
+        EXPECT_FALSE(g_pLogicRingBuffer->NotEmpty()) << "stored between two ticks";
+        StoreWorld((m_Folder / "Save" / SAVED_GAME).string());
+        // No chunk holds the clock record's random state yet, nor the logic
+        // object's world update position, nor the saved tick (the saved
+        // game's general chunk will): they are carried over here.
+        const uint32_t tick = m_pClock->m_uTick;
+        const uint32_t random = m_pClock->m_uRandomState;
+        const int32_t cursorX = g_pLogic->GetCursorX();
+        const int32_t cursorY = g_pLogic->GetCursorY();
+        const std::string map = m_pType->m_MapPath;
+        EndGame();
+        m_LoadSavedGame = SAVED_GAME;
+        m_uLoadStartingTick = tick;
+        StartGame(map);
+        m_LoadSavedGame.clear();
+        ASSERT_EQ(m_pClock->m_uTick, tick);
+        m_pClock->m_uRandomState = random;
+        g_pLogic->SetWorldUpdatePosition(cursorX, cursorY);
+    }
+
+    static constexpr const char* SAVED_GAME = "RoundTrip.exe";
+    std::filesystem::path m_Folder;
+    std::filesystem::path m_Previous;
+};

@@ -1,0 +1,266 @@
+// A game stored and loaded while a construction site is being levelled,
+// supplied and built goes on exactly as the game that never stopped: the
+// same sync value every tick, the same finishing tick, and the same stored
+// buildings, sectors and piles at the end.
+
+#include "BaseLib/ServiceSlot.h"
+#include "MapObjects/Building/Building.h"
+#include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Building/BuildingSiteRole.h"
+#include "MapObjects/Building/BuildingTypes.h"
+#include "MapObjects/IGfxFrameCounts.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/Pile/Pile.h"
+#include "MapObjects/Pile/PileMgr.h"
+#include "MapObjects/Settler/CarrierRole.h"
+#include "MapObjects/Settler/Settler.h"
+#include "MapObjects/Settler/SettlerMgr.h"
+#include "MapObjects/Settler/SettlerServices.h"
+#include "MapObjects/Settler/SettlerTypeInfo.h"
+#include "economy/ESMgr.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/PlayerCommand.h"
+#include "logic/tests/RoundTripFixture.h"
+#include "logic/tests/SettlerSetTables.h"
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int EYECATCHER = 64;
+constexpr int PLAYER = 1;
+constexpr int TICK_LIMIT = 6000;
+// Long enough after the finishing tick for the workers to walk off and
+// land on their sector's free lists.
+constexpr uint32_t RUN_ON = 200;
+
+constexpr uint16_t DIGEST_CHUNKS[] = {CBuildingMgr::CHUNK_BUILDINGS, CBuildingMgr::CHUNK_DIGGERTABS,
+                                      CESMgr::CHUNK_ID, PileMgr::CHUNK_ID};
+
+// What one tick of the uninterrupted run shows of the site.
+struct STick
+{
+    uint32_t m_uTick = 0;
+    uint32_t m_uSync = 0;
+    bool m_bSite = false;  // the building is still a construction site
+    int m_iState = 0, m_iDiggers = 0, m_iWork = 0, m_iLying = 0, m_iUsed = 0, m_iCarried = 0;
+};
+
+struct SVariant
+{
+    const char* m_pName;
+    int m_iX, m_iY;
+};
+constexpr SVariant FLAT{"flat ground", 32, 32};
+constexpr SVariant MOUND{"a mound levelled first", 40, 22};
+
+// A phase of the construction and how a tick of the uninterrupted run
+// shows it; the stop falls in the middle of the phase's ticks.
+struct SPhase
+{
+    const char* m_pName;
+    std::function<bool(const STick&)> m_Holds;
+};
+
+bool Building(const STick& t)
+{
+    return t.m_bSite && t.m_iState != CBuildingSiteRole::LEVELLING &&
+           t.m_iState != CBuildingSiteRole::LEVELLING_SUPPLIED;
+}
+
+const SPhase LEVELLING{"levelling", [](const STick& t) {
+                           return t.m_bSite && !Building(t) && t.m_iDiggers > 0;
+                       }};
+const SPhase BUILDING_PHASES[] = {
+    {"goods on their way", [](const STick& t) { return Building(t) && t.m_iLying + t.m_iUsed == 0 && t.m_iCarried > 0; }},
+    {"goods lying at the site", [](const STick& t) { return Building(t) && t.m_iLying > 0 && t.m_iWork == 0; }},
+    {"builders at work", [](const STick& t) { return Building(t) && t.m_iWork > 0; }},
+};
+
+class SiteRoundTripTest : public RoundTripFixture
+{
+protected:
+    static CBuildingSiteRole* Site(int id)
+    {
+        CBuilding* b = GetBuilding(id);
+        return b ? dynamic_cast<CBuildingSiteRole*>(b->GetRole()) : nullptr;
+    }
+    static int Amount(int pileId)
+    {
+        const CPile* pile = PileMgr::GetPile(pileId);
+        return pile && !pile->IsKilled() ? pile->GetAmount() : 0;
+    }
+    // Boards and stone in the carriers' hands.
+    static int Carried()
+    {
+        int carried = 0;
+        for (int id = 1; id < ENTITY_TABLE_SIZE; ++id)
+        {
+            const CSettler* settler = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id));
+            if (!settler || !settler->GetRole() || settler->GetRole()->GetRoleType() != SettlerType::CARRIER)
+                continue;
+            const int good = static_cast<const CCarrierRole*>(settler->GetRole())->GetCarriedGood();
+            carried += good == BuildingGood::BOARD || good == BuildingGood::STONE;
+        }
+        return carried;
+    }
+
+    STick Observe(int id) const
+    {
+        STick t;
+        t.m_uTick = m_pClock->m_uTick;
+        t.m_uSync = g_pMapObjectMgr->GetSyncValue() ^ m_pClock->m_uRandomState;
+        t.m_iCarried = Carried();
+        if (const CBuildingSiteRole* site = Site(id))
+        {
+            t.m_bSite = true;
+            t.m_iState = site->GetSiteState();
+            t.m_iDiggers = site->GetDiggers();
+            t.m_iWork = site->GetWorkDone();
+            for (const int good : {BuildingGood::BOARD, BuildingGood::STONE})
+            {
+                t.m_iLying += Amount(site->GetPile(good));
+                t.m_iUsed += site->GetUsed(good);
+            }
+        }
+        return t;
+    }
+
+    // Runs the game with the site placed at tick 1 up to the end tick (or
+    // until RUN_ON ticks after the site is finished when end is 0), stored
+    // and loaded after the stop tick when it is not 0. The ticks from the
+    // site's placement on.
+    std::vector<STick> Run(const SVariant& variant, uint32_t stop, uint32_t end)
+    {
+        StartGame(BundledMapPath("Homestead"));
+        EXPECT_TRUE(g_pLogicRingBuffer->Push(PlayerCommand::Make(
+            PlayerCommand::PLACE_BUILDING, EYECATCHER, PlayerCommand::PackPosition(variant.m_iX, variant.m_iY), PLAYER)));
+        Tick();
+        m_iSite = GetBuildingMgr().GetFirstBuildingId(PLAYER, EYECATCHER);
+        std::vector<STick> ticks{Observe(m_iSite)};
+        uint32_t finished = 0;
+        while (end ? m_pClock->m_uTick < end : (finished == 0 || m_pClock->m_uTick < finished + RUN_ON))
+        {
+            if (m_pClock->m_uTick == stop)
+                StoreAndCheckTheLoadedWorld();
+            Tick();
+            ticks.push_back(Observe(m_iSite));
+            if (finished == 0 && !ticks.back().m_bSite && GetBuilding(m_iSite))
+                finished = m_pClock->m_uTick;
+            if (m_pClock->m_uTick >= TICK_LIMIT)
+            {
+                ADD_FAILURE() << "the site was not finished by tick " << TICK_LIMIT;
+                break;
+            }
+        }
+        return ticks;
+    }
+
+    // A loaded world stores what the stored world stored.
+    void StoreAndCheckTheLoadedWorld()
+    {
+        static constexpr uint16_t STORED[] = {
+            CSettlerMgr::CHUNK_ID, CBuildingMgr::CHUNK_BUILDINGS, CBuildingMgr::CHUNK_DIGGERTABS, CESMgr::CHUNK_ID,
+            PileMgr::CHUNK_ID};
+        const SChunkBytes before = StoredChunks(STORED);
+        StoreAndStartAgain();
+        ExpectSameChunks(before, StoredChunks(STORED), "stored again after the load");
+    }
+
+    static void ExpectSameChunks(const SChunkBytes& expected, const SChunkBytes& actual, const char* when)
+    {
+        for (const auto& [id, bytes] : expected)
+        {
+            const auto it = actual.find(id);
+            ASSERT_NE(it, actual.end()) << "chunk " << id << " " << when;
+            const std::vector<uint8_t>& other = it->second;
+            const auto diff = std::mismatch(bytes.begin(), bytes.end(), other.begin(), other.end());
+            if (diff.first == bytes.end() && diff.second == other.end())
+                continue;
+            // The chunks are mostly text: show where they part.
+            const size_t at = size_t(diff.first - bytes.begin());
+            const size_t from = at > 60 ? at - 60 : 0;
+            const auto excerpt = [&](const std::vector<uint8_t>& b) {
+                return std::string(b.begin() + long(std::min(from, b.size())), b.begin() + long(std::min(at + 60, b.size())));
+            };
+            ADD_FAILURE() << "chunk " << id << " " << when << " differs at byte " << at << " of " << bytes.size()
+                          << "/" << other.size() << "\nexpected: ..." << excerpt(bytes) << "\nactual:   ..."
+                          << excerpt(other);
+        }
+    }
+
+    static uint32_t FinishingTick(const std::vector<STick>& ticks)
+    {
+        for (size_t i = 1; i < ticks.size(); ++i)
+            if (ticks[i - 1].m_bSite && !ticks[i].m_bSite)
+                return ticks[i].m_uTick;
+        return 0;
+    }
+
+    // Stops the game once in each phase and compares the runs.
+    void CheckEveryPhase(const SVariant& variant, bool levelled)
+    {
+        SCOPED_TRACE(variant.m_pName);
+        const std::vector<STick> straight = Run(variant, 0, 0);
+        const SChunkBytes straightEnd = StoredChunks(DIGEST_CHUNKS);
+        const uint32_t finished = FinishingTick(straight);
+        ASSERT_NE(finished, 0u);
+        const uint32_t end = straight.back().m_uTick;
+        for (const STick& t : straight) if (getenv("KSDBG")) fprintf(stderr, "DBG %u site%d st%d dig%d work%d lying%d used%d carried%d\n", t.m_uTick, t.m_bSite, t.m_iState, t.m_iDiggers, t.m_iWork, t.m_iLying, t.m_iUsed, t.m_iCarried);
+
+        struct SStop
+        {
+            std::string m_Name;
+            uint32_t m_uTick;
+        };
+        std::vector<SStop> stops;
+        std::vector<SPhase> phases(std::begin(BUILDING_PHASES), std::end(BUILDING_PHASES));
+        if (levelled)
+            phases.insert(phases.begin(), LEVELLING);
+        for (const SPhase& phase : phases)
+        {
+            std::vector<uint32_t> in;
+            for (const STick& t : straight)
+                if (phase.m_Holds(t))
+                    in.push_back(t.m_uTick);
+            ASSERT_FALSE(in.empty()) << "no tick of the run is in the phase: " << phase.m_pName;
+            stops.push_back({phase.m_pName, in[in.size() / 2]});
+        }
+        stops.push_back({"just before finishing", finished - 1});
+        stops.push_back({"just after finishing", finished});
+
+        for (const SStop& stop : stops)
+        {
+            SCOPED_TRACE(stop.m_Name + " (stored after tick " + std::to_string(stop.m_uTick) + ")");
+            std::vector<STick> resumed;
+            try { resumed = Run(variant, stop.m_uTick, end); } catch (CVHException& e) { char b[512] = {}; e.GetErrorMessage(b, sizeof b); ADD_FAILURE() << "EXC " << b << " " << typeid(e).name(); return; }
+            ASSERT_EQ(resumed.size(), straight.size());
+            for (size_t i = 0; i < straight.size(); ++i)
+                ASSERT_EQ(resumed[i].m_uSync, straight[i].m_uSync) << "tick " << straight[i].m_uTick;
+            EXPECT_EQ(FinishingTick(resumed), finished);
+            ExpectSameChunks(straightEnd, StoredChunks(DIGEST_CHUNKS),
+                             "at the end");
+        }
+    }
+
+    int m_iSite = 0;
+    CFrameTable m_Frames;
+    TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
+    CSpriteTable m_Sprites;
+    TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
+};
+}  // namespace
+
+TEST_F(SiteRoundTripTest, AnEyeCatcherStoredInEveryPhaseGoesOnAsTheUninterruptedGame)
+{
+    CheckEveryPhase(FLAT, false);
+}
+
+TEST_F(SiteRoundTripTest, AMoundLevelledByDiggersStoredInEveryPhaseGoesOnAsTheUninterruptedGame)
+{
+    CheckEveryPhase(MOUND, true);
+}
