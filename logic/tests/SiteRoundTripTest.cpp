@@ -18,6 +18,7 @@
 #include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/Settler/SettlerTypeInfo.h"
 #include "economy/ESMgr.h"
+#include "economy/EcoSector.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/tests/RoundTripFixture.h"
@@ -49,6 +50,7 @@ struct STick
     uint32_t m_uSync = 0;
     bool m_bSite = false;  // the building is still a construction site
     int m_iState = 0, m_iDiggers = 0, m_iWork = 0, m_iLying = 0, m_iUsed = 0, m_iCarried = 0;
+    int m_iNeeds = 0;  // the site's entries in its sector's need queues
 };
 
 struct SVariant
@@ -98,6 +100,8 @@ const SPhase BUILDING_PHASES[] = {
     {"goods on their way", [](const STick& t) { return PastLevelling(t) && t.m_iLying + t.m_iUsed == 0 && t.m_iCarried > 0; }},
     {"goods lying at the site", [](const STick& t) { return PastLevelling(t) && t.m_iLying > 0 && t.m_iWork == 0; }},
     {"builders at work", [](const STick& t) { return PastLevelling(t) && t.m_iWork > 0; }},
+    // Between a request and the distribution pass that serves it.
+    {"a need waiting in the sector's queue", [](const STick& t) { return t.m_bSite && t.m_iNeeds > 0; }},
 };
 
 class SiteRoundTripTest : public RoundTripFixture
@@ -144,6 +148,11 @@ protected:
             {
                 t.m_iLying += Amount(site->GetPile(good));
                 t.m_iUsed += site->GetUsed(good);
+                if (const CEcoSector* sector = g_ESMgr.GetSector(site->GetEcoSectorId()))
+                {
+                    const std::vector<uint16_t>& queue = sector->GetNeedQueue(good);
+                    t.m_iNeeds += int(std::count(queue.begin(), queue.end(), uint16_t(id)));
+                }
             }
         }
         return t;
