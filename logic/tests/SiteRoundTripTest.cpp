@@ -23,17 +23,22 @@
 #include "logic/PlayerCommand.h"
 #include "logic/tests/RoundTripFixture.h"
 #include "logic/tests/SettlerSetTables.h"
+#include "MapObjects/IWalkingLoader.h"
+#include "MapObjects/MovingEntity.h"
 #include "Pathing/WalkingBase.h"
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
 constexpr int EYECATCHER = 64;
+constexpr int BIG_EYECATCHER = 67;
 constexpr int PLAYER = 1;
 constexpr int TICK_LIMIT = 6000;
 // Long enough after the finishing tick for the workers to walk off and
@@ -50,16 +55,23 @@ struct STick
     uint32_t m_uSync = 0;
     bool m_bSite = false;  // the building is still a construction site
     int m_iState = 0, m_iDiggers = 0, m_iWork = 0, m_iLying = 0, m_iUsed = 0, m_iCarried = 0;
-    int m_iNeeds = 0;  // the site's entries in its sector's need queues
+    int m_iNeeds = 0;   // the site's entries in its sector's need queues of boards and stone
+    int m_iQueued = 0;  // all entries in those queues
 };
 
+// The eye-catcher's place, whether its ground is levelled first, and a
+// second site placed in the same tick (type 0 for none) that asks the same
+// sector for the same goods.
 struct SVariant
 {
     const char* m_pName;
     int m_iX, m_iY;
+    bool m_bLevelled;
+    int m_iSecondType = 0, m_iSecondX = 0, m_iSecondY = 0;
 };
-constexpr SVariant FLAT{"flat ground", 32, 32};
-constexpr SVariant MOUND{"a mound levelled first", 40, 22};
+constexpr SVariant FLAT{"flat ground", 32, 32, false};
+constexpr SVariant MOUND{"a mound levelled first", 40, 22, true};
+constexpr SVariant TWO_SITES{"beside a second site", 32, 32, false, BIG_EYECATCHER, 28, 44};
 
 // A phase of the construction and how a tick of the uninterrupted run
 // shows it; the stop falls in the middle of the phase's ticks.
@@ -68,24 +80,6 @@ struct SPhase
     const char* m_pName;
     std::function<bool(const STick&)> m_Holds;
 };
-
-// A walker's route is not stored: loaded mid-route it plans again at its
-// next step, from where it stands and around whoever stands in its way at
-// that tick, while the walker that never stopped keeps the route it
-// planned earlier from farther back. Where the two routes part, the units
-// walk other cells for a while, so the sync value parts too; the site, its
-// goods and the finishing tick must still be the same. On the mound the
-// carriers' routes to the site climb the slope and part in this way while
-// goods are on their way and while they lie at the site (a fresh plan in
-// either world gives the same route; the uninterrupted walker's older one
-// is another of equal length, or one planned before a unit stepped into
-// its way).
-struct SWalksApart
-{
-    const SVariant* m_pVariant;
-    const char* m_pPhase;
-};
-const SWalksApart WALKS_APART[] = {{&MOUND, "goods on their way"}, {&MOUND, "goods lying at the site"}};
 
 bool PastLevelling(const STick& t)
 {
@@ -103,6 +97,9 @@ const SPhase BUILDING_PHASES[] = {
     // Between a request and the distribution pass that serves it.
     {"a need waiting in the sector's queue", [](const STick& t) { return t.m_bSite && t.m_iNeeds > 0; }},
 };
+const SPhase BOTH_SITES_WAITING{"needs of both sites waiting in the sector's queue", [](const STick& t) {
+                                    return t.m_bSite && t.m_iNeeds > 0 && t.m_iQueued > t.m_iNeeds;
+                                }};
 
 class SiteRoundTripTest : public RoundTripFixture
 {
@@ -152,29 +149,50 @@ protected:
                 {
                     const std::vector<uint16_t>& queue = sector->GetNeedQueue(good);
                     t.m_iNeeds += int(std::count(queue.begin(), queue.end(), uint16_t(id)));
+                    t.m_iQueued += int(queue.size());
                 }
             }
         }
         return t;
     }
 
+    // What happens to the game after the stop tick.
+    enum class EStop
+    {
+        STORE_WORLD,         // stored, destroyed, created again and loaded
+        READ_BACK_WALKERS,   // only every walker stored and read back in its place
+    };
+
     // Runs the game with the site placed at tick 1 up to the end tick (or
-    // until RUN_ON ticks after the site is finished when end is 0), stored
-    // and loaded after the stop tick when it is not 0. The ticks from the
+    // until RUN_ON ticks after the site is finished when end is 0), with
+    // the stop after the stop tick when it is not 0. The ticks from the
     // site's placement on.
-    std::vector<STick> Run(const SVariant& variant, uint32_t stop, uint32_t end)
+    std::vector<STick> Run(const SVariant& variant, uint32_t stop, uint32_t end, EStop how = EStop::STORE_WORLD)
     {
         StartGame(BundledMapPath("Homestead"));
         EXPECT_TRUE(g_pLogicRingBuffer->Push(PlayerCommand::Make(
             PlayerCommand::PLACE_BUILDING, EYECATCHER, PlayerCommand::PackPosition(variant.m_iX, variant.m_iY), PLAYER)));
+        if (variant.m_iSecondType)
+        {
+            EXPECT_TRUE(g_pLogicRingBuffer->Push(
+                PlayerCommand::Make(PlayerCommand::PLACE_BUILDING, variant.m_iSecondType,
+                                    PlayerCommand::PackPosition(variant.m_iSecondX, variant.m_iSecondY), PLAYER)));
+        }
         Tick();
         m_iSite = GetBuildingMgr().GetFirstBuildingId(PLAYER, EYECATCHER);
+        EXPECT_GT(m_iSite, 0);
+        if (variant.m_iSecondType)
+        {
+            EXPECT_GT(GetBuildingMgr().GetFirstBuildingId(PLAYER, variant.m_iSecondType), 0) << "second site";
+        }
         std::vector<STick> ticks{Observe(m_iSite)};
         uint32_t finished = 0;
         while (end ? m_pClock->m_uTick < end : (finished == 0 || m_pClock->m_uTick < finished + RUN_ON))
         {
-            if (m_pClock->m_uTick == stop)
+            if (m_pClock->m_uTick == stop && how == EStop::STORE_WORLD)
                 StoreAndCheckTheLoadedWorld();
+            if (m_pClock->m_uTick == stop && how == EStop::READ_BACK_WALKERS)
+                ReadBackTheWalkers();
             Tick();
             ticks.push_back(Observe(m_iSite));
             if (finished == 0 && !ticks.back().m_bSite && GetBuilding(m_iSite))
@@ -186,6 +204,30 @@ protected:
             }
         }
         return ticks;
+    }
+
+    // A walker's route is not stored: loaded mid-route it plans again at
+    // its next step, from where it stands and around whoever stands in its
+    // way then, while the walker that never stopped keeps the route it
+    // planned earlier from farther back, which may be another of the same
+    // length or one planned before a unit stepped into its way. From then
+    // on the units walk other cells and the game goes another way. So the
+    // loaded game is held to the game that never stopped, but whose walkers
+    // alone were stored and read back at the stop: that is all a load may
+    // change, and everything else must go on exactly.
+    static void ReadBackTheWalkers()
+    {
+        for (int id = 1; id < ENTITY_TABLE_SIZE; ++id)
+        {
+            IMovingEntity* unit = dynamic_cast<IMovingEntity*>(g_pMapObjectMgr->GetEntity(id));
+            if (!unit || !unit->GetWalker())
+                continue;
+            std::stringstream stream;
+            unit->GetWalker()->Save(stream);
+            std::unique_ptr<CWalking> walker = Service<IWalkingLoader>().LoadWalking(stream);
+            ASSERT_NE(walker, nullptr) << id;
+            unit->SetWalker(walker.release(), true);
+        }
     }
 
     // The cell route each walker under way would take if it planned again
@@ -253,11 +295,10 @@ protected:
     }
 
     // Stops the game once in each phase and compares the runs.
-    void CheckEveryPhase(const SVariant& variant, bool levelled)
+    void CheckEveryPhase(const SVariant& variant)
     {
         SCOPED_TRACE(variant.m_pName);
         const std::vector<STick> straight = Run(variant, 0, 0);
-        const SChunkBytes straightEnd = StoredChunks(DIGEST_CHUNKS);
         const uint32_t finished = FinishingTick(straight);
         ASSERT_NE(finished, 0u);
         const uint32_t end = straight.back().m_uTick;
@@ -269,8 +310,10 @@ protected:
         };
         std::vector<SStop> stops;
         std::vector<SPhase> phases(std::begin(BUILDING_PHASES), std::end(BUILDING_PHASES));
-        if (levelled)
+        if (variant.m_bLevelled)
             phases.insert(phases.begin(), LEVELLING);
+        if (variant.m_iSecondType)
+            phases.push_back(BOTH_SITES_WAITING);
         for (const SPhase& phase : phases)
         {
             std::vector<uint32_t> in;
@@ -286,16 +329,14 @@ protected:
         for (const SStop& stop : stops)
         {
             SCOPED_TRACE(stop.m_Name + " (stored after tick " + std::to_string(stop.m_uTick) + ")");
+            const std::vector<STick> walkers = Run(variant, stop.m_uTick, end, EStop::READ_BACK_WALKERS);
+            const SChunkBytes walkersEnd = StoredChunks(DIGEST_CHUNKS);
             const std::vector<STick> resumed = Run(variant, stop.m_uTick, end);
-            ASSERT_EQ(resumed.size(), straight.size());
-            const bool walksApart =
-                std::any_of(std::begin(WALKS_APART), std::end(WALKS_APART), [&](const SWalksApart& w) {
-                    return w.m_pVariant == &variant && stop.m_Name == w.m_pPhase;
-                });
-            for (size_t i = 0; i < straight.size() && !walksApart; ++i)
-                ASSERT_EQ(resumed[i].m_uSync, straight[i].m_uSync) << "tick " << straight[i].m_uTick;
-            EXPECT_EQ(FinishingTick(resumed), finished);
-            ExpectSameChunks(straightEnd, StoredChunks(DIGEST_CHUNKS), "at the end");
+            ASSERT_EQ(resumed.size(), walkers.size());
+            for (size_t i = 0; i < walkers.size(); ++i)
+                ASSERT_EQ(resumed[i].m_uSync, walkers[i].m_uSync) << "tick " << walkers[i].m_uTick;
+            EXPECT_EQ(FinishingTick(resumed), FinishingTick(walkers));
+            ExpectSameChunks(walkersEnd, StoredChunks(DIGEST_CHUNKS), "at the end");
         }
     }
 
@@ -309,10 +350,15 @@ protected:
 
 TEST_F(SiteRoundTripTest, AnEyeCatcherStoredInEveryPhaseGoesOnAsTheUninterruptedGame)
 {
-    CheckEveryPhase(FLAT, false);
+    CheckEveryPhase(FLAT);
+}
+
+TEST_F(SiteRoundTripTest, AnEyeCatcherBesideASecondSiteStoredInEveryPhaseGoesOnAsTheUninterruptedGame)
+{
+    CheckEveryPhase(TWO_SITES);
 }
 
 TEST_F(SiteRoundTripTest, AMoundLevelledByDiggersStoredInEveryPhaseGoesOnAsTheUninterruptedGame)
 {
-    CheckEveryPhase(MOUND, true);
+    CheckEveryPhase(MOUND);
 }
