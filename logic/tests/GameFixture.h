@@ -50,7 +50,12 @@ protected:
         m_pClock = std::make_unique<CGameInfoRecord>(*m_pType);
         g_pGameInfoRecord = m_pClock.get();
         CGameWorld::SetGameFolder(KS_GAME_DIR);
-        ASSERT_TRUE(CGame::Create());
+        m_bCreated = CGame::Create();
+        // A load may fail by design; a new game may not.
+        if (m_LoadSavedGame.empty())
+        {
+            ASSERT_TRUE(m_bCreated);
+        }
     }
 
     void Tick()
@@ -75,4 +80,5 @@ protected:
     // the map's new world, and starts at the given tick.
     std::string m_LoadSavedGame;
     uint32_t m_uLoadStartingTick = 0;
+    bool m_bCreated = false;  // what the last CGame::Create answered
 };

@@ -90,6 +90,7 @@ protected:
         m_uLoadStartingTick = tick;
         StartGame(map);
         m_LoadSavedGame.clear();
+        ASSERT_TRUE(m_bCreated) << "the saved game did not load";
         ASSERT_EQ(m_pClock->m_uTick, tick);
         m_pClock->m_uRandomState = random;
         g_pLogic->SetWorldUpdatePosition(cursorX, cursorY);
