@@ -5,12 +5,12 @@
 // computer players' events. Every milestone is checked tick by tick.
 
 #include "BaseLib/ServiceSlot.h"
+#include "Main/HeadlessGraphics.h"
 #include "MapObjects/Building/Building.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Building/BuildingServices.h"
 #include "MapObjects/Building/BuildingSiteRole.h"
 #include "MapObjects/Building/BuildingTypes.h"
-#include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/Pile/PileMgr.h"
@@ -81,40 +81,6 @@ public:
     std::vector<SEvent> m_AI;
     std::vector<SCount> m_Added, m_Removed, m_Built;
 };
-// Frame counts as our settler sets have them: walking 12, check-in 8, the
-// work steps 12, 20, 24, 8 and 16 in turn, actions 8, 10 and 14.
-class CFrameTable final : public IGfxFrameCounts
-{
-public:
-    int GetSettlerFrameCount(int, int job) override
-    {
-        static constexpr int WORK[5] = {12, 20, 24, 8, 16};
-        static constexpr int ACT[3] = {8, 10, 14};
-        if (job >= 1 && job <= 60)
-            return 12;
-        if (job <= 120)
-            return 8;
-        if (job <= 241)
-            return WORK[(job - 121) % 5];
-        if (job <= 307)
-            return ACT[(job - 242) % 3];
-        return 8;
-    }
-    int GetVehicleFrameCount(int, int) override { return 8; }
-    int GetAnimalFrameCount(int) override { return 8; }
-    int GetBuildingFrameCount(int, int) override { return 8; }
-    int GetDecoFirstSprite(int) override { return 1; }
-    int GetDecoFrameCount(int) override { return 8; }
-    int GetSet3FrameCount(int) override { return 8; }
-    int GetEffectFrameCount(int) override { return 8; }
-};
-// The first sprite of each settler type in our settler sets: the job of
-// the type's own number, as the sets are laid out.
-class CSpriteTable final : public IGfxSpriteIndex
-{
-public:
-    int GetFirstSpriteIndex(int, int group) override { return group; }
-};
 }  // namespace
 
 class EconomyEndToEndTest : public GameFixture
@@ -123,7 +89,11 @@ public:
     using GameFixture::m_pClock;
     using GameFixture::Tick;
 
-    void SetUp() override { StartGame(BundledMapPath("Homestead")); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Graphics.IsReady()) << m_Graphics.GetError();
+        StartGame(BundledMapPath("Homestead"));
+    }
 
     void Send(uint32_t type, int32_t first, int32_t second, int player = PLAYER)
     {
@@ -226,10 +196,8 @@ public:
             Tick();
     }
 
-    CFrameTable m_Frames;
-    TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
-    CSpriteTable m_Sprites;
-    TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
+    // The job steps last as the bundled graphics sets say, as in the program.
+    CHeadlessGraphics m_Graphics{KS_GAME_DIR};
     CRecordingBuildingGame m_Game;
     TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
 };
