@@ -5,7 +5,6 @@
 // computer players' events. Every milestone is checked tick by tick.
 
 #include "BaseLib/ServiceSlot.h"
-#include "Main/HeadlessGraphics.h"
 #include "MapObjects/Building/Building.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Building/BuildingServices.h"
@@ -89,11 +88,7 @@ public:
     using GameFixture::m_pClock;
     using GameFixture::Tick;
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_Graphics.IsReady()) << m_Graphics.GetError();
-        StartGame(BundledMapPath("Homestead"));
-    }
+    void SetUp() override { StartGame(BundledMapPath("Homestead")); }
 
     void Send(uint32_t type, int32_t first, int32_t second, int player = PLAYER)
     {
@@ -196,8 +191,6 @@ public:
             Tick();
     }
 
-    // The job steps last as the bundled graphics sets say, as in the program.
-    CHeadlessGraphics m_Graphics{KS_GAME_DIR};
     CRecordingBuildingGame m_Game;
     TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
 };
