@@ -23,6 +23,7 @@
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/tests/GameFixture.h"
+#include "logic/tests/SettlerSetTables.h"
 
 #include <algorithm>
 #include <fstream>
