@@ -23,7 +23,6 @@
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/tests/GameFixture.h"
-#include "logic/tests/SettlerSetTables.h"
 
 #include <algorithm>
 #include <fstream>
