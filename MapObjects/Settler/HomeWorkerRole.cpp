@@ -74,8 +74,7 @@ void IHomeWorkerRole::WalkToHomePile(CSettler& settler, int good)
 
 bool IHomeWorkerRole::TimedStep(CSettler& settler)
 {
-    // A frame count of 0 (a damaged saved role) still counts the time off.
-    const int step = std::min<int>(m_cCountdown, std::max<int>(m_byFrameCount, 1));
+    const int step = std::min<int>(m_cCountdown, m_byFrameCount);
     m_cCountdown = int8_t(m_cCountdown - step);
     if (m_cCountdown > 0)
     {
