@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "MapObjects/Settler/CarrierRole.h"
+#include "MapObjects/Settler/WorkerRole.h"
 #include "MapObjects/UnitTypes.h"
 #include "MapObjects/WorldManager.h"
 
@@ -21,6 +22,11 @@ constexpr uint32_t SITE_WORKING = 0x1000;
 constexpr uint32_t ANIMAL_ALIVE = 0x1000000;
 constexpr int OUR_SETS = -1;  // the fixture's table of our graphics sets
 constexpr int LIMIT = 1200;
+
+std::string Line(const char* what, const IEntity* a, const CSettler* s)
+{
+    return std::string(what) + " " + std::to_string(a->GetId()) + " " + std::to_string(s->GetId());
+}
 
 enum class ERole
 {
@@ -48,11 +54,6 @@ protected:
         RoleFixture::SetUp();
         m_Frames.m_iOverride = std::get<1>(GetParam());
         BuildJobData();
-    }
-
-    std::string Line(const char* what, const IEntity* a, const CSettler* s) const
-    {
-        return std::string(what) + " " + std::to_string(a->GetId()) + " " + std::to_string(s->GetId());
     }
 
     // Each case sets its settler to work and says when the work is done.
@@ -250,6 +251,55 @@ TEST_F(FreeWorkerPickupTest, OneFrameOrNoneTakesTheGoodOnceAndEnds)
             Ticks(1);
         }
     }
+}
+
+// A world built without graphics sets: the nulls answer sprite 1 and one
+// frame for everything, so every type still has its built-in lists and a
+// digger called to a site starts, digs and ends.
+class NoGraphicsSetsTest : public RoleFixture
+{
+protected:
+    void SetUp() override
+    {
+        RoleFixture::SetUp();
+        TServiceSlot<IGfxFrameCounts>::Remove(&m_Frames);
+        TServiceSlot<IGfxSpriteIndex>::Remove(&m_Sprites);
+        BuildJobData();
+    }
+};
+
+TEST_F(NoGraphicsSetsTest, EveryTypeHasItsBuiltInListsAndADiggerStarts)
+{
+    for (int race = 0; race < CJobInfoMgr::RACE_COUNT; ++race)
+    {
+        for (int type = 1; type <= CJobInfoMgr::SETTLER_TYPES; ++type)
+        {
+            const CJobList* wait = m_pJobs->GetJobList(race, type);
+            ASSERT_NE(wait, nullptr) << race << " " << type;
+            ASSERT_EQ(wait->size(), 1u);
+            EXPECT_EQ(wait->front().m_byTask, TaskCode::WAIT);
+            EXPECT_EQ(wait->front().m_sJob, 1);
+            EXPECT_EQ(wait->front().m_byFrameCount, 1);
+            if (type == CJobInfoMgr::SETTLER_TYPES)
+                continue;
+            const CJobList* checkIn = m_pJobs->GetJobList(race, CJobInfoMgr::CHECKIN_LIST_BASE + type);
+            ASSERT_NE(checkIn, nullptr) << race << " " << type;
+            ASSERT_EQ(checkIn->size(), 2u);
+            EXPECT_EQ(checkIn->back().m_byTask, TaskCode::CHECKIN);
+        }
+    }
+    for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
+        (*g_WorldManager.GetRenderLayer())[size_t(cell)].m_byHeight = 10;
+    CProbeEntity* site = Probe(EntityKind::BUILDING, 8, 4);
+    site->SetStateFlags(SITE_WORKING);
+    m_Sites.Entry(1, 0, 1, 0) = 12;
+    CSettler* s = Create(3, 3, 1, SETTLER_DIGGER);
+    EXPECT_EQ(s->GetRole()->GetTaskCode(), TaskCode::WAIT);
+    s->GetRole()->SetHomeBuilding(site->GetId());
+    s->HandleEvent(CEntityEvent(1, 0, site->GetId()));
+    EXPECT_GE(TicksUntil([&] { return Has(m_Sites.m_Log, Line("arrived", site, s)); }), 0);
+    EXPECT_GE(TicksUntil([&] { return Has(m_Sites.m_Log, "end digging " + std::to_string(site->GetId()) + " 1"); }), 0);
+    EXPECT_EQ((*g_WorldManager.GetRenderLayer())[size_t(g_WorldManager.GetCellIndex(9, 4))].m_byHeight, 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, FrameCountRoleTest,
