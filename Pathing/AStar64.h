@@ -3,9 +3,9 @@
 // the waypoints of a tile route a walker plans its next steps with it: it
 // sees what tiles do not (the move cost of each cell, units standing in the
 // way, turning, for ships the distance to other ships) and gives up to 16
-// directions. Each walker kind has one variant that installs its
-// passability test and cell cost; one instance of each exists, and the
-// searches run one at a time over shared fixed tables.
+// directions. Each walker kind has one variant with its own passability
+// test and cell cost; one instance of each exists, and the searches run one
+// at a time over shared fixed tables.
 
 #include <cstdint>
 
@@ -20,11 +20,6 @@ public:
     static constexpr uint32_t OUTSIDE_MASK = 0xFFFFE040;
     static constexpr int HEURISTIC_WEIGHT = 128;  // 8 times a step cost of 16
 
-    // Passability of a map cell and its cost given the steps from the start
-    // (0..7); both read the map through the installed variant.
-    using PassableFn = bool (*)(int cell);
-    using CostFn = int (*)(int cell, int steps);
-
     virtual ~CAStar64() = default;
 
     // Plans from start to goal (packed positions); false when the goal lies
@@ -32,15 +27,17 @@ public:
     // route exists inside the window.
     bool FindPath(int32_t start, int32_t goal, SDirPath& result);
 
-    // Installs the passability test and the cost function; false when no
-    // search is possible from the prepared start.
+    // Prepares the variant's view of the map; false when no search is
+    // possible from the prepared start.
     virtual bool Setup() = 0;
 
     // The cell the search starts from (valid during Setup and the search).
     static int GetStartCell();
 
 protected:
-    static void Install(PassableFn passable, CostFn cost);
+    // Runs the prepared search with the variant's passability of a map cell
+    // and its cost given the steps from the start (0..7).
+    virtual bool Search(SDirPath& result) = 0;
 };
 
 // People: any cell that is not blocked; worn paths cost as normal ground.
@@ -49,6 +46,9 @@ class CAStar64Normal : public CAStar64
 public:
     bool Setup() override;
     static CAStar64Normal s_Instance;
+
+protected:
+    bool Search(SDirPath& result) override;
 };
 
 // Workers: cells of the start cell's economy sector; worn paths are cheaper.
@@ -57,6 +57,9 @@ class CAStar64Worker : public CAStar64Normal
 public:
     bool Setup() override;
     static CAStar64Worker s_Instance;
+
+protected:
+    bool Search(SDirPath& result) override;
 };
 
 // Vehicles: clearance tiles, keeping away from other vehicles' marks.
@@ -65,6 +68,9 @@ class CAStar64Catapult : public CAStar64
 public:
     bool Setup() override;
     static CAStar64Catapult s_Instance;
+
+protected:
+    bool Search(SDirPath& result) override;
 };
 
 // Ships: free water, keeping away from other ships.
@@ -73,4 +79,7 @@ class CAStar64Ship : public CAStar64
 public:
     bool Setup() override;
     static CAStar64Ship s_Instance;
+
+protected:
+    bool Search(SDirPath& result) override;
 };

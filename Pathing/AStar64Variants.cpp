@@ -1,5 +1,6 @@
 #include "MapObjects/WorldManager.h"
 #include "Pathing/AStar64.h"
+#include "Pathing/AStar64Search.h"
 #include "Pathing/PathServices.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/Tiling.h"
@@ -114,7 +115,6 @@ int ShipCost(int cell, int steps)
 bool CAStar64Normal::Setup()
 {
     TakeLayers();
-    Install(NormalPassable, NormalCost);
     return true;
 }
 
@@ -123,20 +123,25 @@ bool CAStar64Worker::Setup()
     TakeLayers();
     const uint16_t tile = g_Tiling.GetLandTile(GetStartCell());
     g_Layers.m_wEcoSector = g_Tiling.IsRealTile(tile) ? CTiles::EcoSector(g_Tiling.GetTile(tile).m_uSector) : 0;
-    Install(WorkerPassable, WorkerCost);
     return g_Layers.m_wEcoSector != 0;
 }
 
 bool CAStar64Catapult::Setup()
 {
     TakeLayers();
-    Install(CatapultPassable, CatapultCost);
     return true;
 }
 
 bool CAStar64Ship::Setup()
 {
     TakeLayers();
-    Install(ShipPassable, ShipCost);
     return true;
 }
+
+bool CAStar64Normal::Search(SDirPath& result) { return AStar64Search::Run<NormalPassable, NormalCost>(result); }
+
+bool CAStar64Worker::Search(SDirPath& result) { return AStar64Search::Run<WorkerPassable, WorkerCost>(result); }
+
+bool CAStar64Catapult::Search(SDirPath& result) { return AStar64Search::Run<CatapultPassable, CatapultCost>(result); }
+
+bool CAStar64Ship::Search(SDirPath& result) { return AStar64Search::Run<ShipPassable, ShipCost>(result); }

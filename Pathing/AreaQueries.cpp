@@ -36,6 +36,33 @@ bool AllCellsWithin(int x, int y, int radius, F&& test)
     }
     return true;
 }
+// Whether a land tile of the sector and owner lies in a block that the
+// square of cells within the radius touches. A tile never leaves the block
+// of its representative cell, so the blocks' tile lists hold every tile that
+// has a cell there; a false answer spares the walk over every cell.
+bool BlocksMayHold(int x, int y, int radius, uint16_t sector, int owner)
+{
+    const int lastX = g_WorldManager.GetWidth() - 1;
+    const int lastY = g_WorldManager.GetHeight() - 1;
+    const int bx0 = (x - radius < 0 ? 0 : x - radius) >> 4;
+    const int bx1 = (x + radius > lastX ? lastX : x + radius) >> 4;
+    const int by0 = (y - radius < 0 ? 0 : y - radius) >> 4;
+    const int by1 = (y + radius > lastY ? lastY : y + radius) >> 4;
+    for (int by = by0; by <= by1; ++by)
+    {
+        for (int bx = bx0; bx <= bx1; ++bx)
+        {
+            for (uint16_t id = g_Tiling.GetBlockFirstTile(CTilesEx::BlockIndex(bx, by)); id != 0;
+                 id = g_Tiling.GetTile(id).m_wNext)
+            {
+                const STile& tile = g_Tiling.GetTile(id);
+                if (CTiles::WalkSector(tile.m_uSector) == sector && CTiles::GetOwner(tile.m_uKind) == owner)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
 }  // namespace
 
 bool IsAreaOwned(int x, int y, int radius, int player)
@@ -58,11 +85,21 @@ bool FindCellOfSectorAndOwnerNear(int owner, int& x, int& y)
     if (!g_WorldManager.IsInside(x, y))
         return false;
     const uint16_t sector = g_Tiling.GetWalkSector(g_WorldManager.GetCellIndex(x, y));
-    if (sector == 0)
+    if (sector == 0 || !BlocksMayHold(x, y, SECTOR_SEARCH_RADIUS, sector, owner))
         return false;
+    // Sector and owner are both properties of the cell's tile, and the
+    // spiral meets the cells of one tile in runs: decide once per run.
+    uint16_t lastTile = 0;
+    bool lastMatch = false;
     int foundX = 0, foundY = 0;
     const bool none = AllCellsWithin(x, y, SECTOR_SEARCH_RADIUS, [&](int cell, int cx, int cy) {
-        if (g_Tiling.GetWalkSector(cell) != sector || g_Tiling.GetCellOwner(cell) != owner)
+        const uint16_t tile = g_Tiling.GetLandTile(cell);
+        if (tile != lastTile)
+        {
+            lastTile = tile;
+            lastMatch = g_Tiling.GetWalkSector(cell) == sector && g_Tiling.GetCellOwner(cell) == owner;
+        }
+        if (!lastMatch)
             return true;
         foundX = cx;
         foundY = cy;

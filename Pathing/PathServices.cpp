@@ -47,12 +47,6 @@ const IMovingEntity* MovingEntityOf(uint16_t id)
 }
 }  // namespace
 
-int GetMovingEntityActivity(uint16_t id)
-{
-    const IMovingEntity* entity = MovingEntityOf(id);
-    return entity ? entity->m_byActivity : -1;
-}
-
 CWalkingBase* GetWalkerOfEntity(uint16_t id)
 {
     const IMovingEntity* entity = MovingEntityOf(id);

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "MapObjects/GridGeometry.h"
+#include "MapObjects/MapObjectMgr.h"
+#include "MapObjects/MovingEntity.h"
 #include "MapObjects/PlayerTables.h"
 
 class CWalkingBase;
@@ -28,8 +30,14 @@ uint32_t GetPlayerHostileMask(int player);
 int GetForeignStrength(uint32_t position, int team);
 
 // Activity byte of the moving entity with this id, -1 when the id names no
-// moving entity.
-int GetMovingEntityActivity(uint16_t id);
+// moving entity. Inline: the cell search weighs the crowd near its start
+// with it, cell by cell.
+inline int GetMovingEntityActivity(uint16_t id)
+{
+    IEntity* entity = g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr;
+    const IMovingEntity* moving = entity ? entity->AsMovingEntity() : nullptr;
+    return moving ? moving->m_byActivity : -1;
+}
 // The walker of the moving entity with this id, or null.
 CWalkingBase* GetWalkerOfEntity(uint16_t id);
 // One draw of the game random generator.

@@ -45,39 +45,9 @@ int CTiling::SRuns::RunsOf(uint16_t tile) const
     return n;
 }
 
-uint16_t CTiling::RealTileAt(const uint16_t* map, int cell) const
-{
-    const uint16_t id = map[cell];
-    return IsRealTile(id) ? id : 0;
-}
-
-int CTiling::GetCellOwner(int cell) const
-{
-    const uint16_t id = m_pLandMap[cell];
-    return id < TILE_COUNT && IsTile(id) ? GetOwner(m_aTiles[id].m_uKind) : 0;
-}
-
 int CTiling::GetTileOwner(uint16_t tileId) const
 {
     return IsTile(tileId) ? GetOwner(GetTile(tileId).m_uKind) : 0;
-}
-
-uint16_t CTiling::GetWalkSector(int cell) const
-{
-    const uint16_t id = RealTileAt(m_pLandMap, cell);
-    return id ? WalkSector(m_aTiles[id].m_uSector) : 0;
-}
-
-uint16_t CTiling::GetEcoSector(int cell) const
-{
-    const uint16_t id = RealTileAt(m_pLandMap, cell);
-    return id ? EcoSector(m_aTiles[id].m_uSector) : 0;
-}
-
-uint16_t CTiling::GetClearanceSector(int cell) const
-{
-    const uint16_t id = RealTileAt(m_pClearanceMap, cell);
-    return id ? WalkSector(m_aTiles[id].m_uSector) : 0;
 }
 
 void CTiling::Done()

@@ -48,17 +48,38 @@ public:
     int GetCellClearanceSector(int cell) const override { return GetClearanceSector(cell); }
 
     bool IsInitialised() const { return m_bInitialised; }
-    int GetCellOwner(int cell) const;
+    // The cell queries sit on every walker's and searcher's path: inline.
+    int GetCellOwner(int cell) const
+    {
+        const uint16_t id = m_pLandMap[cell];
+        return IsTile(id) ? GetOwner(m_aTiles[id].m_uKind) : 0;
+    }
     uint16_t GetLandTile(int cell) const { return m_pLandMap[cell]; }
     uint16_t GetClearanceTile(int cell) const { return m_pClearanceMap[cell]; }
-    uint16_t GetWalkSector(int cell) const;
-    uint16_t GetEcoSector(int cell) const;
-    uint16_t GetClearanceSector(int cell) const;
+    uint16_t GetWalkSector(int cell) const
+    {
+        const uint16_t id = RealTileAt(m_pLandMap, cell);
+        return id ? WalkSector(m_aTiles[id].m_uSector) : 0;
+    }
+    uint16_t GetEcoSector(int cell) const
+    {
+        const uint16_t id = RealTileAt(m_pLandMap, cell);
+        return id ? EcoSector(m_aTiles[id].m_uSector) : 0;
+    }
+    uint16_t GetClearanceSector(int cell) const
+    {
+        const uint16_t id = RealTileAt(m_pClearanceMap, cell);
+        return id ? WalkSector(m_aTiles[id].m_uSector) : 0;
+    }
     int GetWalkSectorsInUse() const { return m_iWalkSectorsInUse; }
     void UpdateBorderFlag(int x, int y);
     void UpdateBorderFlags(int x, int y);
     // Real tile id of a map entry, 0 for none (owner numbers, ship words).
-    uint16_t RealTileAt(const uint16_t* map, int cell) const;
+    uint16_t RealTileAt(const uint16_t* map, int cell) const
+    {
+        const uint16_t id = map[cell];
+        return IsRealTile(id) ? id : 0;
+    }
 
 private:
     enum class EMap { LAND, CLEARANCE };

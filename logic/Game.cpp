@@ -33,7 +33,6 @@ namespace
 constexpr uint16_t INFO_CHUNK = 1;
 constexpr uint16_t BUILDINGS_CHUNK = 8;
 constexpr uint16_t SETTLERS_CHUNK = 7;
-constexpr uint16_t PILES_CHUNK = 9;
 constexpr uint16_t SCRIPT_CHUNK = 16;
 constexpr uint32_t MIN_SCRIPT_LENGTH = 4;
 constexpr size_t BUILDING_RECORD = 20;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
+#include "MapObjects/SpiralTable.h"
+#include "MapObjects/WorldManager.h"
 #include "Pathing/AreaQueries.h"
 #include "Pathing/BlockList.h"
+#include "Pathing/Tiling.h"
 #include "PathMapFixture.h"
 
 namespace
@@ -98,4 +102,100 @@ TEST(AreaQueriesTest, NearestCellOfSectorAndOwnerAndTerritoryDistance)
     EXPECT_EQ(FindTerritoryOfPlayerNear(5, 35, 20), -1);  // 5 away
     EXPECT_EQ(FindTerritoryOfPlayerNear(5, 8, 20), -1);   // no territory in the blocks around
     EXPECT_EQ(FindTerritoryOfPlayerNear(4, 45, 20), -1);
+}
+
+namespace
+{
+// The nearest cell of the start's walkable sector and the owner, cell by
+// cell in spiral order over the whole radius: what the search must find.
+bool NearestBySpiral(int owner, int& x, int& y)
+{
+    const int sector = g_Tiling.GetWalkSector(g_WorldManager.GetCellIndex(x, y));
+    if (sector == 0)
+        return false;
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    for (int i = 0; i <= spiral.GetRingLast(50); ++i)
+    {
+        const int cx = x + spiral[i].m_cDx, cy = y + spiral[i].m_cDy;
+        if (!g_WorldManager.IsInside(cx, cy))
+            continue;
+        const int cell = g_WorldManager.GetCellIndex(cx, cy);
+        if (g_Tiling.GetWalkSector(cell) == sector && g_Tiling.GetCellOwner(cell) == owner)
+        {
+            x = cx;
+            y = cy;
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+// The search range ends at grid distance 50, also where the cell 50 away
+// starts a block row or column of its own.
+TEST(AreaQueriesTest, NearestCellOfSectorAndOwnerReachesExactlyFiftyCells)
+{
+    struct SCase
+    {
+        int m_iOwnedX;
+        int m_iOwnedY;
+        bool m_bFound;
+    };
+    // From (14, 14): 64 is the first column and row of block 4.
+    const SCase cases[] = {{64, 14, true}, {65, 14, false}, {63, 14, true}, {14, 64, true},
+                           {14, 65, false}, {64, 64, true}, {64, 65, false}};
+    for (const SCase& c : cases)
+    {
+        P map(128);
+        g_Tiling.SetCellOwner(c.m_iOwnedX, c.m_iOwnedY, 3);
+        int x = 14, y = 14;
+        EXPECT_EQ(FindCellOfSectorAndOwnerNear(3, x, y), c.m_bFound) << c.m_iOwnedX << "," << c.m_iOwnedY;
+        const std::pair<int, int> expected = c.m_bFound ? std::make_pair(c.m_iOwnedX, c.m_iOwnedY) : std::make_pair(14, 14);
+        EXPECT_EQ(std::make_pair(x, y), expected) << c.m_iOwnedX << "," << c.m_iOwnedY;
+    }
+}
+
+// Owner changes and blocked cells split, merge and renumber tiles while a
+// game runs; the search must still find what a cell-by-cell walk finds.
+TEST(AreaQueriesTest, NearestCellOfSectorAndOwnerAgreesWithACellWalkAfterChanges)
+{
+    std::vector<std::string> rows(128, std::string(128, '.'));
+    for (int y = 0; y < 128; ++y)
+        for (int x = 100; x < 128; ++x)
+            rows[size_t(y)][size_t(x)] = '5';
+    P map(128, rows);
+    uint32_t seed = 12345;
+    auto random = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(n));
+    };
+    for (int round = 0; round < 4; ++round)
+    {
+        for (int step = 0; step < 300; ++step)
+        {
+            const int x = 2 + random(124), y = 2 + random(124);
+            switch (random(4))
+            {
+            case 0: g_Tiling.BlockCell(x, y); break;
+            case 1: g_Tiling.UnblockCell(x, y); break;
+            default: g_Tiling.SetCellOwner(x, y, random(2) == 0 ? 5 : 2 + random(3)); break;
+            }
+        }
+        int found = 0;
+        for (int y = 3; y < 125; y += 5)
+        {
+            for (int x = 3; x < 125; x += 5)
+            {
+                for (const int owner : {2, 5})
+                {
+                    int ex = x, ey = y, ax = x, ay = y;
+                    const bool expected = NearestBySpiral(owner, ex, ey);
+                    ASSERT_EQ(FindCellOfSectorAndOwnerNear(owner, ax, ay), expected) << x << "," << y << " " << owner;
+                    ASSERT_EQ(std::make_pair(ax, ay), std::make_pair(ex, ey)) << x << "," << y << " " << owner;
+                    found += expected ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(found, 0);
+    }
 }

@@ -135,8 +135,12 @@ struct SCarrierWorld
             for (int i = 0; i < CARRIERS_PER_PAIR; ++i)
             {
                 const int id = m_pSettlers->CreateSettler(x + 1 + i % 4, y + 1 + i / 4, 1, 1, 0);
-                if (id != 0)
-                    m_Sector.m_aiPairOf[size_t(id)] = pair;
+                if (id == 0)
+                    continue;
+                m_Sector.m_aiPairOf[size_t(id)] = pair;
+                // A new carrier is not listed as free by its sector: it
+                // gets its first transport as soon as it stands.
+                m_Sector.m_Free.push_back(id);
             }
         }
     }
