@@ -1,5 +1,6 @@
 #include "MapObjects/Settler/tests/RoleFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
