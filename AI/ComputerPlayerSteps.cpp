@@ -1,9 +1,16 @@
 #include "AI/ComputerPlayerSteps.h"
 
 #include "AI/AIResourceMap.h"
+#include "AI/IAIMain.h"
+#include "BaseLib/ServiceSlot.h"
 
-// Nothing of the resource map exists before the map is built.
-void CComputerPlayerSteps::Init() {}
+// Nothing of the resource map exists before the map is built. A test that
+// records the settler manager's reads keeps its recorder.
+void CComputerPlayerSteps::Init()
+{
+    if (!TServiceSlot<ISettlerAIRecords>::IsInstalled())
+        TServiceSlot<ISettlerAIRecords>::Install(&m_Records);
+}
 
 void CComputerPlayerSteps::ResetAfterMap()
 {
@@ -20,4 +27,16 @@ void CComputerPlayerSteps::SetAIPlayerLevel(int player, int level)
     IComputerPlayerSteps::Null().SetAIPlayerLevel(player, level);
 }
 
-void CComputerPlayerSteps::Done() { m_Map.Release(); }
+void CComputerPlayerSteps::Done()
+{
+    m_Map.Release();
+    TServiceSlot<ISettlerAIRecords>::Remove(&m_Records);
+}
+
+void CComputerPlayerSteps::OnEvent(int code, int player, int entityId, int value)
+{
+    if (g_pAIMain)
+        g_pAIMain->OnEvent(code, player, entityId, value);
+    else
+        IComputerPlayerSteps::Null().OnEvent(code, player, entityId, value);
+}

@@ -41,6 +41,16 @@
 #include "economy/EcoWorld.h"
 #include "logic/BoxSelection.h"
 #include "logic/BuildingCommands.h"
+#include "logic/BuildingGameService.h"
+#include "logic/EcoSectorSettlers.h"
+#include "logic/GameEffectServices.h"
+#include "logic/GameFreeUnitLists.h"
+#include "logic/GameStatisticService.h"
+#include "logic/GameStatisticSources.h"
+#include "logic/GameTextMessages.h"
+#include "logic/SettlerSessionService.h"
+#include "logic/SettlerStockService.h"
+#include "logic/UnitCommands.h"
 #include "logic/BuildingSteps.h"
 #include "logic/GameWorld.h"
 #include "logic/IComputerPlayerSteps.h"
@@ -133,6 +143,51 @@ CBuildingPileService& BuildingPiles()
     return s_Piles;
 }
 
+// What the map objects report to the running game: statistics, effects,
+// text messages, the computer players' events. A world without game data
+// is a unit test's, which answers these itself or not at all.
+void InstallSessionServices()
+{
+    if (CGameWorld::GetData() == WORLD_DATA_NONE)
+        return;
+    GetGameTextMessages().Create();
+    CGameStatisticService& statistics = GetGameStatisticService();
+    InstallGameService<IKillStatistics>(statistics);
+    InstallGameService<IStatisticService>(statistics);
+    InstallGameService<ISettlerStatisticService>(statistics);
+    InstallGameService<IEffectServices>(GetGameEffectServices());
+    if (Reads(WORLD_DATA_BUILDINGS))
+    {
+        InstallGameService<IBuildingGameService>(GetBuildingGameService());
+        InstallGameService<IStatisticSources>(GetGameStatisticSources());
+    }
+    if (Reads(WORLD_DATA_SETTLERS))
+    {
+        InstallGameService<ISettlerSessionService>(GetSettlerSessionService());
+        InstallGameService<IFreeUnitLists>(GetGameFreeUnitLists());
+        InstallGameService<IEcoSectorSettlers>(GetEcoSectorSettlers());
+        InstallGameService<ISettlerStockService>(GetSettlerStockService());
+        InstallGameService<IUnitCommands>(GetUnitCommands());
+    }
+}
+
+void RemoveSessionServices()
+{
+    TServiceSlot<IUnitCommands>::Remove(&GetUnitCommands());
+    TServiceSlot<ISettlerStockService>::Remove(&GetSettlerStockService());
+    TServiceSlot<IEcoSectorSettlers>::Remove(&GetEcoSectorSettlers());
+    TServiceSlot<IFreeUnitLists>::Remove(&GetGameFreeUnitLists());
+    TServiceSlot<ISettlerSessionService>::Remove(&GetSettlerSessionService());
+    TServiceSlot<IStatisticSources>::Remove(&GetGameStatisticSources());
+    TServiceSlot<IBuildingGameService>::Remove(&GetBuildingGameService());
+    TServiceSlot<IEffectServices>::Remove(&GetGameEffectServices());
+    CGameStatisticService& statistics = GetGameStatisticService();
+    TServiceSlot<ISettlerStatisticService>::Remove(&statistics);
+    TServiceSlot<IStatisticService>::Remove(&statistics);
+    TServiceSlot<IKillStatistics>::Remove(&statistics);
+    GetGameTextMessages().Destroy();
+}
+
 // The world's services of program-lifetime managers.
 void InstallServices()
 {
@@ -140,6 +195,7 @@ void InstallServices()
     RegisterSymbols();
     if (CGameWorld::GetData() != WORLD_DATA_NONE)
         MountGameData();
+    InstallSessionServices();
     TServiceSlot<ITiling>::Install(&g_Tiling);
     TServiceSlot<IFogging>::Install(&g_Fogging);
     g_ESMgr.InstallServices();
@@ -176,6 +232,7 @@ void RemoveServices()
     g_ESMgr.RemoveServices();
     TServiceSlot<IFogging>::Remove(&g_Fogging);
     TServiceSlot<ITiling>::Remove(&g_Tiling);
+    RemoveSessionServices();
 }
 
 void CreateJobLists()

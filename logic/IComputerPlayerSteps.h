@@ -1,8 +1,8 @@
 #pragma once
 // The computer players' object as the game session drives it (its
 // initialisation, the reset after the map is built, its per-tick update,
-// activation of a player and its level, and its done operation). The null
-// has no computer players.
+// activation of a player and its level, the game events it is told of and
+// its done operation). The null has no computer players.
 
 class IComputerPlayerSteps
 {
@@ -15,6 +15,8 @@ public:
     virtual void ActivatePlayer(int player) = 0;
     virtual void SetAIPlayerLevel(int player, int level) = 0;
     virtual void Done() = 0;
+    // A game event for the computer player of the player (IAIMain::OnEvent).
+    virtual void OnEvent(int code, int player, int entityId, int value) = 0;
 
     static IComputerPlayerSteps& Null();
 };

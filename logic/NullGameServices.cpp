@@ -54,6 +54,7 @@ public:
     void ActivatePlayer(int) override { m_Trace(); }
     void SetAIPlayerLevel(int, int) override { m_Trace(); }
     void Done() override { m_Trace(); }
+    void OnEvent(int, int, int, int) override { m_Trace(); }
 
 private:
     CTraceOnce m_Trace{"no computer players: computer slots stand idle"};

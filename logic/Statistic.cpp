@@ -230,25 +230,35 @@ void CStatistic::CountSettlerKill(int attacker, int owner, int type)
         return;
     ++At(attacker, StatPos::SETTLERS_DESTROYED + type);
     ++At(attacker, StatPos::SETTLERS_DESTROYED_TOTAL);
-    if (IsPlayer(owner))
-    {
-        ++At(owner, StatPos::SETTLERS_LOST + type);
-        ++At(owner, StatPos::SETTLERS_LOST_TOTAL);
-    }
+    CountSettlerLoss(owner, type);
 }
+
+void CStatistic::CountSettlerLoss(int owner, int type)
+{
+    if (!IsPlayer(owner) || type < 0 || type > MAX_SETTLER_TYPE)
+        return;
+    ++At(owner, StatPos::SETTLERS_LOST + type);
+    ++At(owner, StatPos::SETTLERS_LOST_TOTAL);
+}
+
+// Positions 860 + type run up to the total at 921; so do the losses.
+constexpr int VEHICLE_KILL_TYPES = StatPos::VEHICLES_DESTROYED_TOTAL - StatPos::VEHICLES_DESTROYED;
 
 void CStatistic::CountVehicleKill(int attacker, int owner, int type)
 {
-    // Positions 860 + type run up to the total at 921; so do the losses.
-    if (!IsPlayer(attacker) || type < 0 || type >= StatPos::VEHICLES_DESTROYED_TOTAL - StatPos::VEHICLES_DESTROYED)
+    if (!IsPlayer(attacker) || type < 0 || type >= VEHICLE_KILL_TYPES)
         return;
     ++At(attacker, StatPos::VEHICLES_DESTROYED + type);
     ++At(attacker, StatPos::VEHICLES_DESTROYED_TOTAL);
-    if (IsPlayer(owner))
-    {
-        ++At(owner, StatPos::VEHICLES_LOST + type);
-        ++At(owner, StatPos::VEHICLES_LOST_TOTAL);
-    }
+    CountVehicleLoss(owner, type);
+}
+
+void CStatistic::CountVehicleLoss(int owner, int type)
+{
+    if (!IsPlayer(owner) || type < 0 || type >= VEHICLE_KILL_TYPES)
+        return;
+    ++At(owner, StatPos::VEHICLES_LOST + type);
+    ++At(owner, StatPos::VEHICLES_LOST_TOTAL);
 }
 
 void CStatistic::CountMilitaryBuildingLost(int player)

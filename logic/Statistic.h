@@ -102,6 +102,9 @@ public:
     // From the entity kill, with an attacking player.
     void CountSettlerKill(int attacker, int owner, int type);
     void CountVehicleKill(int attacker, int owner, int type);
+    // A loss alone, for a kill whose attacker is counted on its own.
+    void CountSettlerLoss(int owner, int type);
+    void CountVehicleLoss(int owner, int type);
     void CountMilitaryBuildingLost(int player);
 
     // Made, built and produced counters start at what each player holds.

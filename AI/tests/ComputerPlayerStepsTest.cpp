@@ -8,6 +8,7 @@
 
 #include "AI/AIResourceMap.h"
 #include "AI/ComputerPlayerSteps.h"
+#include "AI/EntityAIInfo.h"
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/WorldManager.h"
@@ -29,6 +30,17 @@ TEST(ComputerPlayerStepsTest, ResourceMapFollowsTheGamesSteps)
         IComputerPlayerSteps& ai = Service<IComputerPlayerSteps>();
         ai.Init();
         EXPECT_FALSE(map.IsRunning());
+        // The settler manager reads the soldier linked in the computer
+        // players' own records, and nothing from another record.
+        SEntityAIInfo info;
+        info.m_wFirst = 7;
+        info.m_wLinkedSoldier = 1234;
+        EXPECT_EQ(Service<ISettlerAIRecords>().GetLinkedSoldier(info), 1234);
+        struct SForeignRecord final : IEntityAIRecord
+        {
+            void Release() override {}
+        } foreign;
+        EXPECT_EQ(Service<ISettlerAIRecords>().GetLinkedSoldier(foreign), 0);
         ai.ResetAfterMap();
         EXPECT_TRUE(map.IsRunning());
         EXPECT_EQ(map.GetPlainTrees(), 2);
@@ -45,6 +57,7 @@ TEST(ComputerPlayerStepsTest, ResourceMapFollowsTheGamesSteps)
 
         ai.Done();
         EXPECT_FALSE(map.IsRunning());
+        EXPECT_FALSE(TServiceSlot<ISettlerAIRecords>::IsInstalled());
         g_WorldManager.SetResource(g_WorldManager.GetCellIndex(255, 255), 0x00);
         for (int tick = 0; tick < CAIResourceMap::SCAN_TICKS; ++tick)
             ai.Update();

@@ -19,6 +19,7 @@
 #include "MapObjects/Animal/AmbientEffectPool.h"
 #include "MapObjects/Animal/AmbientScheduler.h"
 #include "MapObjects/Animal/AnimalInfo.h"
+#include "MapObjects/IAnimalMgrService.h"
 #include "MapObjects/IHuntableAnimals.h"
 
 class IConfigManager;
@@ -26,7 +27,7 @@ class CAmbientAnimalSpawner;
 class CLandAnimal;
 namespace KZ { class CMapFile; }
 
-class CAnimalMgr final : public IHuntableAnimals
+class CAnimalMgr final : public IHuntableAnimals, public IAnimalMgrService
 {
 public:
     static constexpr int CHUNK_ID = 165;
@@ -81,8 +82,9 @@ public:
 
     // A player command's butterfly.
     void CreateButterflyAt(int x, int y);
-    // One hop of an ambient animal of the local pool.
-    void AmbientStep(int effectId, int x, int y, int direction);
+    // One hop of an ambient animal of the local pool; a stored future event
+    // of a saved game hops the same local pool.
+    void AmbientStep(int effectId, int x, int y, int direction) override;
 
     int GetTotal() const { return m_iTotal; }
     int GetNonHuntable() const { return m_iNonHuntable; }

@@ -140,6 +140,13 @@ TEST_F(StatisticTest, CountersLandOnTheirPositions)
         {"vehicle destroyed", [](CStatistic& s) { s.CountVehicleKill(1, 2, 4); }, 864, 1},
         {"vehicle lost", [](CStatistic& s) { s.CountVehicleKill(2, 1, 4); }, 983, 1},
         {"military lost", [](CStatistic& s) { s.CountMilitaryBuildingLost(1); }, 859, 1},
+        {"a loss alone: type 60", [](CStatistic& s) { s.CountSettlerLoss(1, 60); }, 857, 1},
+        {"a loss alone: its total", [](CStatistic& s) { s.CountSettlerLoss(1, 60); }, 858, 1},
+        {"a loss alone destroys nothing", [](CStatistic& s) { s.CountSettlerLoss(1, 60); }, 796, 0},
+        {"a loss of type 61 counts nothing", [](CStatistic& s) { s.CountSettlerLoss(1, 61); }, 858, 0},
+        {"a vehicle loss alone", [](CStatistic& s) { s.CountVehicleLoss(1, 4); }, 926, 1},
+        {"a vehicle loss alone: its total", [](CStatistic& s) { s.CountVehicleLoss(1, 60); }, 983, 1},
+        {"a vehicle loss of type 61 counts nothing", [](CStatistic& s) { s.CountVehicleLoss(1, 61); }, 983, 0},
     };
     for (const SCase& c : cases)
     {
