@@ -159,6 +159,19 @@ void ISettlerRole::CopyJobPart(CSettler& settler, const CEntityTask& part)
     settler.m_byFrame = uint8_t(part.m_bForward ? 0 : m_byFrameCount - 1);
 }
 
+void ISettlerRole::StartHalfSteps()
+{
+    if (m_byFrameCount < 2)
+        m_cCountdown = int8_t(2 * HalfStep());
+}
+
+bool ISettlerRole::NextHalfStep()
+{
+    const int half = HalfStep();
+    m_cCountdown = int8_t(m_cCountdown - half);
+    return m_cCountdown >= half;
+}
+
 SFrameAdvance ISettlerRole::ComputeFrameAdvance(const CSettler& settler, int elapsed) const
 {
     SFrameAdvance result;
