@@ -147,7 +147,8 @@ protected:
     // Called when such a part starts, before its first wake-up is set.
     void StartHalfSteps();
     // One half step off the countdown: true while another one is left (the
-    // exchange happens now), false when the part is over.
+    // exchange happens now, once: the rest is cut below a half step), false
+    // when the part is over.
     bool NextHalfStep();
 
     uint8_t m_byTaskCode = 0;
