@@ -6,11 +6,10 @@
 
 #include "AI/AIResourceMap.h"
 #include "AI/ComputerPlayerSteps.h"
-#include "BaseLib/ArchiveManager.h"
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/ServiceSlot.h"
-#include "Main/Gfx/GfxManager.h"
+#include "Main/HeadlessGraphics.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/GameType.h"
@@ -29,7 +28,6 @@
 namespace
 {
 constexpr const char* GAME_ARCHIVE = "game.lib";
-constexpr const char* GFX_ARCHIVE = "gfx.lib";
 // What the computer players read of the installation's configuration.
 constexpr const char* COMPUTER_PLAYER_CONFIG = "Config\\Animals.cfg";
 
@@ -145,33 +143,14 @@ int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
     TInstalledPointer<ISignalry> events(g_pSignalry, &signalry);
 
     // The shell's graphics: the archive, the library, the set manager with
-    // the standard sets.
-    const std::string gfxArchive = InstallationFile(installation, GFX_ARCHIVE);
-    if (CArchiveManager::GetInstance().MountArchive(gfxArchive.c_str(), 0) != ARCHIVE_MOUNTED)
+    // the standard sets, and the frame counts and sprite index from them.
+    CHeadlessGraphics graphics(installation);
+    if (!graphics.IsReady())
     {
-        err << "Keystead: the graphics archive " << GFX_ARCHIVE
-            << " cannot be read; a game cannot start without its graphics sets.\n";
+        err << "Keystead: " << graphics.GetError() << "\n";
         return EXIT_REFUSED;
     }
-    CHeadlessLumenforge lumenforge;
-    TInstalledPointer<ILumenforge> library(g_pLumenforge, &lumenforge);
-    CGfxManager manager(lumenforge.GetGfxMode() == 2);
-    TInstalledPointer<CGfxManager> managerPointer(g_pGfxManager, &manager);
-    lumenforge.SetReloadCallback(&CGfxManager::ReloadCallback);
-    manager.LoadStandardSets();
-    // Frame counts are simulation time: a set without its tables would
-    // count one frame for everything and run a different game.
-    const int incomplete = manager.FindIncompleteStandardSet();
-    if (incomplete != -1)
-    {
-        err << "Keystead: graphics set " << incomplete
-            << " is incomplete: a file or table of it is missing or damaged; a game cannot start without it. "
-               "Please reinstall the game.\n";
-        return EXIT_REFUSED;
-    }
-    TScopedService<IGfxFrameCounts> frameCounts(&manager.GetFrameCounts());
-    TScopedService<IGfxSpriteIndex> spriteIndex(&manager.GetSpriteIndex());
-    return RunGame(installation, mapPath, SStandIns{lumenforge, signalry}, out, err);
+    return RunGame(installation, mapPath, SStandIns{*graphics.GetLumenforge(), signalry}, out, err);
 }
 
 void CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, std::ostream& out) const

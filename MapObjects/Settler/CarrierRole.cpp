@@ -462,10 +462,12 @@ void CCarrierRole::TakeJob(CSettler& settler)
     case Task::GET_GOOD_CHANGE_JOB:
     case Task::GET_GOOD:
         settler.m_byActivity = Activity::WORKING;
+        StartHalfSteps();
         settler.ScheduleUpdate(Half(m_cCountdown) - 1);
         return;
     case Task::PUT_GOOD:
         settler.m_byActivity = Activity::WORKING;
+        StartHalfSteps();
         settler.m_byFrame = uint8_t(m_byFrameCount > 0 ? m_byFrameCount - 1 : 0);
         settler.ScheduleUpdate(Half(m_cCountdown));
         return;
@@ -553,12 +555,11 @@ void CCarrierRole::PickUp(CSettler& settler)
     }
     m_byCarriedGood = uint8_t(source->GetGoodType());
     Service<ISettlerPileService>().CompleteRequest(m_wSecondLink, settler.GetId());
-    settler.ScheduleUpdate(m_byFrameCount / 2);
+    settler.ScheduleUpdate(HalfStep());
 }
 
 void CCarrierRole::LogicUpdateJob(CSettler& settler)
 {
-    const int h = m_byFrameCount / 2;
     switch (m_byTaskCode)
     {
     case TaskCode::GO:
@@ -569,19 +570,20 @@ void CCarrierRole::LogicUpdateJob(CSettler& settler)
         NextJobPart(settler);
         return;
     case Task::GET_GOOD:
-        m_cCountdown = int8_t(m_cCountdown - h);
-        if (m_cCountdown >= h)
+        if (NextHalfStep())
             PickUp(settler);
         else
             NextJobPart(settler);
         return;
     case Task::GET_GOOD_CHANGE_JOB:
-        m_cCountdown = int8_t(m_cCountdown - h);
+    {
+        const bool pickUp = NextHalfStep();
         if (m_byConversionType == 0)
             Release(settler, -1);
-        else if (m_cCountdown >= h)
+        else if (pickUp)
             PickUp(settler);
         return;
+    }
     case Task::PUT_GOOD:
     {
         if (m_wDestination == 0)
@@ -589,12 +591,11 @@ void CCarrierRole::LogicUpdateJob(CSettler& settler)
             Release(settler, -1);
             return;
         }
-        m_cCountdown = int8_t(m_cCountdown - h);
-        if (m_cCountdown >= h)
+        if (NextHalfStep())
         {
             Service<ISettlerPileService>().CompleteRequest(m_wDestination, settler.GetId());
             m_byCarriedGood = 0;
-            settler.ScheduleUpdate(h - 1);
+            settler.ScheduleUpdate(HalfStep() - 1);
             return;
         }
         // A role replaced by its release is touched no more.

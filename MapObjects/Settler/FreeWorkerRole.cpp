@@ -157,8 +157,10 @@ void CFreeWorkerRole::TakeJob(CSettler& settler)
         return;
     case TaskCode::GET_GOOD_VIRTUAL:
     case TaskCode::GET_GOOD:
-        if (StartWorking(settler))
-            settler.ScheduleUpdate(m_cCountdown / 2 - 1);
+        if (!StartWorking(settler))
+            return;
+        StartHalfSteps();
+        settler.ScheduleUpdate(m_cCountdown / 2 - 1);
         return;
     case TaskCode::GO_TO_TARGET:
         settler.m_byFrame = 1;
@@ -299,7 +301,7 @@ void CFreeWorkerRole::LogicUpdateJob(CSettler& settler)
             if (m_byCarriedGood != 0)
                 target->Damage(1);
         }
-        settler.ScheduleUpdate(m_byFrameCount / 2);
+        settler.ScheduleUpdate(HalfStep());
         CheckScheduled(settler, "LogicUpdateJob - GetGood - not registered settler");
         return;
     case TaskCode::RESOURCE_GATHERING:

@@ -86,9 +86,7 @@ bool IHomeWorkerRole::TimedStep(CSettler& settler)
 
 bool IHomeWorkerRole::HalfStepEnds(CSettler& settler)
 {
-    const int half = m_byFrameCount / 2;
-    m_cCountdown = int8_t(m_cCountdown - half);
-    if (m_cCountdown >= half)
+    if (NextHalfStep())
         return false;
     NextJobPart(settler);
     return true;
@@ -99,11 +97,12 @@ void IHomeWorkerRole::PutGoodIntoHome(CSettler& settler, uint8_t& good)
     if (const int pile = Service<ISettlerSiteService>().GetPileForGood(m_wHomeBuilding, good))
         Service<ISettlerStockService>().AddGoods(pile, 1);
     good = 0;
-    settler.ScheduleUpdate(m_byFrameCount / 2 - 1);
+    settler.ScheduleUpdate(HalfStep() - 1);
 }
 
 void IHomeWorkerRole::StartPutGood(CSettler& settler)
 {
+    StartHalfSteps();
     settler.m_byFrame = uint8_t(m_byFrameCount - 1);
     settler.ScheduleUpdate(m_cCountdown / 2);
 }

@@ -105,8 +105,10 @@ void CHouseWorkerRole::TakeJob(CSettler& settler)
             StartPutGood(settler);
         return;
     case TaskCode::GET_GOOD_VIRTUAL:
-        if (CheckHome(settler))
-            settler.ScheduleUpdate(m_cCountdown / 2);
+        if (!CheckHome(settler))
+            return;
+        StartHalfSteps();
+        settler.ScheduleUpdate(m_cCountdown / 2);
         return;
     case TaskCode::GO_TO_TARGET:
     {
@@ -186,7 +188,7 @@ void CHouseWorkerRole::LogicUpdateJob(CSettler& settler)
             return;
         if (const int pile = buildings.GetPileForGood(m_wHomeBuilding, m_byEntityValue))
             Service<ISettlerStockService>().TakeGoods(pile, 1);
-        settler.ScheduleUpdate(m_byFrameCount / 2);
+        settler.ScheduleUpdate(HalfStep());
         return;
     case TaskCode::GO:
         WalkOn(settler);

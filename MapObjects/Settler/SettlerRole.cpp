@@ -159,6 +159,26 @@ void ISettlerRole::CopyJobPart(CSettler& settler, const CEntityTask& part)
     settler.m_byFrame = uint8_t(part.m_bForward ? 0 : m_byFrameCount - 1);
 }
 
+void ISettlerRole::StartHalfSteps()
+{
+    if (m_byFrameCount < 2)
+        m_cCountdown = int8_t(2 * HalfStep());
+}
+
+bool ISettlerRole::NextHalfStep()
+{
+    const int half = HalfStep();
+    m_cCountdown = int8_t(m_cCountdown - half);
+    if (m_cCountdown < half)
+        return false;
+    // The exchange happens once: what is left after it is less than a
+    // half step, so the next one ends the part. An odd frame count (3
+    // leaves 2 after the first half step of 1) or a duration longer than
+    // the animation would otherwise hand the good over again.
+    m_cCountdown = int8_t(std::min(int(m_cCountdown), 2 * half - 1));
+    return true;
+}
+
 SFrameAdvance ISettlerRole::ComputeFrameAdvance(const CSettler& settler, int elapsed) const
 {
     SFrameAdvance result;

@@ -137,6 +137,19 @@ public:
     static void PlayJobSoundFor(const CSettler& settler, uint8_t frame);
 
 protected:
+    // Parts in which a good changes hands halfway (taking it up, putting it
+    // down) count their countdown off in half steps of half their frames.
+    // A part of fewer than two frames (a graphics table without the
+    // animation) would step by nothing and repeat its exchange forever: it
+    // takes two half steps of one tick instead, whatever its duration, so
+    // the good changes hands once and the part ends.
+    int HalfStep() const { return m_byFrameCount < 2 ? 1 : m_byFrameCount / 2; }
+    // Called when such a part starts, before its first wake-up is set.
+    void StartHalfSteps();
+    // One half step off the countdown: true while another one is left (the
+    // exchange happens now, once: the rest is cut below a half step), false
+    // when the part is over.
+    bool NextHalfStep();
 
     uint8_t m_byTaskCode = 0;
     uint8_t m_byStepResult = 0;

@@ -84,7 +84,8 @@ public:
 };
 
 // The graphics sets' first sprite index of a settler group: the standing
-// animation (job define) of a settler type for a people, 0 for none.
+// animation (job define) of a settler type for a people, 0 for none. The
+// null, a game without graphics sets, answers 1 for every type.
 class IGfxSpriteIndex
 {
 public:

@@ -5,11 +5,10 @@
 // needs with piles) are reported apart, each with its 99th percentile.
 
 #include "BaseLib/ServiceSlot.h"
+#include "Main/HeadlessGraphics.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/Settler/SettlerMgr.h"
-#include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/GameType.h"
 #include "MapObjects/SpiralTable.h"
 #include "logic/Game.h"
@@ -49,38 +48,6 @@ constexpr SStart STARTS[PLAYERS] = {{60, 60},  {450, 60},  {60, 250},  {450, 250
                                     {60, 380}, {450, 450}, {200, 200}, {320, 380}};
 // Small and middle-sized buildings that every people of the map builds.
 constexpr int SITE_TYPES[] = {64, 1, 67, 4, 65, 2, 66, 5, 68, 41};
-
-// Frame counts and first sprites as our settler sets have them (walking 12,
-// check-in 8, the work steps 12, 20, 24, 8 and 16 in turn): the graphics
-// sets are not loaded in a headless run.
-class CFrameTable final : public IGfxFrameCounts
-{
-public:
-    int GetSettlerFrameCount(int, int job) override
-    {
-        static constexpr int WORK[5] = {12, 20, 24, 8, 16};
-        if (job >= 1 && job <= 60)
-            return 12;
-        if (job <= 120)
-            return 8;
-        if (job <= 241)
-            return WORK[(job - 121) % 5];
-        return 8;
-    }
-    int GetVehicleFrameCount(int, int) override { return 8; }
-    int GetAnimalFrameCount(int) override { return 8; }
-    int GetBuildingFrameCount(int, int) override { return 8; }
-    int GetDecoFirstSprite(int) override { return 1; }
-    int GetDecoFrameCount(int) override { return 8; }
-    int GetSet3FrameCount(int) override { return 8; }
-    int GetEffectFrameCount(int) override { return 8; }
-};
-
-class CSpriteTable final : public IGfxSpriteIndex
-{
-public:
-    int GetFirstSpriteIndex(int, int group) override { return group; }
-};
 
 std::string ReadText(const std::string& path)
 {
@@ -140,6 +107,8 @@ struct SBusyGame
 {
     SBusyGame()
     {
+        if (!m_Graphics.IsReady())
+            return;
         CGameType::SOpenMapRequest request;
         request.m_MapPath = BusyMapPath();
         if (!m_Type.OpenMap(request))
@@ -194,10 +163,8 @@ struct SBusyGame
         return count;
     }
 
-    CFrameTable m_Frames;
-    CSpriteTable m_Sprites;
-    TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
-    TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
+    // The job steps last as the bundled graphics sets say, as in the program.
+    CHeadlessGraphics m_Graphics{KS_GAME_DIR};
     CGameType m_Type;
     std::unique_ptr<CGameInfoRecord> m_pClock;
     bool m_bReady = false;

@@ -1,6 +1,7 @@
 // Building a game on the bundled 512 by 512 map, and one logic tick of a
 // game with its start population.
 
+#include "Main/HeadlessGraphics.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Settler/SettlerMgr.h"
 #include "economy/ESMgr.h"
@@ -26,6 +27,8 @@ struct SGameSetup
 {
     SGameSetup()
     {
+        if (!m_Graphics.IsReady())
+            return;
         CGameType::SOpenMapRequest request;
         request.m_MapPath = MapPath();
         if (!m_Type.OpenMap(request))
@@ -48,6 +51,8 @@ struct SGameSetup
         g_pGameType = nullptr;
     }
 
+    // The job steps last as the bundled graphics sets say, as in the program.
+    CHeadlessGraphics m_Graphics{KS_GAME_DIR};
     CGameType m_Type;
     std::unique_ptr<CGameInfoRecord> m_pClock;
     bool m_bReady = false;
@@ -58,7 +63,7 @@ void BM_CreateOn512(benchmark::State& state)
     SGameSetup setup;
     if (!setup.m_bReady)
     {
-        state.SkipWithError("the bundled 512 map cannot be opened");
+        state.SkipWithError("the bundled 512 map or the graphics sets cannot be opened");
         return;
     }
     for (auto _ : state)

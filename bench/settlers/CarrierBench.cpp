@@ -15,9 +15,9 @@
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/SymbolTables.h"
+#include "Main/HeadlessGraphics.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/Settler.h"
@@ -34,25 +34,6 @@ constexpr int PAIRS = 625;
 constexpr int CARRIERS_PER_PAIR = 8;
 constexpr int DISTANCE = 30;
 constexpr int LOG = 22;
-
-class CFrames final : public IGfxFrameCounts
-{
-public:
-    int GetSettlerFrameCount(int, int job) override { return job <= 60 ? 12 : 8; }
-    int GetVehicleFrameCount(int, int) override { return 8; }
-    int GetAnimalFrameCount(int) override { return 8; }
-    int GetBuildingFrameCount(int, int) override { return 8; }
-    int GetDecoFirstSprite(int) override { return 1; }
-    int GetDecoFrameCount(int) override { return 8; }
-    int GetSet3FrameCount(int) override { return 8; }
-    int GetEffectFrameCount(int) override { return 8; }
-};
-
-class CSprites final : public IGfxSpriteIndex
-{
-public:
-    int GetFirstSpriteIndex(int, int group) override { return group; }
-};
 
 // A pile as the carriers see it: a position and a good.
 class CBenchPile final : public IEntity
@@ -177,12 +158,8 @@ struct SCarrierWorld
         g_pMapObjectMgr->LogicUpdate();
     }
 
-    CFrames m_Frames;
-    CSprites m_Sprites;
     CBenchSector m_Sector;
     CQuietSession m_Session;
-    TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
-    TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
     TScopedService<ISettlerEcoService> m_EcoSlot{&m_Sector};
     TScopedService<ISettlerPileService> m_PileSlot{&m_Sector};
     TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
@@ -196,6 +173,13 @@ struct SCarrierWorld
 
 void BM_CarriersAtWork(benchmark::State& state)
 {
+    // The carriers walk and pick up in the frames of the bundled sets.
+    CHeadlessGraphics graphics(KS_GAME_DIR);
+    if (!graphics.IsReady())
+    {
+        state.SkipWithError(graphics.GetError().c_str());
+        return;
+    }
     SCarrierWorld world;
     for (int i = 0; i < 200; ++i)  // every carrier under way
         world.Tick();

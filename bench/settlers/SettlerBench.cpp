@@ -9,8 +9,8 @@
 #include <string>
 
 #include "BaseLib/ServiceSlot.h"
+#include "Main/HeadlessGraphics.h"
 #include "MapObjects/EntityGrid.h"
-#include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Settler/JobInfoMgr.h"
 #include "MapObjects/Settler/SettlerMgr.h"
@@ -23,25 +23,6 @@
 
 namespace
 {
-class CFrames final : public IGfxFrameCounts
-{
-public:
-    int GetSettlerFrameCount(int, int job) override { return job <= 60 ? 12 : 8; }
-    int GetVehicleFrameCount(int, int) override { return 8; }
-    int GetAnimalFrameCount(int) override { return 8; }
-    int GetBuildingFrameCount(int, int) override { return 8; }
-    int GetDecoFirstSprite(int) override { return 1; }
-    int GetDecoFrameCount(int) override { return 8; }
-    int GetSet3FrameCount(int) override { return 8; }
-    int GetEffectFrameCount(int) override { return 8; }
-};
-
-class CSprites final : public IGfxSpriteIndex
-{
-public:
-    int GetFirstSpriteIndex(int, int group) override { return group; }
-};
-
 class CQuietEco final : public ISettlerEcoService
 {
 public:
@@ -88,12 +69,8 @@ struct SWorld
             m_pSettlers->CreateSettler(255 - i / 256 % 128, i % 256, 1, type, 0);
     }
 
-    CFrames m_Frames;
-    CSprites m_Sprites;
     CQuietEco m_Eco;
     CQuietSession m_Session;
-    TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
-    TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
     TScopedService<ISettlerEcoService> m_EcoSlot{&m_Eco};
     TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
     CGameInfoRecord m_Clock;
@@ -106,6 +83,14 @@ struct SWorld
 void BM_CreateSettlers(benchmark::State& state)
 {
     const int count = int(state.range(0));
+    // The settlers' steps last as the bundled graphics sets say; loaded
+    // once, not for every world.
+    CHeadlessGraphics graphics(KS_GAME_DIR);
+    if (!graphics.IsReady())
+    {
+        state.SkipWithError(graphics.GetError().c_str());
+        return;
+    }
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -124,6 +109,13 @@ BENCHMARK(BM_CreateSettlers)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecon
 void BM_RingTickWalkingSettlers(benchmark::State& state)
 {
     const int count = int(state.range(0));
+    // The settlers' steps last as the bundled graphics sets say.
+    CHeadlessGraphics graphics(KS_GAME_DIR);
+    if (!graphics.IsReady())
+    {
+        state.SkipWithError(graphics.GetError().c_str());
+        return;
+    }
     SWorld world;
     world.Populate(count, 1);  // carriers on foreign land: they walk home
     for (int i = 0; i < 40; ++i)

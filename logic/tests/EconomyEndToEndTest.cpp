@@ -10,7 +10,6 @@
 #include "MapObjects/Building/BuildingServices.h"
 #include "MapObjects/Building/BuildingSiteRole.h"
 #include "MapObjects/Building/BuildingTypes.h"
-#include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/Pile/PileMgr.h"
@@ -24,7 +23,6 @@
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/tests/GameFixture.h"
-#include "logic/tests/SettlerSetTables.h"
 
 #include <algorithm>
 #include <fstream>
@@ -50,8 +48,10 @@ constexpr int AI_BUILDING_FINISHED = 6;
 constexpr int EYECATCHER_ROLE_KIND = 19;
 // The tick at which the eye-catcher placed at tick 1 stands finished: six
 // carriers (one between the piles), two builders, materials 7 to 13 cells
-// from the site, our settler sets' frame counts. A change of this value is
-// a change of the simulation: say here why it changed.
+// from the site, the frame counts of the bundled graphics sets (the same
+// as the table the test carried before for every job this run uses). A
+// change of this value is a change of the simulation: say here why it
+// changed.
 constexpr uint32_t EYECATCHER_FINISHED_TICK = 647;
 
 // Stands in for the computer players and the statistics that the
@@ -193,10 +193,6 @@ public:
             Tick();
     }
 
-    CFrameTable m_Frames;
-    TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
-    CSpriteTable m_Sprites;
-    TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
     CRecordingBuildingGame m_Game;
     TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
 };

@@ -1,7 +1,10 @@
 #pragma once
 // A game built through CGame::Create from a map source, with the clock
-// record ticking as the running-game state ticks it.
+// record ticking as the running-game state ticks it, on the shell's
+// headless graphics: the job steps last as the bundled graphics sets say,
+// as in the program.
 
+#include "Main/HeadlessGraphics.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/WorldManager.h"
 #include "logic/Game.h"
@@ -26,6 +29,7 @@ protected:
     void StartGame(const std::string& mapPath, std::initializer_list<int> slots = {})
     {
         EndGame();
+        ASSERT_TRUE(m_Graphics.IsReady()) << m_Graphics.GetError();
         m_pType = std::make_unique<CGameType>();
         CGameType::SOpenMapRequest request;
         request.m_MapPath = mapPath;
@@ -74,6 +78,7 @@ protected:
         m_pType.reset();
     }
 
+    CHeadlessGraphics m_Graphics{KS_GAME_DIR};
     std::unique_ptr<CGameType> m_pType;
     std::unique_ptr<CGameInfoRecord> m_pClock;
     // When set, StartGame's game loads this saved game in place of building

@@ -57,7 +57,6 @@
 #include "MapObjects/Building/BuildingInfo.h"
 #include "economy/ESMgr.h"
 #include "logic/tests/GameFixture.h"
-#include "logic/tests/SettlerSetTables.h"
 
 #include <array>
 #include <functional>
@@ -224,11 +223,6 @@ public:
                 texts.push_back(m.m_iTextNumber);
         return texts;
     }
-
-    CFrameTable m_Frames;
-    TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
-    CSpriteTable m_Sprites;
-    TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
 };
 
 TEST_F(GameServicesTest, AGameInstallsItsOwnServicesAndTheRestStayNullUntilTheGameEnds)

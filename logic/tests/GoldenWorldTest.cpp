@@ -549,12 +549,16 @@ struct SGolden
 // chunks, so every digest moved once with that completion of the build.
 // TestSmall moved again when the second player's start settlers were put
 // beside its store instead of on it (its piles were refused before).
+// All moved once more when a world without graphics sets gave its settlers
+// their built-in job lists (every type standing in sprite 1, as the sets
+// answer for a missing file set): the map's settlers used to stand without
+// a list, never scheduled; now they idle on their WAIT parts like a game's.
 constexpr SGolden GOLDEN[] = {
-    {"TestSmall.txt", 0xE9855A219D830574ull},
-    {"TwoIslands.txt", 0x883E5645B554438Full},
-    {"Varied512.txt", 0xCD52CF0839AD5BE2ull},
+    {"TestSmall.txt", 0x76EC96BEA83B9DB2ull},
+    {"TwoIslands.txt", 0xE9BB5D7FE56C1C8Dull},
+    {"Varied512.txt", 0x553E9CB67118EE91ull},
 };
-constexpr uint64_t GOLDEN_OVERALL = 0x92C4FB9CCCACCADAull;
+constexpr uint64_t GOLDEN_OVERALL = 0x72C9210E275D0460ull;
 
 std::string Hex(uint64_t v)
 {

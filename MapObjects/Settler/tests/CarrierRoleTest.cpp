@@ -83,6 +83,71 @@ TEST_F(CarrierRoleTest, GoodsChangeHandsInTheMiddleOfThePickupAndPutDown)
                              [](const std::string& line) { return line.rfind("drop", 0) == 0; }));
 }
 
+// A graphics table that gives an animation one frame, or none (damaged or
+// missing), must not stall the transport: the log changes hands once at
+// each pile, each half of the pickup and the put-down taking one tick, and
+// the carrier is free again.
+TEST_F(CarrierRoleTest, OneFrameOrNoneStillPicksUpAndDeliversOnce)
+{
+    for (const int frames : {1, 0})
+    {
+        m_Frames.m_iOverride = frames;
+        BuildJobData();
+        m_Piles.m_Log.clear();
+        m_Eco.m_Log.clear();
+        CSettler* s = Create(3, 3, 1, 1);
+        CProbeEntity* source = Probe(EntityKind::PILE, 6, 3, LOG);
+        CProbeEntity* destination = Probe(EntityKind::PILE, 9, 3, LOG);
+        s->SetLink(2, source->GetId());
+        s->SetLink(1, destination->GetId());
+        s->ClearStateFlags(SettlerFlag::SECTOR_LISTED);
+        s->HandleEvent(CEntityEvent(10, 0, 0, source->GetId(), destination->GetId()));
+        CCarrierRole& role = Role(s);
+        ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == GET_GOOD; }), 0) << frames;
+        EXPECT_EQ(role.GetFrameCount(), 1);
+        EXPECT_EQ(TicksUntil([&] { return role.GetCarriedGood() == LOG; }, 20), 1) << frames;
+        EXPECT_EQ(TicksUntil([&] { return role.GetTaskCode() != GET_GOOD; }, 20), 1) << frames;
+        ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == PUT_GOOD; }), 0) << frames;
+        EXPECT_EQ(TicksUntil([&] { return role.GetCarriedGood() == 0; }, 20), 1) << frames;
+        EXPECT_EQ(TicksUntil([&] { return role.GetTaskCode() != PUT_GOOD; }, 20), 1) << frames;
+        const std::vector<std::string> exchanges = {Complete(source, s), Complete(destination, s)};
+        EXPECT_EQ(m_Piles.m_Log, exchanges) << frames;
+        EXPECT_TRUE(Has(m_Eco.m_Log, "free 1 1 " + std::to_string(s->GetId()))) << frames;
+        Ticks(100);
+        EXPECT_EQ(m_Piles.m_Log, exchanges) << frames;
+        m_pSettlers->KillSettler(s->GetId());
+        Ticks(1);
+    }
+}
+
+// With an odd number of frames the countdown left after the exchange can
+// still hold a whole half step (3 frames: 3 - 1 leaves 2): the good must
+// still change hands only once at each pile, or the pile would give one
+// good twice and the destination count one good too many.
+TEST_F(CarrierRoleTest, OddFrameCountsExchangeTheGoodOnce)
+{
+    for (const int frames : {3, 5, 9})
+    {
+        m_Frames.m_iOverride = frames;
+        BuildJobData();
+        m_Piles.m_Log.clear();
+        CSettler* s = Create(3, 3, 1, 1);
+        CProbeEntity* source = Probe(EntityKind::PILE, 6, 3, LOG);
+        CProbeEntity* destination = Probe(EntityKind::PILE, 9, 3, LOG);
+        s->SetLink(2, source->GetId());
+        s->SetLink(1, destination->GetId());
+        s->ClearStateFlags(SettlerFlag::SECTOR_LISTED);
+        s->HandleEvent(CEntityEvent(10, 0, 0, source->GetId(), destination->GetId()));
+        CCarrierRole& role = Role(s);
+        ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == PUT_GOOD; }), 0) << frames;
+        ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() != PUT_GOOD; }, 40), 0) << frames;
+        Ticks(100);
+        EXPECT_EQ(m_Piles.m_Log, (std::vector<std::string>{Complete(source, s), Complete(destination, s)})) << frames;
+        m_pSettlers->KillSettler(s->GetId());
+        Ticks(1);
+    }
+}
+
 TEST_F(CarrierRoleTest, ReleasedWhileCarryingDropsTheGoodAtItsCell)
 {
     CSettler* s = StartTransport();

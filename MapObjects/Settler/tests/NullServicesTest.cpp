@@ -31,14 +31,14 @@ TEST(SettlerNullServicesTest, NullsAnswerNothingAndTraceOnceEach)
         EXPECT_FALSE(vehicles.IsFerryShip(5));
         piles.DropGoods(1, 1, 4, 1);
         session.OnAIEvent(20, 1, 13, 0);
-        EXPECT_EQ(sprites.GetFirstSpriteIndex(0, 4), 0);
+        // A missing sprite index is a missing file set: sprite 1, not "none".
+        EXPECT_EQ(sprites.GetFirstSpriteIndex(0, 4), 1);
     }
     // Each null writes its line at most once in the process (an earlier test
     // may have reached one already).
     const std::string text = capture.GetText();
     int lines = 0;
-    for (size_t at = text.find("installed: nothing there"); at != std::string::npos;
-         at = text.find("installed: nothing there", at + 1))
+    for (size_t at = text.find("installed: "); at != std::string::npos; at = text.find("installed: ", at + 1))
         ++lines;
     EXPECT_LE(lines, 6);
     EXPECT_GE(lines, 1);

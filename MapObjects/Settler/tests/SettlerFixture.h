@@ -39,7 +39,7 @@ class CSettlerFrameCounts final : public IGfxFrameCounts
 public:
     int GetSettlerFrameCount(int, int job) override
     {
-        if (m_iOverride > 0)
+        if (m_iOverride >= 0)
             return m_iOverride;
         if (job >= 1 && job <= 60)
             return 12;
@@ -62,7 +62,8 @@ public:
     int GetDecoFrameCount(int) override { return 8; }
     int GetSet3FrameCount(int) override { return 8; }
     int GetEffectFrameCount(int) override { return 8; }
-    int m_iOverride = 0;
+    // Every count, when 0 or more: a damaged table may answer 0.
+    int m_iOverride = -1;
 };
 
 // Every type stands in its own animation (job define = type), as our sets say.
