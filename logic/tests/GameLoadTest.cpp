@@ -10,8 +10,6 @@
 #include "MapObjects/Settler/SettlerMgr.h"
 #include "logic/WorldChunkTable.h"
 #include "logic/tests/RoundTripFixture.h"
-#include "logic/tests/SettlerSetTables.h"
-#include "BaseLib/ServiceSlot.h"
 
 #include <algorithm>
 #include <fstream>
@@ -61,10 +59,6 @@ protected:
         return StoredChunks(ids);
     }
 
-    CFrameTable m_Frames;
-    TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
-    CSpriteTable m_Sprites;
-    TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
 };
 }  // namespace
 

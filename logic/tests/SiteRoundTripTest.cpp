@@ -8,21 +8,18 @@
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Building/BuildingSiteRole.h"
 #include "MapObjects/Building/BuildingTypes.h"
-#include "MapObjects/IGfxFrameCounts.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/Pile/PileMgr.h"
 #include "MapObjects/Settler/CarrierRole.h"
 #include "MapObjects/Settler/Settler.h"
 #include "MapObjects/Settler/SettlerMgr.h"
-#include "MapObjects/Settler/SettlerServices.h"
 #include "MapObjects/Settler/SettlerTypeInfo.h"
 #include "economy/ESMgr.h"
 #include "economy/EcoSector.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/tests/RoundTripFixture.h"
-#include "logic/tests/SettlerSetTables.h"
 #include "MapObjects/IWalkingLoader.h"
 #include "MapObjects/MovingEntity.h"
 #include "Pathing/WalkingBase.h"
@@ -341,10 +338,6 @@ protected:
     }
 
     int m_iSite = 0;
-    CFrameTable m_Frames;
-    TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
-    CSpriteTable m_Sprites;
-    TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
 };
 }  // namespace
 
