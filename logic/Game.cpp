@@ -171,13 +171,30 @@ bool CGame::Create()
     return true;
 }
 
+namespace
+{
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+}
+}  // namespace
+
 bool CGame::LoadGame(const std::string& name)
 {
     static constexpr const char* HYPHENS = "------------------------------------------------------------------";
     TraceF("CGame loadgame\n");
     TraceF("%s", HYPHENS);
     TraceF("Start loading %s", name.c_str());
-    const std::string path = name.rfind(SAVE_FOLDER, 0) == 0 ? name : SAVE_FOLDER + name;
+    // The name comes from the game description, which another machine may
+    // have sent: it names a file of the folder Save and nothing beside it.
+    const std::string fileName =
+        name.rfind(SAVE_FOLDER, 0) == 0 ? name.substr(std::string(SAVE_FOLDER).size()) : name;
+    if (!IsPlainFileName(fileName))
+    {
+        TraceF("CGame: saved game name %s is refused: not a file of the folder Save", name.c_str());
+        return false;
+    }
+    const std::string path = SAVE_FOLDER + fileName;
     try
     {
         KZ::CMapFile file;

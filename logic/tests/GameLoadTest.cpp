@@ -12,6 +12,7 @@
 #include "logic/tests/RoundTripFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -82,8 +83,9 @@ TEST_F(GameLoadTest, ALoadedGameHoldsExactlyTheSavedWorldAtTheSavedTick)
 }
 
 // Which names reach the saved game: "Save\" goes in front unless the name
-// begins with it, so a name holding it only further on is looked up below
-// the folder Save and not found.
+// begins with it; what follows must be a file of that folder, since the
+// name may come from another machine: a name that climbs out of the folder
+// or into another one is refused even where such a file exists.
 TEST_F(GameLoadTest, TheSaveFolderGoesInFrontOfANameThatDoesNotBeginWithIt)
 {
     struct SCase
@@ -97,7 +99,17 @@ TEST_F(GameLoadTest, TheSaveFolderGoesInFrontOfANameThatDoesNotBeginWithIt)
         {"Save/Game.exe", false},  // only the backslash form is the folder's prefix
         {"Other\\Save\\Game.exe", false},
         {"Missing.exe", false},
+        {"..\\Outside.exe", false},
+        {"Save\\..\\Outside.exe", false},
+        {"Inner\\Game.exe", false},
+        {"..", false},
     };
+    // A saved game beside the folder and one in a folder below it, which a
+    // name without the rule would reach.
+    SaveHomestead("Game.exe");
+    std::filesystem::copy_file(m_Folder / "Save" / "Game.exe", m_Folder / "Outside.exe");
+    std::filesystem::create_directories(m_Folder / "Save" / "Inner");
+    std::filesystem::copy_file(m_Folder / "Save" / "Game.exe", m_Folder / "Save" / "Inner" / "Game.exe");
     for (const SCase& c : CASES)
     {
         SCOPED_TRACE(c.m_pName);
