@@ -5,14 +5,11 @@
 // needs with piles) are reported apart, each with its 99th percentile.
 
 #include "BaseLib/ServiceSlot.h"
-#include "Main/HeadlessGraphics.h"
+#include "bench/BenchGameSetup.h"
 #include "MapObjects/Building/BuildingMgr.h"
-#include "MapObjects/GameInfoRecord.h"
 #include "MapObjects/Settler/SettlerMgr.h"
-#include "MapObjects/GameType.h"
 #include "MapObjects/SpiralTable.h"
 #include "logic/Game.h"
-#include "logic/GameWorld.h"
 #include "logic/IBuildingCommands.h"
 #include "tools/mapmaker/MapFileWriter.h"
 #include "tools/mapmaker/MapSource.h"
@@ -107,28 +104,13 @@ struct SBusyGame
 {
     SBusyGame()
     {
-        if (!m_Graphics.IsReady())
-            return;
-        CGameType::SOpenMapRequest request;
-        request.m_MapPath = BusyMapPath();
-        if (!m_Type.OpenMap(request))
-            return;
-        for (int slot = 0; slot < m_Type.m_iMapPlayers; ++slot)
-            m_Type.m_abySlotNotInUse[slot] = 0;
-        m_Type.m_auSlotAddress[0] = 0x0100007Fu;
-        g_pGameType = &m_Type;
-        m_pClock = std::make_unique<CGameInfoRecord>(m_Type);
-        g_pGameInfoRecord = m_pClock.get();
-        CGameWorld::SetGameFolder(KS_GAME_DIR);
-        m_bReady = CGame::Create();
+        m_bReady = m_Setup.m_bReady && CGame::Create();
         if (m_bReady)
             PlaceSites();
     }
     ~SBusyGame()
     {
         CGame::Destroy();
-        g_pGameInfoRecord = nullptr;
-        g_pGameType = nullptr;
         std::filesystem::remove(BusyMapPath());
     }
 
@@ -163,10 +145,7 @@ struct SBusyGame
         return count;
     }
 
-    // The job steps last as the bundled graphics sets say, as in the program.
-    CHeadlessGraphics m_Graphics{KS_GAME_DIR};
-    CGameType m_Type;
-    std::unique_ptr<CGameInfoRecord> m_pClock;
+    SBenchGameSetup m_Setup{BusyMapPath()};
     bool m_bReady = false;
     int m_iSites = 0;
 };
@@ -202,7 +181,7 @@ void BM_BusyEconomyTick(benchmark::State& state)
         state.ResumeTiming();
         for (int i = 0; i < TICKS; ++i)
         {
-            const uint32_t tick = ++game.m_pClock->m_uTick;
+            const uint32_t tick = ++game.m_Setup.m_pClock->m_uTick;
             const auto begin = std::chrono::steady_clock::now();
             CGame::LogicTick();
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();

@@ -19,9 +19,13 @@ protected:
 
     // A carrier at (3, 3) with a source pile of logs at (6, 3) and a
     // destination at (9, 3), both linked, and the transport event sent.
-    CSettler* StartTransport()
+    // A carrier given the transport between two log piles; a frame count
+    // other than the fixture's builds the job lists again with it.
+    CSettler* StartTransport(int frames = 8, bool rebuildJobs = false)
     {
-        m_Frames.m_iOverride = 8;
+        m_Frames.m_iOverride = frames;
+        if (rebuildJobs)
+            BuildJobData();
         CSettler* s = Create(3, 3, 1, 1);
         m_pSource = Probe(EntityKind::PILE, 6, 3, LOG);
         m_pDestination = Probe(EntityKind::PILE, 9, 3, LOG);
@@ -91,17 +95,11 @@ TEST_F(CarrierRoleTest, OneFrameOrNoneStillPicksUpAndDeliversOnce)
 {
     for (const int frames : {1, 0})
     {
-        m_Frames.m_iOverride = frames;
-        BuildJobData();
         m_Piles.m_Log.clear();
         m_Eco.m_Log.clear();
-        CSettler* s = Create(3, 3, 1, 1);
-        CProbeEntity* source = Probe(EntityKind::PILE, 6, 3, LOG);
-        CProbeEntity* destination = Probe(EntityKind::PILE, 9, 3, LOG);
-        s->SetLink(2, source->GetId());
-        s->SetLink(1, destination->GetId());
-        s->ClearStateFlags(SettlerFlag::SECTOR_LISTED);
-        s->HandleEvent(CEntityEvent(10, 0, 0, source->GetId(), destination->GetId()));
+        CSettler* s = StartTransport(frames, true);
+        const IEntity* source = m_pSource;
+        const IEntity* destination = m_pDestination;
         CCarrierRole& role = Role(s);
         ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == GET_GOOD; }), 0) << frames;
         EXPECT_EQ(role.GetFrameCount(), 1);
@@ -128,16 +126,10 @@ TEST_F(CarrierRoleTest, OddFrameCountsExchangeTheGoodOnce)
 {
     for (const int frames : {3, 5, 9})
     {
-        m_Frames.m_iOverride = frames;
-        BuildJobData();
         m_Piles.m_Log.clear();
-        CSettler* s = Create(3, 3, 1, 1);
-        CProbeEntity* source = Probe(EntityKind::PILE, 6, 3, LOG);
-        CProbeEntity* destination = Probe(EntityKind::PILE, 9, 3, LOG);
-        s->SetLink(2, source->GetId());
-        s->SetLink(1, destination->GetId());
-        s->ClearStateFlags(SettlerFlag::SECTOR_LISTED);
-        s->HandleEvent(CEntityEvent(10, 0, 0, source->GetId(), destination->GetId()));
+        CSettler* s = StartTransport(frames, true);
+        const IEntity* source = m_pSource;
+        const IEntity* destination = m_pDestination;
         CCarrierRole& role = Role(s);
         ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == PUT_GOOD; }), 0) << frames;
         ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() != PUT_GOOD; }, 40), 0) << frames;
