@@ -242,49 +242,13 @@ void ReadBuilding(pugi::xml_node building, int type, const char* name, SBuilding
     ForEachCell(r, r.m_BuildingPosLines, [&](int dx, int dy) { radius = std::max(radius, GetHexDistance(dx, dy)); });
     r.m_byFootprintRadius = uint8_t(radius);
 }
-}  // namespace
 
-void BuildingInfoTable::ReadInfo(const char* text, size_t length)
+// Both files hold one element per people, named by its RACE_ symbol, with
+// an element per building or trigger inside; people the program does not
+// know are passed over.
+template <class TVisit>
+void ForEachPeopleElement(const pugi::xml_document& doc, TVisit&& visit)
 {
-    pugi::xml_document doc;
-    ParseDocument(doc, text, length, "BuildingInfo.xml", INFO_FILE);
-    for (pugi::xml_node people : doc.document_element().children())
-    {
-        if (people.type() != pugi::node_element)
-            continue;
-        const int race = Define(GetXmlAttribute(people, "id"));
-        if (race < 0 || race >= People::COUNT)
-            continue;
-        for (pugi::xml_node building : people.children())
-        {
-            if (building.type() != pugi::node_element)
-                continue;
-            const char* name = GetXmlAttribute(building, "id");
-            const int type = Symbol(name);
-            if (type < 0 || type > BuildingType::LAST)
-            {
-                // A name no table knows, or one of another family: never an index.
-                TraceF("BuildingInfo: unknown building %s skipped\n", name);
-                m_UnknownNames.emplace_back(name);
-                continue;
-            }
-            SBuildingInfo& record = m_Records[size_t(race * BuildingType::COUNT + type)];
-            ReadBuilding(building, type, name, record);
-            if (!CellsFitWindow(record))
-            {
-                TraceF("BuildingInfo: cells of %s beyond %d cells of its position, record refused\n", name,
-                       MAX_CELL_OFFSET);
-                m_UnknownNames.emplace_back(name);
-                record = SBuildingInfo{};
-            }
-        }
-    }
-}
-
-void BuildingInfoTable::ReadTriggers(const char* text, size_t length)
-{
-    pugi::xml_document doc;
-    ParseDocument(doc, text, length, "BuildingTrigger.xml", TRIGGER_FILE);
     for (pugi::xml_node people : doc.document_element().children())
     {
         if (people.type() != pugi::node_element)
@@ -293,42 +257,75 @@ void BuildingInfoTable::ReadTriggers(const char* text, size_t length)
         if (race < 0 || race >= People::COUNT)
             continue;
         for (pugi::xml_node node : people.children())
-        {
-            if (node.type() != pugi::node_element)
-                continue;
-            const char* name = GetXmlAttribute(node, "id");
-            const int index = Define(name);
-            if (index <= 0 || index >= TRIGGER_COUNT)
-            {
-                TraceF("BuildingTrigger: unknown trigger %s skipped\n", name);
-                m_UnknownNames.emplace_back(name);
-                continue;
-            }
-            SBuildingTrigger& t = m_Triggers[size_t(race * TRIGGER_COUNT + index)];
-            pugi::xml_node patch = Child(node, "patch");
-            pugi::xml_node effect = Child(node, "effect");
-            t.m_iPatchAnim = Symbol(GetXmlText(Child(patch, "def")));
-            const int slot = Num(patch, "slot");
-            t.m_byPatchSlot = uint8_t(slot >= 0 && slot < SBuildingInfo::SLOT_COUNT ? slot : 0);
-            if (slot < 0 || slot >= SBuildingInfo::SLOT_COUNT)
-                t.m_iPatchAnim = 0;
-            t.m_byType = uint8_t(Define(GetXmlText(Child(node, "type"))));
-            t.m_byPatchDuration = uint8_t(Num(patch, "duration"));
-            const int patchSound = Symbol(GetXmlText(Child(Child(patch, "sound"), "def")));
-            t.m_iPatchSound = patchSound == -1 ? 0 : patchSound;
-            const int patchChance = Num(patch, "sound", "random");
-            t.m_byPatchSoundChance = uint8_t(patchChance == 0 ? 100 : patchChance);
-            t.m_byPatchSoundFrame = uint8_t(Num(patch, "sound", "frame"));
-            t.m_iEffect = Symbol(GetXmlText(Child(effect, "def")));
-            t.m_sEffectX = int16_t(Num(effect, "x"));
-            t.m_sEffectY = int16_t(Num(effect, "y"));
-            t.m_byEffectDuration = uint8_t(Num(effect, "duration"));
-            t.m_bySmoke = uint8_t(Num(effect, "smoke"));
-            const int effectSound = Symbol(GetXmlText(Child(Child(effect, "sound"), "def")));
-            t.m_iEffectSound = effectSound == -1 ? 0 : effectSound;
-            const int effectChance = Num(effect, "sound", "random");
-            t.m_byEffectSoundChance = uint8_t(effectChance == 0 ? 100 : effectChance);
-            t.m_byEffectSoundFrame = uint8_t(Num(effect, "sound", "frame"));
-        }
+            if (node.type() == pugi::node_element)
+                visit(race, node);
     }
+}
+}  // namespace
+
+void BuildingInfoTable::ReadInfo(const char* text, size_t length)
+{
+    pugi::xml_document doc;
+    ParseDocument(doc, text, length, "BuildingInfo.xml", INFO_FILE);
+    ForEachPeopleElement(doc, [&](int race, pugi::xml_node building) {
+        const char* name = GetXmlAttribute(building, "id");
+        const int type = Symbol(name);
+        if (type < 0 || type > BuildingType::LAST)
+        {
+            // A name no table knows, or one of another family: never an index.
+            TraceF("BuildingInfo: unknown building %s skipped\n", name);
+            m_UnknownNames.emplace_back(name);
+            return;
+        }
+        SBuildingInfo& record = m_Records[size_t(race * BuildingType::COUNT + type)];
+        ReadBuilding(building, type, name, record);
+        if (!CellsFitWindow(record))
+        {
+            TraceF("BuildingInfo: cells of %s beyond %d cells of its position, record refused\n", name,
+                   MAX_CELL_OFFSET);
+            m_UnknownNames.emplace_back(name);
+            record = SBuildingInfo{};
+        }
+    });
+}
+
+void BuildingInfoTable::ReadTriggers(const char* text, size_t length)
+{
+    pugi::xml_document doc;
+    ParseDocument(doc, text, length, "BuildingTrigger.xml", TRIGGER_FILE);
+    ForEachPeopleElement(doc, [&](int race, pugi::xml_node node) {
+        const char* name = GetXmlAttribute(node, "id");
+        const int index = Define(name);
+        if (index <= 0 || index >= TRIGGER_COUNT)
+        {
+            TraceF("BuildingTrigger: unknown trigger %s skipped\n", name);
+            m_UnknownNames.emplace_back(name);
+            return;
+        }
+        SBuildingTrigger& t = m_Triggers[size_t(race * TRIGGER_COUNT + index)];
+        pugi::xml_node patch = Child(node, "patch");
+        pugi::xml_node effect = Child(node, "effect");
+        t.m_iPatchAnim = Symbol(GetXmlText(Child(patch, "def")));
+        const int slot = Num(patch, "slot");
+        t.m_byPatchSlot = uint8_t(slot >= 0 && slot < SBuildingInfo::SLOT_COUNT ? slot : 0);
+        if (slot < 0 || slot >= SBuildingInfo::SLOT_COUNT)
+            t.m_iPatchAnim = 0;
+        t.m_byType = uint8_t(Define(GetXmlText(Child(node, "type"))));
+        t.m_byPatchDuration = uint8_t(Num(patch, "duration"));
+        const int patchSound = Symbol(GetXmlText(Child(Child(patch, "sound"), "def")));
+        t.m_iPatchSound = patchSound == -1 ? 0 : patchSound;
+        const int patchChance = Num(patch, "sound", "random");
+        t.m_byPatchSoundChance = uint8_t(patchChance == 0 ? 100 : patchChance);
+        t.m_byPatchSoundFrame = uint8_t(Num(patch, "sound", "frame"));
+        t.m_iEffect = Symbol(GetXmlText(Child(effect, "def")));
+        t.m_sEffectX = int16_t(Num(effect, "x"));
+        t.m_sEffectY = int16_t(Num(effect, "y"));
+        t.m_byEffectDuration = uint8_t(Num(effect, "duration"));
+        t.m_bySmoke = uint8_t(Num(effect, "smoke"));
+        const int effectSound = Symbol(GetXmlText(Child(Child(effect, "sound"), "def")));
+        t.m_iEffectSound = effectSound == -1 ? 0 : effectSound;
+        const int effectChance = Num(effect, "sound", "random");
+        t.m_byEffectSoundChance = uint8_t(effectChance == 0 ? 100 : effectChance);
+        t.m_byEffectSoundFrame = uint8_t(Num(effect, "sound", "frame"));
+    });
 }
