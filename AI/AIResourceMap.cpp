@@ -5,11 +5,11 @@
 
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/Deco/DecoObjectTypes.h"
-#include "MapObjects/Entity.h"
-#include "MapObjects/EntityGrid.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldObjects/Deco/DecoObjectTypes.h"
+#include "WorldCore/Entity.h"
+#include "WorldCore/EntityGrid.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/WorldManager.h"
 #include "libs/support/Tallowkit.h"
 
 CAIResourceMap g_cAIResourceMap;

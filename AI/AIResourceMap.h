@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MapObjects/IAIResourceMap.h"
+#include "WorldCore/IAIResourceMap.h"
 
 class IConfigManager;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "MapObjects/IEntityAIRecord.h"
+#include "WorldCore/IEntityAIRecord.h"
 
 struct SEntityAIInfo;
 

@@ -2,7 +2,7 @@
 // Reads the computer players' own records of the buildings for the
 // settler manager: the soldier a computer player linked to a building.
 
-#include "MapObjects/Settler/ISettlerAIRecords.h"
+#include "Units/Settler/ISettlerAIRecords.h"
 
 class CSettlerAIRecords final : public ISettlerAIRecords
 {

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/IGfxFrameCounts.h"
-#include "MapObjects/Settler/SettlerServices.h"
+#include "WorldCore/IGfxFrameCounts.h"
+#include "Units/Settler/SettlerServices.h"
 
 class CGfxManager;
 class CHeadlessLumenforge;

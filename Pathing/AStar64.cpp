@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/AStar64Search.h"
 #include "Pathing/PathServices.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "MapObjects/GridGeometry.h"
+#include "WorldCore/GridGeometry.h"
 #include "Pathing/AStar64.h"
 #include "Pathing/DirPath.h"
 #include "Pathing/SearchHeap.h"

@@ -1,4 +1,4 @@
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/AStar64.h"
 #include "Pathing/AStar64Search.h"
 #include "Pathing/PathServices.h"

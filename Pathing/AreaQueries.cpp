@@ -1,8 +1,8 @@
 #include "Pathing/AreaQueries.h"
 
-#include "MapObjects/GridGeometry.h"
-#include "MapObjects/SpiralTable.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/GridGeometry.h"
+#include "WorldCore/SpiralTable.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "Pathing/BlockList.h"
 
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/PathServices.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "Pathing/BlockQueries.h"
 
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/BlockScan.h"
 #include "Pathing/PathServices.h"
 #include "Pathing/Tiling.h"

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MapObjects/BlockInfluence.h"
-#include "MapObjects/Entity.h"
-#include "MapObjects/EntityGrid.h"
-#include "MapObjects/MapObjectMgr.h"
+#include "WorldCore/BlockInfluence.h"
+#include "WorldCore/Entity.h"
+#include "WorldCore/EntityGrid.h"
+#include "WorldCore/MapObjectMgr.h"
 #include "Pathing/BlockList.h"
 
 // Calls f(entity) for every entity of the list kind in the blocks until f

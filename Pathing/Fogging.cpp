@@ -4,7 +4,7 @@
 
 #include "BaseLib/IKZChunk.h"
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/SpiralTable.h"
+#include "WorldCore/SpiralTable.h"
 #include "Pathing/FogDisplay.h"
 #include "Pathing/MapObjectSight.h"
 #include "Pathing/Tiling.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "BaseLib/IKZChunkObject.h"
-#include "MapObjects/MapLayer.h"
+#include "WorldCore/MapLayer.h"
 #include "Pathing/IFogSightSource.h"
 #include "Pathing/IFogging.h"
 

@@ -2,9 +2,9 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
-#include "MapObjects/Entity.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/PlayerTables.h"
+#include "WorldCore/Entity.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/PlayerTables.h"
 #include "Pathing/IFogBuildingService.h"
 
 CMapObjectSight g_MapObjectSight;

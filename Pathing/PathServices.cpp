@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/MovingEntity.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/MovingEntity.h"
 #include "Pathing/BlockScan.h"
 #include "Pathing/WalkingBase.h"
 

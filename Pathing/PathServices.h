@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "MapObjects/GridGeometry.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/MovingEntity.h"
-#include "MapObjects/PlayerTables.h"
+#include "WorldCore/GridGeometry.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/MovingEntity.h"
+#include "WorldCore/PlayerTables.h"
 
 class CWalkingBase;
 

@@ -1,7 +1,7 @@
 #include "Pathing/RadiusSearches.h"
 
-#include "MapObjects/SpiralTable.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/SpiralTable.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/BlockScan.h"
 #include "Pathing/PathServices.h"
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "MapObjects/GridGeometry.h"
-#include "MapObjects/GroundTypes.h"
-#include "MapObjects/SpiralTable.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/GridGeometry.h"
+#include "WorldCore/GroundTypes.h"
+#include "WorldCore/SpiralTable.h"
+#include "WorldCore/WorldManager.h"
 
 CShipOccupancyGrid g_ShipGrid;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "MapObjects/MapLayer.h"
+#include "WorldCore/MapLayer.h"
 
 namespace ShipWater
 {

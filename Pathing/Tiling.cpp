@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/GroundTypes.h"
-#include "MapObjects/SpiralTable.h"
+#include "WorldCore/GroundTypes.h"
+#include "WorldCore/SpiralTable.h"
 #include "Pathing/IEcoSectorListener.h"
 #include "Pathing/IFogging.h"
 #include "Pathing/ShipOccupancyGrid.h"

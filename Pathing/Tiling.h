@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "MapObjects/ITiling.h"
+#include "WorldCore/ITiling.h"
 #include "Pathing/TilesAndLinks.h"
 #include "Pathing/TilingWorld.h"
 

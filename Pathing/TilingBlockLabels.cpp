@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "MapObjects/GroundTypes.h"
-#include "MapObjects/SpiralTable.h"
+#include "WorldCore/GroundTypes.h"
+#include "WorldCore/SpiralTable.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/TilingReport.h"

@@ -3,7 +3,7 @@
 // sectors that the change splits or joins are split or merged.
 
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/GroundTypes.h"
+#include "WorldCore/GroundTypes.h"
 #include "Pathing/IEcoSectorListener.h"
 #include "Pathing/IFogging.h"
 #include "Pathing/ShipOccupancyGrid.h"

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "MapObjects/GridGeometry.h"
-#include "MapObjects/MapLayer.h"
+#include "WorldCore/GridGeometry.h"
+#include "WorldCore/MapLayer.h"
 
 class CTilingWorld
 {

@@ -1,6 +1,6 @@
 #include "Pathing/WalkingBase.h"
 
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/AStar64.h"
 #include "Pathing/AStarTiling.h"
 #include "Pathing/PathServices.h"

@@ -10,7 +10,7 @@
 #include <iosfwd>
 #include <memory>
 
-#include "MapObjects/Walking.h"
+#include "WorldCore/Walking.h"
 #include "Pathing/AStarPath.h"
 #include "Pathing/DirPath.h"
 

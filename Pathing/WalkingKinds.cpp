@@ -1,5 +1,5 @@
-#include "MapObjects/SpiralTable.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/SpiralTable.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/AStar64.h"
 #include "Pathing/AStarTiling.h"
 #include "Pathing/PathServices.h"

@@ -2,7 +2,7 @@
 // The walker loader of the moving entities: every walker kind of path
 // finding, read back through LoadWalking.
 
-#include "MapObjects/IWalkingLoader.h"
+#include "WorldCore/IWalkingLoader.h"
 
 class CWalkingLoader final : public IWalkingLoader
 {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "MapObjects/GridGeometry.h"
-#include "MapObjects/SpiralTable.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/GridGeometry.h"
+#include "WorldCore/SpiralTable.h"
+#include "WorldCore/WorldManager.h"
 
 // Packed position of the first cell (from spiral entry `first` on) for
 // which fits(cell index) holds, -1 for none.

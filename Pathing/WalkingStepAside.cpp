@@ -1,5 +1,5 @@
-#include "MapObjects/SpiralTable.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/SpiralTable.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/PathServices.h"
 #include "Pathing/WalkingBase.h"
 #include "Pathing/WalkingSpiral.h"

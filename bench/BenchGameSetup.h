@@ -5,8 +5,8 @@
 // whole games share it; creating the game is theirs.
 
 #include "Main/HeadlessGraphics.h"
-#include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/GameType.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/GameType.h"
 #include "logic/Game.h"
 #include "logic/GameWorld.h"
 

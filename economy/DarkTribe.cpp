@@ -1,16 +1,16 @@
 #include "economy/DarkTribe.h"
 
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/Deco/DecoObjMgr.h"
-#include "MapObjects/Deco/DecoObjectTypes.h"
-#include "MapObjects/Effects/Effects.h"
-#include "MapObjects/Entity.h"
-#include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/GridGeometry.h"
-#include "MapObjects/GroundTypes.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/SpiralTable.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldObjects/Deco/DecoObjMgr.h"
+#include "WorldObjects/Deco/DecoObjectTypes.h"
+#include "WorldObjects/Effects/Effects.h"
+#include "WorldCore/Entity.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/GridGeometry.h"
+#include "WorldCore/GroundTypes.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/SpiralTable.h"
+#include "WorldCore/WorldManager.h"
 
 CDarkTribe g_DarkTribe;
 

@@ -5,7 +5,7 @@
 // that changes becomes its dark counterpart or turns back. The rules for
 // temples, farms and slaves join it with the buildings.
 
-#include "MapObjects/IDarkTribe.h"
+#include "WorldCore/IDarkTribe.h"
 
 class CDarkTribe final : public IDarkTribe
 {

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/AnimatedEntity.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/Pile/Pile.h"
-#include "MapObjects/Pile/PileMgr.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/AnimatedEntity.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/IEcoWorld.h"
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "MapObjects/IEcoSectorService.h"
-#include "MapObjects/Settler/SettlerServices.h"
+#include "WorldCore/IEcoSectorService.h"
+#include "Units/Settler/SettlerServices.h"
 #include "Pathing/IEcoSectorListener.h"
 #include "economy/EcoSector.h"
 #include "economy/IEcoWorld.h"

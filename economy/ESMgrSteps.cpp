@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/AnimatedEntity.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/SpiralTable.h"
-#include "MapObjects/WorldManager.h"
-#include "MapObjects/GridGeometry.h"
+#include "WorldCore/AnimatedEntity.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/SpiralTable.h"
+#include "WorldCore/WorldManager.h"
+#include "WorldCore/GridGeometry.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 #include "economy/IEcoWorld.h"

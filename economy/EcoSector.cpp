@@ -4,12 +4,12 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
-#include "MapObjects/AnimatedEntity.h"
-#include "MapObjects/EntityEvent.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/Pile/Pile.h"
-#include "MapObjects/Pile/PileMgr.h"
-#include "MapObjects/GridGeometry.h"
+#include "WorldCore/AnimatedEntity.h"
+#include "WorldCore/EntityEvent.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
+#include "WorldCore/GridGeometry.h"
 #include "economy/IEcoWorld.h"
 
 uint32_t CEcoSector::s_uClassID = CPersistence::NO_CLASS_ID;

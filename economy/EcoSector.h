@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BaseLib/Persistence.h"
-#include "MapObjects/IEcoSectorService.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/GoodTransportPriority.h"
 

@@ -8,7 +8,7 @@
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/PersistStream.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/EcoFieldBlocks.h"
 #include "economy/EcoSector.h"

@@ -6,13 +6,13 @@
 #include <iterator>
 
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/AnimatedEntity.h"
-#include "MapObjects/EntityTypes.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/Pile/Pile.h"
-#include "MapObjects/Pile/PileMgr.h"
+#include "WorldCore/AnimatedEntity.h"
+#include "WorldCore/EntityTypes.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 #include "Pathing/Tiling.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "economy/EcoSector.h"
 #include "economy/IEcoWorld.h"
 

@@ -4,7 +4,7 @@
 // a sector again and an inactive settler that is gone. The sector manager
 // installs it with its other services.
 
-#include "MapObjects/Settler/SettlerRoleServices.h"
+#include "Units/Settler/SettlerRoleServices.h"
 
 class CESMgr;
 

@@ -2,8 +2,8 @@
 // The input processor's box selection, handed to the drawn units as their
 // selection box.
 
-#include "MapObjects/BoxSelectionState.h"
-#include "MapObjects/ISelectionBox.h"
+#include "WorldCore/BoxSelectionState.h"
+#include "WorldCore/ISelectionBox.h"
 
 extern SBoxSelectionState g_BoxSelection;
 

@@ -1,10 +1,10 @@
 #include "logic/BuildingCommands.h"
 
 #include "BaseLib/TraceF.h"
-#include "MapObjects/Building/Building.h"
-#include "MapObjects/Building/BuildingMgr.h"
-#include "MapObjects/Building/BuildingRole.h"
-#include "MapObjects/Building/BuildingSiteRole.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/BuildingRole.h"
+#include "Units/Building/BuildingSiteRole.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/Deco/DecoObjMgr.h"
-#include "MapObjects/Effects/Effects.h"
+#include "WorldObjects/Deco/DecoObjMgr.h"
+#include "WorldObjects/Effects/Effects.h"
 #include "logic/GameTextMessages.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/Statistic.h"

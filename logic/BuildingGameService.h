@@ -5,7 +5,7 @@
 // decorations of a construction site. Sounds are not built yet: they stay
 // the null's.
 
-#include "MapObjects/Building/BuildingServices.h"
+#include "Units/Building/BuildingServices.h"
 
 #include "BaseLib/TraceOnce.h"
 

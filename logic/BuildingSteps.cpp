@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "MapObjects/Building/BuildingInfo.h"
-#include "MapObjects/Building/BuildingMgr.h"
+#include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingMgr.h"
 
 CBuildingSteps& GetBuildingSteps()
 {

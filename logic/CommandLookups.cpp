@@ -1,8 +1,8 @@
 #include "logic/CommandLookups.h"
 
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/Entity.h"
-#include "MapObjects/MapObjectMgr.h"
+#include "WorldCore/Entity.h"
+#include "WorldCore/MapObjectMgr.h"
 #include "logic/ISectorCommands.h"
 #include "logic/IVehicleCommands.h"
 

@@ -3,7 +3,7 @@
 // free settler of a type in a sector and taking one off the sector's list.
 
 #include "BaseLib/TraceOnce.h"
-#include "MapObjects/IEcoSectorSettlers.h"
+#include "WorldCore/IEcoSectorSettlers.h"
 
 class CEcoSectorSettlers final : public IEcoSectorSettlers
 {

@@ -1,7 +1,7 @@
 #include "logic/GameEffectServices.h"
 
-#include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/PlayerTables.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/PlayerTables.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // player's people and colour. Sounds are not built yet: they stay the
 // null's.
 
-#include "MapObjects/Effects/IEffectServices.h"
+#include "WorldObjects/Effects/IEffectServices.h"
 
 class CGameEffectServices final : public IEffectServices
 {

@@ -1,6 +1,6 @@
 #include "logic/GameFreeUnitLists.h"
 
-#include "MapObjects/Settler/SettlerMgr.h"
+#include "Units/Settler/SettlerMgr.h"
 
 int CGameFreeUnitLists::GetFirstFreeSettler(int settlerType, int player) const
 {

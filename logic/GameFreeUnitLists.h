@@ -2,7 +2,7 @@
 // The heads of the settler manager's free lists for the nearest-unit
 // search. The vehicles are not built yet: their lists stay the null's.
 
-#include "MapObjects/IFreeUnitLists.h"
+#include "WorldCore/IFreeUnitLists.h"
 
 class CGameFreeUnitLists final : public IFreeUnitLists
 {

@@ -3,9 +3,9 @@
 // the entity table, goods stock and production from the piles, settlers
 // made by conversion. Every call goes straight into g_cStatistic.
 
-#include "MapObjects/IKillStatistics.h"
-#include "MapObjects/IStatisticService.h"
-#include "MapObjects/Settler/SettlerRoleServices.h"
+#include "WorldCore/IKillStatistics.h"
+#include "WorldCore/IStatisticService.h"
+#include "Units/Settler/SettlerRoleServices.h"
 
 class CGameStatisticService final : public IKillStatistics, public IStatisticService, public ISettlerStatisticService
 {

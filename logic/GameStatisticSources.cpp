@@ -1,6 +1,6 @@
 #include "logic/GameStatisticSources.h"
 
-#include "MapObjects/Building/BuildingInfo.h"
+#include "Units/Building/BuildingInfo.h"
 
 void CGameStatisticSources::GetConstructionCosts(int people, int buildingType, int32_t (&costs)[3]) const
 {

@@ -1,6 +1,6 @@
 // CGameType's reading of a map through the map-file reader library.
 
-#include "MapObjects/GameType.h"
+#include "WorldCore/GameType.h"
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"

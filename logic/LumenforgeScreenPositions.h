@@ -2,7 +2,7 @@
 // The screen positions of map cells as the graphics library reports them;
 // no library, no position.
 
-#include "MapObjects/IScreenPositions.h"
+#include "WorldCore/IScreenPositions.h"
 
 class CLumenforgeScreenPositions final : public IScreenPositions
 {

@@ -3,8 +3,8 @@
 #include "BaseLib/IKZChunk.h"
 #include "BaseLib/TraceF.h"
 #include "economy/ESMgr.h"
-#include "MapObjects/INetSessionQuery.h"
-#include "MapObjects/PlayerTables.h"
+#include "WorldCore/INetSessionQuery.h"
+#include "WorldCore/PlayerTables.h"
 
 CPlayerManager g_cPlayerManager;
 

@@ -1,8 +1,8 @@
 #include "logic/SectorCommands.h"
 
-#include "MapObjects/Building/Building.h"
-#include "MapObjects/Building/BuildingMgr.h"
-#include "MapObjects/WorldManager.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 

@@ -1,9 +1,9 @@
 #include "logic/SettlerSessionService.h"
 
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/Effects/Effects.h"
-#include "MapObjects/IEntitySelection.h"
-#include "MapObjects/Settler/SettlerTypeInfo.h"
+#include "WorldObjects/Effects/Effects.h"
+#include "WorldCore/IEntitySelection.h"
+#include "Units/Settler/SettlerTypeInfo.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/Logic.h"
 #include "logic/Statistic.h"

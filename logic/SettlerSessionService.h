@@ -4,7 +4,7 @@
 // combat activity that starts the battle music. The selection and the
 // sounds are not built yet: they stay their nulls'.
 
-#include "MapObjects/Settler/SettlerServices.h"
+#include "Units/Settler/SettlerServices.h"
 
 class CSettlerSessionService final : public ISettlerSessionService
 {

@@ -1,8 +1,8 @@
 #include "logic/SettlerStockService.h"
 
-#include "MapObjects/Effects/Effects.h"
-#include "MapObjects/Pile/Pile.h"
-#include "MapObjects/Pile/PileMgr.h"
+#include "WorldObjects/Effects/Effects.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 
 void CSettlerStockService::AddGoods(int pileId, int amount)
 {

@@ -2,7 +2,7 @@
 // What the working settlers do to their building's piles (a good put in, a
 // good taken out) and the hunters' arrows through the effects.
 
-#include "MapObjects/Settler/SettlerRoleServices.h"
+#include "Units/Settler/SettlerRoleServices.h"
 
 class CSettlerStockService final : public ISettlerStockService
 {

@@ -4,9 +4,9 @@
 #include "BaseLib/IKZChunk.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/ITiling.h"
-#include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/GameType.h"
+#include "WorldCore/ITiling.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/GameType.h"
 #include "logic/IStatisticSources.h"
 #include "logic/PlayerManager.h"
 

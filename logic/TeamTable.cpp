@@ -1,6 +1,6 @@
 #include "logic/TeamTable.h"
 
-#include "MapObjects/PlayerTables.h"
+#include "WorldCore/PlayerTables.h"
 
 STeamTable g_TeamTable;
 

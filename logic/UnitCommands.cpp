@@ -1,8 +1,8 @@
 #include "logic/UnitCommands.h"
 
-#include "MapObjects/GroupMgr.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/Settler/Settler.h"
+#include "WorldObjects/Group/GroupMgr.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "Units/Settler/Settler.h"
 
 void CUnitCommands::MoveUnits(int count, const uint16_t* ids, int x, int y, int32_t flags)
 {

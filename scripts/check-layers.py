@@ -18,18 +18,16 @@ import os
 import re
 import sys
 
-# Lowest first. A folder's layer is the longest prefix that names it;
-# "MapObjects/" alone is the world core, its files directly in the folder.
+# Lowest first. A folder's layer is the longest prefix that names it.
 LAYERS = [
     ("platform", ["platform/os"]),
     ("outside libraries", ["platform/"]),
     ("support library", ["libs/support/"]),
     ("base library", ["BaseLib/"]),
-    ("world core", ["MapObjects/"]),
+    ("world core", ["WorldCore/"]),
     ("path finding", ["Pathing/"]),
-    ("world objects", ["MapObjects/Pile/", "MapObjects/Deco/", "MapObjects/Animal/", "MapObjects/Effects/",
-                       "MapObjects/FutureEvents/", "MapObjects/Group/", "MapObjects/Search/"]),
-    ("settlers, buildings, vehicles", ["MapObjects/Settler/", "MapObjects/Building/", "MapObjects/Vehicle/"]),
+    ("world objects", ["WorldObjects/"]),
+    ("units", ["Units/"]),
     ("economy", ["economy/", "libs/economyplanner/"]),
     ("logic, saved games", ["logic/", "LoadSave/", "libs/mapreader/", "libs/savereader/"]),
     ("scripts", ["Script/"]),
@@ -56,10 +54,6 @@ def layer_of(path):
             if inside and (best is None or len(prefix) > best[2]):
                 best = (rank, name, len(prefix))
     if best is None:
-        return None
-    # Files in a subfolder of the world core that no layer names are of a
-    # subsystem not placed yet.
-    if best[1] == "world core" and path.count("/") > 1:
         return None
     return best[0], best[1]
 
@@ -147,13 +141,15 @@ def check(files):
 
 # Each plant: (file to change, line added, what the check must report).
 PLANTS = [
-    ("MapObjects/Entity.cpp", '#include "AI/EntityAIInfo.h"', "higher layer computer players"),
-    ("MapObjects/WorldManager.cpp", '#include "Pathing/Tiling.h"', "higher layer path finding"),
-    ("MapObjects/MapObjectMgr.cpp", '#include "MapObjects/Settler/Settler.h"', "higher layer settlers"),
+    ("WorldCore/Entity.cpp", '#include "AI/EntityAIInfo.h"', "higher layer computer players"),
+    ("WorldCore/WorldManager.cpp", '#include "Pathing/Tiling.h"', "higher layer path finding"),
+    ("WorldCore/MapObjectMgr.cpp", '#include "Units/Settler/Settler.h"', "higher layer units"),
+    ("WorldCore/MapObjectMgr.cpp", '#include "WorldObjects/Pile/PileMgr.h"', "higher layer world objects"),
+    ("WorldObjects/Pile/Pile.cpp", '#include "Units/Building/Building.h"', "higher layer units"),
     ("Pathing/Tiling.cpp", '#include "economy/ESMgr.h"', "higher layer economy"),
-    ("BaseLib/File.cpp", '#include "MapObjects/Entity.h"', "higher layer world core"),
-    ("MapObjects/Entity.h", '#include "MapObjects/Unplaced/Thing.h"', "belongs to no layer"),
-    ("MapObjects/CMakeLists.txt", "ks_library(MapObjectsPlanted DEPS logic)", "depends on logic"),
+    ("BaseLib/File.cpp", '#include "WorldCore/Entity.h"', "higher layer world core"),
+    ("WorldCore/Entity.h", '#include "Unplaced/Thing.h"', "belongs to no layer"),
+    ("WorldCore/CMakeLists.txt", "ks_library(WorldCorePlanted DEPS logic)", "depends on logic"),
 ]
 
 
@@ -176,7 +172,7 @@ def self_test(root):
         missed += 0 if found else 1
     # A world object may use path finding; the core may not.
     allowed = dict(files)
-    allowed["MapObjects/Pile/Pile.cpp"] = '#include "Pathing/Tiling.h"\n#include "MapObjects/Entity.h"\n'
+    allowed["WorldObjects/Pile/Pile.cpp"] = '#include "Pathing/Tiling.h"\n#include "WorldCore/Entity.h"\n'
     if check(allowed):
         print("self-test: a world object's include of path finding was refused")
         missed += 1

@@ -9,7 +9,7 @@
 #include "AI/AIResourceMap.h"
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "logic/GameWorld.h"
 
 namespace

@@ -11,7 +11,7 @@
 #include "AI/EntityAIInfo.h"
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "logic/GameWorld.h"
 
 namespace

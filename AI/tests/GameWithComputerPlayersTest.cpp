@@ -10,8 +10,8 @@
 #include "AI/ComputerPlayerSteps.h"
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/Animal/AnimalMgr.h"
-#include "MapObjects/IHuntableAnimals.h"
+#include "WorldObjects/Animal/AnimalMgr.h"
+#include "WorldCore/IHuntableAnimals.h"
 #include "logic/tests/GameFixture.h"
 
 namespace

@@ -5,7 +5,7 @@
 // the one fixed effect set (loading it when it is not loaded), so every
 // machine counts the same frames.
 
-#include "MapObjects/IGfxFrameCounts.h"
+#include "WorldCore/IGfxFrameCounts.h"
 
 class CGfxManager;
 

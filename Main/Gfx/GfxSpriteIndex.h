@@ -3,7 +3,7 @@
 // animation of a settler type's group in the people's settler set, as the
 // job lists and walks of the simulation read it.
 
-#include "MapObjects/Settler/SettlerServices.h"
+#include "Units/Settler/SettlerServices.h"
 
 class CGfxManager;
 

@@ -15,8 +15,8 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Main/Gfx/GfxManager.h"
 #include "Main/HeadlessGraphics.h"
-#include "MapObjects/IGfxFrameCounts.h"
-#include "MapObjects/Settler/SettlerServices.h"
+#include "WorldCore/IGfxFrameCounts.h"
+#include "Units/Settler/SettlerServices.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 
 namespace

@@ -13,10 +13,10 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/SymbolTables.h"
 #include "Main/Gfx/GfxManager.h"
-#include "MapObjects/Settler/JobInfoMgr.h"
-#include "MapObjects/Settler/SettlerSymbols.h"
-#include "MapObjects/Settler/SettlerTrace.h"
-#include "MapObjects/Settler/tests/SettlerData.h"
+#include "Units/Settler/JobInfoMgr.h"
+#include "Units/Settler/SettlerSymbols.h"
+#include "Units/Settler/SettlerTrace.h"
+#include "Units/Settler/tests/SettlerData.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "MapObjects/BlockInfluence.h"
+#include "WorldCore/BlockInfluence.h"
 #include "Pathing/AStarTiling.h"
 #include "Pathing/PathServices.h"
 #include "PathMapFixture.h"

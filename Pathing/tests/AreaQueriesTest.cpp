@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "MapObjects/SpiralTable.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/SpiralTable.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/AreaQueries.h"
 #include "Pathing/BlockList.h"
 #include "Pathing/Tiling.h"

@@ -1,8 +1,8 @@
-#include "MapObjects/BlockInfluence.h"
+#include "WorldCore/BlockInfluence.h"
 
 #include <gtest/gtest.h>
 
-#include "MapObjects/PlayerTables.h"
+#include "WorldCore/PlayerTables.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "MapObjects/BlockInfluence.h"
+#include "WorldCore/BlockInfluence.h"
 #include "Pathing/BlockQueries.h"
 #include "Pathing/RadiusSearches.h"
 #include "PathEntityFixture.h"

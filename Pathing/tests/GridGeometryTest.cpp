@@ -1,4 +1,4 @@
-#include "MapObjects/GridGeometry.h"
+#include "WorldCore/GridGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/tests/TraceCapture.h"
-#include "MapObjects/GridGeometry.h"
+#include "WorldCore/GridGeometry.h"
 #include "Pathing/IEcoSectorListener.h"
 #include "Pathing/Fogging.h"
 #include "Pathing/IFogSightSource.h"

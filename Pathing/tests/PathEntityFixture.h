@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/MovingEntity.h"
-#include "MapObjects/PlayerTables.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/MovingEntity.h"
+#include "WorldCore/PlayerTables.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/WalkingBase.h"
 #include "TestWorld.h"
 

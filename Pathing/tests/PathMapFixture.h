@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 #include "tools/mapmaker/MapSource.h"

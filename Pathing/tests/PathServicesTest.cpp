@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MapObjects/AnimatedEntity.h"
+#include "WorldCore/AnimatedEntity.h"
 #include "PathEntityFixture.h"
 
 namespace

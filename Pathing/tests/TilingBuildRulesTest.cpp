@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "MapObjects/GroundTypes.h"
+#include "WorldCore/GroundTypes.h"
 #include "Pathing/tests/WorldFixture.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 #include "logic/GameWorld.h"

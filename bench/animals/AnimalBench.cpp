@@ -9,10 +9,10 @@
 
 #include "AI/AIResourceMap.h"
 #include "BaseLib/ConfigManager.h"
-#include "MapObjects/Animal/AnimalMgr.h"
-#include "MapObjects/Deco/DecoObjMgr.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/GameInfoRecord.h"
+#include "WorldObjects/Animal/AnimalMgr.h"
+#include "WorldObjects/Deco/DecoObjMgr.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/GameInfoRecord.h"
 #include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 

@@ -6,9 +6,9 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "bench/BenchGameSetup.h"
-#include "MapObjects/Building/BuildingMgr.h"
-#include "MapObjects/Settler/SettlerMgr.h"
-#include "MapObjects/SpiralTable.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Settler/SettlerMgr.h"
+#include "WorldCore/SpiralTable.h"
 #include "logic/Game.h"
 #include "logic/IBuildingCommands.h"
 #include "tools/mapmaker/MapFileWriter.h"

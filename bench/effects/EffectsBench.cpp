@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/Effects/Effects.h"
-#include "MapObjects/Effects/IEffectServices.h"
-#include "MapObjects/IGfxFrameCounts.h"
+#include "WorldObjects/Effects/Effects.h"
+#include "WorldObjects/Effects/IEffectServices.h"
+#include "WorldCore/IGfxFrameCounts.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 
 namespace

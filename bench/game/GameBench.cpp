@@ -1,8 +1,8 @@
 // Building a game on the bundled 512 by 512 map, and one logic tick of a
 // game with its start population.
 
-#include "MapObjects/Building/BuildingMgr.h"
-#include "MapObjects/Settler/SettlerMgr.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Settler/SettlerMgr.h"
 #include "economy/ESMgr.h"
 #include "bench/BenchGameSetup.h"
 #include "logic/Game.h"

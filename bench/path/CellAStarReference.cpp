@@ -4,9 +4,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "MapObjects/GridGeometry.h"
-#include "MapObjects/GroundTypes.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/GridGeometry.h"
+#include "WorldCore/GroundTypes.h"
+#include "WorldCore/WorldManager.h"
 
 namespace
 {

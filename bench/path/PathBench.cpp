@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "MapObjects/GridGeometry.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/GridGeometry.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/AStar64.h"
 #include "Pathing/AStarTiling.h"
 #include "Pathing/Tiling.h"

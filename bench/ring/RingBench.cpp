@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "BaseLib/BlockPool.h"
-#include "MapObjects/EntityGrid.h"
-#include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/MovingEntity.h"
+#include "WorldCore/EntityGrid.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/MovingEntity.h"
 #include "logic/GameWorld.h"
 #include "platform/Lumenforge/ILumenforge.h"
 

@@ -10,15 +10,15 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "Main/HeadlessGraphics.h"
-#include "MapObjects/EntityGrid.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/Settler/JobInfoMgr.h"
-#include "MapObjects/Settler/SettlerMgr.h"
-#include "MapObjects/Settler/SettlerServices.h"
-#include "MapObjects/Settler/tests/SettlerData.h"
+#include "WorldCore/EntityGrid.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "Units/Settler/JobInfoMgr.h"
+#include "Units/Settler/SettlerMgr.h"
+#include "Units/Settler/SettlerServices.h"
+#include "Units/Settler/tests/SettlerData.h"
 #include "Pathing/tests/PathMapFixture.h"
-#include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/PlayerTables.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/PlayerTables.h"
 #include "logic/GameWorld.h"
 
 namespace

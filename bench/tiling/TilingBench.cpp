@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/Fogging.h"
 #include "Pathing/Tiling.h"
 #include "logic/GameWorld.h"

@@ -7,15 +7,15 @@
 
 #include <memory>
 
-#include "MapObjects/EntityGrid.h"
-#include "MapObjects/FutureEvents.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/Pile/Pile.h"
-#include "MapObjects/Pile/PileMgr.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/EntityGrid.h"
+#include "WorldObjects/FutureEvents/FutureEvents.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
-#include "MapObjects/GameInfoRecord.h"
+#include "WorldCore/GameInfoRecord.h"
 #include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "MapObjects/tests/DecoTestFixture.h"
-#include "MapObjects/Effects/Effects.h"
-#include "MapObjects/SpiralTable.h"
+#include "WorldObjects/tests/DecoTestFixture.h"
+#include "WorldObjects/Effects/Effects.h"
+#include "WorldCore/SpiralTable.h"
 #include "economy/DarkTribe.h"
 
 namespace

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/GameType.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/GameType.h"
+#include "WorldCore/WorldManager.h"
 #include "economy/DarkTribe.h"
 #include "logic/GameWorld.h"
 

@@ -14,7 +14,7 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistStream.h"
 #include "EcoTestWorld.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 #include "economy/EcoSector.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "MapObjects/Building/BuildingSiteRole.h"
-#include "MapObjects/Building/tests/BuildingTestFixture.h"
-#include "MapObjects/WorldManager.h"
+#include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/tests/BuildingTestFixture.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 #include "economy/EcoWorld.h"

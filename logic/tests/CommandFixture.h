@@ -5,19 +5,19 @@
 // services in place of the buildings, vehicles, sectors and units.
 
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/Entity.h"
-#include "MapObjects/EntityEvent.h"
-#include "MapObjects/EntityGrid.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/GameInfoRecord.h"
+#include "WorldCore/Entity.h"
+#include "WorldCore/EntityEvent.h"
+#include "WorldCore/EntityGrid.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/GameInfoRecord.h"
 #include "logic/IBuildingCommands.h"
-#include "MapObjects/INetSessionQuery.h"
+#include "WorldCore/INetSessionQuery.h"
 #include "logic/ISectorCommands.h"
 #include "logic/IUnitCommands.h"
 #include "logic/IVehicleCommands.h"
 #include "logic/GameWorld.h"
 #include "logic/PlayerManager.h"
-#include "MapObjects/PlayerTables.h"
+#include "WorldCore/PlayerTables.h"
 
 #include <gtest/gtest.h>
 

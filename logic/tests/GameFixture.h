@@ -5,12 +5,12 @@
 // as in the program.
 
 #include "Main/HeadlessGraphics.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/WorldManager.h"
 #include "logic/Game.h"
 #include "logic/GameWorld.h"
-#include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/GameType.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/GameType.h"
 #include "logic/tests/MapFixture.h"
 
 #include <gtest/gtest.h>

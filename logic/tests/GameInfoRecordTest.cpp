@@ -1,8 +1,8 @@
-#include "MapObjects/GameInfoRecord.h"
+#include "WorldCore/GameInfoRecord.h"
 
 #include <gtest/gtest.h>
 
-#include "MapObjects/GameType.h"
+#include "WorldCore/GameType.h"
 
 namespace
 {

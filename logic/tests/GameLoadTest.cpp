@@ -4,10 +4,10 @@
 // the load needs, fails the creation.
 
 #include "BaseLib/MapFile.h"
-#include "MapObjects/Building/BuildingMgr.h"
-#include "MapObjects/Effects/Effects.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/Settler/SettlerMgr.h"
+#include "Units/Building/BuildingMgr.h"
+#include "WorldObjects/Effects/Effects.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "Units/Settler/SettlerMgr.h"
 #include "logic/WorldChunkTable.h"
 #include "logic/tests/RoundTripFixture.h"
 

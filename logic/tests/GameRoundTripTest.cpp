@@ -1,8 +1,8 @@
 // A game stored between two ticks and created again from what was stored
 // goes on exactly as the game that never stopped.
 
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/WorldManager.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/tests/RoundTripFixture.h"

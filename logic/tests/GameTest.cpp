@@ -1,9 +1,9 @@
 #include "logic/Game.h"
 
 #include "BaseLib/ServiceSlot.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/Settler/Settler.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "Units/Settler/Settler.h"
+#include "WorldCore/WorldManager.h"
 #include "logic/IBuildingSteps.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"

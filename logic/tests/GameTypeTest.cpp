@@ -1,8 +1,8 @@
-#include "MapObjects/GameType.h"
+#include "WorldCore/GameType.h"
 
 #include "BaseLib/ServiceSlot.h"
 #include "logic/IGameSettingsQuery.h"
-#include "MapObjects/INetSessionQuery.h"
+#include "WorldCore/INetSessionQuery.h"
 #include "libs/mapreader/tests/RawMapWriter.h"
 #include "logic/tests/MapFixture.h"
 

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "MapObjects/Entity.h"
-#include "MapObjects/MapObjectMgr.h"
-#include "MapObjects/PlayerTables.h"
-#include "MapObjects/SelectionCategory.h"
+#include "WorldCore/Entity.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/PlayerTables.h"
+#include "WorldCore/SelectionCategory.h"
 #include "logic/GameWorld.h"
 
 namespace

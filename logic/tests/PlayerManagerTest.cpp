@@ -3,8 +3,8 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/KZMemChunk.h"
 #include "BaseLib/LittleEndian.h"
-#include "MapObjects/INetSessionQuery.h"
-#include "MapObjects/PlayerTables.h"
+#include "WorldCore/INetSessionQuery.h"
+#include "WorldCore/PlayerTables.h"
 
 #include <gtest/gtest.h>
 

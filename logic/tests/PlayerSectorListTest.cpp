@@ -9,7 +9,7 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/tests/TraceCapture.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "economy/ESMgr.h"
 #include "economy/EcoWorld.h"
 #include "logic/GameWorld.h"

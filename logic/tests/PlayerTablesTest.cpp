@@ -1,4 +1,4 @@
-#include "MapObjects/PlayerTables.h"
+#include "WorldCore/PlayerTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "logic/TeamTable.h"
 
-#include "MapObjects/PlayerTables.h"
+#include "WorldCore/PlayerTables.h"
 
 #include <gtest/gtest.h>
 

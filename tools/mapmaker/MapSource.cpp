@@ -1,7 +1,7 @@
 #include "tools/mapmaker/MapSource.h"
 
 #include "BaseLib/LittleEndian.h"
-#include "MapObjects/GridGeometry.h"
+#include "WorldCore/GridGeometry.h"
 #include "platform/os/FileProblem.h"
 
 #include <sys/stat.h>

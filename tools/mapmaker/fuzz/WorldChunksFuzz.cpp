@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BaseLib/KZInvalidMapException.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/TilingReport.h"
 #include "economy/ESMgr.h"

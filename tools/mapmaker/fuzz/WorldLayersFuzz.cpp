@@ -16,8 +16,8 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
-#include "MapObjects/GameType.h"
-#include "MapObjects/WorldManager.h"
+#include "WorldCore/GameType.h"
+#include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/TilingReport.h"
 #include "economy/ESMgr.h"

@@ -1,9 +1,0 @@
-// The program's one null of the frame counts.
-
-#include "MapObjects/IGfxFrameCounts.h"
-
-IGfxFrameCounts& IGfxFrameCounts::Null()
-{
-    static CNullGfxFrameCounts s_Null;
-    return s_Null;
-}

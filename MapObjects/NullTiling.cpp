@@ -1,9 +1,0 @@
-// The program's one null tiling.
-
-#include "MapObjects/ITiling.h"
-
-ITiling& ITiling::Null()
-{
-    static CNullTiling s_Null;
-    return s_Null;
-}

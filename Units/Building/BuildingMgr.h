@@ -1,0 +1,133 @@
+#pragma once
+// The owner of the buildings as a population: the block pool of building
+// objects, the count, the (player, type) lists, the amounts of sites and
+// finished buildings, the next-building cursors, the levelling tables, the
+// role factory, placement, and chunks 162 and 182 of a saved game. One
+// instance for the program; the game's tear-down calls Reset.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseLib/BlockPool.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingTypes.h"
+
+namespace KZ { class CMapFile; }
+class IBuildingRole;
+
+class CBuildingMgr
+{
+public:
+    static constexpr int MAX_BUILDINGS = 4000;
+    static constexpr int PLAYER_SLOTS = 9;
+    static constexpr int DIG_SLOTS = 30;
+    static constexpr int WINDOW = 32;
+    static constexpr int WINDOW_CELLS = WINDOW * WINDOW;
+    static constexpr int LEVEL_SPAN = 31;
+    static constexpr int CHUNK_BUILDINGS = 162;
+    static constexpr int CHUNK_DIGGERTABS = 182;
+    static constexpr uint32_t CHUNK_VERSION = 1;
+    static constexpr uint16_t DIGGER_GUARD_BEGIN = 0x3443;
+    static constexpr uint16_t DIGGER_GUARD_END = 0x5115;
+    static constexpr uint32_t DIGGER_CHUNK_SIZE = 278802;
+    static constexpr int MAP_RECORD_SIZE = 20;
+    static constexpr uint8_t FIXED = 100;
+    // Soldier kinds 0..8 of the map records are the settler types 29..37;
+    // a soldier put into a building starts on the first free cell within
+    // ring 15 around its flag.
+    static constexpr int SOLDIER_KINDS = 9;
+    static constexpr int FIRST_SOLDIER_TYPE = 29;
+    static constexpr int SOLDIER_SEARCH_RING = 15;
+
+    struct SDiggerTable
+    {
+        uint8_t m_byInUse = 0;
+        std::array<uint8_t, WINDOW_CELLS> m_abyTarget{};
+    };
+
+    CBuildingMgr() = default;
+    CBuildingMgr(const CBuildingMgr&) = delete;
+    CBuildingMgr& operator=(const CBuildingMgr&) = delete;
+
+    int AddBuilding(int x, int y, int player, int type, bool asSite);
+    void RemoveBuilding(int id);
+    std::unique_ptr<IBuildingRole> CreateBuildingRole(int type, int people, bool asSite) const;
+    std::unique_ptr<IBuildingRole> LoadBuildingRole(std::istream& stream, int kind) const;
+    void ChangeOwner(int id, int newPlayer);
+    int GetFirstBuildingId(int player, int type) const;
+    CBuilding* GetNextBuilding(int player, int type);
+    int GetBuildingAmount(int player, int type, int which) const;
+    void ChangeAmount(int player, int type, int which, int delta);
+    void CountBuildingsInSector(int player, int type, int sector, int& sites, int& finished) const;
+    bool HasOccupiedMilitaryBuildings(int player, int n) const;
+    // A soldier of kind 0..8 created beside the building and taken in,
+    // when the building's role has a place of its category.
+    void AddSoldierToBuilding(int buildingId, int kind);
+
+    // Map chunk 8. Records with a type above 79, a player not in the game
+    // or a position off the map are skipped with a trace.
+    void LoadMapBuildings(KZ::CMapFile& file, int chunkId);
+    void LoadMapBuildingRecords(const uint8_t* data, size_t length);
+    void Store(KZ::CMapFile& file) const;
+    // Both chunks are checked before anything changes; damage throws
+    // CKZInvalidMapException.
+    void Load(KZ::CMapFile& file);
+    void Reset();
+
+    // Placement.
+    int CanPlaceBuilding(int x, int y, int player, int type, int mode);
+    int RateLevelling(int x, int y, int player, int owner, int type, int targetHeight);
+    // The port (52) or shipyard (58) variant that fits the shore cell, 0 for none.
+    int FindWaterSideVariant(int x, int y, int player, int firstVariant);
+    int AddBuildingNear(int x, int y, int player, int type, int radius);
+    void DestroyBuildingAt(int x, int y, int mode);
+    // The rings of the building's working area as marks of the icon layer.
+    void MarkWorkingArea(int buildingId);
+    // Moves (x, y) to the nearest cell with a sector; true when that cell
+    // is nearer than 60 to the building and in the sector of its flag.
+    bool CheckWorkingAreaPos(int buildingId, int& x, int& y) const;
+    static int RateWork(int work);
+
+    int GetBuildingCount() const { return m_nBuildingCount; }
+    bool IsLoadingMapBuildings() const { return m_bLoadingMapBuildings; }
+    SDiggerTable& GetDiggerTable(int player, int slot) { return m_DiggerTables[size_t(player)][size_t(slot)]; }
+    const std::array<uint8_t, WINDOW_CELLS>& GetLevelTarget() const { return m_LevelTarget; }
+    void* AllocBlock(std::size_t size) { return m_Pool.CBlockPool::Alloc(size); }
+    void FreeBlock(void* block) { m_Pool.Free(block); }
+
+    // Text of chunk 162 and bytes of chunk 182 (tests, tools).
+    std::string StoreBuildingsText() const;
+    std::vector<uint8_t> StoreDiggerBytes() const;
+    void LoadChunks(const char* text, size_t textLength, const uint8_t* digger, size_t diggerLength);
+
+private:
+    static int Index(int player, int type) { return player * BuildingType::COUNT + type; }
+    bool IsListKey(int player, int type) const
+    {
+        return player >= 0 && player < PLAYER_SLOTS && type >= 0 && type < BuildingType::COUNT;
+    }
+    void LinkBuilding(int player, int type, int id);
+    void UnlinkBuilding(int player, int type, int id);
+    int CanPlaceDarkTribeBuilding(int x, int y, int player, int type, int mode);
+    int FindWaterSideVariantAt(int x, int y, int player, int firstVariant, int index);
+    void LevelDarkTribeWindow(int x, int y, int target);
+
+    TBlockPool<CBuilding, 32> m_Pool;
+    int32_t m_nBuildingCount = 0;
+    std::array<uint32_t, PLAYER_SLOTS * BuildingType::COUNT> m_FirstBuilding{};
+    std::array<std::array<uint32_t, 2>, PLAYER_SLOTS * BuildingType::COUNT> m_Amounts{};
+    std::array<int32_t, PLAYER_SLOTS * BuildingType::COUNT> m_Cursor{};
+    bool m_bLoadingMapBuildings = false;
+    std::array<std::array<SDiggerTable, DIG_SLOTS>, PLAYER_SLOTS> m_DiggerTables{};
+    std::array<uint8_t, WINDOW_CELLS> m_LevelTarget{};
+    std::array<uint8_t, WINDOW_CELLS> m_LevelState{};
+};
+
+// The program's one building manager.
+CBuildingMgr& GetBuildingMgr();
+
+// The building of an id, null when the id names no building.
+CBuilding* GetBuilding(int id);

@@ -1,0 +1,22 @@
+#include "BaseLib/TraceOnce.h"
+#include "Units/Building/IBuildingDialogs.h"
+
+namespace
+{
+// No game session with its records: no dialog opens.
+class CNullBuildingDialogs final : public IBuildingDialogs
+{
+public:
+    void ShowSiteInfo(const SSiteDialogInfo&, bool) override { m_Trace(); }
+    void AskDestroy(int32_t) override { m_Trace(); }
+
+private:
+    CTraceOnce m_Trace{"building dialogs: none installed, nothing there"};
+};
+}  // namespace
+
+IBuildingDialogs& IBuildingDialogs::Null()
+{
+    static CNullBuildingDialogs s_Null;
+    return s_Null;
+}

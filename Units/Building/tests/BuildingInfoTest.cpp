@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingTypes.h"
+#include "Units/Building/tests/BuildingTestFixture.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "libs/support/VHFileException.h"
+
+namespace
+{
+const std::string EMPTY_TRIGGERS = "<t/>";
+
+std::string OneBuilding(const std::string& body, const std::string& id = "BUILDING_SAWMILL")
+{
+    return "<b><people id=\"RACE_ROMAN\"><building id=\"" + id + "\">" + body + "</building></people></b>";
+}
+
+const SBuildingInfo& ReadOne(const std::string& body, int type = 3)
+{
+    BuildingInfoTable::Get().LoadFromText(OneBuilding(body), EMPTY_TRIGGERS);
+    return BuildingInfoTable::Get().GetInfo(0, type);
+}
+
+class BuildingInfoTest : public testing::Test
+{
+protected:
+    void SetUp() override { AddBuildingTestDefines(); }
+    void TearDown() override { LoadBundledBuildingInfo(); }
+};
+}  // namespace
+
+TEST_F(BuildingInfoTest, HitPointsComeFromTheFileOrFromTheCosts)
+{
+    const struct
+    {
+        const char* body;
+        int hitpoints;
+    } cases[] = {
+        {"<stone>5</stone><boards>4</boards>", 36},
+        {"<stone>30</stone><boards>30</boards><gold>10</gold>", 250},
+        {"<stone>30</stone><boards>30</boards><gold>2</gold>", 248},
+        {"<Hitpoints>101</Hitpoints><stone>5</stone>", 50},
+        {"<Hitpoints>1</Hitpoints><stone>5</stone>", 20},  // half is 0: the costs decide
+        {"<Hitpoints>510</Hitpoints>", 255},
+        {"<Hitpoints>512</Hitpoints>", 255},  // clamped, never wrapped to 0
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadOne(c.body).m_byHitpoints, c.hitpoints) << c.body;
+}
+
+TEST_F(BuildingInfoTest, DerivedSettlerCountsAndTopFlagsAreCaseSensitive)
+{
+    const SBuildingInfo& r = ReadOne(
+        "<settlerNumber>3</settlerNumber><settler><top>True</top></settler><settler><top>true</top></settler>"
+        "<settler><top>false</top></settler>");
+    EXPECT_FALSE(r.m_aSettler[0].m_bTop);
+    EXPECT_TRUE(r.m_aSettler[1].m_bTop);
+    EXPECT_EQ(r.m_byLowerSettlers, 2);
+    EXPECT_EQ(r.m_byTopSettlers, 1);
+    EXPECT_EQ(r.m_byFirstTopSettler, 1);
+    EXPECT_EQ(ReadOne("").m_byFirstTopSettler, SBuildingInfo::NO_TOP_SETTLER);
+}
+
+TEST_F(BuildingInfoTest, CountsAboveTheArraysAreClamped)
+{
+    const SBuildingInfo& r = ReadOne("<builderNumber>11</builderNumber><pileNumber>10</pileNumber>"
+                                     "<settlerNumber>22</settlerNumber>");
+    EXPECT_EQ(r.m_byBuilderNumber, 10);
+    EXPECT_EQ(r.m_byPileNumber, 10);
+    EXPECT_EQ(r.m_bySettlerNumber, 21);
+}
+
+TEST_F(BuildingInfoTest, SymbolsUnknownNamesAndDefaults)
+{
+    const SBuildingInfo& r = ReadOne(
+        "<kind>HOUSE_KIND_MINE</kind><tool>GOOD_NOTHING</tool><searchType>SEARCH_COAL</searchType>"
+        "<pileNumber>1</pileNumber><pile><good>GOOD_BOARD</good></pile>"
+        "<patches><p><job>BUILDING_MILL_MILLWHEEL</job><type>TIMED</type><ticks>4</ticks><slot>2</slot>"
+        "<sound><def>SOUND_WORK_MILLDRIVE</def></sound></p></patches>");
+    EXPECT_EQ(r.m_byKind, 7);
+    EXPECT_EQ(r.m_byTool, 255);
+    EXPECT_EQ(r.m_bySearchType, 20);
+    EXPECT_EQ(r.m_aPile[0].m_byGood, 7);
+    EXPECT_EQ(r.m_aPatches[0].m_byType, 1);
+    EXPECT_EQ(r.m_aPatches[0].m_bySlot, 2);
+    EXPECT_EQ(r.m_aPatches[0].m_bySoundRandom, 100);  // missing random plays every time
+
+    BuildingInfoTable::Get().LoadFromText(OneBuilding("<stone>3</stone>", "BUILDING_NOSUCH"), EMPTY_TRIGGERS);
+    ASSERT_EQ(BuildingInfoTable::Get().GetUnknownNames().size(), 1u);
+    EXPECT_EQ(BuildingInfoTable::Get().GetUnknownNames()[0], "BUILDING_NOSUCH");
+    // An animation name is a symbol too, but not a building type.
+    BuildingInfoTable::Get().LoadFromText(OneBuilding("<stone>3</stone>", "BUILDING_MILL_MILLWHEEL"), EMPTY_TRIGGERS);
+    EXPECT_EQ(BuildingInfoTable::Get().GetUnknownNames().size(), 1u);
+}
+
+TEST_F(BuildingInfoTest, FootprintOffsetsBeyondTheWindowAreRefused)
+{
+    // Hot spot 15: bit n stands for dx = 16 - n; row r for dy = r - hotY.
+    auto footprint = [](int hotY, int lines, int row, uint32_t bits) {
+        std::string rows;
+        for (int r = 0; r < lines; ++r)
+            rows += "<value>" + std::to_string(int32_t(r == row ? bits : 0)) + "</value>";
+        return "<iHotSpotX>15</iHotSpotX><iHotSpotY>" + std::to_string(hotY) + "</iHotSpotY><lines>" +
+               std::to_string(lines) + "</lines><buildingPosLines>" + rows + "</buildingPosLines>";
+    };
+    EXPECT_TRUE(ReadOne(footprint(0, 1, 0, 1u << 2)).HasFootprint());    // dx 14
+    EXPECT_FALSE(ReadOne(footprint(0, 1, 0, 1u << 1)).HasFootprint());   // dx 15
+    EXPECT_TRUE(ReadOne(footprint(14, 15, 0, 1u << 16)).HasFootprint());  // dy -14
+    EXPECT_FALSE(ReadOne(footprint(15, 16, 0, 1u << 16)).HasFootprint()); // dy -15
+    EXPECT_EQ(ReadOne(footprint(0, 1, 0, 1u << 2)).m_byFootprintRadius, 14);
+    EXPECT_EQ(ReadOne(footprint(0, 1, 0, 0x80000000u)).HasFootprint(), false);  // dx -15
+}
+
+TEST_F(BuildingInfoTest, WaterSetsAreReadOnlyForWaterSideTypes)
+{
+    // Hot spot 15: bit 16 is dx 0, bit 15 dx 1, bit 14 dx 2.
+    const std::string body = "<iHotSpotX>15</iHotSpotX><lines>2</lines><waterPosLines><value>65536</value>"
+                             "<value>32768</value></waterPosLines><waterBlockPosLines><value>16384</value>"
+                             "<value>0</value></waterBlockPosLines>";
+    BuildingInfoTable::Get().LoadFromText(OneBuilding(body, "BUILDING_PORTB"), EMPTY_TRIGGERS);
+    const SBuildingInfo& port = BuildingInfoTable::Get().GetInfo(0, 53);
+    EXPECT_EQ(port.m_byWaterSide, 1);
+    EXPECT_EQ(port.m_WaterAndBlockPosLines, (TBitRows{65536 | 16384, 32768}));
+    EXPECT_TRUE(ReadOne(body).m_WaterPosLines.empty());
+}
+
+TEST_F(BuildingInfoTest, AParseErrorNamesTheFile)
+{
+    try
+    {
+        BuildingInfoTable::Get().LoadFromText("<b><people>", EMPTY_TRIGGERS);
+        FAIL() << "no exception";
+    }
+    catch (CVHFileException& e)
+    {
+        EXPECT_EQ(e.Cause(), 3);
+        EXPECT_STREQ(e.FileName(), "GameData\\BuildingInfo.xml");
+    }
+}
+
+TEST_F(BuildingInfoTest, TriggersAreReadPerPeople)
+{
+    BuildingInfoTable::Get().LoadFromText(
+        "<b/>", "<t><people id=\"RACE_MAYA\"><trigger id=\"TRIGGER_MILLER_WORK\"><patch><def>BUILDING_MILL_MILLWHEEL"
+                "</def><slot>3</slot><sound><def>SOUND_WORK_MILLDRIVE</def></sound></patch></trigger>"
+                "<trigger id=\"TRIGGER_NONE\"/><trigger id=\"TRIGGER_LOOKOUT\"><patch><slot>12</slot><def>"
+                "BUILDING_MILL_MILLWHEEL</def></patch></trigger></people></t>");
+    const SBuildingTrigger& t = BuildingInfoTable::Get().GetTrigger(2, 3);
+    EXPECT_EQ(t.m_iPatchAnim, 80);
+    EXPECT_EQ(t.m_byPatchSlot, 3);
+    EXPECT_EQ(t.m_byPatchSoundChance, 100);
+    EXPECT_EQ(BuildingInfoTable::Get().GetTrigger(0, 3).m_iPatchAnim, 0);
+    // A slot outside 0..9 is ignored rather than indexed.
+    EXPECT_EQ(BuildingInfoTable::Get().GetTrigger(2, 16).m_iPatchAnim, 0);
+    EXPECT_EQ(BuildingInfoTable::Get().GetUnknownNames().size(), 1u);
+}
+
+// The bundled files, through the real readers.
+TEST_F(BuildingInfoTest, BundledDataIsCompleteForEveryPeople)
+{
+    LoadBundledBuildingInfo();
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    EXPECT_TRUE(table.GetUnknownNames().empty());
+    static constexpr int PILE_KINDS[] = {2, 3, 4, 6, 7, 8, 11, 12, 13, 16, 17};
+    int records = 0;
+    for (int people = 0; people < 4; ++people)
+    {
+        for (int type = 1; type <= BuildingType::LAST; ++type)
+        {
+            const SBuildingInfo& r = table.GetInfo(people, type);
+            if (!r.HasFootprint())
+                continue;
+            ++records;
+            SCOPED_TRACE("people " + std::to_string(people) + " type " + std::to_string(type));
+            EXPECT_GE(r.m_byKind, 1);
+            EXPECT_LE(r.m_byKind, 20);
+            EXPECT_GT(r.m_byHitpoints, 0);
+            const bool needsPiles =
+                std::find(std::begin(PILE_KINDS), std::end(PILE_KINDS), r.m_byKind) != std::end(PILE_KINDS);
+            EXPECT_TRUE(type == BuildingType::MUSHROOMFARM || r.m_byBuilderNumber > 0);
+            EXPECT_TRUE(!needsPiles || r.m_byPileNumber > 0);
+            for (int i = 0; i < r.m_byPileNumber; ++i)
+            {
+                EXPECT_NE(r.m_aPile[size_t(i)].m_byGood, 255);
+                EXPECT_LE(r.m_aPile[size_t(i)].m_byType, PileKind::TRADE);
+            }
+            EXPECT_EQ(r.m_byWaterSide != 0, IsWaterSideType(type));
+            EXPECT_TRUE(!IsWaterSideType(type) || !r.m_WaterPosLines.empty());
+        }
+        EXPECT_TRUE(table.GetInfo(people, BuildingType::NONE).m_BuildingPosLines.empty());
+    }
+    EXPECT_GT(records, 150);
+    // A pile place's type is the pile kind it is made with: the goods a
+    // building makes lie on production piles, the ones it takes on delivery
+    // piles; the economy finds the smiths' products by that kind.
+    const auto kindOf = [&](int people, int type, int good) {
+        const SBuildingInfo& r = table.GetInfo(people, type);
+        for (int i = 0; i < r.m_byPileNumber; ++i)
+            if (r.m_aPile[size_t(i)].m_byGood == good)
+                return int(r.m_aPile[size_t(i)].m_byType);
+        return -1;
+    };
+    constexpr int AXE = 4, BOARD = 7, BOW = 8, COAL = 10, IRONBAR = 20, LOG = 22, SWORD = 34;
+    for (int people = 0; people < 2; ++people)
+    {
+        SCOPED_TRACE("people " + std::to_string(people));
+        EXPECT_EQ(kindOf(people, 1, LOG), PileKind::PRODUCTION);  // woodcutter
+        EXPECT_EQ(kindOf(people, 3, LOG), PileKind::DELIVER);     // sawmill
+        EXPECT_EQ(kindOf(people, 3, BOARD), PileKind::PRODUCTION);
+        EXPECT_EQ(kindOf(people, 21, IRONBAR), PileKind::DELIVER);  // toolsmith
+        EXPECT_EQ(kindOf(people, 21, COAL), PileKind::DELIVER);
+        EXPECT_EQ(kindOf(people, 21, AXE), PileKind::PRODUCTION);
+        EXPECT_EQ(kindOf(people, 22, SWORD), PileKind::PRODUCTION);  // weaponsmith
+        EXPECT_EQ(kindOf(people, 24, SWORD), PileKind::DELIVER);     // barracks
+        EXPECT_EQ(kindOf(people, 24, BOW), PileKind::DELIVER);
+    }
+    for (int type : {1, 3, 14, 21, 31, 32, 46, 48})
+        EXPECT_TRUE(table.GetInfo(0, type).HasFootprint()) << type;
+    for (int type : {49, 50, 51})
+        EXPECT_TRUE(table.GetInfo(3, type).HasFootprint()) << type;
+    EXPECT_GT(table.GetTrigger(0, 3).m_iPatchAnim, 0);
+}
+
+// The storage and the trading roles make every pile of their places a
+// trade pile (the trading role also for the ports' water-side variants):
+// a place of another kind would give them a pile whose role answers
+// neither the storage's states nor the trade's.
+TEST_F(BuildingInfoTest, StorageAndTradingPlacesAreTradePiles)
+{
+    LoadBundledBuildingInfo();
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    int places = 0;
+    for (int people = 0; people < People::COUNT; ++people)
+    {
+        for (int type = 1; type <= BuildingType::LAST; ++type)
+        {
+            const SBuildingInfo& r = table.GetInfo(people, type);
+            if (r.m_byKind != HouseKind::STORAGE && r.m_byKind != HouseKind::TRADE)
+                continue;
+            for (int i = 0; i < r.m_byPileNumber; ++i, ++places)
+                EXPECT_EQ(r.m_aPile[size_t(i)].m_byType, PileKind::TRADE)
+                    << "people " << people << " type " << type << " place " << i;
+        }
+    }
+    // Every people but the Dark Tribe has a port with its eight variants, a
+    // marketplace and a storage area.
+    for (int people = 0; people < People::DARK; ++people)
+    {
+        for (int type : {32, 33, 34, 52, 57, 78, 79})
+        {
+            const int kind = table.GetInfo(people, type).m_byKind;
+            EXPECT_TRUE(kind == HouseKind::STORAGE || kind == HouseKind::TRADE) << people << " " << type;
+        }
+    }
+    EXPECT_GT(places, 100);
+}
+
+TEST_F(BuildingInfoTest, RadiiStayWithinTheSpiralTable)
+{
+    const int cases[][2] = {{-3, 0}, {0, 0}, {81, 81}, {82, 81}, {100000, 81}};
+    for (const auto& c : cases)
+    {
+        const SBuildingInfo& r = ReadOne("<workingAreaRadius>" + std::to_string(c[0]) + "</workingAreaRadius>");
+        EXPECT_EQ(r.m_iWorkingAreaRadius, c[1]) << c[0];
+    }
+}

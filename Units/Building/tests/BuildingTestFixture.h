@@ -1,0 +1,324 @@
+#pragma once
+// A fresh running game for building tests: the symbol families, the
+// bundled building data, four players of the four peoples, the map-object
+// manager, a 128-cell world whose middle belongs to player 1, and recording
+// economy, pile and game services.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/Persistence.h"
+#include "BaseLib/ServiceSlot.h"
+#include "BaseLib/SymbolTables.h"
+#include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/BuildingServices.h"
+#include "Units/Building/BuildingSymbols.h"
+#include "Units/Building/IBuildingDialogs.h"
+#include "Units/Building/IBuildingFlagSprites.h"
+#include "Units/Building/NullBuildingRole.h"
+#include "WorldCore/EntityGrid.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/IMilitarySource.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/PlayerTables.h"
+#include "Units/Settler/NullSettlerRole.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerRole.h"
+#include "Units/Settler/SettlerSymbols.h"
+#include "WorldCore/UnitTypes.h"
+#include "WorldCore/WorldManager.h"
+#include "Pathing/Tiling.h"
+#include "economy/ESMgr.h"
+#include "logic/GameWorld.h"
+#include "logic/PersistentClassList.h"
+#include "tools/mapmaker/MapSource.h"
+
+inline std::string ReadSourceFile(const std::string& relative)
+{
+    std::ifstream in(std::string(KS_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void AddBuildingTestDefines()
+{
+    IConfigManager& config = *CConfigManager::GetInstance();
+    config.AddDefines(g_aGoodDefines, GOOD_DEFINE_COUNT);
+    config.AddDefines(g_aSoundDefines, SOUND_DEFINE_COUNT);
+    AddBuildingDefines(config);
+    AddSettlerDefines(config);
+}
+
+inline void LoadBundledBuildingInfo()
+{
+    BuildingInfoTable::Get().LoadFromText(ReadSourceFile("data/GameData/BuildingInfo.xml"),
+                                          ReadSourceFile("data/GameData/BuildingTrigger.xml"));
+}
+
+class CRecordingSector : public IEcoSectorService
+{
+public:
+    int GetSectorPlayer(int sector) override { return sector > 0 ? 1 : 0; }
+    void AddPile(int, int, int) override {}
+    void RemovePile(int, int, int) override {}
+    int GetFirstPileOfGood(int, int) override { return 0; }
+    bool AddFreeStoragePlace(int, int, int) override { return false; }
+    void BringPileToStorage(int, int) override {}
+    void ChangeGoodAmount(int, int, int) override {}
+    void AddBuildingNeed(int, int buildingId, int good) override { m_Needs.push_back({buildingId, good}); }
+    void CleanUpBuildingNeed(int, int buildingId) override { m_CleanedUp.push_back(buildingId); }
+    int CallFreeSettler(int, int settlerType, int) override
+    {
+        m_Called.push_back(settlerType);
+        return m_iNextSettler ? m_iNextSettler++ : 0;
+    }
+    int RequestWorker(int, int, int) override { return 0; }
+    int GetSettlerAmount(int, int settlerType) override { return m_Amount[settlerType]; }
+    int GetGoodAmountInPiles(int, int good) override { return m_GoodsInPiles[good]; }
+    SUrgentSiteCounters* GetUrgentSiteCounters(int) override { return &m_Counters; }
+
+    std::vector<std::pair<int, int>> m_Needs;
+    std::vector<int> m_CleanedUp;
+    std::vector<int> m_Called;
+    std::map<int, int> m_Amount;
+    std::map<int, int> m_GoodsInPiles;
+    int m_iNextSettler = 0;
+    SUrgentSiteCounters m_Counters;
+};
+
+class CRecordingPiles : public IBuildingPileService
+{
+public:
+    struct SPile
+    {
+        int m_iGood = 0;
+        int m_iAmount = 0;
+        int m_iReserved = 0;
+        int m_iAnnounced = 0;
+    };
+    int CreateSitePile(int, int, int good, int) override
+    {
+        m_Piles[++m_iLast] = SPile{good};
+        return 60000 + m_iLast;
+    }
+    SPile& Pile(int id) { return m_Piles[id - 60000]; }
+    int GetAmount(int id) override { return Pile(id).m_iAmount; }
+    int GetReserved(int id) override { return Pile(id).m_iReserved; }
+    int GetAnnounced(int id) override { return Pile(id).m_iAnnounced; }
+    bool TakeGood(int id) override
+    {
+        if (Pile(id).m_iAmount <= 0)
+            return false;
+        --Pile(id).m_iAmount;
+        return true;
+    }
+    void DeletePile(int id) override { m_Deleted.push_back(id); }
+    void DropGoods(int, int, int good, int amount) override { m_Dropped[good] += amount; }
+
+    std::map<int, SPile> m_Piles;
+    std::map<int, int> m_Dropped;
+    std::vector<int> m_Deleted;
+    int m_iLast = 0;
+};
+
+class CRecordingGame : public IBuildingGameService
+{
+public:
+    int AddEffect(EBuildingEffect effect, int, int) override
+    {
+        m_Effects.push_back(effect);
+        return 10;
+    }
+    void ShowWarningMessageAt(int text, int, int, int) override { m_Warnings.push_back(text); }
+    void AddBuildings(int, int, int count) override { m_iAdded += count; }
+    void RemoveBuildings(int, int, int count) override { m_iRemoved += count; }
+    void CountBuildingBuilt(int, int, int count) override { m_iBuilt += count; }
+    void OnAIEvent(int event, int, int, int) override { m_AIEvents.push_back(event); }
+    void PlaceDecoration(int, int, int) override { ++m_iDecorations; }
+    void PlaySoundAtPosition(int, int, int) override {}
+
+    std::vector<EBuildingEffect> m_Effects;
+    std::vector<int> m_Warnings;
+    std::vector<int> m_AIEvents;
+    int m_iAdded = 0;
+    int m_iRemoved = 0;
+    int m_iBuilt = 0;
+    int m_iDecorations = 0;
+};
+
+class CRecordingDialogs : public IBuildingDialogs
+{
+public:
+    void ShowSiteInfo(const SSiteDialogInfo& info, bool refresh) override { m_Sites.push_back({info, refresh}); }
+    void AskDestroy(int32_t value) override { m_Questions.push_back(value); }
+
+    std::vector<std::pair<SSiteDialogInfo, bool>> m_Sites;
+    std::vector<int32_t> m_Questions;
+};
+
+class CFlagSprites : public IBuildingFlagSprites
+{
+public:
+    int GetFlagFrameCount() override { return m_iFrames; }
+    int m_iFrames = 4;
+};
+
+// The settler manager for soldiers: a real settler of the type where the
+// building asks, selectable, in the update ring and the position grid as
+// a soldier on the map would be.
+class CRecordingSettlers : public IBuildingSettlerService
+{
+public:
+    struct SCreated
+    {
+        int m_iX, m_iY, m_iPlayer, m_iType, m_iId;
+    };
+    int CreateSettler(int x, int y, int player, int settlerType) override
+    {
+        if (m_bRefuse)
+            return 0;
+        const int id = g_pMapObjectMgr->GetFreeEntityId();
+        auto* settler = new CSettler(x, y, settlerType, player, true,
+                                     std::make_unique<CNullSettlerRole>(RoleKind::SOLDIER).release(), id);
+        settler->SetStateFlags(EntityFlag::BOX_SELECTABLE);
+        settler->ScheduleUpdate(5);
+        UpdateEntityGridPos(settler);
+        m_Created.push_back({x, y, player, settlerType, id});
+        return id;
+    }
+    // Swordsmen 29..31 fight on the low places, bowmen 32..34 on the top ones.
+    int GetSettlerCategory(int settlerType) override { return settlerType <= 31 ? 2 : settlerType <= 34 ? 3 : 4; }
+    bool FindFreeTileInSector(int, int&, int&) override { return false; }
+
+    std::vector<SCreated> m_Created;
+    bool m_bRefuse = false;
+};
+
+// A finished building's role that tests drive: stored as the stand-in of
+// its kind, with the worker's presence, the destroy answer and the soldier
+// places set by the test.
+class CTestBuildingRole : public CNullBuildingRole
+{
+public:
+    using CNullBuildingRole::CNullBuildingRole;
+    void SetWorkerPresent(bool present) { m_bWorkerPresent = present; }
+    bool CanBeDestroyed() override { return m_bDestroyable; }
+    bool CanReserveSoldierPlace(int category, bool testOnly) override
+    {
+        m_Reservations.push_back({category, testOnly});
+        int& free = m_FreePlaces[category];
+        if (free <= 0)
+            return false;
+        if (!testOnly)
+            --free;
+        return true;
+    }
+    bool OnWorkerArrived(CBuilding& building, int settlerId) override
+    {
+        m_Arrived.push_back(settlerId);
+        return IBuildingRole::OnWorkerArrived(building, settlerId);
+    }
+
+    bool m_bDestroyable = true;
+    std::map<int, int> m_FreePlaces;
+    std::vector<std::pair<int, bool>> m_Reservations;
+    std::vector<int> m_Arrived;
+};
+
+// Stands in for the manned military buildings while the military role is
+// not built: a tower of player 1 in the middle gives the world an owner
+// and an economy sector.
+class CTestTowers : public IMilitarySource
+{
+public:
+    void Collect(int, int, int, int, std::vector<SBuilding>& out) const override
+    {
+        out.insert(out.end(), m_Towers.begin(), m_Towers.end());
+    }
+    std::vector<SBuilding> m_Towers;
+};
+
+class BuildingTestFixture : public testing::Test
+{
+protected:
+    static constexpr int MAP_SIZE = 128;
+    static constexpr int CX = 64;
+    static constexpr int CY = 64;
+
+    void SetUp() override { BuildWorld("size 128\nfill ground 16\n"); }
+
+    void BuildWorld(const std::string& source)
+    {
+        m_sSource = source;
+        AddBuildingTestDefines();
+        LoadBundledBuildingInfo();
+        m_pClock = std::make_unique<CGameInfoRecord>();
+        const CMapSource map = CMapSource::Parse(source);
+        const auto land = map.GetLandscapeChunk();
+        const auto objects = map.GetObjectChunk();
+        CGameWorld::Create(
+            SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size())
+                .WithData(WORLD_DATA_NONE),
+            m_pClock.get());
+        // The world's set-up installs the economy's sectors: these tests
+        // record what the buildings ask of them instead.
+        TServiceSlot<IEcoSectorService>::Install(&m_Sector);
+        m_bWorld = true;
+        for (int p = 1; p <= 4; ++p)
+            g_aPlayerRecords[p].m_iRace = p - 1;  // 1 Roman, 2 Viking, 3 Maya, 4 Dark Tribe
+        for (int p = 5; p <= MAX_PLAYERS; ++p)
+            g_aPlayerRecords[p].m_iRace = -1;
+        LocalPlayer = 1;
+        m_Towers.m_Towers.push_back({CX, CY, 47, 1});
+        m_ScopedTowers.emplace(&m_Towers);
+        g_WorldManager.RecalcTerritoryAround(CX, CY);
+    }
+
+    void TearDown() override
+    {
+        m_ScopedTowers.reset();
+        if (m_bWorld)
+            CGameWorld::Destroy();
+        m_bWorld = false;
+    }
+
+    static int Cell(int x, int y) { return g_WorldManager.GetCellIndex(x, y); }
+
+    // A finished building whose role the test drives.
+    CTestBuildingRole& AddTestBuilding(int x, int y, int type, int& id, int player = 1)
+    {
+        id = GetBuildingMgr().AddBuilding(x, y, player, type, false);
+        CBuilding* b = GetBuilding(id);
+        auto role = std::make_unique<CTestBuildingRole>(b->GetRole()->GetRoleKind());
+        CTestBuildingRole& ref = *role;
+        b->ReplaceRole(std::move(role));
+        ref.Init(*b);
+        return ref;
+    }
+    static void SetHeight(int x, int y, int h) { g_WorldManager.GetRenderLayer()->At(x, y).m_byHeight = uint8_t(h); }
+    static void SetGround(int x, int y, int g) { g_WorldManager.GetRenderLayer()->At(x, y).m_byGroundType = uint8_t(g); }
+
+    CRecordingSector m_Sector;
+    CRecordingPiles m_Piles;
+    CRecordingGame m_Game;
+    TScopedService<IEcoSectorService> m_SectorSlot{&m_Sector};
+    TScopedService<IBuildingPileService> m_PileSlot{&m_Piles};
+    TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
+    CRecordingDialogs m_Dialogs;
+    TScopedService<IBuildingDialogs> m_DialogSlot{&m_Dialogs};
+    std::unique_ptr<CGameInfoRecord> m_pClock;
+    CTestTowers m_Towers;
+    std::optional<TScopedService<IMilitarySource>> m_ScopedTowers;
+    bool m_bWorld = false;
+    std::string m_sSource;
+};

@@ -1,0 +1,85 @@
+#include "Units/Settler/DoorRole.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
+#include "BaseLib/ServiceSlot.h"
+#include "WorldCore/EntityGrid.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerServices.h"
+#include "Units/Settler/SettlerWorld.h"
+
+uint32_t CDoorRole::s_uClassID = CPersistence::NO_CLASS_ID;
+
+CStaticConfigVarInt& CDoorRole::MaxTowerDoorHealth()
+{
+    static CStaticConfigVarInt s_Variable("Logic", "MaxTowerDoorHealth", 50);
+    return s_Variable;
+}
+
+int CDoorRole::GetStartHealth()
+{
+    const int health = MaxTowerDoorHealth().GetInt() & 0xFF;
+    // A door of health 0 would fall to the first blow that was never struck.
+    return health == 0 ? 1 : health;
+}
+
+int CDoorRole::GetFullHealth()
+{
+    return std::clamp(MaxTowerDoorHealth().GetInt(), 0, 255);
+}
+
+CDoorRole::CDoorRole(std::istream& stream)
+    : ISettlerRole(stream)
+{
+    CFieldReader reader(stream);
+    reader.Version(VERSION);
+}
+
+void CDoorRole::Store(std::ostream& stream) const
+{
+    ISettlerRole::Store(stream);
+    CFieldWriter writer(stream);
+    writer.Version(VERSION);
+}
+
+void CDoorRole::Init(CSettler& settler)
+{
+    m_wOwnerId = settler.GetId();
+    UpdateEntityGridPos(&settler);
+    settler.SetHealth(GetStartHealth());
+}
+
+void CDoorRole::AfterLoad(CSettler& settler)
+{
+    UpdateEntityGridPos(&settler);
+}
+
+void CDoorRole::LogicUpdate(CSettler& settler)
+{
+    if (settler.GetHealth() >= GetFullHealth())
+        return;
+    settler.SetHealth(settler.GetHealth() + 1);
+    settler.ScheduleUpdate(REGENERATION_TICKS);
+}
+
+int CDoorRole::ModifyDamage(int amount)
+{
+    if (amount > 0)
+    {
+        CSettler* guard = SettlerWorld::LookUpSettler(m_wOwnerId);
+        if (guard != nullptr && !guard->HasStateFlags(EntityFlag::SCHEDULED))
+            guard->ScheduleUpdate(REGENERATION_TICKS);
+    }
+    return amount;
+}
+
+bool CDoorRole::Release(CSettler& settler, int)
+{
+    if (m_wHomeBuilding != 0)
+        Service<ISettlerBuildingService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
+    return false;
+}

@@ -1,0 +1,149 @@
+#include "Units/Settler/SelectableSettlerRole.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
+#include "BaseLib/ServiceSlot.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerServices.h"
+#include "Units/Settler/SettlerTypeInfo.h"
+#include "Units/Settler/SettlerWorld.h"
+#include "Pathing/BlockQueries.h"
+#include "WorldCore/PlayerTables.h"
+
+namespace
+{
+constexpr int SHIELD_DEFAULT = 128;
+constexpr uint32_t SOLDIER_CATEGORIES = 60;  // categories 2 to 5
+constexpr int DARK_TRIBE = 3;
+}  // namespace
+
+ISelectableSettlerRole::ISelectableSettlerRole(std::istream& stream)
+    : ISettlerRole(stream)
+{
+    CFieldReader reader(stream);
+    (void)reader.Read<uint32_t>();
+    reader.Field(m_wGroupMask);
+}
+
+void ISelectableSettlerRole::Store(std::ostream& stream) const
+{
+    ISettlerRole::Store(stream);
+    CFieldWriter writer(stream);
+    writer.Version(SELECTABLE_VERSION);
+    writer.Field(m_wGroupMask);
+}
+
+uint32_t ISelectableSettlerRole::SetGroupMask(uint32_t mask)
+{
+    m_wGroupMask = uint16_t(mask);
+    return m_wGroupMask;
+}
+
+uint32_t ISelectableSettlerRole::AddGroupBits(uint32_t bits)
+{
+    m_wGroupMask = uint16_t(m_wGroupMask | bits);
+    return m_wGroupMask;
+}
+
+uint32_t ISelectableSettlerRole::ClearGroupBits(uint32_t bits)
+{
+    m_wGroupMask = uint16_t(m_wGroupMask & ~bits);
+    return m_wGroupMask;
+}
+
+int ISelectableSettlerRole::ModifyDamage(int amount)
+{
+    if (amount <= 0)
+        return 0;
+    const IEntity* owner = g_pMapObjectMgr != nullptr ? g_pMapObjectMgr->GetEntity(m_wOwnerId) : nullptr;
+    if (owner == nullptr)
+        return amount;
+    if (owner->IsKilled())
+        return 0;
+    if (owner->HasStateFlags(SettlerFlag::PROTECTED))
+        amount = amount * CConfigManager::GetInstance()->GetInt("Magic", "ShieldDmgDecrease256", SHIELD_DEFAULT) >> 8;
+    if (owner->GetRace() == DARK_TRIBE)
+        amount -= 1;
+    else if (owner->GetType() == SettlerType::SQUADLEADER)
+        amount -= GetSettlerTypeInfo(owner->GetRace(), SettlerType::SQUADLEADER).m_byArmor;
+    return std::max(amount, 1);
+}
+
+bool ISelectableSettlerRole::TryBoardFerry(CSettler& settler, const CEntityEvent& event)
+{
+    const int32_t target = event.m_aiArgs[3];
+    if (target <= 0)
+        return false;
+    ISettlerVehicleService& vehicles = Service<ISettlerVehicleService>();
+    const int ferry = vehicles.FindFerryShipNear(MapPosX(uint32_t(target)), MapPosY(uint32_t(target)));
+    const IEntity* ship = SettlerWorld::LookUp(ferry, EntityKind::SHIP);
+    if (ship != nullptr && ship->GetPlayer() == settler.GetPlayer() &&
+        vehicles.BoardPassenger(ferry, EntityKind::SETTLER, settler.GetId()) == 0)
+        return true;
+    if (m_wHomeBuilding != 0 && vehicles.IsFerryShip(m_wHomeBuilding))
+    {
+        vehicles.RemovePassenger(m_wHomeBuilding, settler.GetId());
+        if (IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding))
+            home->UnlinkEntity(settler.GetId());
+    }
+    return false;
+}
+
+bool ISelectableSettlerRole::ResumeGoToPos(CSettler& settler)
+{
+    const CEntityTask* part = settler.GetCurrentTask();
+    if (part == nullptr || part->m_byTask != TaskCode::GO_TO_POS)
+        return false;
+    const uint16_t animation = settler.m_wAnimation;
+    const uint8_t frame = settler.m_byFrame;
+    CopyJobPart(settler, *part);
+    settler.m_byFrame = animation == settler.m_wAnimation && frame >= 1 && frame < m_byFrameCount ? frame : 1;
+    settler.SetWalkTarget(m_iTargetPosition, 0);
+    settler.m_byActivity = Activity::WALKING;
+    m_byTaskCode = TaskCode::GO;
+    if (!settler.GetEvents().empty())
+    {
+        m_byStepResult = STEP_WAITING_EVENTS;
+        settler.ScheduleUpdate(1);
+    }
+    else
+    {
+        WalkStep(settler);
+    }
+    return true;
+}
+
+int ISelectableSettlerRole::UpdateDisguise(CSettler& settler)
+{
+    const int x = settler.GetX();
+    const int y = settler.GetY();
+    const int player = settler.GetPlayer();
+    if (settler.HasStateFlags(EntityFlag::DISGUISED) && IsEnemyInRadius(x, y, 6, SOLDIER_CATEGORIES, player))
+        Unmask(settler);
+    if (!settler.HasStateFlags(EntityFlag::DISGUISED))
+    {
+        const int owner = SettlerWorld::GetCellOwner(settler.GetPosition());
+        const int team = owner == 0 ? 0 : GetPlayerTeam(owner);
+        if ((team == GetPlayerTeam(player) || team == 0) && !IsEnemyInRadius(x, y, 15, SOLDIER_CATEGORIES, player))
+            Disguise(settler);
+    }
+    return settler.HasStateFlags(EntityFlag::DISGUISED) ? DISGUISE_CHECK_DISGUISED : DISGUISE_CHECK_OPEN;
+}
+
+void ISelectableSettlerRole::Unmask(CSettler& settler)
+{
+    settler.ClearStateFlags(EntityFlag::DISGUISED);
+    settler.SetStateFlags(SettlerFlag::UNDISGUISED);
+}
+
+void ISelectableSettlerRole::Disguise(CSettler& settler)
+{
+    settler.ClearStateFlags(SettlerFlag::UNDISGUISED);
+    settler.SetStateFlags(EntityFlag::DISGUISED);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The base of the roles of settlers that the player commands directly
+// (soldiers, priests, specialists): it keeps the unit groups the settler
+// belongs to, scales the damage the settler takes, takes it aboard a ferry
+// on a go-to command, resumes an interrupted walk, and disguises thieves
+// and saboteurs on land where no hostile soldier sees them.
+
+#include "Units/Settler/SettlerRole.h"
+
+class ISelectableSettlerRole : public ISettlerRole
+{
+public:
+    static constexpr uint32_t SELECTABLE_VERSION = 1;
+    static constexpr uint32_t DISGUISE_CHECK_DISGUISED = 15;
+    static constexpr uint32_t DISGUISE_CHECK_OPEN = 45;
+
+    ISelectableSettlerRole() = default;
+    // The base part, a version (any value is accepted) and the group mask.
+    explicit ISelectableSettlerRole(std::istream& stream);
+
+    void Store(std::ostream& stream) const override;
+    int ModifyDamage(int amount) override;
+    uint32_t GetGroupMask() const override { return m_wGroupMask; }
+    uint32_t SetGroupMask(uint32_t mask) override;
+    uint32_t AddGroupBits(uint32_t bits) override;
+    uint32_t ClearGroupBits(uint32_t bits) override;
+
+    // True when a ferry of the settler's player near the event's target
+    // (its fourth argument, a packed position) took the settler aboard.
+    bool TryBoardFerry(CSettler& settler, const CEntityEvent& event);
+    // Goes on with an interrupted GO_TO_POS part; false for another part.
+    bool ResumeGoToPos(CSettler& settler);
+    // Ticks until the next check.
+    int UpdateDisguise(CSettler& settler);
+    static void Unmask(CSettler& settler);
+    static void Disguise(CSettler& settler);
+
+protected:
+    uint16_t m_wGroupMask = 0;
+};

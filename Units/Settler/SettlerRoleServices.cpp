@@ -1,0 +1,116 @@
+#include "Units/Settler/SettlerRoleServices.h"
+
+#include "BaseLib/TraceOnce.h"
+
+namespace
+{
+class CNullSettlerSiteService final : public ISettlerSiteService
+{
+public:
+    int GetBuildingRoleKind(int) override { return Nothing(NO_ROLE); }
+    int32_t GetDoorPosition(int) override { return Nothing(0); }
+    int GetPileForGood(int, int) override { return Nothing(0); }
+    int GetCurrentProduct(int) override { return Nothing(0); }
+    bool OnWorkerArrived(int, int) override { return Nothing(0) != 0; }
+    bool HasBuildingMaterial(int) override { return Nothing(0) != 0; }
+    void AddBuildProgress(int, int) override { m_Trace(); }
+    void RemoveWorker(int, int) override { m_Trace(); }
+    bool GetNextBuilderPos(int, int&, int&, int&) override { return Nothing(0) != 0; }
+    int GetDiggerSlot(int) override { return Nothing(-1); }
+    int GetDiggerCount(int) override { return Nothing(0); }
+    void OnDigStep(int) override { m_Trace(); }
+    void EndDigging(int, int) override { m_Trace(); }
+    uint8_t GetDiggerTarget(int, int, int) override { return uint8_t(Nothing(0)); }
+    void SetDiggerTarget(int, int, int, uint8_t) override { m_Trace(); }
+
+private:
+    int Nothing(int answer)
+    {
+        m_Trace();
+        return answer;
+    }
+    CTraceOnce m_Trace{"no building site service installed: nothing there"};
+};
+
+class CNullSettlerSectorService final : public ISettlerSectorService
+{
+public:
+    void EndSettlerConversion(int, int) override { m_Trace(); }
+    void ChangeSettlerProduction(int, int, int) override { m_Trace(); }
+    void ChangeSpecialistOrder(int, int, int) override { m_Trace(); }
+    void RemoveInactiveSettler(int, int) override { m_Trace(); }
+    void AddSettler(int, int, int) override { m_Trace(); }
+
+private:
+    CTraceOnce m_Trace{"no economy sector order service installed: nothing there"};
+};
+
+class CNullSettlerCargoService final : public ISettlerCargoService
+{
+public:
+    int32_t GetBoardingPosition(int, int, int) override
+    {
+        m_Trace();
+        return 0;
+    }
+    void AnnounceGood(int, int, int) override { m_Trace(); }
+    void CancelAnnouncedGood(int, int, int) override { m_Trace(); }
+    void ReceiveLoad(int, int, int) override { m_Trace(); }
+    void AddPassenger(int, int) override { m_Trace(); }
+    void OnPassengerArrived(int, int) override { m_Trace(); }
+    void AddConstructionGood(int, int) override { m_Trace(); }
+
+private:
+    CTraceOnce m_Trace{"no vehicle cargo service installed: nothing there"};
+};
+
+class CNullSettlerStockService final : public ISettlerStockService
+{
+public:
+    void AddGoods(int, int) override { m_Trace(); }
+    void TakeGoods(int, int) override { m_Trace(); }
+    void CreateProjectile(int, int, int, int, int, int) override { m_Trace(); }
+
+private:
+    CTraceOnce m_Trace{"no pile stock service installed: nothing there"};
+};
+
+class CNullSettlerStatisticService final : public ISettlerStatisticService
+{
+public:
+    void CountSettlerMade(int, int) override { m_Trace(); }
+
+private:
+    CTraceOnce m_Trace{"no settler statistic service installed: nothing there"};
+};
+}  // namespace
+
+ISettlerSiteService& ISettlerSiteService::Null()
+{
+    static CNullSettlerSiteService s_Null;
+    return s_Null;
+}
+
+ISettlerSectorService& ISettlerSectorService::Null()
+{
+    static CNullSettlerSectorService s_Null;
+    return s_Null;
+}
+
+ISettlerCargoService& ISettlerCargoService::Null()
+{
+    static CNullSettlerCargoService s_Null;
+    return s_Null;
+}
+
+ISettlerStockService& ISettlerStockService::Null()
+{
+    static CNullSettlerStockService s_Null;
+    return s_Null;
+}
+
+ISettlerStatisticService& ISettlerStatisticService::Null()
+{
+    static CNullSettlerStatisticService s_Null;
+    return s_Null;
+}

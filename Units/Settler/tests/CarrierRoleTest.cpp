@@ -1,0 +1,389 @@
+#include "Units/Settler/tests/RoleFixture.h"
+
+#include <sstream>
+
+#include "BaseLib/KZInvalidMapException.h"
+#include "Units/Settler/CarrierRole.h"
+
+namespace
+{
+constexpr int LOG = 22;
+constexpr int SHOVEL = 31;
+constexpr uint8_t GET_GOOD = 22;
+constexpr uint8_t PUT_GOOD = 21;
+
+class CarrierRoleTest : public RoleFixture
+{
+protected:
+    CCarrierRole& Role(CSettler* s) { return *dynamic_cast<CCarrierRole*>(s->GetRole()); }
+
+    // A carrier at (3, 3) with a source pile of logs at (6, 3) and a
+    // destination at (9, 3), both linked, and the transport event sent.
+    // A carrier given the transport between two log piles; a frame count
+    // other than the fixture's builds the job lists again with it.
+    CSettler* StartTransport(int frames = 8, bool rebuildJobs = false)
+    {
+        m_Frames.m_iOverride = frames;
+        if (rebuildJobs)
+            BuildJobData();
+        CSettler* s = Create(3, 3, 1, 1);
+        m_pSource = Probe(EntityKind::PILE, 6, 3, LOG);
+        m_pDestination = Probe(EntityKind::PILE, 9, 3, LOG);
+        s->SetLink(2, m_pSource->GetId());
+        s->SetLink(1, m_pDestination->GetId());
+        // The sector took it off its free settlers to give it the transport.
+        s->ClearStateFlags(SettlerFlag::SECTOR_LISTED);
+        s->HandleEvent(CEntityEvent(10, 0, 0, m_pSource->GetId(), m_pDestination->GetId()));
+        return s;
+    }
+    std::string Complete(const IEntity* pile, const CSettler* s) const
+    {
+        return "complete " + std::to_string(pile->GetId()) + " " + std::to_string(s->GetId());
+    }
+
+    CProbeEntity* m_pSource = nullptr;
+    CProbeEntity* m_pDestination = nullptr;
+};
+
+TEST_F(CarrierRoleTest, GoodsChangeHandsInTheMiddleOfThePickupAndPutDown)
+{
+    CSettler* s = StartTransport();
+    CCarrierRole& role = Role(s);
+    ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == GET_GOOD; }), 0);
+    EXPECT_EQ(role.GetFrameCount(), 8);
+    EXPECT_EQ(role.GetCountdown(), 8);
+    // Woken after 8 / 2 - 1 ticks, the good is taken; 4 ticks later the part ends.
+    Ticks(2);
+    EXPECT_EQ(role.GetCarriedGood(), 0);
+    Ticks(1);
+    EXPECT_EQ(role.GetCarriedGood(), LOG);
+    EXPECT_EQ(m_Piles.m_Log.back(), Complete(m_pSource, s));
+    Ticks(3);
+    EXPECT_EQ(role.GetTaskCode(), GET_GOOD);
+    Ticks(1);
+    EXPECT_NE(role.GetTaskCode(), GET_GOOD);
+    // The carrying walk follows the plain one in good order.
+    EXPECT_EQ(s->m_wAnimation, (*m_pJobs->GetJobList(0, CCarrierRole::LIST_TRANSPORT))[2].m_sJob + LOG);
+
+    ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == PUT_GOOD; }), 0);
+    EXPECT_EQ(s->m_byFrame, 7);  // played backwards from the last frame
+    const size_t before = m_Piles.m_Log.size();
+    Ticks(3);
+    EXPECT_EQ(m_Piles.m_Log.size(), before);
+    Ticks(1);
+    EXPECT_EQ(m_Piles.m_Log.back(), Complete(m_pDestination, s));
+    EXPECT_EQ(role.GetCarriedGood(), 0);
+    m_Eco.m_Log.clear();
+    Ticks(2);
+    EXPECT_TRUE(m_Eco.m_Log.empty());
+    Ticks(1);
+    // Released: free again and walking back to where the transport began.
+    EXPECT_TRUE(Has(m_Eco.m_Log, "free 1 1 " + std::to_string(s->GetId())));
+    EXPECT_EQ(role.GetTaskCode(), TaskCode::GO);
+    EXPECT_EQ(role.GetLink(1), 0);
+    EXPECT_EQ(role.GetLink(2), 0);
+    EXPECT_GE(TicksUntil([&] { return s->GetPosition() == Pos(3, 3); }), 0);
+    EXPECT_TRUE(std::none_of(m_Piles.m_Log.begin(), m_Piles.m_Log.end(),
+                             [](const std::string& line) { return line.rfind("drop", 0) == 0; }));
+}
+
+// A graphics table that gives an animation one frame, or none (damaged or
+// missing), must not stall the transport: the log changes hands once at
+// each pile, each half of the pickup and the put-down taking one tick, and
+// the carrier is free again.
+TEST_F(CarrierRoleTest, OneFrameOrNoneStillPicksUpAndDeliversOnce)
+{
+    for (const int frames : {1, 0})
+    {
+        m_Piles.m_Log.clear();
+        m_Eco.m_Log.clear();
+        CSettler* s = StartTransport(frames, true);
+        const IEntity* source = m_pSource;
+        const IEntity* destination = m_pDestination;
+        CCarrierRole& role = Role(s);
+        ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == GET_GOOD; }), 0) << frames;
+        EXPECT_EQ(role.GetFrameCount(), 1);
+        EXPECT_EQ(TicksUntil([&] { return role.GetCarriedGood() == LOG; }, 20), 1) << frames;
+        EXPECT_EQ(TicksUntil([&] { return role.GetTaskCode() != GET_GOOD; }, 20), 1) << frames;
+        ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == PUT_GOOD; }), 0) << frames;
+        EXPECT_EQ(TicksUntil([&] { return role.GetCarriedGood() == 0; }, 20), 1) << frames;
+        EXPECT_EQ(TicksUntil([&] { return role.GetTaskCode() != PUT_GOOD; }, 20), 1) << frames;
+        const std::vector<std::string> exchanges = {Complete(source, s), Complete(destination, s)};
+        EXPECT_EQ(m_Piles.m_Log, exchanges) << frames;
+        EXPECT_TRUE(Has(m_Eco.m_Log, "free 1 1 " + std::to_string(s->GetId()))) << frames;
+        Ticks(100);
+        EXPECT_EQ(m_Piles.m_Log, exchanges) << frames;
+        m_pSettlers->KillSettler(s->GetId());
+        Ticks(1);
+    }
+}
+
+// With an odd number of frames the countdown left after the exchange can
+// still hold a whole half step (3 frames: 3 - 1 leaves 2): the good must
+// still change hands only once at each pile, or the pile would give one
+// good twice and the destination count one good too many.
+TEST_F(CarrierRoleTest, OddFrameCountsExchangeTheGoodOnce)
+{
+    for (const int frames : {3, 5, 9})
+    {
+        m_Piles.m_Log.clear();
+        CSettler* s = StartTransport(frames, true);
+        const IEntity* source = m_pSource;
+        const IEntity* destination = m_pDestination;
+        CCarrierRole& role = Role(s);
+        ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == PUT_GOOD; }), 0) << frames;
+        ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() != PUT_GOOD; }, 40), 0) << frames;
+        Ticks(100);
+        EXPECT_EQ(m_Piles.m_Log, (std::vector<std::string>{Complete(source, s), Complete(destination, s)})) << frames;
+        m_pSettlers->KillSettler(s->GetId());
+        Ticks(1);
+    }
+}
+
+TEST_F(CarrierRoleTest, ReleasedWhileCarryingDropsTheGoodAtItsCell)
+{
+    CSettler* s = StartTransport();
+    CCarrierRole& role = Role(s);
+    ASSERT_GE(TicksUntil([&] { return role.GetCarriedGood() == LOG; }), 0);
+    s->HandleEvent(CEntityEvent(9, 0, 0, 0, 0));
+    EXPECT_EQ(m_Piles.m_Log.back(), "drop " + std::to_string(s->GetX()) + " " + std::to_string(s->GetY()) + " 22 1");
+    EXPECT_EQ(role.GetCarriedGood(), 0);
+}
+
+TEST_F(CarrierRoleTest, StaleTransportEventReleasesTheCarrier)
+{
+    CSettler* s = Create(3, 3, 1, 1);
+    IEntity* pile = Probe(EntityKind::PILE, 6, 3, LOG);
+    s->SetLink(2, pile->GetId());
+    m_Eco.m_Log.clear();
+    s->ClearStateFlags(SettlerFlag::SECTOR_LISTED);
+    s->HandleEvent(CEntityEvent(10, 0, 0, pile->GetId() + 1, 77));
+    EXPECT_EQ(m_Eco.m_Log, std::vector<std::string>{"free 1 1 " + std::to_string(s->GetId())});
+    EXPECT_EQ(Role(s).GetLink(2), 0);
+    EXPECT_EQ(m_Unlinks, std::vector<std::string>{"unlink " + std::to_string(pile->GetId()) + " " + std::to_string(s->GetId())});
+}
+
+TEST_F(CarrierRoleTest, ConversionIntoADiggerThroughAToolPileCompletes)
+{
+    CSettler* s = Create(3, 3, 1, 1);
+    IEntity* tool = Probe(EntityKind::PILE, 7, 4, SHOVEL);
+    ASSERT_TRUE(s->GetRole()->SetConversionType(2));
+    s->SetLink(2, tool->GetId());
+    s->HandleEvent(CEntityEvent(21, 0, 2, tool->GetId(), 0));
+    m_Eco.m_Log.clear();
+    ASSERT_GE(TicksUntil([&] { return s->GetType() == 2; }), 0);
+    EXPECT_EQ(s->GetRole()->GetRoleType(), 2);
+    EXPECT_EQ(m_Piles.m_Log, std::vector<std::string>{"complete " + std::to_string(tool->GetId()) + " " + std::to_string(s->GetId())});
+    EXPECT_EQ(m_Sectors.m_Log, std::vector<std::string>{"end conversion 1 " + std::to_string(s->GetId()) + " 0"});
+    const std::vector<std::string> eco = {"amount 1 1 -1", "amount 1 2 1", "free 1 2 " + std::to_string(s->GetId())};
+    EXPECT_EQ(m_Eco.m_Log, eco);
+    EXPECT_EQ(m_pSettlers->GetSettlerCount(1, 1), 0);
+    EXPECT_EQ(m_pSettlers->GetSettlerCount(1, 2), 1);
+    Ticks(20);
+    EXPECT_EQ(m_Piles.m_Log.size(), 1u);  // the shovel is never dropped
+}
+
+TEST_F(CarrierRoleTest, AConversionToWorkStartsOnlyWithItsOwnToolPileAndHome)
+{
+    CSettler* s = Create(3, 3, 1, 1);
+    IEntity* tool = Probe(EntityKind::PILE, 7, 4, SHOVEL);
+    IEntity* home = Probe(EntityKind::BUILDING, 9, 4);
+    s->GetRole()->SetConversionType(2);
+    s->SetLink(2, tool->GetId());
+    s->GetRole()->SetHomeBuilding(home->GetId());
+    const int before = s->m_iJobValue;
+    // Stale: another pile, another type, another home.
+    for (const CEntityEvent& stale : {CEntityEvent(23, 0, 2, tool->GetId() + 9, home->GetId()), CEntityEvent(23, 0, 3, tool->GetId(), home->GetId()),
+                                      CEntityEvent(23, 0, 2, tool->GetId(), home->GetId() + 9)})
+    {
+        s->HandleEvent(stale);
+        EXPECT_EQ(s->m_iJobValue, before);
+    }
+    s->HandleEvent(CEntityEvent(23, 0, 2, tool->GetId(), home->GetId()));
+    EXPECT_EQ(s->m_iJobValue, CCarrierRole::LIST_FETCH_TOOL_TO_WORK);
+}
+
+TEST_F(CarrierRoleTest, AConversionWithoutToolPileIsThePlainConversion)
+{
+    CSettler* s = Create(3, 3, 1, 1);
+    ASSERT_TRUE(s->GetRole()->SetConversionType(3));
+    s->HandleEvent(CEntityEvent(21, 0, 3, 0, 0));
+    EXPECT_EQ(s->GetType(), 3);
+    EXPECT_EQ(m_Sectors.m_Log, std::vector<std::string>{"end conversion 1 " + std::to_string(s->GetId()) + " 0"});
+    EXPECT_TRUE(Has(m_Eco.m_Log, "amount 1 3 1"));
+}
+
+TEST_F(CarrierRoleTest, ARefusedConversionGivesTheOrderBackAndFreesTheCarrier)
+{
+    CSettler* s = Create(3, 3, 1, 1);
+    IEntity* tool = Probe(EntityKind::PILE, 4, 3, LOG);
+    s->SetLink(2, tool->GetId());
+    s->HandleEvent(CEntityEvent(10, 0, 0, tool->GetId(), 0));
+    ASSERT_GE(TicksUntil([&] { return Role(s).GetCarriedGood() == LOG; }), 0);
+    // A type the settler cannot take: the change is refused.
+    ASSERT_TRUE(s->GetRole()->SetConversionType(61));
+    s->ClearStateFlags(SettlerFlag::SECTOR_LISTED);
+    m_Eco.m_Log.clear();
+    s->HandleEvent(CEntityEvent(20));
+    EXPECT_EQ(s->GetType(), 1);
+    ASSERT_EQ(s->GetRole()->GetRoleType(), 1);
+    EXPECT_EQ(s->GetRole()->GetConversionType(), 0);
+    EXPECT_EQ(Role(s).GetCarriedGood(), 0);
+    EXPECT_EQ(m_Piles.m_Log.back(), "drop " + std::to_string(s->GetX()) + " " + std::to_string(s->GetY()) + " 22 1");
+    EXPECT_EQ(m_Eco.m_Log, std::vector<std::string>{"free 1 1 " + std::to_string(s->GetId())});
+}
+
+TEST_F(CarrierRoleTest, ReleaseGivesBackEveryOrderTheSectorKeeps)
+{
+    const struct
+    {
+        int m_iType;
+        const char* m_pExpected;
+    } cases[] = {
+        {2, "production 1 2 1"}, {3, "production 1 3 1"}, {46, "specialist 1 46 1"}, {47, "specialist 1 47 1"},
+        {48, "specialist 1 48 1"}, {49, "specialist 1 49 1"}, {50, "specialist 1 50 1"}, {29, nullptr}, {45, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        m_Sectors.m_Log.clear();
+        CSettler* s = Create(3, 3 + int(&c - cases) % 4, 1, 1);
+        ASSERT_NE(s, nullptr);
+        s->GetRole()->SetConversionType(c.m_iType);
+        s->HandleEvent(CEntityEvent(9, 0, 0, 0, 0));
+        if (c.m_pExpected != nullptr)
+            EXPECT_EQ(m_Sectors.m_Log, std::vector<std::string>{c.m_pExpected}) << c.m_iType;
+        else
+            EXPECT_TRUE(m_Sectors.m_Log.empty()) << c.m_iType;
+        EXPECT_EQ(s->GetRole()->GetConversionType(), 0);
+        m_pSettlers->KillSettler(s->GetId());
+        Ticks(1);
+    }
+}
+
+TEST_F(CarrierRoleTest, ReleasedOnForeignLandAtTheEndOfAPutItIsNotWalkedBack)
+{
+    m_Frames.m_iOverride = 8;
+    CSettler* s = Create(14, 6, 1, 1);
+    // Onto player 2's land, where the transport "began" one cell away.
+    ASSERT_TRUE(m_pSettlers->PlaceSettlerNear(s->GetId(), 62, 6));
+    s->GetRole()->SetTargetPos(*s, 0);
+    ASSERT_TRUE(m_pSettlers->PlaceSettlerNear(s->GetId(), 60, 6));
+    ASSERT_EQ(s->GetRole()->GetRoleType(), RoleKind::CARRIER);
+    ASSERT_EQ(SettlerWorld::GetEcoSector(s->GetRole()->GetSavedPosition()), SettlerWorld::GetEcoSector(s->GetPosition()));
+    IEntity* destination = Probe(EntityKind::PILE, 61, 6, LOG);
+    s->SetLink(1, destination->GetId());
+    // Straight into a put-down.
+    const CJobList put = {CJobInfoMgr::MakePart(PUT_GOOD, 0, 255, 8, 8, 0, 0, 0, 124, true, false)};
+    s->SetJobList(&put, CCarrierRole::LIST_TRANSPORT);
+    ASSERT_EQ(s->GetRole()->GetTaskCode(), PUT_GOOD);
+    ASSERT_GE(TicksUntil([&] { return s->GetRole()->GetRoleType() == RoleKind::FLEE; }, 20), 0);
+    EXPECT_EQ(s->m_byActivity, Activity::IDLE);
+    EXPECT_EQ(s->GetRole()->GetTaskCode(), TaskCode::WAIT);
+    // Fleeing west to its own land, never walked back east.
+    Ticks(3);
+    EXPECT_LE(s->GetX(), 60);
+}
+
+TEST_F(CarrierRoleTest, BoardingARecordingVehicle)
+{
+    CSettler* s = Create(3, 3, 1, 1);
+    IEntity* ship = Probe(EntityKind::SHIP, 8, 3);
+    m_Cargo.m_iBoarding = Pos(8, 2);
+    // The vehicle takes no passengers without state bit 24 or 25.
+    s->HandleEvent(CEntityEvent(24, 0, ship->GetId()));
+    EXPECT_TRUE(s->HasStateFlags(0x2000));
+    EXPECT_TRUE(m_Cargo.m_Log.empty());
+    ship->SetStateFlags(0x2000000);
+    s->HandleEvent(CEntityEvent(24, 0, ship->GetId()));
+    EXPECT_EQ(m_Cargo.m_Log, std::vector<std::string>{"passenger " + std::to_string(ship->GetId()) + " " + std::to_string(s->GetId()) + " 0"});
+    EXPECT_FALSE(s->HasStateFlags(0x2000));
+    EXPECT_TRUE(Has(m_Session.m_Log, "ai 18 1 " + std::to_string(s->GetId()) + " 0"));
+    EXPECT_EQ(s->GetRole()->GetTargetPosition(), Pos(8, 2));
+    EXPECT_EQ(s->m_iJobValue, 61);  // the first of the type's lists: go there and check in
+}
+
+TEST_F(CarrierRoleTest, LeavingAVehicleCountsTheSettlerOnlyWhenItWasPlaced)
+{
+    CSettler* s = Create(3, 3, 1, 1);
+    s->SetStateFlags(EntityFlag::OFF_MAP);
+    s->ClearStateFlags(EntityFlag::VISIBLE);
+    s->HandleEvent(CEntityEvent(25, 0, 0, Pos(200, 200), 0));  // no cell near it on the map
+    EXPECT_TRUE(m_Sectors.m_Log.empty());
+    EXPECT_FALSE(Has(m_Session.m_Log, "ai 21 1 " + std::to_string(s->GetId()) + " 0"));
+    EXPECT_TRUE(s->HasStateFlags(EntityFlag::OFF_MAP));
+
+    s->HandleEvent(CEntityEvent(25, 0, 0, Pos(6, 5), 0));
+    EXPECT_EQ(m_Sectors.m_Log, std::vector<std::string>{"add 1 1 " + std::to_string(s->GetId())});
+    EXPECT_TRUE(Has(m_Session.m_Log, "ai 21 1 " + std::to_string(s->GetId()) + " 0"));
+    EXPECT_FALSE(s->HasStateFlags(EntityFlag::OFF_MAP));
+    EXPECT_TRUE(s->HasStateFlags(EntityFlag::VISIBLE));
+    EXPECT_EQ(s->GetPosition(), Pos(6, 5));
+}
+
+TEST_F(CarrierRoleTest, IdleAnimationAfterTheIdleLimit)
+{
+    CSettler* s = Create(3, 3, 1, 1);
+    CCarrierRole& role = Role(s);
+    const int limit = role.GetIdleLimit();
+    ASSERT_GE(limit, 300);
+    ASSERT_LT(limit, 600);
+    ASSERT_GE(TicksUntil([&] { return role.GetIdleCount() == limit - 1; }, 3000), 0);
+    EXPECT_EQ(s->m_iJobValue, 1);
+    ASSERT_GE(TicksUntil([&] { return role.GetIdleCount() == 0; }, 10), 0);
+    EXPECT_GE(s->m_iJobValue, 142);
+    EXPECT_LE(s->m_iJobValue, 144);
+    EXPECT_GE(role.GetIdleLimit(), 300);
+    EXPECT_LT(role.GetIdleLimit(), 600);
+}
+
+TEST_F(CarrierRoleTest, StoredFormAndOlderVersions)
+{
+    CSettler* s = Create(3, 3, 1, 1);
+    CCarrierRole& role = Role(s);
+    role.SetLink(1, 11);
+    role.SetLink(2, 12);
+    role.SetLink(3, 13);
+    role.SetLink(4, 14);
+    role.SetConversionType(47);
+    std::ostringstream out;
+    role.Store(out);
+    std::istringstream in(out.str());
+    const std::unique_ptr<ISettlerRole> loaded = CSettlerMgr::LoadRole(in, RoleKind::CARRIER);
+    std::ostringstream again;
+    loaded->Store(again);
+    EXPECT_EQ(again.str(), out.str());
+    for (int kind = 0; kind <= 5; ++kind)
+        EXPECT_EQ(loaded->GetLink(kind), kind == 0 || kind == 5 ? 0 : 10 + kind) << kind;
+    EXPECT_EQ(loaded->GetConversionType(), 47);
+
+    // The carrier's own part follows the base part: rewrite it as older
+    // and newer versions store it.
+    const auto own = [](std::vector<int> values) {
+        std::string text;
+        for (int v : values)
+            text += " " + std::to_string(v) + " ";
+        return text;
+    };
+    const std::string text = out.str();
+    const std::string tail = own({3, 0, 47, 12, 11, 13, 14, 0, role.GetIdleLimit()});
+    ASSERT_GT(text.size(), tail.size());
+    ASSERT_EQ(text.substr(text.size() - tail.size()), tail);
+    const std::string head = text.substr(0, text.size() - tail.size());
+    const auto load = [&](const std::string& part) {
+        std::istringstream stream(head + part);
+        return CSettlerMgr::LoadRole(stream, RoleKind::CARRIER);
+    };
+    const std::unique_ptr<ISettlerRole> v1 = load(own({1, 0, 47, 12, 11}));
+    auto* carrier = dynamic_cast<CCarrierRole*>(v1.get());
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_EQ(carrier->GetLink(1), 11);
+    EXPECT_EQ(carrier->GetLink(3), 0);
+    EXPECT_EQ(carrier->GetIdleLimit(), 0);
+    EXPECT_EQ(load(own({2, 0, 47, 12, 11, 13, 14}))->GetLink(4), 14);
+    EXPECT_THROW(load(own({4, 0, 47, 12, 11, 13, 14, 0, 300})), CKZInvalidMapException);
+    EXPECT_THROW(load(own({0, 0, 47, 12, 11})), CKZInvalidMapException);
+    // A carrier's stored form is not a builder's.
+    std::istringstream wrong(text);
+    EXPECT_THROW(CSettlerMgr::LoadRole(wrong, RoleKind::BUILDER), CKZInvalidMapException);
+}
+}  // namespace

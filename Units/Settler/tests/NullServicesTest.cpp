@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BaseLib/ServiceSlot.h"
+#include "BaseLib/tests/TraceCapture.h"
+#include "Units/Settler/SettlerServices.h"
+
+namespace
+{
+// Without their owners the services answer "nothing there" and say so
+// once each in the trace.
+TEST(SettlerNullServicesTest, NullsAnswerNothingAndTraceOnceEach)
+{
+    CTraceCapture capture;
+    ISettlerBuildingService& buildings = Service<ISettlerBuildingService>();
+    ISettlerEcoService& eco = Service<ISettlerEcoService>();
+    ISettlerVehicleService& vehicles = Service<ISettlerVehicleService>();
+    ISettlerPileService& piles = Service<ISettlerPileService>();
+    ISettlerSessionService& session = Service<ISettlerSessionService>();
+    IGfxSpriteIndex& sprites = Service<IGfxSpriteIndex>();
+    ASSERT_EQ(&buildings, &ISettlerBuildingService::Null());
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_EQ(buildings.GetFlagPosition(12), 0);
+        buildings.OnWorkerLost(12, 13);
+        eco.AddFreeSettler(1, 4, 13);
+        EXPECT_EQ(vehicles.AddVehicle(1, 1, 1, 2), 0);
+        EXPECT_EQ(vehicles.FindFerryShipNear(1, 1), 0);
+        EXPECT_NE(vehicles.BoardPassenger(5, 1, 13), 0);
+        EXPECT_FALSE(vehicles.IsFerryShip(5));
+        piles.DropGoods(1, 1, 4, 1);
+        session.OnAIEvent(20, 1, 13, 0);
+        // A missing sprite index is a missing file set: sprite 1, not "none".
+        EXPECT_EQ(sprites.GetFirstSpriteIndex(0, 4), 1);
+    }
+    // Each null writes its line at most once in the process (an earlier test
+    // may have reached one already).
+    const std::string text = capture.GetText();
+    int lines = 0;
+    for (size_t at = text.find("installed: "); at != std::string::npos; at = text.find("installed: ", at + 1))
+        ++lines;
+    EXPECT_LE(lines, 6);
+    EXPECT_GE(lines, 1);
+    // An installed service takes the slot and gives it back.
+    class CSprites final : public IGfxSpriteIndex
+    {
+    public:
+        int GetFirstSpriteIndex(int, int group) override { return group; }
+    } table;
+    {
+        TScopedService<IGfxSpriteIndex> scoped(&table);
+        EXPECT_EQ(Service<IGfxSpriteIndex>().GetFirstSpriteIndex(0, 4), 4);
+    }
+    EXPECT_EQ(&Service<IGfxSpriteIndex>(), &IGfxSpriteIndex::Null());
+}
+}  // namespace

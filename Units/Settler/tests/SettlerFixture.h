@@ -1,0 +1,251 @@
+#pragma once
+// A small running world for the settler tests: a painted map with its
+// tiling, a clock, the players, the entity table and position grid, the
+// bundled job lists and settler values, frame counts and standing
+// animations as our graphics sets give them, and recording buildings,
+// sectors, piles, vehicles and session.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/Persistence.h"
+#include "BaseLib/ServiceSlot.h"
+#include "BaseLib/SymbolTables.h"
+#include "WorldCore/EntityGrid.h"
+#include "WorldCore/IGfxFrameCounts.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "Units/Settler/JobInfoMgr.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerMgr.h"
+#include "Units/Settler/SettlerServices.h"
+#include "Units/Settler/SettlerSymbols.h"
+#include "Units/Settler/SettlerTrace.h"
+#include "Units/Settler/tests/SettlerData.h"
+#include "Pathing/tests/PathMapFixture.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/PlayerTables.h"
+#include "logic/GameWorld.h"
+
+// Frame counts of our settler sets: walking 12, check-in 8, work steps
+// cycling 12, 20, 24, 8, 16, actions 8, 10, 14, dying 12, 14, 16, cheering 8.
+class CSettlerFrameCounts final : public IGfxFrameCounts
+{
+public:
+    int GetSettlerFrameCount(int, int job) override
+    {
+        if (m_iOverride >= 0)
+            return m_iOverride;
+        if (job >= 1 && job <= 60)
+            return 12;
+        if (job <= 120)
+            return 8;
+        static constexpr int WORK[5] = {12, 20, 24, 8, 16};
+        static constexpr int ACT[3] = {8, 10, 14};
+        if (job <= 241)
+            return WORK[(job - 121) % 5];
+        if (job <= 307)
+            return ACT[(job - 242) % 3];
+        if (job <= 310)
+            return 12 + 2 * (job - 308);
+        return 8;
+    }
+    int GetVehicleFrameCount(int, int) override { return 8; }
+    int GetAnimalFrameCount(int) override { return 8; }
+    int GetBuildingFrameCount(int, int) override { return 8; }
+    int GetDecoFirstSprite(int) override { return 1; }
+    int GetDecoFrameCount(int) override { return 8; }
+    int GetSet3FrameCount(int) override { return 8; }
+    int GetEffectFrameCount(int) override { return 8; }
+    // Every count, when 0 or more: a damaged table may answer 0.
+    int m_iOverride = -1;
+};
+
+// Every type stands in its own animation (job define = type), as our sets say.
+class CSettlerSprites final : public IGfxSpriteIndex
+{
+public:
+    int GetFirstSpriteIndex(int people, int group) override
+    {
+        if (people >= 0 && people < 4 && m_aiOverride[people][group % 64] >= 0)
+            return m_aiOverride[people][group % 64];
+        return group;
+    }
+    int m_aiOverride[4][64];
+    CSettlerSprites()
+    {
+        for (auto& row : m_aiOverride)
+            for (int& v : row)
+                v = -1;
+    }
+};
+
+class CRecordingEco final : public ISettlerEcoService
+{
+public:
+    void AddFreeSettler(int sector, int type, int id) override
+    {
+        m_Log.push_back("free " + std::to_string(sector) + " " + std::to_string(type) + " " + std::to_string(id));
+        if (CSettler* s = dynamic_cast<CSettler*>(g_pMapObjectMgr->GetEntity(id)))
+            s->SetStateFlags(SettlerFlag::SECTOR_LISTED);
+    }
+    void RemoveFreeSettler(int sector, int id) override
+    {
+        m_Log.push_back("unfree " + std::to_string(sector) + " " + std::to_string(id));
+        if (CSettler* s = dynamic_cast<CSettler*>(g_pMapObjectMgr->GetEntity(id)))
+            s->ClearStateFlags(SettlerFlag::SECTOR_LISTED);
+    }
+    void ChangeSettlerAmount(int sector, int type, int delta) override
+    {
+        m_aiAmount[type % 64] += delta;
+        m_Log.push_back("amount " + std::to_string(sector) + " " + std::to_string(type) + " " + std::to_string(delta));
+    }
+    int m_aiAmount[64] = {};
+    std::vector<std::string> m_Log;
+};
+
+class CRecordingBuildings final : public ISettlerBuildingService
+{
+public:
+    void OnWorkerLost(int building, int settler) override { m_Log.push_back("lost " + std::to_string(building) + " " + std::to_string(settler)); }
+    void AddInhabitant(int building, int settler) override { m_Log.push_back("inhabitant " + std::to_string(building) + " " + std::to_string(settler)); }
+    void ActivateTrigger(int building, int trigger) override { m_Log.push_back("trigger " + std::to_string(building) + " " + std::to_string(trigger)); }
+    int32_t GetFlagPosition(int) override { return m_iFlag; }
+    int32_t m_iFlag = 0;
+    std::vector<std::string> m_Log;
+};
+
+class CRecordingVehicles final : public ISettlerVehicleService
+{
+public:
+    int AddVehicle(int x, int y, int player, int type) override
+    {
+        m_Log.push_back("vehicle " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(player) + " " + std::to_string(type));
+        return 0;
+    }
+    int FindFerryShipNear(int, int) override { return 0; }
+    int BoardPassenger(int, int, int) override { return 2; }
+    bool IsFerryShip(int) override { return false; }
+    void RemovePassenger(int, int) override {}
+    std::vector<std::string> m_Log;
+};
+
+class CRecordingPiles final : public ISettlerPileService
+{
+public:
+    void CompleteRequest(int pile, int settler) override { m_Log.push_back("complete " + std::to_string(pile) + " " + std::to_string(settler)); }
+    void DropGoods(int x, int y, int good, int amount) override
+    {
+        m_Log.push_back("drop " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(good) + " " + std::to_string(amount));
+    }
+    std::vector<std::string> m_Log;
+};
+
+class CRecordingSession final : public ISettlerSessionService
+{
+public:
+    void OnAIEvent(int event, int player, int unit, int value) override
+    {
+        m_Log.push_back("ai " + std::to_string(event) + " " + std::to_string(player) + " " + std::to_string(unit) + " " + std::to_string(value));
+    }
+    void OnSettlerCountChanged(int, int, int) override {}
+    void RemoveFromSelection(int) override {}
+    void CreateSettlerAnimation(int animation, int sound, int x, int y, int player, int) override
+    {
+        m_Log.push_back("die " + std::to_string(animation) + " " + std::to_string(sound) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(player));
+    }
+    void PlaySoundAtPosition(int sound, int, int) override { m_Log.push_back("sound " + std::to_string(sound)); }
+    void SetCombatActivity() override {}
+    std::vector<std::string> m_Log;
+};
+
+class SettlerFixture : public testing::Test
+{
+protected:
+    // Rows of the map, '1'/'2' owned by that player, '#' rock, '~' water.
+    virtual std::vector<std::string> MapRows() const
+    {
+        return {
+            "1111111111111111................................................",
+            "1111111111111111................................................",
+            "1111111111111111................................................",
+            "1111111111111111................................................",
+            "1111111111111111..........................................222222",
+            "1111111111111111..........................................222222",
+            "1111111111111111..........................................222222",
+            "1111111111111111..........................................222222",
+        };
+    }
+
+    // A world through its life cycle (the map-object manager with its
+    // placeholders, the players), then the map, then the settlers' data
+    // and manager.
+    void SetUp() override
+    {
+        m_pClock = std::make_unique<CGameInfoRecord>();
+        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), m_pClock.get());
+        // The world's set-up installs the economy's sectors: these tests
+        // record what the settlers ask of them instead.
+        TServiceSlot<ISettlerEcoService>::Install(&m_Eco);
+        StartPlayers();
+        m_pMap = std::make_unique<CPathMap>(64, MapRows());
+        BuildJobData();
+        m_pSettlers = std::make_unique<CSettlerMgr>();
+        m_pObjects = g_pMapObjectMgr;
+    }
+
+    static void StartPlayers()
+    {
+        g_aPlayerRecords[1].m_iRace = 0;
+        g_aPlayerRecords[2].m_iRace = 1;
+        LocalPlayer = 1;
+    }
+
+    void BuildJobData() { m_pJobs = LoadBundledJobData(); }
+
+    void TearDown() override
+    {
+        m_pSettlers.reset();
+        g_pJobInfoMgr = nullptr;
+        m_pJobs.reset();
+        m_pMap.reset();
+        CGameWorld::Destroy();
+        m_pObjects = nullptr;
+    }
+
+    void Ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            ++m_pClock->m_uTick;
+            m_pObjects->LogicUpdate();
+        }
+    }
+
+    CSettler* Settler(int id) const { return dynamic_cast<CSettler*>(m_pObjects->GetEntity(id)); }
+
+    CSettlerFrameCounts m_Frames;
+    CSettlerSprites m_Sprites;
+    CRecordingEco m_Eco;
+    CRecordingBuildings m_Buildings;
+    CRecordingVehicles m_Vehicles;
+    CRecordingPiles m_Piles;
+    CRecordingSession m_Session;
+    TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
+    TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
+    TScopedService<ISettlerEcoService> m_EcoSlot{&m_Eco};
+    TScopedService<ISettlerBuildingService> m_BuildingsSlot{&m_Buildings};
+    TScopedService<ISettlerVehicleService> m_VehiclesSlot{&m_Vehicles};
+    TScopedService<ISettlerPileService> m_PilesSlot{&m_Piles};
+    TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
+    std::unique_ptr<CGameInfoRecord> m_pClock;
+    std::unique_ptr<CPathMap> m_pMap;
+    CMapObjectMgr* m_pObjects = nullptr;
+    std::unique_ptr<CJobInfoMgr> m_pJobs;
+    std::unique_ptr<CSettlerMgr> m_pSettlers;
+};

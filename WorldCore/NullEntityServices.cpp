@@ -1,0 +1,23 @@
+// The program's nulls of the services a dying entity notifies.
+
+#include "WorldCore/IEntityGroups.h"
+#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IKillStatistics.h"
+
+IEntitySelection& IEntitySelection::Null()
+{
+    static CNullEntitySelection s_Null;
+    return s_Null;
+}
+
+IEntityGroups& IEntityGroups::Null()
+{
+    static CNullEntityGroups s_Null;
+    return s_Null;
+}
+
+IKillStatistics& IKillStatistics::Null()
+{
+    static CNullKillStatistics s_Null;
+    return s_Null;
+}

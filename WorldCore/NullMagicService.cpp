@@ -1,0 +1,30 @@
+// The named null of the magic: no mana, every spell costs 1, none can be cast.
+
+#include "BaseLib/TraceOnce.h"
+#include "WorldCore/IMagicService.h"
+
+namespace
+{
+class CNullMagicService final : public IMagicService
+{
+public:
+    void ExecuteSpellEffect(int, int, int) override { m_Trace(); }
+    int GetCurrentManaAmount(int) override { return Answer(0); }
+    int GetSpellCost(int, int) override { return Answer(1); }
+    int GetCastableSpellCount(int, int) override { return Answer(0); }
+
+private:
+    int Answer(int value)
+    {
+        m_Trace();
+        return value;
+    }
+    CTraceOnce m_Trace{"no magic installed: nothing there"};
+};
+}  // namespace
+
+IMagicService& IMagicService::Null()
+{
+    static CNullMagicService s_Null;
+    return s_Null;
+}
