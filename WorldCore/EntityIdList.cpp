@@ -1,4 +1,5 @@
 #include "WorldCore/EntityIdList.h"
+#include "WorldCore/LinkKinds.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ IEntity* EntityOf(int id)
 void SetHomeLink(int memberId, int homeId)
 {
     if (IEntity* member = EntityOf(memberId))
-        member->SetLink(0, homeId);
+        member->SetLink(LinkKind::HOME, homeId);
 }
 }  // namespace
 
@@ -60,7 +61,7 @@ void CEntityIdList::RemoveAllButPiles()
         IEntity* member = EntityOf(*it);
         if (member && member->GetKind() != EntityKind::PILE)
         {
-            member->SetLink(0, 0);
+            member->SetLink(LinkKind::HOME, 0);
             it = m_Ids.erase(it);
         }
         else

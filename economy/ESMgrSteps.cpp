@@ -16,7 +16,6 @@
 namespace
 {
 constexpr int BALANCE_PERIOD = 32;
-constexpr int EVENT_HOUSING = 27;
 constexpr int ROLE_PRODUCTION = 4;
 constexpr int BUILDING_TOOLSMITH = 21;
 constexpr int BUILDING_WEAPONSMITH = 22;
@@ -90,7 +89,7 @@ void CESMgr::BalanceSettlersToCapacity()
             const IEntity* settler = Entity(id);
             if (!settler || settler->GetKind() != EntityKind::SETTLER || settler->GetPlayer() != player)
                 continue;
-            CEcoSector::PostSettlerEvent(id, EVENT_HOUSING, 0, 0, 0, 0);
+            CEcoSector::PostSettlerEvent(id, CEntityEvent::Housing(false));
             if (CEcoSector* sector = GetSector(CellSector(*settler)))
                 sector->AddFreeSettler(CEcoSector::CARRIER, id);
             --room;
@@ -104,7 +103,7 @@ void CESMgr::BalanceSettlersToCapacity()
                 const int carrier = sector ? sector->GetFirstFreeSettler(CEcoSector::CARRIER) : 0;
                 if (carrier == 0 || surplus <= 0)
                     continue;
-                CEcoSector::PostSettlerEvent(carrier, EVENT_HOUSING, 0, 1, 0, 0);
+                CEcoSector::PostSettlerEvent(carrier, CEntityEvent::Housing(true));
                 sector->RemoveFreeSettler(carrier);
                 inactive.push_back(uint16_t(carrier));
                 --surplus;

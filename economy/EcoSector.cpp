@@ -187,11 +187,11 @@ void CEcoSector::EndSettlerConversion(int settlerId)
         --m_wConversions;
 }
 
-void CEcoSector::PostSettlerEvent(int settlerId, int event, int a, int b, int c, int d)
+void CEcoSector::PostSettlerEvent(int settlerId, const CEntityEvent& event)
 {
     IEntity* settler = g_pMapObjectMgr && settlerId > 0 ? g_pMapObjectMgr->GetEntity(settlerId) : nullptr;
     if (settler)
-        settler->PostEvent(CEntityEvent(event, a, b, c, d));
+        settler->PostEvent(event);
 }
 
 void CEcoSector::ChangeConversions(int delta)

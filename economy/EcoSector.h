@@ -17,6 +17,7 @@
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/GoodTransportPriority.h"
 
+class CEntityEvent;
 class IAnimatedEntity;
 
 class CEcoSector : public CPersistence
@@ -126,7 +127,7 @@ public:
 
     // Posts an order to a settler (an entity event with four arguments,
     // handled by its role); nothing for an id without an entity.
-    static void PostSettlerEvent(int settlerId, int event, int a, int b, int c, int d);
+    static void PostSettlerEvent(int settlerId, const CEntityEvent& event);
 
     // The two order rules, exposed for the manager's merge and split.
     static int ApplyWorkerOrderRule(int current, int delta, int limit);

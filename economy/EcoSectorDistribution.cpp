@@ -10,6 +10,7 @@
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldCore/GridGeometry.h"
 #include "economy/EcoSector.h"
+#include "WorldCore/LinkKinds.h"
 #include "economy/IEcoWorld.h"
 
 namespace
@@ -19,10 +20,6 @@ constexpr int MAX_CONSUMERS = 64;
 constexpr int ANY_BUILDING = 81;
 constexpr int BUILDING_PORT = 32;
 constexpr int BUILDING_MARKETPLACE = 33;
-constexpr int EVENT_CARRY = 10;
-constexpr int EVENT_WORK = 1;
-constexpr int EVENT_LOAD_VEHICLE = 11;
-constexpr int PICKUP_LINK = 2;
 
 IEntity* Entity(int id)
 {
@@ -156,9 +153,9 @@ bool CEcoSector::OrderCarrierTransport(int sourcePile, int destinationPile)
     if (carrier == 0)
         return false;
     RemoveFreeSettler(carrier);
-    PostSettlerEvent(carrier, EVENT_CARRY, 0, 0, sourcePile, destinationPile);
+    PostSettlerEvent(carrier, CEntityEvent::Carry(sourcePile, destinationPile));
     if (CPile* pile = PileMgr::GetPile(sourcePile))
-        pile->RequestPickup(carrier, 1, PICKUP_LINK);
+        pile->RequestPickup(carrier, 1, LinkKind::PICKUP);
     if (CPile* pile = PileMgr::GetPile(destinationPile))
         pile->RequestDelivery(carrier);
     return true;
@@ -218,9 +215,9 @@ int CEcoSector::OrderGoodDelivery(int targetId, int good)
         return -1;
     IEcoWorld& world = Service<IEcoWorld>();
     RemoveFreeSettler(carrier);
-    pile->RequestPickup(carrier, 1, PICKUP_LINK);
+    pile->RequestPickup(carrier, 1, LinkKind::PICKUP);
     world.AddPassenger(targetId, carrier);
-    CEcoSector::PostSettlerEvent(carrier, EVENT_LOAD_VEHICLE, 0, 1, pile->GetId(), targetId);
+    CEcoSector::PostSettlerEvent(carrier, CEntityEvent::LoadVehicle(pile->GetId(), targetId));
     return carrier;
 }
 
@@ -235,6 +232,6 @@ int CEcoSector::CallFreeSettler(int buildingId, int settlerType)
         return 0;
     RemoveFreeSettler(settler);
     world.AttachToBuilding(settler, buildingId);
-    CEcoSector::PostSettlerEvent(settler, EVENT_WORK, 0, buildingId, 0, 0);
+    CEcoSector::PostSettlerEvent(settler, CEntityEvent::Work(buildingId));
     return settler;
 }

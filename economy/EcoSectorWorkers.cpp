@@ -14,6 +14,7 @@
 #include "Pathing/Tiling.h"
 #include "WorldCore/WorldManager.h"
 #include "economy/EcoSector.h"
+#include "WorldCore/LinkKinds.h"
 #include "economy/IEcoWorld.h"
 
 namespace
@@ -25,13 +26,7 @@ constexpr int GOOD_HAMMER = 18;
 constexpr int GOOD_SHOVEL = 31;
 constexpr int MINIMUM_WORKERS = 5;
 constexpr int TEXT_NO_CARRIER = 1796;
-constexpr int EVENT_WORK = 1;
-constexpr int EVENT_BECOME = 20;
-constexpr int EVENT_FETCH_TOOL_AND_BECOME = 21;
-constexpr int EVENT_BECOME_AT = 22;
-constexpr int EVENT_FETCH_TOOL_AND_BECOME_AT = 23;
 constexpr int SCRIPT_SETTLER_CONVERTED = 18;
-constexpr int PICKUP_LINK = 2;
 constexpr int SPECIALISTS[] = {48, 49, 47, 46, 50};
 
 IAnimatedEntity* Animated(int id)
@@ -93,7 +88,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
     {
         RemoveFreeSettler(free);
         world.AttachToBuilding(free, buildingId);
-        CEcoSector::PostSettlerEvent(free, EVENT_WORK, 0, buildingId, 0, 0);
+        CEcoSector::PostSettlerEvent(free, CEntityEvent::Work(buildingId));
         return free;
     }
     if (IsReserveReached())
@@ -114,7 +109,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
         }
         StartSettlerConversion(carrier, settlerType);
         world.AttachToBuilding(carrier, buildingId);
-        CEcoSector::PostSettlerEvent(carrier, EVENT_BECOME_AT, 0, settlerType, buildingId, 0);
+        CEcoSector::PostSettlerEvent(carrier, CEntityEvent::BecomeAt(settlerType, buildingId));
         return carrier;
     }
     const int pile = FindToolPile(tool, building.m_iX, building.m_iY);
@@ -128,9 +123,9 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
     if (carrier == 0)
         return 0;
     StartSettlerConversion(carrier, settlerType);
-    PileMgr::GetPile(pile)->RequestPickup(carrier, 1, PICKUP_LINK);
+    PileMgr::GetPile(pile)->RequestPickup(carrier, 1, LinkKind::PICKUP);
     world.AttachToBuilding(carrier, buildingId);
-    CEcoSector::PostSettlerEvent(carrier, EVENT_FETCH_TOOL_AND_BECOME_AT, 0, settlerType, pile, buildingId);
+    CEcoSector::PostSettlerEvent(carrier, CEntityEvent::FetchToolAndBecomeAt(settlerType, pile, buildingId));
     return carrier;
 }
 
@@ -170,15 +165,15 @@ bool CEcoSector::ConvertCarrierFor(int settlerType, int event, bool select, bool
         pile = FindToolPile(tool, entity->GetX(), entity->GetY());
         if (pile == 0)
             return false;
-        PileMgr::GetPile(pile)->RequestPickup(carrier, 1, PICKUP_LINK);
+        PileMgr::GetPile(pile)->RequestPickup(carrier, 1, LinkKind::PICKUP);
     }
     if (select && (selectionWasEmpty || world.IsSelectionConvertingInto(settlerType)))
         world.AddToSelection(carrier);
     StartSettlerConversion(carrier, settlerType);
-    if (event == EVENT_BECOME)
-        CEcoSector::PostSettlerEvent(carrier, EVENT_BECOME, 0, settlerType, 0, 0);
+    if (event == SettlerEvent::BECOME)
+        CEcoSector::PostSettlerEvent(carrier, CEntityEvent::Become(settlerType));
     else
-        CEcoSector::PostSettlerEvent(carrier, EVENT_FETCH_TOOL_AND_BECOME, 0, settlerType, pile, 0);
+        CEcoSector::PostSettlerEvent(carrier, CEntityEvent::FetchToolAndBecome(settlerType, pile));
     world.RaiseScriptEvent(SCRIPT_SETTLER_CONVERTED, settlerType);
     return true;
 }
@@ -198,7 +193,7 @@ void CEcoSector::ProduceSpecialists()
         {
             if (IsReserveReached())
                 return;
-            if (!ConvertCarrierFor(type, type == THIEF ? EVENT_BECOME : EVENT_FETCH_TOOL_AND_BECOME, local,
+            if (!ConvertCarrierFor(type, type == THIEF ? SettlerEvent::BECOME : SettlerEvent::FETCH_TOOL_AND_BECOME, local,
                                    selectionWasEmpty))
                 break;
             ChangeSpecialistOrder(type, -1);
@@ -227,7 +222,7 @@ void CEcoSector::ProduceWorkers()
             continue;
         if (IsReserveReached())
             return;
-        if (ConvertCarrierFor(type, EVENT_FETCH_TOOL_AND_BECOME, false, false))
+        if (ConvertCarrierFor(type, SettlerEvent::FETCH_TOOL_AND_BECOME, false, false))
             ChangeWorkerOrder(type, -1);
     }
 }

@@ -25,9 +25,6 @@ constexpr int PRODUCTION_ROLE_KIND = 4;
 constexpr int TOOL_SMITH = 21;
 constexpr int WEAPON_SMITH = 22;
 constexpr int DARK_TRIBE = 3;
-constexpr int MAN_FULLY_EVENT = 18;
-constexpr int MANNING_EVENT = 19;
-constexpr int CAST_EVENT = 3;
 
 bool IsRoleClass(int building, IBuildingCommands::ERoleClass roleClass)
 {
@@ -170,11 +167,11 @@ void CNetInputProcessor::ExecuteBuildingCommand(const CSgn_Logic& command, int p
         break;
     case MAN_FULLY:
         if (IEntity* b = GetBuildingOfPlayer(first, player); b && second == -1)
-            b->PostEvent(CEntityEvent(MAN_FULLY_EVENT));
+            b->PostEvent(CEntityEvent::ManFully());
         break;
     case CHANGE_MANNING:
         if (IEntity* b = GetBuildingOfPlayer(hi, player))
-            b->PostEvent(CEntityEvent(MANNING_EVENT, lo, second));
+            b->PostEvent(CEntityEvent::ChangeManning(lo, second));
         break;
     case CHANGE_VEHICLE_ORDER:
         if (GetBuildingOfPlayer(hi, player) && IsRoleClass(hi, IBuildingCommands::ROLE_WORKSHOP))
@@ -374,7 +371,7 @@ void CNetInputProcessor::ExecuteUnitCommand(const CSgn_Logic& command, int playe
     case CAST_SPELL:
         if (IEntity* priest = GetCommandableSettlerOfType(High(first), SETTLER_PRIEST);
             priest && priest->GetPlayer() == player)
-            priest->PostEvent(CEntityEvent(CAST_EVENT, Low(first), player, 0, command.m_iParam2));
+            priest->PostEvent(CEntityEvent::CastSpell(Low(first), player, command.m_iParam2));
         break;
     default:
         break;

@@ -1,4 +1,5 @@
 #include "Units/Building/Building.h"
+#include "WorldCore/LinkKinds.h"
 
 #include <cstdlib>
 
@@ -21,7 +22,6 @@ uint32_t CBuilding::s_uClassID = CPersistence::NO_CLASS_ID;
 namespace
 {
 int32_t Pack(int x, int y) { return int32_t(uint32_t(x & 0xFFFF) | uint32_t(y & 0xFFFF) << 16); }
-constexpr int EVENT_HOME_LOST = 9;
 constexpr int AI_BUILDING_REMOVED = 4;
 constexpr int AI_BUILDING_FINISHED = 6;
 }  // namespace
@@ -131,14 +131,14 @@ void CBuilding::OnKilled()
     RemoveEntityFromGridIfLinked(this);
     if (HasStateFlags(BuildingFlag::SITE_LAID_OUT) && g_WorldManager.HasLayers())
         g_WorldManager.SetStaticObjectId(GetMapIndex(), 0);
-    m_Inhabitants.PostEventToAll(CEntityEvent(EVENT_HOME_LOST, 0, m_wId, m_byFrameExtra, 0));
+    m_Inhabitants.PostEventToAll(CEntityEvent::Voided(m_wId, m_byFrameExtra));
     m_Inhabitants.ClearAndUnlink();
     if (m_wLinkedId != 0 && g_pMapObjectMgr)
     {
         // The link may have outlived its entity; only a living entity that
         // still names this building as its home is told.
         IEntity* linked = g_pMapObjectMgr->GetEntity(m_wLinkedId);
-        if (linked && !linked->IsKilled() && linked->GetLink(0) == m_wId)
+        if (linked && !linked->IsKilled() && linked->GetLink(LinkKind::HOME) == m_wId)
             linked->UnlinkEntity(m_wId);
     }
     if (m_iRingBucket >= 0 && g_pMapObjectMgr)
@@ -177,7 +177,7 @@ void CBuilding::Damage(int amount)
 
 void CBuilding::SetLink(int linkKind, int id)
 {
-    if (linkKind != 0)
+    if (linkKind != LinkKind::HOME)
         return;
     m_wLinkedId = uint16_t(id);
     if (id > 0)
@@ -186,7 +186,7 @@ void CBuilding::SetLink(int linkKind, int id)
         ClearStateFlags(BuildingFlag::LINKED);
 }
 
-int CBuilding::GetLink(int linkKind) const { return linkKind == 0 ? m_wLinkedId : 0; }
+int CBuilding::GetLink(int linkKind) const { return linkKind == LinkKind::HOME ? m_wLinkedId : 0; }
 
 void CBuilding::LogicUpdate()
 {

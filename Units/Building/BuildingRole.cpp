@@ -19,8 +19,6 @@
 
 namespace
 {
-constexpr int EVENT_WORK_OFF = 7;
-constexpr int EVENT_WORK_ON = 8;
 constexpr int PORTION = 8;
 constexpr uint8_t PERMANENT = 0;
 constexpr uint8_t TIMED = 1;
@@ -325,12 +323,12 @@ void IBuildingRole::ToggleWork(CBuilding& building)
     if (building.HasStateFlags(BuildingFlag::WORK))
     {
         building.ClearStateFlags(BuildingFlag::WORK);
-        building.PostEventToInhabitants(CEntityEvent(EVENT_WORK_OFF));
+        building.PostEventToInhabitants(CEntityEvent::Stop());
     }
     else
     {
         building.SetStateFlags(BuildingFlag::WORK);
-        building.PostEventToInhabitants(CEntityEvent(EVENT_WORK_ON));
+        building.PostEventToInhabitants(CEntityEvent::Start());
     }
 }
 

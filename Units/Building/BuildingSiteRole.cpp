@@ -28,9 +28,6 @@ namespace
 {
 enum EUrgent { URGENT_BOARDS, URGENT_STONE, URGENT_DIGGERS, URGENT_BUILDERS };
 constexpr int DECO_SITE_BORDER = 123;
-constexpr int EVENT_STOP = 7;
-constexpr int EVENT_START = 8;
-constexpr int EVENT_HOME_DONE = 9;
 constexpr int AI_SITE_PLACED = 5;
 constexpr int MAX_ON_THE_WAY = 8;
 constexpr uint8_t SITE_GROUND = GroundType::PATH;
@@ -566,7 +563,7 @@ void CBuildingSiteRole::Complete(CBuilding& building)
         Service<IBuildingPileService>().DeletePile(*pile);
         *pile = 0;
     }
-    building.PostEventToInhabitants(CEntityEvent(EVENT_HOME_DONE));
+    building.PostEventToInhabitants(CEntityEvent::Voided());
     building.GetInhabitants().ClearAndUnlink();
     building.ClearStateFlags(BuildingFlag::SITE_LAID_OUT);
     building.SetStateFlags(BuildingFlag::IN_OPERATION);
@@ -580,7 +577,7 @@ void CBuildingSiteRole::ToggleWork(CBuilding& building)
         TraceF("BuildingSite %u stopped\n", unsigned(building.GetId()));
         building.ClearStateFlags(BuildingFlag::WORK);
         ReleaseAllUrgent(building);
-        building.PostEventToInhabitants(CEntityEvent(EVENT_STOP, 0, building.GetId()));
+        building.PostEventToInhabitants(CEntityEvent::Stop(building.GetId()));
         building.GetInhabitants().RemoveAllButPiles();
         m_byDiggers = 0;
         m_byBuilders = 0;
@@ -590,7 +587,7 @@ void CBuildingSiteRole::ToggleWork(CBuilding& building)
     else
     {
         TraceF("BuildingSite %u started\n", unsigned(building.GetId()));
-        building.PostEventToInhabitants(CEntityEvent(EVENT_START, 0, building.GetId()));
+        building.PostEventToInhabitants(CEntityEvent::Start(building.GetId()));
         building.SetStateFlags(BuildingFlag::WORK);
         building.ScheduleUpdate(1);
     }

@@ -50,7 +50,7 @@ void CBuilderRole::Init(CSettler& settler)
 
 void CBuilderRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event)
 {
-    if (event.m_iType != 1)
+    if (event.m_iType != SettlerEvent::WORK)
     {
         AnswerOtherEvent(settler, event);
         return;

@@ -1,4 +1,5 @@
 #include "Units/Settler/CarrierRole.h"
+#include "WorldCore/LinkKinds.h"
 
 #include <algorithm>
 #include <istream>
@@ -134,11 +135,11 @@ void CCarrierRole::SetLink(int kind, int id)
 {
     switch (kind)
     {
-    case 0: m_wHomeBuilding = uint16_t(id); break;
-    case 1: m_wDestination = uint16_t(id); break;
-    case 2: m_wSecondLink = uint16_t(id); break;
-    case 3: m_wLink3 = uint16_t(id); break;
-    case 4: m_wLink4 = uint16_t(id); break;
+    case LinkKind::HOME: m_wHomeBuilding = uint16_t(id); break;
+    case LinkKind::DESTINATION: m_wDestination = uint16_t(id); break;
+    case LinkKind::PICKUP: m_wSecondLink = uint16_t(id); break;
+    case LinkKind::GOOD_2: m_wLink3 = uint16_t(id); break;
+    case LinkKind::GOOD_3: m_wLink4 = uint16_t(id); break;
     default: break;
     }
 }
@@ -147,11 +148,11 @@ int CCarrierRole::GetLink(int kind) const
 {
     switch (kind)
     {
-    case 0: return m_wHomeBuilding;
-    case 1: return m_wDestination;
-    case 2: return m_wSecondLink;
-    case 3: return m_wLink3;
-    case 4: return m_wLink4;
+    case LinkKind::HOME: return m_wHomeBuilding;
+    case LinkKind::DESTINATION: return m_wDestination;
+    case LinkKind::PICKUP: return m_wSecondLink;
+    case LinkKind::GOOD_2: return m_wLink3;
+    case LinkKind::GOOD_3: return m_wLink4;
     default: return 0;
     }
 }
@@ -217,7 +218,7 @@ void CCarrierRole::ConvertToWorkAtHome(CSettler& settler)
     if (!CompleteConversion(settler, true, false))
         return;
     settler.GetRole()->SetHomeBuilding(home);
-    settler.PostEvent(CEntityEvent(1, 0, home));
+    settler.PostEvent(CEntityEvent::Work(home));
 }
 
 void CCarrierRole::RetargetTo(int32_t position)
@@ -231,7 +232,7 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
     const int32_t* arg = event.m_aiArgs;
     switch (event.m_iType)
     {
-    case 1:
+    case SettlerEvent::WORK:
         if (arg[1] != 0 && arg[1] == m_wHomeBuilding)
         {
             SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding));
@@ -242,7 +243,7 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
             Release(settler, -1);
         }
         return;
-    case 7:
+    case SettlerEvent::STOP:
         if (m_wHomeBuilding != 0)
         {
             settler.ScheduleUpdate(1);
@@ -250,16 +251,16 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
         }
         Release(settler, arg[2]);
         return;
-    case 9:
+    case SettlerEvent::VOIDED:
         Release(settler, arg[2]);
         return;
-    case 10:
+    case SettlerEvent::CARRY:
         if ((arg[2] != 0 && arg[2] == m_wSecondLink) || (arg[3] != 0 && arg[3] == m_wDestination))
             StartList(settler, LIST_TRANSPORT);
         else
             Release(settler, -1);
         return;
-    case 11:
+    case SettlerEvent::LOAD_VEHICLE:
     {
         const int good = GoodOf(arg[2]);
         ISettlerCargoService& cargo = Service<ISettlerCargoService>();
@@ -286,14 +287,14 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
         cargo.CancelAnnouncedGood(arg[3], good, 1);
         return;
     }
-    case 20:
+    case SettlerEvent::BECOME:
         if (m_byConversionType != 0)
         {
             CompleteConversion(settler, true, false);
             return;
         }
         break;
-    case 21:
+    case SettlerEvent::FETCH_TOOL_AND_BECOME:
         if (m_byConversionType != 0 && m_wSecondLink != 0)
         {
             StartList(settler, LIST_FETCH_TOOL);
@@ -307,14 +308,14 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
             return;
         }
         break;
-    case 22:
+    case SettlerEvent::BECOME_AT:
         if (m_byConversionType != 0 && arg[1] == m_byConversionType && arg[2] != 0 && arg[2] == m_wHomeBuilding)
         {
             ConvertToWorkAtHome(settler);
             return;
         }
         break;
-    case 23:
+    case SettlerEvent::FETCH_TOOL_AND_BECOME_AT:
         if (m_byConversionType != 0 && arg[1] == m_byConversionType && arg[3] != 0 && arg[3] == m_wHomeBuilding)
         {
             if (arg[2] != 0 && arg[2] == m_wSecondLink)
@@ -329,13 +330,13 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
             }
         }
         break;
-    case 24:
+    case SettlerEvent::BOARD_VEHICLE:
         BoardVehicle(settler, arg[1]);
         return;
-    case 25:
+    case SettlerEvent::LEAVE_VEHICLE:
         LeaveVehicle(settler, arg[2]);
         return;
-    case 26:
+    case SettlerEvent::CHANGE_TYPE_AT_BARRACKS:
         if (m_byConversionType != 0 && m_wHomeBuilding != 0 && m_wSecondLink != 0 && m_wLink3 != 0 && m_wLink4 != 0)
         {
             SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding));
@@ -346,7 +347,7 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
             Release(settler, -1);
         }
         return;
-    case 27:
+    case SettlerEvent::HOUSING:
         StartList(settler, arg[1] == 0 ? LIST_GO_ACTIVE : LIST_GO_INACTIVE);
         return;
     default:
@@ -522,7 +523,7 @@ void CCarrierRole::ChangeTypeAtBarracks(CSettler& settler)
     if (building != nullptr)
         building->UnlinkEntity(settler.GetId());
     m_wOwnerId = settler.GetId();
-    for (int kind = 2; kind <= 4; ++kind)
+    for (int kind = LinkKind::PICKUP; kind <= LinkKind::GOOD_3; ++kind)
         ReleaseLink(settler, kind, true);
     Service<ISettlerStatisticService>().CountSettlerMade(settler.GetPlayer(), m_byConversionType);
     if (!CompleteConversion(settler, true, false) || !settler.GetEvents().empty())
@@ -539,7 +540,7 @@ void CCarrierRole::ChangeTypeAtBarracks(CSettler& settler)
         const int32_t cell = int32_t(PackMapPos(x, y));
         if (SettlerWorld::GetWalkSector(cell) == sector)
         {
-            settler.PostEvent(CEntityEvent(17, 13, 0, cell, 0));
+            settler.PostEvent(CEntityEvent::GoTo(0, cell));
             return;
         }
     }

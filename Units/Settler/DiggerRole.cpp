@@ -112,7 +112,7 @@ void CDiggerRole::ClearTarget(const CSettler& settler, int dx, int dy) const
 
 void CDiggerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event)
 {
-    if (event.m_iType != 1)
+    if (event.m_iType != SettlerEvent::WORK)
     {
         AnswerOtherEvent(settler, event);
         return;

@@ -75,10 +75,10 @@ void CFreeWorkerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent
     const int32_t* arg = event.m_aiArgs;
     switch (event.m_iType)
     {
-    case 1:
+    case SettlerEvent::WORK:
         ComeToWork(settler, arg[1]);
         return;
-    case 5:
+    case SettlerEvent::GATHER:
         if (!CheckHome(settler))
             return;
         m_iTargetPosition = arg[3];
@@ -86,14 +86,14 @@ void CFreeWorkerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent
             m_wTargetEntity = uint16_t(arg[2]);
         settler.StartTypeJobList(1);
         return;
-    case 6:
+    case SettlerEvent::PLANT:
         if (!CheckHome(settler))
             return;
         m_wPlantType = uint16_t(arg[2] & 0xFFFF);
         m_iTargetPosition = arg[3];
         settler.StartTypeJobList(2);
         return;
-    case 9:
+    case SettlerEvent::VOIDED:
         if (m_byTaskCode == TaskCode::WAIT && Release(settler, arg[3]))
             return;
         if (!settler.HasStateFlags(EntityFlag::SCHEDULED))

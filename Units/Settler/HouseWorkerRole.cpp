@@ -53,26 +53,26 @@ void CHouseWorkerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEven
     const int32_t* arg = event.m_aiArgs;
     switch (event.m_iType)
     {
-    case 1:
+    case SettlerEvent::WORK:
         // The building links itself as the home before it sends the event.
         if (!CheckHome(settler))
             return;
         m_wHomeBuilding = uint16_t(arg[1]);
         WalkToWorkplace(settler);
         return;
-    case 3:
+    case SettlerEvent::RUN_LIST:
         if (!CheckHome(settler))
             return;
         StartList(settler, arg[2]);
         m_wTargetEntity = uint16_t(arg[3]);
         return;
-    case 4:
+    case SettlerEvent::RUN_LIST_FOR_TARGET:
         if (!CheckHome(settler))
             return;
         m_wTargetEntity = uint16_t(arg[3]);
         StartList(settler, arg[2]);
         return;
-    case 9:
+    case SettlerEvent::VOIDED:
         Release(settler, arg[3]);
         return;
     default:

@@ -66,10 +66,10 @@ void CHunterRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& ev
     const int32_t* arg = event.m_aiArgs;
     switch (event.m_iType)
     {
-    case 1:
+    case SettlerEvent::WORK:
         ComeToWork(settler, arg[1]);
         return;
-    case 5:
+    case SettlerEvent::GATHER:
     {
         SetTargetPos(settler, arg[3]);
         const int cell = SettlerWorld::CellOf(arg[3]);
@@ -82,7 +82,7 @@ void CHunterRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& ev
         settler.StartTypeJobList(1);
         return;
     }
-    case 9:
+    case SettlerEvent::VOIDED:
         settler.SetStateFlags(EntityFlag::VISIBLE);
         Release(settler, -1);
         return;

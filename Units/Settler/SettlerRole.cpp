@@ -1,4 +1,5 @@
 #include "Units/Settler/SettlerRole.h"
+#include "WorldCore/LinkKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -397,17 +398,17 @@ bool ISettlerRole::ReRegister(CSettler& settler)
 
 void ISettlerRole::SetLink(int kind, int id)
 {
-    if (kind == 0)
+    if (kind == LinkKind::HOME)
         m_wHomeBuilding = uint16_t(id);
-    else if (kind == 2)
+    else if (kind == LinkKind::PICKUP)
         m_wSecondLink = uint16_t(id);
 }
 
 int ISettlerRole::GetLink(int kind) const
 {
-    if (kind == 0)
+    if (kind == LinkKind::HOME)
         return m_wHomeBuilding;
-    if (kind == 2)
+    if (kind == LinkKind::PICKUP)
         return m_wSecondLink;
     return 0;
 }

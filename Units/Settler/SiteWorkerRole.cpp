@@ -17,7 +17,7 @@ void ISiteWorkerRole::NextJobPart(CSettler& settler)
 
 void ISiteWorkerRole::AnswerOtherEvent(CSettler& settler, const CEntityEvent& event)
 {
-    if (event.m_iType == 7 || event.m_iType == 9)
+    if (event.m_iType == SettlerEvent::STOP || event.m_iType == SettlerEvent::VOIDED)
     {
         Release(settler, event.m_aiArgs[3]);
         return;

@@ -210,9 +210,9 @@ void CGroupMgr::CommandUnits(int count, const uint16_t* ids, int x, int y, int f
         if (!takesPart(unit))
             continue;
         if (spread)
-            unit->PostEvent(CEntityEvent(ORDER_EVENT, ORDER_CODE, flags, spreader.Next(), requested));
+            unit->PostEvent(CEntityEvent::GoTo(flags, spreader.Next(), requested));
         else
-            unit->PostEvent(CEntityEvent(ORDER_EVENT, ORDER_CODE, flags, 0, 0));
+            unit->PostEvent(CEntityEvent::GoTo(flags, 0));
     }
 }
 

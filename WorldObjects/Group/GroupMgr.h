@@ -26,8 +26,6 @@ public:
     static constexpr uint32_t START_TAG = 0x3257F159;
     static constexpr uint32_t END_TAG = 0x3257F151;
     static constexpr uint32_t VERSION = 1;
-    static constexpr int ORDER_EVENT = 17;
-    static constexpr int ORDER_CODE = 13;
     static constexpr int ORDER_NO_SPREAD = 8;
 
     void Load(IKZChunk& chunk) override;

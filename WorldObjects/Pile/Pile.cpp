@@ -1,4 +1,5 @@
 #include "WorldObjects/Pile/Pile.h"
+#include "WorldCore/LinkKinds.h"
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
@@ -111,7 +112,7 @@ void CPile::OnKilled()
     // A listed pile that stays in its sector's list after its id is freed
     // would splice a later owner of the id into that list.
     UnlistIfListed(0);
-    PostEventToRequesters(CEntityEvent(VOIDED_EVENT, 0, m_wId, 0, 0));
+    PostEventToRequesters(CEntityEvent::Voided(m_wId));
     ClearRequests();
     if (m_iRingBucket >= 0)
         Unschedule();
@@ -143,7 +144,7 @@ void CPile::GetDrawInfo(SGfxObjectInfo& record, int& offsetX, int& offsetY) cons
 
 void CPile::SetLink(int linkKind, int id)
 {
-    if (linkKind != 0)
+    if (linkKind != LinkKind::HOME)
         return;
     if (id > 0)
     {
@@ -162,7 +163,7 @@ void CPile::SetLink(int linkKind, int id)
 
 int CPile::GetLink(int linkKind) const
 {
-    return linkKind == 0 ? m_wBuilding : 0;
+    return linkKind == LinkKind::HOME ? m_wBuilding : 0;
 }
 
 void CPile::LogicUpdate()
@@ -173,9 +174,9 @@ void CPile::LogicUpdate()
 
 void CPile::HandleEvent(const CEntityEvent& event)
 {
-    if (event.m_iType == 7)
+    if (event.m_iType == PileEvent::OPEN)
         CallRole([this](IPileRole& r) { r.Open(*this); });
-    else if (event.m_iType == 8)
+    else if (event.m_iType == PileEvent::CLOSE)
         CallRole([this](IPileRole& r) { r.Close(*this); });
     SetStateFlags(EntityFlag::EVENT_REFUSED);
 }

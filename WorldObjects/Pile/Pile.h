@@ -50,8 +50,6 @@ public:
     static constexpr int MAX_AMOUNT = 8;
     static constexpr int MAX_REQUESTS = 8;
     static constexpr int WAKE_DELAY = 31;
-    static constexpr int VOIDED_EVENT = 9;
-    static constexpr int DELIVERY_LINK = 1;
 
     struct SRequest
     {

@@ -8,6 +8,7 @@
 #include "WorldCore/IStatisticService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
+#include "WorldCore/LinkKinds.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldObjects/Pile/PileRole.h"
 #include "WorldCore/WorldManager.h"
@@ -164,7 +165,7 @@ bool CPile::RequestPickup(int entityId, int amount, int linkKind)
     if (!AddRequest(linkKind, m_wId, entityId, -amount))
     {
         if (IEntity* requester = EntityOf(entityId))
-            requester->PostEvent(CEntityEvent(VOIDED_EVENT, 0, m_wId, 0, 0));
+            requester->PostEvent(CEntityEvent::Voided(m_wId));
         return false;
     }
     AddReservations(amount);
@@ -173,10 +174,10 @@ bool CPile::RequestPickup(int entityId, int amount, int linkKind)
 
 bool CPile::RequestDelivery(int entityId)
 {
-    if (!AddRequest(DELIVERY_LINK, m_wId, entityId, 1))
+    if (!AddRequest(LinkKind::DESTINATION, m_wId, entityId, 1))
     {
         if (IEntity* requester = EntityOf(entityId))
-            requester->PostEvent(CEntityEvent(VOIDED_EVENT, 0, m_wId, 0, 0));
+            requester->PostEvent(CEntityEvent::Voided(m_wId));
         return false;
     }
     AddAnnouncement();
@@ -223,7 +224,7 @@ void CPile::ClearRequests()
 
 void CPile::CancelAllReservations()
 {
-    PostEventToRequesters(CEntityEvent(VOIDED_EVENT, 0, m_wId, 0, 0));
+    PostEventToRequesters(CEntityEvent::Voided(m_wId));
     ClearRequests();
     if (m_byAnnounced > 0)
     {

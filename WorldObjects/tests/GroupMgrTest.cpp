@@ -180,8 +180,8 @@ TEST_F(GroupMgrTest, AMoveIntoAnotherSectorSpreadsOverTheUnitsOwnSector)
     {
         ASSERT_EQ(units[size_t(i)]->m_Events.size(), 1u);
         const CEntityEvent& event = units[size_t(i)]->m_Events[0];
-        EXPECT_EQ(event.m_iType, CGroupMgr::ORDER_EVENT);
-        EXPECT_EQ(event.m_aiArgs[0], CGroupMgr::ORDER_CODE);
+        EXPECT_EQ(event.m_iType, 17);  // a command
+        EXPECT_EQ(event.m_aiArgs[0], 13);  // go to a point
         EXPECT_EQ(event.m_aiArgs[2], expected.GetTarget(i));
         EXPECT_EQ(event.m_aiArgs[3], 45 | 20 << 16);
         const int tx = event.m_aiArgs[2] & 0xFFFF;

@@ -84,7 +84,7 @@ TEST_F(PileTest, ANinthRequestIsRefusedAndVoidedAtOnce)
     EXPECT_EQ(late->m_aiLinks[2], 0);
     EXPECT_EQ(late->m_aiLinks[1], 0);
     ASSERT_EQ(late->m_Events.size(), 2u);
-    EXPECT_EQ(late->m_Events[0], CEntityEvent(CPile::VOIDED_EVENT, 0, pile.GetId(), 0, 0));
+    EXPECT_EQ(late->m_Events[0], CEntityEvent(9, 0, pile.GetId(), 0, 0));
 }
 
 TEST_F(PileTest, TranslateGoodForRaceForTheFourPeoples)
@@ -399,6 +399,6 @@ TEST_F(PileTest, ADeliveryPileOffersWhileItsBuildingHasStopped)
     EXPECT_FALSE(pile.IsListed());
     EXPECT_EQ(pile.GetReserved(), 0);
     ASSERT_EQ(carrier->m_Events.size(), 1u);
-    EXPECT_EQ(carrier->m_Events[0], CEntityEvent(CPile::VOIDED_EVENT, 0, pile.GetId(), 0, 0));
+    EXPECT_EQ(carrier->m_Events[0], CEntityEvent(9, 0, pile.GetId(), 0, 0));
     EXPECT_EQ(carrier->m_aiLinks[2], 0);
 }

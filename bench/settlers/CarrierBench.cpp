@@ -147,7 +147,7 @@ struct SCarrierWorld
             carrier->ClearStateFlags(SettlerFlag::SECTOR_LISTED);
             carrier->SetLink(2, m_Sources[size_t(pair)]);
             carrier->SetLink(1, m_Destinations[size_t(pair)]);
-            carrier->PostEvent(CEntityEvent(10, 0, 0, m_Sources[size_t(pair)], m_Destinations[size_t(pair)]));
+            carrier->PostEvent(CEntityEvent::Carry(m_Sources[size_t(pair)], m_Destinations[size_t(pair)]));
             carrier->ScheduleUpdate(1);
         }
     }
