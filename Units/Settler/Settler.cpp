@@ -272,7 +272,7 @@ void CSettler::ChangeTypeForBuilding(int newType, int buildingId)
         return;
     ChangeType(newType, true, false);
     m_pRole->SetHomeBuilding(buildingId);
-    PostEvent(CEntityEvent(SettlerEvent::WORK, buildingId));
+    PostEvent(CEntityEvent::Work(buildingId));
 }
 
 void CSettler::AttachToBuilding(int buildingId)

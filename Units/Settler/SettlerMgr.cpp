@@ -400,7 +400,7 @@ void CSettlerMgr::Assign(CSettler& settler, int buildingId, bool leaveGroups)
     if (leaveGroups)
         settler.RemoveFromGroups();
     settler.AttachToBuilding(buildingId);
-    settler.PostEvent(CEntityEvent(SettlerEvent::WORK, buildingId));
+    settler.PostEvent(CEntityEvent::Work(buildingId));
 }
 
 int CSettlerMgr::AssignNearestFreeSettler(int buildingId, int type, int maxDistance)
@@ -455,7 +455,7 @@ int CSettlerMgr::CallNearestFreeSettler(int vehicleId, int type)
     settler->ClearStateFlags(EntityFlag::BOX_SELECTABLE);
     if (settler->GetPlayer() == LocalPlayer)
         Service<ISettlerSessionService>().RemoveFromSelection(settler->GetId());
-    settler->PostEvent(CEntityEvent(SettlerEvent::BOARD_VEHICLE, vehicleId));
+    settler->PostEvent(CEntityEvent::BoardVehicle(vehicleId));
     return settler->GetId();
 }
 

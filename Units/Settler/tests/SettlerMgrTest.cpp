@@ -372,13 +372,14 @@ TEST_F(SettlerMgrTest, FutureEventsReachTheManagerThroughItsService)
 
 namespace
 {
-// A building as the settler code sees one: an entity of kind 8.
+// A building as the settler code sees one: an entity of kind 8 (or, given
+// another kind, a vehicle).
 class CBuildingProbe final : public IAnimatedEntity
 {
 public:
-    CBuildingProbe(int id, int player) : IAnimatedEntity(id)
+    CBuildingProbe(int id, int player, uint8_t kind = EntityKind::BUILDING) : IAnimatedEntity(id)
     {
-        m_byKind = EntityKind::BUILDING;
+        m_byKind = kind;
         SetPlayerAndRace(player, 0);
     }
     SGfxObjectInfo* GetDrawInfo() override { return nullptr; }
@@ -402,7 +403,8 @@ TEST_F(SettlerMgrTest, AssignNearestFreeSettlerTakesTheFirstOfEqualOnesBelowTheD
     ASSERT_EQ(m_Buildings.m_Log.size(), 1u);
     EXPECT_EQ(m_Buildings.m_Log[0], "inhabitant " + std::to_string(building->GetId()) + " " + std::to_string(east));
     ASSERT_EQ(Settler(east)->GetEvents().size(), 1u);
-    EXPECT_EQ(Settler(east)->GetEvents().front(), CEntityEvent(1, building->GetId()));
+    // Event 1 names the building in its argument 1, where the roles read it.
+    EXPECT_EQ(Settler(east)->GetEvents().front(), CEntityEvent(1, 0, building->GetId(), 0, 0));
     // The one taken is no longer free.
     EXPECT_EQ(m_pSettlers->AssignNearestFreeSettler(building->GetId(), 46, 3), west);
     EXPECT_EQ(m_pSettlers->AssignNearestFreeSettler(building->GetId(), 46, 3), 0);
@@ -483,7 +485,7 @@ TEST_F(SettlerMgrTest, AssignLinkedSoldierTakesTheComputerPlayersSoldierOnlyWhen
         EXPECT_EQ(m_Buildings.m_Log.size(), c.m_bTaken ? 1u : 0u);
         if (c.m_bTaken)
         {
-            EXPECT_EQ(bowman->GetEvents().front(), CEntityEvent(1, building->GetId()));
+            EXPECT_EQ(bowman->GetEvents().front(), CEntityEvent(1, 0, building->GetId(), 0, 0));
             EXPECT_EQ(m_Buildings.m_Log[0], "inhabitant " + std::to_string(building->GetId()) + " " + std::to_string(taken));
         }
     }
@@ -505,5 +507,25 @@ TEST_F(SettlerMgrTest, AssignLinkedSoldierTakesTheComputerPlayersSoldierOnlyWhen
     building->SetAIData(std::make_unique<CAIRecordProbe>(bowman));
     EXPECT_EQ(m_pSettlers->AssignLinkedSoldier(building->GetId(), 3), 0);
     EXPECT_EQ(ISettlerAIRecords::Null().GetLinkedSoldier(CAIRecordProbe(bowman)), 0);
+}
+// Going to work at a building and coming to a vehicle: the receiving roles
+// read the building or vehicle from argument 1 of the event.
+TEST_F(SettlerMgrTest, CallsToABuildingOrAVehicleNameItInArgumentOne)
+{
+    auto* building = new CBuildingProbe(m_pObjects->GetFreeEntityId(), 1);
+    const int carrier = m_pSettlers->CreateSettler(6, 4, 1, 1, 0);
+    Settler(carrier)->ClearEvents();
+    Settler(carrier)->ChangeTypeForBuilding(46, building->GetId());
+    ASSERT_FALSE(Settler(carrier)->GetEvents().empty());
+    EXPECT_EQ(*Settler(carrier)->GetEvents().begin(), CEntityEvent(1, 0, building->GetId(), 0, 0));
+
+    auto* vehicle = new CBuildingProbe(m_pObjects->GetFreeEntityId(), 1, EntityKind::VEHICLE);
+    vehicle->SetPosition(int32_t(PackMapPos(9, 4)));
+    const int walker = m_pSettlers->CreateSettler(10, 4, 1, 46, 0);
+    Settler(walker)->SetStateFlags(EntityFlag::BOX_SELECTABLE);
+    Settler(walker)->ClearEvents();
+    ASSERT_EQ(m_pSettlers->CallNearestFreeSettler(vehicle->GetId(), 46), walker);
+    ASSERT_EQ(Settler(walker)->GetEvents().size(), 1u);
+    EXPECT_EQ(Settler(walker)->GetEvents().front(), CEntityEvent(24, 0, vehicle->GetId(), 0, 0));
 }
 }  // namespace
