@@ -23,7 +23,7 @@ public:
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
     bool Release(CSettler& settler, int reason) override;
-    int GetRoleType() const override { return 3; }
+    int GetRoleType() const override { return RoleKind::BUILDER; }
 
     bool IsAtSite() const { return m_byAtSite != 0; }
     int GetWorkDirection() const { return m_byWorkDirection; }

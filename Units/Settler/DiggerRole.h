@@ -29,7 +29,7 @@ public:
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
     bool Release(CSettler& settler, int reason) override;
-    int GetRoleType() const override { return 2; }
+    int GetRoleType() const override { return RoleKind::DIGGER; }
 
     int GetTargetHeight() const { return m_wTargetHeight; }
     bool IsDigging() const { return m_byDigging != 0; }

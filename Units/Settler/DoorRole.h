@@ -38,5 +38,5 @@ public:
     void ConvertEventIntoGoal(CSettler&, const CEntityEvent&) override {}
     int ModifyDamage(int amount) override;
     bool Release(CSettler& settler, int reason) override;
-    int GetRoleType() const override { return 21; }
+    int GetRoleType() const override { return RoleKind::DOOR; }
 };

@@ -29,7 +29,7 @@ public:
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
     bool ReRegister(CSettler&) override { return false; }
     bool Release(CSettler&, int) override { return false; }
-    int GetRoleType() const override { return 18; }
+    int GetRoleType() const override { return RoleKind::FLEE; }
 
 private:
     // A new walk target; false when none was found.

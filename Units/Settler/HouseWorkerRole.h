@@ -23,7 +23,7 @@ public:
     void TakeJob(CSettler& settler) override;
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
-    int GetRoleType() const override { return 4; }
+    int GetRoleType() const override { return RoleKind::HOUSE_WORKER; }
 
     float GetStepX() const { return m_Step.m_fX; }
     float GetStepY() const { return m_Step.m_fY; }
