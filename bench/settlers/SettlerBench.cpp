@@ -8,83 +8,17 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "BaseLib/ServiceSlot.h"
 #include "Main/HeadlessGraphics.h"
-#include "MapObjects/EntityGrid.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/MovingEntity.h"
-#include "MapObjects/Settler/JobInfoMgr.h"
-#include "MapObjects/Settler/SettlerMgr.h"
-#include "MapObjects/Settler/SettlerServices.h"
-#include "MapObjects/Settler/tests/SettlerData.h"
 #include "Pathing/WalkingBase.h"
-#include "Pathing/tests/PathMapFixture.h"
-#include "MapObjects/GameInfoRecord.h"
-#include "MapObjects/PlayerTables.h"
-#include "logic/GameWorld.h"
+#include "logic/tests/WalkingCrowds.h"
 
 namespace
 {
-class CQuietEco final : public ISettlerEcoService
-{
-public:
-    void AddFreeSettler(int, int, int) override {}
-    void RemoveFreeSettler(int, int) override {}
-    void ChangeSettlerAmount(int, int, int) override {}
-};
-
-class CQuietSession final : public ISettlerSessionService
-{
-public:
-    void OnAIEvent(int, int, int, int) override {}
-    void OnSettlerCountChanged(int, int, int) override {}
-    void RemoveFromSelection(int) override {}
-    void CreateSettlerAnimation(int, int, int, int, int, int) override {}
-    void PlaySoundAtPosition(int, int, int) override {}
-    void SetCombatActivity() override {}
-};
-
-// A 256 by 256 map, player 1's land in the west half, player 2's in the east.
-struct SWorld
-{
-    SWorld()
-    {
-        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &m_Clock);
-        std::vector<std::string> rows(256, std::string(128, '1') + std::string(128, '2'));
-        m_pMap = std::make_unique<CPathMap>(256, rows);
-        m_pObjects = g_pMapObjectMgr;
-        m_pJobs = LoadBundledJobData();
-        m_pSettlers = std::make_unique<CSettlerMgr>();
-    }
-    ~SWorld()
-    {
-        m_pSettlers.reset();
-        g_pJobInfoMgr = nullptr;
-        m_pJobs.reset();
-        m_pMap.reset();
-        CGameWorld::Destroy();
-    }
-    // count settlers of the player, row by row from the east edge.
-    void Populate(int count, int type)
-    {
-        for (int i = 0; i < count; ++i)
-            m_Ids.push_back(m_pSettlers->CreateSettler(255 - i / 256 % 128, i % 256, 1, type, 0));
-    }
-
-    CQuietEco m_Eco;
-    CQuietSession m_Session;
-    TScopedService<ISettlerEcoService> m_EcoSlot{&m_Eco};
-    TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
-    CGameInfoRecord m_Clock;
-    std::unique_ptr<CPathMap> m_pMap;
-    CMapObjectMgr* m_pObjects = nullptr;
-    std::unique_ptr<CJobInfoMgr> m_pJobs;
-    std::unique_ptr<CSettlerMgr> m_pSettlers;
-    std::vector<int> m_Ids;
-};
+using SWorld = WalkingCrowds::SFleeingCrowd;
 
 void BM_CreateSettlers(benchmark::State& state)
 {
@@ -113,7 +47,7 @@ void BM_CreateSettlers(benchmark::State& state)
 BENCHMARK(BM_CreateSettlers)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // Ticks 21 to 60 after the settlers appear: in that span nearly all of them
-// walk (later they reach home land one after the other and the ring empties).
+// walk (later more and more of them stop, and the ring empties).
 // Every iteration measures the same span of a fresh world, so the figure does
 // not depend on the number of iterations.
 constexpr int WARM_UP_TICKS = 20;
@@ -153,16 +87,10 @@ void BM_RingTickWalkingSettlers(benchmark::State& state)
         world = std::make_unique<SWorld>();
         world->Populate(count, 1);  // carriers on foreign land: they walk home
         for (int i = 0; i < WARM_UP_TICKS; ++i)
-        {
-            ++world->m_Clock.m_uTick;
-            world->m_pObjects->LogicUpdate();
-        }
+            world->Tick();
         state.ResumeTiming();
         for (int i = 0; i < TIMED_TICKS; ++i)
-        {
-            ++world->m_Clock.m_uTick;
-            world->m_pObjects->LogicUpdate();
-        }
+            world->Tick();
         state.PauseTiming();
         walkingAtEnd += CountWalking(world->m_Ids);
         state.ResumeTiming();
