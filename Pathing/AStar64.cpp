@@ -1,6 +1,5 @@
 #include "Pathing/AStar64.h"
 
-
 #include "MapObjects/WorldManager.h"
 #include "Pathing/AStar64Search.h"
 #include "Pathing/PathServices.h"
