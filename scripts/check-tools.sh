@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the command-line tools (kzmap, kzchunk, packtool) and the program on
+# Runs the command-line tools (kzmap, kzchunk, packtool, gfxtool) and the program on
 # bad input as a hostile or unlucky user would give it, and checks exit
 # codes, messages and that no partial or temporary output is left.
 #   bash scripts/check-tools.sh build/release
@@ -8,8 +8,9 @@ build=$(cd "${1:?build folder}" && pwd)
 kzmap="$build/tools/mapmaker/kzmap"
 kzchunk="$build/tools/chunktool/kzchunk"
 packtool="$build/tools/packtool/packtool"
+gfxtool="$build/tools/gfxtool/gfxtool"
 keystead="$build/game/Keystead"
-for tool in "$kzmap" "$kzchunk" "$packtool" "$keystead"; do
+for tool in "$kzmap" "$kzchunk" "$packtool" "$gfxtool" "$keystead"; do
   [ -x "$tool" ] || { echo "check-tools: $tool is not built"; exit 1; }
 done
 
@@ -56,7 +57,7 @@ no_temporary_files() { [ -z "$(find "$work" -name '*.new-*' -print -quit)" ]; }
 usage_on_stdout() { grep -q "^usage: $1" out.txt && [ ! -s err.txt ]; }
 
 # ---- usage ------------------------------------------------------------------
-for tool in kzmap kzchunk packtool; do
+for tool in kzmap kzchunk packtool gfxtool; do
   expect "$tool --help" 0 - "$build"/tools/*/"$tool" --help
   check "$tool --help prints the usage on standard output" usage_on_stdout "$tool"
   expect "$tool without arguments" 2 "usage: $tool" "$build"/tools/*/"$tool"
@@ -127,6 +128,19 @@ expect "packtool empty source list" 0 - "$packtool" build empty.lib header
 expect "packtool list missing" 1 "missing.lib cannot be read: does not exist" "$packtool" list missing.lib
 expect "packtool list directory" 1 "src cannot be read: is a directory" "$packtool" list src
 expect "packtool list no archive" 1 "good.txt cannot be read: not an archive, or damaged" "$packtool" list good.txt
+
+# ---- gfxtool ------------------------------------------------------------------
+printf 'set 36\nkind 7\nheader 33\ndirections 2\nanimations 4\nanim 1 SMOKE 3\n' >gfx.txt
+expect "gfxtool build" 0 - "$gfxtool" build gfx gfx.txt
+expect "gfxtool output folder empty" 2 'output folder "" an empty name is no folder' "$gfxtool" build "" gfx.txt
+expect "gfxtool output folder is a file" 2 'output folder "good.txt" is not a folder' "$gfxtool" build good.txt gfx.txt
+expect "gfxtool output folder cannot be made" 2 'output folder "/proc/nope" cannot be created' "$gfxtool" build /proc/nope gfx.txt
+expect "gfxtool source is a pipe" 2 "pipe: cannot be read: not a plain file" "$gfxtool" build gfx pipe
+printf 'set 36\nkind 7\nanimations 2000000000\n' >gfx-huge.txt
+expect "gfxtool animation count" 2 "gfx-huge.txt: line 3: animation count outside 0..65535" "$gfxtool" build gfx gfx-huge.txt
+printf 'set 36\nkind 7\ndirections 100000\n' >gfx-huge.txt
+expect "gfxtool direction count" 2 "gfx-huge.txt: line 3: direction count outside 0..16" "$gfxtool" build gfx gfx-huge.txt
+check "gfxtool leaves no temporary file" no_temporary_files
 
 # ---- Keystead -----------------------------------------------------------------
 expect "Keystead --help" 0 - "$keystead" --help
