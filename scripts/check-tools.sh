@@ -67,7 +67,7 @@ expect "kzmap unknown command" 2 "usage: kzmap" "$kzmap" frob x
 expect "packtool bad source" 2 "bad source" "$packtool" build x.lib header nofolder
 
 # ---- kzmap --------------------------------------------------------------------
-printf 'size 16\nfill ground 5\ncell height 1 1 010\n' >good.txt
+printf 'size 16\nplayers 2\nfill ground 5\ncell height 1 1 010\n' >good.txt
 printf 'size 16\nfill ground x\n' >bad.txt
 mkdir folder
 mkfifo pipe
@@ -77,6 +77,10 @@ expect "kzmap missing source" 2 "missing.txt: cannot be read: does not exist" "$
 expect "kzmap source is a directory" 2 "folder: cannot be read: is a directory" "$kzmap" build folder out.map
 expect "kzmap source is a pipe" 2 "pipe: cannot be read: not a plain file" "$kzmap" build pipe out.map
 expect "kzmap bad source" 2 "bad.txt: line 2: not a number for value: x" "$kzmap" build bad.txt out.map
+printf 'size 64\n' >noplayers.txt
+expect "kzmap map without players" 2 "noplayers.txt: no players line: the game refuses a map without players" "$kzmap" build noplayers.txt out.map
+printf 'size 16\nplayers 2\nplayer 1 roman 1 1 "a"\nplayer 1 maya 2 2 "b"\n' >twice.txt
+expect "kzmap player given twice" 2 "twice.txt: line 4: player 1 given twice, first on line 3" "$kzmap" build twice.txt out.map
 truncate -s 70M huge.txt
 expect "kzmap huge source" 2 "too large for a map source" "$kzmap" build huge.txt out.map
 rm huge.txt

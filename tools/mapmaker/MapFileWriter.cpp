@@ -126,6 +126,7 @@ int Build(const char* source, const char* target, std::ostream& out, std::ostrea
     try
     {
         map = CMapSource::ParseFile(source);
+        map.CheckGameRules();
     }
     catch (const CMapSourceError& e)
     {
