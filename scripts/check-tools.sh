@@ -112,8 +112,17 @@ cp out.lib before.lib
 expect "packtool missing folder" 1 "source folder missing does not exist" "$packtool" build out.lib header missing=Game
 expect "packtool file as folder" 1 "source src/A.txt is not a folder" "$packtool" build out.lib header src/A.txt=Game
 ln -s .. src/Sub/Up
-expect "packtool link loop" 1 "symbolic link loop" "$packtool" build out.lib header src=Game
+expect "packtool link up the tree" 1 "src/Sub/Up is a symbolic link, not a file or folder" "$packtool" build out.lib header src=Game
 rm src/Sub/Up
+ln -s /etc/passwd src/Sub/Passwd
+expect "packtool link to a host file" 1 "src/Sub/Passwd is a symbolic link, not a file or folder" "$packtool" build out.lib header src=Game
+rm src/Sub/Passwd
+ln -s /etc src/Etc
+expect "packtool link to a host folder" 1 "src/Etc is a symbolic link, not a file or folder" "$packtool" build out.lib header src=Game
+rm src/Etc
+mkfifo src/Pipe
+expect "packtool FIFO in a source" 1 "src/Pipe is a FIFO, not a file or folder" "$packtool" build out.lib header src=Game
+rm src/Pipe
 expect "packtool folder name outside" 1 'is not a name inside the installation' "$packtool" build out.lib header 'src=..\..\x'
 expect "packtool output inside a source" 1 "would pack itself" "$packtool" build src/Sub/self.lib header src=Game
 check "packtool packs nothing into its source" test ! -e src/Sub/self.lib
