@@ -99,6 +99,8 @@ expect "kzchunk intact" 0 - "$kzchunk" out.map
 check "kzchunk says ok" grep -q "  ok$" out.txt
 expect "kzchunk missing" 2 "missing.map: cannot be read: does not exist" "$kzchunk" missing.map
 expect "kzchunk directory" 2 "folder: cannot be read: is a directory" "$kzchunk" folder
+expect "kzchunk pipe" 2 "pipe: cannot be read: not a plain file" timeout 10 "$kzchunk" pipe
+expect "kzmap list pipe" 2 "pipe: cannot be read: not a plain file" timeout 10 "$kzmap" list pipe
 expect "kzchunk not a container" 2 "good.txt: not a chunk container, or damaged" "$kzchunk" good.txt
 expect "kzchunk --help as a file name is help" 0 - "$kzchunk" --help
 
