@@ -5,6 +5,7 @@
 #   bash scripts/check-tools.sh build/release
 set -uo pipefail
 build=$(cd "${1:?build folder}" && pwd)
+source=$(cd "$(dirname "$0")/.." && pwd)
 kzmap="$build/tools/mapmaker/kzmap"
 kzchunk="$build/tools/chunktool/kzchunk"
 packtool="$build/tools/packtool/packtool"
@@ -81,6 +82,10 @@ printf 'size 64\n' >noplayers.txt
 expect "kzmap map without players" 2 "noplayers.txt: no players line: the game refuses a map without players" "$kzmap" build noplayers.txt out.map
 printf 'size 16\nplayers 2\nplayer 1 roman 1 1 "a"\nplayer 1 maya 2 2 "b"\n' >twice.txt
 expect "kzmap player given twice" 2 "twice.txt: line 4: player 1 given twice, first on line 3" "$kzmap" build twice.txt out.map
+printf 'size 32\nplayers 2\nbuilding 8 8 3 1\nbuilding 12 8 3 2\n' >overlap.txt
+expect "kzmap overlapping buildings" 2 "overlap.txt: line 4: the building overlaps the building of line 3 at cell (10, 8)" "$kzmap" build --data "$source/data" overlap.txt out.map
+printf 'size 32\nplayers 2\nbuilding 8 8 3 1\nbuilding 8 8 3 2\n' >onecell.txt
+expect "kzmap buildings on one cell" 2 "onecell.txt: line 4: the building overlaps the building of line 3 at cell (8, 8)" "$kzmap" build onecell.txt out.map
 truncate -s 70M huge.txt
 expect "kzmap huge source" 2 "too large for a map source" "$kzmap" build huge.txt out.map
 rm huge.txt

@@ -380,6 +380,8 @@ private:
         for (int k = 0; manned && k < CMapSource::SOLDIER_KINDS; ++k)
             soldiers[k] = uint8_t(reader.Number("soldiers", 0, 255));
         m_Map.AddBuilding(int(x), int(y), int(type), int(player), manned, soldiers);
+        m_Map.m_BuildingLines.resize(m_Map.GetBuildingCount() - 1, 0);
+        m_Map.m_BuildingLines.push_back(m_iLine);
     }
 
     void Settler(CLineReader& reader)

@@ -118,6 +118,8 @@ public:
     // soldier counts, four zero bytes.
     std::vector<uint8_t> GetBuildingChunk() const { return m_Buildings; }
     uint32_t GetBuildingCount() const { return uint32_t(m_Buildings.size() / BUILDING_RECORD_SIZE); }
+    // The source line of building record i (0 for one added by AddBuilding).
+    int GetBuildingLine(uint32_t i) const { return i < m_BuildingLines.size() ? m_BuildingLines[i] : 0; }
     void AddBuilding(int x, int y, int type, int player, bool manned, const uint8_t (&soldiers)[SOLDIER_KINDS]);
     // The start settlers and vehicles: x, y (16 bits each), type, player.
     std::vector<uint8_t> GetSettlerChunk() const { return m_Settlers; }
@@ -180,5 +182,6 @@ private:
     std::vector<uint8_t> m_aLayers[LAYER_COUNT];
     std::vector<uint8_t> m_Piles;
     std::vector<uint8_t> m_Buildings;
+    std::vector<int> m_BuildingLines;
     std::vector<uint8_t> m_Settlers;
 };
