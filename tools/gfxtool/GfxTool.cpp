@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -190,6 +191,10 @@ int RunGfxTool(int argc, const char* const* argv, std::ostream& out, std::ostrea
     catch (const std::bad_alloc&)
     {
         err << "gfxtool: out of memory\n";
+    }
+    catch (const std::exception& e)
+    {
+        err << "gfxtool: " << e.what() << "\n";
     }
     return 2;
 }
