@@ -352,6 +352,44 @@ TEST(HeadlessProgram, RefusesAnIncompleteStandardGraphicsSet)
     }
 }
 
+// The bundled data file with its first match of `from` replaced.
+std::string EditedData(const char* file, const std::string& from, const std::string& to)
+{
+    std::string text = ReadText(fs::path(KS_SOURCE_DIR) / "data/GameData" / file);
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << file << ": " << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(HeadlessProgram, RefusesGameDataItCannotUseWithTheRecordAndFieldNamed)
+{
+    const struct
+    {
+        const char* m_pFile;
+        std::string m_Text;
+        const char* m_pSaid;
+    } cases[] = {
+        {"BuildingInfo.xml", EditedData("BuildingInfo.xml", "HOUSE_KIND_CASTLE", "777"),
+         "Keystead: the game cannot go on: GameData\\BuildingInfo.xml, building BUILDING_CASTLE of RACE_ROMAN, "
+         "field kind: \"777\" is not a HOUSE_KIND_ name.\n"},
+        {"BuildingInfo.xml", EditedData("BuildingInfo.xml", "<iHotSpotX>15</iHotSpotX>", "<iHotSpotX>99999999</iHotSpotX>"),
+         "Keystead: the game cannot go on: GameData\\BuildingInfo.xml, building BUILDING_WOODCUTTERHUT of RACE_ROMAN, "
+         "field iHotSpotX: 99999999 is outside -128 to 127.\n"},
+        {"settlerValues.xml", EditedData("settlerValues.xml", "<role>CARRIER_ROLE</role>", ""),
+         "Keystead: the game cannot go on: GameData\\settlerValues.xml, settler SETTLER_CARRIER of RACE_ROMAN, "
+         "field role: it has none.\n"},
+    };
+    for (const auto& c : cases)
+    {
+        CInstallationCopy copy;
+        WriteBytes(copy.Path() / "GameData" / c.m_pFile, c.m_Text);
+        const SRun run = RunProgram(copy.Path(), {"--ticks", "20", "--every", "10"});
+        EXPECT_EQ(run.m_iExit, 1) << c.m_pSaid;
+        EXPECT_NE(run.m_Err.find(c.m_pSaid), std::string::npos) << run.m_Err;
+        EXPECT_EQ(run.m_Out.find("game over"), std::string::npos) << run.m_Out;
+    }
+}
+
 TEST(HeadlessProgram, RefusesAMissingOrDamagedGraphicsArchive)
 {
     const std::string archive = ReadText(fs::path(KS_GAME_DIR) / "gfx.lib");
