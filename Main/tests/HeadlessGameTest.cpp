@@ -419,7 +419,9 @@ TEST(HeadlessProgram, RefusesAMissingOrDamagedGraphicsArchive)
 
 // A map file whose container is intact and whose landscape chunk is one
 // byte short of its size: it opens, and the world build refuses it.
-void WriteMapWithShortLandscape(const fs::path& path)
+// A map of 64 by 64 cells whose header says `headerSize` (at offset 12 of
+// the info chunk) and whose landscape is `landscapeDelta` bytes longer.
+void WriteDamagedMap(const fs::path& path, int32_t headerSize, int landscapeDelta)
 {
     const CMapSource map = CMapSource::Parse("size 64\nplayers 1\nplayer 1 roman 30 30 \"A\"\nsetup 0 \"s\" human:0\n");
     KZ::CMapFile file;
@@ -427,11 +429,14 @@ void WriteMapWithShortLandscape(const fs::path& path)
     const auto write = [&](int type, int subId, const std::vector<uint8_t>& bytes, uint32_t count = 0) {
         file.WriteChunk(uint16_t(type), uint16_t(subId), uint32_t(bytes.size()), bytes.data(), count);
     };
-    write(CMapSource::INFO_CHUNK, 0, map.GetInfoChunk());
+    std::vector<uint8_t> info = map.GetInfoChunk();
+    for (int i = 0; i < 4; ++i)
+        info[size_t(12 + i)] = uint8_t(uint32_t(headerSize) >> (8 * i));
+    write(CMapSource::INFO_CHUNK, 0, info);
     write(CMapSource::PLAYERS_CHUNK, 0, map.GetPlayersChunk(), map.m_uPlayers);
     write(CMapSource::SETUP_CHUNK, 0, map.GetSetupChunk(0));
     std::vector<uint8_t> landscape = map.GetLandscapeChunk();
-    landscape.pop_back();
+    landscape.resize(size_t(int(landscape.size()) + landscapeDelta));
     write(CMapSource::LANDSCAPE_CHUNK, 0, landscape);
     write(CMapSource::OBJECT_CHUNK, 0, map.GetObjectChunk());
     file.WriteChunk(CMapSource::END_CHUNK, 0, 0, nullptr);
@@ -441,7 +446,11 @@ void WriteMapWithShortLandscape(const fs::path& path)
 TEST(HeadlessProgram, RefusesAMissingOrDamagedMap)
 {
     CTempFolder folder;
-    WriteMapWithShortLandscape(folder.Path() / "shortland.map");
+    WriteDamagedMap(folder.Path() / "shortland.map", 64, -1);
+    WriteDamagedMap(folder.Path() / "longland.map", 64, 1);
+    WriteDamagedMap(folder.Path() / "header32.map", 32, 0);
+    WriteDamagedMap(folder.Path() / "header0.map", 0, 0);
+    WriteDamagedMap(folder.Path() / "header-1.map", -1, 0);
     const std::string map = ReadText(fs::path(KS_GAME_DIR) / "Map/TestSmall.map");
     ASSERT_GT(map.size(), 200u);
     std::string flipped = map;
@@ -459,6 +468,10 @@ TEST(HeadlessProgram, RefusesAMissingOrDamagedMap)
         {"text.map", "size 64\n", 1, "Keystead: the map \"text.map\" cannot be opened"},
         {"absent.map", "", 1, "Keystead: there is no map \"absent.map\""},
         {"shortland.map", "", 1, "Keystead: the game's data or the map \"shortland.map\" is damaged"},
+        {"longland.map", "", 1, "Keystead: the game's data or the map \"longland.map\" is damaged"},
+        {"header32.map", "", 1, "Keystead: the game's data or the map \"header32.map\" is damaged"},
+        {"header0.map", "", 1, "Keystead: the map \"header0.map\" cannot be opened"},
+        {"header-1.map", "", 1, "Keystead: the map \"header-1.map\" cannot be opened"},
     };
     for (const auto& c : cases)
     {
@@ -468,6 +481,8 @@ TEST(HeadlessProgram, RefusesAMissingOrDamagedMap)
         EXPECT_EQ(run.m_iExit, c.m_iExit) << c.m_pName << "\n" << run.m_Err;
         EXPECT_NE(run.m_Err.find(c.m_pSaid), std::string::npos) << c.m_pName << "\n" << run.m_Err;
         EXPECT_EQ(run.m_Out.find("game over") != std::string::npos, c.m_iExit == 0) << c.m_pName;
+        EXPECT_EQ(run.m_Out.find("by -1 cells"), std::string::npos) << c.m_pName;
+        EXPECT_EQ(run.m_Out.find("by 0 cells"), std::string::npos) << c.m_pName;
     }
 }
 }  // namespace
