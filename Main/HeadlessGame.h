@@ -41,6 +41,9 @@ public:
     // map of the installation's Map folder by its name (".map" added when
     // the name has no extension); empty when there is none.
     static std::string FindMap(const std::string& installation, const std::string& option);
+    // Why a map option names no map, a sentence for the user: a folder or a
+    // special file in its place, or nothing there.
+    static std::string DescribeMissingMap(const std::string& option);
 
 private:
     struct SStatus

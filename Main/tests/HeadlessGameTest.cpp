@@ -1,6 +1,7 @@
 // The program's headless game: its command line, the same report on every
 // run, and its refusal to start on a damaged installation or map.
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,7 +39,13 @@ TEST(HeadlessOptions, ReadsTheCommandLineWithinItsBounds)
         {{"--map", "TwoIslands", "--ticks", "0", "--every", "1"}, SHeadlessOptions::RUN, "TwoIslands", 0, 1, ""},
         {{"--ticks", "100000000", "--every", "100000000"}, SHeadlessOptions::RUN, "TestSmall", 100000000, 100000000,
          ""},
-        {{"--ticks", "5", "--ticks", "007"}, SHeadlessOptions::RUN, "TestSmall", 7, 500, ""},
+        {{"--ticks=5", "--every=2", "--map=TwoIslands"}, SHeadlessOptions::RUN, "TwoIslands", 5, 2, ""},
+        {{"--map=a=b.map"}, SHeadlessOptions::RUN, "a=b.map", 3000, 500, ""},
+        {{"--ticks", "5", "--ticks", "007"}, SHeadlessOptions::WRONG, "", 0, 0, "--ticks is given twice"},
+        {{"--map=A", "--map", "B"}, SHeadlessOptions::WRONG, "", 0, 0, "--map is given twice"},
+        {{"--ticks="}, SHeadlessOptions::WRONG, "", 0, 0, "--ticks wants a whole number from 0 to 100000000, not \"\""},
+        {{"--map="}, SHeadlessOptions::WRONG, "", 0, 0, "--map wants a map name or path"},
+        {{"--speed=3"}, SHeadlessOptions::WRONG, "", 0, 0, "unknown option \"--speed=3\""},
         {{"--help"}, SHeadlessOptions::HELP, "TestSmall", 3000, 500, ""},
         {{"--ticks", "9", "-h"}, SHeadlessOptions::HELP, "TestSmall", 9, 500, ""},
         {{"--ticks", "100000001"}, SHeadlessOptions::WRONG, "", 0, 0,
@@ -75,6 +82,21 @@ TEST(HeadlessOptions, ReadsTheCommandLineWithinItsBounds)
         EXPECT_EQ(options.m_uTicks, c.m_uTicks) << said;
         EXPECT_EQ(options.m_uReportEvery, c.m_uEvery) << said;
     }
+}
+
+TEST(HeadlessOptions, TheUsageNamesEveryBundledMapAndTheTraceFile)
+{
+    const std::string usage = SHeadlessOptions::USAGE;
+    int maps = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(KS_GAME_DIR) / "Map"))
+    {
+        if (entry.path().extension() != ".map")
+            continue;
+        ++maps;
+        EXPECT_NE(usage.find(entry.path().stem().string()), std::string::npos) << entry.path();
+    }
+    EXPECT_GE(maps, 4);
+    EXPECT_NE(usage.find("Log/Trace001.txt"), std::string::npos);
 }
 
 TEST(HeadlessMap, ANameIsABundledMapAndAPathIsTakenAsItIs)
@@ -390,6 +412,38 @@ TEST(HeadlessProgram, RefusesGameDataItCannotUseWithTheRecordAndFieldNamed)
     }
 }
 
+TEST(HeadlessProgram, ADamagedGameArchiveIsNamedInWords)
+{
+    const std::string archive = ReadText(fs::path(KS_GAME_DIR) / "game.lib");
+    ASSERT_GT(archive.size(), 4096u);
+    // Bytes in the middle of the members' data changed: the archive mounts,
+    // a member does not read.
+    std::string scrambled = archive;
+    for (size_t at = archive.size() / 2; at < archive.size() / 2 + 200; ++at)
+        scrambled[at] = char(scrambled[at] ^ 0x55);
+    const struct
+    {
+        const char* m_pName;
+        std::string m_Bytes;
+        const char* m_pSaid;
+    } cases[] = {
+        {"not an archive", std::string(4096, 'x'),
+         "Keystead: the game cannot go on: the file \"./game.lib\" cannot be read: it is damaged"},
+        {"a member damaged", scrambled, "\" cannot be read: it is damaged, cut short or no file of this game.\n"},
+    };
+    for (const auto& c : cases)
+    {
+        CInstallationCopy copy;
+        WriteBytes(copy.Path() / "game.lib", c.m_Bytes);
+        const SRun run = RunProgram(copy.Path(), {"--ticks", "20", "--every", "10"});
+        EXPECT_EQ(run.m_iExit, 1) << c.m_pName;
+        EXPECT_NE(run.m_Err.find(c.m_pSaid), std::string::npos) << c.m_pName << "\n" << run.m_Err;
+        // Every file named is named by its name.
+        EXPECT_EQ(run.m_Err.find("\"\""), std::string::npos) << c.m_pName << "\n" << run.m_Err;
+        EXPECT_EQ(run.m_Err.find("!"), std::string::npos) << c.m_pName << "\n" << run.m_Err;
+    }
+}
+
 TEST(HeadlessProgram, RefusesAMissingOrDamagedGraphicsArchive)
 {
     const std::string archive = ReadText(fs::path(KS_GAME_DIR) / "gfx.lib");
@@ -451,6 +505,8 @@ TEST(HeadlessProgram, RefusesAMissingOrDamagedMap)
     WriteDamagedMap(folder.Path() / "header32.map", 32, 0);
     WriteDamagedMap(folder.Path() / "header0.map", 0, 0);
     WriteDamagedMap(folder.Path() / "header-1.map", -1, 0);
+    fs::create_directory(folder.Path() / "folder.map");
+    ASSERT_EQ(::mkfifo((folder.Path() / "pipe.map").c_str(), 0600), 0);
     const std::string map = ReadText(fs::path(KS_GAME_DIR) / "Map/TestSmall.map");
     ASSERT_GT(map.size(), 200u);
     std::string flipped = map;
@@ -466,7 +522,9 @@ TEST(HeadlessProgram, RefusesAMissingOrDamagedMap)
         {"flipped.map", flipped, 1, "Keystead: the map \"flipped.map\" cannot be opened"},
         {"short.map", map.substr(0, map.size() - 1), 1, "Keystead: the map \"short.map\" cannot be opened"},
         {"text.map", "size 64\n", 1, "Keystead: the map \"text.map\" cannot be opened"},
-        {"absent.map", "", 1, "Keystead: there is no map \"absent.map\""},
+        {"absent.map", "", 1, "Keystead: there is no map \"absent.map\": no such file"},
+        {"folder.map", "", 1, "Keystead: the map \"folder.map\" is a directory, not a map file.\n"},
+        {"pipe.map", "", 1, "Keystead: the map \"pipe.map\" is not a regular file (a FIFO, device or socket)"},
         {"shortland.map", "", 1, "Keystead: the game's data or the map \"shortland.map\" is damaged"},
         {"longland.map", "", 1, "Keystead: the game's data or the map \"longland.map\" is damaged"},
         {"header32.map", "", 1, "Keystead: the game's data or the map \"header32.map\" is damaged"},
