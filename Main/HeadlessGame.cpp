@@ -126,6 +126,19 @@ std::string CHeadlessGame::DescribeMissingMap(const std::string& option)
     return "there is no map " + quoted + ": no such file, and no map of that name in the installation's Map folder.";
 }
 
+std::string CHeadlessGame::CountInWords(int count)
+{
+    static const char* const WORDS[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight"};
+    return count >= 0 && count <= 8 ? WORDS[count] : std::to_string(count);
+}
+
+std::string CHeadlessGame::FormatSeconds(long long milliseconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld s", milliseconds / 1000, milliseconds % 1000);
+    return text;
+}
+
 CHeadlessGame::SStatus CHeadlessGame::ReadStatus()
 {
     SStatus status;
@@ -198,6 +211,8 @@ void CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, 
     TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Headless game: %u ticks in %lld ms", m_Options.m_uTicks,
                          static_cast<long long>(milliseconds));
     out << "Keystead: game over, " << FormatStatus(ReadStatus()) << ".\n";
+    // The one line that depends on the machine, and the last.
+    out << "Keystead: the " << m_Options.m_uTicks << " ticks took " << FormatSeconds(milliseconds) << ".\n";
 }
 
 int CHeadlessGame::RunGame(const std::string& installation, const std::string& mapPath, const SStandIns& standIns,
@@ -232,8 +247,9 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     CGameWorld::SetGameFolder(installation);
 
     out << "Keystead: game on " << m_Options.m_Map << ", " << description.m_iMapSize << " by "
-        << description.m_iMapSize << " cells, " << description.m_iPlayerCount << " players, " << m_Options.m_uTicks
-        << " ticks.\n";
+        << description.m_iMapSize << " cells, " << CountInWords(description.m_iPlayerCount) << " players, "
+        << m_Options.m_uTicks << " ticks. No one commands the players until the computer players and the "
+           "interface exist: they run what the map starts them with.\n";
     int code = EXIT_DONE;
     try
     {

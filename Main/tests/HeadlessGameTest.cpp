@@ -211,8 +211,12 @@ TEST(HeadlessProgram, TwoRunsReportTheSameGameTickForTick)
         const char* m_pMap;
         const char* m_pHeader;
     } maps[] = {
-        {"TestSmall", "Keystead: game on TestSmall, 64 by 64 cells, 2 players, 1200 ticks."},
-        {"Varied512", "Keystead: game on Varied512, 512 by 512 cells, 8 players, 1200 ticks."},
+        {"TestSmall", "Keystead: game on TestSmall, 64 by 64 cells, two players, 1200 ticks. No one commands the "
+                      "players until the computer players and the interface exist: they run what the map starts "
+                      "them with."},
+        {"Varied512", "Keystead: game on Varied512, 512 by 512 cells, eight players, 1200 ticks. No one commands "
+                      "the players until the computer players and the interface exist: they run what the map "
+                      "starts them with."},
     };
     std::vector<std::string> ends;
     for (const auto& map : maps)
@@ -224,11 +228,18 @@ TEST(HeadlessProgram, TwoRunsReportTheSameGameTickForTick)
         const SRun b = RunProgram(second.Path(), words);
         ASSERT_EQ(a.m_iExit, 0) << a.m_Err;
         ASSERT_EQ(b.m_iExit, 0) << b.m_Err;
-        EXPECT_EQ(a.m_Out, b.m_Out);
         EXPECT_EQ(a.m_Err, "");
 
-        const std::vector<std::string> lines = Lines(a.m_Out);
-        ASSERT_EQ(lines.size(), 6u) << a.m_Out;
+        // All but the last line, the run's duration, are the same on every run.
+        std::vector<std::string> lines = Lines(a.m_Out);
+        std::vector<std::string> others = Lines(b.m_Out);
+        ASSERT_EQ(lines.size(), 7u) << a.m_Out;
+        ASSERT_EQ(others.size(), 7u) << b.m_Out;
+        EXPECT_TRUE(std::regex_match(lines.back(), std::regex(R"(Keystead: the 1200 ticks took \d+\.\d{3} s\.)")))
+            << lines.back();
+        lines.pop_back();
+        others.pop_back();
+        EXPECT_EQ(lines, others);
         EXPECT_EQ(lines[0], "Keystead: start-up done, trace file Log/Trace001.txt.");
         EXPECT_EQ(lines[1], map.m_pHeader);
         const std::regex status(R"((Keystead: game over, )?tick (\d+): sync ([0-9a-f]{8}), random ([0-9a-f]{8}), )"
@@ -273,8 +284,10 @@ TEST(HeadlessProgram, EveryPlayerOfTheMapTakesPartWithWhatTheMapBrings)
         const SRun run = RunProgram(folder.Path(), {"--map", name, "--ticks", "0"});
         ASSERT_EQ(run.m_iExit, 0) << name << "\n" << run.m_Err;
         const std::vector<std::string> lines = Lines(run.m_Out);
-        ASSERT_EQ(lines.size(), 3u) << run.m_Out;
-        EXPECT_NE(lines[1].find(", " + std::to_string(map.m_uPlayers) + " players, 0 ticks."),
+        ASSERT_EQ(lines.size(), 4u) << run.m_Out;
+        const char* const words[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight"};
+        ASSERT_LE(map.m_uPlayers, 8u) << name;
+        EXPECT_NE(lines[1].find(std::string(", ") + words[map.m_uPlayers] + " players, 0 ticks."),
                   std::string::npos)
             << lines[1];
         const std::regex end(R"(Keystead: game over, tick 0: sync [0-9a-f]{8}, random [0-9a-f]{8}, settlers (\d+), )"
