@@ -154,7 +154,7 @@ TEST_F(BuildingInfoTest, ValuesTheRecordCannotHoldRefuseTheDataWithRecordAndFiel
         {"<patches><patch><ticks>256</ticks></patch></patches>", "field patches[0]/ticks: 256 is outside 0 to 255"},
         {"<kind>HOUSE_KIND_CASTLE</kind>", ""},
         {"<kind>777</kind>", "field kind: \"777\" is not a HOUSE_KIND_ name"},
-        {"<kind>TRIGGER_NONE</kind>", "field kind: \"TRIGGER_NONE\" is not a HOUSE_KIND_ name"},
+        {"<kind>CARRIER_ROLE</kind>", "field kind: \"CARRIER_ROLE\" is not a HOUSE_KIND_ name"},
     };
     for (const auto& c : cases)
     {
