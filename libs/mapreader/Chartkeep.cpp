@@ -190,15 +190,17 @@ int32_t CMapOpening::Verify(uint32_t stored)
         return ERROR_FILE;
     if (!m_Reader.SeekTo(CMapChunkReader::FILE_HEADER_SIZE))
         return ERROR_FILE;
-    // In pieces of a fixed size: the check never holds more of the file.
-    std::vector<uint8_t> piece(CHECK_PIECE_BYTES);
+    // In pieces of a fixed size, through the work buffer: the check never
+    // holds more of the file.
+    static_assert(CHECK_PIECE_BYTES <= WORK_BUFFER_SIZE);
+    uint8_t* const piece = m_Work.data();
     CCrc16 crc;
     for (int64_t left = size - CMapChunkReader::FILE_HEADER_SIZE; left > 0;)
     {
         const uint32_t count = uint32_t(std::min<int64_t>(left, CHECK_PIECE_BYTES));
-        if (!m_Reader.Read(piece.data(), count))
+        if (!m_Reader.Read(piece, count))
             return ERROR_FILE;
-        crc.Update(piece.data(), count);
+        crc.Update(piece, count);
         left -= count;
     }
     return crc.GetSwappedValue() == stored ? ERROR_NONE : ERROR_CHECKSUM;
