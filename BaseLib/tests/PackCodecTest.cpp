@@ -4,6 +4,7 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PackCodec.h"
 #include "BaseLib/PackCompressor.h"
+#include "BaseLib/PackHash.h"
 
 #include <gtest/gtest.h>
 
@@ -500,4 +501,22 @@ TEST(PackCodecTest, PackedBytesStayAsStored)
         done += size;
     }
     EXPECT_EQ(Digest(stream), (SPackedDigest{19183, 0x2126c552})) << "blocks of one stream";
+}
+
+TEST(PackCodecTest, HashFormsAgree)
+{
+    const TBytes bytes = RandomBytes(4096 + 8, 31);
+    uint32_t rolled = PackHash::FiveBytes(bytes.data());
+    for (size_t p = 0; p < 4096; ++p)
+    {
+        if (p > 0)
+            rolled = PackHash::Roll(rolled, bytes[p - 1], bytes[p + 4]);
+        const uint32_t defined = PackHash::FiveBytes(&bytes[p]);
+        ASSERT_EQ(rolled, defined) << p;
+        ASSERT_EQ(PackHash::FromLoad(PackHash::Load8(&bytes[p])), defined) << p;
+    }
+    // The first byte's top bit is the one that wraps round.
+    const uint8_t high[8] = {0x80, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(PackHash::FiveBytes(high), 1u);
+    EXPECT_EQ(PackHash::FromLoad(PackHash::Load8(high)), 1u);
 }
