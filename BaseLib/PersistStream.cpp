@@ -3,7 +3,10 @@
 #include "BaseLib/Persistence.h"
 
 #include <charconv>
+#include <limits>
 #include <locale>
+#include <type_traits>
+#include <typeinfo>
 
 namespace
 {
@@ -13,10 +16,143 @@ void Check(const std::istream& stream)
         throw CPersistence::SerialError();
 }
 
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+CPersistInStream* InBufferOf(std::istream& stream)
+{
+    return typeid(stream) == typeid(CPersistInStream) ? static_cast<CPersistInStream*>(&stream) : nullptr;
+}
+
+// Only where formatted output would write the text unpadded.
+CPersistOutStream* OutBufferOf(std::ostream& stream)
+{
+    if (typeid(stream) != typeid(CPersistOutStream) || !stream.good() || stream.width() != 0)
+        return nullptr;
+    return static_cast<CPersistOutStream*>(&stream);
+}
+
+// Reads a persistence stream's buffer as the classic locale's formatted
+// and unformatted input would, with the same stream states: the sentry
+// fails on a stream that is not good and marks the end of the text.
+class CBufferCursor
+{
+public:
+    explicit CBufferCursor(CPersistInStream& stream) : m_Stream(stream), m_p(stream.Cursor()), m_pEnd(stream.End()) {}
+    ~CBufferCursor() { m_Stream.MoveTo(m_p); }
+    CBufferCursor(const CBufferCursor&) = delete;
+    CBufferCursor& operator=(const CBufferCursor&) = delete;
+
+    // The sentry of formatted input: skips white space when asked to.
+    bool Enter(bool skipWhiteSpace)
+    {
+        if (!m_Stream.good())
+        {
+            m_Stream.setstate(std::ios::failbit);
+            return false;
+        }
+        if (skipWhiteSpace)
+            while (m_p != m_pEnd && IsSpace(*m_p))
+                ++m_p;
+        if (m_p == m_pEnd)
+        {
+            m_Stream.setstate(std::ios::eofbit | std::ios::failbit);
+            return false;
+        }
+        return true;
+    }
+    bool EnterFormatted() { return Enter((m_Stream.flags() & std::ios::skipws) != 0); }
+
+    // istream::get(): the next character, or eof with the fail state.
+    int Get()
+    {
+        if (!m_Stream.good())
+        {
+            m_Stream.setstate(std::ios::failbit);
+            return std::char_traits<char>::eof();
+        }
+        if (m_p == m_pEnd)
+        {
+            m_Stream.setstate(std::ios::eofbit | std::ios::failbit);
+            return std::char_traits<char>::eof();
+        }
+        return static_cast<unsigned char>(*m_p++);
+    }
+    char Take() { return *m_p++; }
+
+    // num_get in the classic locale, decimal: an optional sign and the
+    // digits, all of them taken even past an overflow.
+    template <typename T>
+    bool Number(T& value)
+    {
+        using TLimits = std::numeric_limits<T>;
+        const bool negative = *m_p == '-';
+        if (negative || *m_p == '+')
+            ++m_p;
+        const uint64_t max = TLimits::is_signed ? (negative ? uint64_t(TLimits::max()) + 1 : uint64_t(TLimits::max()))
+                                                : uint64_t(TLimits::max());
+        const uint64_t beforeLastDigit = max / 10;
+        uint64_t result = 0;
+        bool overflow = false;
+        const char* const digits = m_p;
+        for (; m_p != m_pEnd && static_cast<unsigned>(static_cast<unsigned char>(*m_p) - '0') < 10u; ++m_p)
+        {
+            const unsigned digit = static_cast<unsigned>(*m_p - '0');
+            if (result > beforeLastDigit)
+                overflow = true;
+            else
+            {
+                result *= 10;
+                overflow |= result > max - digit;
+                result += digit;
+            }
+        }
+        std::ios::iostate state = m_p == m_pEnd ? std::ios::eofbit : std::ios::goodbit;
+        const bool ok = m_p != digits && !overflow;
+        if (ok)
+            value = static_cast<T>(negative ? uint64_t(0) - result : result);
+        else
+            state |= std::ios::failbit;
+        if (state != std::ios::goodbit)
+            m_Stream.setstate(state);
+        return ok;
+    }
+
+private:
+    CPersistInStream& m_Stream;
+    const char* m_p;
+    const char* const m_pEnd;
+};
+
+// Formatted input of a T on a persistence stream. Like the standard
+// extractors, short and int are read as long and then checked for range.
+template <typename T>
+T ReadBufferedInteger(CPersistInStream& stream)
+{
+    using TRead = std::conditional_t<std::is_signed_v<T>, long, T>;
+    TRead read = 0;
+    {
+        CBufferCursor cursor(stream);
+        if (cursor.EnterFormatted() && cursor.Number(read) &&
+            (read < TRead(std::numeric_limits<T>::min()) || read > TRead(std::numeric_limits<T>::max())))
+            stream.setstate(std::ios::failbit);
+    }
+    Check(stream);
+    return static_cast<T>(read);
+}
+
 // Formatted input in the classic locale, whatever the stream was given.
 template <typename T>
 T ReadValue(std::istream& stream)
 {
+    if constexpr (std::is_integral_v<T>)
+    {
+        CPersistInStream* buffered = InBufferOf(stream);
+        if (buffered && (stream.flags() & std::ios::basefield) == std::ios::dec)
+            return ReadBufferedInteger<T>(*buffered);
+    }
     T value{};
     if (stream.getloc() == std::locale::classic())
     {
@@ -30,11 +166,6 @@ T ReadValue(std::istream& stream)
     }
     Check(stream);
     return value;
-}
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 int HexDigit(int c)
@@ -51,6 +182,16 @@ int HexDigit(int c)
 template <typename T>
 void WriteShortest(std::ostream& stream, T value)
 {
+    if (CPersistOutStream* buffered = OutBufferOf(stream))
+    {
+        constexpr size_t MAX_TEXT = 64;
+        char* const start = buffered->Reserve(MAX_TEXT + 2);
+        *start = ' ';
+        char* const end = std::to_chars(start + 1, start + 1 + MAX_TEXT, value).ptr;
+        *end = ' ';
+        buffered->Commit(end + 1);
+        return;
+    }
     char text[64];
     const auto result = std::to_chars(text, text + sizeof(text), value);
     stream << ' ';
@@ -58,24 +199,52 @@ void WriteShortest(std::ostream& stream, T value)
     stream << ' ';
 }
 
+const char* HexDigits(const std::ostream& stream)
+{
+    return (stream.flags() & std::ios::uppercase) ? "0123456789ABCDEF" : "0123456789abcdef";
+}
+
+// The escaped form of one character at p; returns the end of what it wrote (at most 3 characters).
+char* Escape(char* p, char c, char delimiter, const char* digits)
+{
+    const unsigned char code = static_cast<unsigned char>(c);
+    if (c == '\\')
+    {
+        *p++ = '\\';
+        *p++ = '\\';
+    }
+    else if (code >= 32 && code <= 126 && c != delimiter)
+        *p++ = c;
+    else
+    {
+        *p++ = '\\';
+        *p++ = digits[code >> 4];
+        *p++ = digits[code & 15];
+    }
+    return p;
+}
+
 void WriteEscapedChars(std::ostream& stream, const char* text, size_t length)
 {
+    if (CPersistOutStream* buffered = OutBufferOf(stream))
+    {
+        const char* const digits = HexDigits(stream);
+        char* p = buffered->Reserve(3 * length + 4);
+        *p++ = ' ';
+        *p++ = '"';
+        for (size_t i = 0; i < length; ++i)
+            p = Escape(p, text[i], '"', digits);
+        *p++ = '"';
+        *p++ = ' ';
+        buffered->Commit(p);
+        return;
+    }
     stream << " \"";
     for (size_t i = 0; i < length; ++i)
         WriteEscapedChar(stream, text[i], '"');
     stream << "\" ";
 }
 }  // namespace
-
-CPersistOutStream::CPersistOutStream()
-{
-    imbue(std::locale::classic());
-}
-
-CPersistInStream::CPersistInStream(const std::string& text) : std::istringstream(text)
-{
-    imbue(std::locale::classic());
-}
 
 int8_t ReadInt8(std::istream& stream)
 {
@@ -161,7 +330,14 @@ double ReadFloatToken(std::istream& stream)
 char ReadChar(std::istream& stream)
 {
     char c = 0;
-    stream >> c;
+    if (CPersistInStream* buffered = InBufferOf(stream))
+    {
+        CBufferCursor cursor(*buffered);
+        if (cursor.EnterFormatted())
+            c = cursor.Take();
+    }
+    else
+        stream >> c;
     Check(stream);
     return c;
 }
@@ -194,6 +370,11 @@ void WriteDouble(std::ostream& stream, double value)
 
 void WriteEscapedChar(std::ostream& stream, char c, char delimiter)
 {
+    if (CPersistOutStream* buffered = OutBufferOf(stream))
+    {
+        buffered->Commit(Escape(buffered->Reserve(3), c, delimiter, HexDigits(stream)));
+        return;
+    }
     const unsigned char code = static_cast<unsigned char>(c);
     if (c == '\\')
     {
@@ -205,7 +386,7 @@ void WriteEscapedChar(std::ostream& stream, char c, char delimiter)
         stream << c;
         return;
     }
-    const char* digits = (stream.flags() & std::ios::uppercase) ? "0123456789ABCDEF" : "0123456789abcdef";
+    const char* digits = HexDigits(stream);
     const char escaped[3] = {'\\', digits[code >> 4], digits[code & 15]};
     stream.write(escaped, 3);
 }
@@ -220,8 +401,39 @@ void WriteQuotedString(std::ostream& stream, const std::string& text)
     WriteEscapedChars(stream, text.data(), text.size());
 }
 
+namespace
+{
+// ReadEscapedChar on a persistence stream's buffer; skipWhiteSpace as the
+// stream's flag and the caller's wish together give it.
+bool ReadEscapedChar(CBufferCursor& cursor, CPersistInStream& stream, char& c, bool skipWhiteSpace)
+{
+    if (!cursor.Enter(skipWhiteSpace))
+        return false;
+    c = cursor.Take();
+    if (c != '\\')
+        return false;
+    const int next = cursor.Get();
+    if (next == '\\')
+        return true;
+    const int high = HexDigit(next);
+    const int low = HexDigit(cursor.Get());
+    if (high < 0 || low < 0)
+    {
+        stream.setstate(std::ios::failbit);
+        return true;
+    }
+    c = static_cast<char>(high << 4 | low);
+    return true;
+}
+}  // namespace
+
 bool ReadEscapedChar(std::istream& stream, char& c, bool skipWhiteSpace)
 {
+    if (CPersistInStream* buffered = InBufferOf(stream))
+    {
+        CBufferCursor cursor(*buffered);
+        return ReadEscapedChar(cursor, *buffered, c, skipWhiteSpace && (stream.flags() & std::ios::skipws));
+    }
     const std::ios::fmtflags flags = stream.flags();
     if (!skipWhiteSpace)
         stream.unsetf(std::ios::skipws);
@@ -245,6 +457,23 @@ bool ReadEscapedChar(std::istream& stream, char& c, bool skipWhiteSpace)
 
 void ReadQuotedString(std::istream& stream, std::string& text)
 {
+    if (CPersistInStream* buffered = InBufferOf(stream))
+    {
+        CBufferCursor cursor(*buffered);
+        if (!cursor.EnterFormatted() || cursor.Take() != '"')
+        {
+            stream.setstate(std::ios::failbit);
+            return;
+        }
+        text.clear();
+        for (char c = 0;;)
+        {
+            const bool escaped = ReadEscapedChar(cursor, *buffered, c, false);
+            if (!stream || (!escaped && c == '"'))
+                return;
+            text += c;
+        }
+    }
     char c = 0;
     stream >> c;
     if (!stream || c != '"')
