@@ -40,6 +40,17 @@ inline bool RecursAfter(const uint8_t* p, uint32_t k)
 uint32_t CommonLength(const uint8_t* a, const uint8_t* b, uint32_t limit)
 {
     uint32_t n = 0;
+    while (n + 16 <= limit)
+    {
+        uint64_t x0, y0, x1, y1;
+        std::memcpy(&x0, a + n, 8);
+        std::memcpy(&y0, b + n, 8);
+        std::memcpy(&x1, a + n + 8, 8);
+        std::memcpy(&y1, b + n + 8, 8);
+        if ((x0 ^ y0) | (x1 ^ y1))
+            break;
+        n += 16;
+    }
     while (n + 8 <= limit)
     {
         uint64_t x, y;
