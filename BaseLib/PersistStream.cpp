@@ -403,6 +403,25 @@ void WriteQuotedString(std::ostream& stream, const std::string& text)
 
 namespace
 {
+// The rest of an escape after its backslash: a second backslash, or two
+// hexadecimal digits giving the code; both digits are taken even when the
+// first is none.
+template <typename TGet>
+void ReadEscapeTail(std::istream& stream, char& c, TGet&& get)
+{
+    const int next = get();
+    if (next == '\\')
+        return;
+    const int high = HexDigit(next);
+    const int low = HexDigit(get());
+    if (high < 0 || low < 0)
+    {
+        stream.setstate(std::ios::failbit);
+        return;
+    }
+    c = static_cast<char>(high << 4 | low);
+}
+
 // ReadEscapedChar on a persistence stream's buffer; skipWhiteSpace as the
 // stream's flag and the caller's wish together give it.
 bool ReadEscapedChar(CBufferCursor& cursor, CPersistInStream& stream, char& c, bool skipWhiteSpace)
@@ -412,17 +431,7 @@ bool ReadEscapedChar(CBufferCursor& cursor, CPersistInStream& stream, char& c, b
     c = cursor.Take();
     if (c != '\\')
         return false;
-    const int next = cursor.Get();
-    if (next == '\\')
-        return true;
-    const int high = HexDigit(next);
-    const int low = HexDigit(cursor.Get());
-    if (high < 0 || low < 0)
-    {
-        stream.setstate(std::ios::failbit);
-        return true;
-    }
-    c = static_cast<char>(high << 4 | low);
+    ReadEscapeTail(stream, c, [&cursor] { return cursor.Get(); });
     return true;
 }
 }  // namespace
@@ -441,17 +450,7 @@ bool ReadEscapedChar(std::istream& stream, char& c, bool skipWhiteSpace)
     stream.flags(flags);
     if (!stream || c != '\\')
         return false;
-    const int next = stream.get();
-    if (next == '\\')
-        return true;
-    const int high = HexDigit(next);
-    const int low = HexDigit(stream.get());
-    if (high < 0 || low < 0)
-    {
-        stream.setstate(std::ios::failbit);
-        return true;
-    }
-    c = static_cast<char>(high << 4 | low);
+    ReadEscapeTail(stream, c, [&stream] { return stream.get(); });
     return true;
 }
 

@@ -65,16 +65,6 @@ size_t WriteContainer(const std::string& path)
     return bytes;
 }
 
-void BM_WriteContainer(benchmark::State& state)
-{
-    const std::string path = BenchPath();
-    size_t bytes = 0;
-    for (auto _ : state)
-        bytes = WriteContainer(path);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["file"] = static_cast<double>(std::filesystem::file_size(path));
-    std::filesystem::remove(path);
-}
 
 size_t WriteZlibReference(const std::string& path)
 {
@@ -98,15 +88,26 @@ size_t WriteZlibReference(const std::string& path)
     return bytes;
 }
 
-void BM_WriteZlibReference(benchmark::State& state)
+void MeasureWrite(benchmark::State& state, size_t (*write)(const std::string& path))
 {
     const std::string path = BenchPath();
+    Layers();  // built once, outside the timing
     size_t bytes = 0;
     for (auto _ : state)
-        bytes = WriteZlibReference(path);
+        bytes = write(path);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["file"] = static_cast<double>(std::filesystem::file_size(path));
     std::filesystem::remove(path);
+}
+
+void BM_WriteContainer(benchmark::State& state)
+{
+    MeasureWrite(state, &WriteContainer);
+}
+
+void BM_WriteZlibReference(benchmark::State& state)
+{
+    MeasureWrite(state, &WriteZlibReference);
 }
 
 void BM_ReadContainer(benchmark::State& state)
