@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 #include <locale>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 
@@ -82,6 +83,29 @@ public:
     }
     char Take() { return *m_p++; }
 
+    // What peek and get give when they skip blanks and then take up to max
+    // characters before the next blank; the end of the text met on the way
+    // marks the stream, no character at all fails it.
+    std::string_view Token(size_t max)
+    {
+        if (!m_Stream.good())
+        {
+            m_Stream.setstate(std::ios::failbit);
+            return {};
+        }
+        while (m_p != m_pEnd && *m_p == ' ')
+            ++m_p;
+        const char* const start = m_p;
+        while (m_p != m_pEnd && *m_p != ' ' && static_cast<size_t>(m_p - start) < max)
+            ++m_p;
+        std::ios::iostate state = m_p == m_pEnd ? std::ios::eofbit : std::ios::goodbit;
+        if (m_p == start)
+            state |= std::ios::failbit;
+        if (state != std::ios::goodbit)
+            m_Stream.setstate(state);
+        return {start, static_cast<size_t>(m_p - start)};
+    }
+
     // num_get in the classic locale, decimal: an optional sign and the
     // digits, all of them taken even past an overflow.
     template <typename T>
@@ -125,6 +149,21 @@ private:
     const char* m_p;
     const char* const m_pEnd;
 };
+
+// The standard text-to-double conversion of a float token: white space at
+// its start (a line end before the number) and a plus sign are skipped,
+// the longest number at the start is taken, the locale never looked at.
+double ConvertFloatToken(const char* first, const char* end)
+{
+    while (first != end && IsSpace(*first))
+        ++first;
+    if (first != end && *first == '+')
+        ++first;
+    double value = 0;
+    if (std::from_chars(first, end, value).ec != std::errc())
+        throw CPersistence::SerialError();
+    return value;
+}
 
 // Formatted input of a T on a persistence stream. Like the standard
 // extractors, short and int are read as long and then checked for range.
@@ -302,6 +341,16 @@ double ReadDouble(std::istream& stream)
 double ReadFloatToken(std::istream& stream)
 {
     constexpr size_t MAX_TOKEN = 251;
+    if (CPersistInStream* buffered = InBufferOf(stream))
+    {
+        std::string_view token;
+        {
+            CBufferCursor cursor(*buffered);
+            token = cursor.Token(MAX_TOKEN);
+        }
+        Check(stream);
+        return ConvertFloatToken(token.data(), token.data() + token.size());
+    }
     while (stream.peek() == ' ')
         stream.get();
     char token[MAX_TOKEN + 1];
@@ -312,19 +361,7 @@ double ReadFloatToken(std::istream& stream)
     if (length == 0)
         stream.setstate(std::ios::failbit);
     Check(stream);
-    // Like the standard text-to-double conversion, white space at the start
-    // of the token (a line end before the number) is skipped.
-    const char* first = token;
-    const char* const end = token + length;
-    while (first != end && IsSpace(*first))
-        ++first;
-    if (first != end && *first == '+')
-        ++first;
-    double value = 0;
-    // from_chars takes the longest number at the start and never looks at the locale.
-    if (std::from_chars(first, end, value).ec != std::errc())
-        throw CPersistence::SerialError();
-    return value;
+    return ConvertFloatToken(token, token + length);
 }
 
 char ReadChar(std::istream& stream)

@@ -53,6 +53,7 @@ const std::vector<std::pair<const char*, TReader>>& Readers()
         {"ReadUInt32", Number(&ReadUInt32)},
         {"ReadULong", Number(&ReadULong)},
         {"ReadBool", [](std::istream& s) { return std::to_string(ReadBool(s)); }},
+        {"ReadFloatToken", [](std::istream& s) { return std::to_string(ReadFloatToken(s)); }},
         {"ReadChar", [](std::istream& s) { return std::string(1, ReadChar(s)); }},
         {"ReadEscapedCharValue", [](std::istream& s) { return std::string(1, ReadEscapedCharValue(s)); }},
         {"ReadQuotedString", [](std::istream& s) { return ReadQuotedString(s); }},
@@ -113,10 +114,16 @@ TEST(PersistBufferTest, ReadersMatchFormattedInput)
         "9223372036854775807 9223372036854775808 -9223372036854775808 -9223372036854775809",
         "18446744073709551615 18446744073709551616 99999999999999999999999", "1.5 2e3 0x10 1,000",
         "0 1 2 -1", "a \\\\ \\41\\4g \\zq \\", "\\", "\\4", "\\\\", "\"\" \"a b\" \"\\22\\\\x\"", "\"open",
-        "\"bad \\x\" 5", "x\"ab\"", "\x80 \xff 1",
+        "\"bad \\x\" 5", "x\"ab\"", "\x80 \xff 1", "  1.5  -2e3 +7 \n3.25 nan inf 1e999 0x1p3 . - ",
     };
     for (const char* text : texts)
         ExpectSameReads(text);
+    // A float token is cut after 251 characters.
+    for (size_t length : {250u, 251u, 252u, 300u})
+    {
+        ExpectSameReads(std::string(length, '7'));
+        ExpectSameReads(std::string(length, '7') + " 1");
+    }
     // Without skipping white space formatted input stops at the first blank.
     ExpectSameReads(" 5", std::ios::skipws);
     ExpectSameReads("5 \"a\" \\41", std::ios::skipws);
@@ -124,7 +131,7 @@ TEST(PersistBufferTest, ReadersMatchFormattedInput)
 
 TEST(PersistBufferTest, ReadersMatchFormattedInputOnRandomText)
 {
-    const std::string alphabet = "0123456789012345678901234567890123456789+- \t\n\\\"aAfFgx.";
+    const std::string alphabet = "0123456789012345678901234567890123456789+- \t\n\\\"aAeEfFgx.";
     std::mt19937 rng(104);
     for (int trial = 0; trial < 3000; ++trial)
     {
