@@ -3,6 +3,7 @@
 #include "BaseLib/Persistence.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <locale>
 #include <string_view>
@@ -26,6 +27,10 @@ CPersistInStream* InBufferOf(std::istream& stream)
 {
     return typeid(stream) == typeid(CPersistInStream) ? static_cast<CPersistInStream*>(&stream) : nullptr;
 }
+
+// The flags that change how formatted output writes a number.
+constexpr std::ios::fmtflags PLAIN_NUMBER_FLAGS =
+    std::ios::floatfield | std::ios::showpoint | std::ios::showpos | std::ios::uppercase;
 
 // Only where formatted output would write the text unpadded.
 CPersistOutStream* OutBufferOf(std::ostream& stream)
@@ -403,6 +408,33 @@ void WriteFloat(std::ostream& stream, float value)
 void WriteDouble(std::ostream& stream, double value)
 {
     WriteShortest(stream, value);
+}
+
+void WritePreciseFloat(std::ostream& stream, float value)
+{
+    constexpr int DIGITS = 18;
+    const double finite = std::isfinite(value) ? double(value) : 0.0;
+    // Formatted output of a double in its default notation is printf's %.*g,
+    // which to_chars gives for the same precision.
+    if (CPersistOutStream* buffered = OutBufferOf(stream); buffered && (stream.flags() & PLAIN_NUMBER_FLAGS) == 0)
+    {
+        constexpr size_t MAX_TEXT = 32;
+        char* const start = buffered->Reserve(MAX_TEXT + 2);
+        *start = ' ';
+        char* const end = std::to_chars(start + 1, start + 1 + MAX_TEXT, finite, std::chars_format::general, DIGITS).ptr;
+        *end = ' ';
+        buffered->Commit(end + 1);
+        return;
+    }
+    const std::streamsize precision = stream.precision(DIGITS);
+    stream << ' ' << finite << ' ';
+    stream.precision(precision);
+}
+
+float ReadPreciseFloat(std::istream& stream)
+{
+    const double value = ReadFloatToken(stream);
+    return std::isfinite(value) ? float(value) : 0.0f;
 }
 
 void WriteEscapedChar(std::ostream& stream, char c, char delimiter)

@@ -46,6 +46,12 @@ inline void WriteBool(std::ostream& stream, bool value) { WriteInteger(stream, v
 void WriteFloat(std::ostream& stream, float value);
 void WriteDouble(std::ostream& stream, double value);
 
+// A float as 18 significant digits between blanks, the form in which draw
+// offsets and walking steps are stored; a value that is not finite is
+// written as 0, and read back as 0.
+void WritePreciseFloat(std::ostream& stream, float value);
+float ReadPreciseFloat(std::istream& stream);
+
 // A backslash as two backslashes; printable ASCII other than the delimiter
 // as itself; anything else as a backslash and two hexadecimal digits.
 void WriteEscapedChar(std::ostream& stream, char c, char delimiter);

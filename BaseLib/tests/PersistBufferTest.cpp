@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <locale>
@@ -178,6 +179,21 @@ TEST(PersistBufferTest, WritersMatchFormattedOutput)
             WriteQuotedString(s, "plain \"text\"");
         }, flags);
     }
+    // Floats at 18 digits: the stored draw offsets and steps.
+    both([](std::ostream& s) {
+        std::mt19937 rng(18);
+        for (float f : {0.0f, -0.0f, 1.0f, -12.5f, 0.1f, 1e-45f, 1.17549435e-38f, 3.4028235e38f, 16777217.0f,
+                        std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+            WritePreciseFloat(s, f);
+        for (int i = 0; i < 2000; ++i)
+        {
+            const uint32_t bits = static_cast<uint32_t>(rng());
+            float f;
+            std::memcpy(&f, &bits, sizeof(f));
+            WritePreciseFloat(s, f);
+            WritePreciseFloat(s, float(int(rng() % 2000) - 1000) / 24.0f);
+        }
+    });
     // A field width pads the first blank, as formatted output does.
     both([](std::ostream& s) { WriteInt32(s, 5); }, {}, 4);
     both([](std::ostream& s) { WriteQuotedString(s, "ab"); }, {}, 3);
