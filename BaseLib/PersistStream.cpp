@@ -1,5 +1,6 @@
 #include "BaseLib/PersistStream.h"
 
+#include "BaseLib/PersistBufferCursor.h"
 #include "BaseLib/Persistence.h"
 
 #include <charconv>
@@ -16,11 +17,6 @@ void Check(const std::istream& stream)
 {
     if (stream.fail() || stream.bad())
         throw CPersistence::SerialError();
-}
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 CPersistInStream* InBufferOf(std::istream& stream)
@@ -40,127 +36,12 @@ CPersistOutStream* OutBufferOf(std::ostream& stream)
     return static_cast<CPersistOutStream*>(&stream);
 }
 
-// Reads a persistence stream's buffer as the classic locale's formatted
-// and unformatted input would, with the same stream states: the sentry
-// fails on a stream that is not good and marks the end of the text.
-class CBufferCursor
-{
-public:
-    explicit CBufferCursor(CPersistInStream& stream) : m_Stream(stream), m_p(stream.Cursor()), m_pEnd(stream.End()) {}
-    ~CBufferCursor() { m_Stream.MoveTo(m_p); }
-    CBufferCursor(const CBufferCursor&) = delete;
-    CBufferCursor& operator=(const CBufferCursor&) = delete;
-
-    // The sentry of formatted input: skips white space when asked to.
-    bool Enter(bool skipWhiteSpace)
-    {
-        if (!m_Stream.good())
-        {
-            m_Stream.setstate(std::ios::failbit);
-            return false;
-        }
-        if (skipWhiteSpace)
-            while (m_p != m_pEnd && IsSpace(*m_p))
-                ++m_p;
-        if (m_p == m_pEnd)
-        {
-            m_Stream.setstate(std::ios::eofbit | std::ios::failbit);
-            return false;
-        }
-        return true;
-    }
-    bool EnterFormatted() { return Enter((m_Stream.flags() & std::ios::skipws) != 0); }
-
-    // istream::get(): the next character, or eof with the fail state.
-    int Get()
-    {
-        if (!m_Stream.good())
-        {
-            m_Stream.setstate(std::ios::failbit);
-            return std::char_traits<char>::eof();
-        }
-        if (m_p == m_pEnd)
-        {
-            m_Stream.setstate(std::ios::eofbit | std::ios::failbit);
-            return std::char_traits<char>::eof();
-        }
-        return static_cast<unsigned char>(*m_p++);
-    }
-    char Take() { return *m_p++; }
-
-    // What peek and get give when they skip blanks and then take up to max
-    // characters before the next blank; the end of the text met on the way
-    // marks the stream, no character at all fails it.
-    std::string_view Token(size_t max)
-    {
-        if (!m_Stream.good())
-        {
-            m_Stream.setstate(std::ios::failbit);
-            return {};
-        }
-        while (m_p != m_pEnd && *m_p == ' ')
-            ++m_p;
-        const char* const start = m_p;
-        while (m_p != m_pEnd && *m_p != ' ' && static_cast<size_t>(m_p - start) < max)
-            ++m_p;
-        std::ios::iostate state = m_p == m_pEnd ? std::ios::eofbit : std::ios::goodbit;
-        if (m_p == start)
-            state |= std::ios::failbit;
-        if (state != std::ios::goodbit)
-            m_Stream.setstate(state);
-        return {start, static_cast<size_t>(m_p - start)};
-    }
-
-    // num_get in the classic locale, decimal: an optional sign and the
-    // digits, all of them taken even past an overflow.
-    template <typename T>
-    bool Number(T& value)
-    {
-        using TLimits = std::numeric_limits<T>;
-        const bool negative = *m_p == '-';
-        if (negative || *m_p == '+')
-            ++m_p;
-        const uint64_t max = TLimits::is_signed ? (negative ? uint64_t(TLimits::max()) + 1 : uint64_t(TLimits::max()))
-                                                : uint64_t(TLimits::max());
-        const uint64_t beforeLastDigit = max / 10;
-        uint64_t result = 0;
-        bool overflow = false;
-        const char* const digits = m_p;
-        for (; m_p != m_pEnd && static_cast<unsigned>(static_cast<unsigned char>(*m_p) - '0') < 10u; ++m_p)
-        {
-            const unsigned digit = static_cast<unsigned>(*m_p - '0');
-            if (result > beforeLastDigit)
-                overflow = true;
-            else
-            {
-                result *= 10;
-                overflow |= result > max - digit;
-                result += digit;
-            }
-        }
-        std::ios::iostate state = m_p == m_pEnd ? std::ios::eofbit : std::ios::goodbit;
-        const bool ok = m_p != digits && !overflow;
-        if (ok)
-            value = static_cast<T>(negative ? uint64_t(0) - result : result);
-        else
-            state |= std::ios::failbit;
-        if (state != std::ios::goodbit)
-            m_Stream.setstate(state);
-        return ok;
-    }
-
-private:
-    CPersistInStream& m_Stream;
-    const char* m_p;
-    const char* const m_pEnd;
-};
-
 // The standard text-to-double conversion of a float token: white space at
 // its start (a line end before the number) and a plus sign are skipped,
 // the longest number at the start is taken, the locale never looked at.
 double ConvertFloatToken(const char* first, const char* end)
 {
-    while (first != end && IsSpace(*first))
+    while (first != end && CPersistBufferCursor::IsSpace(*first))
         ++first;
     if (first != end && *first == '+')
         ++first;
@@ -178,7 +59,7 @@ T ReadBufferedInteger(CPersistInStream& stream)
     using TRead = std::conditional_t<std::is_signed_v<T>, long, T>;
     TRead read = 0;
     {
-        CBufferCursor cursor(stream);
+        CPersistBufferCursor cursor(stream);
         if (cursor.EnterFormatted() && cursor.Number(read) &&
             (read < TRead(std::numeric_limits<T>::min()) || read > TRead(std::numeric_limits<T>::max())))
             stream.setstate(std::ios::failbit);
@@ -350,7 +231,7 @@ double ReadFloatToken(std::istream& stream)
     {
         std::string_view token;
         {
-            CBufferCursor cursor(*buffered);
+            CPersistBufferCursor cursor(*buffered);
             token = cursor.Token(MAX_TOKEN);
         }
         Check(stream);
@@ -374,7 +255,7 @@ char ReadChar(std::istream& stream)
     char c = 0;
     if (CPersistInStream* buffered = InBufferOf(stream))
     {
-        CBufferCursor cursor(*buffered);
+        CPersistBufferCursor cursor(*buffered);
         if (cursor.EnterFormatted())
             c = cursor.Take();
     }
@@ -421,7 +302,8 @@ void WritePreciseFloat(std::ostream& stream, float value)
         constexpr size_t MAX_TEXT = 32;
         char* const start = buffered->Reserve(MAX_TEXT + 2);
         *start = ' ';
-        char* const end = std::to_chars(start + 1, start + 1 + MAX_TEXT, finite, std::chars_format::general, DIGITS).ptr;
+        char* const end =
+            std::to_chars(start + 1, start + 1 + MAX_TEXT, finite, std::chars_format::general, DIGITS).ptr;
         *end = ' ';
         buffered->Commit(end + 1);
         return;
@@ -493,7 +375,7 @@ void ReadEscapeTail(std::istream& stream, char& c, TGet&& get)
 
 // ReadEscapedChar on a persistence stream's buffer; skipWhiteSpace as the
 // stream's flag and the caller's wish together give it.
-bool ReadEscapedChar(CBufferCursor& cursor, CPersistInStream& stream, char& c, bool skipWhiteSpace)
+bool ReadEscapedChar(CPersistBufferCursor& cursor, CPersistInStream& stream, char& c, bool skipWhiteSpace)
 {
     if (!cursor.Enter(skipWhiteSpace))
         return false;
@@ -509,7 +391,7 @@ bool ReadEscapedChar(std::istream& stream, char& c, bool skipWhiteSpace)
 {
     if (CPersistInStream* buffered = InBufferOf(stream))
     {
-        CBufferCursor cursor(*buffered);
+        CPersistBufferCursor cursor(*buffered);
         return ReadEscapedChar(cursor, *buffered, c, skipWhiteSpace && (stream.flags() & std::ios::skipws));
     }
     const std::ios::fmtflags flags = stream.flags();
@@ -527,7 +409,7 @@ void ReadQuotedString(std::istream& stream, std::string& text)
 {
     if (CPersistInStream* buffered = InBufferOf(stream))
     {
-        CBufferCursor cursor(*buffered);
+        CPersistBufferCursor cursor(*buffered);
         if (!cursor.EnterFormatted() || cursor.Take() != '"')
         {
             stream.setstate(std::ios::failbit);
