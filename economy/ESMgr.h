@@ -17,6 +17,7 @@
 #include "economy/IEcoWorld.h"
 #include "economy/SettlerSectorService.h"
 
+class CServiceInstallations;
 namespace KZ { class CMapFile; }
 
 class CESMgr final : public IEcoSectorListener, public IEcoSectorService, public ISettlerEcoService
@@ -33,11 +34,10 @@ public:
     CESMgr(const CESMgr&) = delete;
     CESMgr& operator=(const CESMgr&) = delete;
 
-    // The world's set-up makes the manager the sector service of the piles
-    // (and of the settlers and buildings as they join) and its tear-down
-    // takes it away again.
-    void InstallServices();
-    void RemoveServices();
+    // The world's set-up makes the manager the sector service of the piles,
+    // settlers and buildings, in the world's list of installations whose
+    // end takes it away again.
+    void InstallServices(CServiceInstallations& installed);
 
     // Deletes every sector; the state of program start.
     void Clear();

@@ -18,6 +18,8 @@
 #include "WorldCore/WorldManager.h"
 #include "Pathing/IFogBuildingService.h"
 
+class CServiceInstallations;
+
 class CBuildingWorldServices : public IBuildingService,
                                public IWorldBuildingService,
                                public IFogBuildingService,
@@ -73,8 +75,8 @@ public:
     bool IsManned(int buildingId) override;
     void Collect(int x0, int y0, int x1, int y1, std::vector<SBuilding>& out) const override;
 
-    void Install();
-    void Remove();
+    // Installed in the world's list, whose end removes them.
+    void InstallServices(CServiceInstallations& installed);
 
 private:
     // What reaches a role that this build does not have yet, said once each.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BaseLib/ServiceInstallations.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingWorldServices.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
@@ -328,9 +329,10 @@ TEST_F(BuildingPlacementTest, TheDarkTribeLevelsOnlyForABuildingThatWillStand)
 TEST(BuildingWorldServicesSlotTest, TheMilitarySourceIsTheBuildingsWhileInstalled)
 {
     ASSERT_FALSE(TServiceSlot<IMilitarySource>::IsInstalled());
-    GetBuildingWorldServices().Install();
+    CServiceInstallations installed;
+    GetBuildingWorldServices().InstallServices(installed);
     EXPECT_EQ(&Service<IMilitarySource>(), static_cast<IMilitarySource*>(&GetBuildingWorldServices()));
-    GetBuildingWorldServices().Remove();
+    installed.Clear();
     EXPECT_FALSE(TServiceSlot<IMilitarySource>::IsInstalled());
     EXPECT_EQ(&Service<IMilitarySource>(), &IMilitarySource::Null());
 }
