@@ -45,7 +45,6 @@
 #include "logic/EcoSectorSettlers.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
-#include "logic/GameStatisticService.h"
 #include "logic/GameStatisticSources.h"
 #include "logic/GameTextMessages.h"
 #include "logic/SettlerSessionService.h"
@@ -150,10 +149,7 @@ void InstallSessionServices(CServiceInstallations& installed)
     if (CGameWorld::GetData() == WORLD_DATA_NONE)
         return;
     GetGameTextMessages().Create();
-    CGameStatisticService& statistics = GetGameStatisticService();
-    installed.InstallUnlessPresent<IKillStatistics>(statistics);
-    installed.InstallUnlessPresent<IStatisticService>(statistics);
-    installed.InstallUnlessPresent<ISettlerStatisticService>(statistics);
+    installed.InstallUnlessPresent<IStatistic>(g_cStatistic);
     installed.InstallUnlessPresent<IEffectServices>(GetGameEffectServices());
     if (Reads(WORLD_DATA_BUILDINGS))
     {

@@ -8,6 +8,7 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/EntityGrid.h"
+#include "WorldCore/IStatistic.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -524,7 +525,7 @@ void CCarrierRole::ChangeTypeAtBarracks(CSettler& settler)
     m_wOwnerId = settler.GetId();
     for (int kind = 2; kind <= 4; ++kind)
         ReleaseLink(settler, kind, true);
-    Service<ISettlerStatisticService>().CountSettlerMade(settler.GetPlayer(), m_byConversionType);
+    Service<IStatistic>().CountSettlerMade(settler.GetPlayer(), m_byConversionType);
     if (!CompleteConversion(settler, true, false) || !settler.GetEvents().empty())
         return;
     const int sector = SettlerWorld::GetWalkSector(settler.GetPosition());

@@ -74,15 +74,6 @@ public:
 private:
     CTraceOnce m_Trace{"no pile stock service installed: nothing there"};
 };
-
-class CNullSettlerStatisticService final : public ISettlerStatisticService
-{
-public:
-    void CountSettlerMade(int, int) override { m_Trace(); }
-
-private:
-    CTraceOnce m_Trace{"no settler statistic service installed: nothing there"};
-};
 }  // namespace
 
 ISettlerSiteService& ISettlerSiteService::Null()
@@ -106,11 +97,5 @@ ISettlerCargoService& ISettlerCargoService::Null()
 ISettlerStockService& ISettlerStockService::Null()
 {
     static CNullSettlerStockService s_Null;
-    return s_Null;
-}
-
-ISettlerStatisticService& ISettlerStatisticService::Null()
-{
-    static CNullSettlerStatisticService s_Null;
     return s_Null;
 }

@@ -87,12 +87,3 @@ public:
     virtual void CreateProjectile(int type, int fromX, int fromY, int toX, int toY, int delay) = 0;
     static ISettlerStockService& Null();
 };
-
-// The statistics' count of settlers made.
-class ISettlerStatisticService
-{
-public:
-    virtual ~ISettlerStatisticService() = default;
-    virtual void CountSettlerMade(int player, int settlerType) = 0;
-    static ISettlerStatisticService& Null();
-};

@@ -14,7 +14,7 @@
 #include "WorldCore/IEntityGroups.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IGfxFrameCounts.h"
-#include "WorldCore/IKillStatistics.h"
+#include "WorldCore/IStatistic.h"
 #include "WorldCore/IMilitarySource.h"
 #include "WorldCore/IScreenPositions.h"
 #include "WorldCore/ISelectionBox.h"
@@ -97,16 +97,21 @@ TEST(CoreNullServicesTest, ADyingEntityIsToldToNobody)
 {
     ExpectNullWhileNothingInstalled<IEntitySelection, CNullEntitySelection>();
     ExpectNullWhileNothingInstalled<IEntityGroups, CNullEntityGroups>();
-    ExpectNullWhileNothingInstalled<IKillStatistics, CNullKillStatistics>();
+    ExpectNullWhileNothingInstalled<IStatistic, CNullStatistic>();
     ExpectTracedOnce<CNullEntitySelection>("no selection: nothing to leave",
                                            [](IEntitySelection& s) { s.RemoveFromSelection(12); });
     ExpectTracedOnce<CNullEntityGroups>("no unit groups: nothing to leave",
                                         [](IEntityGroups& g) { g.RemoveFromAllGroups(12); });
-    ExpectTracedOnce<CNullKillStatistics>("no statistics: kills and losses are not counted", [](IKillStatistics& k) {
-        k.AddSettlerKill(1, 29);
-        k.AddSettlerLoss(2, 29);
-        k.AddVehicleKill(1, 3);
-        k.AddVehicleLoss(2, 3);
+    ExpectTracedOnce<CNullStatistic>("no statistics: nothing is counted", [](IStatistic& s) {
+        s.CountSettlerKill(1, 2, 29);
+        s.CountVehicleKill(1, 2, 3);
+        s.AddGoods(1, 7, 3);
+        s.RemoveGoods(1, 7, 3);
+        s.AddGoodsProduced(1, 7, 3);
+        s.CountSettlerMade(1, 29);
+        s.AddBuildings(1, 4, 1);
+        s.RemoveBuildings(1, 4, 1);
+        s.CountBuildingBuilt(1, 4, 1);
     });
 }
 

@@ -5,7 +5,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/IBuildingService.h"
 #include "WorldCore/IEcoSectorService.h"
-#include "WorldCore/IStatisticService.h"
+#include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -281,9 +281,9 @@ void CPile::UpdateGoodStatistics(int delta, int sector)
     sectors.ChangeGoodAmount(sector, m_byGood, delta);
     const int player = sectors.GetSectorPlayer(sector);
     if (delta > 0)
-        Service<IStatisticService>().AddGoodStock(player, m_byGood, delta);
+        Service<IStatistic>().AddGoods(player, m_byGood, delta);
     else
-        Service<IStatisticService>().RemoveGoodStock(player, m_byGood, -delta);
+        Service<IStatistic>().RemoveGoods(player, m_byGood, -delta);
 }
 
 void CPile::EnterEcoSector(int sector)

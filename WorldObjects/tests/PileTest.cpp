@@ -331,7 +331,7 @@ TEST(PileMgrDeathTest, AnUnknownRoleKindIsAnInternalError)
 TEST_F(PileTest, WithoutAnEconomyAPileListsNothingAndCountsNothing)
 {
     TScopedService<IEcoSectorService> none(nullptr);
-    TScopedService<IStatisticService> noStatistics(nullptr);
+    TScopedService<IStatistic> noStatistics(nullptr);
     CPile& pile = Pile(Create(10, 10, GOOD_LOG, 3, PileKind::STORAGE));
     EXPECT_FALSE(pile.IsListed());
     EXPECT_EQ(pile.AddGoods(2), 2);

@@ -15,7 +15,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/IBuildingService.h"
 #include "WorldCore/IEcoSectorService.h"
-#include "WorldCore/IStatisticService.h"
+#include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/MovingEntity.h"
 #include "WorldObjects/Pile/Pile.h"
@@ -85,12 +85,18 @@ public:
     int m_iRemoves = 0;
 };
 
-class CRecordingStatistics : public IStatisticService
+class CRecordingStatistics : public IStatistic
 {
 public:
-    void AddGoodStock(int player, int good, int amount) override { m_Stock[{player, good}] += amount; }
-    void RemoveGoodStock(int player, int good, int amount) override { m_Stock[{player, good}] -= amount; }
+    void AddGoods(int player, int good, int amount) override { m_Stock[{player, good}] += amount; }
+    void RemoveGoods(int player, int good, int amount) override { m_Stock[{player, good}] -= amount; }
     void AddGoodsProduced(int player, int good, int amount) override { m_Produced[{player, good}] += amount; }
+    void CountSettlerMade(int, int) override {}
+    void AddBuildings(int, int, int) override {}
+    void RemoveBuildings(int, int, int) override {}
+    void CountBuildingBuilt(int, int, int) override {}
+    void CountSettlerKill(int, int, int) override {}
+    void CountVehicleKill(int, int, int) override {}
     std::map<std::pair<int, int>, int> m_Stock;
     std::map<std::pair<int, int>, int> m_Produced;
 };
@@ -219,6 +225,6 @@ protected:
     CRecordingStatistics m_Statistics;
     CRecordingBuildings m_Buildings;
     TScopedService<IEcoSectorService> m_SectorSlot{&m_Sectors};
-    TScopedService<IStatisticService> m_StatisticSlot{&m_Statistics};
+    TScopedService<IStatistic> m_StatisticSlot{&m_Statistics};
     TScopedService<IBuildingService> m_BuildingSlot{&m_Buildings};
 };

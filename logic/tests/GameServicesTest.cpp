@@ -17,10 +17,9 @@
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IFreeUnitLists.h"
 #include "WorldCore/IGameScriptService.h"
-#include "WorldCore/IKillStatistics.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/INetSessionQuery.h"
-#include "WorldCore/IStatisticService.h"
+#include "WorldCore/IStatistic.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/ISettlerAIRecords.h"
@@ -37,7 +36,6 @@
 #include "logic/EcoSectorSettlers.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
-#include "logic/GameStatisticService.h"
 #include "logic/GameStatisticSources.h"
 #include "logic/GameTextMessages.h"
 #include "logic/IGameScripts.h"
@@ -99,14 +97,13 @@ SSlot Null(const char* name)
 }
 
 CAnimalMgr& AnimalMgr() { return g_cAnimalMgr; }
+CStatistic& Statistic() { return g_cStatistic; }
 
 std::vector<SSlot> Slots()
 {
     return {
         Real<IBuildingGameService>("IBuildingGameService", GetBuildingGameService),
-        Real<IKillStatistics>("IKillStatistics", GetGameStatisticService),
-        Real<IStatisticService>("IStatisticService", GetGameStatisticService),
-        Real<ISettlerStatisticService>("ISettlerStatisticService", GetGameStatisticService),
+        Real<IStatistic>("IStatistic", Statistic),
         Real<IStatisticSources>("IStatisticSources", GetGameStatisticSources),
         Real<IEffectServices>("IEffectServices", GetGameEffectServices),
         Real<ISettlerSessionService>("ISettlerSessionService", GetSettlerSessionService),
@@ -169,9 +166,6 @@ class CBorderRecorder final : public IBuildingGameService
 public:
     int AddEffect(EBuildingEffect, int, int) override { return 1; }
     void ShowWarningMessageAt(int, int, int, int) override {}
-    void AddBuildings(int, int, int) override {}
-    void RemoveBuildings(int, int, int) override {}
-    void CountBuildingBuilt(int, int, int) override {}
     void OnAIEvent(int, int, int, int) override {}
     void PlaceDecoration(int type, int x, int y) override { m_Placed.push_back({type, x, y}); }
     void PlaySoundAtPosition(int, int, int) override {}

@@ -27,6 +27,7 @@
 #include "Units/Building/NullBuildingRole.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/IStatistic.h"
 #include "WorldCore/IMilitarySource.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
@@ -131,7 +132,7 @@ public:
     int m_iLast = 0;
 };
 
-class CRecordingGame : public IBuildingGameService
+class CRecordingGame : public IBuildingGameService, public IStatistic
 {
 public:
     int AddEffect(EBuildingEffect effect, int, int) override
@@ -143,6 +144,12 @@ public:
     void AddBuildings(int, int, int count) override { m_iAdded += count; }
     void RemoveBuildings(int, int, int count) override { m_iRemoved += count; }
     void CountBuildingBuilt(int, int, int count) override { m_iBuilt += count; }
+    void AddGoods(int, int, int) override {}
+    void RemoveGoods(int, int, int) override {}
+    void AddGoodsProduced(int, int, int) override {}
+    void CountSettlerMade(int, int) override {}
+    void CountSettlerKill(int, int, int) override {}
+    void CountVehicleKill(int, int, int) override {}
     void OnAIEvent(int event, int, int, int) override { m_AIEvents.push_back(event); }
     void PlaceDecoration(int, int, int) override { ++m_iDecorations; }
     void PlaySoundAtPosition(int, int, int) override {}
@@ -314,6 +321,7 @@ protected:
     TScopedService<IEcoSectorService> m_SectorSlot{&m_Sector};
     TScopedService<IBuildingPileService> m_PileSlot{&m_Piles};
     TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
+    TScopedService<IStatistic> m_StatisticSlot{&m_Game};
     CRecordingDialogs m_Dialogs;
     TScopedService<IBuildingDialogs> m_DialogSlot{&m_Dialogs};
     std::unique_ptr<CGameInfoRecord> m_pClock;

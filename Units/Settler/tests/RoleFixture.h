@@ -11,6 +11,7 @@
 #include "Units/Settler/SettlerWorld.h"
 #include "Units/Settler/tests/SettlerFixture.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/IStatistic.h"
 
 // A pile, building or vehicle as the roles see it: kind, position, good,
 // state flags; unlinks are logged.
@@ -162,10 +163,18 @@ public:
     std::vector<std::string> m_Log;
 };
 
-class CRecordingStatistics final : public ISettlerStatisticService
+class CRecordingStatistics final : public IStatistic
 {
 public:
     void CountSettlerMade(int player, int type) override { m_Log.push_back("made " + std::to_string(player) + " " + std::to_string(type)); }
+    void AddGoods(int, int, int) override {}
+    void RemoveGoods(int, int, int) override {}
+    void AddGoodsProduced(int, int, int) override {}
+    void AddBuildings(int, int, int) override {}
+    void RemoveBuildings(int, int, int) override {}
+    void CountBuildingBuilt(int, int, int) override {}
+    void CountSettlerKill(int, int, int) override {}
+    void CountVehicleKill(int, int, int) override {}
     std::vector<std::string> m_Log;
 };
 
@@ -207,6 +216,6 @@ protected:
     TScopedService<ISettlerSiteService> m_SitesSlot{&m_Sites};
     TScopedService<ISettlerSectorService> m_SectorsSlot{&m_Sectors};
     TScopedService<ISettlerCargoService> m_CargoSlot{&m_Cargo};
-    TScopedService<ISettlerStatisticService> m_StatisticsSlot{&m_Statistics};
+    TScopedService<IStatistic> m_StatisticsSlot{&m_Statistics};
     TScopedService<ISettlerStockService> m_StockSlot{&m_Stock};
 };
