@@ -46,9 +46,6 @@ void CESMgr::InstallServices(CServiceInstallations& installed)
 {
     installed.Install<IEcoSectorListener>(*this);
     installed.Install<IEcoSectorService>(*this);
-    installed.Install<ISettlerEcoService>(*this);
-    // A test that records what the roles ask of the sectors keeps its recorder.
-    installed.InstallUnlessPresent<ISettlerSectorService>(m_SettlerSectors);
 }
 
 // Every sector leaves its player's list with the table, so that the lists

@@ -42,7 +42,6 @@
 #include "logic/BoxSelection.h"
 #include "logic/BuildingCommands.h"
 #include "logic/BuildingGameService.h"
-#include "logic/EcoSectorSettlers.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
 #include "logic/GameStatisticSources.h"
@@ -160,7 +159,6 @@ void InstallSessionServices(CServiceInstallations& installed)
     {
         installed.InstallUnlessPresent<ISettlerSessionService>(GetSettlerSessionService());
         installed.InstallUnlessPresent<IFreeUnitLists>(GetGameFreeUnitLists());
-        installed.InstallUnlessPresent<IEcoSectorSettlers>(GetEcoSectorSettlers());
         installed.InstallUnlessPresent<ISettlerStockService>(GetSettlerStockService());
         installed.InstallUnlessPresent<IUnitCommands>(GetUnitCommands());
     }

@@ -32,19 +32,6 @@ private:
     CTraceOnce m_Trace{"no building site service installed: nothing there"};
 };
 
-class CNullSettlerSectorService final : public ISettlerSectorService
-{
-public:
-    void EndSettlerConversion(int, int) override { m_Trace(); }
-    void ChangeSettlerProduction(int, int, int) override { m_Trace(); }
-    void ChangeSpecialistOrder(int, int, int) override { m_Trace(); }
-    void RemoveInactiveSettler(int, int) override { m_Trace(); }
-    void AddSettler(int, int, int) override { m_Trace(); }
-
-private:
-    CTraceOnce m_Trace{"no economy sector order service installed: nothing there"};
-};
-
 class CNullSettlerCargoService final : public ISettlerCargoService
 {
 public:
@@ -82,11 +69,6 @@ ISettlerSiteService& ISettlerSiteService::Null()
     return s_Null;
 }
 
-ISettlerSectorService& ISettlerSectorService::Null()
-{
-    static CNullSettlerSectorService s_Null;
-    return s_Null;
-}
 
 ISettlerCargoService& ISettlerCargoService::Null()
 {

@@ -8,7 +8,7 @@
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Deco/IDecoObject.h"
-#include "WorldCore/IEcoSectorSettlers.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IFreeUnitLists.h"
 #include "WorldCore/IHuntableAnimals.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -342,7 +342,7 @@ IEntity* FindTransportSettlerForTrip(int kind, int player, int sourceX, int sour
     const int sector = g_Tiling.GetEcoSector(CellOf(sourceX, sourceY));
     if (sector == 0 || sector != g_Tiling.GetEcoSector(CellOf(destX, destY)))
         return nullptr;
-    IEcoSectorSettlers& sectors = Service<IEcoSectorSettlers>();
+    IEcoSectorService& sectors = Service<IEcoSectorService>();
     const int id = sectors.FindNearestFreeSettler(sector, SETTLER_CARRIER, sourceX, sourceY);
     if (id == 0)
         return nullptr;

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "DecoTestFixture.h"
+#include "WorldCore/tests/QuietEcoSectors.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Deco/Plant.h"
 #include "WorldObjects/Deco/Stone.h"
 #include "WorldObjects/Deco/Tree.h"
 #include "WorldCore/IDarkTribe.h"
-#include "WorldCore/IEcoSectorSettlers.h"
 #include "WorldCore/IFreeUnitLists.h"
 #include "WorldCore/IHuntableAnimals.h"
 #include "WorldCore/MovingEntity.h"
@@ -52,7 +52,7 @@ public:
     mutable int m_iAskedPlayer = -1;
 };
 
-class CTestSectorSettlers final : public IEcoSectorSettlers
+class CTestSectorSettlers final : public CQuietEcoSectors
 {
 public:
     int FindNearestFreeSettler(int sector, int type, int, int) override
@@ -425,7 +425,7 @@ TEST_F(SearchRoutinesTest, TheNearestFreeUnitInTheSectorWinsAndTiesKeepTheEarlie
 TEST_F(SearchRoutinesTest, TheTripSearchDropsANonSettlerIdWithoutTouchingIt)
 {
     CTestSectorSettlers sectors;
-    TScopedService<IEcoSectorSettlers> scoped(&sectors);
+    TScopedService<IEcoSectorService> scoped(&sectors);
     int code = 0;
     // Without an economy sector at the source there is no carrier.
     EXPECT_EQ(FindTransportSettlerForTrip(1, 1, 10, 10, 12, 12, code), nullptr);
@@ -460,7 +460,7 @@ TEST_F(SearchRoutinesTest, TheNamedNullsAnswerNothingThere)
     new CFreeUnit(100, EntityKind::SETTLER, 10, 10, 0);
     EXPECT_EQ(IFreeUnitLists::Null().GetFirstFreeSettler(1, 1), 0);
     EXPECT_EQ(IFreeUnitLists::Null().GetFirstFreeVehicle(1, 1), 0);
-    EXPECT_EQ(IEcoSectorSettlers::Null().FindNearestFreeSettler(1, 1, 10, 10), 0);
+    EXPECT_EQ(IEcoSectorService::Null().FindNearestFreeSettler(1, 1, 10, 10), 0);
     EXPECT_FALSE(IHuntableAnimals::Null().IsHuntable(4));
     // Without the services installed the searches find nobody.
     EXPECT_EQ(FindNearestFreeEntityInSector(1, 1, 1, 10, 10), nullptr);

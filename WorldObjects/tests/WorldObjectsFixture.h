@@ -18,6 +18,7 @@
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/MovingEntity.h"
+#include "WorldCore/tests/QuietEcoSectors.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldCore/WorldManager.h"
@@ -30,7 +31,7 @@
 
 // Economy sectors that keep real per-good pile lists (linked through the
 // piles' own previous and next ids) and record the other calls.
-class CRecordingEcoSectors : public IEcoSectorService
+class CRecordingEcoSectors : public CQuietEcoSectors
 {
 public:
     void CleanUpBuildingNeed(int, int) override {}

@@ -25,6 +25,7 @@
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerSymbols.h"
 #include "Pathing/tests/PathMapFixture.h"
+#include "WorldCore/tests/QuietEcoSectors.h"
 #include "logic/GameWorld.h"
 
 namespace
@@ -53,7 +54,7 @@ private:
 };
 
 // The sector's side: free carriers queue up and get their next transport.
-class CBenchSector final : public ISettlerEcoService, public ISettlerPileService
+class CBenchSector final : public CQuietEcoSectors, public ISettlerPileService
 {
 public:
     void AddFreeSettler(int, int, int id) override { m_Free.push_back(id); }
@@ -160,7 +161,7 @@ struct SCarrierWorld
 
     CBenchSector m_Sector;
     CQuietSession m_Session;
-    TScopedService<ISettlerEcoService> m_EcoSlot{&m_Sector};
+    TScopedService<IEcoSectorService> m_EcoSlot{&m_Sector};
     TScopedService<ISettlerPileService> m_PileSlot{&m_Sector};
     TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
     CGameInfoRecord m_Clock;

@@ -19,11 +19,12 @@
 #include "Pathing/tests/PathMapFixture.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/PlayerTables.h"
+#include "WorldCore/tests/QuietEcoSectors.h"
 #include "logic/GameWorld.h"
 
 namespace
 {
-class CQuietEco final : public ISettlerEcoService
+class CQuietEco final : public CQuietEcoSectors
 {
 public:
     void AddFreeSettler(int, int, int) override {}
@@ -71,7 +72,7 @@ struct SWorld
 
     CQuietEco m_Eco;
     CQuietSession m_Session;
-    TScopedService<ISettlerEcoService> m_EcoSlot{&m_Eco};
+    TScopedService<IEcoSectorService> m_EcoSlot{&m_Eco};
     TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
     CGameInfoRecord m_Clock;
     std::unique_ptr<CPathMap> m_pMap;

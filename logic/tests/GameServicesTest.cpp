@@ -13,7 +13,7 @@
 #include "WorldObjects/Effects/Effects.h"
 #include "WorldObjects/Effects/IEffectServices.h"
 #include "WorldCore/IAnimalMgrService.h"
-#include "WorldCore/IEcoSectorSettlers.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IFreeUnitLists.h"
 #include "WorldCore/IGameScriptService.h"
@@ -33,7 +33,6 @@
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
 #include "logic/BuildingGameService.h"
-#include "logic/EcoSectorSettlers.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
 #include "logic/GameStatisticSources.h"
@@ -108,7 +107,6 @@ std::vector<SSlot> Slots()
         Real<IEffectServices>("IEffectServices", GetGameEffectServices),
         Real<ISettlerSessionService>("ISettlerSessionService", GetSettlerSessionService),
         Real<IFreeUnitLists>("IFreeUnitLists", GetGameFreeUnitLists),
-        Real<IEcoSectorSettlers>("IEcoSectorSettlers", GetEcoSectorSettlers),
         Real<IAnimalMgrService>("IAnimalMgrService", AnimalMgr),
         Real<ISettlerStockService>("ISettlerStockService", GetSettlerStockService),
         Real<IUnitCommands>("IUnitCommands", GetUnitCommands),
@@ -474,7 +472,8 @@ TEST_F(GameServicesTest, FreeUnitsComeFromTheSectorsAndTheSettlerManagersLists)
     Tick();
     const int sector = g_ESMgr.FindFirstSectorOfPlayer(1);
     ASSERT_GT(sector, 0);
-    CEcoSectorSettlers& settlers = GetEcoSectorSettlers();
+    IEcoSectorService& settlers = Service<IEcoSectorService>();
+    ASSERT_EQ(&settlers, static_cast<IEcoSectorService*>(&g_ESMgr));
     // The carrier at (32, 39) stands between the boards and the stone.
     const int between = settlers.FindNearestFreeSettler(sector, SETTLER_CARRIER, 32, 40);
     ASSERT_GT(between, 0);

@@ -38,6 +38,7 @@
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
+#include "WorldCore/tests/QuietEcoSectors.h"
 #include "economy/ESMgr.h"
 #include "logic/GameWorld.h"
 #include "logic/PersistentClassList.h"
@@ -66,7 +67,7 @@ inline void LoadBundledBuildingInfo()
                                           ReadSourceFile("data/GameData/BuildingTrigger.xml"));
 }
 
-class CRecordingSector : public IEcoSectorService
+class CRecordingSector : public CQuietEcoSectors
 {
 public:
     int GetSectorPlayer(int sector) override { return sector > 0 ? 1 : 0; }

@@ -113,23 +113,6 @@ private:
     void Log(const char* what, int a, int b) { m_Log.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b)); }
 };
 
-class CRecordingSectors final : public ISettlerSectorService
-{
-public:
-    void EndSettlerConversion(int sector, int id) override { Log("end conversion", sector, id); }
-    void ChangeSettlerProduction(int sector, int type, int delta) override { Log("production", sector, type, delta); }
-    void ChangeSpecialistOrder(int sector, int type, int delta) override { Log("specialist", sector, type, delta); }
-    void RemoveInactiveSettler(int, int) override {}
-    void AddSettler(int sector, int type, int id) override { Log("add", sector, type, id); }
-    std::vector<std::string> m_Log;
-
-private:
-    void Log(const char* what, int a, int b, int c = 0)
-    {
-        m_Log.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
-    }
-};
-
 class CRecordingCargo final : public ISettlerCargoService
 {
 public:
@@ -208,13 +191,13 @@ protected:
     }
 
     CRecordingSites m_Sites;
-    CRecordingSectors m_Sectors;
+    // The sector recorder of the settlers' fixture, which holds the economy's slot.
+    CRecordingSectors& m_Sectors = m_Eco.m_Sectors;
     CRecordingCargo m_Cargo;
     CRecordingStatistics m_Statistics;
     CRecordingStock m_Stock;
     std::vector<std::string> m_Unlinks;
     TScopedService<ISettlerSiteService> m_SitesSlot{&m_Sites};
-    TScopedService<ISettlerSectorService> m_SectorsSlot{&m_Sectors};
     TScopedService<ISettlerCargoService> m_CargoSlot{&m_Cargo};
     TScopedService<IStatistic> m_StatisticsSlot{&m_Statistics};
     TScopedService<ISettlerStockService> m_StockSlot{&m_Stock};

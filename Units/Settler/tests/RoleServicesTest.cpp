@@ -5,6 +5,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/tests/TraceCapture.h"
 #include "Units/Settler/SettlerRoleServices.h"
+#include "WorldCore/IEcoSectorService.h"
 
 namespace
 {
@@ -13,7 +14,7 @@ namespace
 TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
 {
     ISettlerSiteService& sites = Service<ISettlerSiteService>();
-    ISettlerSectorService& sectors = Service<ISettlerSectorService>();
+    IEcoSectorService& sectors = Service<IEcoSectorService>();
     ISettlerCargoService& cargo = Service<ISettlerCargoService>();
     ISettlerStockService& stock = Service<ISettlerStockService>();
     ASSERT_EQ(&sites, &ISettlerSiteService::Null());
