@@ -39,6 +39,8 @@ public:
     virtual bool AddFreeStoragePlace(int sector, int buildingId, int pileId) = 0;
     virtual void AddBuildingNeed(int sector, int buildingId, int good) = 0;
     virtual void BringPileToStorage(int sector, int pileId) = 0;
+    // A pile's goods in the sector changed: the sector's count of the good,
+    // and then its player's goods in the statistics, follow.
     virtual void ChangeGoodAmount(int sector, int good, int delta) = 0;
     // The building leaves every need queue of the sector.
     virtual void CleanUpBuildingNeed(int sector, int buildingId) = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/IStatistic.h"
 #include "economy/ESMgr.h"
 #include "economy/IEcoWorld.h"
 
@@ -127,10 +128,17 @@ void CESMgr::AddBuildingNeed(int sector, int buildingId, int good)
         found->AddBuildingNeed(buildingId, good);
 }
 
+// The statistics lie above the economy: they hear of the goods through
+// their port, after the sector has counted them.
 void CESMgr::ChangeGoodAmount(int sector, int good, int delta)
 {
     if (CEcoSector* found = GetSector(sector))
         found->ChangeGoodAmount(good, delta);
+    const int player = GetOwner(sector);
+    if (delta > 0)
+        Service<IStatistic>().AddGoods(player, good, delta);
+    else if (delta < 0)
+        Service<IStatistic>().RemoveGoods(player, good, -delta);
 }
 
 void CESMgr::AddFreeSettler(int sector, int settlerType, int settlerId)
