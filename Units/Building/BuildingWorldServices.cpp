@@ -228,9 +228,6 @@ void CBuildingWorldServices::InstallServices(CServiceInstallations& installed)
     installed.Install<IBuildingService>(*this);
     installed.Install<ISettlerBuildingService>(*this);
     installed.Install<ISettlerSiteService>(*this);
-    installed.Install<IWorldBuildingService>(*this);
-    installed.Install<IFogBuildingService>(*this);
-    installed.Install<IMilitarySource>(*this);
     installed.Install<IBuildingSettlerService>(GetBuildingSettlerService());
 }
 

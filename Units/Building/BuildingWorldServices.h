@@ -11,21 +11,15 @@
 
 #include "BaseLib/TraceOnce.h"
 #include "WorldCore/IBuildingService.h"
-#include "WorldCore/IMilitarySource.h"
-#include "WorldCore/IWorldBuildingService.h"
 #include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "WorldCore/WorldManager.h"
-#include "Pathing/IFogBuildingService.h"
 
 class CServiceInstallations;
 
 class CBuildingWorldServices : public IBuildingService,
-                               public IWorldBuildingService,
-                               public IFogBuildingService,
                                public ISettlerBuildingService,
-                               public ISettlerSiteService,
-                               public IMilitarySource
+                               public ISettlerSiteService
 {
 public:
     // The answer of GetCurrentProduct while no production role is built:

@@ -15,7 +15,7 @@
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IGfxFrameCounts.h"
 #include "WorldCore/IStatistic.h"
-#include "WorldCore/IMilitarySource.h"
+#include "WorldCore/IBuildingService.h"
 #include "WorldCore/IScreenPositions.h"
 #include "WorldCore/ISelectionBox.h"
 #include "WorldCore/ITiling.h"
@@ -149,10 +149,10 @@ TEST(CoreNullServicesTest, AnInstalledServiceIsReachedAndItsRemovalRestoresTheNu
 
 TEST(CoreNullServicesTest, NoMilitaryBuildingIsManned)
 {
-    ExpectNullWhileNothingInstalled<IMilitarySource, CNullMilitarySource>();
-    ExpectTracedOnce<CNullMilitarySource>("no building manager: no military building is manned",
-                                          [](IMilitarySource& m) {
-                                              std::vector<IMilitarySource::SBuilding> out{{5, 6, 47, 1}};
+    ExpectNullWhileNothingInstalled<IBuildingService, CNullBuildingService>();
+    ExpectTracedOnce<CNullBuildingService>("no building manager: no military building is manned",
+                                          [](IBuildingService& m) {
+                                              std::vector<IBuildingService::SBuilding> out{{5, 6, 47, 1}};
                                               m.Collect(0, 0, 127, 127, out);
                                               ASSERT_EQ(out.size(), 1u);  // nothing added, nothing taken
                                               EXPECT_EQ(out[0].m_iType, 47);

@@ -18,6 +18,7 @@
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/MovingEntity.h"
+#include "WorldCore/tests/QuietBuildings.h"
 #include "WorldCore/tests/QuietEcoSectors.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -102,7 +103,7 @@ public:
     std::map<std::pair<int, int>, int> m_Produced;
 };
 
-class CRecordingBuildings : public IBuildingService
+class CRecordingBuildings : public CQuietBuildings
 {
 public:
     int GetBuildingType(int id) override { return m_Types.count(id) ? m_Types[id] : -1; }

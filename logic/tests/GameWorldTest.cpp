@@ -53,7 +53,7 @@
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
 #include "WorldCore/IBuildingService.h"
-#include "WorldCore/IMilitarySource.h"
+#include "WorldCore/IBuildingService.h"
 #include "WorldCore/PlayerTables.h"
 #include "logic/BuildingSteps.h"
 #include "logic/SectorCommands.h"
@@ -451,7 +451,7 @@ TEST(GameWorldTest, OnlyAWorldWithTheBuildingDataPlacesTheMapsBuildings)
         CGameInfoRecord clock;
         CGameWorld::Create(SWorldMap::Data(data), &clock);
         EXPECT_EQ(TServiceSlot<IBuildingService>::IsInstalled(), reads);
-        EXPECT_EQ(TServiceSlot<IMilitarySource>::IsInstalled(), reads);
+        EXPECT_EQ(TServiceSlot<IBuildingService>::IsInstalled(), reads);
         if (reads)
         {
             EXPECT_TRUE(BuildingInfoTable::Get().IsLoaded());
@@ -474,7 +474,7 @@ TEST(GameWorldTest, OnlyAWorldWithTheBuildingDataPlacesTheMapsBuildings)
         CGameWorld::Destroy();
         EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
         EXPECT_FALSE(TServiceSlot<IBuildingService>::IsInstalled());
-        EXPECT_FALSE(TServiceSlot<IMilitarySource>::IsInstalled());
+        EXPECT_FALSE(TServiceSlot<IBuildingService>::IsInstalled());
         EXPECT_FALSE(TServiceSlot<IBuildingSteps>::IsInstalled());
         EXPECT_FALSE(TServiceSlot<ISectorCommands>::IsInstalled());
     }

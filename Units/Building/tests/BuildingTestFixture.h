@@ -28,7 +28,6 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IStatistic.h"
-#include "WorldCore/IMilitarySource.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/NullSettlerRole.h"
@@ -38,6 +37,7 @@
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
+#include "WorldCore/tests/QuietBuildings.h"
 #include "WorldCore/tests/QuietEcoSectors.h"
 #include "economy/ESMgr.h"
 #include "logic/GameWorld.h"
@@ -246,14 +246,33 @@ public:
 // Stands in for the manned military buildings while the military role is
 // not built: a tower of player 1 in the middle gives the world an owner
 // and an economy sector.
-class CTestTowers : public IMilitarySource
+// The rest of the buildings' port goes to the real buildings when a test
+// has set them, else nowhere.
+class CTestTowers final : public IBuildingService
 {
 public:
     void Collect(int, int, int, int, std::vector<SBuilding>& out) const override
     {
         out.insert(out.end(), m_Towers.begin(), m_Towers.end());
     }
+    int GetBuildingType(int id) override { return Rest().GetBuildingType(id); }
+    int GetEcoSectorId(int id) override { return Rest().GetEcoSectorId(id); }
+    void OnGoodDelivered(int id, int good) override { Rest().OnGoodDelivered(id, good); }
+    void Crush(int id) override { Rest().Crush(id); }
+    void LinkEntity(int id, int entity) override { Rest().LinkEntity(id, entity); }
+    void OnPileSectorChanged(int id, int pile, int from, int to) override { Rest().OnPileSectorChanged(id, pile, from, to); }
+    void OnStoragePileGoodChanged(int id, int pile, int o, int n) override { Rest().OnStoragePileGoodChanged(id, pile, o, n); }
+    void UnregisterPile(int id, int pile) override { Rest().UnregisterPile(id, pile); }
+    void OnTradingPileGoodChanged(int id, int pile, int o, int n) override { Rest().OnTradingPileGoodChanged(id, pile, o, n); }
+    void DestroyBuildingAt(int x, int y, int mode) override { Rest().DestroyBuildingAt(x, y, mode); }
+    bool IsManned(int id) override { return Rest().IsManned(id); }
+
     std::vector<SBuilding> m_Towers;
+    IBuildingService* m_pBuildings = nullptr;
+
+private:
+    IBuildingService& Rest() { return m_pBuildings ? *m_pBuildings : m_Quiet; }
+    CQuietBuildings m_Quiet;
 };
 
 class BuildingTestFixture : public testing::Test
@@ -327,7 +346,7 @@ protected:
     TScopedService<IBuildingDialogs> m_DialogSlot{&m_Dialogs};
     std::unique_ptr<CGameInfoRecord> m_pClock;
     CTestTowers m_Towers;
-    std::optional<TScopedService<IMilitarySource>> m_ScopedTowers;
+    std::optional<TScopedService<IBuildingService>> m_ScopedTowers;
     bool m_bWorld = false;
     std::string m_sSource;
 };
