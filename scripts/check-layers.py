@@ -197,7 +197,6 @@ SEAMS_BEING_REMOVED = {
     "IEcoWorld",
     "IFogSightSource",
     "IFogging",
-    "IHuntableAnimals",
     "ISectorCommands",
     "ISectorSteps",
     "ISettlerPileService",

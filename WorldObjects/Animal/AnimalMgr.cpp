@@ -191,7 +191,6 @@ void CAnimalMgr::Init(IConfigManager& config, uint32_t raceMask)
     m_AmbientPool.Clear();
     m_AmbientScheduler.Clear();
     m_pSpawner = std::make_unique<CAmbientAnimalSpawner>(m_AmbientPool);
-    TServiceSlot<IHuntableAnimals>::Install(this);
     // A test that records the future events' hops keeps its recorder.
     if (!TServiceSlot<IAnimalMgrService>::IsInstalled())
         TServiceSlot<IAnimalMgrService>::Install(this);
@@ -237,7 +236,6 @@ void CAnimalMgr::CountLoadedAnimals()
 void CAnimalMgr::FreeLists()
 {
     TServiceSlot<IAnimalMgrService>::Remove(this);
-    TServiceSlot<IHuntableAnimals>::Remove(this);
     m_pSpawner.reset();
     m_AmbientPool.Clear();
     m_AmbientScheduler.Clear();

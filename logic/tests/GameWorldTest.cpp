@@ -13,6 +13,7 @@
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldObjects/Effects/Effects.h"
+#include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldObjects/Animal/LandAnimal.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"
@@ -22,7 +23,6 @@
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldCore/IDecoObjectCreator.h"
 #include "WorldCore/IEntityGroups.h"
-#include "WorldCore/IHuntableAnimals.h"
 #include "WorldCore/IScreenPositions.h"
 #include "WorldCore/ISelectionBox.h"
 #include "WorldCore/ITiling.h"
@@ -423,13 +423,13 @@ TEST(GameWorldTest, OnlyAWorldWithTheAnimalDataPopulatesItsAnimals)
         SCOPED_TRACE(data);
         CGameInfoRecord clock;
         CGameWorld::Create(world.WithData(data), &clock);
-        EXPECT_EQ(TServiceSlot<IHuntableAnimals>::IsInstalled(), data != WORLD_DATA_ALL);
+        EXPECT_EQ(g_cAnimalMgr.IsPopulated(), data != WORLD_DATA_ALL);
         CGameWorld::Destroy();
-        EXPECT_FALSE(TServiceSlot<IHuntableAnimals>::IsInstalled());
+        EXPECT_FALSE(g_cAnimalMgr.IsPopulated());
     }
     // Without a map there is nothing to populate.
     CGameWorld::Create(SWorldMap::Data(WORLD_DATA_GAME));
-    EXPECT_FALSE(TServiceSlot<IHuntableAnimals>::IsInstalled());
+    EXPECT_FALSE(g_cAnimalMgr.IsPopulated());
     CGameWorld::Destroy();
 }
 
