@@ -20,6 +20,7 @@ class TServiceSlot
 public:
     static TInterface& Get() { return m_pInstalled != nullptr ? *m_pInstalled : TInterface::Null(); }
     static bool IsInstalled() { return m_pInstalled != nullptr; }
+    static const TInterface* Installed() { return m_pInstalled; }
     static void Install(TInterface* pService) { m_pInstalled = pService; }
     // Empties the slot only when it still holds pService, so a later
     // installation is not lost by an earlier owner's tear-down.
@@ -43,20 +44,26 @@ TInterface& Service()
 }
 
 // Installs a service for the lifetime of this object, then puts back what
-// the slot held before.
+// the slot held before, unless the slot has been given to another since.
 template <class TInterface>
 class TScopedService
 {
 public:
     explicit TScopedService(TInterface* pService)
-        : m_pPrevious(TServiceSlot<TInterface>::IsInstalled() ? &TServiceSlot<TInterface>::Get() : nullptr)
+        : m_pService(pService),
+          m_pPrevious(TServiceSlot<TInterface>::IsInstalled() ? &TServiceSlot<TInterface>::Get() : nullptr)
     {
         TServiceSlot<TInterface>::Install(pService);
     }
-    ~TScopedService() { TServiceSlot<TInterface>::Install(m_pPrevious); }
+    ~TScopedService()
+    {
+        if (TServiceSlot<TInterface>::Installed() == m_pService)
+            TServiceSlot<TInterface>::Install(m_pPrevious);
+    }
     TScopedService(const TScopedService&) = delete;
     TScopedService& operator=(const TScopedService&) = delete;
 
 private:
+    TInterface* m_pService;
     TInterface* m_pPrevious;
 };

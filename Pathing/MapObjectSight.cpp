@@ -1,39 +1,12 @@
 #include "Pathing/MapObjectSight.h"
 
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/TraceF.h"
 #include "WorldCore/Entity.h"
+#include "WorldCore/IBuildingService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
-#include "Pathing/IFogBuildingService.h"
 
 CMapObjectSight g_MapObjectSight;
-
-namespace
-{
-class CNullFogBuildingService : public IFogBuildingService
-{
-public:
-    bool IsManned(int) override
-    {
-        if (!m_bTraced)
-        {
-            m_bTraced = true;
-            TraceF("no building manager: no building is manned for the fog\n");
-        }
-        return false;
-    }
-
-private:
-    bool m_bTraced = false;
-};
-}  // namespace
-
-IFogBuildingService& IFogBuildingService::Null()
-{
-    static CNullFogBuildingService s_Null;
-    return s_Null;
-}
 
 int CMapObjectSight::GetEntityCount() const
 {
@@ -50,7 +23,7 @@ bool CMapObjectSight::GetEntity(int id, SFogEntity& entity) const
     entity.m_uStateFlags = e->GetStateFlags();
     entity.m_iCategory = int(e->GetStateFlags() & 0x0F);
     entity.m_iType = e->GetType();
-    entity.m_bManned = e->GetKind() == 8 && Service<IFogBuildingService>().IsManned(id);
+    entity.m_bManned = e->GetKind() == 8 && Service<IBuildingService>().IsManned(id);
     entity.m_iX = e->GetX();
     entity.m_iY = e->GetY();
     return true;

@@ -1,12 +1,26 @@
 #pragma once
-// What the world objects ask of the buildings: the delivery notice, the
-// crush, taking a pile into a building's member list, the building type,
-// and the storage-area and marketplace roles' pile notices. The building
-// manager implements it; without buildings nothing happens.
+// The buildings as everything below them reaches them: the world objects'
+// delivery notice, the crush, taking a pile into a building's member list,
+// the building type, the storage-area and marketplace roles' pile notices;
+// the territory's manned military buildings and the buildings it destroys;
+// the fog's manned buildings. The buildings' world services implement it;
+// without buildings nothing happens.
+
+#include <vector>
+
+#include "BaseLib/TraceOnce.h"
 
 class IBuildingService
 {
 public:
+    struct SBuilding
+    {
+        int m_iX;
+        int m_iY;
+        int m_iType;
+        int m_iPlayer;
+    };
+
     virtual ~IBuildingService() = default;
 
     // Building type, -1 when the id names no building.
@@ -27,5 +41,38 @@ public:
     // The marketplace role.
     virtual void OnTradingPileGoodChanged(int buildingId, int pileId, int oldGood, int newGood) = 0;
 
+    // The territory: a building on a cell its player lost goes (mode as the
+    // building manager's), and the manned military buildings in the
+    // rectangle, appended to out in the order of players, types and lists.
+    virtual void DestroyBuildingAt(int x, int y, int mode) = 0;
+    virtual void Collect(int x0, int y0, int x1, int y1, std::vector<SBuilding>& out) const = 0;
+    // The fog: whether the building has soldiers inside.
+    virtual bool IsManned(int buildingId) = 0;
+
     static IBuildingService& Null();
+};
+
+// The named null for a program or test without buildings; each of its
+// users' notices is said once in the trace.
+class CNullBuildingService final : public IBuildingService
+{
+public:
+    int GetBuildingType(int) override { return m_Trace(), -1; }
+    int GetEcoSectorId(int) override { return m_Trace(), 0; }
+    void OnGoodDelivered(int, int) override { m_Trace(); }
+    void Crush(int) override { m_Trace(); }
+    void LinkEntity(int, int) override { m_Trace(); }
+    void OnPileSectorChanged(int, int, int, int) override { m_Trace(); }
+    void OnStoragePileGoodChanged(int, int, int, int) override { m_Trace(); }
+    void UnregisterPile(int, int) override { m_Trace(); }
+    void OnTradingPileGoodChanged(int, int, int, int) override { m_Trace(); }
+    void DestroyBuildingAt(int, int, int) override { m_DestroyTrace(); }
+    void Collect(int, int, int, int, std::vector<SBuilding>&) const override { m_MilitaryTrace(); }
+    bool IsManned(int) override { return m_FogTrace(), false; }
+
+private:
+    CTraceOnce m_Trace{"no buildings installed: nothing there"};
+    CTraceOnce m_DestroyTrace{"no building manager: no building to destroy on a territory change"};
+    CTraceOnce m_MilitaryTrace{"no building manager: no military building is manned"};
+    CTraceOnce m_FogTrace{"no building manager: no building is manned for the fog"};
 };

@@ -1,10 +1,11 @@
 #pragma once
-// What the world objects ask of the economy sectors: the per-good lists of
-// piles that offer goods, the goods counters, building needs, storage
-// requests and free storage places. The economy's sector manager implements
-// it; without an economy every sector answers "nothing there". The
-// construction sites use it too: needs, free diggers and builders, workers
-// and the urgent-site counters.
+// The economy sectors as everything below the economy reaches them: the
+// per-good lists of piles that offer goods, the goods counters, building
+// needs, storage requests and free storage places; the construction sites'
+// needs, free diggers and builders, workers and urgent-site counters; the
+// settlers' free lists, counts, orders and conversions. The economy's
+// sector manager implements it; without an economy every sector answers
+// "nothing there".
 
 #include <cstdint>
 
@@ -38,6 +39,8 @@ public:
     virtual bool AddFreeStoragePlace(int sector, int buildingId, int pileId) = 0;
     virtual void AddBuildingNeed(int sector, int buildingId, int good) = 0;
     virtual void BringPileToStorage(int sector, int pileId) = 0;
+    // A pile's goods in the sector changed: the sector's count of the good,
+    // and then its player's goods in the statistics, follow.
     virtual void ChangeGoodAmount(int sector, int good, int delta) = 0;
     // The building leaves every need queue of the sector.
     virtual void CleanUpBuildingNeed(int sector, int buildingId) = 0;
@@ -49,6 +52,26 @@ public:
     virtual int GetGoodAmountInPiles(int sector, int good) = 0;
     // The sector's urgent-site counters, null without a sector.
     virtual SUrgentSiteCounters* GetUrgentSiteCounters(int sector) = 0;
+
+    // Lists the settler as free in the sector and sets its state bit 6.
+    virtual void AddFreeSettler(int sector, int settlerType, int settlerId) = 0;
+    // Unlists the settler and clears its state bit 6.
+    virtual void RemoveFreeSettler(int sector, int settlerId) = 0;
+    // Drops an id that turned out not to be a settler from the free list
+    // without touching the entity that holds it.
+    virtual void DiscardFreeSettlerId(int sector, int id) = 0;
+    // Of the sector's free settlers of the type whose state bit 0x1000 is
+    // set, the one nearest to (x, y); 0 when there is none.
+    virtual int FindNearestFreeSettler(int sector, int settlerType, int x, int y) = 0;
+    virtual void ChangeSettlerAmount(int sector, int settlerType, int delta) = 0;
+    // Counts the settler into the sector again (back from a vehicle).
+    virtual void AddSettler(int sector, int settlerType, int settlerId) = 0;
+    virtual void EndSettlerConversion(int sector, int settlerId) = 0;
+    // The open order of diggers (2) and builders (3) in the sector.
+    virtual void ChangeSectorWorkerOrder(int sector, int settlerType, int delta) = 0;
+    // The open order of a specialist type (46 to 50) in the sector.
+    virtual void ChangeSectorSpecialistOrder(int sector, int settlerType, int delta) = 0;
+    virtual void RemoveInactiveSettler(int player, int settlerId) = 0;
 
     static IEcoSectorService& Null();
 };

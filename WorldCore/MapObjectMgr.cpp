@@ -9,7 +9,7 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/IEntityGroups.h"
 #include "WorldCore/IEntitySelection.h"
-#include "WorldCore/IKillStatistics.h"
+#include "WorldCore/IStatistic.h"
 #include "libs/support/Tallowkit.h"
 
 CMapObjectMgr* g_pMapObjectMgr = nullptr;
@@ -125,20 +125,13 @@ void CMapObjectMgr::KillEntity(int id, int attackerPlayer)
         Service<IEntityGroups>().RemoveFromAllGroups(id);
     if (attackerPlayer > 0)
     {
-        IKillStatistics& statistics = Service<IKillStatistics>();
         const int type = entity->GetType();
         const int owner = entity->GetPlayer();
         const uint8_t kind = entity->GetKind();
         if (kind == EntityKind::SETTLER && type <= LAST_SETTLER_TYPE_COUNTED)
-        {
-            statistics.AddSettlerKill(attackerPlayer, type);
-            statistics.AddSettlerLoss(owner, type);
-        }
+            Service<IStatistic>().CountSettlerKill(attackerPlayer, owner, type);
         else if (kind == EntityKind::VEHICLE || kind == EntityKind::SHIP)
-        {
-            statistics.AddVehicleKill(attackerPlayer, type);
-            statistics.AddVehicleLoss(owner, type);
-        }
+            Service<IStatistic>().CountVehicleKill(attackerPlayer, owner, type);
     }
     entity->ReleaseAIData();
     entity->OnKilled();

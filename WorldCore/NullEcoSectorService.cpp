@@ -22,6 +22,16 @@ public:
     int GetSettlerAmount(int, int) override { return Nothing(); }
     int GetGoodAmountInPiles(int, int) override { return Nothing(); }
     SUrgentSiteCounters* GetUrgentSiteCounters(int) override { return Nothing(), nullptr; }
+    void AddFreeSettler(int, int, int) override { m_Trace(); }
+    void RemoveFreeSettler(int, int) override { m_Trace(); }
+    void DiscardFreeSettlerId(int, int) override { m_Trace(); }
+    int FindNearestFreeSettler(int, int, int, int) override { return Nothing(); }
+    void ChangeSettlerAmount(int, int, int) override { m_Trace(); }
+    void AddSettler(int, int, int) override { m_Trace(); }
+    void EndSettlerConversion(int, int) override { m_Trace(); }
+    void ChangeSectorWorkerOrder(int, int, int) override { m_Trace(); }
+    void ChangeSectorSpecialistOrder(int, int, int) override { m_Trace(); }
+    void RemoveInactiveSettler(int, int) override { m_Trace(); }
 
 private:
     int Nothing()

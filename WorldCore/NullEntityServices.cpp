@@ -2,7 +2,6 @@
 
 #include "WorldCore/IEntityGroups.h"
 #include "WorldCore/IEntitySelection.h"
-#include "WorldCore/IKillStatistics.h"
 
 IEntitySelection& IEntitySelection::Null()
 {
@@ -13,11 +12,5 @@ IEntitySelection& IEntitySelection::Null()
 IEntityGroups& IEntityGroups::Null()
 {
     static CNullEntityGroups s_Null;
-    return s_Null;
-}
-
-IKillStatistics& IKillStatistics::Null()
-{
-    static CNullKillStatistics s_Null;
     return s_Null;
 }

@@ -147,7 +147,7 @@ public:
     void MarkMilitaryRadius(int x, int y, int buildingType, int player);
 
     // Recomputes the military territory around a position from the manned
-    // military buildings within reach (Service<IMilitarySource>()).
+    // military buildings within reach (Service<IBuildingService>()).
     void RecalcTerritoryAround(int x, int y);
 
     // Territory owner of a cell: the low nibble of its tile's kind word.

@@ -5,11 +5,9 @@
 #include <cstring>
 
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/TraceF.h"
 #include "WorldCore/GridGeometry.h"
-#include "WorldCore/IMilitarySource.h"
+#include "WorldCore/IBuildingService.h"
 #include "WorldCore/ITiling.h"
-#include "WorldCore/IWorldBuildingService.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
 
@@ -21,21 +19,6 @@ constexpr int REACH = 100;           // buildings further away cannot reach the 
 constexpr int LAST_RING = 40;        // cells whose ownership is decided
 constexpr uint8_t INSIDE_MAP = 0x80;
 constexpr uint8_t NO_REAL_TILE = 0x40;
-
-class CNullWorldBuildingService : public IWorldBuildingService
-{
-public:
-    void DestroyBuildingAt(int, int, int) override
-    {
-        if (m_bTraced)
-            return;
-        m_bTraced = true;
-        TraceF("no building manager: no building to destroy on a territory change\n");
-    }
-
-private:
-    bool m_bTraced = false;
-};
 
 struct SWindowCell
 {
@@ -59,8 +42,8 @@ void CWorldManager::RecalcTerritoryAround(int x, int y)
     // 1. Influence of every manned military building in reach.
     const int lo = 1;
     const int hi = m_iWidth - 2;
-    std::vector<IMilitarySource::SBuilding> buildings;
-    Service<IMilitarySource>().Collect(std::clamp(x - REACH, lo, hi), std::clamp(y - REACH, lo, hi),
+    std::vector<IBuildingService::SBuilding> buildings;
+    Service<IBuildingService>().Collect(std::clamp(x - REACH, lo, hi), std::clamp(y - REACH, lo, hi),
                                        std::clamp(x + REACH, lo, hi), std::clamp(y + REACH, lo, hi), buildings);
     const CSpiralTable& spiral = CSpiralTable::Get();
     for (const auto& b : buildings)
@@ -131,14 +114,8 @@ void CWorldManager::RecalcTerritoryAround(int x, int y)
         {
             // The Dark Tribe builds on dark land, not on territory: its buildings stay.
             if (owner != 0 && HasFlag(cell, CellFlag::BUILDING))
-                Service<IWorldBuildingService>().DestroyBuildingAt(cx, cy, 0);
+                Service<IBuildingService>().DestroyBuildingAt(cx, cy, 0);
             Service<ITiling>().SetCellOwner(cx, cy, strongest);
         }
     }
-}
-
-IWorldBuildingService& IWorldBuildingService::Null()
-{
-    static CNullWorldBuildingService s_Null;
-    return s_Null;
 }

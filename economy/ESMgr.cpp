@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "BaseLib/ServiceSlot.h"
+#include "BaseLib/ServiceInstallations.h"
 #include "WorldCore/AnimatedEntity.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
@@ -40,27 +40,12 @@ uint8_t Larger(uint8_t a, uint8_t b)
 
 CESMgr::CESMgr() : m_apSectors(MAX_SECTORS) {}
 
-CESMgr::~CESMgr()
-{
-    RemoveServices();
-}
+CESMgr::~CESMgr() = default;
 
-void CESMgr::InstallServices()
+void CESMgr::InstallServices(CServiceInstallations& installed)
 {
-    TServiceSlot<IEcoSectorListener>::Install(this);
-    TServiceSlot<IEcoSectorService>::Install(this);
-    TServiceSlot<ISettlerEcoService>::Install(this);
-    // A test that records what the roles ask of the sectors keeps its recorder.
-    if (!TServiceSlot<ISettlerSectorService>::IsInstalled())
-        TServiceSlot<ISettlerSectorService>::Install(&m_SettlerSectors);
-}
-
-void CESMgr::RemoveServices()
-{
-    TServiceSlot<ISettlerSectorService>::Remove(&m_SettlerSectors);
-    TServiceSlot<ISettlerEcoService>::Remove(this);
-    TServiceSlot<IEcoSectorService>::Remove(this);
-    TServiceSlot<IEcoSectorListener>::Remove(this);
+    installed.Install<IEcoSectorListener>(*this);
+    installed.Install<IEcoSectorService>(*this);
 }
 
 // Every sector leaves its player's list with the table, so that the lists

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "WorldCore/IEcoSectorService.h"
-#include "Units/Settler/SettlerServices.h"
+#include "BaseLib/TraceOnce.h"
 #include "Pathing/IEcoSectorListener.h"
 #include "economy/EcoSector.h"
 #include "economy/IEcoWorld.h"
-#include "economy/SettlerSectorService.h"
 
+class CServiceInstallations;
 namespace KZ { class CMapFile; }
 
-class CESMgr final : public IEcoSectorListener, public IEcoSectorService, public ISettlerEcoService
+class CESMgr final : public IEcoSectorListener, public IEcoSectorService
 {
 public:
     static constexpr int MAX_SECTORS = 16384;  // ids 1..16383
@@ -33,11 +33,10 @@ public:
     CESMgr(const CESMgr&) = delete;
     CESMgr& operator=(const CESMgr&) = delete;
 
-    // The world's set-up makes the manager the sector service of the piles
-    // (and of the settlers and buildings as they join) and its tear-down
-    // takes it away again.
-    void InstallServices();
-    void RemoveServices();
+    // The world's set-up makes the manager the sector service of the piles,
+    // settlers and buildings, in the world's list of installations whose
+    // end takes it away again.
+    void InstallServices(CServiceInstallations& installed);
 
     // Deletes every sector; the state of program start.
     void Clear();
@@ -88,7 +87,7 @@ public:
     int GetPlayerSettlerCapacity(int player) const;
     int GetInactiveSettlerCount(int player) const;
     void AddInactiveSettler(int player, int settlerId);
-    void RemoveInactiveSettler(int player, int settlerId);
+    void RemoveInactiveSettler(int player, int settlerId) override;
     const std::vector<uint16_t>& GetInactiveSettlers(int player) const { return m_aInactive[size_t(player)]; }
 
     // Sector commands of a player; a sector of another player or none does
@@ -119,6 +118,12 @@ public:
     void AddFreeSettler(int sector, int settlerType, int settlerId) override;
     void RemoveFreeSettler(int sector, int settlerId) override;
     void ChangeSettlerAmount(int sector, int settlerType, int delta) override;
+    void DiscardFreeSettlerId(int sector, int id) override;
+    int FindNearestFreeSettler(int sector, int settlerType, int x, int y) override;
+    void AddSettler(int sector, int settlerType, int settlerId) override;
+    void EndSettlerConversion(int sector, int settlerId) override;
+    void ChangeSectorWorkerOrder(int sector, int settlerType, int delta) override;
+    void ChangeSectorSpecialistOrder(int sector, int settlerType, int delta) override;
 
     // What the buildings ask of the sectors.
     void CleanUpBuildingNeed(int sector, int buildingId) override;
@@ -166,7 +171,7 @@ private:
     void RecountUrgentSites(CEcoSector& a, CEcoSector& b);
     CEcoSector* GetBuildingSector(int player, int buildingId, SEcoBuildingInfo* info) const;
 
-    CSettlerSectorService m_SettlerSectors{*this};
+    CTraceOnce m_ForeignId{"economy sector: a free-settler id is no settler; it cannot be unlinked"};
     int32_t m_iMergePending = 0;
     int32_t m_iSearchStart = 1;
     int32_t m_iHighestId = 0;

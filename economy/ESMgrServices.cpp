@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/IStatistic.h"
 #include "economy/ESMgr.h"
 #include "economy/IEcoWorld.h"
 
@@ -127,10 +128,17 @@ void CESMgr::AddBuildingNeed(int sector, int buildingId, int good)
         found->AddBuildingNeed(buildingId, good);
 }
 
+// The statistics lie above the economy: they hear of the goods through
+// their port, after the sector has counted them.
 void CESMgr::ChangeGoodAmount(int sector, int good, int delta)
 {
     if (CEcoSector* found = GetSector(sector))
         found->ChangeGoodAmount(good, delta);
+    const int player = GetOwner(sector);
+    if (delta > 0)
+        Service<IStatistic>().AddGoods(player, good, delta);
+    else if (delta < 0)
+        Service<IStatistic>().RemoveGoods(player, good, -delta);
 }
 
 void CESMgr::AddFreeSettler(int sector, int settlerType, int settlerId)
@@ -149,6 +157,43 @@ void CESMgr::ChangeSettlerAmount(int sector, int settlerType, int delta)
 {
     if (CEcoSector* found = GetSector(sector))
         found->ChangeSettlerAmount(settlerType, delta);
+}
+
+// The sectors link their free settlers through the listed entities' own
+// link words; an entity that is no settler cannot be unlinked without
+// touching it, so the sector keeps the id and the trace says so.
+void CESMgr::DiscardFreeSettlerId(int, int) { m_ForeignId(); }
+
+int CESMgr::FindNearestFreeSettler(int sector, int settlerType, int x, int y)
+{
+    const CEcoSector* found = GetSector(sector);
+    return found ? found->FindNearestFreeSettler(settlerType, x, y) : 0;
+}
+
+void CESMgr::AddSettler(int sector, int settlerType, int settlerId)
+{
+    if (CEcoSector* found = GetSector(sector))
+        found->AddSettler(settlerType, settlerId);
+}
+
+void CESMgr::EndSettlerConversion(int sector, int settlerId)
+{
+    if (CEcoSector* found = GetSector(sector))
+        found->EndSettlerConversion(settlerId);
+}
+
+// Only the builders' and diggers' orders come back this way; the carrier
+// reserve that the sector's own production command also sets is not theirs.
+void CESMgr::ChangeSectorWorkerOrder(int sector, int settlerType, int delta)
+{
+    if (CEcoSector* found = GetSector(sector))
+        found->ChangeWorkerOrder(settlerType, delta);
+}
+
+void CESMgr::ChangeSectorSpecialistOrder(int sector, int settlerType, int delta)
+{
+    if (CEcoSector* found = GetSector(sector))
+        found->ChangeSpecialistOrder(settlerType, delta);
 }
 
 void CESMgr::CleanUpBuildingNeed(int sector, int buildingId)

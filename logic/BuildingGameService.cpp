@@ -7,7 +7,6 @@
 #include "WorldObjects/Effects/Effects.h"
 #include "logic/GameTextMessages.h"
 #include "logic/IComputerPlayerSteps.h"
-#include "logic/Statistic.h"
 
 namespace
 {
@@ -48,21 +47,6 @@ void CBuildingGameService::ShowWarningMessageAt(int text, int player, int x, int
 {
     if (CTextMsgHandler* messages = GetGameTextMessages().GetHandler())
         messages->ShowWarningMessageAt(text, player, x, y);
-}
-
-void CBuildingGameService::AddBuildings(int player, int type, int count)
-{
-    g_cStatistic.AddBuildings(player, type, count);
-}
-
-void CBuildingGameService::RemoveBuildings(int player, int type, int count)
-{
-    g_cStatistic.RemoveBuildings(player, type, count);
-}
-
-void CBuildingGameService::CountBuildingBuilt(int player, int type, int count)
-{
-    g_cStatistic.CountBuildingBuilt(player, type, count);
 }
 
 void CBuildingGameService::OnAIEvent(int event, int player, int id, int value)

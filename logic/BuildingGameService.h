@@ -1,6 +1,5 @@
 #pragma once
-// What the buildings report to the running game: their statistics counts,
-// the effects of crushed, destroyed and growing buildings, the local
+// What the buildings report to the running game: the effects of crushed, destroyed and growing buildings, the local
 // player's warnings, the computer players' events and the border
 // decorations of a construction site. Sounds are not built yet: they stay
 // the null's.
@@ -14,9 +13,6 @@ class CBuildingGameService final : public IBuildingGameService
 public:
     int AddEffect(EBuildingEffect effect, int x, int y) override;
     void ShowWarningMessageAt(int text, int player, int x, int y) override;
-    void AddBuildings(int player, int type, int count) override;
-    void RemoveBuildings(int player, int type, int count) override;
-    void CountBuildingBuilt(int player, int type, int count) override;
     void OnAIEvent(int event, int player, int id, int value) override;
     void PlaceDecoration(int objectType, int x, int y) override;
     void PlaySoundAtPosition(int sound, int x, int y) override;

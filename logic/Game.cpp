@@ -4,12 +4,12 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "Pathing/Tiling.h"
 #include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldCore/ChunkHold.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/WorldManager.h"
-#include "WorldCore/ITiling.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "logic/GameWorld.h"
 #include "WorldCore/GameInfoRecord.h"
@@ -336,7 +336,7 @@ bool CGame::LogicTick()
     if (g_pLogic)
         g_pLogic->Update();
     Service<IComputerPlayerSteps>().Update();
-    Service<ITiling>().Tick();
+    g_Tiling.Tick();
     Service<IGameScripts>().LogicUpdate(g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0);
     g_cAnimalMgr.LogicUpdate();
     Service<IGameView>().SoundTick();

@@ -7,7 +7,7 @@
 
 #include "BaseLib/ArchiveManager.h"
 #include "BaseLib/ConfigManager.h"
-#include "BaseLib/ServiceSlot.h"
+#include "BaseLib/ServiceInstallations.h"
 #include "BaseLib/SymbolTables.h"
 #include "WorldObjects/Animal/AnimalMgr.h"
 #include "Units/Building/BuildingPileService.h"
@@ -42,10 +42,8 @@
 #include "logic/BoxSelection.h"
 #include "logic/BuildingCommands.h"
 #include "logic/BuildingGameService.h"
-#include "logic/EcoSectorSettlers.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
-#include "logic/GameStatisticService.h"
 #include "logic/GameStatisticSources.h"
 #include "logic/GameTextMessages.h"
 #include "logic/SettlerSessionService.h"
@@ -121,16 +119,6 @@ void MountGameData()
     s_Mounted.push_back(folder);
 }
 
-// The game's own answers for the managers it drives. A test that records
-// what the game asks of one of them has installed its recorder before the
-// world is built: that one stays, and the world's tear-down leaves it too.
-template <class TInterface, class TImplementation>
-void InstallGameService(TImplementation& implementation)
-{
-    if (!TServiceSlot<TInterface>::IsInstalled())
-        TServiceSlot<TInterface>::Install(&implementation);
-}
-
 // What the settlers and the construction sites do to the piles they carry
 // from and to and build from.
 CSettlerPileService& SettlerPiles()
@@ -145,49 +133,37 @@ CBuildingPileService& BuildingPiles()
     return s_Piles;
 }
 
+// The world's services, in the order they were installed; the world's end
+// empties the list, which removes them newest first. The game's own answer
+// for a manager it drives yields to a test's recorder installed before.
+CServiceInstallations& WorldServices()
+{
+    static CServiceInstallations s_Installed;
+    return s_Installed;
+}
+
 // What the map objects report to the running game: statistics, effects,
 // text messages, the computer players' events. A world without game data
 // is a unit test's, which answers these itself or not at all.
-void InstallSessionServices()
+void InstallSessionServices(CServiceInstallations& installed)
 {
     if (CGameWorld::GetData() == WORLD_DATA_NONE)
         return;
     GetGameTextMessages().Create();
-    CGameStatisticService& statistics = GetGameStatisticService();
-    InstallGameService<IKillStatistics>(statistics);
-    InstallGameService<IStatisticService>(statistics);
-    InstallGameService<ISettlerStatisticService>(statistics);
-    InstallGameService<IEffectServices>(GetGameEffectServices());
+    installed.InstallUnlessPresent<IStatistic>(g_cStatistic);
+    installed.InstallUnlessPresent<IEffectServices>(GetGameEffectServices());
     if (Reads(WORLD_DATA_BUILDINGS))
     {
-        InstallGameService<IBuildingGameService>(GetBuildingGameService());
-        InstallGameService<IStatisticSources>(GetGameStatisticSources());
+        installed.InstallUnlessPresent<IBuildingGameService>(GetBuildingGameService());
+        installed.InstallUnlessPresent<IStatisticSources>(GetGameStatisticSources());
     }
     if (Reads(WORLD_DATA_SETTLERS))
     {
-        InstallGameService<ISettlerSessionService>(GetSettlerSessionService());
-        InstallGameService<IFreeUnitLists>(GetGameFreeUnitLists());
-        InstallGameService<IEcoSectorSettlers>(GetEcoSectorSettlers());
-        InstallGameService<ISettlerStockService>(GetSettlerStockService());
-        InstallGameService<IUnitCommands>(GetUnitCommands());
+        installed.InstallUnlessPresent<ISettlerSessionService>(GetSettlerSessionService());
+        installed.InstallUnlessPresent<IFreeUnitLists>(GetGameFreeUnitLists());
+        installed.InstallUnlessPresent<ISettlerStockService>(GetSettlerStockService());
+        installed.InstallUnlessPresent<IUnitCommands>(GetUnitCommands());
     }
-}
-
-void RemoveSessionServices()
-{
-    TServiceSlot<IUnitCommands>::Remove(&GetUnitCommands());
-    TServiceSlot<ISettlerStockService>::Remove(&GetSettlerStockService());
-    TServiceSlot<IEcoSectorSettlers>::Remove(&GetEcoSectorSettlers());
-    TServiceSlot<IFreeUnitLists>::Remove(&GetGameFreeUnitLists());
-    TServiceSlot<ISettlerSessionService>::Remove(&GetSettlerSessionService());
-    TServiceSlot<IStatisticSources>::Remove(&GetGameStatisticSources());
-    TServiceSlot<IBuildingGameService>::Remove(&GetBuildingGameService());
-    TServiceSlot<IEffectServices>::Remove(&GetGameEffectServices());
-    CGameStatisticService& statistics = GetGameStatisticService();
-    TServiceSlot<ISettlerStatisticService>::Remove(&statistics);
-    TServiceSlot<IStatisticService>::Remove(&statistics);
-    TServiceSlot<IKillStatistics>::Remove(&statistics);
-    GetGameTextMessages().Destroy();
 }
 
 // The world's services of program-lifetime managers.
@@ -197,44 +173,33 @@ void InstallServices()
     RegisterSymbols();
     if (CGameWorld::GetData() != WORLD_DATA_NONE)
         MountGameData();
-    InstallSessionServices();
-    TServiceSlot<ITiling>::Install(&g_Tiling);
-    TServiceSlot<IFogging>::Install(&g_Fogging);
-    g_ESMgr.InstallServices();
-    TServiceSlot<IEcoWorld>::Install(&g_EcoWorld);
-    TServiceSlot<IPlayerSectorList>::Install(&g_PlayerSectorList);
-    TServiceSlot<IWalkingLoader>::Install(&g_WalkingLoader);
-    TServiceSlot<IEntityGroups>::Install(&g_cGroupMgr);
+    CServiceInstallations& installed = WorldServices();
+    InstallSessionServices(installed);
+    installed.Install<ITiling>(g_Tiling);
+    installed.Install<IFogging>(g_Fogging);
+    g_ESMgr.InstallServices(installed);
+    installed.Install<IEcoWorld>(g_EcoWorld);
+    installed.Install<IPlayerSectorList>(g_PlayerSectorList);
+    installed.Install<IWalkingLoader>(g_WalkingLoader);
+    installed.Install<IEntityGroups>(g_cGroupMgr);
     if (Reads(WORLD_DATA_BUILDINGS))
     {
-        GetBuildingWorldServices().Install();
-        InstallGameService<IBuildingPileService>(BuildingPiles());
+        GetBuildingWorldServices().InstallServices(installed);
+        installed.InstallUnlessPresent<IBuildingPileService>(BuildingPiles());
     }
     if (Reads(WORLD_DATA_SETTLERS))
-        InstallGameService<ISettlerPileService>(SettlerPiles());
-    InstallGameService<IBuildingSteps>(GetBuildingSteps());
-    InstallGameService<IBuildingCommands>(GetBuildingCommands());
-    InstallGameService<ISectorSteps>(GetSectorSteps());
-    InstallGameService<ISectorCommands>(GetSectorCommands());
+        installed.InstallUnlessPresent<ISettlerPileService>(SettlerPiles());
+    installed.InstallUnlessPresent<IBuildingSteps>(GetBuildingSteps());
+    installed.InstallUnlessPresent<IBuildingCommands>(GetBuildingCommands());
+    installed.InstallUnlessPresent<ISectorSteps>(GetSectorSteps());
+    installed.InstallUnlessPresent<ISectorCommands>(GetSectorCommands());
 }
 
+// The text messages outlive every service that posts them.
 void RemoveServices()
 {
-    TServiceSlot<ISectorCommands>::Remove(&GetSectorCommands());
-    TServiceSlot<ISectorSteps>::Remove(&GetSectorSteps());
-    TServiceSlot<IBuildingCommands>::Remove(&GetBuildingCommands());
-    TServiceSlot<IBuildingSteps>::Remove(&GetBuildingSteps());
-    GetBuildingWorldServices().Remove();
-    TServiceSlot<ISettlerPileService>::Remove(&SettlerPiles());
-    TServiceSlot<IBuildingPileService>::Remove(&BuildingPiles());
-    TServiceSlot<IEntityGroups>::Remove(&g_cGroupMgr);
-    TServiceSlot<IWalkingLoader>::Remove(&g_WalkingLoader);
-    TServiceSlot<IPlayerSectorList>::Remove(&g_PlayerSectorList);
-    TServiceSlot<IEcoWorld>::Remove(&g_EcoWorld);
-    g_ESMgr.RemoveServices();
-    TServiceSlot<IFogging>::Remove(&g_Fogging);
-    TServiceSlot<ITiling>::Remove(&g_Tiling);
-    RemoveSessionServices();
+    WorldServices().Clear();
+    GetGameTextMessages().Destroy();
 }
 
 void CreateJobLists()
@@ -316,11 +281,19 @@ void CreateLogic()
 
 void ResetGroupMgr() { g_cGroupMgr.Clear(); }
 
+// The input processor's services, from its reset at create to the player
+// manager's reset at destroy.
+CServiceInstallations& InputServices()
+{
+    static CServiceInstallations s_Installed;
+    return s_Installed;
+}
+
 void ResetInputProcessor()
 {
     g_BoxSelection.Reset();
-    TServiceSlot<ISelectionBox>::Install(&g_InputSelectionBox);
-    TServiceSlot<IScreenPositions>::Install(&g_LumenforgeScreenPositions);
+    InputServices().Install<ISelectionBox>(g_InputSelectionBox);
+    InputServices().Install<IScreenPositions>(g_LumenforgeScreenPositions);
 }
 
 void SetupPlayers() { ResetPlayerTables(); }
@@ -405,8 +378,7 @@ void DeleteLogic() { CGameWorld::RunSteps(LOGIC_RESET_STEPS); }
 void ResetPlayerManager()
 {
     ResetPlayerTables();
-    TServiceSlot<IScreenPositions>::Remove(&g_LumenforgeScreenPositions);
-    TServiceSlot<ISelectionBox>::Remove(&g_InputSelectionBox);
+    InputServices().Clear();
 }
 
 void DoneTiling() { g_Tiling.Done(); }

@@ -2,11 +2,13 @@
 // The game's counters per player (settlers, buildings, goods, vehicles,
 // losses, land, mana) and each player's fighting strength, which scales
 // every blow its soldiers deal. Row p is player p (row 0 unused); the
-// counter positions 1..1027 are part of the saved form. Saved as one chunk.
-
-#include "BaseLib/IKZChunkObject.h"
+// counter positions 1..1027 are part of the saved form. Saved as one chunk;
+// the world's objects below the session feed it through IStatistic.
 
 #include <cstdint>
+
+#include "BaseLib/IKZChunkObject.h"
+#include "WorldCore/IStatistic.h"
 
 namespace StatPos
 {
@@ -57,7 +59,7 @@ constexpr int SNAPSHOT = 990;              // + good 0..37
 constexpr int LAST = 1027;
 }  // namespace StatPos
 
-class CStatistic : public IKZChunkObject
+class CStatistic : public IKZChunkObject, public IStatistic
 {
 public:
     static constexpr int ROWS = 9;
@@ -84,24 +86,24 @@ public:
     // The counter at a position 1..1027 of a player 0..8; 0 outside.
     int32_t Get(int player, int position) const;
 
-    void AddGoods(int player, int good, int amount);
-    void RemoveGoods(int player, int good, int amount);
-    void AddGoodsProduced(int player, int good, int amount);
+    void AddGoods(int player, int good, int amount) override;
+    void RemoveGoods(int player, int good, int amount) override;
+    void AddGoodsProduced(int player, int good, int amount) override;
     // category: the settler type's category (0 workers ... 14 donkeys).
     void IncSettlers(int player, int type, int category);
     void DecSettlers(int player, int type, int category);
-    void CountSettlerMade(int player, int type);
-    void AddBuildings(int player, int type, int n);
-    void RemoveBuildings(int player, int type, int n);
-    void CountBuildingBuilt(int player, int type, int n);
+    void CountSettlerMade(int player, int type) override;
+    void AddBuildings(int player, int type, int n) override;
+    void RemoveBuildings(int player, int type, int n) override;
+    void CountBuildingBuilt(int player, int type, int n) override;
     void CountBuildingConquered(int newOwner, int oldOwner, int type);
     void AddResidentCount(int player, int amount);
     void AddVehicles(int player, int type, int n);
     void RemoveVehicles(int player, int type, int n);
     void AddVehiclesMade(int player, int type, int n);
     // From the entity kill, with an attacking player.
-    void CountSettlerKill(int attacker, int owner, int type);
-    void CountVehicleKill(int attacker, int owner, int type);
+    void CountSettlerKill(int attacker, int owner, int type) override;
+    void CountVehicleKill(int attacker, int owner, int type) override;
     // A loss alone, for a kill whose attacker is counted on its own.
     void CountSettlerLoss(int owner, int type);
     void CountVehicleLoss(int owner, int type);

@@ -3,7 +3,15 @@
 layer, and no library target depends on a target of a higher layer.
 
 Every folder of the game belongs to one layer (LAYERS below, lowest first);
-a file may include headers of its own layer and of the layers below. Test
+a file may include headers of its own layer and of the layers below. Inside
+a layer of several libraries (LIBRARY_ORDER) a library may include and
+depend on the libraries before it only.
+
+A service slot (an interface called through Service<I...>()) is a port: it
+exists so that a lower library calls a higher one. A slot whose every real
+implementation (its named null, a CNull... class, does not count) lies in a
+library at or below every library that calls it crosses nothing and fails
+the check: its callers call the provider directly. Test
 programs, fuzz targets and benchmarks (tests/, fuzz/, bench/) may include
 anything. A source folder that no layer names fails the check, so a new
 folder is placed in the order before its first line is written.
@@ -38,6 +46,20 @@ LAYERS = [
     ("tools", ["tools/"]),
 ]
 
+# The libraries of one layer, lowest first: the order of their targets.
+LIBRARY_ORDER = {
+    "world objects": [
+        "WorldObjects/Effects/",
+        "WorldObjects/Pile/",
+        "WorldObjects/Deco/",
+        "WorldObjects/Animal/",
+        "WorldObjects/FutureEvents/",
+        "WorldObjects/Group/",
+        "WorldObjects/Search/",
+    ],
+    "units": ["Units/Settler/", "Units/Building/"],
+}
+
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
 SKIPPED_PARTS = {"tests", "fuzz", "bench"}
 SKIPPED_TOP = {"build", "data", "bench", "cmake", "scripts", ".git", ".ci"}
@@ -56,6 +78,26 @@ def layer_of(path):
     if best is None:
         return None
     return best[0], best[1]
+
+
+def rank_of(path):
+    """(layer rank, rank inside the layer, name) of path, or None. Libraries
+    of a layer without an order share its rank."""
+    layer = layer_of(path)
+    if layer is None:
+        return None
+    inner = 0
+    for index, prefix in enumerate(LIBRARY_ORDER.get(layer[1], [])):
+        if path.startswith(prefix):
+            inner = index + 1
+    return layer[0], inner, layer[1]
+
+
+def library_name(path):
+    """The layer's name, and the library's folder where the layer orders them."""
+    rank = rank_of(path)
+    order = LIBRARY_ORDER.get(rank[2], [])
+    return rank[2] if rank[1] == 0 or not order else order[rank[1] - 1].rstrip("/")
 
 
 def is_checked(path):
@@ -101,6 +143,8 @@ def check_includes(files):
                 faults.append(f"{path}:{number}: includes {target}, whose folder belongs to no layer")
             elif theirs[0] > own[0]:
                 faults.append(f"{path}:{number}: {own[1]} includes {target} of the higher layer {theirs[1]}")
+            elif rank_of(target)[:2] > rank_of(path)[:2]:
+                faults.append(f"{path}:{number}: {library_name(path)} includes {target} of the later library {library_name(target)}")
     return faults
 
 
@@ -108,6 +152,7 @@ def check_targets(files):
     """Every library target's DEPS lie in its own layer or below."""
     folder_of = {}
     deps_of = {}
+    grouping = set()  # a FLAT target names a layer's libraries together
     for path, text in files.items():
         if not path.endswith("CMakeLists.txt"):
             continue
@@ -116,6 +161,8 @@ def check_targets(files):
             target = match.group(1)
             folder_of[target] = folder
             words = match.group(2).split()
+            if "FLAT" in words:
+                grouping.add(target)
             deps = []
             if "DEPS" in words:
                 for word in words[words.index("DEPS") + 1:]:
@@ -132,11 +179,75 @@ def check_targets(files):
             theirs = layer_of(folder_of[dep] + "x.cpp")
             if own and theirs and theirs[0] > own[0]:
                 faults.append(f"{path}: target {target} ({own[1]}) depends on {dep} of the higher layer {theirs[1]}")
+            elif target not in grouping and rank_of(folder_of[dep] + "x.cpp")[:2] > rank_of(folder_of[target] + "x.cpp")[:2]:
+                faults.append(f"{path}: target {target} depends on {dep} of the later library {library_name(folder_of[dep] + 'x.cpp')}")
+    return faults
+
+
+# Slots that cross nothing yet, each waiting for its callers to call the
+# provider directly. The list only shrinks: a slot that crosses nothing and
+# is not named here fails, and so does a name here that is no seam (any
+# more), so that the list never outlives what it excuses.
+SEAMS_BEING_REMOVED = {
+    "IAnimalMgrService",
+    "IBuildingCommands",
+    "IBuildingPileService",
+    "IBuildingSettlerService",
+    "IBuildingSteps",
+    "IEcoWorld",
+    "IFogSightSource",
+    "IFogging",
+    "ISectorCommands",
+    "ISectorSteps",
+    "ISettlerPileService",
+    "IStatisticSources",
+    "IUnitCommands",
+}
+
+SLOT_CALL = re.compile(r"\b(?:Service<|TServiceSlot<)(I\w+)>")
+CLASS = re.compile(r"\b(?:class|struct)\s+(\w+)(?:\s+final)?\s*:([^;{]*)\{")
+BASE = re.compile(r"\b(I\w+)\b")
+INSTALL = re.compile(r"::(?:Install|Remove)\(|TScopedService<|IsInstalled\(")
+
+
+def check_ports(files):
+    """Every slot interface is a port: one of its real implementations lies
+    in a library above one of its callers."""
+    callers = {}
+    providers = {}
+    for path, text in sorted(files.items()):
+        if not is_checked(path) or layer_of(path) is None:
+            continue
+        for line in text.splitlines():
+            for interface in SLOT_CALL.findall(line):
+                if not INSTALL.search(line):
+                    callers.setdefault(interface, set()).add(path)
+        for match in CLASS.finditer(text):
+            if match.group(1).startswith("CNull"):
+                continue
+            for interface in BASE.findall(match.group(2)):
+                providers.setdefault(interface, set()).add(path)
+    faults = []
+    seams = set()
+    for interface, calling in sorted(callers.items()):
+        providing = providers.get(interface)
+        if not providing:
+            continue  # only its named null so far
+        lowest_caller = min(rank_of(p)[:2] for p in calling)
+        if all(rank_of(p)[:2] <= lowest_caller for p in providing):
+            seams.add(interface)
+            if interface in SEAMS_BEING_REMOVED:
+                continue
+            where = ", ".join(sorted({library_name(p) for p in providing}))
+            by = ", ".join(sorted({library_name(p) for p in calling}))
+            faults.append(f"{interface}: a slot that crosses nothing: implemented in {where}, called from {by}")
+    for interface in sorted(SEAMS_BEING_REMOVED - seams):
+        faults.append(f"{interface}: no seam any more; take it off SEAMS_BEING_REMOVED in scripts/check-layers.py")
     return faults
 
 
 def check(files):
-    return check_includes(files) + check_targets(files)
+    return check_includes(files) + check_targets(files) + check_ports(files)
 
 
 # Each plant: (file to change, line added, what the check must report).
@@ -150,6 +261,23 @@ PLANTS = [
     ("BaseLib/File.cpp", '#include "WorldCore/Entity.h"', "higher layer world core"),
     ("WorldCore/Entity.h", '#include "Unplaced/Thing.h"', "belongs to no layer"),
     ("WorldCore/CMakeLists.txt", "ks_library(WorldCorePlanted DEPS logic)", "depends on logic"),
+    ("WorldObjects/Pile/Pile.cpp", '#include "WorldObjects/Search/SearchRoutines.h"', "later library WorldObjects/Search"),
+    ("Units/Settler/Settler.cpp", '#include "Units/Building/Building.h"', "later library Units/Building"),
+    ("WorldObjects/Effects/CMakeLists.txt", "ks_library(EffectsPlanted DEPS WorldObjectsAnimal)", "later library WorldObjects/Animal"),
+    # A slot whose provider sits in its caller's own library, and one whose
+    # provider sits in an earlier library of the caller's layer.
+    ("Pathing/Tiling.cpp",
+     "class CPlantedCount final : public IPlantedCount {};\nint Planted() { return Service<IPlantedCount>().Count(); }",
+     "IPlantedCount: a slot that crosses nothing"),
+    ("WorldObjects/Search/SearchRoutines.cpp", "int Planted() { return Service<IPlantedHerd>().Count(); }",
+     "IPlantedHerd: a slot that crosses nothing"),
+]
+
+# Planted beside the plants above where they need a second file: the real
+# provider in an earlier library, a named null higher up that must not count.
+PLANT_PARTNERS = [
+    ("IPlantedHerd", "WorldObjects/Animal/AnimalMgr.cpp", "class CPlantedHerd : public IPlantedHerd {};"),
+    ("IPlantedCount", "logic/Game.cpp", "class CNullPlantedCount final : public IPlantedCount {};"),
 ]
 
 
@@ -167,6 +295,9 @@ def self_test(root):
             continue
         planted = dict(files)
         planted[path] = line + "\n" + files[path]
+        for interface, partner, partner_line in PLANT_PARTNERS:
+            if interface in line:
+                planted[partner] = partner_line + "\n" + planted[partner]
         found = [f for f in check(planted) if expected in f]
         print(f"self-test: {line!r} in {path}: {'caught' if found else 'MISSED'}")
         missed += 0 if found else 1
@@ -175,6 +306,21 @@ def self_test(root):
     allowed["WorldObjects/Pile/Pile.cpp"] = '#include "Pathing/Tiling.h"\n#include "WorldCore/Entity.h"\n'
     if check(allowed):
         print("self-test: a world object's include of path finding was refused")
+        missed += 1
+    # An excuse that outlived its seam.
+    SEAMS_BEING_REMOVED.add("IPlantedGone")
+    stale = [f for f in check(files) if "IPlantedGone: no seam any more" in f]
+    SEAMS_BEING_REMOVED.discard("IPlantedGone")
+    print(f"self-test: a gone seam left on SEAMS_BEING_REMOVED: {'caught' if stale else 'MISSED'}")
+    missed += 0 if stale else 1
+    # A port from an earlier library to a later one is what a slot is for;
+    # a named null beside the caller is no provider.
+    port = dict(files)
+    port["WorldObjects/Animal/AnimalMgr.cpp"] = "int Planted() { return Service<IPlantedFind>().Count(); }\n" + files["WorldObjects/Animal/AnimalMgr.cpp"]
+    port["WorldObjects/Search/SearchRoutines.cpp"] = "class CPlantedFind : public IPlantedFind {};\n" + files["WorldObjects/Search/SearchRoutines.cpp"]
+    port["WorldObjects/Animal/Animal.cpp"] = "class CNullPlantedFind final : public IPlantedFind {};\n" + files["WorldObjects/Animal/Animal.cpp"]
+    if check(port):
+        print("self-test: a port from the animals to the searches was refused:", *check(port), sep="\n  ")
         missed += 1
     return 1 if missed else 0
 

@@ -11,7 +11,6 @@
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldObjects/Animal/AnimalMgr.h"
-#include "WorldCore/IHuntableAnimals.h"
 #include "logic/tests/GameFixture.h"
 
 namespace
@@ -56,7 +55,7 @@ TEST_F(GameWithComputerPlayersTest, CreateBuildsTheResourceMapAndPopulatesTheAni
     EXPECT_EQ(g_cAIResourceMap.GetLightTrees(), 4);  // read from the animals' configuration
     EXPECT_EQ(g_cAnimalMgr.GetLandPop(), m_Config.GetInt("ANIMAL_DATA", "LAND_POP", -1));
     EXPECT_GT(g_cAnimalMgr.GetMaxAnimals(), 0);  // the map's land bounds them
-    EXPECT_EQ(&Service<IHuntableAnimals>(), &g_cAnimalMgr);
+    EXPECT_TRUE(g_cAnimalMgr.IsPopulated());
 
     const int column = g_cAIResourceMap.GetScanColumn();
     const int row = g_cAIResourceMap.GetScanRow();
@@ -71,7 +70,7 @@ TEST_F(GameWithComputerPlayersTest, CreateBuildsTheResourceMapAndPopulatesTheAni
 
     EndGame();
     EXPECT_FALSE(g_cAIResourceMap.IsRunning());
-    EXPECT_FALSE(TServiceSlot<IHuntableAnimals>::IsInstalled());
+    EXPECT_FALSE(g_cAnimalMgr.IsPopulated());
 }
 
 TEST_F(GameWithComputerPlayersTest, TwoRunsOfTheSameGameGiveTheSameSyncValues)

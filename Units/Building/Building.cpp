@@ -13,6 +13,7 @@
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingDialogs.h"
 #include "WorldCore/EntityGrid.h"
+#include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/WorldManager.h"
@@ -274,8 +275,8 @@ void CBuilding::FinishConstruction()
     const int player = GetPlayer();
     mgr.ChangeAmount(player, m_byType, 0, -1);
     mgr.ChangeAmount(player, m_byType, 1, +1);
-    Service<IBuildingGameService>().AddBuildings(player, m_byType, 1);
-    Service<IBuildingGameService>().CountBuildingBuilt(player, m_byType, 1);
+    Service<IStatistic>().AddBuildings(player, m_byType, 1);
+    Service<IStatistic>().CountBuildingBuilt(player, m_byType, 1);
     Service<IBuildingGameService>().OnAIEvent(AI_BUILDING_FINISHED, player, m_wId, 0);
     ReplaceRole(mgr.CreateBuildingRole(m_byBuildingType, GetRace(), false));
     m_pRole->Init(*this);

@@ -1,10 +1,9 @@
 // What a building's presence does to the map layers.
 
-#include "BaseLib/ServiceSlot.h"
+#include "Pathing/Tiling.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingTypes.h"
-#include "WorldCore/ITiling.h"
 #include "WorldCore/WorldManager.h"
 
 void CBuilding::PlaceFootprint()
@@ -31,12 +30,12 @@ void CBuilding::PlaceFootprint()
         if (military)
         {
             g_WorldManager.SetFlag(cell, CellFlag::MILITARY);
-                            Service<ITiling>().SetCellOwner(x + dx, y + dy, GetPlayer());
+                            g_Tiling.SetCellOwner(x + dx, y + dy, GetPlayer());
         }
     });
         {
-        ForEachCell(r, r.m_BlockPosLines, [&](int dx, int dy) { Service<ITiling>().BlockCell(x + dx, y + dy); });
-        ForEachCell(r, r.m_WaterAndBlockPosLines, [&](int dx, int dy) { Service<ITiling>().BlockWaterCell(x + dx, y + dy); });
+        ForEachCell(r, r.m_BlockPosLines, [&](int dx, int dy) { g_Tiling.BlockCell(x + dx, y + dy); });
+        ForEachCell(r, r.m_WaterAndBlockPosLines, [&](int dx, int dy) { g_Tiling.BlockWaterCell(x + dx, y + dy); });
     }
     FixDoorCell();
 }
@@ -44,9 +43,9 @@ void CBuilding::PlaceFootprint()
 void CBuilding::FixDoorCell()
 {
         if (GetRace() == People::VIKING && m_byType == BuildingType::GUARDTOWERBIG)
-        Service<ITiling>().UnblockCell(GetX() - 2, GetY() + 1);
+        g_Tiling.UnblockCell(GetX() - 2, GetY() + 1);
     else if (GetRace() == People::MAYA && m_byType == BuildingType::CASTLE)
-        Service<ITiling>().UnblockCell(GetX() - 2, GetY() + 4);
+        g_Tiling.UnblockCell(GetX() - 2, GetY() + 4);
 }
 
 void CBuilding::RemoveFootprint()
@@ -70,13 +69,13 @@ void CBuilding::RemoveFootprint()
             costs.SetMoveCost(size_t(cell), MoveCost::OBJECT);
             g_WorldManager.SetFlag(cell, CellFlag::SINGLE_OBJECT);
         }
-                    Service<ITiling>().UnblockCell(x + dx, y + dy);
+                    g_Tiling.UnblockCell(x + dx, y + dy);
     });
     ForEachCell(r, r.m_WaterAndBlockPosLines, [&](int dx, int dy) {
         if (!g_WorldManager.IsInside(x + dx, y + dy))
             return;
         const int cell = g_WorldManager.GetCellIndex(x + dx, y + dy);
         g_WorldManager.ClearFlag(cell, CellFlag::BUILDING);
-                    Service<ITiling>().UnblockWaterCell(x + dx, y + dy);
+                    g_Tiling.UnblockWaterCell(x + dx, y + dy);
     });
 }

@@ -16,6 +16,7 @@
 #include "Units/Building/NullBuildingRole.h"
 #include "WorldCore/ChunkHold.h"
 #include "WorldCore/EntityGrid.h"
+#include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SpiralTable.h"
@@ -97,7 +98,7 @@ int CBuildingMgr::AddBuilding(int x, int y, int player, int type, bool asSite)
     if (!asSite)
     {
         building->PlaceFootprint();
-        Service<IBuildingGameService>().AddBuildings(player, t, 1);
+        Service<IStatistic>().AddBuildings(player, t, 1);
         building->SetStateFlags(BuildingFlag::FINISHED);
     }
     LinkBuilding(player, t, id);
@@ -123,7 +124,7 @@ void CBuildingMgr::RemoveBuilding(int id)
     UnlinkBuilding(player, t, id);
     if (building->GetRole() && building->GetRole()->GetRoleKind() != HouseKind::BUILDINGSITE)
     {
-        Service<IBuildingGameService>().RemoveBuildings(player, t, 1);
+        Service<IStatistic>().RemoveBuildings(player, t, 1);
         ChangeAmount(player, t, 1, -1);
     }
     else
@@ -171,11 +172,11 @@ void CBuildingMgr::ChangeOwner(int id, int newPlayer)
     const int t = building->GetType();
     ChangeAmount(old, t, 1, -1);
     UnlinkBuilding(old, t, id);
-    Service<IBuildingGameService>().RemoveBuildings(old, t, 1);
+    Service<IStatistic>().RemoveBuildings(old, t, 1);
     building->SetOwnerPlayer(newPlayer);
     LinkBuilding(newPlayer, t, id);
     ChangeAmount(newPlayer, t, 1, +1);
-    Service<IBuildingGameService>().AddBuildings(newPlayer, t, 1);
+    Service<IStatistic>().AddBuildings(newPlayer, t, 1);
 }
 
 int CBuildingMgr::GetFirstBuildingId(int player, int type) const

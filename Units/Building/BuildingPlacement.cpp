@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "BaseLib/ServiceSlot.h"
+#include "Pathing/Tiling.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "WorldCore/GridGeometry.h"
-#include "WorldCore/ITiling.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SpiralTable.h"
@@ -92,7 +91,7 @@ int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, int mode)
     const bool mine = IsMineBuildingType(type);
     if (!waterSide && ((Flags(x, y) & FLAGS_TAKEN) || Owner(x, y) != owner))
         return -1;
-    if (!waterSide && !Service<ITiling>().IsFootprintFree(x - r.m_cHotSpotX, y - r.m_cHotSpotY, int(r.m_BuildingPosLines.size()),
+    if (!waterSide && !g_Tiling.IsFootprintFree(x - r.m_cHotSpotX, y - r.m_cHotSpotY, int(r.m_BuildingPosLines.size()),
                                                  r.m_BuildingPosLines.data(), FLAGS_TAKEN))
         return -1;
     bool ok = true;

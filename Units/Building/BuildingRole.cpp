@@ -5,6 +5,7 @@
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
+#include "Pathing/Tiling.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingServices.h"
@@ -12,7 +13,6 @@
 #include "Units/Building/IBuildingFlagSprites.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IGfxFrameCounts.h"
-#include "WorldCore/ITiling.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/WorldManager.h"
@@ -410,10 +410,10 @@ bool IBuildingRole::RequestWorker(CBuilding& building)
 
 void IBuildingRole::MarkWaterCells(CBuilding& building)
 {
-    if (building.HasStateFlags(BuildingFlag::WATER_CELLS_KEPT) || !m_pInfo || !m_pInfo->m_byWaterSide || !Service<ITiling>().IsBuilt())
+    if (building.HasStateFlags(BuildingFlag::WATER_CELLS_KEPT) || !m_pInfo || !m_pInfo->m_byWaterSide || !g_Tiling.IsBuilt())
         return;
     ForEachCell(*m_pInfo, m_pInfo->m_WaterAndBlockPosLines, [&](int dx, int dy) {
-        Service<ITiling>().BlockWaterCell(building.GetX() + dx, building.GetY() + dy);
+        g_Tiling.BlockWaterCell(building.GetX() + dx, building.GetY() + dy);
     });
 }
 

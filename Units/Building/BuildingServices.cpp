@@ -45,9 +45,6 @@ class CNullBuildingGameService : public IBuildingGameService
 public:
     int AddEffect(EBuildingEffect, int, int) override { return Say(), 1; }
     void ShowWarningMessageAt(int, int, int, int) override { Say(); }
-    void AddBuildings(int, int, int) override { Say(); }
-    void RemoveBuildings(int, int, int) override { Say(); }
-    void CountBuildingBuilt(int, int, int) override { Say(); }
     void OnAIEvent(int, int, int, int) override { Say(); }
     void PlaceDecoration(int, int, int) override { Say(); }
     void PlaySoundAtPosition(int, int, int) override { Say(); }

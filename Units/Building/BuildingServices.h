@@ -1,7 +1,7 @@
 #pragma once
 // What the buildings reach beyond the world core: the piles, the settler
-// manager and the game session (statistics,
-// computer players, warnings, effects, sounds, dialogs). Each owner
+// manager and the game session (computer players, warnings, effects,
+// sounds, dialogs); their statistics go to WorldCore/IStatistic.h. Each owner
 // installs its implementation through BaseLib/ServiceSlot.h when the world
 // is built; without one the named null answers "nothing there" and says
 // so once in the trace. Every operation addresses the other object by id.
@@ -43,8 +43,7 @@ public:
     static IBuildingSettlerService& Null();
 };
 
-// What buildings show and report: effects, warnings, statistics, the
-// computer players, the decoration manager and the dialogs.
+// What buildings show and report: effects, warnings, the computer players, the decoration manager and the dialogs.
 enum class EBuildingEffect
 {
     CRUSH_SMALL,
@@ -62,9 +61,6 @@ public:
     // Adds the effect with its sound; its duration in frames.
     virtual int AddEffect(EBuildingEffect effect, int x, int y) = 0;
     virtual void ShowWarningMessageAt(int text, int player, int x, int y) = 0;
-    virtual void AddBuildings(int player, int type, int count) = 0;
-    virtual void RemoveBuildings(int player, int type, int count) = 0;
-    virtual void CountBuildingBuilt(int player, int type, int count) = 0;
     // IAIMain::OnEvent.
     virtual void OnAIEvent(int event, int player, int id, int value) = 0;
     // The decoration object of the type placed and blocked on the cell.

@@ -9,6 +9,7 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "Pathing/Tiling.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
@@ -16,7 +17,6 @@
 #include "Units/Building/BuildingTypes.h"
 #include "WorldCore/GroundChangeRule.h"
 #include "WorldCore/GroundTypes.h"
-#include "WorldCore/ITiling.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/UnitTypes.h"
@@ -363,7 +363,7 @@ bool CBuildingSiteRole::PrepareFootprint(CBuilding& building)
     if (!free)
         return false;
     if (military)
-        Service<ITiling>().BlockCell(doorX, doorY);
+        g_Tiling.BlockCell(doorX, doorY);
     g_WorldManager.SetMovingEntityId(building.GetMapIndex(), building.GetId());
     building.PlaceFootprint();
     g_WorldManager.SetStaticObjectId(building.GetMapIndex(), 0);

@@ -1,9 +1,8 @@
 // The choice of the water-side variant of a port or shipyard at a shore cell.
 
-#include "BaseLib/ServiceSlot.h"
+#include "Pathing/Tiling.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "WorldCore/ITiling.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/WorldManager.h"
 
@@ -82,7 +81,7 @@ int CBuildingMgr::FindWaterSideVariantAt(int x, int y, int player, int firstVari
         const int wy = y + r.m_WorkingPos.m_cY;
         if (!g_WorldManager.IsInside(wx, wy) || !IsWater(wx, wy) || (Word(wx, wy) & MARKS_AT_WORK))
             continue;
-        if (!Service<ITiling>().IsFootprintFree(x - r.m_cHotSpotX, y - r.m_cHotSpotY,
+        if (!g_Tiling.IsFootprintFree(x - r.m_cHotSpotX, y - r.m_cHotSpotY,
                                                      int(r.m_BuildingPosLines.size()), r.m_BuildingPosLines.data(),
                                                      FLAGS_TAKEN))
             continue;

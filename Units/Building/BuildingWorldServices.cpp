@@ -1,6 +1,6 @@
 #include "Units/Building/BuildingWorldServices.h"
 
-#include "BaseLib/ServiceSlot.h"
+#include "BaseLib/ServiceInstallations.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingSettlerService.h"
 #include "Units/Building/BuildingSiteRole.h"
@@ -223,26 +223,12 @@ void CBuildingWorldServices::Collect(int x0, int y0, int x1, int y1, std::vector
     }
 }
 
-void CBuildingWorldServices::Install()
+void CBuildingWorldServices::InstallServices(CServiceInstallations& installed)
 {
-    TServiceSlot<IBuildingService>::Install(this);
-    TServiceSlot<ISettlerBuildingService>::Install(this);
-    TServiceSlot<ISettlerSiteService>::Install(this);
-    TServiceSlot<IWorldBuildingService>::Install(this);
-    TServiceSlot<IFogBuildingService>::Install(this);
-    TServiceSlot<IMilitarySource>::Install(this);
-    TServiceSlot<IBuildingSettlerService>::Install(&GetBuildingSettlerService());
-}
-
-void CBuildingWorldServices::Remove()
-{
-    TServiceSlot<IBuildingSettlerService>::Remove(&GetBuildingSettlerService());
-    TServiceSlot<IBuildingService>::Remove(this);
-    TServiceSlot<ISettlerBuildingService>::Remove(this);
-    TServiceSlot<ISettlerSiteService>::Remove(this);
-    TServiceSlot<IWorldBuildingService>::Remove(this);
-    TServiceSlot<IFogBuildingService>::Remove(this);
-    TServiceSlot<IMilitarySource>::Remove(this);
+    installed.Install<IBuildingService>(*this);
+    installed.Install<ISettlerBuildingService>(*this);
+    installed.Install<ISettlerSiteService>(*this);
+    installed.Install<IBuildingSettlerService>(GetBuildingSettlerService());
 }
 
 CBuildingWorldServices& GetBuildingWorldServices()

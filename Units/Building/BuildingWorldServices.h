@@ -11,19 +11,15 @@
 
 #include "BaseLib/TraceOnce.h"
 #include "WorldCore/IBuildingService.h"
-#include "WorldCore/IMilitarySource.h"
-#include "WorldCore/IWorldBuildingService.h"
 #include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "WorldCore/WorldManager.h"
-#include "Pathing/IFogBuildingService.h"
+
+class CServiceInstallations;
 
 class CBuildingWorldServices : public IBuildingService,
-                               public IWorldBuildingService,
-                               public IFogBuildingService,
                                public ISettlerBuildingService,
-                               public ISettlerSiteService,
-                               public IMilitarySource
+                               public ISettlerSiteService
 {
 public:
     // The answer of GetCurrentProduct while no production role is built:
@@ -73,8 +69,8 @@ public:
     bool IsManned(int buildingId) override;
     void Collect(int x0, int y0, int x1, int y1, std::vector<SBuilding>& out) const override;
 
-    void Install();
-    void Remove();
+    // Installed in the world's list, whose end removes them.
+    void InstallServices(CServiceInstallations& installed);
 
 private:
     // What reaches a role that this build does not have yet, said once each.

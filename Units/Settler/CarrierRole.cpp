@@ -9,6 +9,8 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/EntityGrid.h"
+#include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IStatistic.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -128,7 +130,7 @@ void CCarrierRole::Init(CSettler& settler)
     settler.ClearStateFlags(FLAG_WALKING_BACK | FLAG_13 | FLAG_16);
     const int sector = SettlerWorld::GetOwnSector(settler.GetPosition(), settler.GetPlayer());
     if (sector != 0)
-        Service<ISettlerEcoService>().AddFreeSettler(sector, settler.GetType(), settler.GetId());
+        Service<IEcoSectorService>().AddFreeSettler(sector, settler.GetType(), settler.GetId());
 }
 
 void CCarrierRole::SetLink(int kind, int id)
@@ -185,13 +187,13 @@ void CCarrierRole::GiveBackOrder(int sector) const
     if (sector == 0)
         return;
     const int type = m_byConversionType;
-    ISettlerSectorService& sectors = Service<ISettlerSectorService>();
+    IEcoSectorService& sectors = Service<IEcoSectorService>();
     // Every type whose open order the sector keeps gets its order back:
     // diggers and builders, and the specialists 46 to 50.
     if (type == 2 || type == 3)
-        sectors.ChangeSettlerProduction(sector, type, 1);
+        sectors.ChangeSectorWorkerOrder(sector, type, 1);
     else if (type >= 46 && type <= 50)
-        sectors.ChangeSpecialistOrder(sector, type, 1);
+        sectors.ChangeSectorSpecialistOrder(sector, type, 1);
 }
 
 bool CCarrierRole::CompleteConversion(CSettler& settler, bool restartJob, bool registerAsFree)
@@ -200,7 +202,7 @@ bool CCarrierRole::CompleteConversion(CSettler& settler, bool restartJob, bool r
     const int type = m_byConversionType;
     const int oldType = settler.GetType();
     if (sector != 0)
-        Service<ISettlerSectorService>().EndSettlerConversion(sector, settler.GetId());
+        Service<IEcoSectorService>().EndSettlerConversion(sector, settler.GetId());
     settler.ChangeType(type, restartJob, registerAsFree);
     if (settler.GetType() != oldType || settler.GetRole() != this)
         return true;
@@ -392,7 +394,7 @@ void CCarrierRole::LeaveVehicle(CSettler& settler, int32_t position)
     Service<ISettlerSessionService>().OnAIEvent(AI_LEFT_VEHICLE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
     const int sector = SettlerWorld::GetOwnSector(settler.GetPosition(), settler.GetPlayer());
     if (sector != 0)
-        Service<ISettlerSectorService>().AddSettler(sector, SettlerType::CARRIER, settler.GetId());
+        Service<IEcoSectorService>().AddSettler(sector, SettlerType::CARRIER, settler.GetId());
     if (SettlerWorld::GetCellOwner(position) != settler.GetPlayer())
         Release(settler, -1);
 }
@@ -525,7 +527,7 @@ void CCarrierRole::ChangeTypeAtBarracks(CSettler& settler)
     m_wOwnerId = settler.GetId();
     for (int kind = LinkKind::PICKUP; kind <= LinkKind::GOOD_3; ++kind)
         ReleaseLink(settler, kind, true);
-    Service<ISettlerStatisticService>().CountSettlerMade(settler.GetPlayer(), m_byConversionType);
+    Service<IStatistic>().CountSettlerMade(settler.GetPlayer(), m_byConversionType);
     if (!CompleteConversion(settler, true, false) || !settler.GetEvents().empty())
         return;
     const int sector = SettlerWorld::GetWalkSector(settler.GetPosition());
@@ -677,7 +679,7 @@ void CCarrierRole::NextJobPart(CSettler& settler)
 
 bool CCarrierRole::Release(CSettler& settler, int reason)
 {
-    Service<ISettlerSectorService>().RemoveInactiveSettler(settler.GetPlayer(), settler.GetId());
+    Service<IEcoSectorService>().RemoveInactiveSettler(settler.GetPlayer(), settler.GetId());
     const int sector = reason > 0 ? reason : SettlerWorld::GetEcoSector(settler.GetPosition());
     if (m_byCarriedGood != 0)
     {

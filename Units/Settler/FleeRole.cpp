@@ -11,6 +11,7 @@
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerWorld.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/SpiralTable.h"
 #include "Pathing/AreaQueries.h"
 #include "Pathing/PathServices.h"
@@ -112,7 +113,7 @@ void CFleeRole::LogicUpdate(CSettler& settler)
     if (SettlerWorld::GetCellOwner(settler.GetPosition()) == player)
     {
         const int sector = SettlerWorld::GetEcoSector(settler.GetPosition());
-        ISettlerEcoService& eco = Service<ISettlerEcoService>();
+        IEcoSectorService& eco = Service<IEcoSectorService>();
         eco.ChangeSettlerAmount(sector, settler.GetType(), +1);
         std::unique_ptr<ISettlerRole> role = g_pSettlerMgr->CreateRole(settler.GetRace(), settler.GetType());
         if (!role)

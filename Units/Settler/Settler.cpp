@@ -9,6 +9,7 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/EntityGrid.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IGfxFrameCounts.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/JobInfoMgr.h"
@@ -88,9 +89,9 @@ CSettler::CSettler(int x, int y, int type, int player, bool ownsRole, ISettlerRo
         const int sector = SettlerWorld::GetOwnSector(m_iPosition, player);
         if (sector != 0)
         {
-            Service<ISettlerEcoService>().ChangeSettlerAmount(sector, type, +1);
+            Service<IEcoSectorService>().ChangeSettlerAmount(sector, type, +1);
             if (type != SettlerType::CARRIER)
-                Service<ISettlerEcoService>().AddFreeSettler(sector, type, id);
+                Service<IEcoSectorService>().AddFreeSettler(sector, type, id);
         }
     }
     SetMovingEntityAt(m_iPosition, m_wId);
@@ -223,7 +224,7 @@ void CSettler::ChangeType(int newType, bool restartJob, bool registerAsFree)
     const int sector = SettlerWorld::GetOwnSector(m_iPosition, player);
     if (sector == 0)
         return;
-    ISettlerEcoService& eco = Service<ISettlerEcoService>();
+    IEcoSectorService& eco = Service<IEcoSectorService>();
     const int oldType = m_byType;
     const SSettlerTypeInfo& oldInfo = GetSettlerTypeInfo(GetRace(), oldType);
     if (newType == SettlerType::CARRIER && oldInfo.m_byTool != 0)

@@ -5,6 +5,7 @@
 
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/BuilderRole.h"
 #include "Units/Settler/CarrierRole.h"
@@ -240,12 +241,12 @@ void CSettlerMgr::OnSettlerRemoved(CSettler& settler)
         if (sector != 0)
         {
             if (settler.HasStateFlags(SettlerFlag::SECTOR_LISTED))
-                Service<ISettlerEcoService>().RemoveFreeSettler(sector, settler.GetId());
+                Service<IEcoSectorService>().RemoveFreeSettler(sector, settler.GetId());
             const bool offMapUnmarked = settler.HasStateFlags(EntityFlag::OFF_MAP) && !settler.HasStateFlags(EntityFlag::DISGUISED);
             if (settler.GetRole()->GetRoleType() != RoleKind::FLEE && !settler.HasStateFlags(SettlerFlag::REREGISTER) &&
                 !offMapUnmarked)
             {
-                Service<ISettlerEcoService>().ChangeSettlerAmount(sector, type, -1);
+                Service<IEcoSectorService>().ChangeSettlerAmount(sector, type, -1);
                 settler.ClearStateFlags(EntityFlag::DISGUISED);
             }
         }

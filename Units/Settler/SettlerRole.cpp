@@ -8,6 +8,7 @@
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IGfxFrameCounts.h"
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/JobInfoMgr.h"
@@ -367,7 +368,7 @@ bool ISettlerRole::Release(CSettler& settler, int)
         }
         const int sector = SettlerWorld::GetEcoSector(settler.GetPosition());
         if (!settler.HasStateFlags(SettlerFlag::SECTOR_LISTED) && sector != 0)
-            Service<ISettlerEcoService>().AddFreeSettler(sector, settler.GetType(), settler.GetId());
+            Service<IEcoSectorService>().AddFreeSettler(sector, settler.GetType(), settler.GetId());
     }
     settler.StartDefaultJobList();
     return false;
@@ -379,7 +380,7 @@ bool ISettlerRole::ReRegister(CSettler& settler)
         return false;
     const int sector = SettlerWorld::GetOwnSector(settler.GetPosition(), settler.GetPlayer());
     if (sector != 0)
-        Service<ISettlerEcoService>().ChangeSettlerAmount(sector, settler.GetType(), +1);
+        Service<IEcoSectorService>().ChangeSettlerAmount(sector, settler.GetType(), +1);
     return false;
 }
 

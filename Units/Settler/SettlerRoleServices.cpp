@@ -32,19 +32,6 @@ private:
     CTraceOnce m_Trace{"no building site service installed: nothing there"};
 };
 
-class CNullSettlerSectorService final : public ISettlerSectorService
-{
-public:
-    void EndSettlerConversion(int, int) override { m_Trace(); }
-    void ChangeSettlerProduction(int, int, int) override { m_Trace(); }
-    void ChangeSpecialistOrder(int, int, int) override { m_Trace(); }
-    void RemoveInactiveSettler(int, int) override { m_Trace(); }
-    void AddSettler(int, int, int) override { m_Trace(); }
-
-private:
-    CTraceOnce m_Trace{"no economy sector order service installed: nothing there"};
-};
-
 class CNullSettlerCargoService final : public ISettlerCargoService
 {
 public:
@@ -74,15 +61,6 @@ public:
 private:
     CTraceOnce m_Trace{"no pile stock service installed: nothing there"};
 };
-
-class CNullSettlerStatisticService final : public ISettlerStatisticService
-{
-public:
-    void CountSettlerMade(int, int) override { m_Trace(); }
-
-private:
-    CTraceOnce m_Trace{"no settler statistic service installed: nothing there"};
-};
 }  // namespace
 
 ISettlerSiteService& ISettlerSiteService::Null()
@@ -91,11 +69,6 @@ ISettlerSiteService& ISettlerSiteService::Null()
     return s_Null;
 }
 
-ISettlerSectorService& ISettlerSectorService::Null()
-{
-    static CNullSettlerSectorService s_Null;
-    return s_Null;
-}
 
 ISettlerCargoService& ISettlerCargoService::Null()
 {
@@ -106,11 +79,5 @@ ISettlerCargoService& ISettlerCargoService::Null()
 ISettlerStockService& ISettlerStockService::Null()
 {
     static CNullSettlerStockService s_Null;
-    return s_Null;
-}
-
-ISettlerStatisticService& ISettlerStatisticService::Null()
-{
-    static CNullSettlerStatisticService s_Null;
     return s_Null;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // What the working roles (carriers, builders, diggers) reach above the
-// settler layer: the building sites and the buildings' roles, the economy
-// sectors' orders and conversions, the vehicles a carrier loads or boards,
-// and the statistics. Installed like the services of SettlerServices.h;
+// settler layer: the building sites and the buildings' roles and the
+// vehicles a carrier loads or boards. Installed like the services of SettlerServices.h;
 // without one the named null answers "nothing there" and says so once.
 
 #include <cstdint>
@@ -43,22 +42,6 @@ public:
     static ISettlerSiteService& Null();
 };
 
-// The economy sectors' orders, conversions and inactive settlers.
-class ISettlerSectorService
-{
-public:
-    virtual ~ISettlerSectorService() = default;
-    virtual void EndSettlerConversion(int sector, int settlerId) = 0;
-    // The open order of diggers (2) and builders (3).
-    virtual void ChangeSettlerProduction(int sector, int settlerType, int delta) = 0;
-    // The open order of a specialist type (46 to 50).
-    virtual void ChangeSpecialistOrder(int sector, int settlerType, int delta) = 0;
-    virtual void RemoveInactiveSettler(int player, int settlerId) = 0;
-    // Counts the settler into the sector again (back from a vehicle).
-    virtual void AddSettler(int sector, int settlerType, int settlerId) = 0;
-    static ISettlerSectorService& Null();
-};
-
 // The vehicles and ships that carriers load and board.
 class ISettlerCargoService
 {
@@ -86,13 +69,4 @@ public:
     // CEffects::CreateProjectile from cell to cell after `delay` ticks.
     virtual void CreateProjectile(int type, int fromX, int fromY, int toX, int toY, int delay) = 0;
     static ISettlerStockService& Null();
-};
-
-// The statistics' count of settlers made.
-class ISettlerStatisticService
-{
-public:
-    virtual ~ISettlerStatisticService() = default;
-    virtual void CountSettlerMade(int player, int settlerType) = 0;
-    static ISettlerStatisticService& Null();
 };

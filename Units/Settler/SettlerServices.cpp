@@ -20,17 +20,6 @@ private:
     CTraceOnce m_Trace{"no building service installed: nothing there"};
 };
 
-class CNullSettlerEcoService final : public ISettlerEcoService
-{
-public:
-    void AddFreeSettler(int, int, int) override { m_Trace(); }
-    void RemoveFreeSettler(int, int) override { m_Trace(); }
-    void ChangeSettlerAmount(int, int, int) override { m_Trace(); }
-
-private:
-    CTraceOnce m_Trace{"no economy sector service installed: nothing there"};
-};
-
 class CNullSettlerVehicleService final : public ISettlerVehicleService
 {
 public:
@@ -102,11 +91,6 @@ ISettlerBuildingService& ISettlerBuildingService::Null()
     return s_Null;
 }
 
-ISettlerEcoService& ISettlerEcoService::Null()
-{
-    static CNullSettlerEcoService s_Null;
-    return s_Null;
-}
 
 ISettlerVehicleService& ISettlerVehicleService::Null()
 {

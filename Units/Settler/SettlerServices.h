@@ -1,11 +1,13 @@
 #pragma once
-// What the settlers reach of the layers above them: buildings, economy
-// sectors, vehicles, piles and the game session (computer players,
-// statistics, selection, effects, sounds), and the standing animation of a
+// What the settlers reach of the layers above them: buildings, vehicles,
+// piles and the game session (computer players, selection, effects,
+// sounds), and the standing animation of a
 // settler type in the graphics sets. Each owner installs its
 // implementation through BaseLib/ServiceSlot.h when the world is built;
 // without one the named null answers "nothing there" and says so once in
-// the trace. Every operation addresses the other object by id.
+// the trace. Every operation addresses the other object by id. The economy
+// sectors and the statistics are reached through their own ports in
+// WorldCore (IEcoSectorService.h, IStatistic.h).
 
 #include <cstdint>
 
@@ -23,19 +25,6 @@ public:
     // Packed position of the building's flag, 0 for none.
     virtual int32_t GetFlagPosition(int buildingId) = 0;
     static ISettlerBuildingService& Null();
-};
-
-// The economy sectors' free settlers and settler counts.
-class ISettlerEcoService
-{
-public:
-    virtual ~ISettlerEcoService() = default;
-    // Lists the settler as free in the sector and sets its state bit 6.
-    virtual void AddFreeSettler(int sector, int settlerType, int settlerId) = 0;
-    // Unlists the settler and clears its state bit 6.
-    virtual void RemoveFreeSettler(int sector, int settlerId) = 0;
-    virtual void ChangeSettlerAmount(int sector, int settlerType, int delta) = 0;
-    static ISettlerEcoService& Null();
 };
 
 // The vehicle manager and the ferries.

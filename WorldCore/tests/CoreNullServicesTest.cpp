@@ -14,8 +14,8 @@
 #include "WorldCore/IEntityGroups.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IGfxFrameCounts.h"
-#include "WorldCore/IKillStatistics.h"
-#include "WorldCore/IMilitarySource.h"
+#include "WorldCore/IStatistic.h"
+#include "WorldCore/IBuildingService.h"
 #include "WorldCore/IScreenPositions.h"
 #include "WorldCore/ISelectionBox.h"
 #include "WorldCore/ITiling.h"
@@ -97,16 +97,21 @@ TEST(CoreNullServicesTest, ADyingEntityIsToldToNobody)
 {
     ExpectNullWhileNothingInstalled<IEntitySelection, CNullEntitySelection>();
     ExpectNullWhileNothingInstalled<IEntityGroups, CNullEntityGroups>();
-    ExpectNullWhileNothingInstalled<IKillStatistics, CNullKillStatistics>();
+    ExpectNullWhileNothingInstalled<IStatistic, CNullStatistic>();
     ExpectTracedOnce<CNullEntitySelection>("no selection: nothing to leave",
                                            [](IEntitySelection& s) { s.RemoveFromSelection(12); });
     ExpectTracedOnce<CNullEntityGroups>("no unit groups: nothing to leave",
                                         [](IEntityGroups& g) { g.RemoveFromAllGroups(12); });
-    ExpectTracedOnce<CNullKillStatistics>("no statistics: kills and losses are not counted", [](IKillStatistics& k) {
-        k.AddSettlerKill(1, 29);
-        k.AddSettlerLoss(2, 29);
-        k.AddVehicleKill(1, 3);
-        k.AddVehicleLoss(2, 3);
+    ExpectTracedOnce<CNullStatistic>("no statistics: nothing is counted", [](IStatistic& s) {
+        s.CountSettlerKill(1, 2, 29);
+        s.CountVehicleKill(1, 2, 3);
+        s.AddGoods(1, 7, 3);
+        s.RemoveGoods(1, 7, 3);
+        s.AddGoodsProduced(1, 7, 3);
+        s.CountSettlerMade(1, 29);
+        s.AddBuildings(1, 4, 1);
+        s.RemoveBuildings(1, 4, 1);
+        s.CountBuildingBuilt(1, 4, 1);
     });
 }
 
@@ -144,10 +149,10 @@ TEST(CoreNullServicesTest, AnInstalledServiceIsReachedAndItsRemovalRestoresTheNu
 
 TEST(CoreNullServicesTest, NoMilitaryBuildingIsManned)
 {
-    ExpectNullWhileNothingInstalled<IMilitarySource, CNullMilitarySource>();
-    ExpectTracedOnce<CNullMilitarySource>("no building manager: no military building is manned",
-                                          [](IMilitarySource& m) {
-                                              std::vector<IMilitarySource::SBuilding> out{{5, 6, 47, 1}};
+    ExpectNullWhileNothingInstalled<IBuildingService, CNullBuildingService>();
+    ExpectTracedOnce<CNullBuildingService>("no building manager: no military building is manned",
+                                          [](IBuildingService& m) {
+                                              std::vector<IBuildingService::SBuilding> out{{5, 6, 47, 1}};
                                               m.Collect(0, 0, 127, 127, out);
                                               ASSERT_EQ(out.size(), 1u);  // nothing added, nothing taken
                                               EXPECT_EQ(out[0].m_iType, 47);

@@ -13,7 +13,7 @@
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IEntityGroups.h"
 #include "WorldCore/IEntitySelection.h"
-#include "WorldCore/IKillStatistics.h"
+#include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/MovingEntity.h"
 #include "WorldCore/PlayerTables.h"
@@ -72,7 +72,7 @@ private:
 
 // Records what a dying entity tells the selection, the unit groups and the
 // statistics, for as long as it exists.
-class CRecordingEntityServices final : public IEntitySelection, public IEntityGroups, public IKillStatistics
+class CRecordingEntityServices final : public IEntitySelection, public IEntityGroups, public IStatistic
 {
 public:
     struct SCount
@@ -86,10 +86,24 @@ public:
 
     void RemoveFromSelection(int entityId) override { m_Unselected.push_back(entityId); }
     void RemoveFromAllGroups(int entityId) override { m_Ungrouped.push_back(entityId); }
-    void AddSettlerKill(int player, int type) override { m_Counts.push_back({'S', 'K', player, type}); }
-    void AddSettlerLoss(int player, int type) override { m_Counts.push_back({'S', 'L', player, type}); }
-    void AddVehicleKill(int player, int type) override { m_Counts.push_back({'V', 'K', player, type}); }
-    void AddVehicleLoss(int player, int type) override { m_Counts.push_back({'V', 'L', player, type}); }
+    // A kill counts for the attacker and, as the statistics do, a loss for the owner.
+    void CountSettlerKill(int attacker, int owner, int type) override
+    {
+        m_Counts.push_back({'S', 'K', attacker, type});
+        m_Counts.push_back({'S', 'L', owner, type});
+    }
+    void CountVehicleKill(int attacker, int owner, int type) override
+    {
+        m_Counts.push_back({'V', 'K', attacker, type});
+        m_Counts.push_back({'V', 'L', owner, type});
+    }
+    void AddGoods(int, int, int) override {}
+    void RemoveGoods(int, int, int) override {}
+    void AddGoodsProduced(int, int, int) override {}
+    void CountSettlerMade(int, int) override {}
+    void AddBuildings(int, int, int) override {}
+    void RemoveBuildings(int, int, int) override {}
+    void CountBuildingBuilt(int, int, int) override {}
 
     std::vector<int> m_Unselected;
     std::vector<int> m_Ungrouped;
@@ -98,7 +112,7 @@ public:
 private:
     TScopedService<IEntitySelection> m_Selection{this};
     TScopedService<IEntityGroups> m_Groups{this};
-    TScopedService<IKillStatistics> m_Statistics{this};
+    TScopedService<IStatistic> m_Statistics{this};
 };
 
 class EntityTestFixture : public testing::Test

@@ -7,7 +7,6 @@
 #include "WorldCore/IGameScriptService.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/ISettlerMgrService.h"
-#include "WorldCore/IStatisticService.h"
 #include "WorldCore/IVehicleService.h"
 
 // Without their subsystems every service answers "nothing there": no

@@ -8,9 +8,9 @@
 #include "BaseLib/tests/TraceCapture.h"
 
 #include "WorldCore/GridGeometry.h"
-#include "WorldCore/IMilitarySource.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
+#include "WorldCore/tests/QuietBuildings.h"
 #include "economy/ESMgr.h"
 #include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
@@ -25,7 +25,7 @@ int Count(const std::string& text, const std::string& line)
     return n;
 }
 
-class CTowers : public IMilitarySource
+class CTowers : public CQuietBuildings
 {
 public:
     void Collect(int x0, int y0, int x1, int y1, std::vector<SBuilding>& out) const override
@@ -55,7 +55,7 @@ protected:
     }
     static int Owner(int x, int y) { return g_WorldManager.GetCellOwner(g_WorldManager.GetCellIndex(x, y)); }
     CTowers m_Towers;
-    std::optional<TScopedService<IMilitarySource>> m_ScopedTowers;
+    std::optional<TScopedService<IBuildingService>> m_ScopedTowers;
 };
 }  // namespace
 
@@ -97,7 +97,7 @@ TEST_F(CWorldManagerTerritoryTest, WithoutASourceNoBuildingIsMannedAndOwnersStay
     g_WorldManager.RecalcTerritoryAround(40, 60);
     ASSERT_EQ(Owner(50, 60), 1);
     m_ScopedTowers.reset();
-    ASSERT_EQ(&Service<IMilitarySource>(), &IMilitarySource::Null());
+    ASSERT_EQ(&Service<IBuildingService>(), &IBuildingService::Null());
     CTraceCapture capture;
     g_WorldManager.RecalcTerritoryAround(40, 60);
     g_WorldManager.RecalcTerritoryAround(40, 60);

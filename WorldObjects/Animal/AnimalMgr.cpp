@@ -9,13 +9,13 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/SymbolTables.h"
 #include "BaseLib/TraceF.h"
+#include "Pathing/Tiling.h"
 #include "WorldObjects/Animal/AmbientAnimalSpawner.h"
 #include "WorldObjects/Animal/LandAnimal.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/IAIResourceMap.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/WorldManager.h"
-#include "WorldCore/ITiling.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/PlayerTables.h"
 
@@ -182,7 +182,7 @@ void CAnimalMgr::Init(IConfigManager& config, uint32_t raceMask)
     m_iFishMin = 2;
     LoadAnimalData(config, raceMask);
     const int64_t cells = int64_t(g_WorldManager.GetWidth()) * g_WorldManager.GetHeight();
-    const int64_t land = Service<ITiling>().GetLandCellCount();
+    const int64_t land = g_Tiling.GetLandCellCount();
     const int64_t percent = cells > 0 ? land * 100 / cells : 0;
     const int64_t limit = int64_t(m_iBlocksAcross) * m_iBlocksDown * m_iLandPop * percent / 10000;
     m_iMaxAnimals = int(std::min<int64_t>(m_iMaxAnimals, limit));
@@ -191,7 +191,6 @@ void CAnimalMgr::Init(IConfigManager& config, uint32_t raceMask)
     m_AmbientPool.Clear();
     m_AmbientScheduler.Clear();
     m_pSpawner = std::make_unique<CAmbientAnimalSpawner>(m_AmbientPool);
-    TServiceSlot<IHuntableAnimals>::Install(this);
     // A test that records the future events' hops keeps its recorder.
     if (!TServiceSlot<IAnimalMgrService>::IsInstalled())
         TServiceSlot<IAnimalMgrService>::Install(this);
@@ -237,7 +236,6 @@ void CAnimalMgr::CountLoadedAnimals()
 void CAnimalMgr::FreeLists()
 {
     TServiceSlot<IAnimalMgrService>::Remove(this);
-    TServiceSlot<IHuntableAnimals>::Remove(this);
     m_pSpawner.reset();
     m_AmbientPool.Clear();
     m_AmbientScheduler.Clear();

@@ -20,14 +20,13 @@
 #include "WorldObjects/Animal/AmbientScheduler.h"
 #include "WorldObjects/Animal/AnimalInfo.h"
 #include "WorldCore/IAnimalMgrService.h"
-#include "WorldCore/IHuntableAnimals.h"
 
 class IConfigManager;
 class CAmbientAnimalSpawner;
 class CLandAnimal;
 namespace KZ { class CMapFile; }
 
-class CAnimalMgr final : public IHuntableAnimals, public IAnimalMgrService
+class CAnimalMgr final : public IAnimalMgrService
 {
 public:
     static constexpr int CHUNK_ID = 165;
@@ -46,8 +45,7 @@ public:
     CAnimalMgr& operator=(const CAnimalMgr&) = delete;
 
     // Game start, after the world is built or loaded and the resource map
-    // initialised; the manager becomes the world's IHuntableAnimals until
-    // FreeLists. raceMask has bit r set when a player of race r plays.
+    // initialised; the animals are populated until FreeLists. raceMask has bit r set when a player of race r plays.
     void Init(IConfigManager& config, uint32_t raceMask);
     void LoadAnimalData(IConfigManager& config, uint32_t raceMask);
     // The game object's name for the start of a game.
@@ -63,7 +61,9 @@ public:
     int AddAnimal(int x, int y, int animalType);
     // Nothing unless the id names a living animal.
     void RemoveAnimal(int id);
-    bool IsHuntable(int animalType) const override;
+    bool IsHuntable(int animalType) const;
+    // From Init to FreeLists: the span of a running game's animals.
+    bool IsPopulated() const { return m_pSpawner != nullptr; }
     const SAnimalInfo* GetAnimalInfo(int animalType) const;
     const SAnimalInfo* GetAmbientInfo(int kind) const;
     // Game end: the ambient animals, their spawner and the land lists go.

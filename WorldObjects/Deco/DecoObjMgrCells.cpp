@@ -4,11 +4,10 @@
 
 #include <algorithm>
 
-#include "BaseLib/ServiceSlot.h"
+#include "Pathing/Tiling.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Deco/IDecoObject.h"
-#include "WorldCore/ITiling.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
@@ -93,7 +92,7 @@ void DecoObjMgr::BlockObjectCells(int x, int y, int type)
     }
     const int blocking = CellsOfRadius(info.m_byBlockingRadius);
     ForSpiral(x, y, 0, blocking, [](int cell, int cx, int cy) {
-        Service<ITiling>().BlockCell(cx, cy);
+        g_Tiling.BlockCell(cx, cy);
         g_WorldManager.SetFlag(cell, CellFlag::DECO_RING);
     });
     ForSpiral(x, y, blocking, CellsOfRadius(info.m_byOuterRadius),
@@ -112,7 +111,7 @@ void DecoObjMgr::UnblockObjectCells(int x, int y, int type)
     }
     const int blocking = CellsOfRadius(info.m_byBlockingRadius);
     ForSpiral(x, y, 0, blocking, [](int cell, int cx, int cy) {
-        Service<ITiling>().UnblockCell(cx, cy);
+        g_Tiling.UnblockCell(cx, cy);
         g_WorldManager.ClearFlag(cell, CellFlag::DECO_RING);
     });
     ForSpiral(x, y, blocking, CellsOfRadius(info.m_byOuterRadius),

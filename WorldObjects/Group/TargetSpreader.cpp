@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "BaseLib/ServiceSlot.h"
-#include "WorldCore/ITiling.h"
+#include "Pathing/Tiling.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
 
@@ -17,7 +16,7 @@ int32_t Pack(int x, int y)
 
 int CTargetSpreader::SectorOf(int x, int y, int mode)
 {
-    const ITiling& tiling = Service<ITiling>();
+    const CTiling& tiling = g_Tiling;
     if (!g_WorldManager.HasLayers() || !g_WorldManager.IsInside(x, y) || !tiling.IsBuilt())
         return 0;
     const int cell = g_WorldManager.GetCellIndex(x, y);

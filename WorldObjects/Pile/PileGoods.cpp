@@ -5,7 +5,6 @@
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/IBuildingService.h"
 #include "WorldCore/IEcoSectorService.h"
-#include "WorldCore/IStatisticService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldCore/LinkKinds.h"
@@ -278,13 +277,7 @@ void CPile::UpdateGoodStatistics(int delta, int sector)
         sector = GetCellSector();
     if (sector < 1)
         return;
-    IEcoSectorService& sectors = Service<IEcoSectorService>();
-    sectors.ChangeGoodAmount(sector, m_byGood, delta);
-    const int player = sectors.GetSectorPlayer(sector);
-    if (delta > 0)
-        Service<IStatisticService>().AddGoodStock(player, m_byGood, delta);
-    else
-        Service<IStatisticService>().RemoveGoodStock(player, m_byGood, -delta);
+    Service<IEcoSectorService>().ChangeGoodAmount(sector, m_byGood, delta);
 }
 
 void CPile::EnterEcoSector(int sector)

@@ -2,7 +2,7 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/IEcoSectorService.h"
-#include "WorldCore/IStatisticService.h"
+#include "WorldCore/IStatistic.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldCore/WorldManager.h"
 
@@ -47,5 +47,5 @@ void CProductionPileRole::OnGoodsAdded(CPile& pile, int count)
     if (count < 1 || !g_WorldManager.HasLayers() || !g_WorldManager.IsInside(pile.GetX(), pile.GetY()))
         return;
     const int player = g_WorldManager.GetCellOwner(pile.GetMapIndex());
-    Service<IStatisticService>().AddGoodsProduced(player, pile.GetGood(), count);
+    Service<IStatistic>().AddGoodsProduced(player, pile.GetGood(), count);
 }

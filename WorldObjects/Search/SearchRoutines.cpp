@@ -5,12 +5,12 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Deco/IDecoObject.h"
-#include "WorldCore/IEcoSectorSettlers.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IFreeUnitLists.h"
-#include "WorldCore/IHuntableAnimals.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/MovingEntity.h"
 #include "WorldCore/SpiralTable.h"
@@ -207,7 +207,9 @@ int32_t TestStone(int x, int y, int)
 int32_t TestVenison(int x, int y, int)
 {
     const IEntity* animal = RequireMapObjectMgr().GetEntity(g_WorldManager.GetMovingEntityId(CellOf(x, y)));
-    if (!animal || animal->GetKind() != EntityKind::ANIMAL || !Service<IHuntableAnimals>().IsHuntable(animal->GetType()) ||
+    // Before the animals are populated and after the game nothing is huntable.
+    if (!animal || animal->GetKind() != EntityKind::ANIMAL || !g_cAnimalMgr.IsPopulated() ||
+        !g_cAnimalMgr.IsHuntable(animal->GetType()) ||
         !animal->HasStateFlags(VENISON_FLAGS))
         return 0;
     return animal->GetId();
@@ -342,7 +344,7 @@ IEntity* FindTransportSettlerForTrip(int kind, int player, int sourceX, int sour
     const int sector = g_Tiling.GetEcoSector(CellOf(sourceX, sourceY));
     if (sector == 0 || sector != g_Tiling.GetEcoSector(CellOf(destX, destY)))
         return nullptr;
-    IEcoSectorSettlers& sectors = Service<IEcoSectorSettlers>();
+    IEcoSectorService& sectors = Service<IEcoSectorService>();
     const int id = sectors.FindNearestFreeSettler(sector, SETTLER_CARRIER, sourceX, sourceY);
     if (id == 0)
         return nullptr;

@@ -9,6 +9,7 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/KZMemChunk.h"
 #include "WorldObjects/Animal/LandAnimal.h"
+#include "WorldObjects/Search/SearchRoutines.h"
 #include "WorldCore/GridGeometry.h"
 
 namespace
@@ -100,23 +101,35 @@ TEST(AnimalMgrTest, AddAnimalTakesTypesOneToSixteenOnFreeCells)
     EXPECT_EQ(g_cAnimalMgr.AddAnimal(256, 10, 1), 0);
     EXPECT_EQ(g_cAnimalMgr.GetTotal(), 2);
     EXPECT_TRUE(g_cAnimalMgr.IsHuntable(1));
-    EXPECT_TRUE(Service<IHuntableAnimals>().IsHuntable(1));  // the hunters' search asks the manager
+    EXPECT_TRUE(g_cAnimalMgr.IsPopulated());  // the hunters' search asks the manager while it is
     EXPECT_FALSE(g_cAnimalMgr.IsHuntable(14));
     EXPECT_FALSE(g_cAnimalMgr.IsHuntable(17));
     EXPECT_EQ(g_cAnimalMgr.GetAnimalInfo(17), nullptr);
     EXPECT_EQ(g_cAnimalMgr.GetLandList(4), (std::vector<int>{1, 4, 14}));
 }
 
-TEST(AnimalMgrTest, HuntersAskNobodyOnceTheGameIsOver)
+// The hunters' search finds a huntable animal in a hunter's state (bit 24
+// or 25) while the game's animals are populated, and nothing once it is over.
+TEST(AnimalMgrTest, TheVenisonSearchFindsHuntableAnimalsOnlyWhileTheGameRuns)
 {
-    {
-        CAnimalGame game(ALL_GRASS);
-        game.Configure(WoodConfig());
-        game.Init();
-        ASSERT_EQ(&Service<IHuntableAnimals>(), &g_cAnimalMgr);
-    }
-    EXPECT_EQ(&Service<IHuntableAnimals>(), &IHuntableAnimals::Null());
-    EXPECT_FALSE(IHuntableAnimals::Null().IsHuntable(1));
+    CAnimalGame game(ALL_GRASS);
+    game.Configure(WoodConfig());
+    const auto venison = [](int x, int y) { return GetSearchTypeInfo(SearchType::VENISON).m_pTest(x, y, 0); };
+    game.Init();
+    const int boar = g_cAnimalMgr.AddAnimal(12, 12, 1);
+    const int wolf = g_cAnimalMgr.AddAnimal(14, 12, 14);
+    ASSERT_NE(boar, 0);
+    ASSERT_NE(wolf, 0);
+    for (const int id : {boar, wolf})
+        g_pMapObjectMgr->GetEntity(id)->ClearStateFlags(0x3000000);
+    EXPECT_EQ(venison(12, 12), 0);  // neither state bit 24 nor 25
+    for (const int id : {boar, wolf})
+        g_pMapObjectMgr->GetEntity(id)->SetStateFlags(0x1000000);
+    EXPECT_EQ(venison(12, 12), boar);
+    EXPECT_EQ(venison(14, 12), 0) << "a wolf is not huntable";
+    g_cAnimalMgr.FreeLists();
+    EXPECT_FALSE(g_cAnimalMgr.IsPopulated());
+    EXPECT_EQ(venison(12, 12), 0) << "the game is over: nothing is huntable";
 }
 
 TEST(AnimalMgrTest, RemoveAnimalActsOnlyOnLivingAnimals)

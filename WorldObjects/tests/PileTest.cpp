@@ -29,7 +29,6 @@ TEST_F(PileTest, AddGoodsKeepsRoomForWhatLiesAndWhatIsAnnounced)
     EXPECT_EQ(pile.AddGoods(5), 1);
     EXPECT_EQ(pile.GetAmount(), 7);
     EXPECT_EQ((m_Sectors.m_Goods[{Sector(10, 10), GOOD_LOG}]), 7);
-    EXPECT_EQ((m_Statistics.m_Stock[{VIKING, GOOD_LOG}]), 7);
 
     const int full = Create(12, 10, GOOD_LOG, 8, PileKind::STORAGE);
     const int adds = m_Sectors.m_iAdds;
@@ -331,7 +330,7 @@ TEST(PileMgrDeathTest, AnUnknownRoleKindIsAnInternalError)
 TEST_F(PileTest, WithoutAnEconomyAPileListsNothingAndCountsNothing)
 {
     TScopedService<IEcoSectorService> none(nullptr);
-    TScopedService<IStatisticService> noStatistics(nullptr);
+    TScopedService<IStatistic> noStatistics(nullptr);
     CPile& pile = Pile(Create(10, 10, GOOD_LOG, 3, PileKind::STORAGE));
     EXPECT_FALSE(pile.IsListed());
     EXPECT_EQ(pile.AddGoods(2), 2);

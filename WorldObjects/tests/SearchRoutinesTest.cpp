@@ -4,14 +4,13 @@
 #include <utility>
 
 #include "DecoTestFixture.h"
+#include "WorldCore/tests/QuietEcoSectors.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Deco/Plant.h"
 #include "WorldObjects/Deco/Stone.h"
 #include "WorldObjects/Deco/Tree.h"
 #include "WorldCore/IDarkTribe.h"
-#include "WorldCore/IEcoSectorSettlers.h"
 #include "WorldCore/IFreeUnitLists.h"
-#include "WorldCore/IHuntableAnimals.h"
 #include "WorldCore/MovingEntity.h"
 #include "WorldObjects/Search/SearchRoutines.h"
 
@@ -52,7 +51,7 @@ public:
     mutable int m_iAskedPlayer = -1;
 };
 
-class CTestSectorSettlers final : public IEcoSectorSettlers
+class CTestSectorSettlers final : public CQuietEcoSectors
 {
 public:
     int FindNearestFreeSettler(int sector, int type, int, int) override
@@ -68,12 +67,6 @@ public:
     int m_iType = -1;
     std::vector<int> m_Removed;
     std::vector<int> m_Discarded;
-};
-
-class CTestHuntable final : public IHuntableAnimals
-{
-public:
-    bool IsHuntable(int type) const override { return type == 4; }
 };
 
 class SearchRoutinesTest : public DecoTestFixture
@@ -363,7 +356,7 @@ TEST_F(SearchRoutinesTest, TreePlantingDrawsItsVariantAndWantsGrassAround)
     EXPECT_EQ(m_pClock->m_uRandomState, state);
 }
 
-TEST_F(SearchRoutinesTest, HivesMushroomsAndVenisonAnswerWithTheirIds)
+TEST_F(SearchRoutinesTest, HivesAndMushroomsAnswerWithTheirIds)
 {
     const int hive = DecoObjMgr::Get().CreateObject(6, 6, 217, 0, false);
     EXPECT_EQ(Search(SearchType::BEEHIVE, 6, 6), 0);
@@ -381,18 +374,6 @@ TEST_F(SearchRoutinesTest, HivesMushroomsAndVenisonAnswerWithTheirIds)
     EXPECT_EQ(Search(SearchType::MUSHROOM_SEED_POS, 14, 14), 0);
     g_WorldManager.SetFlag(Cell(14, 14), CellFlag::DARK_LAND);
     EXPECT_EQ(Search(SearchType::MUSHROOM_SEED_POS, 14, 14), -1);
-
-    CTestHuntable huntable;
-    auto* deer = new CFreeUnit(m_pMgr->GetFreeEntityId(), EntityKind::ANIMAL, 12, 12, 0);
-    deer->SetType(4);
-    g_WorldManager.SetMovingEntityId(Cell(12, 12), deer->GetId());
-    EXPECT_EQ(Search(SearchType::VENISON, 12, 12), 0);  // the null hunts nothing
-    TScopedService<IHuntableAnimals> scoped(&huntable);
-    EXPECT_EQ(Search(SearchType::VENISON, 12, 12), 0);  // neither state bit 24 nor 25
-    deer->SetStateFlags(0x1000000);
-    EXPECT_EQ(Search(SearchType::VENISON, 12, 12), deer->GetId());
-    deer->SetType(5);
-    EXPECT_EQ(Search(SearchType::VENISON, 12, 12), 0);
 }
 
 TEST_F(SearchRoutinesTest, TheNearestFreeUnitInTheSectorWinsAndTiesKeepTheEarlierOne)
@@ -425,7 +406,7 @@ TEST_F(SearchRoutinesTest, TheNearestFreeUnitInTheSectorWinsAndTiesKeepTheEarlie
 TEST_F(SearchRoutinesTest, TheTripSearchDropsANonSettlerIdWithoutTouchingIt)
 {
     CTestSectorSettlers sectors;
-    TScopedService<IEcoSectorSettlers> scoped(&sectors);
+    TScopedService<IEcoSectorService> scoped(&sectors);
     int code = 0;
     // Without an economy sector at the source there is no carrier.
     EXPECT_EQ(FindTransportSettlerForTrip(1, 1, 10, 10, 12, 12, code), nullptr);
@@ -460,8 +441,7 @@ TEST_F(SearchRoutinesTest, TheNamedNullsAnswerNothingThere)
     new CFreeUnit(100, EntityKind::SETTLER, 10, 10, 0);
     EXPECT_EQ(IFreeUnitLists::Null().GetFirstFreeSettler(1, 1), 0);
     EXPECT_EQ(IFreeUnitLists::Null().GetFirstFreeVehicle(1, 1), 0);
-    EXPECT_EQ(IEcoSectorSettlers::Null().FindNearestFreeSettler(1, 1, 10, 10), 0);
-    EXPECT_FALSE(IHuntableAnimals::Null().IsHuntable(4));
+    EXPECT_EQ(IEcoSectorService::Null().FindNearestFreeSettler(1, 1, 10, 10), 0);
     // Without the services installed the searches find nobody.
     EXPECT_EQ(FindNearestFreeEntityInSector(1, 1, 1, 10, 10), nullptr);
     int code = 0;

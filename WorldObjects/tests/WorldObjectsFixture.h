@@ -15,9 +15,11 @@
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/IBuildingService.h"
 #include "WorldCore/IEcoSectorService.h"
-#include "WorldCore/IStatisticService.h"
+#include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/MovingEntity.h"
+#include "WorldCore/tests/QuietBuildings.h"
+#include "WorldCore/tests/QuietEcoSectors.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldCore/WorldManager.h"
@@ -30,7 +32,7 @@
 
 // Economy sectors that keep real per-good pile lists (linked through the
 // piles' own previous and next ids) and record the other calls.
-class CRecordingEcoSectors : public IEcoSectorService
+class CRecordingEcoSectors : public CQuietEcoSectors
 {
 public:
     void CleanUpBuildingNeed(int, int) override {}
@@ -85,17 +87,23 @@ public:
     int m_iRemoves = 0;
 };
 
-class CRecordingStatistics : public IStatisticService
+class CRecordingStatistics : public IStatistic
 {
 public:
-    void AddGoodStock(int player, int good, int amount) override { m_Stock[{player, good}] += amount; }
-    void RemoveGoodStock(int player, int good, int amount) override { m_Stock[{player, good}] -= amount; }
+    void AddGoods(int player, int good, int amount) override { m_Stock[{player, good}] += amount; }
+    void RemoveGoods(int player, int good, int amount) override { m_Stock[{player, good}] -= amount; }
     void AddGoodsProduced(int player, int good, int amount) override { m_Produced[{player, good}] += amount; }
+    void CountSettlerMade(int, int) override {}
+    void AddBuildings(int, int, int) override {}
+    void RemoveBuildings(int, int, int) override {}
+    void CountBuildingBuilt(int, int, int) override {}
+    void CountSettlerKill(int, int, int) override {}
+    void CountVehicleKill(int, int, int) override {}
     std::map<std::pair<int, int>, int> m_Stock;
     std::map<std::pair<int, int>, int> m_Produced;
 };
 
-class CRecordingBuildings : public IBuildingService
+class CRecordingBuildings : public CQuietBuildings
 {
 public:
     int GetBuildingType(int id) override { return m_Types.count(id) ? m_Types[id] : -1; }
@@ -219,6 +227,6 @@ protected:
     CRecordingStatistics m_Statistics;
     CRecordingBuildings m_Buildings;
     TScopedService<IEcoSectorService> m_SectorSlot{&m_Sectors};
-    TScopedService<IStatisticService> m_StatisticSlot{&m_Statistics};
+    TScopedService<IStatistic> m_StatisticSlot{&m_Statistics};
     TScopedService<IBuildingService> m_BuildingSlot{&m_Buildings};
 };

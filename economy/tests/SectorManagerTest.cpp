@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "EcoTestWorld.h"
@@ -16,6 +17,7 @@
 #include "BaseLib/SymbolTables.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingSymbols.h"
+#include "WorldCore/IStatistic.h"
 #include "WorldCore/PlayerTables.h"
 #include "economy/EcoWorld.h"
 #include "logic/GameWorld.h"
@@ -261,6 +263,47 @@ TEST_F(SectorChunkMapTest, StoreLoadGivesTheSameSectorsUnderTheirIds)
                                         " 268435458  2 ", " 268435458  3 ");
     EXPECT_THROW(g_ESMgr.LoadText(doubled), CKZInvalidMapException);
     EXPECT_EQ(g_ESMgr.StoreText(), text);
+}
+
+// What the piles report of their goods the sector counts first; then its
+// player's statistics hear of it, a loss at most what they hold.
+TEST_F(SectorManagerTest, APilesGoodsCountInItsSectorAndThenInItsPlayersStatistics)
+{
+    class CStatisticProbe final : public IStatistic
+    {
+    public:
+        explicit CStatisticProbe(const CEcoSector& sector) : m_Sector(sector) {}
+        void AddGoods(int player, int good, int amount) override { Record("add", player, good, amount); }
+        void RemoveGoods(int player, int good, int amount) override { Record("remove", player, good, amount); }
+        void AddGoodsProduced(int, int, int) override {}
+        void CountSettlerMade(int, int) override {}
+        void AddBuildings(int, int, int) override {}
+        void RemoveBuildings(int, int, int) override {}
+        void CountBuildingBuilt(int, int, int) override {}
+        void CountSettlerKill(int, int, int) override {}
+        void CountVehicleKill(int, int, int) override {}
+        std::vector<std::string> m_Calls;
+
+    private:
+        // With the sector's count at the time of the call.
+        void Record(const char* what, int player, int good, int amount)
+        {
+            m_Calls.push_back(std::string(what) + " " + std::to_string(player) + " " + std::to_string(good) + " " +
+                              std::to_string(amount) + " (" + std::to_string(m_Sector.GetGoodAmount(good, 0)) + ")");
+        }
+        const CEcoSector& m_Sector;
+    };
+    constexpr int VIKING = 3;
+    constexpr int LOG = 22;
+    const int a = m_pMgr->CreateSectorFor(VIKING);
+    CStatisticProbe statistics(*m_pMgr->GetSector(a));
+    TScopedService<IStatistic> slot(&statistics);
+    IEcoSectorService& port = *m_pMgr;
+    port.ChangeGoodAmount(a, LOG, 7);
+    port.ChangeGoodAmount(a, LOG, -2);
+    port.ChangeGoodAmount(a, LOG, 0);
+    port.ChangeGoodAmount(a + 1, LOG, 4);  // no such sector: nobody's goods
+    EXPECT_EQ(statistics.m_Calls, (std::vector<std::string>{"add 3 22 7 (7)", "remove 3 22 2 (5)", "add 0 22 4 (5)"}));
 }
 
 // A pile on a cell that changes sector takes its goods along, through the

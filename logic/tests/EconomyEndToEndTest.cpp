@@ -10,6 +10,7 @@
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingTypes.h"
+#include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -22,6 +23,7 @@
 #include "economy/ESMgr.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
+#include "logic/Statistic.h"
 #include "logic/tests/GameFixture.h"
 
 #include <algorithm>
@@ -56,7 +58,7 @@ constexpr uint32_t EYECATCHER_FINISHED_TICK = 647;
 
 // Stands in for the computer players and the statistics that the
 // buildings report to: every call recorded with the tick it came in.
-class CRecordingBuildingGame final : public IBuildingGameService
+class CRecordingBuildingGame final : public IBuildingGameService, public IStatistic
 {
 public:
     struct SEvent
@@ -74,6 +76,13 @@ public:
     void AddBuildings(int player, int type, int count) override { m_Added.push_back({Now(), type, player, count}); }
     void RemoveBuildings(int player, int type, int count) override { m_Removed.push_back({Now(), type, player, count}); }
     void CountBuildingBuilt(int player, int type, int count) override { m_Built.push_back({Now(), type, player, count}); }
+    // The rest of the statistics go on to the game's.
+    void AddGoods(int player, int good, int amount) override { g_cStatistic.AddGoods(player, good, amount); }
+    void RemoveGoods(int player, int good, int amount) override { g_cStatistic.RemoveGoods(player, good, amount); }
+    void AddGoodsProduced(int player, int good, int amount) override { g_cStatistic.AddGoodsProduced(player, good, amount); }
+    void CountSettlerMade(int player, int type) override { g_cStatistic.CountSettlerMade(player, type); }
+    void CountSettlerKill(int attacker, int owner, int type) override { g_cStatistic.CountSettlerKill(attacker, owner, type); }
+    void CountVehicleKill(int attacker, int owner, int type) override { g_cStatistic.CountVehicleKill(attacker, owner, type); }
     void OnAIEvent(int event, int player, int id, int) override { m_AI.push_back({Now(), event, player, id}); }
     void PlaceDecoration(int, int, int) override {}
     void PlaySoundAtPosition(int, int, int) override {}
@@ -195,6 +204,7 @@ public:
 
     CRecordingBuildingGame m_Game;
     TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
+    TScopedService<IStatistic> m_StatisticSlot{&m_Game};
 };
 
 

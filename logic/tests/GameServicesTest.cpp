@@ -13,14 +13,13 @@
 #include "WorldObjects/Effects/Effects.h"
 #include "WorldObjects/Effects/IEffectServices.h"
 #include "WorldCore/IAnimalMgrService.h"
-#include "WorldCore/IEcoSectorSettlers.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IFreeUnitLists.h"
 #include "WorldCore/IGameScriptService.h"
-#include "WorldCore/IKillStatistics.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/INetSessionQuery.h"
-#include "WorldCore/IStatisticService.h"
+#include "WorldCore/IStatistic.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/ISettlerAIRecords.h"
@@ -34,10 +33,8 @@
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
 #include "logic/BuildingGameService.h"
-#include "logic/EcoSectorSettlers.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
-#include "logic/GameStatisticService.h"
 #include "logic/GameStatisticSources.h"
 #include "logic/GameTextMessages.h"
 #include "logic/IGameScripts.h"
@@ -99,19 +96,17 @@ SSlot Null(const char* name)
 }
 
 CAnimalMgr& AnimalMgr() { return g_cAnimalMgr; }
+CStatistic& Statistic() { return g_cStatistic; }
 
 std::vector<SSlot> Slots()
 {
     return {
         Real<IBuildingGameService>("IBuildingGameService", GetBuildingGameService),
-        Real<IKillStatistics>("IKillStatistics", GetGameStatisticService),
-        Real<IStatisticService>("IStatisticService", GetGameStatisticService),
-        Real<ISettlerStatisticService>("ISettlerStatisticService", GetGameStatisticService),
+        Real<IStatistic>("IStatistic", Statistic),
         Real<IStatisticSources>("IStatisticSources", GetGameStatisticSources),
         Real<IEffectServices>("IEffectServices", GetGameEffectServices),
         Real<ISettlerSessionService>("ISettlerSessionService", GetSettlerSessionService),
         Real<IFreeUnitLists>("IFreeUnitLists", GetGameFreeUnitLists),
-        Real<IEcoSectorSettlers>("IEcoSectorSettlers", GetEcoSectorSettlers),
         Real<IAnimalMgrService>("IAnimalMgrService", AnimalMgr),
         Real<ISettlerStockService>("ISettlerStockService", GetSettlerStockService),
         Real<IUnitCommands>("IUnitCommands", GetUnitCommands),
@@ -169,9 +164,6 @@ class CBorderRecorder final : public IBuildingGameService
 public:
     int AddEffect(EBuildingEffect, int, int) override { return 1; }
     void ShowWarningMessageAt(int, int, int, int) override {}
-    void AddBuildings(int, int, int) override {}
-    void RemoveBuildings(int, int, int) override {}
-    void CountBuildingBuilt(int, int, int) override {}
     void OnAIEvent(int, int, int, int) override {}
     void PlaceDecoration(int type, int x, int y) override { m_Placed.push_back({type, x, y}); }
     void PlaySoundAtPosition(int, int, int) override {}
@@ -480,7 +472,8 @@ TEST_F(GameServicesTest, FreeUnitsComeFromTheSectorsAndTheSettlerManagersLists)
     Tick();
     const int sector = g_ESMgr.FindFirstSectorOfPlayer(1);
     ASSERT_GT(sector, 0);
-    CEcoSectorSettlers& settlers = GetEcoSectorSettlers();
+    IEcoSectorService& settlers = Service<IEcoSectorService>();
+    ASSERT_EQ(&settlers, static_cast<IEcoSectorService*>(&g_ESMgr));
     // The carrier at (32, 39) stands between the boards and the stone.
     const int between = settlers.FindNearestFreeSettler(sector, SETTLER_CARRIER, 32, 40);
     ASSERT_GT(between, 0);

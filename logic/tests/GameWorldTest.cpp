@@ -13,6 +13,7 @@
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldObjects/Effects/Effects.h"
+#include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldObjects/Animal/LandAnimal.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"
@@ -22,7 +23,6 @@
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldCore/IDecoObjectCreator.h"
 #include "WorldCore/IEntityGroups.h"
-#include "WorldCore/IHuntableAnimals.h"
 #include "WorldCore/IScreenPositions.h"
 #include "WorldCore/ISelectionBox.h"
 #include "WorldCore/ITiling.h"
@@ -53,7 +53,7 @@
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
 #include "WorldCore/IBuildingService.h"
-#include "WorldCore/IMilitarySource.h"
+#include "WorldCore/IBuildingService.h"
 #include "WorldCore/PlayerTables.h"
 #include "logic/BuildingSteps.h"
 #include "logic/SectorCommands.h"
@@ -423,13 +423,13 @@ TEST(GameWorldTest, OnlyAWorldWithTheAnimalDataPopulatesItsAnimals)
         SCOPED_TRACE(data);
         CGameInfoRecord clock;
         CGameWorld::Create(world.WithData(data), &clock);
-        EXPECT_EQ(TServiceSlot<IHuntableAnimals>::IsInstalled(), data != WORLD_DATA_ALL);
+        EXPECT_EQ(g_cAnimalMgr.IsPopulated(), data != WORLD_DATA_ALL);
         CGameWorld::Destroy();
-        EXPECT_FALSE(TServiceSlot<IHuntableAnimals>::IsInstalled());
+        EXPECT_FALSE(g_cAnimalMgr.IsPopulated());
     }
     // Without a map there is nothing to populate.
     CGameWorld::Create(SWorldMap::Data(WORLD_DATA_GAME));
-    EXPECT_FALSE(TServiceSlot<IHuntableAnimals>::IsInstalled());
+    EXPECT_FALSE(g_cAnimalMgr.IsPopulated());
     CGameWorld::Destroy();
 }
 
@@ -451,7 +451,7 @@ TEST(GameWorldTest, OnlyAWorldWithTheBuildingDataPlacesTheMapsBuildings)
         CGameInfoRecord clock;
         CGameWorld::Create(SWorldMap::Data(data), &clock);
         EXPECT_EQ(TServiceSlot<IBuildingService>::IsInstalled(), reads);
-        EXPECT_EQ(TServiceSlot<IMilitarySource>::IsInstalled(), reads);
+        EXPECT_EQ(TServiceSlot<IBuildingService>::IsInstalled(), reads);
         if (reads)
         {
             EXPECT_TRUE(BuildingInfoTable::Get().IsLoaded());
@@ -474,7 +474,7 @@ TEST(GameWorldTest, OnlyAWorldWithTheBuildingDataPlacesTheMapsBuildings)
         CGameWorld::Destroy();
         EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
         EXPECT_FALSE(TServiceSlot<IBuildingService>::IsInstalled());
-        EXPECT_FALSE(TServiceSlot<IMilitarySource>::IsInstalled());
+        EXPECT_FALSE(TServiceSlot<IBuildingService>::IsInstalled());
         EXPECT_FALSE(TServiceSlot<IBuildingSteps>::IsInstalled());
         EXPECT_FALSE(TServiceSlot<ISectorCommands>::IsInstalled());
     }

@@ -19,8 +19,12 @@ class BuildingPileServiceTest : public BuildingTestFixture
 protected:
     CBuildingPileService m_Service;
     TScopedService<IBuildingPileService> m_RealPiles{&m_Service};
-    // The piles register with their building through the world's service.
-    TScopedService<IBuildingService> m_Buildings{&GetBuildingWorldServices()};
+    // The piles register with their building through the buildings' port.
+    void SetUp() override
+    {
+        BuildingTestFixture::SetUp();
+        m_Towers.m_pBuildings = &GetBuildingWorldServices();
+    }
 };
 
 TEST_F(BuildingPileServiceTest, ASiteLaysOutEmptySitePilesBesideItsFlag)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BaseLib/ServiceInstallations.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingWorldServices.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
@@ -204,7 +205,7 @@ TEST_F(BuildingPlacementTest, DestroyBuildingAtTakesThePeopleTheModeNames)
 
 TEST_F(BuildingPlacementTest, ATerritoryChangeDestroysTheBuildingsOnTheLostCells)
 {
-    TScopedService<IWorldBuildingService> slot(&GetBuildingWorldServices());
+    m_Towers.m_pBuildings = &GetBuildingWorldServices();
     const int viking = Mgr().AddBuilding(55, 64, VIKING, SAWMILL, false);
     const int dark = Mgr().AddBuilding(72, 64, DARK, 50, false);
     ASSERT_NE(viking, 0);
@@ -231,7 +232,7 @@ TEST_F(BuildingPlacementTest, TheFogSeesOnlyMannedBuildings)
     // The military role that lets soldiers in is not built: no tower is manned yet.
     EXPECT_FALSE(GetBuildingWorldServices().IsManned(id));
     EXPECT_FALSE(GetBuildingWorldServices().IsManned(id + 1));
-    std::vector<IMilitarySource::SBuilding> manned;
+    std::vector<IBuildingService::SBuilding> manned;
     GetBuildingWorldServices().Collect(0, 0, MAP_SIZE, MAP_SIZE, manned);
     EXPECT_TRUE(manned.empty());
 }
@@ -324,13 +325,14 @@ TEST_F(BuildingPlacementTest, TheDarkTribeLevelsOnlyForABuildingThatWillStand)
 }
 
 // The territory recalculation finds the manned military buildings through
-// the buildings' services from their installation to their removal.
-TEST(BuildingWorldServicesSlotTest, TheMilitarySourceIsTheBuildingsWhileInstalled)
+// the buildings' port from its installation to its removal.
+TEST(BuildingWorldServicesSlotTest, TheBuildingsPortIsTheBuildingsWhileInstalled)
 {
-    ASSERT_FALSE(TServiceSlot<IMilitarySource>::IsInstalled());
-    GetBuildingWorldServices().Install();
-    EXPECT_EQ(&Service<IMilitarySource>(), static_cast<IMilitarySource*>(&GetBuildingWorldServices()));
-    GetBuildingWorldServices().Remove();
-    EXPECT_FALSE(TServiceSlot<IMilitarySource>::IsInstalled());
-    EXPECT_EQ(&Service<IMilitarySource>(), &IMilitarySource::Null());
+    ASSERT_FALSE(TServiceSlot<IBuildingService>::IsInstalled());
+    CServiceInstallations installed;
+    GetBuildingWorldServices().InstallServices(installed);
+    EXPECT_EQ(&Service<IBuildingService>(), static_cast<IBuildingService*>(&GetBuildingWorldServices()));
+    installed.Clear();
+    EXPECT_FALSE(TServiceSlot<IBuildingService>::IsInstalled());
+    EXPECT_EQ(&Service<IBuildingService>(), &IBuildingService::Null());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BaseLib/ServiceInstallations.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingWorldServices.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
@@ -350,7 +351,8 @@ TEST_F(BuildingSiteTest, SettlersReachTheSiteByItsId)
 TEST_F(BuildingSiteTest, BuildersAndDiggersWorkTheRealSiteThroughTheSettlerService)
 {
     CBuildingWorldServices& services = GetBuildingWorldServices();
-    services.Install();
+    CServiceInstallations installed;
+    services.InstallServices(installed);
     ISettlerSiteService& sites = Service<ISettlerSiteService>();
     ASSERT_EQ(&sites, static_cast<ISettlerSiteService*>(&services));
     m_Sector.m_Amount[SETTLER_DIGGER] = 5;
@@ -425,6 +427,6 @@ TEST_F(BuildingSiteTest, BuildersAndDiggersWorkTheRealSiteThroughTheSettlerServi
     sites.AddBuildProgress(id + 1, 200);
     EXPECT_EQ(site.GetWorkDone(), 200);
 
-    services.Remove();
+    installed.Clear();
     EXPECT_EQ(&Service<ISettlerSiteService>(), &ISettlerSiteService::Null());
 }

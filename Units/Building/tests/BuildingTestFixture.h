@@ -27,7 +27,7 @@
 #include "Units/Building/NullBuildingRole.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
-#include "WorldCore/IMilitarySource.h"
+#include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/NullSettlerRole.h"
@@ -37,6 +37,8 @@
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
+#include "WorldCore/tests/QuietBuildings.h"
+#include "WorldCore/tests/QuietEcoSectors.h"
 #include "economy/ESMgr.h"
 #include "logic/GameWorld.h"
 #include "logic/PersistentClassList.h"
@@ -65,7 +67,7 @@ inline void LoadBundledBuildingInfo()
                                           ReadSourceFile("data/GameData/BuildingTrigger.xml"));
 }
 
-class CRecordingSector : public IEcoSectorService
+class CRecordingSector : public CQuietEcoSectors
 {
 public:
     int GetSectorPlayer(int sector) override { return sector > 0 ? 1 : 0; }
@@ -131,7 +133,7 @@ public:
     int m_iLast = 0;
 };
 
-class CRecordingGame : public IBuildingGameService
+class CRecordingGame : public IBuildingGameService, public IStatistic
 {
 public:
     int AddEffect(EBuildingEffect effect, int, int) override
@@ -143,6 +145,12 @@ public:
     void AddBuildings(int, int, int count) override { m_iAdded += count; }
     void RemoveBuildings(int, int, int count) override { m_iRemoved += count; }
     void CountBuildingBuilt(int, int, int count) override { m_iBuilt += count; }
+    void AddGoods(int, int, int) override {}
+    void RemoveGoods(int, int, int) override {}
+    void AddGoodsProduced(int, int, int) override {}
+    void CountSettlerMade(int, int) override {}
+    void CountSettlerKill(int, int, int) override {}
+    void CountVehicleKill(int, int, int) override {}
     void OnAIEvent(int event, int, int, int) override { m_AIEvents.push_back(event); }
     void PlaceDecoration(int, int, int) override { ++m_iDecorations; }
     void PlaySoundAtPosition(int, int, int) override {}
@@ -238,14 +246,33 @@ public:
 // Stands in for the manned military buildings while the military role is
 // not built: a tower of player 1 in the middle gives the world an owner
 // and an economy sector.
-class CTestTowers : public IMilitarySource
+// The rest of the buildings' port goes to the real buildings when a test
+// has set them, else nowhere.
+class CTestTowers final : public IBuildingService
 {
 public:
     void Collect(int, int, int, int, std::vector<SBuilding>& out) const override
     {
         out.insert(out.end(), m_Towers.begin(), m_Towers.end());
     }
+    int GetBuildingType(int id) override { return Rest().GetBuildingType(id); }
+    int GetEcoSectorId(int id) override { return Rest().GetEcoSectorId(id); }
+    void OnGoodDelivered(int id, int good) override { Rest().OnGoodDelivered(id, good); }
+    void Crush(int id) override { Rest().Crush(id); }
+    void LinkEntity(int id, int entity) override { Rest().LinkEntity(id, entity); }
+    void OnPileSectorChanged(int id, int pile, int from, int to) override { Rest().OnPileSectorChanged(id, pile, from, to); }
+    void OnStoragePileGoodChanged(int id, int pile, int o, int n) override { Rest().OnStoragePileGoodChanged(id, pile, o, n); }
+    void UnregisterPile(int id, int pile) override { Rest().UnregisterPile(id, pile); }
+    void OnTradingPileGoodChanged(int id, int pile, int o, int n) override { Rest().OnTradingPileGoodChanged(id, pile, o, n); }
+    void DestroyBuildingAt(int x, int y, int mode) override { Rest().DestroyBuildingAt(x, y, mode); }
+    bool IsManned(int id) override { return Rest().IsManned(id); }
+
     std::vector<SBuilding> m_Towers;
+    IBuildingService* m_pBuildings = nullptr;
+
+private:
+    IBuildingService& Rest() { return m_pBuildings ? *m_pBuildings : m_Quiet; }
+    CQuietBuildings m_Quiet;
 };
 
 class BuildingTestFixture : public testing::Test
@@ -314,11 +341,12 @@ protected:
     TScopedService<IEcoSectorService> m_SectorSlot{&m_Sector};
     TScopedService<IBuildingPileService> m_PileSlot{&m_Piles};
     TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
+    TScopedService<IStatistic> m_StatisticSlot{&m_Game};
     CRecordingDialogs m_Dialogs;
     TScopedService<IBuildingDialogs> m_DialogSlot{&m_Dialogs};
     std::unique_ptr<CGameInfoRecord> m_pClock;
     CTestTowers m_Towers;
-    std::optional<TScopedService<IMilitarySource>> m_ScopedTowers;
+    std::optional<TScopedService<IBuildingService>> m_ScopedTowers;
     bool m_bWorld = false;
     std::string m_sSource;
 };

@@ -5,6 +5,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/tests/TraceCapture.h"
 #include "Units/Settler/SettlerServices.h"
+#include "WorldCore/IEcoSectorService.h"
 
 namespace
 {
@@ -14,7 +15,7 @@ TEST(SettlerNullServicesTest, NullsAnswerNothingAndTraceOnceEach)
 {
     CTraceCapture capture;
     ISettlerBuildingService& buildings = Service<ISettlerBuildingService>();
-    ISettlerEcoService& eco = Service<ISettlerEcoService>();
+    IEcoSectorService& eco = Service<IEcoSectorService>();
     ISettlerVehicleService& vehicles = Service<ISettlerVehicleService>();
     ISettlerPileService& piles = Service<ISettlerPileService>();
     ISettlerSessionService& session = Service<ISettlerSessionService>();

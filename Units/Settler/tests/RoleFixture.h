@@ -11,6 +11,7 @@
 #include "Units/Settler/SettlerWorld.h"
 #include "Units/Settler/tests/SettlerFixture.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/IStatistic.h"
 
 // A pile, building or vehicle as the roles see it: kind, position, good,
 // state flags; unlinks are logged.
@@ -112,23 +113,6 @@ private:
     void Log(const char* what, int a, int b) { m_Log.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b)); }
 };
 
-class CRecordingSectors final : public ISettlerSectorService
-{
-public:
-    void EndSettlerConversion(int sector, int id) override { Log("end conversion", sector, id); }
-    void ChangeSettlerProduction(int sector, int type, int delta) override { Log("production", sector, type, delta); }
-    void ChangeSpecialistOrder(int sector, int type, int delta) override { Log("specialist", sector, type, delta); }
-    void RemoveInactiveSettler(int, int) override {}
-    void AddSettler(int sector, int type, int id) override { Log("add", sector, type, id); }
-    std::vector<std::string> m_Log;
-
-private:
-    void Log(const char* what, int a, int b, int c = 0)
-    {
-        m_Log.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
-    }
-};
-
 class CRecordingCargo final : public ISettlerCargoService
 {
 public:
@@ -162,10 +146,18 @@ public:
     std::vector<std::string> m_Log;
 };
 
-class CRecordingStatistics final : public ISettlerStatisticService
+class CRecordingStatistics final : public IStatistic
 {
 public:
     void CountSettlerMade(int player, int type) override { m_Log.push_back("made " + std::to_string(player) + " " + std::to_string(type)); }
+    void AddGoods(int, int, int) override {}
+    void RemoveGoods(int, int, int) override {}
+    void AddGoodsProduced(int, int, int) override {}
+    void AddBuildings(int, int, int) override {}
+    void RemoveBuildings(int, int, int) override {}
+    void CountBuildingBuilt(int, int, int) override {}
+    void CountSettlerKill(int, int, int) override {}
+    void CountVehicleKill(int, int, int) override {}
     std::vector<std::string> m_Log;
 };
 
@@ -199,14 +191,14 @@ protected:
     }
 
     CRecordingSites m_Sites;
-    CRecordingSectors m_Sectors;
+    // The sector recorder of the settlers' fixture, which holds the economy's slot.
+    CRecordingSectors& m_Sectors = m_Eco.m_Sectors;
     CRecordingCargo m_Cargo;
     CRecordingStatistics m_Statistics;
     CRecordingStock m_Stock;
     std::vector<std::string> m_Unlinks;
     TScopedService<ISettlerSiteService> m_SitesSlot{&m_Sites};
-    TScopedService<ISettlerSectorService> m_SectorsSlot{&m_Sectors};
     TScopedService<ISettlerCargoService> m_CargoSlot{&m_Cargo};
-    TScopedService<ISettlerStatisticService> m_StatisticsSlot{&m_Statistics};
+    TScopedService<IStatistic> m_StatisticsSlot{&m_Statistics};
     TScopedService<ISettlerStockService> m_StockSlot{&m_Stock};
 };

@@ -5,6 +5,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/tests/TraceCapture.h"
 #include "Units/Settler/SettlerRoleServices.h"
+#include "WorldCore/IEcoSectorService.h"
 
 namespace
 {
@@ -13,10 +14,9 @@ namespace
 TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
 {
     ISettlerSiteService& sites = Service<ISettlerSiteService>();
-    ISettlerSectorService& sectors = Service<ISettlerSectorService>();
+    IEcoSectorService& sectors = Service<IEcoSectorService>();
     ISettlerCargoService& cargo = Service<ISettlerCargoService>();
     ISettlerStockService& stock = Service<ISettlerStockService>();
-    ISettlerStatisticService& statistics = Service<ISettlerStatisticService>();
     ASSERT_EQ(&sites, &ISettlerSiteService::Null());
     const CTraceCapture capture;
     size_t afterFirst = 0;
@@ -36,7 +36,6 @@ TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
         sectors.EndSettlerConversion(1, 5);
         EXPECT_EQ(cargo.GetBoardingPosition(5, 1, 6), 0);
         stock.AddGoods(5, 1);
-        statistics.CountSettlerMade(1, 2);
     }
     // Each null traces at its first call in the process (an earlier test may
     // have made it), never again.
@@ -45,7 +44,7 @@ TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
     for (size_t at = first.find("installed: nothing there"); at != std::string::npos;
          at = first.find("installed: nothing there", at + 1))
         ++lines;
-    EXPECT_LE(lines, 5);
+    EXPECT_LE(lines, 4);
     EXPECT_EQ(capture.GetText().size(), afterFirst);
 
     class CSites final : public ISettlerSiteService

@@ -30,6 +30,7 @@
 #include "Pathing/tests/PathMapFixture.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/PlayerTables.h"
+#include "WorldCore/tests/QuietEcoSectors.h"
 #include "logic/GameWorld.h"
 
 // Frame counts of our settler sets: walking 12, check-in 8, work steps
@@ -85,9 +86,24 @@ public:
     }
 };
 
-class CRecordingEco final : public ISettlerEcoService
+// What the working roles ask of the sectors' orders and conversions.
+class CRecordingSectors
 {
 public:
+    void Log(const char* what, int a, int b, int c = 0)
+    {
+        m_Log.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+    }
+    std::vector<std::string> m_Log;
+};
+
+class CRecordingEco final : public CQuietEcoSectors
+{
+public:
+    void EndSettlerConversion(int sector, int id) override { m_Sectors.Log("end conversion", sector, id); }
+    void ChangeSectorWorkerOrder(int sector, int type, int delta) override { m_Sectors.Log("production", sector, type, delta); }
+    void ChangeSectorSpecialistOrder(int sector, int type, int delta) override { m_Sectors.Log("specialist", sector, type, delta); }
+    void AddSettler(int sector, int type, int id) override { m_Sectors.Log("add", sector, type, id); }
     void AddFreeSettler(int sector, int type, int id) override
     {
         m_Log.push_back("free " + std::to_string(sector) + " " + std::to_string(type) + " " + std::to_string(id));
@@ -107,6 +123,7 @@ public:
     }
     int m_aiAmount[64] = {};
     std::vector<std::string> m_Log;
+    CRecordingSectors m_Sectors;
 };
 
 class CRecordingBuildings final : public ISettlerBuildingService
@@ -191,7 +208,7 @@ protected:
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), m_pClock.get());
         // The world's set-up installs the economy's sectors: these tests
         // record what the settlers ask of them instead.
-        TServiceSlot<ISettlerEcoService>::Install(&m_Eco);
+        TServiceSlot<IEcoSectorService>::Install(&m_Eco);
         StartPlayers();
         m_pMap = std::make_unique<CPathMap>(64, MapRows());
         BuildJobData();
@@ -238,7 +255,7 @@ protected:
     CRecordingSession m_Session;
     TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
     TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
-    TScopedService<ISettlerEcoService> m_EcoSlot{&m_Eco};
+    TScopedService<IEcoSectorService> m_EcoSlot{&m_Eco};
     TScopedService<ISettlerBuildingService> m_BuildingsSlot{&m_Buildings};
     TScopedService<ISettlerVehicleService> m_VehiclesSlot{&m_Vehicles};
     TScopedService<ISettlerPileService> m_PilesSlot{&m_Piles};

@@ -1,5 +1,6 @@
-// What the working roles ask of the sectors, on the sector manager's own
-// answer: conversions ending, orders given back, settlers counted again.
+// What the working roles ask of the sectors through the economy's port, on
+// the sector manager's own answer: conversions ending, orders given back,
+// settlers counted again.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 
 #include "EcoTestWorld.h"
 #include "economy/ESMgr.h"
-#include "economy/SettlerSectorService.h"
 
 namespace
 {
@@ -17,15 +17,15 @@ constexpr int BUILDER = 3;
 constexpr int GEOLOGIST = 47;
 }  // namespace
 
-class SettlerSectorServiceTest : public ::testing::Test
+class SectorSettlerRequestsTest : public ::testing::Test
 {
 protected:
     CEcoTestGame m_Game;
     std::unique_ptr<CESMgr> m_pMgr = std::make_unique<CESMgr>();
-    CSettlerSectorService m_Service{*m_pMgr};
+    IEcoSectorService& m_Service = *m_pMgr;
 };
 
-TEST_F(SettlerSectorServiceTest, AConversionThatEndsLeavesTheSectorsCount)
+TEST_F(SectorSettlerRequestsTest, AConversionThatEndsLeavesTheSectorsCount)
 {
     const int a = m_pMgr->CreateSectorFor(1);
     CEcoSector& sector = *m_pMgr->GetSector(a);
@@ -41,23 +41,23 @@ TEST_F(SettlerSectorServiceTest, AConversionThatEndsLeavesTheSectorsCount)
     EXPECT_EQ(sector.GetConversions(), 0);
 }
 
-TEST_F(SettlerSectorServiceTest, OrdersComeBackToTheirOwnCounters)
+TEST_F(SectorSettlerRequestsTest, OrdersComeBackToTheirOwnCounters)
 {
     const int a = m_pMgr->CreateSectorFor(1);
     CEcoSector& sector = *m_pMgr->GetSector(a);
     const int reserve = sector.GetCarrierReserve();
-    m_Service.ChangeSettlerProduction(a, BUILDER, 1);
-    m_Service.ChangeSettlerProduction(a, DIGGER, 2);
-    m_Service.ChangeSpecialistOrder(a, GEOLOGIST, 1);
+    m_Service.ChangeSectorWorkerOrder(a, BUILDER, 1);
+    m_Service.ChangeSectorWorkerOrder(a, DIGGER, 2);
+    m_Service.ChangeSectorSpecialistOrder(a, GEOLOGIST, 1);
     EXPECT_EQ(sector.GetWorkerOrder(BUILDER), 1);
     EXPECT_EQ(sector.GetWorkerOrder(DIGGER), 2);
     EXPECT_EQ(sector.GetSpecialistOrder(GEOLOGIST), 1);
     // A carrier's order is no worker order: the reserve stays.
-    m_Service.ChangeSettlerProduction(a, CARRIER, 40);
+    m_Service.ChangeSectorWorkerOrder(a, CARRIER, 40);
     EXPECT_EQ(sector.GetCarrierReserve(), reserve);
 }
 
-TEST_F(SettlerSectorServiceTest, SettlersComeBackAndInactiveOnesLeave)
+TEST_F(SectorSettlerRequestsTest, SettlersComeBackAndInactiveOnesLeave)
 {
     const int a = m_pMgr->CreateSectorFor(1);
     CEcoSector& sector = *m_pMgr->GetSector(a);

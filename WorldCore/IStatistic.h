@@ -1,0 +1,47 @@
+#pragma once
+// The game statistics as the world below the game session feeds them:
+// kills from the entity table, goods held and produced from the piles,
+// settlers made by conversion, buildings owned and built. The statistics
+// (logic/Statistic.h) implement it.
+
+#include "BaseLib/TraceOnce.h"
+
+class IStatistic
+{
+public:
+    virtual ~IStatistic() = default;
+
+    virtual void AddGoods(int player, int good, int amount) = 0;
+    // Takes off at most what is counted.
+    virtual void RemoveGoods(int player, int good, int amount) = 0;
+    virtual void AddGoodsProduced(int player, int good, int amount) = 0;
+    virtual void CountSettlerMade(int player, int type) = 0;
+    virtual void AddBuildings(int player, int type, int n) = 0;
+    virtual void RemoveBuildings(int player, int type, int n) = 0;
+    virtual void CountBuildingBuilt(int player, int type, int n) = 0;
+    // A kill by the attacking player, and with it the owner's loss.
+    virtual void CountSettlerKill(int attacker, int owner, int type) = 0;
+    virtual void CountVehicleKill(int attacker, int owner, int type) = 0;
+
+    // No statistics: nothing is counted.
+    static IStatistic& Null();
+};
+
+// The named null for a program or test without the statistics; it says once
+// in the trace: "no statistics: nothing is counted".
+class CNullStatistic final : public IStatistic
+{
+public:
+    void AddGoods(int, int, int) override { m_Trace(); }
+    void RemoveGoods(int, int, int) override { m_Trace(); }
+    void AddGoodsProduced(int, int, int) override { m_Trace(); }
+    void CountSettlerMade(int, int) override { m_Trace(); }
+    void AddBuildings(int, int, int) override { m_Trace(); }
+    void RemoveBuildings(int, int, int) override { m_Trace(); }
+    void CountBuildingBuilt(int, int, int) override { m_Trace(); }
+    void CountSettlerKill(int, int, int) override { m_Trace(); }
+    void CountVehicleKill(int, int, int) override { m_Trace(); }
+
+private:
+    CTraceOnce m_Trace{"no statistics: nothing is counted"};
+};
