@@ -61,6 +61,12 @@ IEntity* GetCart(int id)
     return e && Service<IVehicleCommands>().GetVehicleClass(id) == IVehicleCommands::VEHICLE_CART ? e : nullptr;
 }
 
+IEntity* GetVehicle(int id)
+{
+    IEntity* e = Entity(id);
+    return e && IsVehicleKind(*e) && !e->HasStateFlags(EntityFlag::KILLED) ? e : nullptr;
+}
+
 int GetSectorOfPlayer(int sector, int player)
 {
     if (sector < 1 || sector > ISectorCommands::HIGHEST_SECTOR)
