@@ -4,6 +4,7 @@
 #include "BaseLib/TraceF.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldCore/Entity.h"
+#include "WorldCore/GroundTypes.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
@@ -24,7 +25,6 @@ CLogic* g_pLogic = nullptr;
 namespace
 {
 constexpr uint32_t STATISTICS_PAGE_EVENT = 631;
-constexpr int HIGHEST_WATER_GROUND = 8;
 constexpr int FIRST_GROWING_DECO = 193;
 constexpr int LAST_GROWING_DECO = 208;
 constexpr uint32_t DECO_CLEAR_CHANCE = 4587;
@@ -184,7 +184,7 @@ void CLogic::PeriodicWorldUpdate()
                 const uint8_t other = g_WorldManager.GetResource(neighbour);
                 // A full neighbour (15) takes nothing more: one more would
                 // spill into the resource kind.
-                if (g_WorldManager.GetGroundType(neighbour) <= HIGHEST_WATER_GROUND && (other >> 4) == 0 &&
+                if (GroundType::IsWater(g_WorldManager.GetGroundType(neighbour)) && (other >> 4) == 0 &&
                     (other & 0x0F) >= 1 && (other & 0x0F) < 15)
                 {
                     g_WorldManager.SetResource(neighbour, uint8_t(other + 1));

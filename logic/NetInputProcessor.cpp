@@ -8,6 +8,7 @@
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
+#include "Units/Building/BuildingTypes.h"
 #include "logic/CommandLookups.h"
 #include "logic/IBuildingCommands.h"
 #include "logic/ISectorCommands.h"
@@ -24,13 +25,10 @@ namespace
 {
 constexpr uint32_t SPECIALIST_CATEGORY = 7;
 constexpr int PRODUCTION_ROLE_KIND = 4;
-constexpr int TOOL_SMITH = 21;
-constexpr int WEAPON_SMITH = 22;
 constexpr int DARK_TRIBE = 3;
 constexpr int MAN_FULLY_EVENT = 18;
 constexpr int MANNING_EVENT = 19;
 constexpr int CAST_EVENT = 3;
-constexpr int PLACE_AND_BUILD = 1;
 
 using T = ECommandTarget;
 using STarget = SCommandTarget;
@@ -121,7 +119,7 @@ void SetGoodStored(const CSgn_Logic& c, int, const STarget& t)
 
 void PlaceBuilding(const CSgn_Logic& c, int player, const STarget&)
 {
-    Buildings().CanPlaceBuilding(Low(c.m_iParam2), High(c.m_iParam2), player, c.m_iParam1, PLACE_AND_BUILD);
+    Buildings().PlaceBuilding(Low(c.m_iParam2), High(c.m_iParam2), player, c.m_iParam1);
 }
 
 // Trading buildings.
@@ -207,9 +205,9 @@ void ChangeToolOrder(const CSgn_Logic& c, int, const STarget& t)
     const int sector = GetBuildingSector(&building);
     if (!sector)
         return;
-    if (building.GetType() == TOOL_SMITH)
+    if (building.GetType() == BuildingType::TOOLSMITH)
         Sectors().ChangeToolOrder(sector, Lo(c), c.m_iParam2);
-    else if (building.GetType() == WEAPON_SMITH)
+    else if (building.GetType() == BuildingType::WEAPONSMITH)
         Sectors().ChangeWeaponOrder(sector, Lo(c), c.m_iParam2);
 }
 
