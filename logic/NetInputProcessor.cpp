@@ -317,31 +317,38 @@ constexpr SCommandRow COMMAND_ROWS[] = {
     {SET_TRADE_RELATION, T::BUILDING_IN_HIGH, SetTradeRelation},
 };
 
-STarget OwnedBy(IEntity* e, int player)
-{
-    if (!e || e->GetPlayer() != player)
-        return {};
-    return {e->GetId(), e};
-}
-
-// Whether the command names the row's target of the player (NONE and
-// LISTED_UNITS name none to check), and which.
-bool FindTarget(ECommandTarget target, const CSgn_Logic& c, int player, STarget& found)
+// The entity a row names, when it is of the row's kind; null for the
+// sector rows and the rows without a target.
+IEntity* FindEntity(ECommandTarget target, const CSgn_Logic& c)
 {
     const int first = c.m_iParam1;
     switch (target)
     {
+    case T::BUILDING: return GetBuilding(first);
+    case T::BUILDING_IN_HIGH: return GetBuilding(High(first));
+    case T::COMMANDABLE_VEHICLE: return GetCommandableVehicle(first);
+    case T::CART: return GetCart(first);
+    case T::VEHICLE: return GetVehicle(first);
+    case T::PRIEST_IN_HIGH: return GetCommandableSettlerOfType(High(first), SETTLER_PRIEST);
+    default: return nullptr;
+    }
+}
+
+// Whether the command names the row's target and the player owns it (NONE
+// and LISTED_UNITS name none to check here), and which.
+bool FindTarget(ECommandTarget target, const CSgn_Logic& c, int player, STarget& found)
+{
+    switch (target)
+    {
     case T::NONE:
     case T::LISTED_UNITS: return true;
-    case T::BUILDING: found = OwnedBy(GetBuildingOfPlayer(first, player), player); break;
-    case T::BUILDING_IN_HIGH: found = OwnedBy(GetBuildingOfPlayer(High(first), player), player); break;
-    case T::COMMANDABLE_VEHICLE: found = OwnedBy(GetCommandableVehicle(first), player); break;
-    case T::CART: found = OwnedBy(GetCart(first), player); break;
-    case T::VEHICLE: found = OwnedBy(GetVehicle(first), player); break;
-    case T::PRIEST_IN_HIGH: found = OwnedBy(GetCommandableSettlerOfType(High(first), SETTLER_PRIEST), player); break;
-    case T::SECTOR_IN_HIGH: found.m_iId = GetSectorOfPlayer(High(first), player); break;
+    case T::SECTOR_IN_HIGH: found.m_iId = GetSectorOfPlayer(High(c.m_iParam1), player); break;
     case T::SECTOR_IN_SECOND: found.m_iId = GetSectorOfPlayer(c.m_iParam2, player); break;
     case T::SECTOR_IN_HIGH_OF_SECOND: found.m_iId = GetSectorOfPlayer(High(c.m_iParam2), player); break;
+    default:
+        if (IEntity* e = FindEntity(target, c); e && e->GetPlayer() == player)
+            found = {e->GetId(), e};
+        break;
     }
     return found.m_iId != 0;
 }
