@@ -184,6 +184,36 @@ struct SCommand
 
 class ForgedCommandTest;
 
+struct SBound
+{
+    const char* m_pszWhat;
+    std::function<SCommand(ForgedCommandTest&, const SCommand&)> m_Damage;
+};
+
+SBound First(const char* what, int32_t first)
+{
+    return {what, [first](ForgedCommandTest&, const SCommand& c) { return SCommand{first, c.m_iSecond, c.m_Ids}; }};
+}
+
+SBound Second(const char* what, int32_t second)
+{
+    return {what, [second](ForgedCommandTest&, const SCommand& c) { return SCommand{c.m_iFirst, second, c.m_Ids}; }};
+}
+
+SBound LowHalf(const char* what, int low)
+{
+    return {what, [low](ForgedCommandTest&, const SCommand& c) {
+                return SCommand{Pack(High(c.m_iFirst), low), c.m_iSecond, c.m_Ids};
+            }};
+}
+
+SBound HighHalf(const char* what, int high)
+{
+    return {what, [high](ForgedCommandTest&, const SCommand& c) {
+                return SCommand{Pack(high, Low(c.m_iFirst)), c.m_iSecond, c.m_Ids};
+            }};
+}
+
 struct SCase
 {
     uint32_t m_uKind;
@@ -194,6 +224,9 @@ struct SCase
     // The port call that is the owner's effect; null where the saved world
     // changes.
     const char* m_pszPortCall;
+    // The owner's command with a value one past its range, or naming an
+    // object of another kind: it changes nothing.
+    std::vector<SBound> m_Bounds = {};
 };
 
 class ForgedCommandTest : public GameFixture
@@ -321,6 +354,10 @@ public:
         return SCommand{Pack(smith, OwnSector().GetToolGoods().front()), 10};
     }
 
+    // Objects of the owner that no command of the bounds test is meant for.
+    int m_iFinished = 0;    // a finished woodcutter's hut
+    int m_iCarrier = 0;
+    int m_iSpecialist = 0;  // a geologist
     CCommandLog m_Log;
     CBuildingCommandSpy m_Spy{m_Log};
     CUnitCommandSpy m_UnitSpy{m_Log};
@@ -338,15 +375,26 @@ constexpr int KIND_WORKSHOP = 5;
 constexpr int KIND_STORAGE = 12;
 constexpr int KIND_TRADE = 13;
 constexpr int GOOD_LOG = 1;
+// The ranges of the commands' values: goods 0..37, settler types 0..63,
+// building types 1..79, sectors 1..16383, entity ids 0..65535; the map is
+// 96 cells wide.
+constexpr int GOODS = 38;
+constexpr int SETTLER_TYPES = 64;
+constexpr int BUILDING_TYPES = 80;
+constexpr int SECTORS = 16384;
+constexpr int ENTITY_IDS = 65536;
 
 std::vector<SCase> Cases()
 {
     using V = IVehicleCommands;
     return {
+        // A work area off the map is taken as sent: the searches around it
+        // look only at cells on the map.
         {SET_WORK_AREA, OWNER, [](F& f) { return SCommand{f.Building(WOODCUTTER), PackPosition(20, 30)}; }, nullptr},
         {CRUSH_BUILDING, OWNER, [](F& f) { return SCommand{f.Building(WOODCUTTER)}; }, nullptr},
         {TOGGLE_WORK, OWNER, [](F& f) { return SCommand{f.Building(WOODCUTTER)}; }, nullptr},
-        {TOGGLE_URGENT, OWNER, [](F& f) { return SCommand{f.Building(BuildingType::STONECUTTERHUT, OWNER, true)}; }, nullptr},
+        {TOGGLE_URGENT, OWNER, [](F& f) { return SCommand{f.Building(BuildingType::STONECUTTERHUT, OWNER, true)}; },
+         nullptr, {{"a finished building", [](F& f, const SCommand&) { return SCommand{f.m_iFinished}; }}}},
         {SET_TRADE_DESTINATION, OWNER,
          [](F& f) { return SCommand{f.BuildingOfKind(KIND_TRADE), f.BuildingOfKind(KIND_TRADE, OTHER)}; },
          "SetTradeDestination"},
@@ -366,23 +414,33 @@ std::vector<SCase> Cases()
          [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CART)}; }, "MorphToFoundationCart"},
         {UNLOAD_PASSENGERS, OWNER, [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CART)}; },
          "UnloadPassengers"},
+        // The units take a target off the map as sent, as they take one
+        // beyond water: it is their walk that finds no way there.
         {MOVE_UNITS, OWNER,
          [](F& f) { return SCommand{PackPosition(30, 30), 0, {uint16_t(f.Settler(SETTLER_SWORDSMAN_01))}}; }, nullptr},
         {SPECIALISTS_TO_CARRIERS, OWNER,
          [](F& f) { return SCommand{0, 0, {uint16_t(f.Settler(SETTLER_GEOLOGIST))}}; }, nullptr},
-        {PLACE_BUILDING, OWNER, [](F&) { return SCommand{WOODCUTTER, PackPosition(30, 70)}; }, nullptr},
+        {PLACE_BUILDING, OWNER, [](F&) { return SCommand{WOODCUTTER, PackPosition(30, 70)}; }, nullptr,
+         {First("type 0", 0), First("a type past the last", BUILDING_TYPES),
+          Second("east of the map", PackPosition(MAP_SIZE, 70)), Second("south of the map", PackPosition(30, MAP_SIZE))}},
         {CHANGE_SETTLER_PRODUCTION, OWNER, [](F& f) { return SCommand{Pack(f.Sector(), SETTLER_CARRIER), 1}; },
-         nullptr},
-        {CHANGE_SUPPLY_SHARE, OWNER, [](F& f) { return SCommand{Pack(GOOD_LOG, 12), Pack(f.Sector(), 1)}; }, nullptr},
-        {CHANGE_TRANSPORT_PRIORITY, OWNER, [](F& f) { return f.MoveGoodToTop(); }, nullptr},
+         nullptr, {LowHalf("a settler type past the last", SETTLER_TYPES)}},
+        {CHANGE_SUPPLY_SHARE, OWNER, [](F& f) { return SCommand{Pack(GOOD_LOG, 12), Pack(f.Sector(), 1)}; }, nullptr,
+         {HighHalf("a good past the last", GOODS), LowHalf("a building type past the last", BUILDING_TYPES)}},
+        {CHANGE_TRANSPORT_PRIORITY, OWNER, [](F& f) { return f.MoveGoodToTop(); }, nullptr,
+         {HighHalf("a good past the last", GOODS)}},
         {CANCEL_VEHICLE, OWNER, [](F& f) { return SCommand{f.BuildingOfKind(KIND_WORKSHOP)}; }, "CancelVehicle"},
-        {MAN_FULLY, OWNER, [](F& f) { return SCommand{f.Building(GUARDTOWER), -1}; }, nullptr},
+        {MAN_FULLY, OWNER, [](F& f) { return SCommand{f.Building(GUARDTOWER), -1}; }, nullptr,
+         {Second("without -1", 0)}},
         {CHANGE_MANNING, OWNER, [](F& f) { return SCommand{Pack(f.Building(GUARDTOWER), 0), 1}; }, nullptr},
-        {CHANGE_TOOL_ORDER, OWNER, [](F& f) { return f.ChangeToolOrder(); }, nullptr},
+        {CHANGE_TOOL_ORDER, OWNER, [](F& f) { return f.ChangeToolOrder(); }, nullptr,
+         {LowHalf("a good past the last", GOODS), {"another production building", [](F& f, const SCommand& c) {
+              return SCommand{Pack(f.m_iFinished, Low(c.m_iFirst)), c.m_iSecond};
+          }}}},
         {SET_WEAPON_SHARES, OWNER, [](F& f) { return SCommand{f.Building(WOODCUTTER), 0x01020304}; }, nullptr},
         {TOGGLE_SHARE_PRODUCTION, OWNER, [](F& f) { return SCommand{f.Building(WOODCUTTER), 0}; }, nullptr},
         {CHANGE_SPECIALIST_ORDER, OWNER, [](F& f) { return SCommand{Pack(f.Sector(), SETTLER_GEOLOGIST), 1}; },
-         nullptr},
+         nullptr, {LowHalf("a settler type past the last", SETTLER_TYPES)}},
         {CHANGE_VEHICLE_ORDER, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_WORKSHOP), 1), 1}; },
          "ChangeVehicleOrder"},
         // The soldiers' roles, which keep the groups, are not built yet.
@@ -390,12 +448,15 @@ std::vector<SCase> Cases()
          "RemoveFromAllGroups AddToGroup"},
         {SET_GOOD_STORED, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_STORAGE), GOOD_LOG), 1}; },
          "SetGoodStored"},
-        {CHANGE_SOLDIER_ORDER, OWNER, [](F& f) { return SCommand{Pack(f.Building(WOODCUTTER), SETTLER_SWORDSMAN_01), 1}; },
-         nullptr},
+        {CHANGE_SOLDIER_ORDER, OWNER,
+         [](F& f) { return SCommand{Pack(f.Building(WOODCUTTER), SETTLER_SWORDSMAN_01), 1}; }, nullptr,
+         {LowHalf("a settler type past the last", SETTLER_TYPES)}},
         {CHANGE_SOLDIER_ORDER, DARK_OWNER, [](F& f) { return SCommand{Pack(f.DarkTemple(), SETTLER_SWORDSMAN_01), 1}; },
          "ChangeDarkTempleOrder"},
         {CAST_SPELL, OWNER, [](F& f) { return SCommand{Pack(f.Settler(SETTLER_PRIEST), 1), PackPosition(30, 30)}; },
-         nullptr},
+         nullptr, {{"a specialist who is no priest", [](F& f, const SCommand& c) {
+              return SCommand{Pack(f.m_iSpecialist, Low(c.m_iFirst)), c.m_iSecond};
+          }}}},
         {SCRAP_VEHICLE, OWNER, [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CATAPULT)}; },
          "ScrapVehicle"},
         {SET_TRADE_RELATION, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), OTHER), 1}; },
@@ -413,6 +474,32 @@ ECommandTarget TargetOf(uint32_t kind)
     ADD_FAILURE() << "no row of kind " << kind;
     return ECommandTarget::NONE;
 }
+
+// The command with its target, wherever the row's target kind has it,
+// replaced by the id.
+SCommand WithTarget(ECommandTarget target, SCommand c, int id)
+{
+    using T = ECommandTarget;
+    switch (target)
+    {
+    case T::BUILDING:
+    case T::COMMANDABLE_VEHICLE:
+    case T::CART:
+    case T::VEHICLE: c.m_iFirst = id; break;
+    case T::BUILDING_IN_HIGH:
+    case T::PRIEST_IN_HIGH:
+    case T::SECTOR_IN_HIGH: c.m_iFirst = Pack(id, Low(c.m_iFirst)); break;
+    case T::SECTOR_IN_SECOND: c.m_iSecond = id; break;
+    case T::SECTOR_IN_HIGH_OF_SECOND: c.m_iSecond = Pack(id, Low(c.m_iSecond)); break;
+    case T::LISTED_UNITS: c.m_Ids = {uint16_t(id)}; break;
+    case T::NONE: break;
+    }
+    return c;
+}
+
+// The ids that name no target of the kind: none, past the tables, and an
+// object of the owner of another kind.
+std::vector<std::pair<std::string, int>> WrongTargets(ECommandTarget target, const ForgedCommandTest& f);
 
 std::string Joined(const std::vector<std::string>& calls)
 {
@@ -449,12 +536,72 @@ TEST_F(ForgedCommandTest, ANonOwnersCommandChangesNothingAndTheOwnersChangesTheW
         EXPECT_EQ(Digest(), before) << "another player's command changed the world";
         // Placing is checked by the placement itself, against the land's owner.
         if (TargetOf(c.m_uKind) != ECommandTarget::NONE)
+        {
             EXPECT_EQ(Joined(TakeCalls()), "") << "another player's command reached the target";
+        }
         TakeCalls();
         Execute(c.m_uKind, command, c.m_iOwner);
         if (c.m_pszPortCall)
+        {
             EXPECT_EQ(Joined(TakeCalls()), c.m_pszPortCall);
+        }
         else
+        {
             EXPECT_NE(Digest(), before) << "the owner's command changed nothing";
+        }
+    }
+}
+
+namespace
+{
+std::vector<std::pair<std::string, int>> WrongTargets(ECommandTarget target, const ForgedCommandTest& f)
+{
+    using T = ECommandTarget;
+    switch (target)
+    {
+    case T::NONE: return {};
+    case T::SECTOR_IN_HIGH:
+    case T::SECTOR_IN_SECOND:
+    case T::SECTOR_IN_HIGH_OF_SECOND: return {{"sector 0", 0}, {"a sector past the last", SECTORS}};
+    // What a listed id may name is the unit commands' to judge: anything of
+    // the player's that carries the commandable bit.
+    case T::LISTED_UNITS: return {{"id 0", 0}, {"an id without an entity", ENTITY_IDS - 1}};
+    case T::BUILDING:
+    case T::BUILDING_IN_HIGH: return {{"id 0", 0}, {"a settler", f.m_iCarrier}};
+    case T::PRIEST_IN_HIGH: return {{"id 0", 0}, {"a building", f.m_iFinished}};
+    case T::COMMANDABLE_VEHICLE:
+    case T::CART:
+    case T::VEHICLE:
+        return {{"id 0", 0}, {"a building", f.m_iFinished}, {"an id past the table", ENTITY_IDS}, {"id -1", -1}};
+    }
+    return {};
+}
+}  // namespace
+
+TEST_F(ForgedCommandTest, ValuesPastTheirRangeAndTargetsOfAnotherKindChangeNothing)
+{
+    m_iFinished = Building(WOODCUTTER);
+    m_iCarrier = Settler(SETTLER_CARRIER);
+    m_iSpecialist = Settler(SETTLER_GEOLOGIST);
+    for (const SCase& c : Cases())
+    {
+        const SCommand command = c.m_Prepare(*this);
+        std::vector<std::pair<std::string, SCommand>> damaged;
+        for (const auto& [what, id] : WrongTargets(TargetOf(c.m_uKind), *this))
+            damaged.emplace_back(what, WithTarget(TargetOf(c.m_uKind), command, id));
+        for (const SBound& bound : c.m_Bounds)
+            damaged.emplace_back(bound.m_pszWhat, bound.m_Damage(*this, command));
+        for (const auto& [what, forged] : damaged)
+        {
+            SCOPED_TRACE("kind " + std::to_string(c.m_uKind) + ", " + what);
+            TakeCalls();
+            const uint64_t before = Digest();
+            Execute(c.m_uKind, forged, c.m_iOwner);
+            EXPECT_EQ(Digest(), before) << "the world changed";
+            if (c.m_pszPortCall)
+            {
+                EXPECT_EQ(Joined(TakeCalls()), "") << "the command reached its target";
+            }
+        }
     }
 }
