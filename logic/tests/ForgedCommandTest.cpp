@@ -605,3 +605,19 @@ TEST_F(ForgedCommandTest, ValuesPastTheirRangeAndTargetsOfAnotherKindChangeNothi
         }
     }
 }
+
+TEST_F(ForgedCommandTest, ASpecialistOnAnotherPlayersLandIsTurnedByNobody)
+{
+    // The owner's specialist stands in the other player's sector: the owner
+    // may not turn him there, and the land's owner may not turn him at all.
+    const int specialist = g_pSettlerMgr->CreateSettler(70, 20, OWNER, SETTLER_GEOLOGIST, 0);
+    ASSERT_NE(specialist, 0);
+    const SCommand command{0, 0, {uint16_t(specialist)}};
+    const uint64_t before = Digest();
+    for (const int player : {OTHER, OWNER})
+    {
+        Execute(SPECIALISTS_TO_CARRIERS, command, player);
+        EXPECT_EQ(Digest(), before) << "player " << player;
+        EXPECT_EQ(Joined(TakeCalls()), "") << "player " << player;
+    }
+}
