@@ -101,6 +101,13 @@ TEST_F(BuildingPlacementTest, MinesNeedMountainGround)
     EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, EPlacementMode::TEST), 1);  // 0x20 needs no free neighbours
     groundAt(0x21);
     EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, EPlacementMode::TEST), -1);
+    // Of the grass only type 0x11 takes a mine, with unblocked neighbours.
+    groundAt(0x12);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, EPlacementMode::TEST), -1);
+    groundAt(0x11);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, EPlacementMode::TEST), -1);
+    g_WorldManager.ClearFlag(Cell(CX + 3, CY), CellFlag::BLOCKED);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, EPlacementMode::TEST), 1);
 }
 
 TEST_F(BuildingPlacementTest, SlopesDecideTheLevellingWork)
