@@ -43,12 +43,6 @@ IEntity* GetBuilding(int id)
     return e && e->GetKind() == EntityKind::BUILDING && !e->HasStateFlags(EntityFlag::KILLED) ? e : nullptr;
 }
 
-IEntity* GetBuildingOfPlayer(int id, int player)
-{
-    IEntity* e = GetBuilding(id);
-    return e && e->GetPlayer() == player ? e : nullptr;
-}
-
 IEntity* GetCommandableVehicle(int id)
 {
     IEntity* e = Entity(id);

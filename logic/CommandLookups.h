@@ -13,7 +13,6 @@ IEntity* GetCommandableSettler(int id);
 IEntity* GetCommandableSettlerOfType(int id, int type);
 // A building that is not killed.
 IEntity* GetBuilding(int id);
-IEntity* GetBuildingOfPlayer(int id, int player);
 IEntity* GetCommandableVehicle(int id);
 IEntity* GetCart(int id);
 // A vehicle that is not killed, commandable or not.
