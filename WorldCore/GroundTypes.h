@@ -21,6 +21,25 @@ constexpr uint8_t PATH = 28;
 constexpr uint8_t WORN_PATH = 29;
 constexpr uint8_t GRASS = 16;
 
+// The high four bits of a ground type are its class: 0 water, 1 grass, 2
+// mountains; a building's cell of class 3 needs neighbours that nothing
+// takes. The peoples build on classes 1 and 3, the Maya also on 4, the
+// Vikings also on 9.
+constexpr int ClassOf(int groundType) { return groundType >> 4; }
+constexpr int CLASS_WATER = 0;
+constexpr int CLASS_GRASS = 1;
+constexpr int CLASS_MOUNTAIN = 2;
+constexpr int CLASS_NEEDS_FREE_NEIGHBOURS = 3;
+constexpr int CLASS_MAYA_LAND = 4;
+constexpr int CLASS_VIKING_LAND = 9;
+// The grass on which a mine may stand besides the mountains, the mountain
+// type whose mine needs no unblocked neighbours, the grass that takes no
+// building, and the one type of class 3 the Dark Tribe builds on.
+constexpr uint8_t MINE_GRASS = 0x11;
+constexpr uint8_t OPEN_MOUNTAIN = 0x20;
+constexpr uint8_t NO_BUILDING_GRASS = 0x15;
+constexpr uint8_t DARK_TRIBE_BUILDING_GROUND = 0x30;
+
 constexpr std::array<uint8_t, 256> BuildPropertyTable()
 {
     std::array<uint8_t, 256> t{};

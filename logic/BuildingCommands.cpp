@@ -14,9 +14,6 @@ constexpr int KIND_STORAGE = 12;
 constexpr int KIND_TRADE = 13;
 constexpr int KIND_DARK_TEMPLE = 18;
 
-constexpr int LOWEST_MODE = 0;
-constexpr int HIGHEST_MODE = 3;
-
 IBuildingRole* RoleOf(int building)
 {
     const CBuilding* b = GetBuilding(building);
@@ -138,11 +135,8 @@ void CBuildingCommands::ChangeDarkTempleOrder(int, int, int32_t)
     TraceMissingRole(m_bDarkTempleTraced, "no dark temple role: its orders change nothing");
 }
 
-bool CBuildingCommands::CanPlaceBuilding(int x, int y, int player, int type, int mode)
+bool CBuildingCommands::PlaceBuilding(int x, int y, int player, int type)
 {
-    // The manager checks the type, the player and the cell; the mode is
-    // ours to keep to the four the placement knows.
-    if (mode < LOWEST_MODE || mode > HIGHEST_MODE)
-        return false;
-    return GetBuildingMgr().CanPlaceBuilding(x, y, player, type, mode) > 0;
+    // The manager checks the type, the player and the cell.
+    return GetBuildingMgr().PlaceBuilding(x, y, player, type) > 0;
 }

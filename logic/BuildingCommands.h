@@ -24,9 +24,7 @@ public:
     void ChangeVehicleOrder(int building, int vehicleType, int32_t delta) override;
     void SetGoodStored(int building, int good, int32_t on) override;
     void ChangeDarkTempleOrder(int building, int settlerType, int32_t delta) override;
-    // Mode 0 tests, mode 1 also lays out the construction site; modes 2 and 3
-    // do the same on land of no player. True for a rating above 0.
-    bool CanPlaceBuilding(int x, int y, int player, int type, int mode) override;
+    bool PlaceBuilding(int x, int y, int player, int type) override;
 
 private:
     // One trace line per role class that is missing, the first time a

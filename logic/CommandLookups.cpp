@@ -43,12 +43,6 @@ IEntity* GetBuilding(int id)
     return e && e->GetKind() == EntityKind::BUILDING && !e->HasStateFlags(EntityFlag::KILLED) ? e : nullptr;
 }
 
-IEntity* GetBuildingOfPlayer(int id, int player)
-{
-    IEntity* e = GetBuilding(id);
-    return e && e->GetPlayer() == player ? e : nullptr;
-}
-
 IEntity* GetCommandableVehicle(int id)
 {
     IEntity* e = Entity(id);
@@ -59,6 +53,12 @@ IEntity* GetCart(int id)
 {
     IEntity* e = GetCommandableVehicle(id);
     return e && Service<IVehicleCommands>().GetVehicleClass(id) == IVehicleCommands::VEHICLE_CART ? e : nullptr;
+}
+
+IEntity* GetVehicle(int id)
+{
+    IEntity* e = Entity(id);
+    return e && IsVehicleKind(*e) && !e->HasStateFlags(EntityFlag::KILLED) ? e : nullptr;
 }
 
 int GetSectorOfPlayer(int sector, int player)

@@ -13,9 +13,10 @@ IEntity* GetCommandableSettler(int id);
 IEntity* GetCommandableSettlerOfType(int id, int type);
 // A building that is not killed.
 IEntity* GetBuilding(int id);
-IEntity* GetBuildingOfPlayer(int id, int player);
 IEntity* GetCommandableVehicle(int id);
 IEntity* GetCart(int id);
+// A vehicle that is not killed, commandable or not.
+IEntity* GetVehicle(int id);
 // Sector ids 1..16383 that exist and belong to the player.
 int GetSectorOfPlayer(int sector, int player);
 // The sector of the building's flag cell; 0 for no building.

@@ -4,8 +4,6 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
-#include "Pathing/Tiling.h"
-#include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldCore/ChunkHold.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -329,21 +327,6 @@ void CGame::ActivateComputerPlayers()
             ai.SetAIPlayerLevel(player, kind == 2 ? 1 : 2);
         }
     }
-}
-
-bool CGame::LogicTick()
-{
-    if (g_pLogic)
-        g_pLogic->Update();
-    Service<IComputerPlayerSteps>().Update();
-    g_Tiling.Tick();
-    Service<IGameScripts>().LogicUpdate(g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0);
-    g_cAnimalMgr.LogicUpdate();
-    Service<IGameView>().SoundTick();
-    Service<ISectorSteps>().LogicUpdate();
-    Service<IGameView>().RefreshMinimap();
-    g_cStatistic.UpdateDerived();
-    return true;
 }
 
 bool CGame::Destroy()

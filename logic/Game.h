@@ -1,12 +1,15 @@
 #pragma once
 // The game's life cycle and tick: Create builds the world of a new game
 // from the game description's map (or loads the saved game it names),
-// LogicTick advances it by one tick in the same order on every machine,
-// Destroy tears it down. Create and Destroy are the only way a running
+// LogicTick advances it by one tick in the same order on every machine
+// (the rows of one table), Destroy tears it down. Create and Destroy are the only way a running
 // world is built and freed; Destroy frees whatever exists, so it may
 // follow a Create that failed.
 
+#include <span>
 #include <string>
+
+struct SGameTickStep;
 
 class CGame
 {
@@ -14,7 +17,11 @@ public:
     // False only when loading a saved game failed. A map that cannot be
     // opened or fails its checks throws CKZInvalidMapException.
     static bool Create();
+    // The rows of the tick table that are due at the clock's tick, in the
+    // table's order; the logic object's rows only while it exists.
     static bool LogicTick();
+    // The tick table (GameTickSteps.cpp).
+    static std::span<const SGameTickStep> GetTickSteps();
     static bool Destroy();
 
     // The new game's world from the map file: layers, tiling, the map's

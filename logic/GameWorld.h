@@ -24,11 +24,11 @@
 //
 // The steps are rows of the tables in GameWorldSteps.cpp (create, after the
 // map, destroy, and the logic object's resets within destroy); a step whose
-// subsystem is not built yet is a named row without an action. A new
-// subsystem adds itself by giving its row the action (or adding a row at
-// its place in the order): the pile manager, for instance, fills "piles"
-// of the logic resets and installs its services in a create row. Nothing
-// else sets up or tears down the world.
+// subsystem is not built yet is a named row without an action. A subsystem
+// declares its steps in its own folder (the piles' "piles" of the logic
+// resets in WorldObjects/Pile/PileWorldRows.h) and GameWorldSteps.cpp lists
+// them at their place in the order. Nothing else sets up or tears down the
+// world.
 // Services of the program-lifetime managers (tiling, fog of war, economy
 // sectors, walker loader, the buildings with the building data) and the
 // game's steps and commands of buildings and sectors (logic/BuildingSteps,
@@ -38,19 +38,14 @@
 // the managers themselves (g_Tiling, g_Fogging, g_ESMgr, g_WorldManager ...)
 // live for the program and are only reset.
 
+#include "BaseLib/GameWorldStep.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 
 class CGameInfoRecord;
-
-struct SGameWorldStep
-{
-    const char* m_pName;
-    // Null while the subsystem of the step is not built.
-    void (*m_pRun)();
-};
 
 // The installation's data that a world reads when it is created. A game
 // reads everything; a test that brings its own tables (or needs none) says

@@ -1,5 +1,7 @@
-// The ordered steps of the world's create and destroy. A subsystem that
-// joins the game fills its row here; the order is the game object's.
+// The ordered steps of the world's create and destroy, in the game
+// object's order. A subsystem declares the steps it owns in its own folder
+// (PileWorldRows, PathingWorldRows, ...) and is listed here at its place;
+// the steps that need the game session's own types are written here.
 
 #include <memory>
 #include <string>
@@ -10,31 +12,35 @@
 #include "BaseLib/ServiceInstallations.h"
 #include "BaseLib/SymbolTables.h"
 #include "WorldObjects/Animal/AnimalMgr.h"
+#include "WorldObjects/Animal/AnimalWorldRows.h"
 #include "Units/Building/BuildingPileService.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/BuildingWorldServices.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
-#include "WorldObjects/Effects/Effects.h"
+#include "WorldObjects/Effects/EffectsWorldRows.h"
 #include "WorldCore/EntityGrid.h"
-#include "WorldObjects/FutureEvents/FutureEvents.h"
+#include "WorldObjects/FutureEvents/FutureEventWorldRows.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldObjects/Group/GroupMgr.h"
+#include "WorldObjects/Group/GroupWorldRows.h"
 #include "WorldCore/IEntityGroups.h"
 #include "WorldCore/IScreenPositions.h"
 #include "WorldCore/ISelectionBox.h"
 #include "WorldCore/ITiling.h"
 #include "WorldCore/IWalkingLoader.h"
 #include "WorldCore/MapObjectMgr.h"
-#include "WorldObjects/Pile/PileMgr.h"
+#include "WorldObjects/Pile/PileWorldRows.h"
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerPileService.h"
 #include "Units/Settler/SettlerSymbols.h"
+#include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Fogging.h"
 #include "Pathing/IEcoSectorListener.h"
+#include "Pathing/PathingWorldRows.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/WalkingLoader.h"
 #include "economy/ESMgr.h"
@@ -270,16 +276,12 @@ void DoneComputerPlayers() { Service<IComputerPlayerSteps>().Done(); }
 
 void DeleteScriptManager() { Service<IGameScripts>().Destroy(); }
 
-// The logic object owns the future events and the effects; the effects
-// cover the map the running-game state chose for this game.
+// The logic object owns the future events and the effects.
 void CreateLogic()
 {
-    CreateFutureEvents();
-    const int size = g_pGameInfoRecord ? g_pGameInfoRecord->m_iMapSize : 0;
-    CEffects::CreateEffects(size, size);
+    FutureEventWorldRows::Create();
+    EffectsWorldRows::Create();
 }
-
-void ResetGroupMgr() { g_cGroupMgr.Clear(); }
 
 // The input processor's services, from its reset at create to the player
 // manager's reset at destroy.
@@ -298,8 +300,6 @@ void ResetInputProcessor()
 
 void SetupPlayers() { ResetPlayerTables(); }
 
-void DoneFogging() { g_Fogging.Done(); }
-
 void ClearObjectLayerAccess()
 {
     if (g_pLumenforge)
@@ -316,18 +316,10 @@ void DeleteMapObjectMgr()
 
 void ResetEcoSectors() { Service<ISectorSteps>().Clear(); }
 
-void ResetPiles() { g_cPileMgr.Reset(); }
-
 void ResetDecorations()
 {
     if (Reads(WORLD_DATA_OBJECTS))
         DecoObjMgr::Get().Destroy();
-}
-
-void ResetSettlerCounters()
-{
-    if (g_pSettlerMgr)
-        g_pSettlerMgr->ClearCounters();
 }
 
 void ResetBuildings() { Service<IBuildingSteps>().Reset(); }
@@ -335,10 +327,6 @@ void ResetBuildings() { Service<IBuildingSteps>().Reset(); }
 void ResetVehicleCounters() { Service<IWorldObjectSteps>().ResetVehicleCounters(); }
 
 void ResetStatistics() { g_cStatistic.Reset(); }
-
-void ResetAnimalCounters() { g_cAnimalMgr.ResetCounters(); }
-
-void FreeAnimalLists() { g_cAnimalMgr.FreeLists(); }
 
 // The animals' configuration of the installation, read when a world with
 // the animal data is populated.
@@ -354,23 +342,19 @@ void PopulateMapAnimals()
     g_cAnimalMgr.PopulateMap(config, CAnimalMgr::GetPlayerRaceMask(g_cPlayerManager.GetPlayerCount()));
 }
 
-void DeleteFutureEvents() { DestroyFutureEvents(); }
-
-void DeleteEffects() { CEffects::DestroyEffects(); }
-
 // What the logic object's destructor resets, in its order, before it
 // deletes the future events and the effects it owns.
 constexpr SGameWorldStep LOGIC_RESET_STEPS[] = {
-    {"animal counters", ResetAnimalCounters},
+    AnimalWorldRows::RESET_COUNTERS,
     {"decoration tables", ResetDecorations},
-    {"piles", ResetPiles},
+    PileWorldRows::RESET,
     {"buildings", ResetBuildings},
-    {"settler counters", ResetSettlerCounters},
+    SettlerWorldRows::RESET_COUNTERS,
     {"vehicle counters", ResetVehicleCounters},
     {"economy sectors", ResetEcoSectors},
     {"statistics", ResetStatistics},
-    {"future events deleted", DeleteFutureEvents},
-    {"effects deleted", DeleteEffects},
+    FutureEventWorldRows::DESTROY,
+    EffectsWorldRows::DESTROY,
 };
 
 void DeleteLogic() { CGameWorld::RunSteps(LOGIC_RESET_STEPS); }
@@ -380,8 +364,6 @@ void ResetPlayerManager()
     ResetPlayerTables();
     InputServices().Clear();
 }
-
-void DoneTiling() { g_Tiling.Done(); }
 
 void FreeLayers()
 {
@@ -400,7 +382,7 @@ constexpr SGameWorldStep CREATE_STEPS[] = {
     {"game script manager", CreateScriptManager},
     {"computer players: init", InitComputerPlayers},
     {"logic object: future events, effects", CreateLogic},
-    {"group manager reset", ResetGroupMgr},
+    GroupWorldRows::RESET,
     {"input processor reset", ResetInputProcessor},
     {"logic ring buffer", nullptr},
     {"player set-up", SetupPlayers},
@@ -417,17 +399,17 @@ constexpr SGameWorldStep AFTER_MAP_STEPS[] = {
 };
 
 constexpr SGameWorldStep DESTROY_STEPS[] = {
-    {"fog of war done", DoneFogging},
+    PathingWorldRows::FOG_DONE,
     {"graphics object-layer access cleared", ClearObjectLayerAccess},
     {"computer players: done", DoneComputerPlayers},
     {"game script manager deleted", DeleteScriptManager},
     {"job-list table deleted", DeleteJobLists},
     {"map-object manager deleted", DeleteMapObjectMgr},
-    {"animal lists freed", FreeAnimalLists},
+    AnimalWorldRows::FREE_LISTS,
     {"logic object deleted", DeleteLogic},
     {"logic ring buffer deleted", nullptr},
     {"player manager reset", ResetPlayerManager},
-    {"tiling done", DoneTiling},
+    PathingWorldRows::TILING_DONE,
     {"world layers freed", FreeLayers},
 };
 }  // namespace

@@ -38,9 +38,10 @@ public:
     virtual void ChangeVehicleOrder(int building, int vehicleType, int32_t delta) = 0;
     virtual void SetGoodStored(int building, int good, int32_t on) = 0;
     virtual void ChangeDarkTempleOrder(int building, int settlerType, int32_t delta) = 0;
-    // Tests the type at the cell for the player and, in mode 1, places the
-    // construction site; the type and position ranges are checked here.
-    virtual bool CanPlaceBuilding(int x, int y, int player, int type, int mode) = 0;
+    // The player's build command: when the type may stand at the cell on
+    // the player's land, its construction site is laid out. The type and
+    // position ranges are checked here; true when the site stands.
+    virtual bool PlaceBuilding(int x, int y, int player, int type) = 0;
 
     static IBuildingCommands& Null();
 };

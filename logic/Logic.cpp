@@ -3,31 +3,28 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
-#include "WorldObjects/Effects/Effects.h"
 #include "WorldCore/Entity.h"
-#include "WorldObjects/FutureEvents/FutureEvents.h"
+#include "WorldCore/GroundTypes.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GameType.h"
+#include "logic/Game.h"
+#include "logic/GameTickStep.h"
 #include "logic/IGameScripts.h"
 #include "logic/IGameSettingsQuery.h"
 #include "logic/IGameView.h"
-#include "logic/ISectorSteps.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/NetInputProcessor.h"
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
-#include "logic/StatisticArchive.h"
 
 CLogic* g_pLogic = nullptr;
 
 namespace
 {
 constexpr uint32_t STATISTICS_PAGE_EVENT = 631;
-constexpr uint32_t SAMPLE_PERIOD = 840;
-constexpr int HIGHEST_WATER_GROUND = 8;
 constexpr int FIRST_GROWING_DECO = 193;
 constexpr int LAST_GROWING_DECO = 208;
 constexpr uint32_t DECO_CLEAR_CHANCE = 4587;
@@ -133,39 +130,27 @@ void CLogic::TakeOutEvents()
 
 void CLogic::Update()
 {
+    const uint32_t tick = g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0;
+    for (const SGameTickStep& step : CGame::GetTickSteps())
+        if (step.m_ePart == SGameTickStep::EPart::LOGIC_OBJECT && step.m_When.IsDue(tick))
+            step.m_pRun();
+}
+
+void CLogic::DropSelectionOfAbsentPlayer()
+{
     IGameView& view = Service<IGameView>();
     if (!g_cPlayerManager.IsPlayer(g_cPlayerManager.GetLocalPlayer()) && !view.IsSelectionEmpty())
         view.DropSelection();
-    TakeOutEvents();
-    if (g_pMapObjectMgr)
-        g_pMapObjectMgr->LogicUpdate();
-    const uint32_t tick = g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0;
-    if (tick % 16 == 14)
-    {
-        if (m_pRefreshA)
-            m_pRefreshA(m_pRefreshARecord, 1, m_byRefreshAFlag);
-        if (m_pRefreshB)
-            m_pRefreshB(m_pRefreshBRecord, 1, uint8_t(m_iRefreshBFlag));
-        if (m_byStatisticsRefresh == 1 && g_pSignalry)
-            g_pSignalry->SendAMessage(CSgn_Event(STATISTICS_PAGE_EVENT, 0, 0));
-    }
-    else if (tick % 16 == 15)
-    {
-        ISectorSteps& sectors = Service<ISectorSteps>();
-        sectors.DistributeGoods();
-        sectors.ProduceSpecialists();
-        sectors.ProduceWorkers();
-    }
-    if (tick % SAMPLE_PERIOD == 0 || tick == 1)
-        g_cStatisticArchive.TakeSample();
-    PeriodicWorldUpdate();
-    if (g_pFutureEvents)
-        g_pFutureEvents->ProcessTick();
-    if (CEffects* effects = CEffects::GetEffects())
-        effects->Cleanup();
-    UpdateCursor();
-    if (!Service<IGameSettingsQuery>().UsesOwnMusicFolder())
-        ChooseMusic();
+}
+
+void CLogic::RunDialogRefreshes()
+{
+    if (m_pRefreshA)
+        m_pRefreshA(m_pRefreshARecord, 1, m_byRefreshAFlag);
+    if (m_pRefreshB)
+        m_pRefreshB(m_pRefreshBRecord, 1, uint8_t(m_iRefreshBFlag));
+    if (m_byStatisticsRefresh == 1 && g_pSignalry)
+        g_pSignalry->SendAMessage(CSgn_Event(STATISTICS_PAGE_EVENT, 0, 0));
 }
 
 void CLogic::PeriodicWorldUpdate()
@@ -199,7 +184,7 @@ void CLogic::PeriodicWorldUpdate()
                 const uint8_t other = g_WorldManager.GetResource(neighbour);
                 // A full neighbour (15) takes nothing more: one more would
                 // spill into the resource kind.
-                if (g_WorldManager.GetGroundType(neighbour) <= HIGHEST_WATER_GROUND && (other >> 4) == 0 &&
+                if (GroundType::IsWater(g_WorldManager.GetGroundType(neighbour)) && (other >> 4) == 0 &&
                     (other & 0x0F) >= 1 && (other & 0x0F) < 15)
                 {
                     g_WorldManager.SetResource(neighbour, uint8_t(other + 1));
@@ -244,6 +229,8 @@ void CLogic::UpdateCursor()
 
 void CLogic::ChooseMusic()
 {
+    if (Service<IGameSettingsQuery>().UsesOwnMusicFolder())
+        return;
     IGameView& view = Service<IGameView>();
     if (m_iBattleMusic != 0)
     {

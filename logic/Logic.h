@@ -1,9 +1,9 @@
 #pragma once
-// The per-game logic object, whose step runs first in every tick: the
-// player commands of the tick, the map objects due, the dialog refreshes
-// and sector steps of their ticks, the statistics sample, the periodic
-// world update, future events and effects, and this machine's cursor and
-// music. The refresh slots, the cursor and the music belong to this
+// The per-game logic object, whose part of the tick runs first: the rows
+// of the tick table (GameTickSteps.cpp) from the player commands to the
+// music. It keeps what those steps remember between ticks: the dialogs'
+// refresh slots, the periodic world update's position, the battle music and
+// the playlist. The refresh slots, the cursor and the music belong to this
 // machine alone: they never change synchronised state.
 
 #include <cstdint>
@@ -26,6 +26,7 @@ public:
     CLogic(const CLogic&) = delete;
     CLogic& operator=(const CLogic&) = delete;
 
+    // The tick table's rows of the logic object that are due at the clock's tick.
     void Update();
     // Only when the map leaves start resources to the script.
     void CreateStartResources();
@@ -48,12 +49,16 @@ public:
     int32_t GetBattleMusic() const { return m_iBattleMusic; }
     int32_t GetPlaylist() const { return m_iPlaylist; }
 
-private:
+    // The logic object's steps of the tick, in the table's order.
+    void DropSelectionOfAbsentPlayer();
     void TakeOutEvents();
+    void RunDialogRefreshes();
     void PeriodicWorldUpdate();
     void UpdateCursor();
+    // Unless the player plays music of his own folder.
     void ChooseMusic();
 
+private:
     TRefreshFill m_pRefreshA = nullptr;
     void* m_pRefreshARecord = nullptr;
     uint8_t m_byRefreshAFlag = 0;

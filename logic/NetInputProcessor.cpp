@@ -1,12 +1,15 @@
 #include "logic/NetInputProcessor.h"
 
+#include <algorithm>
+
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/Entity.h"
 #include "WorldCore/EntityEvent.h"
+#include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
+#include "Units/Building/BuildingTypes.h"
 #include "logic/CommandLookups.h"
-#include "WorldCore/GameInfoRecord.h"
 #include "logic/IBuildingCommands.h"
 #include "logic/ISectorCommands.h"
 #include "logic/IUnitCommands.h"
@@ -22,19 +25,329 @@ namespace
 {
 constexpr uint32_t SPECIALIST_CATEGORY = 7;
 constexpr int PRODUCTION_ROLE_KIND = 4;
-constexpr int TOOL_SMITH = 21;
-constexpr int WEAPON_SMITH = 22;
 constexpr int DARK_TRIBE = 3;
+
+using T = ECommandTarget;
+using STarget = SCommandTarget;
 
 bool IsRoleClass(int building, IBuildingCommands::ERoleClass roleClass)
 {
     return Service<IBuildingCommands>().GetRoleClass(building) == roleClass;
 }
 
+bool IsTrading(int building) { return IsRoleClass(building, IBuildingCommands::ROLE_TRADING); }
+
 bool IsInsideMap(int x, int y)
 {
     const int size = g_pGameInfoRecord ? g_pGameInfoRecord->m_iMapSize : 0;
     return x >= 0 && y >= 0 && x < size && y < size;
+}
+
+IBuildingCommands& Buildings() { return Service<IBuildingCommands>(); }
+IVehicleCommands& Vehicles() { return Service<IVehicleCommands>(); }
+ISectorCommands& Sectors() { return Service<ISectorCommands>(); }
+IUnitCommands& Units() { return Service<IUnitCommands>(); }
+
+int Lo(const CSgn_Logic& c) { return Low(c.m_iParam1); }
+
+// The listed ids whose entities exist, are commandable if asked and belong
+// to the player.
+std::vector<uint16_t> OwnUnits(const CSgn_Logic& command, int player, bool commandable)
+{
+    std::vector<uint16_t> own;
+    for (uint16_t i = 0; i < command.GetIdCount(); ++i)
+    {
+        const uint16_t id = command.m_pIds[i];
+        const IEntity* e = g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr;
+        if (e && e->GetPlayer() == player && (!commandable || e->HasStateFlags(EntityFlag::COMMANDABLE)))
+            own.push_back(id);
+    }
+    return own;
+}
+
+// Buildings.
+
+void SetWorkArea(const CSgn_Logic& c, int player, const STarget& t)
+{
+    Buildings().SetWorkArea(t.m_iId, c.m_iParam2);
+    if (player == g_cPlayerManager.GetLocalPlayer() && g_pSignalry)
+        g_pSignalry->SendAMessage(
+            CSgn_Logic(CNetInputProcessor::WORK_AREA_MOVED_EVENT, 0, 0, uint8_t(player)));
+}
+
+void Crush(const CSgn_Logic&, int, const STarget& t) { Buildings().Crush(t.m_iId); }
+
+void ToggleWork(const CSgn_Logic&, int, const STarget& t) { Buildings().ToggleWork(t.m_iId); }
+
+void ToggleUrgent(const CSgn_Logic&, int, const STarget& t)
+{
+    if (t.m_pEntity->HasStateFlags(EntityFlag::TARGETABLE) && IsRoleClass(t.m_iId, IBuildingCommands::ROLE_SITE))
+        Buildings().ToggleUrgent(t.m_iId);
+}
+
+void CancelVehicle(const CSgn_Logic&, int, const STarget& t)
+{
+    if (IsRoleClass(t.m_iId, IBuildingCommands::ROLE_WORKSHOP))
+        Buildings().CancelVehicle(t.m_iId);
+}
+
+void ManFully(const CSgn_Logic& c, int, const STarget& t)
+{
+    if (c.m_iParam2 == -1)
+        t.m_pEntity->PostEvent(CEntityEvent::ManFully());
+}
+
+void ChangeManning(const CSgn_Logic& c, int, const STarget& t)
+{
+    t.m_pEntity->PostEvent(CEntityEvent::ChangeManning(Lo(c), c.m_iParam2));
+}
+
+void ChangeVehicleOrder(const CSgn_Logic& c, int, const STarget& t)
+{
+    if (IsRoleClass(t.m_iId, IBuildingCommands::ROLE_WORKSHOP))
+        Buildings().ChangeVehicleOrder(t.m_iId, Lo(c), c.m_iParam2);
+}
+
+void SetGoodStored(const CSgn_Logic& c, int, const STarget& t)
+{
+    if (IsRoleClass(t.m_iId, IBuildingCommands::ROLE_STORAGE))
+        Buildings().SetGoodStored(t.m_iId, Lo(c), c.m_iParam2);
+}
+
+void PlaceBuilding(const CSgn_Logic& c, int player, const STarget&)
+{
+    Buildings().PlaceBuilding(Low(c.m_iParam2), High(c.m_iParam2), player, c.m_iParam1);
+}
+
+// Trading buildings.
+
+void SetTradeDestination(const CSgn_Logic& c, int, const STarget& t)
+{
+    const int destination = c.m_iParam2;
+    if (GetBuilding(destination) && IsTrading(t.m_iId) && IsTrading(destination))
+        Buildings().SetTradeDestination(t.m_iId, destination);
+}
+
+void ChangeTradeAmount(const CSgn_Logic& c, int, const STarget& t)
+{
+    if (IsTrading(t.m_iId))
+        Buildings().SetTradeAmount(t.m_iId, Lo(c), c.m_iParam2);
+}
+
+void ToggleTradeRelation(const CSgn_Logic& c, int, const STarget& t)
+{
+    if (IsTrading(t.m_iId))
+        Buildings().ToggleTradeRelation(t.m_iId, c.m_iParam2);
+}
+
+void CycleOfferState(const CSgn_Logic& c, int, const STarget& t)
+{
+    if (IsTrading(t.m_iId))
+        Buildings().CycleOfferState(t.m_iId, c.m_iParam2);
+}
+
+void SetTradeRelation(const CSgn_Logic& c, int, const STarget& t)
+{
+    if (IsTrading(t.m_iId))
+        Buildings().SetTradeRelation(t.m_iId, Lo(c), c.m_iParam2 != 0);
+}
+
+// Vehicles.
+
+void VehicleOwnCommand(const CSgn_Logic&, int, const STarget& t) { Vehicles().OwnCommand(t.m_iId); }
+
+void OrderAmmunition(const CSgn_Logic&, int, const STarget& t)
+{
+    if (Vehicles().GetVehicleClass(t.m_iId) == IVehicleCommands::VEHICLE_CATAPULT)
+        Vehicles().OrderAmmunition(t.m_iId);
+}
+
+void BuildVillage(const CSgn_Logic&, int, const STarget& t) { Vehicles().BuildVillage(t.m_iId); }
+
+void MorphToFoundationCart(const CSgn_Logic&, int, const STarget& t) { Vehicles().MorphToFoundationCart(t.m_iId); }
+
+void UnloadPassengers(const CSgn_Logic&, int, const STarget& t) { Vehicles().UnloadPassengers(t.m_iId); }
+
+void ScrapVehicle(const CSgn_Logic&, int, const STarget& t)
+{
+    const IVehicleCommands::EVehicleClass cls = Vehicles().GetVehicleClass(t.m_iId);
+    if (cls == IVehicleCommands::VEHICLE_CATAPULT || cls == IVehicleCommands::VEHICLE_CART ||
+        cls == IVehicleCommands::VEHICLE_WHEELER)
+        Vehicles().ScrapVehicle(t.m_iId);
+}
+
+// Sectors.
+
+void ChangeSettlerProduction(const CSgn_Logic& c, int, const STarget& t)
+{
+    Sectors().ChangeSettlerProduction(t.m_iId, Lo(c), c.m_iParam2);
+}
+
+void ChangeSupplyShare(const CSgn_Logic& c, int, const STarget& t)
+{
+    Sectors().ChangeBuildingSupplyPriority(t.m_iId, High(c.m_iParam1), Lo(c), SignedLow(c.m_iParam2));
+}
+
+void ChangeTransportPriority(const CSgn_Logic& c, int, const STarget& t)
+{
+    Sectors().ChangeTransportPriority(High(c.m_iParam1), SignedLow(c.m_iParam1), t.m_iId);
+}
+
+void ChangeToolOrder(const CSgn_Logic& c, int, const STarget& t)
+{
+    const IEntity& building = *t.m_pEntity;
+    if (!building.HasStateFlags(EntityFlag::COMMANDABLE) ||
+        Buildings().GetRoleKind(t.m_iId) != PRODUCTION_ROLE_KIND)
+        return;
+    const int sector = GetBuildingSector(&building);
+    if (!sector)
+        return;
+    if (building.GetType() == BuildingType::TOOLSMITH)
+        Sectors().ChangeToolOrder(sector, Lo(c), c.m_iParam2);
+    else if (building.GetType() == BuildingType::WEAPONSMITH)
+        Sectors().ChangeWeaponOrder(sector, Lo(c), c.m_iParam2);
+}
+
+void SetWeaponShares(const CSgn_Logic& c, int, const STarget& t)
+{
+    if (const int sector = GetBuildingSector(t.m_pEntity))
+        Sectors().SetWeaponShares(sector, c.m_iParam2);
+}
+
+void ToggleShareProduction(const CSgn_Logic& c, int, const STarget& t)
+{
+    if (const int sector = GetBuildingSector(t.m_pEntity))
+        Sectors().SetShareProduction(sector, c.m_iParam2 != 1);
+}
+
+void ChangeSpecialistOrder(const CSgn_Logic& c, int, const STarget& t)
+{
+    Sectors().ChangeSpecialistOrder(t.m_iId, Lo(c), c.m_iParam2);
+}
+
+// The Dark Tribe orders its soldiers at its temples, every other people in
+// the sector of the building.
+void ChangeSoldierOrder(const CSgn_Logic& c, int, const STarget& t)
+{
+    if (t.m_pEntity->GetRace() == DARK_TRIBE)
+    {
+        if (IsRoleClass(t.m_iId, IBuildingCommands::ROLE_DARK_TEMPLE))
+            Buildings().ChangeDarkTempleOrder(t.m_iId, Lo(c), c.m_iParam2);
+    }
+    else if (const int sector = GetBuildingSector(t.m_pEntity))
+        Sectors().ChangeSoldierOrder(sector, Lo(c), c.m_iParam2);
+}
+
+// Units.
+
+void MoveUnits(const CSgn_Logic& c, int player, const STarget&)
+{
+    const std::vector<uint16_t> own = OwnUnits(c, player, false);
+    if (!own.empty())
+        Units().MoveUnits(int(own.size()), own.data(), Low(c.m_iParam1), SignedHigh(c.m_iParam1), c.m_iParam2);
+}
+
+void SpecialistsToCarriers(const CSgn_Logic& c, int player, const STarget&)
+{
+    for (uint16_t i = 0; i < c.GetIdCount(); ++i)
+    {
+        const int id = c.m_pIds[i];
+        const IEntity* s = GetCommandableSettler(id);
+        if (!s || s->GetPlayer() != player || s->HasStateFlags(EntityFlag::OFF_MAP) ||
+            (s->GetStateFlags() & EntityFlag::CATEGORY_MASK) != SPECIALIST_CATEGORY || !IsInsideMap(s->GetX(), s->GetY()))
+            continue;
+        if (GetSectorOfPlayer(Sectors().GetCellSector(s->GetX(), s->GetY()), player))
+            Units().ChangeSettlerType(id, SETTLER_CARRIER, true, false);
+    }
+}
+
+void SetGroup(const CSgn_Logic& c, int player, const STarget&)
+{
+    if (!c.m_pIds)
+        return;
+    Units().ClearGroup(player, c.m_iParam1);
+    for (const uint16_t id : OwnUnits(c, player, true))
+    {
+        Units().RemoveFromAllGroups(id);
+        Units().AddToGroup(player, c.m_iParam1, id);
+    }
+}
+
+void CastSpell(const CSgn_Logic& c, int player, const STarget& t)
+{
+    t.m_pEntity->PostEvent(CEntityEvent::CastSpell(Lo(c), player, c.m_iParam2));
+}
+
+constexpr SCommandRow COMMAND_ROWS[] = {
+    {SET_WORK_AREA, T::BUILDING, SetWorkArea},
+    {CRUSH_BUILDING, T::BUILDING, Crush},
+    {TOGGLE_WORK, T::BUILDING, ToggleWork},
+    {TOGGLE_URGENT, T::BUILDING, ToggleUrgent},
+    {SET_TRADE_DESTINATION, T::BUILDING, SetTradeDestination},
+    {CHANGE_TRADE_AMOUNT, T::BUILDING_IN_HIGH, ChangeTradeAmount},
+    {TOGGLE_TRADE_RELATION, T::BUILDING_IN_HIGH, ToggleTradeRelation},
+    {CYCLE_OFFER_STATE, T::BUILDING, CycleOfferState},
+    {VEHICLE_OWN_COMMAND, T::COMMANDABLE_VEHICLE, VehicleOwnCommand},
+    {ORDER_AMMUNITION, T::COMMANDABLE_VEHICLE, OrderAmmunition},
+    {BUILD_VILLAGE, T::CART, BuildVillage},
+    {MORPH_TO_FOUNDATION_CART, T::CART, MorphToFoundationCart},
+    {UNLOAD_PASSENGERS, T::CART, UnloadPassengers},
+    {MOVE_UNITS, T::LISTED_UNITS, MoveUnits},
+    {SPECIALISTS_TO_CARRIERS, T::LISTED_UNITS, SpecialistsToCarriers},
+    {PLACE_BUILDING, T::NONE, PlaceBuilding},
+    {CHANGE_SETTLER_PRODUCTION, T::SECTOR_IN_HIGH, ChangeSettlerProduction},
+    {CHANGE_SUPPLY_SHARE, T::SECTOR_IN_HIGH_OF_SECOND, ChangeSupplyShare},
+    {CHANGE_TRANSPORT_PRIORITY, T::SECTOR_IN_SECOND, ChangeTransportPriority},
+    {CANCEL_VEHICLE, T::BUILDING, CancelVehicle},
+    {MAN_FULLY, T::BUILDING, ManFully},
+    {CHANGE_MANNING, T::BUILDING_IN_HIGH, ChangeManning},
+    {CHANGE_TOOL_ORDER, T::BUILDING_IN_HIGH, ChangeToolOrder},
+    {SET_WEAPON_SHARES, T::BUILDING, SetWeaponShares},
+    {TOGGLE_SHARE_PRODUCTION, T::BUILDING, ToggleShareProduction},
+    {CHANGE_SPECIALIST_ORDER, T::SECTOR_IN_HIGH, ChangeSpecialistOrder},
+    {CHANGE_VEHICLE_ORDER, T::BUILDING_IN_HIGH, ChangeVehicleOrder},
+    {SET_GROUP, T::LISTED_UNITS, SetGroup},
+    {SET_GOOD_STORED, T::BUILDING_IN_HIGH, SetGoodStored},
+    {CHANGE_SOLDIER_ORDER, T::BUILDING_IN_HIGH, ChangeSoldierOrder},
+    {CAST_SPELL, T::PRIEST_IN_HIGH, CastSpell},
+    {SCRAP_VEHICLE, T::VEHICLE, ScrapVehicle},
+    {SET_TRADE_RELATION, T::BUILDING_IN_HIGH, SetTradeRelation},
+};
+
+// The entity a row names, when it is of the row's kind; null for the
+// sector rows and the rows without a target.
+IEntity* FindEntity(ECommandTarget target, const CSgn_Logic& c)
+{
+    const int first = c.m_iParam1;
+    switch (target)
+    {
+    case T::BUILDING: return GetBuilding(first);
+    case T::BUILDING_IN_HIGH: return GetBuilding(High(first));
+    case T::COMMANDABLE_VEHICLE: return GetCommandableVehicle(first);
+    case T::CART: return GetCart(first);
+    case T::VEHICLE: return GetVehicle(first);
+    case T::PRIEST_IN_HIGH: return GetCommandableSettlerOfType(High(first), SETTLER_PRIEST);
+    default: return nullptr;
+    }
+}
+
+// Whether the command names the row's target and the player owns it (NONE
+// and LISTED_UNITS name none to check here), and which.
+bool FindTarget(ECommandTarget target, const CSgn_Logic& c, int player, STarget& found)
+{
+    switch (target)
+    {
+    case T::NONE:
+    case T::LISTED_UNITS: return true;
+    case T::SECTOR_IN_HIGH: found.m_iId = GetSectorOfPlayer(High(c.m_iParam1), player); break;
+    case T::SECTOR_IN_SECOND: found.m_iId = GetSectorOfPlayer(c.m_iParam2, player); break;
+    case T::SECTOR_IN_HIGH_OF_SECOND: found.m_iId = GetSectorOfPlayer(High(c.m_iParam2), player); break;
+    default:
+        if (IEntity* e = FindEntity(target, c); e && e->GetPlayer() == player)
+            found = {e->GetId(), e};
+        break;
+    }
+    return found.m_iId != 0;
 }
 
 // Frees the command's id buffer when the command is done, on every path.
@@ -51,6 +364,8 @@ INetInputProcessor& GetNetInputProcessor()
     return s_Processor;
 }
 
+std::span<const SCommandRow> CNetInputProcessor::GetCommandTable() { return COMMAND_ROWS; }
+
 void CNetInputProcessor::ExecuteCommand(CSgn_Logic& command)
 {
     SFreeIdsAtEnd freeIds{command};
@@ -62,318 +377,11 @@ void CNetInputProcessor::ExecuteCommand(CSgn_Logic& command)
     if (command.m_uIdBytes % 2 != 0 || command.m_uIdBytes > CSgn_Logic::MAX_ID_BYTES ||
         (command.m_uIdBytes != 0 && !command.m_pIds))
         return;
-    Execute(command, player);
-}
-
-std::vector<uint16_t> CNetInputProcessor::OwnUnits(const CSgn_Logic& command, int player, bool commandable)
-{
-    std::vector<uint16_t> own;
-    for (uint16_t i = 0; i < command.GetIdCount(); ++i)
-    {
-        const uint16_t id = command.m_pIds[i];
-        const IEntity* e = g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr;
-        if (e && e->GetPlayer() == player && (!commandable || e->HasStateFlags(EntityFlag::COMMANDABLE)))
-            own.push_back(id);
-    }
-    return own;
-}
-
-void CNetInputProcessor::Execute(const CSgn_Logic& command, int player)
-{
-    switch (command.m_uType)
-    {
-    case SET_WORK_AREA:
-    case CRUSH_BUILDING:
-    case TOGGLE_WORK:
-    case TOGGLE_URGENT:
-    case CANCEL_VEHICLE:
-    case MAN_FULLY:
-    case CHANGE_MANNING:
-    case CHANGE_VEHICLE_ORDER:
-    case SET_GOOD_STORED:
-    case PLACE_BUILDING:
-        ExecuteBuildingCommand(command, player);
-        break;
-    case SET_TRADE_DESTINATION:
-    case CHANGE_TRADE_AMOUNT:
-    case TOGGLE_TRADE_RELATION:
-    case CYCLE_OFFER_STATE:
-    case SET_TRADE_RELATION:
-        ExecuteTradeCommand(command, player);
-        break;
-    case VEHICLE_OWN_COMMAND:
-    case ORDER_AMMUNITION:
-    case BUILD_VILLAGE:
-    case MORPH_TO_FOUNDATION_CART:
-    case UNLOAD_PASSENGERS:
-    case SCRAP_VEHICLE:
-        ExecuteVehicleCommand(command, player);
-        break;
-    case CHANGE_SETTLER_PRODUCTION:
-    case CHANGE_SUPPLY_SHARE:
-    case CHANGE_TRANSPORT_PRIORITY:
-    case CHANGE_TOOL_ORDER:
-    case SET_WEAPON_SHARES:
-    case TOGGLE_SHARE_PRODUCTION:
-    case CHANGE_SPECIALIST_ORDER:
-    case CHANGE_SOLDIER_ORDER:
-        ExecuteSectorCommand(command, player);
-        break;
-    case MOVE_UNITS:
-    case SPECIALISTS_TO_CARRIERS:
-    case SET_GROUP:
-    case CAST_SPELL:
-        ExecuteUnitCommand(command, player);
-        break;
-    default:
-        break;
-    }
-}
-
-void CNetInputProcessor::ExecuteBuildingCommand(const CSgn_Logic& command, int player)
-{
-    IBuildingCommands& buildings = Service<IBuildingCommands>();
-    const int32_t first = command.m_iParam1;
-    const int32_t second = command.m_iParam2;
-    const int hi = High(first), lo = Low(first);
-    switch (command.m_uType)
-    {
-    case SET_WORK_AREA:
-        if (GetBuildingOfPlayer(first, player))
-        {
-            buildings.SetWorkArea(first, second);
-            if (player == g_cPlayerManager.GetLocalPlayer() && g_pSignalry)
-                g_pSignalry->SendAMessage(CSgn_Logic(WORK_AREA_MOVED_EVENT, 0, 0, uint8_t(player)));
-        }
-        break;
-    case CRUSH_BUILDING:
-        if (GetBuildingOfPlayer(first, player))
-            buildings.Crush(first);
-        break;
-    case TOGGLE_WORK:
-        if (GetBuildingOfPlayer(first, player))
-            buildings.ToggleWork(first);
-        break;
-    case TOGGLE_URGENT:
-    {
-        const IEntity* b = GetBuildingOfPlayer(first, player);
-        if (b && b->HasStateFlags(EntityFlag::TARGETABLE) && IsRoleClass(first, IBuildingCommands::ROLE_SITE))
-            buildings.ToggleUrgent(first);
-        break;
-    }
-    case CANCEL_VEHICLE:
-        if (GetBuildingOfPlayer(first, player) && IsRoleClass(first, IBuildingCommands::ROLE_WORKSHOP))
-            buildings.CancelVehicle(first);
-        break;
-    case MAN_FULLY:
-        if (IEntity* b = GetBuildingOfPlayer(first, player); b && second == -1)
-            b->PostEvent(CEntityEvent::ManFully());
-        break;
-    case CHANGE_MANNING:
-        if (IEntity* b = GetBuildingOfPlayer(hi, player))
-            b->PostEvent(CEntityEvent::ChangeManning(lo, second));
-        break;
-    case CHANGE_VEHICLE_ORDER:
-        if (GetBuildingOfPlayer(hi, player) && IsRoleClass(hi, IBuildingCommands::ROLE_WORKSHOP))
-            buildings.ChangeVehicleOrder(hi, lo, second);
-        break;
-    case SET_GOOD_STORED:
-        if (GetBuildingOfPlayer(hi, player) && IsRoleClass(hi, IBuildingCommands::ROLE_STORAGE))
-            buildings.SetGoodStored(hi, lo, second);
-        break;
-    case PLACE_BUILDING:
-        buildings.CanPlaceBuilding(Low(second), High(second), player, first, 1);
-        break;
-    default:
-        break;
-    }
-}
-
-void CNetInputProcessor::ExecuteTradeCommand(const CSgn_Logic& command, int player)
-{
-    IBuildingCommands& buildings = Service<IBuildingCommands>();
-    const int32_t first = command.m_iParam1;
-    const int32_t second = command.m_iParam2;
-    const int hi = High(first), lo = Low(first);
-    const auto trading = [](int id) { return IsRoleClass(id, IBuildingCommands::ROLE_TRADING); };
-    switch (command.m_uType)
-    {
-    case SET_TRADE_DESTINATION:
-        if (GetBuildingOfPlayer(first, player) && GetBuilding(second) && trading(first) && trading(second))
-            buildings.SetTradeDestination(first, second);
-        break;
-    case CHANGE_TRADE_AMOUNT:
-        if (GetBuildingOfPlayer(hi, player) && trading(hi))
-            buildings.SetTradeAmount(hi, lo, second);
-        break;
-    case TOGGLE_TRADE_RELATION:
-        if (GetBuildingOfPlayer(hi, player) && trading(hi))
-            buildings.ToggleTradeRelation(hi, second);
-        break;
-    case CYCLE_OFFER_STATE:
-        if (GetBuildingOfPlayer(first, player) && trading(first))
-            buildings.CycleOfferState(first, second);
-        break;
-    case SET_TRADE_RELATION:
-        if (GetBuildingOfPlayer(hi, player) && trading(hi))
-            buildings.SetTradeRelation(hi, lo, second != 0);
-        break;
-    default:
-        break;
-    }
-}
-
-void CNetInputProcessor::ExecuteVehicleCommand(const CSgn_Logic& command, int player)
-{
-    IVehicleCommands& vehicles = Service<IVehicleCommands>();
-    const int32_t id = command.m_iParam1;
-    const auto own = [player](const IEntity* e) { return e && e->GetPlayer() == player; };
-    switch (command.m_uType)
-    {
-    case VEHICLE_OWN_COMMAND:
-        if (own(GetCommandableVehicle(id)))
-            vehicles.OwnCommand(id);
-        break;
-    case ORDER_AMMUNITION:
-        if (own(GetCommandableVehicle(id)) && vehicles.GetVehicleClass(id) == IVehicleCommands::VEHICLE_CATAPULT)
-            vehicles.OrderAmmunition(id);
-        break;
-    case BUILD_VILLAGE:
-        if (own(GetCart(id)))
-            vehicles.BuildVillage(id);
-        break;
-    case MORPH_TO_FOUNDATION_CART:
-        if (own(GetCart(id)))
-            vehicles.MorphToFoundationCart(id);
-        break;
-    case UNLOAD_PASSENGERS:
-        if (own(GetCart(id)))
-            vehicles.UnloadPassengers(id);
-        break;
-    case SCRAP_VEHICLE:
-    {
-        const IEntity* e = id >= 0 && id <= 65535 && g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr;
-        const IVehicleCommands::EVehicleClass cls = vehicles.GetVehicleClass(id);
-        const bool wheeler = cls == IVehicleCommands::VEHICLE_CATAPULT || cls == IVehicleCommands::VEHICLE_CART ||
-                             cls == IVehicleCommands::VEHICLE_WHEELER;
-        if (e && (e->GetKind() == EntityKind::VEHICLE || e->GetKind() == EntityKind::SHIP) &&
-            !e->HasStateFlags(EntityFlag::KILLED) && e->GetPlayer() == player && wheeler)
-            vehicles.ScrapVehicle(id);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void CNetInputProcessor::ExecuteSectorCommand(const CSgn_Logic& command, int player)
-{
-    ISectorCommands& sectors = Service<ISectorCommands>();
-    const int32_t first = command.m_iParam1;
-    const int32_t second = command.m_iParam2;
-    const int hi = High(first), lo = Low(first);
-    switch (command.m_uType)
-    {
-    case CHANGE_SETTLER_PRODUCTION:
-        if (GetSectorOfPlayer(hi, player))
-            sectors.ChangeSettlerProduction(hi, lo, second);
-        break;
-    case CHANGE_SUPPLY_SHARE:
-        if (const int sector = GetSectorOfPlayer(High(second), player))
-            sectors.ChangeBuildingSupplyPriority(sector, hi, lo, SignedLow(second));
-        break;
-    case CHANGE_TRANSPORT_PRIORITY:
-        if (GetSectorOfPlayer(second, player))
-            sectors.ChangeTransportPriority(hi, SignedLow(first), second);
-        break;
-    case CHANGE_TOOL_ORDER:
-    {
-        const IEntity* b = GetBuildingOfPlayer(hi, player);
-        if (!b || !b->HasStateFlags(EntityFlag::COMMANDABLE) ||
-            Service<IBuildingCommands>().GetRoleKind(hi) != PRODUCTION_ROLE_KIND)
-            break;
-        const int sector = GetBuildingSector(b);
-        if (!sector)
-            break;
-        if (b->GetType() == TOOL_SMITH)
-            sectors.ChangeToolOrder(sector, lo, second);
-        else if (b->GetType() == WEAPON_SMITH)
-            sectors.ChangeWeaponOrder(sector, lo, second);
-        break;
-    }
-    case SET_WEAPON_SHARES:
-        if (const int sector = GetBuildingSector(GetBuildingOfPlayer(first, player)))
-            sectors.SetWeaponShares(sector, second);
-        break;
-    case TOGGLE_SHARE_PRODUCTION:
-        if (const int sector = GetBuildingSector(GetBuildingOfPlayer(first, player)))
-            sectors.SetShareProduction(sector, second != 1);
-        break;
-    case CHANGE_SPECIALIST_ORDER:
-        if (GetSectorOfPlayer(hi, player))
-            sectors.ChangeSpecialistOrder(hi, lo, second);
-        break;
-    case CHANGE_SOLDIER_ORDER:
-    {
-        const IEntity* b = GetBuildingOfPlayer(hi, player);
-        if (!b)
-            break;
-        if (b->GetRace() == DARK_TRIBE)
-        {
-            if (IsRoleClass(hi, IBuildingCommands::ROLE_DARK_TEMPLE))
-                Service<IBuildingCommands>().ChangeDarkTempleOrder(hi, lo, second);
-        }
-        else if (const int sector = GetBuildingSector(b))
-            sectors.ChangeSoldierOrder(sector, lo, second);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void CNetInputProcessor::ExecuteUnitCommand(const CSgn_Logic& command, int player)
-{
-    IUnitCommands& units = Service<IUnitCommands>();
-    const int32_t first = command.m_iParam1;
-    switch (command.m_uType)
-    {
-    case MOVE_UNITS:
-    {
-        const std::vector<uint16_t> own = OwnUnits(command, player, false);
-        if (!own.empty())
-            units.MoveUnits(int(own.size()), own.data(), Low(first), SignedHigh(first), command.m_iParam2);
-        break;
-    }
-    case SPECIALISTS_TO_CARRIERS:
-        for (uint16_t i = 0; i < command.GetIdCount(); ++i)
-        {
-            const int id = command.m_pIds[i];
-            const IEntity* s = GetCommandableSettler(id);
-            if (!s || s->GetPlayer() != player || s->HasStateFlags(EntityFlag::OFF_MAP) ||
-                (s->GetStateFlags() & EntityFlag::CATEGORY_MASK) != SPECIALIST_CATEGORY || !IsInsideMap(s->GetX(), s->GetY()))
-                continue;
-            const int sector = Service<ISectorCommands>().GetCellSector(s->GetX(), s->GetY());
-            if (GetSectorOfPlayer(sector, player))
-                units.ChangeSettlerType(id, SETTLER_CARRIER, true, false);
-        }
-        break;
-    case SET_GROUP:
-        if (!command.m_pIds)
-            break;
-        units.ClearGroup(player, first);
-        for (const uint16_t id : OwnUnits(command, player, true))
-        {
-            units.RemoveFromAllGroups(id);
-            units.AddToGroup(player, first, id);
-        }
-        break;
-    case CAST_SPELL:
-        if (IEntity* priest = GetCommandableSettlerOfType(High(first), SETTLER_PRIEST);
-            priest && priest->GetPlayer() == player)
-            priest->PostEvent(CEntityEvent::CastSpell(Low(first), player, command.m_iParam2));
-        break;
-    default:
-        break;
-    }
+    const auto row = std::find_if(std::begin(COMMAND_ROWS), std::end(COMMAND_ROWS),
+                                  [&command](const SCommandRow& r) { return r.m_uKind == command.m_uType; });
+    if (row == std::end(COMMAND_ROWS))
+        return;
+    STarget target;
+    if (FindTarget(row->m_eTarget, command, player, target))
+        row->m_pHandler(command, player, target);
 }

@@ -4,14 +4,15 @@
 // part and that every object the command names exists, is of the kind the
 // command needs and belongs to that player. Commands come from other
 // machines: whatever fails a check is ignored without a message. Every id
-// buffer is freed once, whatever the command and however it ends.
+// buffer is freed once, whatever the command and however it ends. Each kind
+// is one row of the table: the owner of its target is checked here, the
+// rest by the row's handler.
 
+#include "logic/CommandRow.h"
 #include "logic/INetInputProcessor.h"
 
 #include <cstdint>
-#include <vector>
-
-class IEntity;
+#include <span>
 
 class CNetInputProcessor : public INetInputProcessor
 {
@@ -20,16 +21,9 @@ public:
 
     void ExecuteCommand(CSgn_Logic& command) override;
 
-private:
-    void Execute(const CSgn_Logic& command, int player);
-    void ExecuteBuildingCommand(const CSgn_Logic& command, int player);
-    void ExecuteTradeCommand(const CSgn_Logic& command, int player);
-    void ExecuteVehicleCommand(const CSgn_Logic& command, int player);
-    void ExecuteSectorCommand(const CSgn_Logic& command, int player);
-    void ExecuteUnitCommand(const CSgn_Logic& command, int player);
-    // The listed ids whose entities exist, are commandable if asked and
-    // belong to the player.
-    static std::vector<uint16_t> OwnUnits(const CSgn_Logic& command, int player, bool commandable);
+    // One row per command kind, in the kinds' order; a kind without a row
+    // does nothing.
+    static std::span<const SCommandRow> GetCommandTable();
 };
 
 // The executor of the running game.

@@ -46,7 +46,7 @@ public:
     void ChangeVehicleOrder(int, int, int32_t) override { m_Trace(); }
     void SetGoodStored(int, int, int32_t) override { m_Trace(); }
     void ChangeDarkTempleOrder(int, int, int32_t) override { m_Trace(); }
-    bool CanPlaceBuilding(int, int, int, int, int) override
+    bool PlaceBuilding(int, int, int, int) override
     {
         m_Trace();
         return false;

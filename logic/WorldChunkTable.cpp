@@ -3,272 +3,54 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "BaseLib/IKZChunkObject.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
-#include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
-#include "WorldObjects/Animal/AnimalMgr.h"
-#include "Units/Building/BuildingMgr.h"
-#include "WorldObjects/Deco/DecoObjMgr.h"
-#include "WorldObjects/Effects/Effects.h"
-#include "WorldObjects/FutureEvents/FutureEvents.h"
-#include "WorldObjects/Group/GroupMgr.h"
-#include "WorldCore/MapObjectMgr.h"
-#include "WorldObjects/Pile/PileMgr.h"
-#include "Units/Settler/SettlerMgr.h"
-#include "WorldCore/WorldManager.h"
-#include "Pathing/Fogging.h"
-#include "economy/ESMgr.h"
-#include "logic/LogicRingBuffer.h"
-#include "logic/PlayerManager.h"
-#include "logic/Statistic.h"
-#include "logic/StatisticArchive.h"
+#include "Pathing/PathingWorldRows.h"
+#include "Units/Building/BuildingWorldRows.h"
+#include "Units/Settler/SettlerWorldRows.h"
+#include "WorldCore/WorldCoreRows.h"
+#include "WorldObjects/Animal/AnimalWorldRows.h"
+#include "WorldObjects/Deco/DecoWorldRows.h"
+#include "WorldObjects/Effects/EffectsWorldRows.h"
+#include "WorldObjects/FutureEvents/FutureEventWorldRows.h"
+#include "WorldObjects/Group/GroupWorldRows.h"
+#include "WorldObjects/Pile/PileWorldRows.h"
+#include "economy/SectorWorldRows.h"
+#include "logic/LogicWorldRows.h"
 
 namespace
 {
-void StoreWorldMap(KZ::CMapFile& file)
+constexpr SWorldChunkRow Row(const SWorldChunk& chunk, int saveStep, int loadStep)
 {
-    g_WorldManager.SaveMap(file);
+    return {chunk.m_pszName, chunk.m_ChunkIds, saveStep, loadStep, chunk.m_bRequired, chunk.m_pfnStore,
+            chunk.m_pfnLoad};
 }
 
-void LoadWorldMap(KZ::CMapFile& file, const SWorldLoadArgs& args)
-{
-    g_WorldManager.LoadMap(file, args.m_iMapSize);
-}
-
-void StoreDecorations(KZ::CMapFile& file)
-{
-    DecoObjMgr::Get().Store(file);
-}
-
-void LoadDecorations(KZ::CMapFile& file, const SWorldLoadArgs&)
-{
-    DecoObjMgr::Get().Load(file);
-}
-
-void StoreMapObjectMgr(KZ::CMapFile& file)
-{
-    RequireMapObjectMgr().Store(file);
-}
-
-void LoadMapObjectMgr(KZ::CMapFile& file, const SWorldLoadArgs&)
-{
-    RequireMapObjectMgr().Load(file);
-}
-
-// A world without a settler manager stores an empty one's chunk, so that
-// every saved game holds chunk 161.
-void StoreSettlers(KZ::CMapFile& file)
-{
-    if (g_pSettlerMgr)
-    {
-        g_pSettlerMgr->Store(file);
-        return;
-    }
-    const CSettlerMgr empty;
-    empty.Store(file);
-}
-
-void LoadSettlers(KZ::CMapFile& file, const SWorldLoadArgs&)
-{
-    if (g_pSettlerMgr)
-        g_pSettlerMgr->Load(file);
-    else
-        TraceF("CSettlerMgr load: no settler manager");
-}
-
-// The fog is saved as a chunk object through its own interface.
-class CFogChunkObject : public IKZChunkObject
-{
-public:
-    CFogChunkObject()
-    {
-        if (!TServiceSlot<IFogging>::IsInstalled())
-            throw CKZInvalidMapException();
-    }
-    void Load(IKZChunk& chunk) override { Service<IFogging>().Load(chunk); }
-    void Save(IKZChunk& chunk) override { Service<IFogging>().Save(chunk); }
-};
-
-// The sectors after the tiling, whose tiles give them back their ids.
-void StoreSectors(KZ::CMapFile& file)
-{
-    g_ESMgr.Store(file);
-}
-
-void LoadSectors(KZ::CMapFile& file, const SWorldLoadArgs&)
-{
-    g_ESMgr.Load(file);
-}
-
-void StoreFog(KZ::CMapFile& file)
-{
-    CFogChunkObject fog;
-    file.SaveChunkObject(uint16_t(CFogging::CHUNK_ID), 0, fog);
-}
-
-void LoadFog(KZ::CMapFile& file, const SWorldLoadArgs&)
-{
-    CFogChunkObject fog;
-    file.LoadChunkObject(uint16_t(CFogging::CHUNK_ID), 0, fog, false);
-}
-
-// The effects are saved as a chunk object of their own; a world without
-// them cannot be saved or loaded.
-CEffects& RequireEffects()
-{
-    CEffects* effects = CEffects::GetEffects();
-    if (!effects)
-        throw CKZInvalidMapException();
-    return *effects;
-}
-
-void StoreEffects(KZ::CMapFile& file)
-{
-    file.SaveChunkObject(uint16_t(CEffects::CHUNK_ID), 0, RequireEffects());
-}
-
-void LoadEffects(KZ::CMapFile& file, const SWorldLoadArgs&)
-{
-    file.LoadChunkObject(uint16_t(CEffects::CHUNK_ID), 0, RequireEffects(), false);
-}
-
-// The future events live as long as a game; a store or load without
-// them is a broken life cycle.
-CFutureEvents& RequireFutureEvents()
-{
-    if (!g_pFutureEvents)
-        throw CKZInvalidMapException();
-    return *g_pFutureEvents;
-}
-
-void StoreFutureEvents(KZ::CMapFile& file)
-{
-    file.SaveChunkObject(uint16_t(CFutureEvents::CHUNK_ID), 0, RequireFutureEvents());
-}
-
-void LoadFutureEvents(KZ::CMapFile& file, const SWorldLoadArgs&)
-{
-    file.LoadChunkObject(uint16_t(CFutureEvents::CHUNK_ID), 0, RequireFutureEvents(), false);
-}
-
-void StorePiles(KZ::CMapFile& file)
-{
-    g_cPileMgr.Store(file);
-}
-
-void LoadPiles(KZ::CMapFile& file, const SWorldLoadArgs&)
-{
-    g_cPileMgr.Load(file);
-}
-
-void StoreAnimals(KZ::CMapFile& file)
-{
-    g_cAnimalMgr.Store(file);
-}
-
-// The counts are rebuilt by the animal manager's start of the game.
-void LoadAnimals(KZ::CMapFile& file, const SWorldLoadArgs&)
-{
-    g_cAnimalMgr.Load(file);
-}
-
-void StoreBuildings(KZ::CMapFile& file)
-{
-    GetBuildingMgr().Store(file);
-}
-
-void LoadBuildings(KZ::CMapFile& file, const SWorldLoadArgs&)
-{
-    GetBuildingMgr().Load(file);
-}
-
-void StoreGroups(KZ::CMapFile& file)
-{
-    file.SaveChunkObject(uint16_t(CGroupMgr::CHUNK_ID), 0, g_cGroupMgr);
-}
-
-void LoadGroups(KZ::CMapFile& file, const SWorldLoadArgs&)
-{
-    file.LoadChunkObject(uint16_t(CGroupMgr::CHUNK_ID), 0, g_cGroupMgr, false);
-}
-
-// The ring of the running game, or an empty one when no game runs, so a
-// saved world always says how many events were waiting. It is not read
-// back with the world: the saved-game layer restores it with the clock.
-void StoreLogicRingBuffer(KZ::CMapFile& file)
-{
-    CLogicRingBuffer empty;
-    file.SaveChunkObject(CLogicRingBuffer::CHUNK_ID, 0, g_pLogicRingBuffer ? *g_pLogicRingBuffer : empty);
-}
-
-void StorePlayers(KZ::CMapFile& file)
-{
-    file.SaveChunkObject(CPlayerManager::CHUNK_ID, 0, g_cPlayerManager);
-}
-
-void LoadPlayers(KZ::CMapFile& file, const SWorldLoadArgs&)
-{
-    file.LoadChunkObject(CPlayerManager::CHUNK_ID, 0, g_cPlayerManager, false);
-}
-
-// The statistic and its archive: two chunks, one after the other.
-void StoreStatistics(KZ::CMapFile& file)
-{
-    file.SaveChunkObject(CStatistic::CHUNK_ID, 0, g_cStatistic);
-    file.SaveChunkObject(CStatisticArchive::CHUNK_ID, 0, g_cStatisticArchive);
-}
-
-void LoadStatistics(KZ::CMapFile& file, const SWorldLoadArgs&)
-{
-    file.LoadChunkObject(CStatistic::CHUNK_ID, 0, g_cStatistic, false);
-    file.LoadChunkObject(CStatisticArchive::CHUNK_ID, 0, g_cStatisticArchive, false);
-}
-
-constexpr uint16_t WORLD_MAP_CHUNKS[] = {
-    WorldChunk::RENDER,    WorldChunk::STATIC_OBJECTS, WorldChunk::MOVING_ENTITIES, WorldChunk::ICONS,
-    WorldChunk::FLAGS,     WorldChunk::TILES,          WorldChunk::TILING_WORK,     WorldChunk::RESOURCES,
-    WorldChunk::WALK_COUNTS, WorldChunk::OWNERS};
-constexpr uint16_t MAP_OBJECT_MGR_CHUNKS[] = {CMapObjectMgr::CHUNK_ID};
-constexpr uint16_t SECTOR_CHUNKS[] = {CESMgr::CHUNK_ID};
-constexpr uint16_t FOG_CHUNKS[] = {CFogging::CHUNK_ID};
-constexpr uint16_t EFFECTS_CHUNKS[] = {CEffects::CHUNK_ID};
-constexpr uint16_t DECORATION_CHUNKS[] = {DecoObjMgr::CHUNK_ID};
-constexpr uint16_t FUTURE_EVENT_CHUNKS[] = {CFutureEvents::CHUNK_ID};
-constexpr uint16_t PILE_CHUNKS[] = {PileMgr::CHUNK_ID};
-constexpr uint16_t GROUP_CHUNKS[] = {CGroupMgr::CHUNK_ID};
-constexpr uint16_t RING_CHUNKS[] = {CLogicRingBuffer::CHUNK_ID};
-constexpr uint16_t PLAYER_CHUNKS[] = {CPlayerManager::CHUNK_ID};
-constexpr uint16_t STATISTIC_CHUNKS[] = {CStatistic::CHUNK_ID, CStatisticArchive::CHUNK_ID};
-constexpr uint16_t BUILDING_CHUNKS[] = {CBuildingMgr::CHUNK_BUILDINGS, CBuildingMgr::CHUNK_DIGGERTABS};
-constexpr uint16_t ANIMAL_CHUNKS[] = {CAnimalMgr::CHUNK_ID};
-constexpr uint16_t SETTLER_CHUNKS[] = {CSettlerMgr::CHUNK_ID};
-
-// The rows in the saved game's order. The steps are those of the whole
-// saved game, so the gaps are the parts not built yet: 1 general
-// information, 2 logos, 7 computer players, 15 vehicles, 16 script, 22
-// trade; and when loading 6 trade, 9 vehicles, 13 script, 18 computer
-// players. A saved game without effects, decorations, piles, sectors,
-// animals or settlers loads without them. The statistics row stores steps
-// 18 and 19 (chunks 133 and 137) under step 18; the logic ring is not read
-// back with the world.
+// The parts in the saved game's order, with their steps in the save and the
+// load order. The steps are those of the whole saved game, so the gaps are
+// the parts not built yet: 1 general information, 2 logos, 7 computer
+// players, 15 vehicles, 16 script, 22 trade; and when loading 6 trade, 9
+// vehicles, 13 script, 18 computer players. A saved game without effects,
+// decorations, piles, sectors, animals or settlers loads without them. The
+// statistics row stores steps 18 and 19 (chunks 133 and 137) under step 18;
+// the logic ring is not read back with the world.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
-    {"MapFile", RING_CHUNKS, 3, 0, false, &StoreLogicRingBuffer, nullptr},
-    {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
-    {"g_pFutureEvents", FUTURE_EVENT_CHUNKS, 5, 10, true, &StoreFutureEvents, &LoadFutureEvents},
-    {"GAME_CHUNK_EFFECTS", EFFECTS_CHUNKS, 6, 11, false, &StoreEffects, &LoadEffects},
-    {"g_ESMgr", SECTOR_CHUNKS, 8, 2, false, &StoreSectors, &LoadSectors},
-    {"g_pMapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
-    {"DecoObjMgr", DECORATION_CHUNKS, 10, 12, false, &StoreDecorations, &LoadDecorations},
-    {"g_cPileMgr", PILE_CHUNKS, 11, 4, false, &StorePiles, &LoadPiles},
-    {"g_cAnimalMgr", ANIMAL_CHUNKS, 12, 5, false, &StoreAnimals, &LoadAnimals},
-    {"g_cBuildingMgr", BUILDING_CHUNKS, 13, 7, true, &StoreBuildings, &LoadBuildings},
-    {"g_pSettlerMgr", SETTLER_CHUNKS, 14, 8, false, &StoreSettlers, &LoadSettlers},
-    {"GAME_CHUNK_PLAYER_GAMEDATA", PLAYER_CHUNKS, 17, 14, true, &StorePlayers, &LoadPlayers},
-    {"GAME_CHUNK_STATISTIC", STATISTIC_CHUNKS, 18, 15, true, &StoreStatistics, &LoadStatistics},
-    {"g_cGroupMgr", GROUP_CHUNKS, 20, 16, true, &StoreGroups, &LoadGroups},
-    {"GAME_CHUNK_FOGMAP", FOG_CHUNKS, 21, 17, true, &StoreFog, &LoadFog},
+    Row(LogicWorldRows::RING, 3, 0),
+    Row(WorldCoreRows::WORLD_MAP, 4, 1),
+    Row(FutureEventWorldRows::CHUNK, 5, 10),
+    Row(EffectsWorldRows::CHUNK, 6, 11),
+    Row(SectorWorldRows::CHUNK, 8, 2),
+    Row(WorldCoreRows::MAP_OBJECTS, 9, 3),
+    Row(DecoWorldRows::CHUNK, 10, 12),
+    Row(PileWorldRows::CHUNK, 11, 4),
+    Row(AnimalWorldRows::CHUNK, 12, 5),
+    Row(BuildingWorldRows::CHUNK, 13, 7),
+    Row(SettlerWorldRows::CHUNK, 14, 8),
+    Row(LogicWorldRows::PLAYERS, 17, 14),
+    Row(LogicWorldRows::STATISTICS, 18, 15),
+    Row(GroupWorldRows::CHUNK, 20, 16),
+    Row(PathingWorldRows::FOG_CHUNK, 21, 17),
 };
 
 std::vector<const SWorldChunkRow*> Sorted(std::span<const SWorldChunkRow> rows, int SWorldChunkRow::*step)

@@ -5,26 +5,20 @@
 // them back in another, because some loads need others done first (the
 // layers before everything that stands on them).
 //
-// A subsystem that saves a part of the world adds one row to the list in
-// WorldChunkTable.cpp, with its chunk ids, its step in the save order and
-// in the load order of the saved game, whether its chunks must be present,
-// and two plain functions that store and load it.
+// A subsystem that saves a part of the world declares its SWorldChunk in
+// its own folder (its name, chunk ids, whether they must be present, its
+// store and load); WorldChunkTable.cpp lists it with its step in the save
+// order and in the load order of the saved game.
+
+#include "BaseLib/WorldChunk.h"
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-namespace KZ { class CMapFile; }
-
-// What a load needs besides the container.
-struct SWorldLoadArgs
-{
-    int m_iMapSize = 0;  // the side of the square map (the game description's landscape value)
-};
-
 struct SWorldChunkRow
 {
-    const char* m_pszName;               // for the trace
+    const char* m_pszName;               // the part, for the trace
     std::span<const uint16_t> m_ChunkIds;  // sub-id 0 each
     int m_iSaveStep;                     // place in the save order, from 1
     int m_iLoadStep;                     // place in the load order, from 1; 0 when not read back

@@ -14,6 +14,7 @@
 #include "BaseLib/BlockPool.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/PlacementMode.h"
 
 namespace KZ { class CMapFile; }
 class IBuildingRole;
@@ -77,8 +78,16 @@ public:
     void Load(KZ::CMapFile& file);
     void Reset();
 
-    // Placement.
-    int CanPlaceBuilding(int x, int y, int player, int type, int mode);
+    // Placement: -1 or 0 when the type cannot stand at the cell, else the
+    // rating 1..8 of the levelling work (1 least). A placing mode lays out
+    // the construction site and books its levelling when the test passes.
+    int CanPlaceBuilding(int x, int y, int player, int type, EPlacementMode mode);
+    // The player's build command: the test on the player's land and, when
+    // it passes, the construction site.
+    int PlaceBuilding(int x, int y, int player, int type)
+    {
+        return CanPlaceBuilding(x, y, player, type, EPlacementMode::PLACE);
+    }
     int RateLevelling(int x, int y, int player, int owner, int type, int targetHeight);
     // The port (52) or shipyard (58) variant that fits the shore cell, 0 for none.
     int FindWaterSideVariant(int x, int y, int player, int firstVariant);
@@ -111,7 +120,7 @@ private:
     }
     void LinkBuilding(int player, int type, int id);
     void UnlinkBuilding(int player, int type, int id);
-    int CanPlaceDarkTribeBuilding(int x, int y, int player, int type, int mode);
+    int CanPlaceDarkTribeBuilding(int x, int y, int player, int type, bool place);
     int FindWaterSideVariantAt(int x, int y, int player, int firstVariant, int index);
     void LevelDarkTribeWindow(int x, int y, int target);
 

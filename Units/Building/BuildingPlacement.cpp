@@ -8,6 +8,7 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/GroundTypes.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SpiralTable.h"
@@ -25,7 +26,7 @@ constexpr int LEVEL_SLOPE_UP_BELOW = 5;
 const int NEIGHBOURS[6][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 0}, {-1, -1}, {0, -1}};
 
 int Height(int x, int y) { return g_WorldManager.GetRenderLayer()->At(x, y).m_byHeight; }
-int GroundType(int x, int y) { return g_WorldManager.GetRenderLayer()->At(x, y).m_byGroundType; }
+int GroundAt(int x, int y) { return g_WorldManager.GetRenderLayer()->At(x, y).m_byGroundType; }
 int Flags(int x, int y) { return g_WorldManager.GetFlags(g_WorldManager.GetCellIndex(x, y)); }
 int Owner(int x, int y) { return GetCellTerritoryOwner(g_WorldManager.GetCellIndex(x, y)); }
 
@@ -41,7 +42,18 @@ bool NeighboursFree(int x, int y, uint8_t mask)
 
 int PeopleOf(int player) { return player >= 1 && player <= MAX_PLAYERS ? g_aPlayerRecords[player].m_iRace : -1; }
 
-int ClassSet(int people) { return people == 2 ? 0x01A : people == 1 ? 0x20A : 0x00A; }
+constexpr int ClassBit(int groundClass) { return 1 << groundClass; }
+
+// The ground classes the people's buildings stand on.
+int ClassSet(int people)
+{
+    const int common = ClassBit(GroundType::CLASS_GRASS) | ClassBit(GroundType::CLASS_NEEDS_FREE_NEIGHBOURS);
+    if (people == People::MAYA)
+        return common | ClassBit(GroundType::CLASS_MAYA_LAND);
+    if (people == People::VIKING)
+        return common | ClassBit(GroundType::CLASS_VIKING_LAND);
+    return common;
+}
 
 size_t W(int dx, int dy) { return size_t(dx * CBuildingMgr::WINDOW + dy); }
 }  // namespace
@@ -55,7 +67,7 @@ int CBuildingMgr::RateWork(int work)
     return rating;
 }
 
-int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, int mode)
+int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, EPlacementMode mode)
 {
     // Every caller alike: the command executor, scripts and computer players.
     if (!g_WorldManager.HasLayers() || type < 1 || type > BuildingType::LAST || player < 1 || player > MAX_PLAYERS)
@@ -72,22 +84,20 @@ int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, int mode)
     const bool waterSide = type == BuildingType::SHIPYARD || type == BuildingType::PORT;
     if (waterSide)
     {
-        type = FindWaterSideVariant(x, y, player, type == BuildingType::SHIPYARD ? 58 : 52);
+        type = FindWaterSideVariant(x, y, player,
+                                    type == BuildingType::SHIPYARD ? BuildingType::FIRST_SHIPYARD_VARIANT
+                                                                   : BuildingType::FIRST_PORT_VARIANT);
         if (type == 0)
             return -1;
     }
-    int owner = player;
-    if (mode >= 2)
-    {
-        mode -= 2;
-        owner = 0;
-    }
+    const int owner = IsOnUnownedLand(mode) ? 0 : player;
+    const bool place = PlacesBuilding(mode);
     const int people = PeopleOf(player);
     const SBuildingInfo& r = BuildingInfoTable::Get().GetInfo(people, type);
     if (!r.HasFootprint())
         return -1;
     if (people == People::DARK)
-        return CanPlaceDarkTribeBuilding(x, y, player, type, mode);
+        return CanPlaceDarkTribeBuilding(x, y, player, type, place);
     const bool mine = IsMineBuildingType(type);
     if (!waterSide && ((Flags(x, y) & FLAGS_TAKEN) || Owner(x, y) != owner))
         return -1;
@@ -106,14 +116,17 @@ int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, int mode)
             ok = false;
             return;
         }
-        const int ground = GroundType(cx, cy);
+        const int ground = GroundAt(cx, cy);
         if (mine)
         {
-            ok = (ground == 0x11 || (ground >> 4) == 2) && (ground == 0x20 || NeighboursFree(cx, cy, 0x01));
+            ok = (ground == GroundType::MINE_GRASS || GroundType::ClassOf(ground) == GroundType::CLASS_MOUNTAIN) &&
+                 (ground == GroundType::OPEN_MOUNTAIN || NeighboursFree(cx, cy, CellFlag::BLOCKED));
             return;
         }
-        if (ground == 0x15 || ((ground >> 4) == 3 && !NeighboursFree(cx, cy, FLAGS_TAKEN)) ||
-            !(classes & (1 << (ground >> 4))))
+        const int cls = GroundType::ClassOf(ground);
+        if (ground == GroundType::NO_BUILDING_GRASS ||
+            (cls == GroundType::CLASS_NEEDS_FREE_NEIGHBOURS && !NeighboursFree(cx, cy, FLAGS_TAKEN)) ||
+            !(classes & ClassBit(cls)))
             ok = false;
     });
     if (!ok)
@@ -131,7 +144,7 @@ int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, int mode)
     }
     if (work == 0)
         return 0;
-    if (mode == 1)
+    if (place)
     {
         int slot = -1;
         if (!mine)
@@ -200,7 +213,8 @@ int CBuildingMgr::RateLevelling(int x, int y, int player, int owner, int type, i
                 for (const auto& d : around)
                     m_LevelState[W(dx + d[0], dy + d[1])] = FIXED;
             }
-            else if ((flags & FLAGS_FIXING) || Owner(cx, cy) != owner || (GroundType(cx, cy) >> 4) == 3)
+            else if ((flags & FLAGS_FIXING) || Owner(cx, cy) != owner ||
+                     GroundType::ClassOf(GroundAt(cx, cy)) == GroundType::CLASS_NEEDS_FREE_NEIGHBOURS)
             {
                 m_LevelState[W(dx, dy)] = FIXED;
             }
@@ -256,7 +270,7 @@ int CBuildingMgr::RateLevelling(int x, int y, int player, int owner, int type, i
     return work == 0 ? 1 : work;
 }
 
-int CBuildingMgr::CanPlaceDarkTribeBuilding(int x, int y, int player, int type, int mode)
+int CBuildingMgr::CanPlaceDarkTribeBuilding(int x, int y, int player, int type, bool place)
 {
     const int w = g_WorldManager.GetWidth();
     if (x < 15 || x > w - 16 || y < 15 || y > w - 16)
@@ -264,10 +278,11 @@ int CBuildingMgr::CanPlaceDarkTribeBuilding(int x, int y, int player, int type, 
     const SBuildingInfo& r = BuildingInfoTable::Get().GetInfo(People::DARK, type);
     bool ok = true;
     ForEachCell(r, r.m_BuildingPosLines, [&](int dx, int dy) {
-        const int ground = GroundType(x + dx, y + dy);
-        const int cls = ground >> 4;
+        const int ground = GroundAt(x + dx, y + dy);
+        const int cls = GroundType::ClassOf(ground);
         if (ok && ((Flags(x + dx, y + dy) & FLAGS_TAKEN) != CellFlag::DARK_LAND ||
-                   !(cls == 1 || cls == 4 || cls == 9 || ground == 0x30)))
+                   !(cls == GroundType::CLASS_GRASS || cls == GroundType::CLASS_MAYA_LAND ||
+                     cls == GroundType::CLASS_VIKING_LAND || ground == GroundType::DARK_TRIBE_BUILDING_GROUND)))
             ok = false;
     });
     if (!ok)
@@ -281,7 +296,7 @@ int CBuildingMgr::CanPlaceDarkTribeBuilding(int x, int y, int player, int type, 
     const int average = n ? (sum + n / 2) / n : 0;
     if (n && RateLevelling(x, y, player, player, type, average) == 0)
         return 0;
-    if (mode != 1)
+    if (!place)
         return 1;
     // Capacity and a free id first: the ground changes only for a building that will stand.
     if (m_nBuildingCount >= MAX_BUILDINGS || !g_pMapObjectMgr || !IsValidEntityId(g_pMapObjectMgr->GetFreeEntityId()))
@@ -332,7 +347,7 @@ int CBuildingMgr::AddBuildingNear(int x, int y, int player, int type, int radius
     if (radius < 0)
         radius = 24;
     radius = std::min(radius, 74);
-    const int mode = IsMilitaryBuildingType(type) ? 2 : 0;
+    const EPlacementMode mode = IsMilitaryBuildingType(type) ? EPlacementMode::TEST_ON_UNOWNED_LAND : EPlacementMode::TEST;
     const CSpiralTable& spiral = CSpiralTable::Get();
     for (int i = 0; i < spiral.GetRingLast(radius); ++i)
     {
@@ -350,7 +365,8 @@ int CBuildingMgr::AddBuildingNear(int x, int y, int player, int type, int radius
 
 void CBuildingMgr::DestroyBuildingAt(int x, int y, int mode)
 {
-    if (!g_WorldManager.HasLayers() || !g_WorldManager.IsInside(x, y) || GroundType(x, y) <= 8)
+    if (!g_WorldManager.HasLayers() || !g_WorldManager.IsInside(x, y) ||
+        GroundType::IsWater(uint8_t(GroundAt(x, y))))
         return;
     const CSpiralTable& spiral = CSpiralTable::Get();
     for (int i = 0; i < CSpiralTable::ENTRY_COUNT; ++i)

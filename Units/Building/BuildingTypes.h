@@ -9,6 +9,8 @@ namespace BuildingType
 constexpr int NONE = 0;
 constexpr int WOODCUTTERHUT = 1;
 constexpr int STONECUTTERHUT = 4;
+constexpr int TOOLSMITH = 21;
+constexpr int WEAPONSMITH = 22;
 constexpr int SHIPYARD = 31;
 constexpr int PORT = 32;
 constexpr int GUARDTOWERSMALL = 46;
@@ -17,6 +19,8 @@ constexpr int CASTLE = 48;
 constexpr int MUSHROOMFARM = 49;
 constexpr int DARKTEMPLE = 50;
 constexpr int FORTRESS = 51;
+constexpr int FIRST_PORT_VARIANT = 52;
+constexpr int FIRST_SHIPYARD_VARIANT = 58;
 constexpr int COUNT = 80;  // 0..79
 constexpr int LAST = COUNT - 1;
 }  // namespace BuildingType
@@ -63,8 +67,14 @@ constexpr uint32_t WATER_CELLS_KEPT = 0x04000000;
 constexpr uint32_t RUN_ROLE_AFTER_EVENT = 0x80000000;
 }  // namespace BuildingFlag
 
-constexpr bool IsPortVariantType(int type) { return (type >= 52 && type <= 57) || type == 78 || type == 79; }
-constexpr bool IsShipyardVariantType(int type) { return (type >= 58 && type <= 63) || type == 76 || type == 77; }
+constexpr bool IsPortVariantType(int type)
+{
+    return (type >= BuildingType::FIRST_PORT_VARIANT && type <= 57) || type == 78 || type == 79;
+}
+constexpr bool IsShipyardVariantType(int type)
+{
+    return (type >= BuildingType::FIRST_SHIPYARD_VARIANT && type <= 63) || type == 76 || type == 77;
+}
 constexpr bool IsWaterSideType(int type) { return IsPortVariantType(type) || IsShipyardVariantType(type); }
 constexpr bool IsValidBuildingType(int type) { return type >= 1 && type <= BuildingType::LAST; }
 // The type a placed variant is counted and listed under.

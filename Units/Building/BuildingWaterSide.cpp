@@ -3,6 +3,7 @@
 #include "Pathing/Tiling.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
+#include "WorldCore/GroundTypes.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/WorldManager.h"
 
@@ -22,7 +23,7 @@ constexpr int SHORE_DIRECTION[8] = {2, 3, 3, 5, 5, 0, 4, 1};
 const int DIRECTIONS[6][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 0}, {-1, -1}, {0, -1}};
 
 int Flags(int x, int y) { return g_WorldManager.GetFlags(g_WorldManager.GetCellIndex(x, y)); }
-int Class(int x, int y) { return g_WorldManager.GetRenderLayer()->At(x, y).m_byGroundType >> 4; }
+int Class(int x, int y) { return GroundType::ClassOf(g_WorldManager.GetRenderLayer()->At(x, y).m_byGroundType); }
 uint16_t Word(int x, int y) { return (*g_WorldManager.GetTilingWorkLayer())[size_t(g_WorldManager.GetCellIndex(x, y))]; }
 bool IsWater(int x, int y) { return (Word(x, y) & WATER) == WATER; }
 
@@ -40,7 +41,7 @@ bool IsBuildableLand(int x, int y, int player)
 {
     const int cls = Class(x, y);
     return GetCellTerritoryOwner(g_WorldManager.GetCellIndex(x, y)) == player &&
-           (cls == 1 || (cls == 3 && NeighboursFree(x, y)));
+           (cls == GroundType::CLASS_GRASS || (cls == GroundType::CLASS_NEEDS_FREE_NEIGHBOURS && NeighboursFree(x, y)));
 }
 
 template <class F>
@@ -56,14 +57,14 @@ bool AllCells(const SBuildingInfo& r, const TBitRows& rows, int x, int y, F&& te
 
 int CBuildingMgr::FindWaterSideVariant(int x, int y, int player, int firstVariant)
 {
-    if ((firstVariant != 58 && firstVariant != 52) || !g_WorldManager.HasLayers() || !g_WorldManager.IsInside(x, y))
+    if ((firstVariant != BuildingType::FIRST_SHIPYARD_VARIANT && firstVariant != BuildingType::FIRST_PORT_VARIANT) || !g_WorldManager.HasLayers() || !g_WorldManager.IsInside(x, y))
         return 0;
     return FindWaterSideVariantAt(x, y, player, firstVariant, 0);
 }
 
 int CBuildingMgr::FindWaterSideVariantAt(int x, int y, int player, int firstVariant, int index)
 {
-    const int* variants = firstVariant == 58 ? SHIPYARD_VARIANTS : PORT_VARIANTS;
+    const int* variants = firstVariant == BuildingType::FIRST_SHIPYARD_VARIANT ? SHIPYARD_VARIANTS : PORT_VARIANTS;
     if (!g_WorldManager.IsInside(x, y) || (Flags(x, y) & FLAGS_TAKEN) || !IsBuildableLand(x, y, player))
         return 0;
     const int people = player >= 1 && player <= MAX_PLAYERS ? g_aPlayerRecords[player].m_iRace : 0;
@@ -88,22 +89,23 @@ int CBuildingMgr::FindWaterSideVariantAt(int x, int y, int player, int firstVari
         int count = 0;
         const bool shoreFits = AllCells(r, r.m_WaterPosLines, x, y, [&](int cx, int cy) {
             const int cls = Class(cx, cy);
-            if (cls == 0)
+            if (cls == GroundType::CLASS_WATER)
             {
                 if (Word(cx, cy) & HARBOUR)
                     return false;
-                count += (Flags(cx, cy) & 0x08) == 0 ? 1 : 0;
+                count += (Flags(cx, cy) & CellFlag::BUILDING) == 0 ? 1 : 0;
                 return true;
             }
-            return (cls == 1 || cls == 3) && !(Flags(cx, cy) & FLAGS_TAKEN);
+            return (cls == GroundType::CLASS_GRASS || cls == GroundType::CLASS_NEEDS_FREE_NEIGHBOURS) &&
+                   !(Flags(cx, cy) & FLAGS_TAKEN);
         });
         if (!shoreFits || count <= bestCount)
             continue;
         const bool blockFits = AllCells(r, r.m_WaterBlockPosLines, x, y, [](int cx, int cy) {
-            return !(Flags(cx, cy) & 0x08) && IsWater(cx, cy) && !(Word(cx, cy) & HARBOUR);
+            return !(Flags(cx, cy) & CellFlag::BUILDING) && IsWater(cx, cy) && !(Word(cx, cy) & HARBOUR);
         });
         const bool freeFits = AllCells(r, r.m_WaterFreePosLines, x, y, [](int cx, int cy) {
-            return !(Flags(cx, cy) & 0x08) && IsWater(cx, cy) && !(Word(cx, cy) & MARKS_KEPT_FREE);
+            return !(Flags(cx, cy) & CellFlag::BUILDING) && IsWater(cx, cy) && !(Word(cx, cy) & MARKS_KEPT_FREE);
         });
         const bool landFits =
             AllCells(r, r.m_BuildingPosLines, x, y, [&](int cx, int cy) { return IsBuildableLand(cx, cy, player); });

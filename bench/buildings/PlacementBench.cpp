@@ -86,7 +86,7 @@ void BM_PlacementPreviewStartTerritory(benchmark::State& state)
     {
         possible = 0;
         for (const auto& [x, y] : world.m_Territory)
-            possible += GetBuildingMgr().CanPlaceBuilding(x, y, PLAYER, SAWMILL, 0) > 0;
+            possible += GetBuildingMgr().CanPlaceBuilding(x, y, PLAYER, SAWMILL, EPlacementMode::TEST) > 0;
         benchmark::DoNotOptimize(possible);
     }
     Report(state, int64_t(world.m_Territory.size()), possible);
@@ -102,7 +102,7 @@ void BM_PlacementPreviewScreen(benchmark::State& state)
         possible = 0;
         for (int y = 60 - SCREEN_HEIGHT / 2; y < 60 + SCREEN_HEIGHT / 2; ++y)
             for (int x = 60 - SCREEN_WIDTH / 2; x < 60 + SCREEN_WIDTH / 2; ++x)
-                possible += GetBuildingMgr().CanPlaceBuilding(x, y, PLAYER, SAWMILL, 0) > 0;
+                possible += GetBuildingMgr().CanPlaceBuilding(x, y, PLAYER, SAWMILL, EPlacementMode::TEST) > 0;
         benchmark::DoNotOptimize(possible);
     }
     Report(state, SCREEN_WIDTH * SCREEN_HEIGHT, possible);

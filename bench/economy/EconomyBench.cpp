@@ -128,7 +128,7 @@ struct SBusyGame
                 const int x = STARTS[p].m_iX + spiral[i].m_cDx;
                 const int y = STARTS[p].m_iY + spiral[i].m_cDy;
                 const int type = SITE_TYPES[placed % std::size(SITE_TYPES)];
-                if (buildings.CanPlaceBuilding(x, y, p + 1, type, 1))
+                if (buildings.PlaceBuilding(x, y, p + 1, type))
                     ++placed;
             }
             m_iSites += placed;

@@ -88,9 +88,9 @@ public:
     void ChangeVehicleOrder(int b, int t, int32_t d) override { m_Log.Add(Line("ChangeVehicleOrder", {b, t, d})); }
     void SetGoodStored(int b, int g, int32_t on) override { m_Log.Add(Line("SetGoodStored", {b, g, on})); }
     void ChangeDarkTempleOrder(int b, int t, int32_t d) override { m_Log.Add(Line("ChangeDarkTempleOrder", {b, t, d})); }
-    bool CanPlaceBuilding(int x, int y, int p, int t, int mode) override
+    bool PlaceBuilding(int x, int y, int p, int t) override
     {
-        m_Log.Add(Line("CanPlaceBuilding", {x, y, p, t, mode}));
+        m_Log.Add(Line("PlaceBuilding", {x, y, p, t}));
         return true;
     }
 

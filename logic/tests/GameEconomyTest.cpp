@@ -108,8 +108,9 @@ class GameEconomyTest : public GameFixture
 {
 protected:
     // The first cell, scanning rows from (x0, y0), where the type may
-    // stand for the player: on its land (mode 0) or on land of nobody (2).
-    static bool FindPlace(int player, int type, int x0, int y0, int& x, int& y, int mode = 0)
+    // stand for the player: on its land or on land of nobody.
+    static bool FindPlace(int player, int type, int x0, int y0, int& x, int& y,
+                          EPlacementMode mode = EPlacementMode::TEST)
     {
         for (y = y0; y < y0 + 24; ++y)
             for (x = x0; x < x0 + 24; ++x)
@@ -331,25 +332,27 @@ TEST_F(GameEconomyTest, PlaceBuildingCommandLaysOutASiteForItsIssuerOnly)
     EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), before + 1);
 }
 
-TEST_F(GameEconomyTest, PlacementModesOutsideTheFourAreRefused)
+TEST_F(GameEconomyTest, TheTestModesPlaceNothingAndThePlacingModesKeepToTheirLand)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     constexpr int WOODCUTTER = BuildingType::WOODCUTTERHUT;
-    IBuildingCommands& commands = GetBuildingCommands();
-    const int before = GetBuildingMgr().GetBuildingCount();
-    // On the player's own land modes 0 and 1 hold, below them nothing.
+    CBuildingMgr& mgr = GetBuildingMgr();
+    const int before = mgr.GetBuildingCount();
+    // The player's own land takes the player's modes, not those of land of nobody.
     int x = 0, y = 0;
     ASSERT_TRUE(FindPlace(1, WOODCUTTER, 30, 50, x, y));
-    EXPECT_TRUE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, 0));
-    EXPECT_FALSE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, -1));
-    // On land of nobody modes 2 and 3 hold, above them nothing.
-    ASSERT_TRUE(FindPlace(1, WOODCUTTER, 20, 76, x, y, 2));
-    EXPECT_TRUE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, 2));
-    for (const int mode : {4, 5})
-        EXPECT_FALSE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, mode)) << mode;
-    EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), before);
-    EXPECT_TRUE(commands.CanPlaceBuilding(x, y, 1, WOODCUTTER, 3));
-    EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), before + 1);
+    EXPECT_LE(mgr.CanPlaceBuilding(x, y, 1, WOODCUTTER, EPlacementMode::TEST_ON_UNOWNED_LAND), 0);
+    EXPECT_LE(mgr.CanPlaceBuilding(x, y, 1, WOODCUTTER, EPlacementMode::PLACE_ON_UNOWNED_LAND), 0);
+    // Land of nobody takes only those.
+    int ux = 0, uy = 0;
+    ASSERT_TRUE(FindPlace(1, WOODCUTTER, 20, 76, ux, uy, EPlacementMode::TEST_ON_UNOWNED_LAND));
+    EXPECT_LE(mgr.CanPlaceBuilding(ux, uy, 1, WOODCUTTER, EPlacementMode::TEST), 0);
+    EXPECT_LE(mgr.PlaceBuilding(ux, uy, 1, WOODCUTTER), 0);
+    EXPECT_EQ(mgr.GetBuildingCount(), before) << "tests and refused places lay out nothing";
+    EXPECT_GT(mgr.CanPlaceBuilding(ux, uy, 1, WOODCUTTER, EPlacementMode::PLACE_ON_UNOWNED_LAND), 0);
+    EXPECT_EQ(mgr.GetBuildingCount(), before + 1);
+    EXPECT_TRUE(GetBuildingCommands().PlaceBuilding(x, y, 1, WOODCUTTER));
+    EXPECT_EQ(mgr.GetBuildingCount(), before + 2);
 }
 
 TEST_F(GameEconomyTest, RoleClassesFollowTheBuildingsRoles)

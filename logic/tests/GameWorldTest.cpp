@@ -200,6 +200,19 @@ TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
     EXPECT_FALSE(CGameWorld::Exists());
 }
 
+TEST(GameWorldTest, TheEffectsCoverTheMapOfTheClockRecord)
+{
+    CGameInfoRecord clock;
+    clock.m_iMapSize = clock.m_iMapSize2 = 64;
+    CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &clock);
+    ASSERT_NE(CEffects::GetEffects(), nullptr);
+    CEffects& effects = *CEffects::GetEffects();
+    EXPECT_NE(effects.CreateEffect(1, 63, 63), 0);
+    EXPECT_EQ(effects.CreateEffect(1, 64, 63), 0);
+    EXPECT_EQ(effects.CreateEffect(1, 63, 64), 0);
+    CGameWorld::Destroy();
+}
+
 TEST(GameWorldTest, TheSameMapBuildsTheSameWorldEveryTime)
 {
     const CMapSource map = CMapSource::Parse("size 64\nfill ground 16\nrect ground 20 20 30 40 5\nrect owner 2 2 12 12 1\n"

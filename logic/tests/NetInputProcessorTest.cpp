@@ -107,8 +107,8 @@ TEST_F(NetInputProcessorTest, BuildingCommandsNeedTheIssuersBuildingOfTheRightRo
         {"vehicle order, foreign", CHANGE_VEHICLE_ORDER, Pack(foreign, 4), 1, {}},
         {"store good", SET_GOOD_STORED, Pack(storage, 37), 1, {Line("SetGoodStored", {storage, 37, 1})}},
         {"store good, no storage", SET_GOOD_STORED, Pack(trade, 3), 1, {}},
-        {"place", PLACE_BUILDING, 255, PackPosition(65535, 3), {Line("CanPlaceBuilding", {65535, 3, 1, 255, 1})}},
-        {"place a water-side variant", PLACE_BUILDING, 52, PackPosition(4, 4), {Line("CanPlaceBuilding", {4, 4, 1, 52, 1})}},
+        {"place", PLACE_BUILDING, 255, PackPosition(65535, 3), {Line("PlaceBuilding", {65535, 3, 1, 255})}},
+        {"place a water-side variant", PLACE_BUILDING, 52, PackPosition(4, 4), {Line("PlaceBuilding", {4, 4, 1, 52})}},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(Run(c.type, c.first, c.second, 1), c.expected) << c.what;

@@ -19,16 +19,13 @@
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/tests/SettlerData.h"
 #include "Pathing/tests/PathMapFixture.h"
+#include "WorldCore/tests/QuietEcoSectors.h"
 #include "logic/GameWorld.h"
 
 namespace WalkingCrowds
 {
-class CQuietEco final : public ISettlerEcoService
+class CQuietEco final : public CQuietEcoSectors
 {
-public:
-    void AddFreeSettler(int, int, int) override {}
-    void RemoveFreeSettler(int, int) override {}
-    void ChangeSettlerAmount(int, int, int) override {}
 };
 
 class CQuietSession final : public ISettlerSessionService
@@ -75,7 +72,7 @@ struct SFleeingCrowd
 
     CQuietEco m_Eco;
     CQuietSession m_Session;
-    TScopedService<ISettlerEcoService> m_EcoSlot{&m_Eco};
+    TScopedService<IEcoSectorService> m_EcoSlot{&m_Eco};
     TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
     CGameInfoRecord m_Clock;
     std::unique_ptr<CPathMap> m_pMap;
@@ -104,7 +101,7 @@ private:
 };
 
 // The sector's side: free carriers queue up and get their next transport.
-class CCarrierSector final : public ISettlerEcoService, public ISettlerPileService
+class CCarrierSector final : public CQuietEcoSectors, public ISettlerPileService
 {
 public:
     void AddFreeSettler(int, int, int id) override { m_Free.push_back(id); }
@@ -188,7 +185,7 @@ struct SCarrierCrowd
 
     CCarrierSector m_Sector;
     CQuietSession m_Session;
-    TScopedService<ISettlerEcoService> m_EcoSlot{&m_Sector};
+    TScopedService<IEcoSectorService> m_EcoSlot{&m_Sector};
     TScopedService<ISettlerPileService> m_PileSlot{&m_Sector};
     TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
     CGameInfoRecord m_Clock;

@@ -199,16 +199,13 @@ TEST_F(CWorldChunkTableTest, WorldOrdersAreTheSavedGames)
     std::vector<std::string> load;
     for (const SWorldChunkRow* row : table.GetLoadOrder())
         load.push_back(row->m_pszName);
-    const std::vector<std::string> saveOrder = {"MapFile", "SaveWorldMap", "g_pFutureEvents", "GAME_CHUNK_EFFECTS",
-                                                "g_ESMgr", "g_pMapObjectMgr", "DecoObjMgr", "g_cPileMgr", "g_cAnimalMgr",
-                                                "g_cBuildingMgr", "g_pSettlerMgr", "GAME_CHUNK_PLAYER_GAMEDATA",
-                                                "GAME_CHUNK_STATISTIC", "g_cGroupMgr", "GAME_CHUNK_FOGMAP"};
+    const std::vector<std::string> saveOrder = {"logic ring", "world map",  "future events", "effects", "sectors",
+                                                "map objects", "decorations", "piles",       "animals", "buildings",
+                                                "settlers",   "players",    "statistics",  "groups",  "fog of war"};
     // The ring is restored by the saved-game layer, not with the world.
-    const std::vector<std::string> loadOrder = {"SaveWorldMap", "g_ESMgr", "g_pMapObjectMgr", "g_cPileMgr", "g_cAnimalMgr",
-                                                "g_cBuildingMgr", "g_pSettlerMgr", "g_pFutureEvents",
-                                                "GAME_CHUNK_EFFECTS", "DecoObjMgr", "GAME_CHUNK_PLAYER_GAMEDATA",
-                                                "GAME_CHUNK_STATISTIC", "g_cGroupMgr",
-                                                "GAME_CHUNK_FOGMAP"};
+    const std::vector<std::string> loadOrder = {"world map",   "sectors", "map objects", "piles",       "animals",
+                                                "buildings",   "settlers", "future events", "effects", "decorations",
+                                                "players",     "statistics", "groups",    "fog of war"};
     EXPECT_EQ(save, saveOrder);
     EXPECT_EQ(load, loadOrder);
 }

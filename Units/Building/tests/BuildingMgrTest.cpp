@@ -101,7 +101,7 @@ TEST_F(BuildingMgrTest, ChunksRoundTripByteForByte)
 {
     Mgr().AddBuilding(50, 50, ROMAN, SAWMILL, false);
     SetHeight(CX, CY, 40);
-    ASSERT_GT(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, 1), 1);
+    ASSERT_GT(Mgr().PlaceBuilding(CX, CY, ROMAN, WOODCUTTER), 1);
     Mgr().AddBuilding(70, 50, ROMAN, SAWMILL, true);
     const int killed = Mgr().AddBuilding(80, 50, ROMAN, SAWMILL, false);
     g_pMapObjectMgr->KillEntity(killed, 0);  // waits for deletion: not stored

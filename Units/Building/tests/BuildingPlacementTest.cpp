@@ -31,13 +31,13 @@ TEST(BuildingRating, LevellingWorkRatesOneToEight)
 
 TEST_F(BuildingPlacementTest, OutsideInputIsCheckedBeforeAnythingIsIndexed)
 {
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, 0), 1);
-    const int refused[][3] = {{ROMAN, 0, 0}, {ROMAN, 80, 0}, {ROMAN, 255, 0}, {0, WOODCUTTER, 0},
-                              {9, WOODCUTTER, 0}, {ROMAN, 53, 0}, {ROMAN, 60, 0}, {ROMAN, 49, 0}};
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, EPlacementMode::TEST), 1);
+    const int refused[][2] = {{ROMAN, 0},        {ROMAN, 80}, {ROMAN, 255}, {0, WOODCUTTER},
+                              {9, WOODCUTTER}, {ROMAN, 53}, {ROMAN, 60},  {ROMAN, 49}};
     for (const auto& c : refused)
-        EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, c[0], c[1], c[2]), -1) << c[0] << " " << c[1];
-    EXPECT_EQ(Mgr().CanPlaceBuilding(-5, CY, ROMAN, WOODCUTTER, 0), -1);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, 70000, ROMAN, WOODCUTTER, 0), -1);
+        EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, c[0], c[1], EPlacementMode::TEST), -1) << c[0] << " " << c[1];
+    EXPECT_EQ(Mgr().CanPlaceBuilding(-5, CY, ROMAN, WOODCUTTER, EPlacementMode::TEST), -1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, 70000, ROMAN, WOODCUTTER, EPlacementMode::TEST), -1);
     EXPECT_EQ(Mgr().GetBuildingCount(), 0);
 }
 
@@ -48,13 +48,13 @@ TEST_F(BuildingPlacementTest, BorderRulesDifferForTheDarkTribe)
     m_Towers.m_Towers.push_back({108, 40, 47, 1});
     g_WorldManager.RecalcTerritoryAround(20, 40);
     g_WorldManager.RecalcTerritoryAround(108, 40);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(15, 40, ROMAN, WOODCUTTER, 0), -1);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(16, 40, ROMAN, WOODCUTTER, 0), 1);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(MAP_SIZE - 17, 40, ROMAN, WOODCUTTER, 0), 1);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(MAP_SIZE - 16, 40, ROMAN, WOODCUTTER, 0), -1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(15, 40, ROMAN, WOODCUTTER, EPlacementMode::TEST), -1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(16, 40, ROMAN, WOODCUTTER, EPlacementMode::TEST), 1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(MAP_SIZE - 17, 40, ROMAN, WOODCUTTER, EPlacementMode::TEST), 1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(MAP_SIZE - 16, 40, ROMAN, WOODCUTTER, EPlacementMode::TEST), -1);
     // The Dark Tribe's border test lets 15 through; its land test then answers 0, never -1.
-    EXPECT_EQ(Mgr().CanPlaceBuilding(15, 40, DARK, 49, 0), 0);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(14, 40, DARK, 49, 0), 0);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(15, 40, DARK, 49, EPlacementMode::TEST), 0);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(14, 40, DARK, 49, EPlacementMode::TEST), 0);
 }
 
 TEST_F(BuildingPlacementTest, OwnerAndGroundSetsPerPeople)
@@ -66,7 +66,7 @@ TEST_F(BuildingPlacementTest, OwnerAndGroundSetsPerPeople)
         m_Towers.m_Towers.push_back({at[p - VIKING][0], at[p - VIKING][1], 47, p});
         g_WorldManager.RecalcTerritoryAround(at[p - VIKING][0], at[p - VIKING][1]);
     }
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, VIKING, WOODCUTTER, 0), -1);  // player 1's land
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, VIKING, WOODCUTTER, EPlacementMode::TEST), -1);  // player 1's land
     auto groundAt = [](int x, int y, int g) {
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
@@ -75,16 +75,16 @@ TEST_F(BuildingPlacementTest, OwnerAndGroundSetsPerPeople)
     groundAt(20, 108, 0x40);
     groundAt(108, 20, 0x40);
     groundAt(CX, CY, 0x40);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, 0), -1);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(20, 108, VIKING, WOODCUTTER, 0), -1);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(108, 20, MAYA, WOODCUTTER, 0), 1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, EPlacementMode::TEST), -1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(20, 108, VIKING, WOODCUTTER, EPlacementMode::TEST), -1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(108, 20, MAYA, WOODCUTTER, EPlacementMode::TEST), 1);
     groundAt(20, 108, 0x90);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(20, 108, VIKING, WOODCUTTER, 0), 1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(20, 108, VIKING, WOODCUTTER, EPlacementMode::TEST), 1);
     groundAt(CX, CY, 0x15);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, 0), -1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, EPlacementMode::TEST), -1);
     // Mode 2 asks for land of no owner.
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX + 45, CY + 45, ROMAN, WOODCUTTER, 2), 1);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX + 45, CY + 45, ROMAN, WOODCUTTER, 0), -1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX + 45, CY + 45, ROMAN, WOODCUTTER, EPlacementMode::TEST_ON_UNOWNED_LAND), 1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX + 45, CY + 45, ROMAN, WOODCUTTER, EPlacementMode::TEST), -1);
 }
 
 TEST_F(BuildingPlacementTest, MinesNeedMountainGround)
@@ -95,20 +95,27 @@ TEST_F(BuildingPlacementTest, MinesNeedMountainGround)
             for (int dx = -2; dx <= 2; ++dx)
                 SetGround(CX + dx, CY + dy, g);
     };
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, 0), -1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, EPlacementMode::TEST), -1);
     groundAt(0x20);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, 0), 1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, EPlacementMode::TEST), 1);
     g_WorldManager.SetFlag(Cell(CX + 3, CY), CellFlag::BLOCKED);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, 0), 1);  // 0x20 needs no free neighbours
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, EPlacementMode::TEST), 1);  // 0x20 needs no free neighbours
     groundAt(0x21);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, 0), -1);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, EPlacementMode::TEST), -1);
+    // Of the grass only type 0x11 takes a mine, with unblocked neighbours.
+    groundAt(0x12);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, EPlacementMode::TEST), -1);
+    groundAt(0x11);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, EPlacementMode::TEST), -1);
+    g_WorldManager.ClearFlag(Cell(CX + 3, CY), CellFlag::BLOCKED);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, STONEMINE, EPlacementMode::TEST), 1);
 }
 
 TEST_F(BuildingPlacementTest, SlopesDecideTheLevellingWork)
 {
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, 0), 1);  // flat: work 0 becomes 1
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, EPlacementMode::TEST), 1);  // flat: work 0 becomes 1
     SetHeight(CX, CY, 30);  // one dig cell high: the target is the average 4
-    const int rating = Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, 0);
+    const int rating = Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, EPlacementMode::TEST);
     EXPECT_EQ(rating, CBuildingMgr::RateWork(26 + 4 * 6));
     // Exact target heights of the window: the dig cells at the average, the
     // rest as they were.
@@ -116,9 +123,9 @@ TEST_F(BuildingPlacementTest, SlopesDecideTheLevellingWork)
     // A cell that another site levels fixes its neighbours: a dig cell
     // beside it that must change makes the placement impossible.
     SetHeight(CX, CY, 100);
-    ASSERT_GT(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, 0), 0);
+    ASSERT_GT(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, EPlacementMode::TEST), 0);
     g_WorldManager.SetFlag(Cell(CX + 2, CY), CellFlag::LEVELLING);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, 0), 0);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, EPlacementMode::TEST), 0);
 }
 
 TEST_F(BuildingPlacementTest, TheThirtyFirstLevellingSiteIsRefused)
@@ -129,7 +136,7 @@ TEST_F(BuildingPlacementTest, TheThirtyFirstLevellingSiteIsRefused)
         const int x = 44 + (i % 6) * 7 + (i / 6) * 3;
         const int y = 48 + (i / 6) * 7;
         SetHeight(x, y, 40);
-        const int rating = Mgr().CanPlaceBuilding(x, y, ROMAN, WOODCUTTER, 1);
+        const int rating = Mgr().PlaceBuilding(x, y, ROMAN, WOODCUTTER);
         if (placed < 30)
         {
             ASSERT_GT(rating, 1) << i;
@@ -147,7 +154,7 @@ TEST_F(BuildingPlacementTest, TheThirtyFirstLevellingSiteIsRefused)
 TEST_F(BuildingPlacementTest, ModeOneBooksTheLevellingSlot)
 {
     SetHeight(CX, CY, 40);
-    ASSERT_GT(Mgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, 1), 1);
+    ASSERT_GT(Mgr().PlaceBuilding(CX, CY, ROMAN, WOODCUTTER), 1);
     const CBuilding* site = GetBuilding(Mgr().GetFirstBuildingId(ROMAN, WOODCUTTER));
     ASSERT_NE(site, nullptr);
     auto* role = dynamic_cast<CBuildingSiteRole*>(site->GetRole());
@@ -258,8 +265,8 @@ TEST_F(BuildingWaterSideTest, APortTakesTheVariantThatFitsAUniqueShore)
     EXPECT_EQ(mgr.FindWaterSideVariant(60, 70, ROMAN, 31), 0);
     EXPECT_EQ(mgr.FindWaterSideVariant(50, 70, ROMAN, 52), 0);  // no water in front
     EXPECT_EQ(mgr.FindWaterSideVariant(60, 70, VIKING, 52), 0);  // not the player's land
-    EXPECT_GT(mgr.CanPlaceBuilding(60, 70, ROMAN, 32, 0), 0);
-    EXPECT_EQ(mgr.CanPlaceBuilding(60, 70, ROMAN, 52, 0), -1);  // variants never come from outside
+    EXPECT_GT(mgr.CanPlaceBuilding(60, 70, ROMAN, 32, EPlacementMode::TEST), 0);
+    EXPECT_EQ(mgr.CanPlaceBuilding(60, 70, ROMAN, 52, EPlacementMode::TEST), -1);  // variants never come from outside
     const int id = mgr.AddBuilding(60, 70, ROMAN, mgr.FindWaterSideVariant(60, 70, ROMAN, 52), false);
     const CBuilding* port = GetBuilding(id);
     ASSERT_NE(port, nullptr);
@@ -277,7 +284,7 @@ TEST_F(BuildingWaterSideTest, AShorePositionThatIsNotUniqueIsRefused)
 {
     Build("rect ground 64 30 90 100 5\n");
     EXPECT_EQ(GetBuildingMgr().FindWaterSideVariant(60, 70, ROMAN, 52), 0);
-    EXPECT_EQ(GetBuildingMgr().CanPlaceBuilding(60, 70, ROMAN, 32, 0), -1);
+    EXPECT_EQ(GetBuildingMgr().CanPlaceBuilding(60, 70, ROMAN, 32, EPlacementMode::TEST), -1);
 }
 
 TEST_F(BuildingPlacementTest, WorkingAreaRingsAndTheCentreCheck)
@@ -315,11 +322,11 @@ TEST_F(BuildingPlacementTest, TheDarkTribeLevelsOnlyForABuildingThatWillStand)
     SetHeight(CX, CY, 40);
     for (int i = 0; i < CBuildingMgr::MAX_BUILDINGS; ++i)
         ASSERT_NE(Mgr().AddBuilding(20, 20, ROMAN, WOODCUTTER, true), 0);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, DARK, DARK_TEMPLE, 0), 1);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, DARK, DARK_TEMPLE, 1), 0);
+    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, DARK, DARK_TEMPLE, EPlacementMode::TEST), 1);
+    EXPECT_EQ(Mgr().PlaceBuilding(CX, CY, DARK, DARK_TEMPLE), 0);
     EXPECT_EQ(g_WorldManager.GetRenderLayer()->At(CX, CY).m_byHeight, 40);  // no ground changed
     g_pMapObjectMgr->KillEntity(Mgr().GetFirstBuildingId(ROMAN, WOODCUTTER), 0);
-    EXPECT_EQ(Mgr().CanPlaceBuilding(CX, CY, DARK, DARK_TEMPLE, 1), 1);
+    EXPECT_EQ(Mgr().PlaceBuilding(CX, CY, DARK, DARK_TEMPLE), 1);
     EXPECT_LT(g_WorldManager.GetRenderLayer()->At(CX, CY).m_byHeight, 40);
     EXPECT_EQ(Mgr().GetBuildingAmount(DARK, DARK_TEMPLE, 0), 1);
 }

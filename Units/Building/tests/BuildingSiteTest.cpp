@@ -319,7 +319,7 @@ TEST_F(BuildingSiteTest, SettlersReachTheSiteByItsId)
 {
     CBuildingWorldServices& services = GetBuildingWorldServices();
     SetHeight(CX, CY, 40);
-    ASSERT_GT(GetBuildingMgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, 1), 1);
+    ASSERT_GT(GetBuildingMgr().PlaceBuilding(CX, CY, ROMAN, WOODCUTTER), 1);
     const int id = GetBuildingMgr().GetFirstBuildingId(ROMAN, WOODCUTTER);
     CBuildingSiteRole& site = Site(GetBuilding(id));
     // The digger reads its cell's target from the player's table.
@@ -358,7 +358,7 @@ TEST_F(BuildingSiteTest, BuildersAndDiggersWorkTheRealSiteThroughTheSettlerServi
     m_Sector.m_Amount[SETTLER_DIGGER] = 5;
     m_Sector.m_iNextSettler = 1000;
     SetHeight(CX, CY, 40);
-    ASSERT_GT(GetBuildingMgr().CanPlaceBuilding(CX, CY, ROMAN, WOODCUTTER, 1), 1);
+    ASSERT_GT(GetBuildingMgr().PlaceBuilding(CX, CY, ROMAN, WOODCUTTER), 1);
     const int id = GetBuildingMgr().GetFirstBuildingId(ROMAN, WOODCUTTER);
     CBuilding* b = GetBuilding(id);
     CBuildingSiteRole& site = Site(b);
