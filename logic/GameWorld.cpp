@@ -53,10 +53,12 @@ void DestroyAtExit() { CGameWorld::Destroy(); }
 // program. They are made before the first world, and the world that is
 // still there at the program's end is destroyed before them: a program
 // that never destroys its last world does not free entities into pools
-// that are already gone.
+// that are already gone. The world's own state is made first too, since
+// the handler reads it: made after, it would be gone when the handler runs.
 void OutliveTheEntityMemory()
 {
     static const bool s_bRegistered = [] {
+        State();
         CSettlerMgr::GetPool();
         DecoObjMgr::Get();
         GetBuildingMgr();
