@@ -1,16 +1,18 @@
 // The full tiling build on the 512 by 512 map and on a 1024 by 1024 map,
-// beside a plain pass over ten 16-bit layers of the same size, and a whole
-// fog cycle, each reported as time per cell.
+// its ship-water words alone, beside a plain pass over ten 16-bit layers of
+// the same size, and a whole fog cycle, each reported as time per cell.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/WorldManager.h"
 #include "Pathing/Fogging.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/Tiling.h"
 #include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
@@ -94,6 +96,26 @@ void TilingInit(benchmark::State& state)
     CGameWorld::Destroy();
 }
 BENCHMARK(TilingInit)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// The ship-water words alone, the part of the build above that classifies
+// the water, into a copy of the clearance map.
+void ShipGridBuild(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    BuildWorld(size);
+    CWorldManager& w = g_WorldManager;
+    std::vector<uint16_t> words(size_t(w.GetCellCount()));
+    auto grid = std::make_unique<CShipOccupancyGrid>();
+    for (auto _ : state)
+    {
+        grid->InitShipGrid(words.data(), size, w.GetRenderLayer()->GetCells(), w.GetFlagLayer()->GetCells());
+        benchmark::DoNotOptimize(words.data());
+    }
+    state.counters["ns_per_cell"] = benchmark::Counter(
+        double(words.size()) / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    CGameWorld::Destroy();
+}
+BENCHMARK(ShipGridBuild)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 // The yardstick for the build: one scalar pass without branches that reads
 // ten 16-bit layers of the map and writes one, about the memory traffic of
