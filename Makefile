@@ -1,6 +1,7 @@
 # Two entries: `make run` builds Keystead and starts it on the bundled data,
 # `make test` builds and runs the whole test suite (normal build, sanitizer
-# build, the tools on bad input, short fuzz runs).
+# build, the tools on bad input, one short run of every benchmark, short
+# fuzz runs).
 JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
@@ -46,6 +47,7 @@ test: layers release asan
 	@$(STEP) --start
 	@$(STEP) "release tests" ctest --test-dir $(BUILD)/release -j $(JOBS) --output-on-failure
 	@$(STEP) "release tools" bash scripts/check-tools.sh $(BUILD)/release
+	@$(STEP) "benchmarks once" bash scripts/smoke-bench.sh $(BUILD)/release
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  $(STEP) "sanitizer tests" ctest --test-dir $(BUILD)/asan -j $(JOBS) --output-on-failure
 	@ASAN_OPTIONS=detect_leaks=1 $(STEP) "sanitizer tools" bash scripts/check-tools.sh $(BUILD)/asan

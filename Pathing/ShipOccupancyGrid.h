@@ -48,6 +48,9 @@ public:
 private:
     bool HasEntityAt(uint32_t pos) const;
     void BuildWaterWords(const T_GFX_MAP_ELEMENT* render, const uint8_t* flags);
+    bool BlockHasWater(const T_GFX_MAP_ELEMENT* render, int x0, int x1, int y0, int y1) const;
+    // The words of the water cells in columns x0..x1 - 1 and rows y0..y1 - 1.
+    void BuildWaterStrip(const T_GFX_MAP_ELEMENT* render, const uint8_t* flags, int x0, int x1, int y0, int y1);
     // Every water cell within 9 cells: f(word, ring, x, y).
     template <typename F> void ForEachWaterCellNear(int x, int y, F&& f);
     void MarkShip(uint32_t pos);
@@ -59,8 +62,9 @@ private:
     uint16_t* m_pWords = nullptr;
     int m_iWidth = 0;
     uint32_t m_auSlots[64 * 66][SLOTS] = {};
-    std::vector<uint8_t> m_abyClass;  // class bytes of the last build, with their frame
+    std::vector<uint8_t> m_abyClass;  // class bytes of the strip being built, with its frame
     std::vector<uint8_t> m_abyRow;    // one row of new class bytes during a pass
+    std::vector<uint64_t> m_auInside; // per word of a strip's row: 0xFF for each byte inside the map
     bool m_bActive = false;
     bool m_bInitialised = false;
 };

@@ -1,6 +1,7 @@
 #include "WorldCore/MapObjectMgr.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "BaseLib/Adler32.h"
@@ -20,6 +21,10 @@ namespace
 constexpr int LAST_SETTLER_TYPE_COUNTED = SETTLER_DONKEY;
 // Ids are folded into the sync value in batches of this many.
 constexpr size_t FOLD_BATCH = 1024;
+// How far ahead of the wake-up in progress the table slots and the objects
+// are fetched: a slot needs to arrive before its object can be asked for.
+constexpr size_t SLOT_AHEAD = 32;
+constexpr size_t OBJECT_AHEAD = 16;
 }  // namespace
 
 bool CEntityIdError::GetErrorMessage(char* buffer, unsigned size)
@@ -62,9 +67,9 @@ CMapObjectMgr::~CMapObjectMgr()
     m_apEntities[0] = nullptr;
     m_apEntities[ENTITY_TABLE_SIZE - 1] = nullptr;
     for (TBucket& bucket : m_aUpdateRing)
-        TBucket().swap(bucket);
+        bucket.Release();
     for (TBucket& bucket : m_aDeleteRing)
-        TBucket().swap(bucket);
+        bucket.Release();
     m_iFreeIdHint = FIRST_ENTITY_ID;
     m_iUpperMark = 0;
     m_iHighestMark = 0;
@@ -135,7 +140,7 @@ void CMapObjectMgr::KillEntity(int id, int attackerPlayer)
     }
     entity->ReleaseAIData();
     entity->OnKilled();
-    m_aDeleteRing[size_t((m_iCurrentBucket + RING_SIZE - 1) % RING_SIZE)].push_front(uint16_t(id));
+    m_aDeleteRing[size_t((m_iCurrentBucket + RING_SIZE - 1) % RING_SIZE)].PushFront(uint16_t(id));
 }
 
 void CMapObjectMgr::DeleteEntity(int id)
@@ -147,7 +152,7 @@ void CMapObjectMgr::DeleteEntity(int id)
     // id waiting in the delete ring.
     if (entity->IsKilled())
         for (TBucket& bucket : m_aDeleteRing)
-            if (RemoveFromBucket(bucket, uint16_t(id)))
+            if (bucket.RemoveFirst(uint16_t(id)))
                 break;
     DestroyEntity(id);
 }
@@ -161,7 +166,7 @@ void CMapObjectMgr::DestroyEntity(int id)
     {
         const int bucket = animated->GetRingBucket();
         if (animated->HasStateFlags(EntityFlag::SCHEDULED) && bucket >= 0 && bucket < RING_SIZE)
-            RemoveFromBucket(m_aUpdateRing[size_t(bucket)], uint16_t(id));
+            m_aUpdateRing[size_t(bucket)].RemoveFirst(uint16_t(id));
     }
     delete entity;
     m_apEntities[size_t(id)] = nullptr;
@@ -182,15 +187,6 @@ IAnimatedEntity* CMapObjectMgr::GetAnimatedEntity(int id) const
     return entity ? entity->AsAnimatedEntity() : nullptr;
 }
 
-bool CMapObjectMgr::RemoveFromBucket(TBucket& bucket, uint16_t id)
-{
-    const auto it = std::find(bucket.begin(), bucket.end(), id);
-    if (it == bucket.end())
-        return false;
-    bucket.erase(it);
-    return true;
-}
-
 int CMapObjectMgr::ScheduleEntity(int delay, int id)
 {
     IAnimatedEntity* entity = IsValidEntityId(id) ? GetAnimatedEntity(id) : nullptr;
@@ -204,7 +200,7 @@ int CMapObjectMgr::ScheduleEntity(int delay, int id)
     if (old != -1 && (old != m_iCurrentBucket || entity->HasStateFlags(EntityFlag::SCHEDULED)))
         UnscheduleEntity(old, id);
     const int bucket = (m_iCurrentBucket + delay) % RING_SIZE;
-    m_aUpdateRing[size_t(bucket)].push_front(uint16_t(id));
+    m_aUpdateRing[size_t(bucket)].PushFront(uint16_t(id));
     entity->SetStateFlags(EntityFlag::SCHEDULED);
     entity->SetRingBucket(bucket);
     return bucket;
@@ -214,7 +210,7 @@ void CMapObjectMgr::UnscheduleEntity(int bucket, int id)
 {
     if (bucket < 0 || bucket >= RING_SIZE || id < 0 || id >= ENTITY_TABLE_SIZE)
         return;
-    if (!RemoveFromBucket(m_aUpdateRing[size_t(bucket)], uint16_t(id)))
+    if (!m_aUpdateRing[size_t(bucket)].RemoveFirst(uint16_t(id)))
         return;
     if (IEntity* entity = m_apEntities[size_t(id)])
         entity->ClearStateFlags(EntityFlag::SCHEDULED);
@@ -238,6 +234,25 @@ void CMapObjectMgr::FoldBucketIntoSyncValue(const TBucket& bucket)
         m_uSyncValue = Adler32(bytes, n, m_uSyncValue);
 }
 
+void CMapObjectMgr::PrefetchAhead(const TBucket& bucket) const
+{
+    // The ids of a bucket are known before their wake-ups, and each
+    // wake-up reads its object: the table slots and then the objects of the
+    // ids a little ahead are fetched while the ones before them run. A slot
+    // read this early may change before its id's turn; the fetch is only a
+    // hint, and the wake-up reads the slot again.
+    const size_t left = bucket.size();
+    if (left > SLOT_AHEAD)
+        __builtin_prefetch(&m_apEntities[bucket[SLOT_AHEAD]]);
+    if (left > OBJECT_AHEAD)
+    {
+        const uintptr_t object = reinterpret_cast<uintptr_t>(m_apEntities[bucket[OBJECT_AHEAD]]);
+        __builtin_prefetch(reinterpret_cast<const void*>(object));
+        __builtin_prefetch(reinterpret_cast<const void*>(object + 64));
+        __builtin_prefetch(reinterpret_cast<const void*>(object + 127));
+    }
+}
+
 void CMapObjectMgr::LogicUpdate()
 {
     const size_t b = size_t(m_iCurrentBucket);
@@ -255,8 +270,9 @@ void CMapObjectMgr::LogicUpdate()
 
     while (!updates.empty())
     {
-        const uint16_t id = updates.front();
-        updates.pop_front();
+        PrefetchAhead(updates);
+        const uint16_t id = updates.GetFront();
+        updates.PopFront();
         IEntity* entity = m_apEntities[id];
         if (!entity)
             continue;
@@ -268,8 +284,8 @@ void CMapObjectMgr::LogicUpdate()
     TBucket& deletions = m_aDeleteRing[b];
     while (!deletions.empty())
     {
-        const uint16_t id = deletions.front();
-        deletions.pop_front();
+        const uint16_t id = deletions.GetFront();
+        deletions.PopFront();
         DestroyEntity(id);
     }
 

@@ -14,9 +14,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 
 #include "WorldCore/EntityTypes.h"
+#include "WorldCore/RingBucket.h"
 #include "WorldCore/UnitTypes.h"
 #include "libs/support/VHException.h"
 
@@ -48,7 +48,7 @@ public:
     static constexpr int PLACEHOLDER_COUNT = 6;
     static constexpr uint8_t PLACEHOLDER_SETTLER_TYPE = SETTLER_PLACEHOLDER;
 
-    using TBucket = std::deque<uint16_t>;
+    using TBucket = CRingBucket;
 
     CMapObjectMgr();
     ~CMapObjectMgr();
@@ -110,8 +110,8 @@ public:
 private:
     IAnimatedEntity* GetAnimatedEntity(int id) const;
     void DestroyEntity(int id);
-    static bool RemoveFromBucket(TBucket& bucket, uint16_t id);
     void FoldBucketIntoSyncValue(const TBucket& bucket);
+    void PrefetchAhead(const TBucket& bucket) const;
 
     std::array<IEntity*, ENTITY_TABLE_SIZE> m_apEntities{};
     int32_t m_iFreeIdHint = FIRST_ENTITY_ID;

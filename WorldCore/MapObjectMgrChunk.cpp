@@ -3,6 +3,7 @@
 
 #include <bitset>
 #include <string>
+#include <vector>
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
@@ -14,7 +15,8 @@
 
 namespace
 {
-using TRing = std::array<CMapObjectMgr::TBucket, CMapObjectMgr::RING_SIZE>;
+// A ring as read, each bucket front to back.
+using TReadRing = std::array<std::vector<uint16_t>, CMapObjectMgr::RING_SIZE>;
 
 // One ring: its size, then per bucket the count and the ids. Every id must
 // be one the ring can hold (not 0 or 65535, not a placeholder's) and
@@ -84,8 +86,8 @@ void CMapObjectMgr::LoadChunkText(const char* text, size_t size)
 
     int32_t hint = 0, upper = 0, highest = 0, serial = 0, current = 0;
     uint32_t sync = 0;
-    TRing updates;
-    TRing deletions;
+    TReadRing updates;
+    TReadRing deletions;
     try
     {
         CFieldReader reader(stream);
@@ -103,6 +105,9 @@ void CMapObjectMgr::LoadChunkText(const char* text, size_t size)
     m_iSerialCounter = serial;
     m_uSyncValue = sync;
     m_iCurrentBucket = current;
-    m_aUpdateRing.swap(updates);
-    m_aDeleteRing.swap(deletions);
+    for (int b = 0; b < RING_SIZE; ++b)
+    {
+        m_aUpdateRing[size_t(b)].Assign(updates[size_t(b)]);
+        m_aDeleteRing[size_t(b)].Assign(deletions[size_t(b)]);
+    }
 }

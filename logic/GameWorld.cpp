@@ -50,25 +50,40 @@ namespace
 void DestroyAtExit() { CGameWorld::Destroy(); }
 
 // The memory of a world's entities belongs to managers that live for the
-// program. They are made before the first world, and the world that is
-// still there at the program's end is destroyed before them: a program
-// that never destroys its last world does not free entities into pools
-// that are already gone.
-void OutliveTheEntityMemory()
+// program, and the world that is still there at the program's end is
+// destroyed before them: a program that never destroys its last world does
+// not free entities into pools that are already gone. Static objects are
+// destroyed in the reverse order of their making, and the handler at the
+// end counts as made when it is registered; so the pools and the world's
+// own state are made before the first world, and the handler is registered
+// once that world is built (or has failed), when every object its making
+// reaches, such as the services' null objects, exists too.
+void MakeTheEntityMemory()
 {
-    static const bool s_bRegistered = [] {
-        CSettlerMgr::GetPool();
-        DecoObjMgr::Get();
-        GetBuildingMgr();
-        return std::atexit(DestroyAtExit) == 0;
-    }();
-    (void)s_bRegistered;
+    State();
+    CSettlerMgr::GetPool();
+    DecoObjMgr::Get();
+    GetBuildingMgr();
 }
+
+class CDestroyAtExitOnceBuilt
+{
+public:
+    CDestroyAtExitOnceBuilt() = default;
+    ~CDestroyAtExitOnceBuilt()
+    {
+        static const bool s_bRegistered = std::atexit(DestroyAtExit) == 0;
+        (void)s_bRegistered;
+    }
+    CDestroyAtExitOnceBuilt(const CDestroyAtExitOnceBuilt&) = delete;
+    CDestroyAtExitOnceBuilt& operator=(const CDestroyAtExitOnceBuilt&) = delete;
+};
 }  // namespace
 
 void CGameWorld::Create(const SWorldMap& map, CGameInfoRecord* clock)
 {
-    OutliveTheEntityMemory();
+    MakeTheEntityMemory();
+    const CDestroyAtExitOnceBuilt registerAtTheEnd;
     Destroy();
     SGameWorldState& state = State();
     if (!clock)

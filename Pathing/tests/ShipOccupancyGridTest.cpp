@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "WorldCore/SpiralTable.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/tests/WorldFixture.h"
 
@@ -135,4 +141,117 @@ TEST_F(CShipOccupancyGridTest, UnblockingClearsTheBlockBitOnEveryCellOfTheMap)
     EXPECT_EQ(Word(1, 0), 0xC300);
     EXPECT_EQ(Word(63, 0), 0xC300);
     EXPECT_EQ(g_Tiling.GetWalkSectorsInUse(), sectors);
+}
+
+namespace
+{
+// The ship-water words as the plain rules give them: the class bytes of the
+// whole map in a frame of open water, two passes each reading the bytes as
+// they were before it, then the words of the water cells.
+std::vector<uint16_t> PlainWaterWords(int size, const std::vector<T_GFX_MAP_ELEMENT>& render,
+                                      const std::vector<uint8_t>& flags, uint16_t landWord)
+{
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    const int frame = 4;
+    const int stride = size + 2 * frame;
+    std::vector<uint8_t> cls(size_t(stride * stride), 0x81);
+    auto at = [&](int x, int y) { return size_t((y + frame) * stride + x + frame); };
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const int cell = x + y * size;
+            const bool edge = x < 2 || y < 2 || x >= size - 2 || y >= size - 2;
+            if (render[size_t(cell)].m_byGroundType > 8)
+                cls[at(x, y)] = edge || (flags[size_t(cell)] & 1) ? 0xC2 : 0x42;
+            else
+                cls[at(x, y)] = edge || (flags[size_t(cell)] & 2) ? 0xC5 : 0x81;
+        }
+    const uint8_t looks[2] = {0x06, 0x0E};
+    const uint8_t adds[2] = {0x48, 0x50};
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const std::vector<uint8_t> before = cls;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                if (cls[at(x, y)] & 0x0E)
+                    continue;
+                bool found = false;
+                for (int s = 1; s <= 18; ++s)
+                    found |= (before[at(x + spiral[s].m_cDx, y + spiral[s].m_cDy)] & looks[pass]) != 0;
+                if (found)
+                    cls[at(x, y)] = uint8_t(cls[at(x, y)] + adds[pass]);
+            }
+    }
+    std::vector<uint16_t> words(size_t(size * size), landWord);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const uint8_t c = cls[at(x, y)];
+            if (!(c & 0x01))
+                continue;
+            uint16_t word = ShipWater::COAST_WATER;
+            if (!(c & 0x40))
+                word = ShipWater::OPEN;
+            else if (c & 0x04)
+                word = ShipWater::MARKED_NEAR_LAND;
+            else if (c & 0x18)
+            {
+                uint8_t all = 0xFF;
+                for (int s = 1; s <= 60; ++s)
+                    all &= cls[at(x + spiral[s].m_cDx, y + spiral[s].m_cDy)];
+                word = (all & 0xC0) ? ShipWater::COAST_WATER : ShipWater::LANDING_PLACE;
+            }
+            words[size_t(x + y * size)] = word;
+        }
+    return words;
+}
+}  // namespace
+
+// Water patches of every size on land, centred on block borders, corners
+// and the map's edge, with blocked land and marked water strewn about: the
+// grid's words are the plain rules' words on every cell, and land cells
+// keep what the array held.
+TEST(ShipWaterWordsTest, EqualThePlainBuildOnRandomMaps)
+{
+    constexpr uint16_t LAND_WORD = 0x1234;
+    for (const int size : {32, 48, 128})
+    {
+        for (uint32_t seed = 1; seed <= 12; ++seed)
+        {
+            std::mt19937 rand(seed * 977u + uint32_t(size));
+            auto below = [&](int n) { return int(rand() % uint32_t(n)); };
+            std::vector<T_GFX_MAP_ELEMENT> render(size_t(size * size), T_GFX_MAP_ELEMENT{0, 16, 0, 0});
+            std::vector<uint8_t> flags(size_t(size * size), 0);
+            const int patches = 1 + below(size / 8);
+            for (int i = 0; i < patches; ++i)
+            {
+                // Near a multiple of 16 (a block border, or the map's edge).
+                const int cx = 16 * below(size / 16 + 1) + below(7) - 3;
+                const int cy = 16 * below(size / 16 + 1) + below(7) - 3;
+                const int rx = below(12);
+                const int ry = below(12);
+                for (int y = std::max(0, cy - ry); y <= std::min(size - 1, cy + ry); ++y)
+                    for (int x = std::max(0, cx - rx); x <= std::min(size - 1, cx + rx); ++x)
+                        render[size_t(x + y * size)].m_byGroundType = uint8_t(below(9));
+            }
+            for (int cell = 0; cell < size * size; ++cell)
+                if (below(40) == 0)
+                    flags[size_t(cell)] |= uint8_t(1 + below(2));
+            std::vector<uint16_t> words(size_t(size * size), LAND_WORD);
+            auto grid = std::make_unique<CShipOccupancyGrid>();
+            grid->InitShipGrid(words.data(), size, render.data(), flags.data());
+            const std::vector<uint16_t> expected = PlainWaterWords(size, render, flags, LAND_WORD);
+            int wrong = 0;
+            for (int cell = 0; cell < size * size && wrong < 5; ++cell)
+                if (words[size_t(cell)] != expected[size_t(cell)])
+                {
+                    ADD_FAILURE() << "size " << size << " seed " << seed << " cell (" << cell % size << ", "
+                                  << cell / size << "): " << std::hex << words[size_t(cell)] << " instead of "
+                                  << expected[size_t(cell)];
+                    ++wrong;
+                }
+            grid->DoneShipGrid();
+        }
+    }
 }

@@ -88,16 +88,32 @@ std::string BusySource()
     return source + extra.str();
 }
 
-std::string BusyMapPath()
+// The busy map's file, written once for every game of the run and removed
+// at the program's end.
+class CBusyMapFile
 {
-    static const std::string path = [] {
-        const std::string p =
-            (std::filesystem::temp_directory_path() / ("ks_economy_bench_" + std::to_string(::getpid()) + ".map"))
-                .string();
-        WriteMapFile(CMapSource::Parse(BusySource()), p);
-        return p;
-    }();
-    return path;
+public:
+    CBusyMapFile()
+        : m_Path((std::filesystem::temp_directory_path() /
+                  ("ks_economy_bench_" + std::to_string(::getpid()) + ".map"))
+                     .string())
+    {
+        WriteMapFile(CMapSource::Parse(BusySource()), m_Path);
+    }
+    ~CBusyMapFile() { std::filesystem::remove(m_Path); }
+    CBusyMapFile(const CBusyMapFile&) = delete;
+    CBusyMapFile& operator=(const CBusyMapFile&) = delete;
+
+    const std::string& GetPath() const { return m_Path; }
+
+private:
+    std::string m_Path;
+};
+
+const std::string& BusyMapPath()
+{
+    static const CBusyMapFile s_File;
+    return s_File.GetPath();
 }
 
 struct SBusyGame
@@ -108,11 +124,7 @@ struct SBusyGame
         if (m_bReady)
             PlaceSites();
     }
-    ~SBusyGame()
-    {
-        CGame::Destroy();
-        std::filesystem::remove(BusyMapPath());
-    }
+    ~SBusyGame() { CGame::Destroy(); }
 
     // Twenty sites per player on the first cells around its start where
     // the placement allows them, walking outwards in rings.

@@ -2,8 +2,10 @@
 // schedule themselves again, and refiling entities in the position grid
 // under the same load. Items processed are wake-ups (or refilings), so the
 // reported rate is the cost per wake-up and should stay flat as the count
-// grows. The ring runs over entities made with plain new and over entities
-// taken from a block pool, as settlers and piles are.
+// grows; beside the ring, a plain loop reading each object once in the
+// order the ring wakes them shows the floor. The ring runs over entities
+// made with plain new and over entities taken from a block pool, as
+// settlers and piles are.
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +105,27 @@ void BM_RingTurnSpreadOverBuckets(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RingTurnSpreadOverBuckets)->Apply(Counts);
+
+// The floor of the turn above: a plain loop that reads one line of each
+// object (its state flags) in the order the ring wakes them.
+void BM_TouchObjectsInWakeOrder(benchmark::State& state)
+{
+    SWorld world(int(state.range(0)), CMapObjectMgr::MAX_DELAY, int(state.range(1)));
+    std::vector<const IEntity*> order;
+    for (int t = 0; t < CMapObjectMgr::RING_SIZE; ++t)
+        for (const uint16_t id :
+             world.m_pMgr->GetUpdateBucket((world.m_pMgr->GetCurrentBucket() + t) % CMapObjectMgr::RING_SIZE))
+            order.push_back(world.m_pMgr->GetEntity(id));
+    for (auto _ : state)
+    {
+        uint32_t flags = 0;
+        for (const IEntity* entity : order)
+            flags |= entity->GetStateFlags();
+        benchmark::DoNotOptimize(flags);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(order.size()));
+}
+BENCHMARK(BM_TouchObjectsInWakeOrder)->Apply(Counts);
 
 // Every entity takes one step and is refiled: a step east, and back west
 // on the next pass, so a sixteenth of the steps cross a block border.

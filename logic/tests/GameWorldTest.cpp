@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -242,6 +243,16 @@ TEST(GameWorldTest, TheSameMapBuildsTheSameWorldEveryTime)
     EXPECT_EQ(prints[0].m_iOwner1, 11 * 11);
     EXPECT_EQ(prints[1], prints[0]);
     EXPECT_EQ(prints[2], prints[0]);
+}
+
+// A program whose first call is a world's create and which never destroys
+// it ends cleanly: the world left at the end is destroyed once, while its
+// state is still there. The child starts afresh, so this create is its first.
+TEST(GameWorldTest, AProgramThatLeavesItsFirstWorldEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT((CGameWorld::Create(SWorldMap::Blank(64).WithData(WORLD_DATA_NONE)), std::exit(0)),
+                ::testing::ExitedWithCode(0), "");
 }
 
 TEST(GameWorldTest, AMapThatFailsItsChecksLeavesTheObjectsForDestroy)
