@@ -21,10 +21,12 @@ export KS_REGISTRY_FILE="$work/registry.txt"
 passed=0
 failed=0
 
-# As an unprivileged user when run as root, so that permissions hold.
+# Without root's capabilities when run as root, so that permissions hold.
+# Root stays the owner of what it runs, which may lie below a folder closed
+# to other users (a clone in a 0700 folder).
 unprivileged() {
   if [ "$(id -u)" -eq 0 ]; then
-    setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"
+    setpriv --bounding-set=-all --inh-caps=-all --ambient-caps=-all -- "$@"
   else
     "$@"
   fi
