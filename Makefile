@@ -40,6 +40,7 @@ layers:
 
 test: layers release asan
 	ctest --test-dir $(BUILD)/release -j $(JOBS) --output-on-failure
+	bash scripts/test-shuffled.sh $(BUILD)/release $(JOBS)
 	bash scripts/check-tools.sh $(BUILD)/release
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(BUILD)/asan -j $(JOBS) --output-on-failure

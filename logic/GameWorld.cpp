@@ -7,6 +7,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "MapObjects/EntityGrid.h"
 #include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/Building/BuildingMgr.h"
 #include "MapObjects/Deco/DecoObjMgr.h"
 #include "MapObjects/GameInfoRecord.h"
@@ -70,6 +71,8 @@ void CGameWorld::Create(const SWorldMap& map, CGameInfoRecord* clock)
 {
     OutliveTheEntityMemory();
     Destroy();
+    // Each world says once what it lacks, whatever an earlier one said.
+    CTraceOnce::RearmAll();
     SGameWorldState& state = State();
     if (!clock)
     {
