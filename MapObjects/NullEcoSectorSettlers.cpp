@@ -2,7 +2,7 @@
 
 #include "MapObjects/IEcoSectorSettlers.h"
 
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
@@ -20,13 +20,9 @@ public:
 private:
     void Trace()
     {
-        if (!m_bTraced)
-        {
-            m_bTraced = true;
-            TraceF("no economy sectors: no free settlers\n");
-        }
+        m_Trace();
     }
-    bool m_bTraced = false;
+    CTraceOnce m_Trace{"no economy sectors: no free settlers"};
 };
 }  // namespace
 

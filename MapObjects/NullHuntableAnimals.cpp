@@ -2,7 +2,7 @@
 
 #include "MapObjects/IHuntableAnimals.h"
 
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
@@ -11,16 +11,12 @@ class CNullHuntableAnimals final : public IHuntableAnimals
 public:
     bool IsHuntable(int) const override
     {
-        if (!m_bTraced)
-        {
-            m_bTraced = true;
-            TraceF("no animal manager: no animal is huntable\n");
-        }
+        m_Trace();
         return false;
     }
 
 private:
-    mutable bool m_bTraced = false;
+    CTraceOnce m_Trace{"no animal manager: no animal is huntable"};
 };
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/GridGeometry.h"
 #include "MapObjects/IMilitarySource.h"
 #include "MapObjects/ITiling.h"
@@ -27,14 +27,11 @@ class CNullWorldBuildingService : public IWorldBuildingService
 public:
     void DestroyBuildingAt(int, int, int) override
     {
-        if (m_bTraced)
-            return;
-        m_bTraced = true;
-        TraceF("no building manager: no building to destroy on a territory change\n");
+        m_Trace();
     }
 
 private:
-    bool m_bTraced = false;
+    CTraceOnce m_Trace{"no building manager: no building to destroy on a territory change"};
 };
 
 struct SWindowCell

@@ -1,7 +1,7 @@
 #include "Pathing/MapObjectSight.h"
 
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 #include "MapObjects/Entity.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/PlayerTables.h"
@@ -16,16 +16,12 @@ class CNullFogBuildingService : public IFogBuildingService
 public:
     bool IsManned(int) override
     {
-        if (!m_bTraced)
-        {
-            m_bTraced = true;
-            TraceF("no building manager: no building is manned for the fog\n");
-        }
+        m_Trace();
         return false;
     }
 
 private:
-    bool m_bTraced = false;
+    CTraceOnce m_Trace{"no building manager: no building is manned for the fog"};
 };
 }  // namespace
 
