@@ -19,6 +19,8 @@
 #include "BaseLib/MapFile.h"
 #include "MapObjects/Building/Building.h"
 #include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/Pile/PileMgr.h"
+#include "MapObjects/Settler/SettlerMgr.h"
 #include "MapObjects/SparseMap.h"
 #include "MapObjects/WorldManager.h"
 #include "economy/ESMgr.h"
@@ -189,7 +191,8 @@ TEST_F(HostileSavedGameTest, EveryRowRefusesItsChunksCutShortOrOfAnotherVersion)
     }
 }
 
-// Single stored fields at their last good value and one past it.
+// Single stored fields at their last good value and one past it, and
+// objects of a class their chunk does not hold.
 TEST_F(HostileSavedGameTest, StoredNumbersOnePastTheirBoundAreRefused)
 {
     // Beside the map's castle an eye-catcher site of the same player: two
@@ -214,6 +217,15 @@ TEST_F(HostileSavedGameTest, StoredNumbersOnePastTheirBoundAreRefused)
     ASSERT_GT(castle, 0);
     const size_t castleCursor = CURSORS + size_t(1 * 80 + CASTLE);
 
+    // The numbers of the class table: 1 building, 2 settler, 3 pile, 66
+    // economy sector. Each object chunk's first object given another class.
+    constexpr int64_t BUILDING = 1, SETTLER = 2, PILE = 3;
+    constexpr size_t FIRST_BUILDING = CURSORS + 720 + 1;
+    ASSERT_EQ(Tokens(m_Chunks.at(CBuildingMgr::CHUNK_BUILDINGS))[FIRST_BUILDING], std::to_string(BUILDING));
+    ASSERT_EQ(Tokens(m_Chunks.at(CSettlerMgr::CHUNK_ID))[2], std::to_string(SETTLER));
+    ASSERT_EQ(Tokens(m_Chunks.at(PileMgr::CHUNK_ID))[2], std::to_string(PILE));
+    ASSERT_EQ(sectors[7], "66");
+
     struct SCase
     {
         const char* m_pWhat;
@@ -230,6 +242,10 @@ TEST_F(HostileSavedGameTest, StoredNumbersOnePastTheirBoundAreRefused)
         {"cursor on a building of another list", CBuildingMgr::CHUNK_BUILDINGS, castleCursor, site, false},
         {"cursor on no entity", CBuildingMgr::CHUNK_BUILDINGS, castleCursor, 65535, false},
         {"cursor below 0", CBuildingMgr::CHUNK_BUILDINGS, castleCursor, -1, false},
+        {"a pile among the buildings", CBuildingMgr::CHUNK_BUILDINGS, FIRST_BUILDING, PILE, false},
+        {"a pile among the settlers", CSettlerMgr::CHUNK_ID, 2, PILE, false},
+        {"a settler among the piles", PileMgr::CHUNK_ID, 2, SETTLER, false},
+        {"a pile among the sectors", CESMgr::CHUNK_ID, 7, PILE, false},
     };
     for (const SCase& c : cases)
     {
