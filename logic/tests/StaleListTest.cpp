@@ -13,11 +13,13 @@
 #include <sstream>
 #include <string>
 
+#include "BaseLib/ServiceSlot.h"
 #include "MapObjects/AnimatedEntity.h"
 #include "MapObjects/Animal/AnimalInfo.h"
 #include "MapObjects/Animal/AnimalMgr.h"
 #include "MapObjects/Building/Building.h"
 #include "MapObjects/Building/BuildingMgr.h"
+#include "MapObjects/IFreeUnitLists.h"
 #include "MapObjects/MapObjectMgr.h"
 #include "MapObjects/Pile/Pile.h"
 #include "MapObjects/Pile/PileMgr.h"
@@ -47,7 +49,8 @@ protected:
         StartGame(WriteTestMap("homestead_maya", source.str()));
     }
 
-    // Every list of entity ids the sectors keep: where the id stands in one.
+    // Every list of entity ids the sectors, the settler manager and the
+    // building manager keep: where the id stands in one.
     static std::vector<std::string> ListsHolding(int id)
     {
         std::vector<std::string> found;
@@ -72,6 +75,10 @@ protected:
             for (int type = 0; type < SETTLER_TYPES; ++type)
                 walk(s->GetFirstFreeSettler(type), "sector " + std::to_string(sector) + " free settlers of type " + std::to_string(type));
         }
+        for (int player = 1; player <= 8; ++player)
+            for (int type = 0; type < SETTLER_TYPES; ++type)
+                walk(Service<IFreeUnitLists>().GetFirstFreeSettler(type, player),
+                     "free settlers of player " + std::to_string(player) + " type " + std::to_string(type));
         for (int player = 0; player <= 8; ++player)
             for (int type = 0; type < 80; ++type)
                 walk(GetBuildingMgr().GetFirstBuildingId(player, type),
