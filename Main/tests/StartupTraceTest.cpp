@@ -134,7 +134,8 @@ std::string RunProgramInReadOnlyFolder(const std::filesystem::path& folder, int&
         ::chdir(folder.c_str());
         ::setenv("KS_REGISTRY_FILE", "/nonexistent/registry.txt", 1);
         ::freopen(output.c_str(), "w", stdout);
-        if (::geteuid() == 0 && !DropRootsCapabilities()) {
+        // Where root may not give up its capabilities, the nobody user.
+        if (::geteuid() == 0 && !DropRootsCapabilities() && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             ::_exit(126);
         }
         ::execl(KS_PROGRAM, KS_PROGRAM, static_cast<char*>(nullptr));
