@@ -225,6 +225,14 @@ TEST_F(HostileSavedGameTest, StoredNumbersOnePastTheirBoundAreRefused)
     ASSERT_EQ(Tokens(m_Chunks.at(CSettlerMgr::CHUNK_ID))[2], std::to_string(SETTLER));
     ASSERT_EQ(Tokens(m_Chunks.at(PileMgr::CHUNK_ID))[2], std::to_string(PILE));
     ASSERT_EQ(sectors[7], "66");
+    // The counts in front of the objects: settlers and piles after the
+    // version, sectors after the manager's five numbers.
+    const int64_t settlers = std::stoll(Tokens(m_Chunks.at(CSettlerMgr::CHUNK_ID))[1]);
+    const int64_t piles = std::stoll(Tokens(m_Chunks.at(PileMgr::CHUNK_ID))[1]);
+    const int64_t sectorCount = std::stoll(sectors[6]);
+    ASSERT_EQ(settlers, g_pSettlerMgr->GetAliveCount());
+    ASSERT_EQ(piles, g_cPileMgr.GetPileCount());
+    ASSERT_EQ(sectorCount, g_ESMgr.GetSectorCount());
 
     struct SCase
     {
@@ -246,6 +254,9 @@ TEST_F(HostileSavedGameTest, StoredNumbersOnePastTheirBoundAreRefused)
         {"a pile among the settlers", CSettlerMgr::CHUNK_ID, 2, PILE, false},
         {"a settler among the piles", PileMgr::CHUNK_ID, 2, SETTLER, false},
         {"a pile among the sectors", CESMgr::CHUNK_ID, 7, PILE, false},
+        {"one settler more than stored", CSettlerMgr::CHUNK_ID, 1, settlers + 1, false},
+        {"one pile more than stored", PileMgr::CHUNK_ID, 1, piles + 1, false},
+        {"one sector more than stored", CESMgr::CHUNK_ID, 6, sectorCount + 1, false},
     };
     for (const SCase& c : cases)
     {
