@@ -263,4 +263,20 @@ TEST_F(HostileSavedGameTest, StoredNumbersOnePastTheirBoundAreRefused)
         SCOPED_TRACE(c.m_pWhat);
         EXPECT_EQ(LoadWith({{c.m_wChunk, WithToken(c.m_wChunk, c.m_uIndex, c.m_iValue)}}), c.m_bLoads);
     }
+
+    // Chunk 180 ends with the inactive lists: their number (9, players 0..8),
+    // then each list's length and ids. A list for a player 9 is read and
+    // dropped; the ninth, player 8's, is kept.
+    std::vector<std::string> lists = sectors;
+    ASSERT_GE(lists.size(), 10u);
+    const size_t listCount = lists.size() - 10;
+    ASSERT_EQ(std::vector<std::string>(lists.begin() + std::ptrdiff_t(listCount), lists.end()),
+              (std::vector<std::string>{"9", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    lists[listCount] = "10";
+    lists.back() = "1";
+    lists.insert(lists.end(), {"701", "1", "702"});
+    ASSERT_TRUE(LoadWith({{CESMgr::CHUNK_ID, Text(lists)}}));
+    EXPECT_EQ(g_ESMgr.GetInactiveSettlers(8), std::vector<uint16_t>{701});
+    for (int player = 0; player < 8; ++player)
+        EXPECT_TRUE(g_ESMgr.GetInactiveSettlers(player).empty()) << player;
 }
