@@ -46,6 +46,7 @@ STEP = bash scripts/test-step.sh $(BUILD)/test-steps.txt
 test: layers release asan
 	@$(STEP) --start
 	@$(STEP) "release tests" ctest --test-dir $(BUILD)/release -j $(JOBS) --output-on-failure
+	@$(STEP) "shuffled tests" bash scripts/test-shuffled.sh $(BUILD)/release $(JOBS)
 	@$(STEP) "release tools" bash scripts/check-tools.sh $(BUILD)/release
 	@$(STEP) "benchmarks once" bash scripts/smoke-bench.sh $(BUILD)/release
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -2,7 +2,7 @@
 
 #include "WorldCore/IAIResourceMap.h"
 
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
@@ -11,24 +11,17 @@ class CNullAIResourceMap final : public IAIResourceMap
 public:
     SAIResourceMapBlock GetBlock(int, int) const override
     {
-        TraceOnce();
+        m_Trace();
         return {};
     }
     bool TestBlock(int, int, int) const override
     {
-        TraceOnce();
+        m_Trace();
         return false;
     }
 
 private:
-    void TraceOnce() const
-    {
-        if (m_bTraced)
-            return;
-        m_bTraced = true;
-        TraceF("no resource map: every block is empty\n");
-    }
-    mutable bool m_bTraced = false;
+    CTraceOnce m_Trace{"no resource map: every block is empty"};
 };
 }  // namespace
 

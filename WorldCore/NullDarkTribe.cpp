@@ -2,7 +2,7 @@
 
 #include "WorldCore/IDarkTribe.h"
 
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
@@ -15,13 +15,9 @@ public:
 private:
     void Trace()
     {
-        if (!m_bTraced)
-        {
-            m_bTraced = true;
-            TraceF("no Dark Tribe rules: land does not change\n");
-        }
+        m_Trace();
     }
-    bool m_bTraced = false;
+    CTraceOnce m_Trace{"no Dark Tribe rules: land does not change"};
 };
 }  // namespace
 

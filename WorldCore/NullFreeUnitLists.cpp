@@ -3,7 +3,7 @@
 
 #include "WorldCore/IFreeUnitLists.h"
 
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
@@ -16,14 +16,10 @@ public:
 private:
     int Empty() const
     {
-        if (!m_bTraced)
-        {
-            m_bTraced = true;
-            TraceF("no settler or vehicle manager: free unit lists are empty\n");
-        }
+        m_Trace();
         return 0;
     }
-    mutable bool m_bTraced = false;
+    CTraceOnce m_Trace{"no settler or vehicle manager: free unit lists are empty"};
 };
 }  // namespace
 

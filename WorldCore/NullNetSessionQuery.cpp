@@ -3,7 +3,7 @@
 #include "WorldCore/INetSessionQuery.h"
 
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
@@ -13,18 +13,14 @@ public:
     bool HasNetworkObject() const override { return false; }
     bool HasSession() const override
     {
-        if (!m_bTraced)
-        {
-            m_bTraced = true;
-            TraceF("no network session: the local machine is 127.0.0.1\n");
-        }
+        m_Trace();
         return false;
     }
     bool IsPeerConnected(uint32_t) const override { return false; }
     int32_t GetTimeDelay() const override { return 0; }
 
 private:
-    mutable bool m_bTraced = false;
+    CTraceOnce m_Trace{"no network session: the local machine is 127.0.0.1"};
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BaseLib/ServiceSlot.h"
+#include "BaseLib/TraceOnce.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IBuildingService.h"
 #include "WorldCore/ITiling.h"

@@ -131,8 +131,10 @@ void InactiveListFields(TLists& lists, TVisitor& v)
                 for (int32_t i = 0; i < size; ++i)
                 {
                     const uint16_t id = v.template Read<uint16_t>();
+                    // Checked access: a list one past the table must fail
+                    // loudly, never land in the member behind it.
                     if (player < CESMgr::PLAYERS && id != 0 && id != 0xFFFF)
-                        lists[size_t(player)].push_back(id);
+                        lists.at(size_t(player)).push_back(id);
                 }
             }
         }

@@ -37,7 +37,8 @@ void CEcoSector::Fields(TSelf& self, TVisitor& v)
     v.Version(VERSION, OLDEST_VERSION);
     v.Field(self.m_iSerial);
     v.Field(self.m_uCellCount);
-    v.Field(self.m_byPlayer);
+    // A sector belongs to one of the players 1..8, whose tables it indexes.
+    v.Field(self.m_byPlayer, FIELD.InRange(1, 8));
     v.Field(self.m_byReserved);
     // The counters are bytes and 16-bit sums in the stored record.
     auto& sites = self.m_Sites;

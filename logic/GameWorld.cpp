@@ -7,6 +7,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/EntityGrid.h"
 #include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 #include "Units/Building/BuildingMgr.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldCore/GameInfoRecord.h"
@@ -85,6 +86,8 @@ void CGameWorld::Create(const SWorldMap& map, CGameInfoRecord* clock)
     MakeTheEntityMemory();
     const CDestroyAtExitOnceBuilt registerAtTheEnd;
     Destroy();
+    // Each world says once what it lacks, whatever an earlier one said.
+    CTraceOnce::RearmAll();
     SGameWorldState& state = State();
     if (!clock)
     {

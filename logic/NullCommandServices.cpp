@@ -6,28 +6,10 @@
 #include "logic/IUnitCommands.h"
 #include "logic/IVehicleCommands.h"
 
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
-class CTraceOnce
-{
-public:
-    explicit CTraceOnce(const char* text) : m_pszText(text) {}
-    void operator()()
-    {
-        if (!m_bDone)
-        {
-            m_bDone = true;
-            TraceF("%s\n", m_pszText);
-        }
-    }
-
-private:
-    const char* m_pszText;
-    bool m_bDone = false;
-};
-
 class CNullBuildingCommands final : public IBuildingCommands
 {
 public:

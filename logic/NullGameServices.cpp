@@ -8,28 +8,10 @@
 #include "logic/ISectorSteps.h"
 #include "logic/IWorldObjectSteps.h"
 
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
-class CTraceOnce
-{
-public:
-    explicit CTraceOnce(const char* text) : m_pszText(text) {}
-    void operator()() const
-    {
-        if (!m_bDone)
-        {
-            m_bDone = true;
-            TraceF("%s\n", m_pszText);
-        }
-    }
-
-private:
-    const char* m_pszText;
-    mutable bool m_bDone = false;
-};
-
 class CNullGameScripts final : public IGameScripts
 {
 public:

@@ -2,7 +2,7 @@
 
 #include "logic/IGameSettingsQuery.h"
 
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
@@ -30,13 +30,9 @@ public:
 private:
     void Trace() const
     {
-        if (!m_bTraced)
-        {
-            m_bTraced = true;
-            TraceF("no game settings: first language, computer players without names\n");
-        }
+        m_Trace();
     }
-    mutable bool m_bTraced = false;
+    CTraceOnce m_Trace{"no game settings: first language, computer players without names"};
 };
 }  // namespace
 

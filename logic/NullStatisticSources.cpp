@@ -3,7 +3,7 @@
 
 #include "logic/IStatisticSources.h"
 
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
@@ -12,18 +12,14 @@ class CNullStatisticSources final : public IStatisticSources
 public:
     void GetConstructionCosts(int, int, int32_t (&costs)[3]) const override
     {
-        if (!m_bTraced)
-        {
-            m_bTraced = true;
-            TraceF("no building data: buildings add nothing to the building value\n");
-        }
+        m_Trace();
         costs[0] = costs[1] = costs[2] = 0;
     }
     bool GetAIFlag() const override { return false; }
     int GetAIPlayerLevel(int) const override { return 0; }
 
 private:
-    mutable bool m_bTraced = false;
+    CTraceOnce m_Trace{"no building data: buildings add nothing to the building value"};
 };
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include "logic/IStringEngine.h"
 
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
@@ -11,16 +11,12 @@ class CNullStringEngine final : public IStringEngine
 public:
     const char* GetString(int) const override
     {
-        if (!m_bTraced)
-        {
-            m_bTraced = true;
-            TraceF("no language file: no texts\n");
-        }
+        m_Trace();
         return nullptr;
     }
 
 private:
-    mutable bool m_bTraced = false;
+    CTraceOnce m_Trace{"no language file: no texts"};
 };
 }  // namespace
 

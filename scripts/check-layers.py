@@ -22,9 +22,12 @@ folder is placed in the order before its first line is written.
                                 the check catches every one
 """
 
+import fnmatch
 import os
 import re
+import shutil
 import sys
+import tempfile
 
 # Lowest first. A folder's layer is the longest prefix that names it.
 LAYERS = [
@@ -107,12 +110,30 @@ def is_checked(path):
     return not any(p in SKIPPED_PARTS for p in parts[:-1]) and path.endswith(SOURCE_SUFFIXES)
 
 
+def ignored_top_patterns(root):
+    """The patterns of the repository's .gitignore that can name a folder at
+    the top (build trees such as /build*/ hold generated sources)."""
+    try:
+        with open(os.path.join(root, ".gitignore"), encoding="utf-8") as f:
+            lines = f.read().splitlines()
+    except FileNotFoundError:
+        return []
+    patterns = []
+    for line in lines:
+        pattern = line.strip().strip("/")
+        if pattern and not line.startswith(("#", "!")) and "/" not in pattern:
+            patterns.append(pattern)
+    return patterns
+
+
 def read_tree(root):
     """{relative path: text} of every checked source and every CMakeLists."""
     files = {}
+    ignored = ignored_top_patterns(root)
     for folder, dirs, names in os.walk(root):
         rel_folder = os.path.relpath(folder, root).replace(os.sep, "/")
-        if rel_folder != "." and rel_folder.split("/")[0] in SKIPPED_TOP:
+        top = rel_folder.split("/")[0]
+        if rel_folder != "." and (top in SKIPPED_TOP or any(fnmatch.fnmatchcase(top, p) for p in ignored)):
             dirs[:] = []
             continue
         dirs.sort()
@@ -322,6 +343,15 @@ def self_test(root):
     if check(port):
         print("self-test: a port from the animals to the searches was refused:", *check(port), sep="\n  ")
         missed += 1
+    # A build tree at the top that .gitignore ignores is not read.
+    with tempfile.TemporaryDirectory() as scratch:
+        shutil.copy(os.path.join(root, ".gitignore"), scratch)
+        os.makedirs(os.path.join(scratch, "build-asan", "Main"))
+        with open(os.path.join(scratch, "build-asan", "Main", "Generated.cpp"), "w", encoding="utf-8") as f:
+            f.write('#include "Main/Shell.h"\n')
+        if read_tree(scratch):
+            print("self-test: a source below build-asan/ was read")
+            missed += 1
     return 1 if missed else 0
 
 

@@ -23,10 +23,16 @@ export KS_REGISTRY_FILE="$work/registry.txt"
 passed=0
 failed=0
 
-# As an unprivileged user when run as root, so that permissions hold.
+# Without root's capabilities when run as root, so that permissions hold.
+# Root stays the owner of what it runs, which may lie below a folder closed
+# to other users (a clone in a 0700 folder). Where root may not give up its
+# capabilities (a container without that right), the nobody user instead.
+drop_caps=(setpriv --bounding-set=-all --inh-caps=-all --ambient-caps=-all --)
+"${drop_caps[@]}" grep -q '^CapEff:[[:space:]]*0*$' /proc/self/status 2>/dev/null ||
+  drop_caps=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
 unprivileged() {
   if [ "$(id -u)" -eq 0 ]; then
-    setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"
+    "${drop_caps[@]}" "$@"
   else
     "$@"
   fi

@@ -210,6 +210,9 @@ TEST(AIResourceMapScanTest, TreeBoundsKeepTheirOwnDefaultsAndFollowTheBundledFil
 
 TEST(AIResourceMapScanTest, TheBuiltMapIsTheWorldsServiceUntilItGoes)
 {
+    // The program's own map stays the service after a game with computer
+    // players; this test starts from an empty slot and gives it back.
+    const TScopedService<IAIResourceMap> emptySlot(nullptr);
     CGameWorld::Create(SWorldMap::Blank(32).WithData(WORLD_DATA_NONE));
     {
         CAIResourceMap map;

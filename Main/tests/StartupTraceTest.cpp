@@ -1,5 +1,8 @@
 #include "Main/StartupTrace.h"
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,8 +109,24 @@ TEST(TraceFileLine, SaysInWordsWhenThereIsNoTrace) {
     std::filesystem::remove_all(folder);
 }
 
-// Starts the program in a folder where it may not create anything: as an
-// unprivileged user when the tests run as root. Returns standard output.
+// Takes from a process run as root every capability, so that only the
+// owner's permission bits hold for it, as for a plain user. Unlike a switch
+// to another user, it can still run a program that lies below a folder
+// closed to others (a clone in a 0700 folder).
+bool DropRootsCapabilities() {
+    for (int cap = 0; ::prctl(PR_CAPBSET_READ, cap, 0, 0, 0) >= 0; ++cap) {
+        if (::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) {
+            return false;
+        }
+    }
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    return ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) == 0 &&
+           ::syscall(SYS_capset, &header, none) == 0;
+}
+
+// Starts the program in a folder where it may not create anything: without
+// root's capabilities when the tests run as root. Returns standard output.
 std::string RunProgramInReadOnlyFolder(const std::filesystem::path& folder, int& status) {
     const std::filesystem::path output = std::filesystem::temp_directory_path() / ("keystead-out-" + std::to_string(::getpid()));
     const pid_t child = ::fork();
@@ -115,7 +134,8 @@ std::string RunProgramInReadOnlyFolder(const std::filesystem::path& folder, int&
         ::chdir(folder.c_str());
         ::setenv("KS_REGISTRY_FILE", "/nonexistent/registry.txt", 1);
         ::freopen(output.c_str(), "w", stdout);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        // Where root may not give up its capabilities, the nobody user.
+        if (::geteuid() == 0 && !DropRootsCapabilities() && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             ::_exit(126);
         }
         ::execl(KS_PROGRAM, KS_PROGRAM, static_cast<char*>(nullptr));

@@ -307,16 +307,18 @@ void CAnimalMgr::RemoveAnimal(int id)
     const IEntity* entity = g_pMapObjectMgr->GetEntity(id);
     if (!entity || entity->GetKind() != EntityKind::ANIMAL || entity->IsKilled())
         return;
-    const int type = entity->GetType();
-    m_iTotal = std::max(m_iTotal - 1, 0);
-    if (!IsHuntable(type))
-    {
-        m_iNonHuntable = std::max(m_iNonHuntable - 1, 0);
-        SAnimalInfo& info = m_aInfo[type];
-        if (info.m_iRace >= 0 && info.m_iLivingCount > 0)
-            --info.m_iLivingCount;
-    }
     g_pMapObjectMgr->KillEntity(id, 0);
+}
+
+void CAnimalMgr::OnAnimalKilled(int animalType)
+{
+    m_iTotal = std::max(m_iTotal - 1, 0);
+    if (IsHuntable(animalType) || animalType < 0 || animalType >= AnimalType::COUNT)
+        return;
+    m_iNonHuntable = std::max(m_iNonHuntable - 1, 0);
+    SAnimalInfo& info = m_aInfo[animalType];
+    if (info.m_iRace >= 0 && info.m_iLivingCount > 0)
+        --info.m_iLivingCount;
 }
 
 void CAnimalMgr::LogicUpdate()

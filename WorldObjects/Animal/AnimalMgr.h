@@ -61,6 +61,9 @@ public:
     int AddAnimal(int x, int y, int animalType);
     // Nothing unless the id names a living animal.
     void RemoveAnimal(int id);
+    // The counts of an animal that is killed, whoever kills it: called by
+    // the animal itself on its way out of the game.
+    void OnAnimalKilled(int animalType);
     bool IsHuntable(int animalType) const;
     // From Init to FreeLists: the span of a running game's animals.
     bool IsPopulated() const { return m_pSpawner != nullptr; }

@@ -182,6 +182,7 @@ void CLandAnimal::EnterDeath()
 
 void CLandAnimal::OnKilled()
 {
+    g_cAnimalMgr.OnAnimalKilled(GetType());
     RemoveEntityFromGridIfLinked(this);
     if (g_WorldManager.HasLayers() && g_WorldManager.IsInside(GetX(), GetY()) &&
         g_WorldManager.GetMovingEntityId(GetMapIndex()) == m_wId)

@@ -2,7 +2,7 @@
 
 #include "WorldObjects/Animal/IAnimalSounds.h"
 
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
@@ -11,17 +11,13 @@ class CNullAnimalSounds final : public IAnimalSounds
 public:
     int PlaySoundAtPosition(int, int, int) override
     {
-        if (!m_bTraced)
-        {
-            m_bTraced = true;
-            TraceF("no sound manager: animals are silent\n");
-        }
+        m_Trace();
         return -1;
     }
     bool IsSoundRunning(int) const override { return false; }
 
 private:
-    bool m_bTraced = false;
+    CTraceOnce m_Trace{"no sound manager: animals are silent"};
 };
 }  // namespace
 

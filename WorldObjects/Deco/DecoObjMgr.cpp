@@ -74,6 +74,11 @@ void DecoObjMgr::Create()
 void DecoObjMgr::Destroy()
 {
     Reset();
+    // The object data belong to the installation of this world; the next
+    // world reads its own (a test may hand it its own text before Create).
+    for (SObjectInfo& info : m_aInfo)
+        info = SObjectInfo{};
+    m_byObjectInfoLoaded = 0;
     TServiceSlot<IDecoObjectCreator>::Remove(this);
 }
 

@@ -2,7 +2,7 @@
 
 #include "WorldObjects/Effects/IEffectServices.h"
 
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 
 namespace
 {
@@ -18,14 +18,10 @@ private:
     template <class T>
     T Traced(T value)
     {
-        if (!m_bTraced)
-        {
-            m_bTraced = true;
-            TraceF("no game services for the effects: tick 0, people 0, no sound\n");
-        }
+        m_Trace();
         return value;
     }
-    bool m_bTraced = false;
+    CTraceOnce m_Trace{"no game services for the effects: tick 0, people 0, no sound"};
 };
 }  // namespace
 

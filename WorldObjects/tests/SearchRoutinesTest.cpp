@@ -466,3 +466,38 @@ TEST_F(SearchRoutinesTest, ADonkeyTripTakesTheNearestFreeDonkey)
     EXPECT_EQ(lists.m_iAskedPlayer, 3);
 }
 }  // namespace
+
+// Water down column 16 splits the land into two walk sectors: a unit across
+// it is never the one found, however near, and the far side finds its own.
+TEST_F(SearchRoutinesTest, TheFreeUnitSearchStaysOnItsSideOfTheWater)
+{
+    std::vector<uint8_t> land(size_t(SIZE * SIZE * 4), 0);
+    for (int cell = 0; cell < SIZE * SIZE; ++cell)
+    {
+        land[size_t(cell) * 4] = 20;
+        land[size_t(cell) * 4 + 1] = cell % SIZE == 16 ? 5 : 16;
+    }
+    const std::vector<uint8_t> objects(land.size(), 0);
+    CGameWorld::BuildNewWorld(SWorldMap::FromChunks(SIZE, land.data(), land.size(), objects.data(), objects.size()));
+    m_pMgr = g_pMapObjectMgr;
+    const int west = g_Tiling.GetWalkSector(Cell(15, 10));
+    const int east = g_Tiling.GetWalkSector(Cell(17, 10));
+    ASSERT_NE(west, 0);
+    ASSERT_NE(east, 0);
+    ASSERT_NE(west, east);
+    // List: 100 (east bank, next to the search) -> 101 (west, far) -> 102 (east, far).
+    new CFreeUnit(100, EntityKind::SETTLER, 17, 10, 101);
+    new CFreeUnit(101, EntityKind::SETTLER, 2, 10, 102);
+    new CFreeUnit(102, EntityKind::SETTLER, 30, 20, 0);
+    CTestFreeLists lists;
+    lists.m_iSettlers = 100;
+    TScopedService<IFreeUnitLists> scoped(&lists);
+    IEntity* found = FindNearestFreeEntityInSector(1, 7, 1, 15, 10);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetId(), 101);
+    found = FindNearestFreeEntityInSector(1, 7, 1, 18, 10);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetId(), 100);
+    static_cast<CFreeUnit*>(m_pMgr->GetEntity(101))->m_bAwaiting = false;
+    EXPECT_EQ(FindNearestFreeEntityInSector(1, 7, 1, 15, 10), nullptr) << "only units across the water wait";
+}

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,39 @@ std::vector<std::pair<int, int>> Pairs(const CBuildingSupplyPriority& p, int goo
     EXPECT_EQ(pairs[size_t(capacity)].m_iBuildingType, -1) << "wrote past the caller's room";
     return out;
 }
+
+// Keeps the values of the program's configuration sections and puts them
+// back when it goes, so that a test may load a file into them and leave the
+// code's own defaults to the tests after it.
+class CKeptSections
+{
+public:
+    explicit CKeptSections(std::vector<std::string> sections)
+        : m_Sections(std::move(sections))
+    {
+        for (const std::string& section : m_Sections)
+            CConfigManager::GetInstance()->SaveSection(section.c_str(), Path(section).c_str());
+    }
+    ~CKeptSections()
+    {
+        for (const std::string& section : m_Sections)
+        {
+            CConfigManager::GetInstance()->LoadFile(Path(section).c_str());
+            std::filesystem::remove(Path(section));
+        }
+    }
+    CKeptSections(const CKeptSections&) = delete;
+    CKeptSections& operator=(const CKeptSections&) = delete;
+
+private:
+    static std::string Path(const std::string& section)
+    {
+        return (std::filesystem::temp_directory_path() /
+                ("ks-kept-" + std::to_string(::getpid()) + "-" + section + ".cfg"))
+            .string();
+    }
+    std::vector<std::string> m_Sections;
+};
 }  // namespace
 
 TEST(GoodTransportPriorityTest, PeoplesStartFromTheirOrders)
@@ -233,6 +269,7 @@ TEST(BuildingSupplyPriorityTest, StoredFormRoundTripsAndRefusesOtherVersions)
 // within 0..100.
 TEST(TransportConfigTest, BundledFileFeedsBothSections)
 {
+    const CKeptSections kept({"TransportPriority", "BuildingSupplyPriority"});
     CConfigManager* config = CConfigManager::GetInstance();
     const int transportKeys = config->GetKeyCount("TransportPriority");
     const int supplyKeys = config->GetKeyCount("BuildingSupplyPriority");

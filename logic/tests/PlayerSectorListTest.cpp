@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BaseLib/ServiceSlot.h"
+#include "BaseLib/TraceOnce.h"
 #include "BaseLib/tests/TraceCapture.h"
 #include "WorldCore/WorldManager.h"
 #include "economy/ESMgr.h"
@@ -143,6 +144,7 @@ TEST(PlayerSectorListNullTest, WithoutAWorldNothingIsListedAndTheTraceSaysSoOnce
 {
     ASSERT_FALSE(CGameWorld::Exists());
     ASSERT_EQ(&Service<IPlayerSectorList>(), &IPlayerSectorList::Null());
+    CTraceOnce::RearmAll();
     CTraceCapture capture;
     g_EcoWorld.AddPlayerSector(1, 5);
     EXPECT_TRUE(g_EcoWorld.GetPlayerSectors(1).empty());

@@ -53,7 +53,11 @@ void PrepareSignalSafeTime() { LocalTime(); }
 SLocalTime LocalTimeSignalSafe() {
     timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
-    const long seconds = static_cast<long>(ts.tv_sec) + g_lUtcOffsetSeconds.load();
+    return LocalTimeAt(static_cast<int64_t>(ts.tv_sec), ts.tv_nsec, g_lUtcOffsetSeconds.load());
+}
+
+SLocalTime LocalTimeAt(int64_t utcSeconds, long nanoseconds, long utcOffsetSeconds) {
+    const long seconds = static_cast<long>(utcSeconds) + utcOffsetSeconds;
     long days = seconds / 86400;
     long rest = seconds % 86400;
     if (rest < 0) {
@@ -65,7 +69,7 @@ SLocalTime LocalTimeSignalSafe() {
     result.iHour = static_cast<int>(rest / 3600);
     result.iMinute = static_cast<int>(rest / 60 % 60);
     result.iSecond = static_cast<int>(rest % 60);
-    result.iMilliseconds = static_cast<int>(ts.tv_nsec / 1000000);
+    result.iMilliseconds = static_cast<int>(nanoseconds / 1000000);
     result.iDayOfWeek = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
     return result;
 }

@@ -28,4 +28,9 @@ SLocalTime LocalTime();
 void PrepareSignalSafeTime();
 SLocalTime LocalTimeSignalSafe();
 
+// The calendar time of a clock reading (seconds since 1970 in UTC, the
+// nanoseconds beyond them) shifted by a time-zone offset: what
+// LocalTimeSignalSafe computes from the clock, equally free of locks.
+SLocalTime LocalTimeAt(int64_t utcSeconds, long nanoseconds, long utcOffsetSeconds);
+
 }  // namespace ksos

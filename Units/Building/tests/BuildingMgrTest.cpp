@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "BaseLib/LittleEndian.h"
 #include "Units/Building/BuildingSiteRole.h"
@@ -178,15 +181,26 @@ TEST_F(BuildingMgrTest, MapBuildingsSkipBadRecords)
     add(MapRecord(60, 50, SAWMILL, 0));
     add(MapRecord(128, 50, SAWMILL, 1));  // off the map
     add(MapRecord(50, 127, SAWMILL, 1));  // on the map, but its cells are not
-    add(MapRecord(13, 50, SAWMILL, 1));   // its cells would leave the map
-    add(MapRecord(50, 114, SAWMILL, 1));
-    add(MapRecord(14, 50, SAWMILL, 1));   // just inside
-    add(MapRecord(50, 113, SAWMILL, 1));
+    // On each edge of the 128-cell map the last position whose cells (up to
+    // 14 from it) stay on the map, and the one past it.
+    add(MapRecord(13, 50, SAWMILL, 1));   // west, one past
+    add(MapRecord(14, 50, SAWMILL, 1));   // west, just inside
+    add(MapRecord(114, 60, SAWMILL, 1));  // east, one past
+    add(MapRecord(113, 60, SAWMILL, 1));  // east, just inside
+    add(MapRecord(60, 13, SAWMILL, 1));   // north, one past
+    add(MapRecord(60, 14, SAWMILL, 1));   // north, just inside
+    add(MapRecord(50, 114, SAWMILL, 1));  // south, one past
+    add(MapRecord(50, 113, SAWMILL, 1));  // south, just inside
     add(MapRecord(70, 50, WOODCUTTER, 2));
     chunk.resize(chunk.size() + 7);  // a torn record at the end is ignored
     Mgr().LoadMapBuildingRecords(chunk.data(), chunk.size());
-    EXPECT_EQ(Mgr().GetBuildingCount(), 4);
-    EXPECT_EQ(Mgr().GetBuildingAmount(1, SAWMILL, 1), 3);
+    std::vector<std::pair<int, int>> sawmills;
+    for (int id = Mgr().GetFirstBuildingId(1, SAWMILL); id; id = GetBuilding(id)->GetNextInList())
+        sawmills.push_back({GetBuilding(id)->GetX(), GetBuilding(id)->GetY()});
+    std::sort(sawmills.begin(), sawmills.end());
+    EXPECT_EQ(sawmills, (std::vector<std::pair<int, int>>{{14, 50}, {50, 50}, {50, 113}, {60, 14}, {113, 60}}));
+    EXPECT_EQ(Mgr().GetBuildingCount(), 6);
+    EXPECT_EQ(Mgr().GetBuildingAmount(1, SAWMILL, 1), 5);
     EXPECT_EQ(Mgr().GetBuildingAmount(2, WOODCUTTER, 1), 1);
     EXPECT_FALSE(Mgr().IsLoadingMapBuildings());
 }

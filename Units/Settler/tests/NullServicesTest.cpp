@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BaseLib/ServiceSlot.h"
+#include "BaseLib/TraceOnce.h"
 #include "BaseLib/tests/TraceCapture.h"
 #include "Units/Settler/SettlerServices.h"
 #include "WorldCore/IEcoSectorService.h"
@@ -13,6 +14,7 @@ namespace
 // once each in the trace.
 TEST(SettlerNullServicesTest, NullsAnswerNothingAndTraceOnceEach)
 {
+    CTraceOnce::RearmAll();
     CTraceCapture capture;
     ISettlerBuildingService& buildings = Service<ISettlerBuildingService>();
     IEcoSectorService& eco = Service<IEcoSectorService>();
@@ -35,14 +37,11 @@ TEST(SettlerNullServicesTest, NullsAnswerNothingAndTraceOnceEach)
         // A missing sprite index is a missing file set: sprite 1, not "none".
         EXPECT_EQ(sprites.GetFirstSpriteIndex(0, 4), 1);
     }
-    // Each null writes its line at most once in the process (an earlier test
-    // may have reached one already).
     const std::string text = capture.GetText();
     int lines = 0;
     for (size_t at = text.find("installed: "); at != std::string::npos; at = text.find("installed: ", at + 1))
         ++lines;
-    EXPECT_LE(lines, 6);
-    EXPECT_GE(lines, 1);
+    EXPECT_EQ(lines, 6);
     // An installed service takes the slot and gives it back.
     class CSprites final : public IGfxSpriteIndex
     {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,43 @@ TEST(Time, SignalSafeLocalTimeAgreesWithTheLibrary) {
     }
     EXPECT_GE(library.iMonth, 1);
     EXPECT_LE(library.iMonth, 12);
+}
+
+// The signal-safe path computes the calendar itself; a fixed clock shows
+// it on the first and last second of every month, in common and leap years
+// (2000 divisible by 400, 2100 by 100 only), east and west of UTC.
+TEST(Time, SignalSafeCalendarMatchesTheLibraryInEveryMonth) {
+    const int years[] = {1970, 1999, 2000, 2024, 2027, 2100};
+    const long offsets[] = {0, 14 * 3600, -(9 * 3600 + 30 * 60)};
+    for (const int year : years) {
+        for (int month = 1; month <= 12; ++month) {
+            tm first{};
+            first.tm_year = year - 1900;
+            first.tm_mon = month - 1;
+            first.tm_mday = 1;
+            const int64_t start = timegm(&first);
+            tm next = first;
+            ++next.tm_mon;
+            const int64_t end = timegm(&next) - 1;  // the month's last second
+            for (const int64_t utc : {start, start + 12 * 3600 + 34 * 60 + 56, end}) {
+                for (const long offset : offsets) {
+                    const time_t local = static_cast<time_t>(utc + offset);
+                    tm expected{};
+                    gmtime_r(&local, &expected);
+                    const ksos::SLocalTime got = ksos::LocalTimeAt(utc, 987654321, offset);
+                    SCOPED_TRACE(testing::Message() << year << "-" << month << " utc " << utc << " offset " << offset);
+                    EXPECT_EQ(got.iYear, expected.tm_year + 1900);
+                    EXPECT_EQ(got.iMonth, expected.tm_mon + 1);
+                    EXPECT_EQ(got.iDay, expected.tm_mday);
+                    EXPECT_EQ(got.iHour, expected.tm_hour);
+                    EXPECT_EQ(got.iMinute, expected.tm_min);
+                    EXPECT_EQ(got.iSecond, expected.tm_sec);
+                    EXPECT_EQ(got.iDayOfWeek, expected.tm_wday);
+                    EXPECT_EQ(got.iMilliseconds, 987);
+                }
+            }
+        }
+    }
 }
 
 TEST(Time, TickCountAndCounterAdvance) {
