@@ -5,6 +5,7 @@
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
 #include "logic/IGameView.h"
+#include "logic/MinimapSettings.h"
 #include "logic/ISectorSteps.h"
 #include "logic/IWorldObjectSteps.h"
 
@@ -112,7 +113,13 @@ public:
     bool GetViewMapPosition(int&, int&) const override { return false; }
     void ChangePlaylist(int) override {}
     void SoundTick() override {}
-    void RefreshMinimap() override {}
+    // Without a view the game's minimap still follows the teams, so that a
+    // view that comes later finds its colours current.
+    void RefreshMinimap() override
+    {
+        if (g_pMinimapSettings)
+            g_pMinimapSettings->UpdateMinimapPlayerColours();
+    }
 
 private:
     CTraceOnce m_Trace{"no game view: no input, no sound, no cursor"};
