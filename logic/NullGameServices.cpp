@@ -7,6 +7,7 @@
 #include "logic/IGameView.h"
 #include "logic/MinimapSettings.h"
 #include "logic/ISectorSteps.h"
+#include "logic/ITutorialScript.h"
 #include "logic/IWorldObjectSteps.h"
 
 #include "BaseLib/TraceF.h"
@@ -124,7 +125,27 @@ public:
 private:
     CTraceOnce m_Trace{"no game view: no input, no sound, no cursor"};
 };
+class CNullTutorialScript final : public ITutorialScript
+{
+public:
+    bool IsSubscribed(int) const override
+    {
+        m_Trace();
+        return false;
+    }
+    void RaiseEvent(int, int32_t, int32_t, int32_t) override {}
+    void SetActiveMenu(int32_t) override {}
+
+private:
+    CTraceOnce m_Trace{"no tutorial script: nobody listens to the tutorial's events"};
+};
 }  // namespace
+
+ITutorialScript& ITutorialScript::Null()
+{
+    static CNullTutorialScript s_Null;
+    return s_Null;
+}
 
 IGameScripts& IGameScripts::Null()
 {
