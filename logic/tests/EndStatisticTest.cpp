@@ -2,10 +2,8 @@
 
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GameType.h"
-#include "WorldCore/INetSessionQuery.h"
-#include "WorldCore/PlayerTables.h"
 #include "logic/PlayerManager.h"
-#include "logic/TeamTable.h"
+#include "logic/tests/TestPlayers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +12,8 @@
 
 namespace
 {
-constexpr uint32_t REMOTE = 0x0A000002u;
-
-struct SPlayer
-{
-    int m_iPeople;
-    int m_iMapPlayer;
-    const char16_t* m_pName;
-    int m_iTeam;
-};
-
-// The players, teams, clock record and game description of a game that is
-// ending, set up on the game's own globals and put back afterwards.
+// The clock record and game description of a game that is ending, on the
+// game's own globals, put back afterwards with its players.
 class EndStatisticTest : public ::testing::Test
 {
 protected:
@@ -33,28 +21,7 @@ protected:
     {
         g_pGameInfoRecord = nullptr;
         g_pGameType = nullptr;
-        g_cPlayerManager.Reset();
-        g_cPlayerManager.Disable();
-        ResetTeams();
-        ResetPlayerTables();
-    }
-
-    void SetPlayers(const std::vector<SPlayer>& players)
-    {
-        g_cPlayerManager.Reset();
-        for (size_t i = 0; i < players.size(); ++i)
-        {
-            const SPlayer& p = players[i];
-            ASSERT_EQ(g_cPlayerManager.CreatePlayer(p.m_iPeople, 0, 0, p.m_iMapPlayer,
-                                                    i == 0 ? INetSessionQuery::LOCAL_HOST : REMOTE, p.m_pName, 1),
-                      int(i + 1));
-        }
-        ASSERT_TRUE(g_cPlayerManager.CloseRegistration());
-        ResetTeams();
-        OpenTeamRegistration();
-        for (size_t i = 0; i < players.size(); ++i)
-            ASSERT_TRUE(AddPlayerToTeam(int(i + 1), players[i].m_iTeam));
-        ASSERT_TRUE(CloseTeamRegistration());
+        ClearTestPlayers();
     }
 
     // Ends the game at a tick, decided for a team or (0) undecided.
@@ -76,7 +43,7 @@ protected:
     CEndStatistic m_End;
 };
 
-const std::vector<SPlayer> THREE = {
+const std::vector<STestPlayer> THREE = {
     {0, 2, u"Aurelia", 1},
     {1, 0, u"Brand", 2},
     {3, 5, u"Shade", 1},
@@ -85,7 +52,7 @@ const std::vector<SPlayer> THREE = {
 
 TEST_F(EndStatisticTest, PlayTimeIsSeventyOneMillisecondsATickCutToWholeSeconds)
 {
-    SetPlayers(THREE);
+    SetTestPlayers(THREE);
     struct SCase
     {
         uint32_t m_uTicks;
@@ -110,7 +77,7 @@ TEST_F(EndStatisticTest, PlayTimeIsSeventyOneMillisecondsATickCutToWholeSeconds)
 
 TEST_F(EndStatisticTest, TheMapTitleHasNeitherFolderNorExtension)
 {
-    SetPlayers(THREE);
+    SetTestPlayers(THREE);
     const std::pair<const char*, const char*> cases[] = {
         {"Map\\Homestead.map", "Homestead"},
         {"C:\\Games\\Keystead\\Map\\Two.Rivers.map", "Two"},
@@ -131,7 +98,7 @@ TEST_F(EndStatisticTest, TheMapTitleHasNeitherFolderNorExtension)
 
 TEST_F(EndStatisticTest, AnUndecidedGameShowsEveryPlayerInterrupted)
 {
-    SetPlayers(THREE);
+    SetTestPlayers(THREE);
     EndAt(5000, 0);
     EXPECT_FALSE(m_End.IsFlagSet());
     EXPECT_EQ(m_End.GetFlagValue(), 0) << "the result value counts only with the flag";
@@ -148,7 +115,7 @@ TEST_F(EndStatisticTest, AnUndecidedGameShowsEveryPlayerInterrupted)
 
 TEST_F(EndStatisticTest, CaptureTakesThePlayersAndTheDerivedRowsOfACopy)
 {
-    SetPlayers(THREE);
+    SetTestPlayers(THREE);
     m_Live.AddGoods(2, 7, 12);
     g_cPlayerManager.GetGameData(3).m_Magic.Set(SMagicValues::MANA, 40);
     EndAt(700, 2);
@@ -175,9 +142,9 @@ TEST_F(EndStatisticTest, CaptureTakesThePlayersAndTheDerivedRowsOfACopy)
 // what the earlier game left and are not shown.
 TEST_F(EndStatisticTest, IdsAboveTheCountKeepTheirPreviousContentsAndAreHidden)
 {
-    SetPlayers(THREE);
+    SetTestPlayers(THREE);
     EndAt(300, 1);
-    SetPlayers({{2, 7, u"Itzel", 1}});
+    SetTestPlayers({{2, 7, u"Itzel", 1}});
     EndAt(400, 0);
     EXPECT_EQ(m_End.GetPlayerCount(), 1);
     EXPECT_EQ(m_End.GetPlayerName(1), u"Itzel");
@@ -191,7 +158,7 @@ TEST_F(EndStatisticTest, IdsAboveTheCountKeepTheirPreviousContentsAndAreHidden)
 
 TEST_F(EndStatisticTest, ResetForgetsTheGame)
 {
-    SetPlayers(THREE);
+    SetTestPlayers(THREE);
     m_Live.AddGoods(1, 3, 5);
     EndAt(900, 2);
     m_End.Reset();

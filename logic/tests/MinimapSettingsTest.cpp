@@ -2,12 +2,10 @@
 
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
-#include "WorldCore/INetSessionQuery.h"
-#include "WorldCore/PlayerTables.h"
 #include "logic/IGameView.h"
 #include "logic/PlayerManager.h"
-#include "logic/TeamTable.h"
 #include "logic/tests/GameFixture.h"
+#include "logic/tests/TestPlayers.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +17,6 @@
 
 namespace
 {
-constexpr uint32_t REMOTE = 0x0A000002u;
 using TRgb = std::array<uint32_t, 3>;
 const TRgb WHITE = {255, 255, 255};
 const TRgb LIGHT_GREY = {191, 191, 191};
@@ -66,26 +63,16 @@ protected:
     {
         g_pMinimapSettings = nullptr;
         g_pLumenforge = nullptr;
-        g_cPlayerManager.Reset();
-        g_cPlayerManager.Disable();
-        ResetTeams();
-        ResetPlayerTables();
+        ClearTestPlayers();
     }
 
-    void SetPlayers(const std::vector<int>& teams)
+    static void SetPlayers(const std::vector<int>& teams)
     {
         static constexpr int MAP_PLAYERS[] = {3, 0, 6, 1};
-        g_cPlayerManager.Reset();
+        std::vector<STestPlayer> players;
         for (size_t i = 0; i < teams.size(); ++i)
-            ASSERT_EQ(g_cPlayerManager.CreatePlayer(int(i % 3), 0, 0, MAP_PLAYERS[i],
-                                                    i == 0 ? INetSessionQuery::LOCAL_HOST : REMOTE, u"", 1),
-                      int(i + 1));
-        ASSERT_TRUE(g_cPlayerManager.CloseRegistration());
-        ResetTeams();
-        OpenTeamRegistration();
-        for (size_t i = 0; i < teams.size(); ++i)
-            ASSERT_TRUE(AddPlayerToTeam(int(i + 1), teams[i]));
-        ASSERT_TRUE(CloseTeamRegistration());
+            players.push_back({int(i % 3), MAP_PLAYERS[i], u"", teams[i]});
+        SetTestPlayers(players);
     }
 
     CHeadlessLumenforge m_Gfx;
