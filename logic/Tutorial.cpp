@@ -8,6 +8,7 @@
 #include "WorldObjects/Effects/Effects.h"
 #include "logic/IGameView.h"
 #include "logic/ITutorialScript.h"
+#include "platform/Panewright2/IPanewright.h"
 
 #include <algorithm>
 #include <iterator>
@@ -73,18 +74,25 @@ CTutorial::CTutorial()
     UnlockAll();
 }
 
-CTutorial::~CTutorial()
-{
-    if (m_bActive && g_pSignalry)
-        g_pSignalry->UnRegisterHandle(this);
-}
-
 bool CTutorial::Activate()
 {
     if (!g_pGameInfoRecord || !g_pGameInfoRecord->IsTutorial() || g_pGameInfoRecord->m_byNetworkGame)
         return false;
+    // While the callback is switched over, every control keeps what the
+    // library gives it.
+    if (g_pPanewright)
+    {
+        g_pPanewright->SetDlgToIgnore(DLG_SETTINGSGRAPHIC, true);
+        g_pPanewright->SetCtrlStatusCallback(PassThrough);
+    }
+    RefreshGui();
     if (g_pSignalry)
         g_pSignalry->RegisterHandle(this);
+    if (g_pPanewright)
+    {
+        g_pPanewright->SetDlgToIgnore(DLG_SETTINGSGRAPHIC, true);
+        g_pPanewright->SetCtrlStatusCallback(LockFilter);
+    }
     m_bActive = true;
     UnlockAll();
     m_iZoomFactor = 0;
@@ -99,9 +107,21 @@ void CTutorial::Deactivate()
         return;
     m_iZoomFactor = 0;
     UnlockAll();
+    RefreshGui();
+    if (g_pPanewright)
+    {
+        g_pPanewright->SetDlgToIgnore(DLG_SETTINGSGRAPHIC, false);
+        g_pPanewright->SetCtrlStatusCallback(nullptr);
+    }
     if (g_pSignalry)
         g_pSignalry->UnRegisterHandle(this);
     m_bActive = false;
+}
+
+void CTutorial::RefreshGui()
+{
+    if (g_pPanewright)
+        g_pPanewright->Resize(-1, -1, -1, -1);
 }
 
 void CTutorial::UnlockAll()
@@ -140,6 +160,7 @@ void CTutorial::EnableControls(std::span<const int> controls)
 {
     for (const int control : controls)
         EnableControl(control);
+    RefreshGui();
 }
 
 void CTutorial::SetArrow(int x, int y)
@@ -166,6 +187,16 @@ bool CTutorial::IsControlUsable(int dialog, int control, int controlClass) const
         return true;
     // A control the lock set does not cover is never locked.
     return !IsControlId(control) || !TestBit(m_auLockedControls, control);
+}
+
+bool CTutorial::LockFilter(int dialog, int control, int controlClass, int, int)
+{
+    return g_cTutorial.IsControlUsable(dialog, control, controlClass);
+}
+
+bool CTutorial::PassThrough(int, int, int, int state, int)
+{
+    return state != 0;
 }
 
 void CTutorial::Raise(int scriptEvent, int32_t first, int32_t second, int32_t third) const

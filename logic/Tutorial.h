@@ -37,16 +37,19 @@ public:
     static constexpr int CONTROL_CLASSES = 22;
     static constexpr int EFFECT_TUTORIAL_ARROW = 57;
     static constexpr int KEY_SPACE = 32;
+    static constexpr int DLG_SETTINGSGRAPHIC = 36;
 
     CTutorial();
-    ~CTutorial() override;
     CTutorial(const CTutorial&) = delete;
     CTutorial& operator=(const CTutorial&) = delete;
 
     // Switches on in a tutorial (game kind 4) without network, with every
-    // control open; false, and nothing changed, in any other game.
+    // control open and the dialog library asking the locks; false, and
+    // nothing changed, in any other game.
     bool Activate();
     void Deactivate();
+    // Makes the dialog library ask every control's status again.
+    static void RefreshGui();
     bool IsActive() const { return m_bActive; }
 
     void UnlockAll();
@@ -55,7 +58,7 @@ public:
     void LockAllExcept();
     // Ids outside 0..2509 are ignored.
     void EnableControl(int control);
-    // The scripts' tutorial functions.
+    // The scripts' tutorial functions; both refresh the dialogs.
     void DisableExcept(std::span<const int> controls);
     void EnableControls(std::span<const int> controls);
     // A new arrow in place of the present one; no arrow off the map or
@@ -63,9 +66,13 @@ public:
     void SetArrow(int x, int y);
     void RemoveArrow();
 
-    // The dialog library's control-status question: whether the control
-    // may be operated.
+    // Whether the control may be operated: its dialog or its class is
+    // open, or the control is not locked.
     bool IsControlUsable(int dialog, int control, int controlClass) const;
+    // The dialog library's control-status callbacks: the lock filter of
+    // the tutorial object, and one that grants what the library asks.
+    static bool LockFilter(int dialog, int control, int controlClass, int state, int flags);
+    static bool PassThrough(int dialog, int control, int controlClass, int state, int flags);
 
     // Never uses an event: the other handles see every one too.
     bool HandleEvent(const CSgn_Event& event) override;

@@ -9,12 +9,14 @@
 #include "logic/IGameView.h"
 #include "WorldObjects/Effects/Effects.h"
 #include "logic/ITutorialScript.h"
+#include "platform/Panewright2/HeadlessPanewright.h"
 #include "platform/Signalry/HeadlessSignalry.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -76,6 +78,7 @@ protected:
     void SetUp() override
     {
         g_pSignalry = &m_Signalry;
+        g_pPanewright = &m_Gui;
         m_Clock.m_iGameKind = TUTORIAL;
         m_Clock.m_byNetworkGame = 0;
         g_pGameInfoRecord = &m_Clock;
@@ -85,6 +88,7 @@ protected:
         m_Tutorial.Deactivate();
         g_pGameInfoRecord = nullptr;
         g_pSignalry = nullptr;
+        g_pPanewright = nullptr;
     }
 
     std::vector<std::array<int32_t, 4>> Send(uint32_t type, int32_t first = 0, int32_t second = 0)
@@ -95,10 +99,11 @@ protected:
     }
 
     CHeadlessSignalry m_Signalry;
+    CHeadlessPanewright m_Gui;
     CGameInfoRecord m_Clock;
     CRecordingScript m_Script;
     TScopedService<ITutorialScript> m_ScriptSlot{&m_Script};
-    CTutorial m_Tutorial;
+    CTutorial& m_Tutorial = g_cTutorial;
 };
 }  // namespace
 
@@ -325,4 +330,37 @@ TEST_F(TutorialTest, TheSelectionDecidesTheBuildingTypeAndTheWarriors)
     view.m_iFirst = 65000;
     EXPECT_TRUE(Send(9).empty()) << "an id without an entity";
     CGameWorld::Destroy();
+}
+
+// Switching on leaves the graphics settings alone and hands the dialog
+// library the lock filter (after a pass-through while it lays out again);
+// switching off gives every control back.
+TEST_F(TutorialTest, TheDialogLibraryAsksTheLocksWhileATutorialRuns)
+{
+    ASSERT_TRUE(m_Tutorial.Activate());
+    const std::vector<std::string> on = {"SetDlgToIgnore 36 1", "SetCtrlStatusCallback 1", "Resize -1 -1 -1 -1",
+                                         "SetDlgToIgnore 36 1", "SetCtrlStatusCallback 1"};
+    EXPECT_EQ(m_Gui.GetCalls(), on);
+    EXPECT_TRUE(m_Gui.IsDlgIgnored(36));
+    EXPECT_EQ(m_Gui.GetCtrlStatusCallback(), &CTutorial::LockFilter);
+
+    m_Gui.ClearCalls();
+    const int open[] = {1205};
+    m_Tutorial.DisableExcept(open);
+    EXPECT_EQ(m_Gui.GetCalls(), (std::vector<std::string>{"Resize -1 -1 -1 -1"})) << "the dialogs ask again";
+    EXPECT_TRUE(m_Gui.AskControlStatus(5, 1205, 0, 1, 0));
+    EXPECT_FALSE(m_Gui.AskControlStatus(5, 1206, 0, 1, 0));
+    EXPECT_TRUE(m_Gui.AskControlStatus(36, 1206, 0, 1, 0));
+    EXPECT_TRUE(CTutorial::PassThrough(5, 1206, 0, 1, 0));
+    EXPECT_FALSE(CTutorial::PassThrough(5, 1206, 0, 0, 0));
+
+    m_Gui.ClearCalls();
+    m_Tutorial.Deactivate();
+    const std::vector<std::string> off = {"Resize -1 -1 -1 -1", "SetDlgToIgnore 36 0", "SetCtrlStatusCallback 0"};
+    EXPECT_EQ(m_Gui.GetCalls(), off);
+    EXPECT_FALSE(m_Gui.IsDlgIgnored(36));
+    EXPECT_TRUE(m_Gui.AskControlStatus(5, 1206, 0, 1, 0));
+    m_Gui.ClearCalls();
+    m_Tutorial.Deactivate();
+    EXPECT_TRUE(m_Gui.GetCalls().empty()) << "off already";
 }
