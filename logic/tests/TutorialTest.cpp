@@ -188,6 +188,15 @@ TEST_F(TutorialTest, ControlIdsRunFromZeroTo2509ForLockAndUnlock)
     EXPECT_TRUE(m_Tutorial.IsControlUsable(0, 1000, 0));
     EXPECT_TRUE(m_Tutorial.IsControlUsable(0, 2509, 0));
     EXPECT_FALSE(m_Tutorial.IsControlUsable(0, 1001, 0));
+
+    // Dialogs and classes outside their sets open nothing; a control
+    // outside the lock set cannot be locked.
+    for (const int dialog : {-1, 96, 1000})
+        EXPECT_FALSE(m_Tutorial.IsControlUsable(dialog, 1001, 0)) << dialog;
+    for (const int controlClass : {-1, 22, 31, 32, 36})
+        EXPECT_FALSE(m_Tutorial.IsControlUsable(5, 1001, controlClass)) << controlClass;
+    EXPECT_TRUE(m_Tutorial.IsControlUsable(5, 2510, 0));
+    EXPECT_TRUE(m_Tutorial.IsControlUsable(5, -1, 0));
 }
 
 TEST_F(TutorialTest, HoldingSpaceRaisesItOnceUntilReleased)
