@@ -19,6 +19,7 @@
 #include "logic/IWorldObjectSteps.h"
 #include "logic/Logic.h"
 #include "logic/LogicRingBuffer.h"
+#include "logic/MinimapSettings.h"
 #include "logic/PlayerManager.h"
 #include "logic/Statistic.h"
 #include "logic/TeamTable.h"
@@ -46,6 +47,7 @@ struct SGameObjects
 {
     std::unique_ptr<CLogic> m_pLogic;
     std::unique_ptr<CLogicRingBuffer> m_pRingBuffer;
+    std::unique_ptr<CMinimapSettings> m_pMinimap;
     bool m_bCreated = false;  // Create has begun and Destroy has not run since
 };
 
@@ -165,6 +167,13 @@ bool CGame::Create()
         g_pGameType->m_byLocalSlot = slot;
     Service<IGameScripts>().StartScript();
     CGameWorld::PopulateAnimals();
+    // This machine's minimap, once the players of the game (new or loaded)
+    // and their teams are known; the view's minimap refresh keeps its dot
+    // colours current every tick.
+    o.m_pMinimap = std::make_unique<CMinimapSettings>();
+    o.m_pMinimap->InitMinimapSettings();
+    o.m_pMinimap->SetMinimapFilter(MinimapFlag::START);
+    g_pMinimapSettings = o.m_pMinimap.get();
     s_bExists = true;
     return true;
 }
@@ -344,6 +353,8 @@ bool CGame::Destroy()
     o.m_pLogic.reset();
     g_pLogicRingBuffer = nullptr;
     o.m_pRingBuffer.reset();
+    g_pMinimapSettings = nullptr;
+    o.m_pMinimap.reset();
     g_cPlayerManager.Reset();
     g_cPlayerManager.Disable();
     ResetTeams();

@@ -5,7 +5,9 @@
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
 #include "logic/IGameView.h"
+#include "logic/MinimapSettings.h"
 #include "logic/ISectorSteps.h"
+#include "logic/ITutorialScript.h"
 #include "logic/IWorldObjectSteps.h"
 
 #include "BaseLib/TraceOnce.h"
@@ -94,12 +96,38 @@ public:
     bool GetViewMapPosition(int&, int&) const override { return false; }
     void ChangePlaylist(int) override {}
     void SoundTick() override {}
-    void RefreshMinimap() override {}
+    // Without a view the game's minimap still follows the teams, so that a
+    // view that comes later finds its colours current.
+    void RefreshMinimap() override
+    {
+        if (g_pMinimapSettings)
+            g_pMinimapSettings->UpdateMinimapPlayerColours();
+    }
 
 private:
     CTraceOnce m_Trace{"no game view: no input, no sound, no cursor"};
 };
+class CNullTutorialScript final : public ITutorialScript
+{
+public:
+    bool IsSubscribed(int) const override
+    {
+        m_Trace();
+        return false;
+    }
+    void RaiseEvent(int, int32_t, int32_t, int32_t) override {}
+    void SetActiveMenu(int32_t) override {}
+
+private:
+    CTraceOnce m_Trace{"no tutorial script: nobody listens to the tutorial's events"};
+};
 }  // namespace
+
+ITutorialScript& ITutorialScript::Null()
+{
+    static CNullTutorialScript s_Null;
+    return s_Null;
+}
 
 IGameScripts& IGameScripts::Null()
 {

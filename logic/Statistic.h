@@ -120,8 +120,10 @@ public:
     // Refreshes a player's land share from the tiling.
     void UpdateLandShare(int player);
 
-private:
+protected:
     void Clear();
+
+private:
     int32_t& At(int player, int position) { return m_aaiRows[player][position - 1]; }
     static bool IsPlayer(int player) { return player >= 1 && player < ROWS; }
     void ChangeBuildingValue(int player, int type, int n);

@@ -1,5 +1,7 @@
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 
+#include <iterator>
+
 CHeadlessLumenforge::CHeadlessLumenforge(int outputWidth, int outputHeight)
     : m_iOutputWidth(outputWidth), m_iOutputHeight(outputHeight)
 {
@@ -118,6 +120,17 @@ void CHeadlessLumenforge::SetFoggingRange(int firstRow, int lastRow)
     Record("SetFoggingRange", {firstRow, lastRow});
     m_iFogFirstRow = firstRow;
     m_iFogLastRow = lastRow;
+}
+
+SGfxColour CHeadlessLumenforge::GetPlayerColor(int colour)
+{
+    static constexpr SGfxColour PLAYER_COLOURS[] = {
+        {200, 32, 32}, {40, 72, 220}, {40, 168, 56}, {232, 200, 40},
+        {144, 56, 184}, {232, 128, 24}, {40, 184, 200}, {224, 224, 224},
+    };
+    if (colour < 0 || colour >= int(std::size(PLAYER_COLOURS)))
+        return {};
+    return PLAYER_COLOURS[colour];
 }
 
 void CHeadlessLumenforge::SetCursorShape(int shape)

@@ -51,6 +51,8 @@ public:
     bool Uses4444Palettes() override { return m_b4444Palettes; }
     bool IsGuiMode() override { return m_bGuiMode; }
     float GetCurrentZoomFactor() override { return m_fZoom; }
+    // From a fixed table of eight colours.
+    SGfxColour GetPlayerColor(int colour) override;
     void SetCursorShape(int shape) override;
     int GetCursorShape() override { return m_iCursorShape; }
     void SetReloadCallback(TReloadCallback callback) override;

@@ -26,6 +26,14 @@ struct SGfxObjectInfo
     int16_t m_sOffsetY = 0;
 };
 
+// One of the library's colours.
+struct SGfxColour
+{
+    uint8_t m_byRed = 0;
+    uint8_t m_byGreen = 0;
+    uint8_t m_byBlue = 0;
+};
+
 // Results of GetScreenOffsetsByMapIndices.
 namespace ScreenResult
 {
@@ -85,6 +93,9 @@ public:
     // True while the library runs the front end's interface mode.
     virtual bool IsGuiMode() = 0;
     virtual float GetCurrentZoomFactor() = 0;
+    // The colour of a player colour number 0..7 (a player's map player
+    // number); black for any other number.
+    virtual SGfxColour GetPlayerColor(int colour) = 0;
     virtual void SetCursorShape(int shape) = 0;
     virtual int GetCursorShape() = 0;
     virtual void SetReloadCallback(TReloadCallback callback) = 0;

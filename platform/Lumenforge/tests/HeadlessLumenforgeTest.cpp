@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 namespace
 {
 TEST(HeadlessLumenforgeTest, ScreenOffsetsFollowTheProjectionAndTheView)
@@ -57,4 +61,25 @@ TEST(HeadlessLumenforgeTest, AnswersGroundChangesWithTheRuleItIsHanded)
     EXPECT_FALSE(gfx.CanChangeGround(3, 4, 29));
     EXPECT_FALSE(gfx.CanChangeGround(4, 4, 28));
     EXPECT_EQ(gfx.GetCalls().size(), 3u);
+}
+
+// Eight colours that tell the players apart; any other number is black.
+TEST(HeadlessLumenforgeTest, PlayerColoursAreEightDistinctColours)
+{
+    CHeadlessLumenforge gfx;
+    std::vector<std::tuple<int, int, int>> seen;
+    for (int colour = 0; colour < 8; ++colour)
+    {
+        const SGfxColour c = gfx.GetPlayerColor(colour);
+        const std::tuple<int, int, int> rgb{c.m_byRed, c.m_byGreen, c.m_byBlue};
+        EXPECT_NE(rgb, std::make_tuple(0, 0, 0)) << colour;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), rgb), 0) << colour;
+        seen.push_back(rgb);
+    }
+    for (const int outside : {-1, 8, 255})
+    {
+        const SGfxColour c = gfx.GetPlayerColor(outside);
+        EXPECT_EQ(c.m_byRed + c.m_byGreen + c.m_byBlue, 0) << outside;
+    }
+    EXPECT_TRUE(gfx.GetCalls().empty()) << "a question, not a call to record";
 }

@@ -1,0 +1,3 @@
+#include "platform/Panewright2/IPanewright.h"
+
+IPanewright* g_pPanewright = nullptr;
