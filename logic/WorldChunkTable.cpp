@@ -1,12 +1,17 @@
 #include "logic/WorldChunkTable.h"
 
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
 #include "BaseLib/IKZChunkObject.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "BaseLib/ServiceSlot.h"
+#include "BaseLib/StopWatch.h"
 #include "BaseLib/TraceF.h"
 #include "WorldObjects/Animal/AnimalMgr.h"
 #include "Units/Building/BuildingMgr.h"
@@ -14,19 +19,32 @@
 #include "WorldObjects/Effects/Effects.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
 #include "WorldObjects/Group/GroupMgr.h"
+#include "WorldCore/ChunkHold.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Fogging.h"
 #include "economy/ESMgr.h"
+#include "logic/Game.h"
+#include "logic/GameChunkContinuation.h"
+#include "logic/GameWorld.h"
 #include "logic/LogicRingBuffer.h"
+#include "logic/ScriptChunkStandIn.h"
+#include "logic/UserLogoChunk.h"
 #include "logic/PlayerManager.h"
 #include "logic/Statistic.h"
 #include "logic/StatisticArchive.h"
 
 namespace
 {
+constexpr uint16_t GENERAL_CHUNK = 130;
+constexpr uint16_t USER_LOGO_CHUNK = 136;
+constexpr uint16_t AI_CHUNK = 150;
+constexpr uint16_t VEHICLE_CHUNK = 166;
+constexpr uint16_t TRADE_CHUNK = 167;
+constexpr uint32_t VEHICLE_CHUNK_VERSION = 1;
+
 void StoreWorldMap(KZ::CMapFile& file)
 {
     g_WorldManager.SaveMap(file);
@@ -245,30 +263,100 @@ constexpr uint16_t BUILDING_CHUNKS[] = {CBuildingMgr::CHUNK_BUILDINGS, CBuilding
 constexpr uint16_t ANIMAL_CHUNKS[] = {CAnimalMgr::CHUNK_ID};
 constexpr uint16_t SETTLER_CHUNKS[] = {CSettlerMgr::CHUNK_ID};
 
-// The rows in the saved game's order. The steps are those of the whole
-// saved game, so the gaps are the parts not built yet: 1 general
-// information, 2 logos, 7 computer players, 15 vehicles, 16 script, 22
-// trade; and when loading 6 trade, 9 vehicles, 13 script, 18 computer
-// players. A saved game without effects, decorations, piles, sectors,
-// animals or settlers loads without them. The statistics row stores steps
-// 18 and 19 (chunks 133 and 137) under step 18; the logic ring is not read
-// back with the world.
+void StoreNothing(KZ::CMapFile&) {}
+
+void LoadNothing(KZ::CMapFile&, const SWorldLoadArgs&) {}
+
+void StoreGeneralInfo(KZ::CMapFile& file)
+{
+    CGame::SaveGeneralInfo(file);
+    CGameChunkContinuation continuation;
+    file.SaveChunkObject(CGameChunkContinuation::CHUNK_ID, 0, continuation);
+}
+
+void StoreUserLogo(KZ::CMapFile& file)
+{
+    CUserLogoChunk logo(CGameWorld::GetGameFolder());
+    file.SaveChunkObject(USER_LOGO_CHUNK, 0, logo);
+}
+
+// The vehicles' chunk while vehicles are not built: the empty form, version
+// 1 and no vehicle, and only that form read back.
+void StoreVehicles(KZ::CMapFile& file)
+{
+    TraceF("CVehicleMgr store");
+    std::ostringstream text;
+    CFieldWriter writer(text);
+    writer.Version(VEHICLE_CHUNK_VERSION);
+    writer.Field(uint32_t(0));
+    file.WriteStringChunk(VEHICLE_CHUNK, 0, text.str());
+}
+
+void LoadVehicles(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    TraceF("CVehicleMgr load");
+    CChunkHold chunk(file, VEHICLE_CHUNK);
+    std::istringstream text(std::string(reinterpret_cast<const char*>(chunk.GetData()), chunk.GetLength()));
+    CFieldReader reader(text);
+    reader.Version(VEHICLE_CHUNK_VERSION);
+    uint32_t count = 1;
+    reader.Field(count);
+    if (count != 0)
+        throw CKZInvalidMapException();
+}
+
+void StoreScript(KZ::CMapFile& file)
+{
+    CScriptChunkStandIn script;
+    file.SaveChunkObject(CScriptChunkStandIn::CHUNK_ID, 0, script);
+}
+
+void LoadScript(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    CScriptChunkStandIn script;
+    file.LoadChunkObject(CScriptChunkStandIn::CHUNK_ID, 0, script, false);
+}
+
+constexpr uint16_t GENERAL_CHUNKS[] = {GENERAL_CHUNK, CGameChunkContinuation::CHUNK_ID};
+constexpr uint16_t USER_LOGO_CHUNKS[] = {USER_LOGO_CHUNK};
+constexpr uint16_t AI_CHUNKS[] = {AI_CHUNK};
+constexpr uint16_t VEHICLE_CHUNKS[] = {VEHICLE_CHUNK};
+constexpr uint16_t SCRIPT_CHUNKS[] = {CScriptChunkStandIn::CHUNK_ID};
+constexpr uint16_t TRADE_CHUNKS[] = {TRADE_CHUNK};
+
+// The rows in the saved game's order, with the steps' trace names. The
+// general information (with our continuation chunk) and the logos are
+// saved only: the saved-game load reads them itself, and the logic ring is
+// not read back. The computer players and the international trader write
+// nothing yet and may be missing, as may the future events, the effects
+// and the vehicles; the statistics row stores steps 18 and 19 (chunks 133
+// and 137) under step 18.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
-    {"MapFile", RING_CHUNKS, 3, 0, false, &StoreLogicRingBuffer, nullptr},
-    {"SaveWorldMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
-    {"g_pFutureEvents", FUTURE_EVENT_CHUNKS, 5, 10, true, &StoreFutureEvents, &LoadFutureEvents},
-    {"GAME_CHUNK_EFFECTS", EFFECTS_CHUNKS, 6, 11, false, &StoreEffects, &LoadEffects},
-    {"g_ESMgr", SECTOR_CHUNKS, 8, 2, false, &StoreSectors, &LoadSectors},
-    {"g_pMapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
-    {"DecoObjMgr", DECORATION_CHUNKS, 10, 12, false, &StoreDecorations, &LoadDecorations},
-    {"g_cPileMgr", PILE_CHUNKS, 11, 4, false, &StorePiles, &LoadPiles},
-    {"g_cAnimalMgr", ANIMAL_CHUNKS, 12, 5, false, &StoreAnimals, &LoadAnimals},
-    {"g_cBuildingMgr", BUILDING_CHUNKS, 13, 7, true, &StoreBuildings, &LoadBuildings},
-    {"g_pSettlerMgr", SETTLER_CHUNKS, 14, 8, false, &StoreSettlers, &LoadSettlers},
-    {"GAME_CHUNK_PLAYER_GAMEDATA", PLAYER_CHUNKS, 17, 14, true, &StorePlayers, &LoadPlayers},
-    {"GAME_CHUNK_STATISTIC", STATISTIC_CHUNKS, 18, 15, true, &StoreStatistics, &LoadStatistics},
-    {"g_cGroupMgr", GROUP_CHUNKS, 20, 16, true, &StoreGroups, &LoadGroups},
-    {"GAME_CHUNK_FOGMAP", FOG_CHUNKS, 21, 17, true, &StoreFog, &LoadFog},
+    {"GeneralInfo", nullptr, GENERAL_CHUNKS, 1, 0, false, &StoreGeneralInfo, nullptr},
+    {nullptr, nullptr, USER_LOGO_CHUNKS, 2, 0, false, &StoreUserLogo, nullptr},
+    {"MapFile", nullptr, RING_CHUNKS, 3, 0, false, &StoreLogicRingBuffer, nullptr},
+    {"SaveWorldMap", "LoadMap", WORLD_MAP_CHUNKS, 4, 1, true, &StoreWorldMap, &LoadWorldMap},
+    {"GAME_CHUNK_FUTURE_EVENTS", "FUTURE_EVENTS", FUTURE_EVENT_CHUNKS, 5, 10, false, &StoreFutureEvents,
+     &LoadFutureEvents},
+    {"GAME_CHUNK_EFFECTS", "GAME_CHUNK_EFFECTS", EFFECTS_CHUNKS, 6, 11, false, &StoreEffects, &LoadEffects},
+    {"GAME_CHUNK_AI", "GAME_CHUNK_AI", AI_CHUNKS, 7, 18, false, &StoreNothing, &LoadNothing},
+    {"g_cESMgr", "EsMgr", SECTOR_CHUNKS, 8, 2, true, &StoreSectors, &LoadSectors},
+    {"g_pMapObjectMgr", "MapObjectMgr", MAP_OBJECT_MGR_CHUNKS, 9, 3, true, &StoreMapObjectMgr, &LoadMapObjectMgr},
+    {"g_cDecoObjMgr", "DecoObjMgr", DECORATION_CHUNKS, 10, 12, true, &StoreDecorations, &LoadDecorations},
+    {"g_cPileMgr", "PileMgr", PILE_CHUNKS, 11, 4, true, &StorePiles, &LoadPiles},
+    {"g_cAnimalMgr", "AnimalMgr", ANIMAL_CHUNKS, 12, 5, true, &StoreAnimals, &LoadAnimals},
+    {"g_cBuildingMgr", "BuildingMrg", BUILDING_CHUNKS, 13, 7, true, &StoreBuildings, &LoadBuildings},
+    {"g_cSettlerMgr", "SettlerMgr", SETTLER_CHUNKS, 14, 8, true, &StoreSettlers, &LoadSettlers},
+    {"g_cVehicleMgr", "VehicleMgr", VEHICLE_CHUNKS, 15, 9, false, &StoreVehicles, &LoadVehicles},
+    {"GAME_CHUNK_SCRIPT", "GAME_CHUNK_SCRIPT", SCRIPT_CHUNKS, 16, 13, true, &StoreScript, &LoadScript},
+    {"GAME_CHUNK_PLAYER_GAMEDATA", "GAME_CHUNK_PLAYER_GAMEDATA", PLAYER_CHUNKS, 17, 14, true, &StorePlayers,
+     &LoadPlayers},
+    {"GAME_CHUNK_STATISTIC", "GAME_CHUNK_STATISTIC", STATISTIC_CHUNKS, 18, 15, true, &StoreStatistics,
+     &LoadStatistics},
+    {"GAME_CHUNK_GROUP", "GAME_CHUNK_GROUP", GROUP_CHUNKS, 20, 16, true, &StoreGroups, &LoadGroups},
+    {"GAME_CHUNK_FOGMAP", "GAME_CHUNK_FOGMAP", FOG_CHUNKS, 21, 17, true, &StoreFog, &LoadFog},
+    {"GAME_CHUNK_InternationalTrader", "GAME_CHUNK_InternationalTrader", TRADE_CHUNKS, 22, 6, false, &StoreNothing,
+     &LoadNothing},
 };
 
 std::vector<const SWorldChunkRow*> Sorted(std::span<const SWorldChunkRow> rows, int SWorldChunkRow::*step)
@@ -306,7 +394,16 @@ const CWorldChunkTable& CWorldChunkTable::World()
 void CWorldChunkTable::Store(KZ::CMapFile& file) const
 {
     for (const SWorldChunkRow* row : m_SaveOrder)
+    {
+        CStopWatch watch;
+        watch.Start();
         row->m_pfnStore(file);
+        watch.Stop();
+        if (row->m_pszName == nullptr)
+            continue;
+        TraceF("\tSave %s\t\tok", row->m_pszName);
+        TraceF("--> %s ms", watch.FormatElapsed(0, 3));
+    }
 }
 
 void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) const
@@ -324,10 +421,13 @@ void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) cons
             due.push_back(row);
             continue;
         }
-        TraceF("%s: chunk missing", row->m_pszName);
+        TraceF("%s: chunk missing", row->m_pszLoadName);
         if (row->m_bRequired)
             throw CKZInvalidMapException();
     }
     for (const SWorldChunkRow* row : due)
+    {
         row->m_pfnLoad(file, args);
+        TraceF("\tLoad %s\t\tok", row->m_pszLoadName);
+    }
 }
