@@ -24,6 +24,7 @@
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerManager.h"
 #include "logic/Statistic.h"
+#include "logic/StatisticArchive.h"
 #include "logic/TeamTable.h"
 #include "logic/WorldChunkTable.h"
 #include "libs/support/VHFileException.h"
@@ -145,6 +146,8 @@ bool CGame::Create()
     g_pLogicRingBuffer = o.m_pRingBuffer.get();
     SetupPlayers();
     g_cStatistic.Reset();
+    // A new game's graphs start empty, not where the last game's ended.
+    g_cStatisticArchive.Reset();
     Service<IWorldObjectSteps>().ResetTrader();
     Service<IWorldObjectSteps>().ResetAllPlayersMagic();
 

@@ -12,6 +12,7 @@
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/MovingEntity.h"
 #include "logic/Logic.h"
+#include "logic/StatisticArchive.h"
 
 namespace
 {
@@ -65,6 +66,13 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
     chunk.WriteInt(uint32_t(g_pLogic ? g_pLogic->GetCursorX() : 0));
     chunk.WriteInt(uint32_t(g_pLogic ? g_pLogic->GetCursorY() : 0));
 
+    for (int r = 0; r < CStatisticArchive::RINGS; ++r)
+    {
+        chunk.WriteInt(uint32_t(g_cStatisticArchive.GetRing(r).m_iSlot));
+        chunk.WriteInt(uint32_t(g_cStatisticArchive.GetRing(r).m_iCounter));
+    }
+    chunk.WriteInt(uint32_t(g_cStatisticArchive.GetRotation()));
+
     chunk.WriteTag(WALKERS_TAG);
     std::vector<int> walkers;
     for (int id = FIRST_ID; g_pMapObjectMgr && id <= LAST_ID; ++id)
@@ -97,6 +105,16 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
     const uint32_t random = chunk.ReadInt();
     const int32_t cursorX = int32_t(chunk.ReadInt());
     const int32_t cursorY = int32_t(chunk.ReadInt());
+    int32_t slots[CStatisticArchive::RINGS];
+    int32_t counters[CStatisticArchive::RINGS];
+    for (int r = 0; r < CStatisticArchive::RINGS; ++r)
+    {
+        // -1: no sample taken yet.
+        slots[r] = int32_t(chunk.ReadInt());
+        Expect(slots[r] >= -1 && slots[r] < CStatisticArchive::SLOTS);
+        counters[r] = int32_t(chunk.ReadIntInRange(0, CStatisticArchive::SLOTS));
+    }
+    const int32_t rotation = int32_t(chunk.ReadIntInRange(0, 100));
 
     chunk.ReadTag(WALKERS_TAG);
     const uint32_t walkers = chunk.ReadIntInRange(0, LAST_ID);
@@ -132,4 +150,5 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
     }
     if (g_pLogic)
         g_pLogic->SetWorldUpdatePosition(cursorX, cursorY);
+    g_cStatisticArchive.SetPositions(slots, counters, rotation);
 }
