@@ -38,13 +38,19 @@ layers:
 	python3 scripts/check-layers.py
 	python3 scripts/check-layers.py --self-test
 
+# Every step runs; the last line is the verdict (steps run, passed, failed,
+# time taken), and the exit code is 1 when a step failed.
+STEP = bash scripts/test-step.sh $(BUILD)/test-steps.txt
+
 test: layers release asan
-	ctest --test-dir $(BUILD)/release -j $(JOBS) --output-on-failure
-	bash scripts/check-tools.sh $(BUILD)/release
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(BUILD)/asan -j $(JOBS) --output-on-failure
-	ASAN_OPTIONS=detect_leaks=1 bash scripts/check-tools.sh $(BUILD)/asan
-	$(MAKE) --no-print-directory fuzz
+	@$(STEP) --start
+	@$(STEP) "release tests" ctest --test-dir $(BUILD)/release -j $(JOBS) --output-on-failure
+	@$(STEP) "release tools" bash scripts/check-tools.sh $(BUILD)/release
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  $(STEP) "sanitizer tests" ctest --test-dir $(BUILD)/asan -j $(JOBS) --output-on-failure
+	@ASAN_OPTIONS=detect_leaks=1 $(STEP) "sanitizer tools" bash scripts/check-tools.sh $(BUILD)/asan
+	@$(STEP) "fuzz" $(MAKE) --no-print-directory fuzz
+	@$(STEP) --verdict
 
 bench: release
 	@for b in $(BUILD)/release/bench/*_bench; do echo "== $$b"; $$b; done

@@ -143,6 +143,19 @@ private:
         return ARCHIVE_BUILD_DONE;
     }
 
+    static const char* DescribeSpecialFile(fs::file_type type)
+    {
+        switch (type)
+        {
+        case fs::file_type::symlink: return "a symbolic link";
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device";
+        default: return "a special file";
+        }
+    }
+
     bool FailScan(const std::string& sText)
     {
         ErrorBox(sText);
@@ -153,8 +166,8 @@ private:
     // Sub-folders first (unless the source says no), then the files of the
     // folder that match the pattern, both in name order so that a build is
     // the same on every host. False when the build was cancelled or a folder
-    // cannot be read, leads back into the folders being scanned (a symbolic
-    // link loop) or holds the archive being built.
+    // cannot be read, holds a link or a special file, leads back into the
+    // folders being scanned or holds the archive being built.
     bool Scan(const std::string& sHostFolder, const std::string& sArchiveFolder, const CArchiveManager::SBuildSource& source)
     {
         std::error_code ec;
@@ -172,10 +185,18 @@ private:
         {
             const std::string sName = it->path().filename().string();
             std::error_code ecType;
-            if (it->is_directory(ecType))
+            // Entries are taken as they are, never through a link: a link
+            // could pack any file of the host into an archive others get.
+            const fs::file_type type = it->symlink_status(ecType).type();
+            if (type == fs::file_type::directory)
                 vecFolders.push_back(sName);
-            else if (it->is_regular_file(ecType))
+            else if (type == fs::file_type::regular)
                 vecFiles.push_back(sName);
+            else if (ecType)
+                return FailScan("Cannot read " + sHostFolder + "/" + sName + ": " + ksos::DescribeError(ecType.value()) + ".");
+            else
+                return FailScan(sHostFolder + "/" + sName + " is " + DescribeSpecialFile(type) +
+                                ", not a file or folder; the build packs neither it nor what it leads to.");
         }
         if (ec)
             return FailScan("Cannot read the folder " + sHostFolder + ": " + ksos::DescribeError(ec.value()) + ".");

@@ -43,6 +43,7 @@ void CFileEx::Open(const char* pszPath, int iFlags, uint8_t uImage, const char* 
     if (iHandle == -1)
         throw CVHFileException(2, pszPath);
     m_bArchive = true;
+    m_sMemberPath = pszPath ? pszPath : "";
     m_iMemberHandle = iHandle;
     m_iSize = CArchiveManager::GetInstance().GetMemberSize(iHandle);
 }
@@ -134,7 +135,7 @@ size_t CFileEx::ReadMember(void* pBuffer, size_t iItemSize, size_t iCount)
     const int32_t iRead =
         CArchiveManager::GetInstance().ReadMember(m_iMemberHandle, pBuffer, static_cast<int32_t>(uWanted));
     if (iRead == -1)
-        throw CVHFileException(3, nullptr);
+        throw CVHFileException(3, m_sMemberPath.c_str());
     if (iRead == -2)
         return 0;
     if (!bCut && static_cast<uint64_t>(iRead) == uWanted)

@@ -40,6 +40,7 @@ private:
     bool m_bArchive = false;
     bool m_bImage = false;
     int32_t m_iMemberHandle = 0;
+    std::string m_sMemberPath;  // what a failed member read names
     int32_t m_iSize = 0;
     CFileMapping m_mapping;
     const uint8_t* m_pImageData = nullptr;

@@ -24,6 +24,8 @@ enum class EChunkVerdict : uint8_t
     BAD_LENGTH,    // the unpacked length is above the limit or more than the payload can hold
     BAD_CHECKSUM,  // the payload does not match its checksum
     BAD_PAYLOAD,   // the payload does not unpack to exactly the unpacked length
+    BAD_RECORDS,   // the element count names more records than the payload holds (the
+                   // verdict of the chunk's own reader, not of ListChunks)
 };
 
 // One chunk header as stored, with where it lies and whether its payload
@@ -39,7 +41,7 @@ struct SChunkInfo
     uint32_t m_uElementCount = 0;
     uint64_t m_uOffset = 0;       // of the header, from the file start
     bool m_bChecksumOk = false;   // only set by ListChunks
-    EChunkVerdict m_eVerdict = EChunkVerdict::INTACT;  // only set by ListChunks
+    EChunkVerdict m_eVerdict = EChunkVerdict::INTACT;  // set by ListChunks and the tools
 };
 
 class CMapFile

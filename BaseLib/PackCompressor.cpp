@@ -3,6 +3,7 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PackBitWriter.h"
 #include "BaseLib/PackCodec.h"
+#include "BaseLib/PackHash.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,18 +15,24 @@ using namespace PackFormat;
 
 namespace
 {
-constexpr uint32_t HASH_SLOTS = 32768;
 constexpr uint16_t HASH_EMPTY = 0xFFFF;
-constexpr uint32_t HASH_BYTES = 5;
+constexpr uint32_t HASH_BYTES = PackHash::HASH_BYTES;
 // Literals before a match that a backward extension may take back.
 constexpr uint32_t MAX_LITERAL_RUN = 64;
+// Zero bytes kept behind the buffered data, so that every position can be
+// read with one 8-byte load.
+constexpr uint32_t LOAD_PADDING = 8;
 
-uint32_t HashIndex(const uint8_t* p)
+inline uint32_t HashSlot(const uint8_t* p)
 {
-    uint32_t h = 0;
-    for (uint32_t i = 0; i < HASH_BYTES; ++i)
-        h = std::rotl(h ^ p[i], 5);
-    return (h * 214013u + 2531011u) >> 17;
+    return PackHash::Slot(PackHash::FromLoad(PackHash::Load8(p)));
+}
+
+// True when the five bytes at each of the eight positions from p recur k
+// bytes later (p[i] == p[i + k] for the twelve bytes from p).
+inline bool RecursAfter(const uint8_t* p, uint32_t k)
+{
+    return PackHash::Load8(p) == PackHash::Load8(p + k) && PackHash::Load8(p + 4) == PackHash::Load8(p + 4 + k);
 }
 
 // Length of the common prefix of a and b, at most limit bytes; b may lie
@@ -33,6 +40,17 @@ uint32_t HashIndex(const uint8_t* p)
 uint32_t CommonLength(const uint8_t* a, const uint8_t* b, uint32_t limit)
 {
     uint32_t n = 0;
+    while (n + 16 <= limit)
+    {
+        uint64_t x0, y0, x1, y1;
+        std::memcpy(&x0, a + n, 8);
+        std::memcpy(&y0, b + n, 8);
+        std::memcpy(&x1, a + n + 8, 8);
+        std::memcpy(&y1, b + n + 8, 8);
+        if ((x0 ^ y0) | (x1 ^ y1))
+            break;
+        n += 16;
+    }
     while (n + 8 <= limit)
     {
         uint64_t x, y;
@@ -59,7 +77,7 @@ void CPackBitWriter::Drain()
     }
 }
 
-CPackCompressor::CPackCompressor() : m_aHash(HASH_SLOTS, HASH_EMPTY)
+CPackCompressor::CPackCompressor() : m_aHash(PackHash::SLOT_COUNT, HASH_EMPTY)
 {
     BuildCodeTable();
 }
@@ -217,14 +235,39 @@ void CPackCompressor::EmitMatch(CPackBitWriter& writer, const SMatch& match)
     writer.Put(match.m_uDistance - (base << DISTANCE_LOW_BITS), highBits + DISTANCE_LOW_BITS);
 }
 
-void CPackCompressor::InsertHash(uint32_t pos)
+// Enters the positions from..to-1 of a match, as if one after the other.
+// Nothing is looked up in between, so an entry that a later one of the same
+// five bytes overwrites can be left out: inside the match every position
+// repeats the one a distance before, and in runs of one to four byte wide
+// cells the bytes recur a cell later.
+void CPackCompressor::InsertHashes(uint32_t from, uint32_t to, const SMatch& match, uint32_t matchEnd)
 {
-    m_aHash[HashIndex(&m_aBuffer[pos])] = WindowPosition(pos);
+    if (from >= to)
+        return;
+    const uint32_t lastRepeat = std::min(to - 1, matchEnd - HASH_BYTES);
+    if (lastRepeat + 1 >= from + match.m_uDistance)
+        from = lastRepeat + 1 - match.m_uDistance;
+    const uint8_t* const buffer = m_aBuffer.data();
+    uint32_t pos = from;
+    for (; pos + 12 <= to; pos += 8)
+    {
+        if (RecursAfter(buffer + pos, 1) || RecursAfter(buffer + pos, 2) || RecursAfter(buffer + pos, 4))
+            continue;
+        uint32_t h = PackHash::FromLoad(PackHash::Load8(buffer + pos));
+        m_aHash[PackHash::Slot(h)] = WindowPosition(pos);
+        for (uint32_t p = pos + 1; p < pos + 8; ++p)
+        {
+            h = PackHash::Roll(h, buffer[p - 1], buffer[p + HASH_BYTES - 1]);
+            m_aHash[PackHash::Slot(h)] = WindowPosition(p);
+        }
+    }
+    for (; pos < to; ++pos)
+        m_aHash[HashSlot(buffer + pos)] = WindowPosition(pos);
 }
 
 CPackCompressor::SMatch CPackCompressor::FindMatch(uint32_t pos, uint32_t end)
 {
-    uint16_t& slot = m_aHash[HashIndex(&m_aBuffer[pos])];
+    uint16_t& slot = m_aHash[HashSlot(&m_aBuffer[pos])];
     const uint16_t candidate = slot;
     const uint16_t here = WindowPosition(pos);
     slot = here;
@@ -243,10 +286,14 @@ CPackCompressor::SMatch CPackCompressor::FindMatch(uint32_t pos, uint32_t end)
 uint32_t CPackCompressor::PackBlock(uint8_t* pOutput, uint32_t outputCapacity, const uint8_t* pInput, uint32_t inputSize)
 {
     // Keep the last window's worth of the stream before the new block.
-    const uint32_t history = std::min<uint32_t>(static_cast<uint32_t>(m_aBuffer.size()), MAX_DISTANCE);
-    m_aBuffer.erase(m_aBuffer.begin(), m_aBuffer.end() - history);
+    const uint32_t held = m_aBuffer.empty() ? 0 : static_cast<uint32_t>(m_aBuffer.size()) - LOAD_PADDING;
+    const uint32_t history = std::min<uint32_t>(held, MAX_DISTANCE);
+    m_aBuffer.erase(m_aBuffer.begin(), m_aBuffer.begin() + (held - history));
+    m_aBuffer.resize(history);
+    m_aBuffer.reserve(size_t(history) + inputSize + LOAD_PADDING);
     m_uBufferBase = m_uAppended - history;
     m_aBuffer.insert(m_aBuffer.end(), pInput, pInput + inputSize);
+    m_aBuffer.resize(m_aBuffer.size() + LOAD_PADDING);
 
     CPackBitWriter writer(pOutput, outputCapacity);
     const uint32_t end = history + inputSize;
@@ -288,8 +335,7 @@ uint32_t CPackCompressor::PackBlock(uint8_t* pOutput, uint32_t outputCapacity, c
         EmitLiterals(writer, literalStart, start);
         EmitMatch(writer, match);
         const uint32_t matchEnd = start + match.m_uLength;
-        for (uint32_t p = std::max(start + 1, hashed); p < matchEnd && p + HASH_BYTES <= end; ++p)
-            InsertHash(p);
+        InsertHashes(std::max(start + 1, hashed), std::min(matchEnd, end + 1 - HASH_BYTES), match, matchEnd);
         pos = matchEnd;
         literalStart = pos;
     }

@@ -36,7 +36,7 @@ private:
     void Rebuild(CPackBitWriter& writer);
     void BuildCodeTable();
     SMatch FindMatch(uint32_t pos, uint32_t end);
-    void InsertHash(uint32_t pos);
+    void InsertHashes(uint32_t from, uint32_t to, const SMatch& match, uint32_t matchEnd);
     uint16_t WindowPosition(uint32_t index) const { return static_cast<uint16_t>(m_uBufferBase + index); }
 
     CPackSymbolModel m_Model;
@@ -46,7 +46,8 @@ private:
     uint32_t m_uAppended = 0;                 // bytes of the stream so far
     std::vector<uint16_t> m_aHash;            // window position per hash slot, 0xFFFF empty
     // The last bytes of the stream (at most the window) followed by the
-    // block being packed, so that matches are found in one flat buffer.
+    // block being packed, so that matches are found in one flat buffer,
+    // and a few zero bytes for loads that reach past the data.
     std::vector<uint8_t> m_aBuffer;
     uint32_t m_uBufferBase = 0;               // stream position of m_aBuffer[0]
 };

@@ -1,9 +1,15 @@
 #include "BaseLib/PersistStream.h"
 
+#include "BaseLib/PersistBufferCursor.h"
 #include "BaseLib/Persistence.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <locale>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 namespace
 {
@@ -13,10 +19,65 @@ void Check(const std::istream& stream)
         throw CPersistence::SerialError();
 }
 
+CPersistInStream* InBufferOf(std::istream& stream)
+{
+    return typeid(stream) == typeid(CPersistInStream) ? static_cast<CPersistInStream*>(&stream) : nullptr;
+}
+
+// The flags that change how formatted output writes a number.
+constexpr std::ios::fmtflags PLAIN_NUMBER_FLAGS =
+    std::ios::floatfield | std::ios::showpoint | std::ios::showpos | std::ios::uppercase;
+
+// Only where formatted output would write the text unpadded.
+CPersistOutStream* OutBufferOf(std::ostream& stream)
+{
+    if (typeid(stream) != typeid(CPersistOutStream) || !stream.good() || stream.width() != 0)
+        return nullptr;
+    return static_cast<CPersistOutStream*>(&stream);
+}
+
+// The standard text-to-double conversion of a float token: white space at
+// its start (a line end before the number) and a plus sign are skipped,
+// the longest number at the start is taken, the locale never looked at.
+double ConvertFloatToken(const char* first, const char* end)
+{
+    while (first != end && CPersistBufferCursor::IsSpace(*first))
+        ++first;
+    if (first != end && *first == '+')
+        ++first;
+    double value = 0;
+    if (std::from_chars(first, end, value).ec != std::errc())
+        throw CPersistence::SerialError();
+    return value;
+}
+
+// Formatted input of a T on a persistence stream. Like the standard
+// extractors, short and int are read as long and then checked for range.
+template <typename T>
+T ReadBufferedInteger(CPersistInStream& stream)
+{
+    using TRead = std::conditional_t<std::is_signed_v<T>, long, T>;
+    TRead read = 0;
+    {
+        CPersistBufferCursor cursor(stream);
+        if (cursor.EnterFormatted() && cursor.Number(read) &&
+            (read < TRead(std::numeric_limits<T>::min()) || read > TRead(std::numeric_limits<T>::max())))
+            stream.setstate(std::ios::failbit);
+    }
+    Check(stream);
+    return static_cast<T>(read);
+}
+
 // Formatted input in the classic locale, whatever the stream was given.
 template <typename T>
 T ReadValue(std::istream& stream)
 {
+    if constexpr (std::is_integral_v<T>)
+    {
+        CPersistInStream* buffered = InBufferOf(stream);
+        if (buffered && (stream.flags() & std::ios::basefield) == std::ios::dec)
+            return ReadBufferedInteger<T>(*buffered);
+    }
     T value{};
     if (stream.getloc() == std::locale::classic())
     {
@@ -30,11 +91,6 @@ T ReadValue(std::istream& stream)
     }
     Check(stream);
     return value;
-}
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 int HexDigit(int c)
@@ -51,6 +107,16 @@ int HexDigit(int c)
 template <typename T>
 void WriteShortest(std::ostream& stream, T value)
 {
+    if (CPersistOutStream* buffered = OutBufferOf(stream))
+    {
+        constexpr size_t MAX_TEXT = 64;
+        char* const start = buffered->Reserve(MAX_TEXT + 2);
+        *start = ' ';
+        char* const end = std::to_chars(start + 1, start + 1 + MAX_TEXT, value).ptr;
+        *end = ' ';
+        buffered->Commit(end + 1);
+        return;
+    }
     char text[64];
     const auto result = std::to_chars(text, text + sizeof(text), value);
     stream << ' ';
@@ -58,24 +124,52 @@ void WriteShortest(std::ostream& stream, T value)
     stream << ' ';
 }
 
+const char* HexDigits(const std::ostream& stream)
+{
+    return (stream.flags() & std::ios::uppercase) ? "0123456789ABCDEF" : "0123456789abcdef";
+}
+
+// The escaped form of one character at p; returns the end of what it wrote (at most 3 characters).
+char* Escape(char* p, char c, char delimiter, const char* digits)
+{
+    const unsigned char code = static_cast<unsigned char>(c);
+    if (c == '\\')
+    {
+        *p++ = '\\';
+        *p++ = '\\';
+    }
+    else if (code >= 32 && code <= 126 && c != delimiter)
+        *p++ = c;
+    else
+    {
+        *p++ = '\\';
+        *p++ = digits[code >> 4];
+        *p++ = digits[code & 15];
+    }
+    return p;
+}
+
 void WriteEscapedChars(std::ostream& stream, const char* text, size_t length)
 {
+    if (CPersistOutStream* buffered = OutBufferOf(stream))
+    {
+        const char* const digits = HexDigits(stream);
+        char* p = buffered->Reserve(3 * length + 4);
+        *p++ = ' ';
+        *p++ = '"';
+        for (size_t i = 0; i < length; ++i)
+            p = Escape(p, text[i], '"', digits);
+        *p++ = '"';
+        *p++ = ' ';
+        buffered->Commit(p);
+        return;
+    }
     stream << " \"";
     for (size_t i = 0; i < length; ++i)
         WriteEscapedChar(stream, text[i], '"');
     stream << "\" ";
 }
 }  // namespace
-
-CPersistOutStream::CPersistOutStream()
-{
-    imbue(std::locale::classic());
-}
-
-CPersistInStream::CPersistInStream(const std::string& text) : std::istringstream(text)
-{
-    imbue(std::locale::classic());
-}
 
 int8_t ReadInt8(std::istream& stream)
 {
@@ -133,6 +227,16 @@ double ReadDouble(std::istream& stream)
 double ReadFloatToken(std::istream& stream)
 {
     constexpr size_t MAX_TOKEN = 251;
+    if (CPersistInStream* buffered = InBufferOf(stream))
+    {
+        std::string_view token;
+        {
+            CPersistBufferCursor cursor(*buffered);
+            token = cursor.Token(MAX_TOKEN);
+        }
+        Check(stream);
+        return ConvertFloatToken(token.data(), token.data() + token.size());
+    }
     while (stream.peek() == ' ')
         stream.get();
     char token[MAX_TOKEN + 1];
@@ -143,25 +247,20 @@ double ReadFloatToken(std::istream& stream)
     if (length == 0)
         stream.setstate(std::ios::failbit);
     Check(stream);
-    // Like the standard text-to-double conversion, white space at the start
-    // of the token (a line end before the number) is skipped.
-    const char* first = token;
-    const char* const end = token + length;
-    while (first != end && IsSpace(*first))
-        ++first;
-    if (first != end && *first == '+')
-        ++first;
-    double value = 0;
-    // from_chars takes the longest number at the start and never looks at the locale.
-    if (std::from_chars(first, end, value).ec != std::errc())
-        throw CPersistence::SerialError();
-    return value;
+    return ConvertFloatToken(token, token + length);
 }
 
 char ReadChar(std::istream& stream)
 {
     char c = 0;
-    stream >> c;
+    if (CPersistInStream* buffered = InBufferOf(stream))
+    {
+        CPersistBufferCursor cursor(*buffered);
+        if (cursor.EnterFormatted())
+            c = cursor.Take();
+    }
+    else
+        stream >> c;
     Check(stream);
     return c;
 }
@@ -192,8 +291,41 @@ void WriteDouble(std::ostream& stream, double value)
     WriteShortest(stream, value);
 }
 
+void WritePreciseFloat(std::ostream& stream, float value)
+{
+    constexpr int DIGITS = 18;
+    const double finite = std::isfinite(value) ? double(value) : 0.0;
+    // Formatted output of a double in its default notation is printf's %.*g,
+    // which to_chars gives for the same precision.
+    if (CPersistOutStream* buffered = OutBufferOf(stream); buffered && (stream.flags() & PLAIN_NUMBER_FLAGS) == 0)
+    {
+        constexpr size_t MAX_TEXT = 32;
+        char* const start = buffered->Reserve(MAX_TEXT + 2);
+        *start = ' ';
+        char* const end =
+            std::to_chars(start + 1, start + 1 + MAX_TEXT, finite, std::chars_format::general, DIGITS).ptr;
+        *end = ' ';
+        buffered->Commit(end + 1);
+        return;
+    }
+    const std::streamsize precision = stream.precision(DIGITS);
+    stream << ' ' << finite << ' ';
+    stream.precision(precision);
+}
+
+float ReadPreciseFloat(std::istream& stream)
+{
+    const double value = ReadFloatToken(stream);
+    return std::isfinite(value) ? float(value) : 0.0f;
+}
+
 void WriteEscapedChar(std::ostream& stream, char c, char delimiter)
 {
+    if (CPersistOutStream* buffered = OutBufferOf(stream))
+    {
+        buffered->Commit(Escape(buffered->Reserve(3), c, delimiter, HexDigits(stream)));
+        return;
+    }
     const unsigned char code = static_cast<unsigned char>(c);
     if (c == '\\')
     {
@@ -205,7 +337,7 @@ void WriteEscapedChar(std::ostream& stream, char c, char delimiter)
         stream << c;
         return;
     }
-    const char* digits = (stream.flags() & std::ios::uppercase) ? "0123456789ABCDEF" : "0123456789abcdef";
+    const char* digits = HexDigits(stream);
     const char escaped[3] = {'\\', digits[code >> 4], digits[code & 15]};
     stream.write(escaped, 3);
 }
@@ -220,8 +352,48 @@ void WriteQuotedString(std::ostream& stream, const std::string& text)
     WriteEscapedChars(stream, text.data(), text.size());
 }
 
+namespace
+{
+// The rest of an escape after its backslash: a second backslash, or two
+// hexadecimal digits giving the code; both digits are taken even when the
+// first is none.
+template <typename TGet>
+void ReadEscapeTail(std::istream& stream, char& c, TGet&& get)
+{
+    const int next = get();
+    if (next == '\\')
+        return;
+    const int high = HexDigit(next);
+    const int low = HexDigit(get());
+    if (high < 0 || low < 0)
+    {
+        stream.setstate(std::ios::failbit);
+        return;
+    }
+    c = static_cast<char>(high << 4 | low);
+}
+
+// ReadEscapedChar on a persistence stream's buffer; skipWhiteSpace as the
+// stream's flag and the caller's wish together give it.
+bool ReadEscapedChar(CPersistBufferCursor& cursor, CPersistInStream& stream, char& c, bool skipWhiteSpace)
+{
+    if (!cursor.Enter(skipWhiteSpace))
+        return false;
+    c = cursor.Take();
+    if (c != '\\')
+        return false;
+    ReadEscapeTail(stream, c, [&cursor] { return cursor.Get(); });
+    return true;
+}
+}  // namespace
+
 bool ReadEscapedChar(std::istream& stream, char& c, bool skipWhiteSpace)
 {
+    if (CPersistInStream* buffered = InBufferOf(stream))
+    {
+        CPersistBufferCursor cursor(*buffered);
+        return ReadEscapedChar(cursor, *buffered, c, skipWhiteSpace && (stream.flags() & std::ios::skipws));
+    }
     const std::ios::fmtflags flags = stream.flags();
     if (!skipWhiteSpace)
         stream.unsetf(std::ios::skipws);
@@ -229,22 +401,29 @@ bool ReadEscapedChar(std::istream& stream, char& c, bool skipWhiteSpace)
     stream.flags(flags);
     if (!stream || c != '\\')
         return false;
-    const int next = stream.get();
-    if (next == '\\')
-        return true;
-    const int high = HexDigit(next);
-    const int low = HexDigit(stream.get());
-    if (high < 0 || low < 0)
-    {
-        stream.setstate(std::ios::failbit);
-        return true;
-    }
-    c = static_cast<char>(high << 4 | low);
+    ReadEscapeTail(stream, c, [&stream] { return stream.get(); });
     return true;
 }
 
 void ReadQuotedString(std::istream& stream, std::string& text)
 {
+    if (CPersistInStream* buffered = InBufferOf(stream))
+    {
+        CPersistBufferCursor cursor(*buffered);
+        if (!cursor.EnterFormatted() || cursor.Take() != '"')
+        {
+            stream.setstate(std::ios::failbit);
+            return;
+        }
+        text.clear();
+        for (char c = 0;;)
+        {
+            const bool escaped = ReadEscapedChar(cursor, *buffered, c, false);
+            if (!stream || (!escaped && c == '"'))
+                return;
+            text += c;
+        }
+    }
     char c = 0;
     stream >> c;
     if (!stream || c != '"')

@@ -2,26 +2,17 @@
 // The text form of persistent objects: typed readers that throw
 // CPersistence::SerialError on a failed stream, escaped characters and
 // quoted strings, and streams fixed to the classic "C" locale so that the
-// text is the same whatever locale the user runs.
+// text is the same whatever locale the user runs. On the persistence
+// streams the readers and writers work on the buffer; on any other stream
+// through formatted input and output, with the same text and results.
+
+#include "BaseLib/PersistInStream.h"
+#include "BaseLib/PersistOutStream.h"
 
 #include <cstdint>
 #include <istream>
 #include <ostream>
-#include <sstream>
 #include <string>
-
-// Memory streams for persistent objects, in the classic locale.
-class CPersistOutStream : public std::ostringstream
-{
-public:
-    CPersistOutStream();
-};
-
-class CPersistInStream : public std::istringstream
-{
-public:
-    explicit CPersistInStream(const std::string& text);
-};
 
 // Typed readers: one value by formatted input (leading white space skipped).
 int8_t ReadInt8(std::istream& stream);      // a signed 16-bit number, its low 8 bits
@@ -54,6 +45,12 @@ inline void WriteBool(std::ostream& stream, bool value) { WriteInteger(stream, v
 // Writes a blank, the shortest text that reads back as the same value, a blank.
 void WriteFloat(std::ostream& stream, float value);
 void WriteDouble(std::ostream& stream, double value);
+
+// A float as 18 significant digits between blanks, the form in which draw
+// offsets and walking steps are stored; a value that is not finite is
+// written as 0, and read back as 0.
+void WritePreciseFloat(std::ostream& stream, float value);
+float ReadPreciseFloat(std::istream& stream);
 
 // A backslash as two backslashes; printable ASCII other than the delimiter
 // as itself; anything else as a backslash and two hexadecimal digits.

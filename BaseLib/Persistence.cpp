@@ -41,7 +41,7 @@ void CPersistence::RegisterClass(uint32_t* pIdVariable, TCreator creator, uint32
 
 void CPersistence::WriteClassID(std::ostream& stream) const
 {
-    stream << ' ' << GetClassID() << ' ';
+    WriteUInt32(stream, GetClassID());
 }
 
 std::unique_ptr<CPersistence> CPersistence::CreateFromStream(std::istream& stream)

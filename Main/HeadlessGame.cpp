@@ -18,6 +18,7 @@
 #include "WorldObjects/Pile/PileMgr.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "libs/support/Tallowkit.h"
+#include "libs/support/VHFileException.h"
 #include "logic/Game.h"
 #include "logic/GameWorld.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
@@ -71,6 +72,22 @@ std::string MessageOf(CVHException& exception)
     char text[512] = {};
     return exception.GetErrorMessage(text, sizeof text) ? text : "an error without a message";
 }
+
+// A file error in words, with the file named where the error knows it.
+std::string MessageOf(const CVHFileException& exception)
+{
+    const std::string name = exception.FileName();
+    const std::string file = name.empty() ? std::string("a file of the installation") : "the file \"" + name + "\"";
+    switch (exception.Cause())
+    {
+    case CVHFileException::CAUSE_FILE_NOT_FOUND:
+        return file + " is missing or cannot be opened";
+    case CVHFileException::CAUSE_READ_ERROR:
+        return file + " cannot be read: it is damaged, cut short or no file of this game";
+    default:
+        return file + " gave an error";
+    }
+}
 }  // namespace
 
 std::string CHeadlessGame::FindInstallation()
@@ -97,6 +114,29 @@ std::string CHeadlessGame::FindMap(const std::string& installation, const std::s
     const bool hasExtension = option.find('.') != std::string::npos;
     const std::string bundled = InstallationFile(installation, "Map/" + option + (hasExtension ? "" : ".map"));
     return ksos::FileExists(bundled.c_str()) ? bundled : std::string();
+}
+
+std::string CHeadlessGame::DescribeMissingMap(const std::string& option)
+{
+    const std::string quoted = "\"" + option + "\"";
+    if (ksos::DirectoryExists(option.c_str()))
+        return "the map " + quoted + " is a directory, not a map file.";
+    if (ksos::PathExists(option.c_str()))
+        return "the map " + quoted + " is not a regular file (a FIFO, device or socket), not a map file.";
+    return "there is no map " + quoted + ": no such file, and no map of that name in the installation's Map folder.";
+}
+
+std::string CHeadlessGame::CountInWords(int count)
+{
+    static const char* const WORDS[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight"};
+    return count >= 0 && count <= 8 ? WORDS[count] : std::to_string(count);
+}
+
+std::string CHeadlessGame::FormatSeconds(long long milliseconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld s", milliseconds / 1000, milliseconds % 1000);
+    return text;
 }
 
 CHeadlessGame::SStatus CHeadlessGame::ReadStatus()
@@ -131,8 +171,7 @@ int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
     const std::string mapPath = FindMap(installation, m_Options.m_Map);
     if (mapPath.empty())
     {
-        err << "Keystead: there is no map \"" << m_Options.m_Map
-            << "\": no such file, and no map of that name in the installation's Map folder.\n";
+        err << "Keystead: " << DescribeMissingMap(m_Options.m_Map) << "\n";
         return EXIT_REFUSED;
     }
 
@@ -172,6 +211,8 @@ void CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, 
     TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Headless game: %u ticks in %lld ms", m_Options.m_uTicks,
                          static_cast<long long>(milliseconds));
     out << "Keystead: game over, " << FormatStatus(ReadStatus()) << ".\n";
+    // The one line that depends on the machine, and the last.
+    out << "Keystead: the " << m_Options.m_uTicks << " ticks took " << FormatSeconds(milliseconds) << ".\n";
 }
 
 int CHeadlessGame::RunGame(const std::string& installation, const std::string& mapPath, const SStandIns& standIns,
@@ -206,8 +247,9 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     CGameWorld::SetGameFolder(installation);
 
     out << "Keystead: game on " << m_Options.m_Map << ", " << description.m_iMapSize << " by "
-        << description.m_iMapSize << " cells, " << description.m_iPlayerCount << " players, " << m_Options.m_uTicks
-        << " ticks.\n";
+        << description.m_iMapSize << " cells, " << CountInWords(description.m_iPlayerCount) << " players, "
+        << m_Options.m_uTicks << " ticks. No one commands the players until the computer players and the "
+           "interface exist: they run what the map starts them with.\n";
     int code = EXIT_DONE;
     try
     {
@@ -223,6 +265,11 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     {
         err << "Keystead: the game's data or the map \"" << m_Options.m_Map
             << "\" is damaged; the game cannot go on.\n";
+        code = EXIT_REFUSED;
+    }
+    catch (const CVHFileException& e)
+    {
+        err << "Keystead: the game cannot go on: " << MessageOf(e) << ".\n";
         code = EXIT_REFUSED;
     }
     catch (CVHException& e)

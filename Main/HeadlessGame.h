@@ -8,8 +8,8 @@
 // ticks and at the end, and the game destroyed again.
 //
 // Everything it prints on the console comes from the simulation and the
-// command line, so that every machine prints the same; what depends on
-// the machine (folders, speed) goes to the trace.
+// command line, so that every machine prints the same, but for its last
+// line: how long the ticks took. The folders it used go to the trace.
 
 #include <cstdint>
 #include <iosfwd>
@@ -41,6 +41,13 @@ public:
     // map of the installation's Map folder by its name (".map" added when
     // the name has no extension); empty when there is none.
     static std::string FindMap(const std::string& installation, const std::string& option);
+    // Why a map option names no map, a sentence for the user: a folder or a
+    // special file in its place, or nothing there.
+    static std::string DescribeMissingMap(const std::string& option);
+    // "two" for 2, up to eight; larger counts in digits.
+    static std::string CountInWords(int count);
+    // Milliseconds as seconds with three decimals: "1.234 s".
+    static std::string FormatSeconds(long long milliseconds);
 
 private:
     struct SStatus

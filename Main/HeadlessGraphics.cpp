@@ -29,12 +29,12 @@ CHeadlessGraphics::CHeadlessGraphics(const std::string& installation)
     m_pManager->LoadStandardSets();
     // Frame counts are simulation time: a set without its tables would
     // count one frame for everything and run a different game.
-    const int incomplete = m_pManager->FindIncompleteStandardSet();
+    std::string why;
+    const int incomplete = m_pManager->FindIncompleteStandardSet(&why);
     if (incomplete != -1)
     {
-        m_Error = "graphics set " + std::to_string(incomplete) +
-                  " is incomplete: a file or table of it is missing or damaged; a game cannot start without it. "
-                  "Please reinstall the game.";
+        m_Error = "graphics set " + std::to_string(incomplete) + " " + why +
+                  "; a game cannot start without it. Please reinstall the game.";
         Release();
         return;
     }

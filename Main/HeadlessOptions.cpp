@@ -1,5 +1,7 @@
 #include "Main/HeadlessOptions.h"
 
+#include <set>
+
 namespace
 {
 // A whole number of decimal digits from `lowest` to the tick limit; no
@@ -27,26 +29,35 @@ bool ReadCount(const char* word, uint32_t lowest, uint32_t& value)
 SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* argv, SHeadlessOptions& options,
                                                   std::string& problem)
 {
+    std::set<std::string> given;
     for (int i = 1; i < argc; ++i)
     {
         const std::string word = argv[i];
         if (word == "--help" || word == "-h")
             return HELP;
-        const bool takesValue = word == "--map" || word == "--ticks" || word == "--every";
+        // "--ticks=5" is "--ticks 5".
+        const size_t equals = word.find('=');
+        const std::string name = word.substr(0, equals);
+        const bool takesValue = name == "--map" || name == "--ticks" || name == "--every";
         if (!takesValue)
         {
             problem = "unknown option \"" + word + "\"";
             return WRONG;
         }
-        if (i + 1 >= argc)
+        if (!given.insert(name).second)
         {
-            problem = word + " wants a value";
+            problem = name + " is given twice; give it once";
             return WRONG;
         }
-        const char* value = argv[++i];
-        if (word == "--map")
+        if (equals == std::string::npos && i + 1 >= argc)
         {
-            if (!*value)
+            problem = name + " wants a value";
+            return WRONG;
+        }
+        const std::string value = equals == std::string::npos ? std::string(argv[++i]) : word.substr(equals + 1);
+        if (name == "--map")
+        {
+            if (value.empty())
             {
                 problem = "--map wants a map name or path, not an empty word";
                 return WRONG;
@@ -54,10 +65,10 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
             options.m_Map = value;
             continue;
         }
-        const bool ticks = word == "--ticks";
-        if (!ReadCount(value, ticks ? 0 : 1, ticks ? options.m_uTicks : options.m_uReportEvery))
+        const bool ticks = name == "--ticks";
+        if (!ReadCount(value.c_str(), ticks ? 0 : 1, ticks ? options.m_uTicks : options.m_uReportEvery))
         {
-            problem = word + " wants a whole number from " + (ticks ? "0" : "1") + " to " +
+            problem = name + " wants a whole number from " + (ticks ? "0" : "1") + " to " +
                       std::to_string(MAX_TICKS) + ", not \"" + value + "\"";
             return WRONG;
         }

@@ -15,10 +15,14 @@ struct SHeadlessOptions
     static constexpr const char* USAGE =
         "usage: Keystead [--map <map>] [--ticks <n>] [--every <n>]\n"
         "       Keystead --help\n"
-        "  --map    a bundled map (TestSmall, TwoIslands, Varied512) or the path of a\n"
-        "           map file; default TestSmall\n"
+        "Runs a game without a window on the installation's data and prints its\n"
+        "progress; an option's value follows it as the next word or after \"=\".\n"
+        "  --map    a bundled map (TestSmall, TwoIslands, Varied512, Homestead) or the\n"
+        "           path of a map file; default TestSmall\n"
         "  --ticks  logic ticks to run, 0 to 100000000; default 3000\n"
-        "  --every  a report line every so many ticks, 1 to 100000000; default 500\n";
+        "  --every  a report line every so many ticks, 1 to 100000000; default 500\n"
+        "The trace of the run is written to Log/Trace001.txt (then Trace002.txt, ...)\n"
+        "in the working folder.\n";
 
     enum EResult
     {
@@ -33,6 +37,6 @@ struct SHeadlessOptions
 
     // Fills the options from main's argument list (argv[0] is the program).
     // WRONG leaves in `problem` one line that says which word is wrong and
-    // why; a later option of the same name replaces an earlier one.
+    // why; an option given twice is wrong.
     static EResult Parse(int argc, const char* const* argv, SHeadlessOptions& options, std::string& problem);
 };

@@ -1,7 +1,5 @@
 #include "Pathing/AStar64.h"
 
-#include <cstring>
-
 #include "WorldCore/WorldManager.h"
 #include "Pathing/AStar64Search.h"
 #include "Pathing/PathServices.h"
@@ -25,19 +23,38 @@ int WindowOrigin(int a, int b)
 }
 }  // namespace
 
-void AStar64Search::ReadBack(uint32_t goal, SDirPath& result)
+namespace
 {
-    const SCellSearch& s = g_CellSearch;
+bool s_bPlainLoop = false;
+
+template <class TNodeOf>
+void FollowArrivals(uint32_t goal, SDirPath& result, TNodeOf nodeOf)
+{
     uint32_t id = goal;
     for (int guard = 0; guard < CAStar64::CELLS; ++guard)
     {
-        const uint32_t dir = s.m_auNode[id] & DIR_MASK;
+        const uint32_t dir = nodeOf(id) & DIR_MASK;
         if (dir >= 6)
             return;
         result.Push(uint8_t(dir));
         id = uint32_t(int(id) - STEP[dir]);
     }
 }
+}  // namespace
+
+void AStar64Search::ReadBack(uint32_t goal, SDirPath& result)
+{
+    FollowArrivals(goal, result, [](uint32_t id) { return g_CellSearch.m_auNode[id]; });
+}
+
+void AStar64Search::ReadBackPacked(uint32_t goal, SDirPath& result)
+{
+    FollowArrivals(goal, result, [](uint32_t id) { return g_CellSearch.m_aCells[id].m_uNode; });
+}
+
+bool AStar64Search::UsesPlainLoop() { return s_bPlainLoop; }
+
+void CAStar64::UsePlainLoop(bool plain) { s_bPlainLoop = plain; }
 
 int CAStar64::GetStartCell() { return g_CellSearch.m_iStartCell; }
 
@@ -74,9 +91,6 @@ bool CAStar64::FindPath(int32_t start, int32_t goal, SDirPath& result)
 
     s.m_uStartId = startId;
     s.m_uGoalId = goalId;
-    std::memset(s.m_auVisited, 0, sizeof s.m_auVisited);
-    s.m_Heap.Clear();
-    s.Open(startId, START_DIR, 0);
     if (!Setup())
         return false;
     return Search(result);

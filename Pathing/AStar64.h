@@ -34,6 +34,10 @@ public:
     // The cell the search starts from (valid during Setup and the search).
     static int GetStartCell();
 
+    // Runs the plain search loop instead of the packed one; both give the
+    // same routes, and the tests hold the packed loop to the plain one.
+    static void UsePlainLoop(bool plain);
+
 protected:
     // Runs the prepared search with the variant's passability of a map cell
     // and its cost given the steps from the start (0..7).

@@ -43,16 +43,17 @@ void TakeLayers()
 
 int MoveCost(int cell) { return g_Layers.m_pWalkCounts[cell] & CWalkCountMoveCostMap::MOVE_COST_MASK; }
 
+// The activity of the unit standing on the cell, -1 for none.
+int CellActivity(int cell)
+{
+    const uint16_t id = g_Layers.m_pMoving[cell];
+    return id == 0 ? -1 : GetMovingEntityActivity(id);
+}
+
 // A unit standing on the cell near the start weighs 1 << its activity,
 // halved for every two steps away from the start.
-int CrowdBase(int cell, int steps)
+int CrowdWeight(int activity, int steps)
 {
-    if (steps > CROWD_STEPS)
-        return BASE_COST;
-    const uint16_t id = g_Layers.m_pMoving[cell];
-    if (id == 0)
-        return BASE_COST;
-    const int activity = GetMovingEntityActivity(id);
     if (activity < 0)
         return BASE_COST;
     const int shift = activity - steps / 2;
@@ -62,8 +63,19 @@ int CrowdBase(int cell, int steps)
     return w > CROWD_CAP ? CROWD_CAP_COST : w + BASE_COST;
 }
 
+int CrowdBase(int cell, int steps) { return steps > CROWD_STEPS ? BASE_COST : CrowdWeight(CellActivity(cell), steps); }
+
+// The same for the packed search, which looks each cell's unit up once.
+int PackedCrowdBase(int cell, uint32_t id, int steps)
+{
+    if (steps > CROWD_STEPS)
+        return BASE_COST;
+    return CrowdWeight(AStar64Search::g_CellSearch.CrowdActivity<CellActivity>(id, cell), steps);
+}
+
 bool NormalPassable(int cell) { return (g_Layers.m_pFlags[cell] & CellFlag::BLOCKED) == 0; }
 int NormalCost(int cell, int steps) { return CrowdBase(cell, steps) + 4 * (MoveCost(cell) | 2); }
+int PackedNormalCost(int cell, uint32_t id, int steps) { return PackedCrowdBase(cell, id, steps) + 4 * (MoveCost(cell) | 2); }
 
 bool WorkerPassable(int cell)
 {
@@ -71,6 +83,7 @@ bool WorkerPassable(int cell)
     return g_Tiling.IsRealTile(tile) && CTiles::EcoSector(g_Tiling.GetTile(tile).m_uSector) == g_Layers.m_wEcoSector;
 }
 int WorkerCost(int cell, int steps) { return CrowdBase(cell, steps) + 4 * MoveCost(cell); }
+int PackedWorkerCost(int cell, uint32_t id, int steps) { return PackedCrowdBase(cell, id, steps) + 4 * MoveCost(cell); }
 
 bool CatapultPassable(int cell)
 {
@@ -110,6 +123,21 @@ int ShipCost(int cell, int steps)
         extra >>= 1;
     return PLAIN_COST + extra;
 }
+
+// Vehicles and ships weigh no unit lookups; their packed costs are the plain ones.
+template <int (*COST)(int cell, int steps)>
+int IgnoringId(int cell, uint32_t, int steps)
+{
+    return COST(cell, steps);
+}
+
+template <bool (*PASSABLE)(int cell), int (*COST)(int cell, int steps),
+          int (*PACKED_COST)(int cell, uint32_t id, int steps)>
+bool RunLoop(SDirPath& result)
+{
+    return AStar64Search::UsesPlainLoop() ? AStar64Search::Run<PASSABLE, COST>(result)
+                                          : AStar64Search::RunPacked<PASSABLE, PACKED_COST>(result);
+}
 }  // namespace
 
 bool CAStar64Normal::Setup()
@@ -138,10 +166,13 @@ bool CAStar64Ship::Setup()
     return true;
 }
 
-bool CAStar64Normal::Search(SDirPath& result) { return AStar64Search::Run<NormalPassable, NormalCost>(result); }
+bool CAStar64Normal::Search(SDirPath& result) { return RunLoop<NormalPassable, NormalCost, PackedNormalCost>(result); }
 
-bool CAStar64Worker::Search(SDirPath& result) { return AStar64Search::Run<WorkerPassable, WorkerCost>(result); }
+bool CAStar64Worker::Search(SDirPath& result) { return RunLoop<WorkerPassable, WorkerCost, PackedWorkerCost>(result); }
 
-bool CAStar64Catapult::Search(SDirPath& result) { return AStar64Search::Run<CatapultPassable, CatapultCost>(result); }
+bool CAStar64Catapult::Search(SDirPath& result)
+{
+    return RunLoop<CatapultPassable, CatapultCost, IgnoringId<CatapultCost>>(result);
+}
 
-bool CAStar64Ship::Search(SDirPath& result) { return AStar64Search::Run<ShipPassable, ShipCost>(result); }
+bool CAStar64Ship::Search(SDirPath& result) { return RunLoop<ShipPassable, ShipCost, IgnoringId<ShipCost>>(result); }

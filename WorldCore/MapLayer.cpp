@@ -13,7 +13,8 @@ void TMap<T>::Load(KZ::CMapFile& file, int chunkId)
     using Codec = TLayerElementCodec<T>;
     CChunkHold chunk(file, chunkId);
     const size_t cells = GetCellCount();
-    if (!chunk.GetData() || chunk.GetLength() / Codec::SIZE < cells)
+    // A layer of another size belongs to another map: the file is damaged.
+    if (!chunk.GetData() || chunk.GetLength() != cells * Codec::SIZE)
         throw CKZInvalidMapException();
     for (size_t i = 0; i < cells; ++i)
         m_pCells[i] = Codec::Get(chunk.GetData() + i * Codec::SIZE);

@@ -27,7 +27,8 @@ void CWorldManager::BuildFromChunks(int size, const uint8_t* landscape, size_t l
     if (!IsValidMapSize(size))
         throw CKZInvalidMapException();
     const size_t cells = size_t(size) * size_t(size);
-    if (!landscape || !objects || landscapeBytes < cells * 4 || objectBytes < cells * 4)
+    // Layers of another size than the header's belong to another map.
+    if (!landscape || !objects || landscapeBytes != cells * 4 || objectBytes != cells * 4)
         throw CKZInvalidMapException();
 
     Create(size, size);

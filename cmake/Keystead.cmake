@@ -55,10 +55,12 @@ function(ks_tests target)
   if(NOT sources)
     return()
   endif()
-  add_executable(${target}_tests ${sources})
-  target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  add_executable(${target}_tests ${sources} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
+  target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_DEPS} GTest::gtest GTest::gmock Threads::Threads)
+  # What passing tests write on standard error lands in this file.
   target_compile_definitions(${target}_tests PRIVATE
-    KS_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KS_GAME_DIR="${KS_GAME_DIR}")
+    KS_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KS_GAME_DIR="${KS_GAME_DIR}"
+    KS_TEST_TRACE_FILE="${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.trace.txt")
   add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 endfunction()

@@ -1,6 +1,7 @@
 // CGameType's reading of a map through the map-file reader library.
 
 #include "WorldCore/GameType.h"
+#include "WorldCore/WorldManager.h"
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
@@ -104,6 +105,13 @@ bool CGameType::OpenMap(const SOpenMapRequest& request)
 
     int32_t modeWord = 0, mapFlags = 0;
     CK_GetMapData(&m_iMapSize, &modeWord, &mapFlags, &m_iStartResources, &m_iStartByScript);
+    if (!CWorldManager::IsValidMapSize(m_iMapSize))
+    {
+        TraceF("CGameType: the map has the size %d", m_iMapSize);
+        CK_CloseMapFile();
+        m_iMapSize = 0;
+        return false;
+    }
     if (Bit(modeWord, 1))
     {
         m_iGameMode = MODE_COOPERATION;

@@ -65,6 +65,7 @@
 #include "logic/Statistic.h"
 #include "libs/support/VHFileException.h"
 #include "platform/Lumenforge/ILumenforge.h"
+#include "platform/os/File.h"
 
 namespace
 {
@@ -112,7 +113,8 @@ void MountGameData()
             return;
     const std::string archive = folder + "/game.lib";
     const int result = CArchiveManager::GetInstance().MountArchive(archive.c_str(), 0);
-    if (result == ARCHIVE_CANNOT_READ)
+    // An archive that is there but cannot be mounted is damaged, not missing.
+    if (result == ARCHIVE_CANNOT_READ && !ksos::FileExists(archive.c_str()))
         throw CVHFileException(CVHFileException::CAUSE_FILE_NOT_FOUND, archive.c_str());
     if (result != ARCHIVE_MOUNTED)
         throw CVHFileException(CVHFileException::CAUSE_READ_ERROR, archive.c_str());

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Runs the command-line tools (kzmap, kzchunk, packtool) and the program on
+# Runs the command-line tools (kzmap, kzchunk, packtool, gfxtool) and the program on
 # bad input as a hostile or unlucky user would give it, and checks exit
 # codes, messages and that no partial or temporary output is left.
 #   bash scripts/check-tools.sh build/release
 set -uo pipefail
 build=$(cd "${1:?build folder}" && pwd)
+source=$(cd "$(dirname "$0")/.." && pwd)
 kzmap="$build/tools/mapmaker/kzmap"
 kzchunk="$build/tools/chunktool/kzchunk"
 packtool="$build/tools/packtool/packtool"
+gfxtool="$build/tools/gfxtool/gfxtool"
 keystead="$build/game/Keystead"
-for tool in "$kzmap" "$kzchunk" "$packtool" "$keystead"; do
+for tool in "$kzmap" "$kzchunk" "$packtool" "$gfxtool" "$keystead"; do
   [ -x "$tool" ] || { echo "check-tools: $tool is not built"; exit 1; }
 done
 
@@ -56,7 +58,7 @@ no_temporary_files() { [ -z "$(find "$work" -name '*.new-*' -print -quit)" ]; }
 usage_on_stdout() { grep -q "^usage: $1" out.txt && [ ! -s err.txt ]; }
 
 # ---- usage ------------------------------------------------------------------
-for tool in kzmap kzchunk packtool; do
+for tool in kzmap kzchunk packtool gfxtool; do
   expect "$tool --help" 0 - "$build"/tools/*/"$tool" --help
   check "$tool --help prints the usage on standard output" usage_on_stdout "$tool"
   expect "$tool without arguments" 2 "usage: $tool" "$build"/tools/*/"$tool"
@@ -66,7 +68,7 @@ expect "kzmap unknown command" 2 "usage: kzmap" "$kzmap" frob x
 expect "packtool bad source" 2 "bad source" "$packtool" build x.lib header nofolder
 
 # ---- kzmap --------------------------------------------------------------------
-printf 'size 16\nfill ground 5\ncell height 1 1 010\n' >good.txt
+printf 'size 16\nplayers 2\nfill ground 5\ncell height 1 1 010\n' >good.txt
 printf 'size 16\nfill ground x\n' >bad.txt
 mkdir folder
 mkfifo pipe
@@ -76,6 +78,14 @@ expect "kzmap missing source" 2 "missing.txt: cannot be read: does not exist" "$
 expect "kzmap source is a directory" 2 "folder: cannot be read: is a directory" "$kzmap" build folder out.map
 expect "kzmap source is a pipe" 2 "pipe: cannot be read: not a plain file" "$kzmap" build pipe out.map
 expect "kzmap bad source" 2 "bad.txt: line 2: not a number for value: x" "$kzmap" build bad.txt out.map
+printf 'size 64\n' >noplayers.txt
+expect "kzmap map without players" 2 "noplayers.txt: no players line: the game refuses a map without players" "$kzmap" build noplayers.txt out.map
+printf 'size 16\nplayers 2\nplayer 1 roman 1 1 "a"\nplayer 1 maya 2 2 "b"\n' >twice.txt
+expect "kzmap player given twice" 2 "twice.txt: line 4: player 1 given twice, first on line 3" "$kzmap" build twice.txt out.map
+printf 'size 32\nplayers 2\nbuilding 8 8 3 1\nbuilding 12 8 3 2\n' >overlap.txt
+expect "kzmap overlapping buildings" 2 "overlap.txt: line 4: the building overlaps the building of line 3 at cell (10, 8)" "$kzmap" build --data "$source/data" overlap.txt out.map
+printf 'size 32\nplayers 2\nbuilding 8 8 3 1\nbuilding 8 8 3 2\n' >onecell.txt
+expect "kzmap buildings on one cell" 2 "onecell.txt: line 4: the building overlaps the building of line 3 at cell (8, 8)" "$kzmap" build onecell.txt out.map
 truncate -s 70M huge.txt
 expect "kzmap huge source" 2 "too large for a map source" "$kzmap" build huge.txt out.map
 rm huge.txt
@@ -94,6 +104,8 @@ expect "kzchunk intact" 0 - "$kzchunk" out.map
 check "kzchunk says ok" grep -q "  ok$" out.txt
 expect "kzchunk missing" 2 "missing.map: cannot be read: does not exist" "$kzchunk" missing.map
 expect "kzchunk directory" 2 "folder: cannot be read: is a directory" "$kzchunk" folder
+expect "kzchunk pipe" 2 "pipe: cannot be read: not a plain file" timeout 10 "$kzchunk" pipe
+expect "kzmap list pipe" 2 "pipe: cannot be read: not a plain file" timeout 10 "$kzmap" list pipe
 expect "kzchunk not a container" 2 "good.txt: not a chunk container, or damaged" "$kzchunk" good.txt
 expect "kzchunk --help as a file name is help" 0 - "$kzchunk" --help
 
@@ -107,8 +119,17 @@ cp out.lib before.lib
 expect "packtool missing folder" 1 "source folder missing does not exist" "$packtool" build out.lib header missing=Game
 expect "packtool file as folder" 1 "source src/A.txt is not a folder" "$packtool" build out.lib header src/A.txt=Game
 ln -s .. src/Sub/Up
-expect "packtool link loop" 1 "symbolic link loop" "$packtool" build out.lib header src=Game
+expect "packtool link up the tree" 1 "src/Sub/Up is a symbolic link, not a file or folder" "$packtool" build out.lib header src=Game
 rm src/Sub/Up
+ln -s /etc/passwd src/Sub/Passwd
+expect "packtool link to a host file" 1 "src/Sub/Passwd is a symbolic link, not a file or folder" "$packtool" build out.lib header src=Game
+rm src/Sub/Passwd
+ln -s /etc src/Etc
+expect "packtool link to a host folder" 1 "src/Etc is a symbolic link, not a file or folder" "$packtool" build out.lib header src=Game
+rm src/Etc
+mkfifo src/Pipe
+expect "packtool FIFO in a source" 1 "src/Pipe is a FIFO, not a file or folder" "$packtool" build out.lib header src=Game
+rm src/Pipe
 expect "packtool folder name outside" 1 'is not a name inside the installation' "$packtool" build out.lib header 'src=..\..\x'
 expect "packtool output inside a source" 1 "would pack itself" "$packtool" build src/Sub/self.lib header src=Game
 check "packtool packs nothing into its source" test ! -e src/Sub/self.lib
@@ -127,6 +148,19 @@ expect "packtool empty source list" 0 - "$packtool" build empty.lib header
 expect "packtool list missing" 1 "missing.lib cannot be read: does not exist" "$packtool" list missing.lib
 expect "packtool list directory" 1 "src cannot be read: is a directory" "$packtool" list src
 expect "packtool list no archive" 1 "good.txt cannot be read: not an archive, or damaged" "$packtool" list good.txt
+
+# ---- gfxtool ------------------------------------------------------------------
+printf 'set 36\nkind 7\nheader 33\ndirections 2\nanimations 4\nanim 1 SMOKE 3\n' >gfx.txt
+expect "gfxtool build" 0 - "$gfxtool" build gfx gfx.txt
+expect "gfxtool output folder empty" 2 'output folder "" an empty name is no folder' "$gfxtool" build "" gfx.txt
+expect "gfxtool output folder is a file" 2 'output folder "good.txt" is not a folder' "$gfxtool" build good.txt gfx.txt
+expect "gfxtool output folder cannot be made" 2 'output folder "/proc/nope" cannot be created' "$gfxtool" build /proc/nope gfx.txt
+expect "gfxtool source is a pipe" 2 "pipe: cannot be read: not a plain file" "$gfxtool" build gfx pipe
+printf 'set 36\nkind 7\nanimations 2000000000\n' >gfx-huge.txt
+expect "gfxtool animation count" 2 "gfx-huge.txt: line 3: animation count outside 0..65535" "$gfxtool" build gfx gfx-huge.txt
+printf 'set 36\nkind 7\ndirections 100000\n' >gfx-huge.txt
+expect "gfxtool direction count" 2 "gfx-huge.txt: line 3: direction count outside 0..16" "$gfxtool" build gfx gfx-huge.txt
+check "gfxtool leaves no temporary file" no_temporary_files
 
 # ---- Keystead -----------------------------------------------------------------
 expect "Keystead --help" 0 - "$keystead" --help

@@ -1,6 +1,8 @@
 // Reads arbitrary text as persistent objects: the class id, then a sample
 // object that uses every typed reader. Damage must end in an exception of
-// the damaged-file family, never in a crash or a hang.
+// the damaged-file family, never in a crash or a hang. The persistence
+// stream, which the readers read on its buffer, must read exactly what
+// formatted input reads from a plain string stream.
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistStream.h"
@@ -9,6 +11,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <locale>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +48,33 @@ public:
     char m_cE = 0, m_cG = 0;
     std::string m_strF;
 };
+
+// Everything the objects read, the failures and where the stream stopped.
+std::string ReadObjects(std::istream& stream)
+{
+    std::ostringstream trace;
+    try
+    {
+        while (stream.good())
+        {
+            const std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
+            if (const auto* sample = dynamic_cast<const CFuzzSample*>(object.get()))
+                trace << int(sample->m_iA) << ' ' << sample->m_uB << ' ' << sample->m_dC << ' ' << sample->m_dD << ' '
+                      << int(sample->m_cE) << ' ' << sample->m_strF.size() << ':' << sample->m_strF << ' '
+                      << int(sample->m_cG) << ';';
+        }
+    }
+    catch (const CPersistence::Error& e)
+    {
+        trace << e.GetText();
+    }
+    catch (const CKZInvalidMapException&)
+    {
+        trace << "damaged";
+    }
+    trace << " state " << stream.rdstate() << " at " << stream.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+    return trace.str();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -55,14 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return CPersistence::RegisterClassList(list);
     }();
     (void)registered;
-    CPersistInStream stream(std::string(reinterpret_cast<const char*>(data), size));
-    try
-    {
-        while (stream.good())
-            CPersistence::CreateFromStream(stream);
-    }
-    catch (const CKZInvalidMapException&)
-    {
-    }
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    CPersistInStream buffered(text);
+    std::istringstream plain(text);
+    plain.imbue(std::locale::classic());
+    if (ReadObjects(buffered) != ReadObjects(plain))
+        std::abort();
     return 0;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 TEST(Crc16Test, KnownValues)
 {
@@ -37,4 +39,27 @@ TEST(Crc16Test, TableIsTheReflectedPolynomial)
     EXPECT_EQ(table[1], 0xC0C1);
     EXPECT_EQ(table[128], 0xA001);
     EXPECT_EQ(table[255], 0x4040);
+}
+
+// The block form takes eight bytes a step; it must give the byte-at-a-time
+// value for every length, start alignment and register carried in.
+TEST(Crc16Test, BlockFormMatchesByteForm)
+{
+    std::mt19937 rng(16);
+    std::vector<uint8_t> bytes(4096 + 16);
+    for (uint8_t& b : bytes)
+        b = static_cast<uint8_t>(rng());
+    for (int trial = 0; trial < 2000; ++trial)
+    {
+        const size_t offset = rng() % 16;
+        const size_t length = trial < 64 ? size_t(trial) : rng() % 4096;
+        const size_t split = length == 0 ? 0 : rng() % (length + 1);
+        CCrc16 single;
+        for (size_t i = 0; i < length; ++i)
+            single.Update(bytes[offset + i]);
+        CCrc16 blocks;
+        blocks.Update(&bytes[offset], split);
+        blocks.Update(&bytes[offset + split], length - split);
+        ASSERT_EQ(blocks.GetValue(), single.GetValue()) << "offset " << offset << ", length " << length;
+    }
 }

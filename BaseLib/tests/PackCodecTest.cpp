@@ -1,8 +1,10 @@
 #include "BitText.h"
 
+#include "BaseLib/Adler32.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PackCodec.h"
 #include "BaseLib/PackCompressor.h"
+#include "BaseLib/PackHash.h"
 
 #include <gtest/gtest.h>
 
@@ -389,4 +391,132 @@ TEST(PackCodecTest, PackBlockChecksItsOutputCapacity)
     TBytes none(1, 0xAA);
     EXPECT_THROW(PackBlock(other.get(), none.data(), 0, nullptr, 0), CKZInvalidMapException);
     EXPECT_EQ(none[0], 0xAA);
+}
+
+namespace
+{
+// Cells several bytes wide, as the map's 16- and 32-bit layers store them:
+// the value in the low byte, smaller parts of it in the bytes above.
+TBytes WideCells(size_t cells, int width, uint32_t seed)
+{
+    const TBytes values = MapLikeBytes(cells, seed);
+    TBytes bytes;
+    bytes.reserve(cells * width);
+    for (uint8_t v : values)
+        for (int b = 0; b < width; ++b)
+            bytes.push_back(static_cast<uint8_t>(v >> b));
+    return bytes;
+}
+
+// Rows of a map whose ground borders shift a little from row to row, so
+// that most matches reach one row back.
+TBytes MapRows(uint32_t width, uint32_t height, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    TBytes bytes;
+    for (uint32_t row = 0; row < height; ++row)
+    {
+        uint8_t ground = static_cast<uint8_t>(row / 50 % 7);
+        for (uint32_t col = 0; col < width; ++col)
+        {
+            if ((col + row / 4) % 117 == 0)
+                ground = static_cast<uint8_t>((ground + 1 + rng() % 3) % 12);
+            bytes.push_back(rng() % 53 == 0 ? static_cast<uint8_t>(20 + rng() % 30) : ground);
+        }
+    }
+    return bytes;
+}
+
+// Runs of one byte, from a few bytes to several matches long.
+TBytes Runs(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    TBytes bytes;
+    while (bytes.size() < n)
+        bytes.insert(bytes.end(), 1 + rng() % 3000, static_cast<uint8_t>(rng() % 4));
+    bytes.resize(n);
+    return bytes;
+}
+
+struct SPackedDigest
+{
+    uint32_t m_uSize;
+    uint32_t m_uAdler;
+    bool operator==(const SPackedDigest&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& stream, const SPackedDigest& d)
+{
+    return stream << "{" << d.m_uSize << ", 0x" << std::hex << d.m_uAdler << std::dec << "}";
+}
+
+SPackedDigest Digest(const TBytes& packed)
+{
+    return {static_cast<uint32_t>(packed.size()), Adler32(packed.data(), packed.size(), 1)};
+}
+}  // namespace
+
+// Stored map files and saved games are compared byte for byte, so the
+// compressor's search must keep giving exactly these packed streams.
+TEST(PackCodecTest, PackedBytesStayAsStored)
+{
+    std::string text;
+    for (uint32_t x = 5; text.size() < 400000;)
+    {
+        static const char* const words[] = {"the ", "settler ", "carries ", "wood ", "Holz ", "zum ", "Saegewerk ",
+                                            "GOOD_WOOD, ", "1024\n", "tower "};
+        x = x * 1812433253u + 1;
+        text += words[(x >> 16) % 10];
+    }
+    struct SCase
+    {
+        const char* name;
+        TBytes input;
+        SPackedDigest digest;
+    };
+    const SCase cases[] = {
+        {"map layer", MapLikeBytes(1 << 20, 21), {59651, 0xb07678}},
+        {"map rows", MapRows(1024, 1024, 29), {99792, 0xc1d761d1}},
+        {"16-bit cells", WideCells(1 << 19, 2, 22), {42648, 0xa92ec076}},
+        {"32-bit cells", WideCells(1 << 18, 4, 23), {28005, 0x30d1a64a}},
+        {"runs", Runs(1 << 20, 24), {8040, 0xd4608bec}},
+        {"text", TBytes(text.begin(), text.end()), {80714, 0x3ccba23c}},
+        {"small alphabet", RandomBytes(300000, 25, 3), {104628, 0x7c759f65}},
+        {"random", RandomBytes(200000, 26), {203444, 0x955a8108}},
+        {"three blocks", MapLikeBytes(9000000, 27), {495647, 0xd54e6642}},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Digest(PackWhole(c.input)), c.digest) << c.name;
+
+    // Blocks of one stream reach back into the ones before, across the window.
+    TPackCompressorPtr compressor(CreatePackCompressor());
+    TBytes stream;
+    const TBytes layer = MapLikeBytes(400000, 28);
+    size_t done = 0;
+    for (size_t size : {70000u, 1u, 5u, 4u, 66000u, 200000u})
+    {
+        const TBytes block(layer.begin() + done, layer.begin() + done + size);
+        const TBytes packed = Pack(compressor.get(), block);
+        stream.insert(stream.end(), packed.begin(), packed.end());
+        done += size;
+    }
+    EXPECT_EQ(Digest(stream), (SPackedDigest{19183, 0x2126c552})) << "blocks of one stream";
+}
+
+TEST(PackCodecTest, HashFormsAgree)
+{
+    const TBytes bytes = RandomBytes(4096 + 8, 31);
+    uint32_t rolled = PackHash::FiveBytes(bytes.data());
+    for (size_t p = 0; p < 4096; ++p)
+    {
+        if (p > 0)
+            rolled = PackHash::Roll(rolled, bytes[p - 1], bytes[p + 4]);
+        const uint32_t defined = PackHash::FiveBytes(&bytes[p]);
+        ASSERT_EQ(rolled, defined) << p;
+        ASSERT_EQ(PackHash::FromLoad(PackHash::Load8(&bytes[p])), defined) << p;
+    }
+    // The first byte's top bit is the one that wraps round.
+    const uint8_t high[8] = {0x80, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(PackHash::FiveBytes(high), 1u);
+    EXPECT_EQ(PackHash::FromLoad(PackHash::Load8(high)), 1u);
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BaseLib/FileEx.h"
@@ -44,4 +45,9 @@ struct SGfxFileSet
     SGfxTable m_Animations;    // direction-table entry numbers
     SGfxTable m_Groups;        // the file's values, unchanged
     SGfxTable m_PaletteIndex;  // byte offsets into the palette data
+
+    // The first damage loading met and tolerated (a wrong header value, a
+    // table cut inside an entry, entries outside their target), in words
+    // with the file named; empty for an intact set.
+    std::string m_Fault;
 };

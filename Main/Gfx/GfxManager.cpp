@@ -35,6 +35,20 @@ constexpr SStandardSet STANDARD_SETS[] = {
     {3, 2, 7},   {5, 3, 61},  {7, 6, 25},  {8, 5, 12},  {-1, 7, 33}, {30, 4, 9},  {32, 4, 9},  {31, 4, 9},
 };
 
+// The table sizes the simulation reads from these sets: settler jobs
+// 0..315 and a group per settler type, landscape sprites 0..546 and object
+// types 0..290, animal animations 0..39 and types 0..16, an animation per
+// effect id.
+struct SRequiredTables
+{
+    int m_iFirstSet, m_iLastSet;
+    uint32_t m_uAnimations, m_uGroups;
+};
+constexpr SRequiredTables REQUIRED_TABLES[] = {
+    {20, 23, CGfxManager::SETTLER_JOBS, 61}, {5, 5, 547, 291}, {8, 8, 40, 17},
+    {4, 4, CGfxManager::EFFECT_IDS, 0},      {6, 6, CGfxManager::EFFECT_IDS, 0},
+};
+
 bool HasTable(int kind, int table)
 {
     switch (table)
@@ -94,7 +108,14 @@ void CGfxManager::ShowLoadError()
                          ksos::EMessageBoxButtons::Ok, ksos::EMessageBoxIcon::Warning, ksos::EMessageBoxAnswer::Ok);
 }
 
-void CGfxManager::CheckHeader(const std::string& name, const uint8_t* data, size_t size, int headerValue)
+void CGfxManager::NoteFault(int set, const std::string& text)
+{
+    std::string& fault = m_aSets[size_t(set)].m_Fault;
+    if (fault.empty())
+        fault = text;
+}
+
+void CGfxManager::CheckHeader(int set, const std::string& name, const uint8_t* data, size_t size, int headerValue)
 {
     if (headerValue == NO_HEADER_CHECK)
         return;
@@ -103,10 +124,12 @@ void CGfxManager::CheckHeader(const std::string& name, const uint8_t* data, size
         return;
     TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING, "GfxManager: %s has header value %d, expected %d\n", name.c_str(),
                          found, headerValue);
+    NoteFault(set, name + " has the header value " + std::to_string(found) + " where this version reads " +
+                       std::to_string(headerValue));
     ShowLoadError();
 }
 
-bool CGfxManager::MapGraphicsFile(const std::string& name, int headerValue, std::unique_ptr<CFileEx>& file,
+bool CGfxManager::MapGraphicsFile(int set, const std::string& name, int headerValue, std::unique_ptr<CFileEx>& file,
                                   const uint8_t*& data, size_t& size)
 {
     auto opened = std::make_unique<CFileEx>();
@@ -128,7 +151,7 @@ bool CGfxManager::MapGraphicsFile(const std::string& name, int headerValue, std:
     data = opened->GetImageData();
     size = size_t(opened->GetSize());
     file = std::move(opened);
-    CheckHeader(name, data, size, headerValue);
+    CheckHeader(set, name, data, size, headerValue);
     return true;
 }
 
@@ -137,7 +160,7 @@ bool CGfxManager::LoadGraphicsData(int set, bool mapped, int headerValue)
     SGfxFileSet& s = m_aSets[size_t(set)];
     const std::string name = GraphicsName(set);
     if (mapped)
-        return MapGraphicsFile(name, headerValue, s.m_pGraphicsFile, s.m_pGraphics, s.m_uGraphicsSize);
+        return MapGraphicsFile(set, name, headerValue, s.m_pGraphicsFile, s.m_pGraphics, s.m_uGraphicsSize);
     try
     {
         CFileEx file(name, READ_FLAGS, 0);
@@ -157,7 +180,7 @@ bool CGfxManager::LoadGraphicsData(int set, bool mapped, int headerValue)
     }
     s.m_pGraphics = s.m_GraphicsBuffer.data();
     s.m_uGraphicsSize = s.m_GraphicsBuffer.size();
-    CheckHeader(name, s.m_pGraphics, s.m_uGraphicsSize, headerValue);
+    CheckHeader(set, name, s.m_pGraphics, s.m_uGraphicsSize, headerValue);
     return true;
 }
 
@@ -188,7 +211,9 @@ bool CGfxManager::LoadIndexFile(int set, ETable table, bool secondVariant, int h
         TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING, "GfxManager: cannot open %s\n", name.c_str());
         return false;
     }
-    CheckHeader(name, bytes.data(), bytes.size(), headerValue);
+    CheckHeader(set, name, bytes.data(), bytes.size(), headerValue);
+    if ((bytes.size() - HEADER_SIZE) % 4 != 0)
+        NoteFault(set, name + " is cut short: it ends inside an entry");
 
     // Target size in bytes and the width of one target entry (1: byte offsets).
     size_t targetSize = 0;
@@ -241,8 +266,11 @@ bool CGfxManager::LoadIndexFile(int set, ETable table, bool secondVariant, int h
         out->m_Entries[i] = unit == 4 ? (e - HEADER_SIZE) / 4 : e;
     }
     if (outside > 0)
+    {
         TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING, "GfxManager: %s has %d entries outside their target\n",
                              name.c_str(), outside);
+        NoteFault(set, name + " has " + std::to_string(outside) + " entries that point past their target");
+    }
     out->m_bLoaded = true;
     return true;
 }
@@ -254,11 +282,11 @@ bool CGfxManager::LoadPalette(int set, bool secondVariant, int headerValue)
     if (!interfaceIcons && g_pLumenforge && g_pLumenforge->Uses4444Palettes())
     {
         const std::string name = FileName(set, ".p44");
-        if (MapGraphicsFile(name, headerValue, s.m_pPaletteFile, s.m_pPalette, s.m_uPaletteSize))
+        if (MapGraphicsFile(set, name, headerValue, s.m_pPaletteFile, s.m_pPalette, s.m_uPaletteSize))
             return true;
         TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING, "GfxManager: no 4444 palette %s\n", name.c_str());
     }
-    return MapGraphicsFile(PaletteName(set, secondVariant), headerValue, s.m_pPaletteFile, s.m_pPalette,
+    return MapGraphicsFile(set, PaletteName(set, secondVariant), headerValue, s.m_pPaletteFile, s.m_pPalette,
                            s.m_uPaletteSize);
 }
 
@@ -311,6 +339,7 @@ bool CGfxManager::UnloadFileSet(int set)
         s.m_uPaletteSize = 0;
         for (SGfxTable* t : {&s.m_Frames, &s.m_Directions, &s.m_Animations, &s.m_Groups, &s.m_PaletteIndex})
             t->Clear();
+        s.m_Fault.clear();
     }
     if (set != -1 && set == m_iSpecialSet)
         m_iSpecialSet = -1;
@@ -327,7 +356,7 @@ bool CGfxManager::LoadStandardSets()
     return true;
 }
 
-int CGfxManager::FindIncompleteStandardSet()
+int CGfxManager::FindIncompleteStandardSet(std::string* why)
 {
     // The simulation's effect set is part of what a game needs.
     m_FrameCounts.GetEffectFrameCount(0);
@@ -336,15 +365,38 @@ int CGfxManager::FindIncompleteStandardSet()
         for (int set : {standard.m_iSet < 0 ? GetEffectSet() : standard.m_iSet,
                         standard.m_iSet < 0 ? int(SIMULATION_EFFECT_SET) : standard.m_iSet})
         {
-            const SGfxFileSet& s = m_aSets[size_t(set)];
-            const int kind = standard.m_iKind;
-            if (!s.m_pGraphics || !s.m_Frames.m_bLoaded || !s.m_pPalette || !s.m_PaletteIndex.m_bLoaded ||
-                (HasTable(kind, 1) && (!s.m_Directions.m_bLoaded || !s.m_Animations.m_bLoaded)) ||
-                (HasTable(kind, 2) && !s.m_Groups.m_bLoaded))
-                return set;
+            const std::string fault = DescribeStandardSetFault(set, standard.m_iKind);
+            if (fault.empty())
+                continue;
+            if (why)
+                *why = fault;
+            return set;
         }
     }
     return -1;
+}
+
+std::string CGfxManager::DescribeStandardSetFault(int set, int kind) const
+{
+    const SGfxFileSet& s = m_aSets[size_t(set)];
+    if (!s.m_pGraphics || !s.m_Frames.m_bLoaded || !s.m_pPalette || !s.m_PaletteIndex.m_bLoaded ||
+        (HasTable(kind, 1) && (!s.m_Directions.m_bLoaded || !s.m_Animations.m_bLoaded)) ||
+        (HasTable(kind, 2) && !s.m_Groups.m_bLoaded))
+        return "is incomplete: a file or table of it is missing or damaged";
+    if (!s.m_Fault.empty())
+        return "is damaged: " + s.m_Fault;
+    for (const SRequiredTables& r : REQUIRED_TABLES)
+    {
+        if (set < r.m_iFirstSet || set > r.m_iLastSet)
+            continue;
+        if (s.m_Animations.GetCount() < r.m_uAnimations)
+            return "is damaged: its animation table has " + std::to_string(s.m_Animations.GetCount()) +
+                   " entries where the game reads " + std::to_string(r.m_uAnimations);
+        if (s.m_Groups.GetCount() < r.m_uGroups)
+            return "is damaged: its group table has " + std::to_string(s.m_Groups.GetCount()) + " entries where the game reads " +
+                   std::to_string(r.m_uGroups);
+    }
+    return {};
 }
 
 const uint8_t* CGfxManager::SetGuiGraphics(int load, int nameFlagB, int nameFlagC)

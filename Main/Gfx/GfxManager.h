@@ -93,8 +93,11 @@ public:
     int GetFrameCount(int set, int animation, int direction);
 
     // The first standard set (or the simulation's effect set) that lacks a
-    // file of its kind, or -1; a game must not start while one does.
-    int FindIncompleteStandardSet();
+    // file of its kind, holds fewer animations or groups than the game
+    // reads or was damaged when it loaded, or -1; a game must not start
+    // while one does, since its frame counts would differ. why, when
+    // given, receives what is wrong with that set, in words ("is damaged: ...").
+    int FindIncompleteStandardSet(std::string* why = nullptr);
 
     // Frame counts (at least 1).
     int GetSettlerFrameCount(int people, int job);
@@ -169,9 +172,13 @@ private:
     bool LoadIndexFile(int set, ETable table, bool secondVariant, int headerValue);
     bool LoadPalette(int set, bool secondVariant, int headerValue);
     // A mapped file (graphics data or palette) with its header checked.
-    bool MapGraphicsFile(const std::string& name, int headerValue, std::unique_ptr<CFileEx>& file,
+    bool MapGraphicsFile(int set, const std::string& name, int headerValue, std::unique_ptr<CFileEx>& file,
                          const uint8_t*& data, size_t& size);
-    void CheckHeader(const std::string& name, const uint8_t* data, size_t size, int headerValue);
+    void CheckHeader(int set, const std::string& name, const uint8_t* data, size_t size, int headerValue);
+    // What keeps a loaded standard set of this kind from a game, or empty.
+    std::string DescribeStandardSetFault(int set, int kind) const;
+    // Keeps the first fault of a set.
+    void NoteFault(int set, const std::string& text);
     void ShowLoadError();
 
     // Frame-table entry of (animation, direction, frame), 0 when any step is

@@ -234,14 +234,64 @@ TEST_F(GfxManagerTest, AGameNeedsEveryStandardSetComplete)
 {
     EXPECT_EQ(m_Manager.FindIncompleteStandardSet(), 20);
     // A machine with the tables but without a graphics data file.
+    // Settler sets with as many jobs and groups as the game reads.
+    std::vector<std::vector<int>> jobs(CGfxManager::SETTLER_JOBS);
+    jobs[1] = Six(2);
+    const std::vector<uint32_t> groups(61, 1);
     for (int set : {20, 21, 22, 23})
-        m_Files.WriteSet(set, 43, {{}, Six(2)}, {0, 1});
+        m_Files.WriteSet(set, 43, jobs, groups);
     m_Files.Remove("22.gfx");
     m_Files.WriteGraphics("2b.gfx", 0, 1);  // the interface graphics must load
     m_Manager.LoadStandardSets();
     EXPECT_EQ(m_Manager.FindIncompleteStandardSet(), 22);
     EXPECT_EQ(m_Manager.GetSettlerFrameCount(2, 1), 1);
     EXPECT_EQ(m_Manager.GetSettlerFrameCount(1, 1), 2);
+}
+
+TEST_F(GfxManagerTest, LoadingKeepsTheFirstDamageOfASetInWords)
+{
+    // Frame entries 0..6, direction entries 0..6, animation 1 at direction entry 1.
+    const std::vector<uint32_t> frames = {20, 28, 36, 44, 52, 60, 68};
+    const std::vector<uint32_t> dirs = {0, 24, 28, 32, 36, 40, 44};
+    const struct
+    {
+        const char* m_pName;
+        const char* m_pFile;
+        std::vector<uint8_t> m_Bytes;
+        const char* m_pFault;
+    } cases[] = {
+        {"intact", nullptr, {}, ""},
+        {"palette index of another version", "8.pi2", CGfxSetFixture::Header(11),
+         "8.pi2 has the header value 11 where this version reads 12"},
+        {"frames ending inside an entry", "8.sil", {}, "8.sil is cut short: it ends inside an entry"},
+        {"a direction one past the frames", "8.dil", {}, "8.dil has 1 entries that point past their target"},
+    };
+    for (const auto& c : cases)
+    {
+        m_Files.WriteSet(8, 12, {{}, Six(1)}, {0, 1});
+        std::vector<uint8_t> bytes = c.m_Bytes;
+        if (c.m_pFile && std::string(c.m_pFile) == "8.sil")
+        {
+            bytes = CGfxSetFixture::Header(12);
+            for (uint32_t f : frames)
+                CGfxSetFixture::Put(bytes, f);
+            bytes.push_back(0);
+        }
+        if (c.m_pFile && std::string(c.m_pFile) == "8.dil")
+        {
+            bytes = CGfxSetFixture::Header(12);
+            for (uint32_t d : dirs)
+                CGfxSetFixture::Put(bytes, d);
+            CGfxSetFixture::Put(bytes, 20 + 4 * uint32_t(frames.size()));  // the entry one past the last
+        }
+        if (c.m_pFile)
+            m_Files.WriteBytes(c.m_pFile, bytes);
+        EXPECT_TRUE(m_Manager.LoadFileSet(8, 5, true, 12)) << c.m_pName;
+        const std::string expected = *c.m_pFault ? m_Files.GetFolder() + c.m_pFault : "";
+        EXPECT_EQ(m_Manager.GetSet(8).m_Fault, expected) << c.m_pName;
+        m_Manager.UnloadFileSet(8);
+        EXPECT_EQ(m_Manager.GetSet(8).m_Fault, "") << c.m_pName;
+    }
 }
 
 TEST_F(GfxManagerTest, SettlerLookupsClampJobAndFrame)

@@ -1,6 +1,7 @@
 // The program's headless game: its command line, the same report on every
 // run, and its refusal to start on a damaged installation or map.
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,7 +39,13 @@ TEST(HeadlessOptions, ReadsTheCommandLineWithinItsBounds)
         {{"--map", "TwoIslands", "--ticks", "0", "--every", "1"}, SHeadlessOptions::RUN, "TwoIslands", 0, 1, ""},
         {{"--ticks", "100000000", "--every", "100000000"}, SHeadlessOptions::RUN, "TestSmall", 100000000, 100000000,
          ""},
-        {{"--ticks", "5", "--ticks", "007"}, SHeadlessOptions::RUN, "TestSmall", 7, 500, ""},
+        {{"--ticks=5", "--every=2", "--map=TwoIslands"}, SHeadlessOptions::RUN, "TwoIslands", 5, 2, ""},
+        {{"--map=a=b.map"}, SHeadlessOptions::RUN, "a=b.map", 3000, 500, ""},
+        {{"--ticks", "5", "--ticks", "007"}, SHeadlessOptions::WRONG, "", 0, 0, "--ticks is given twice"},
+        {{"--map=A", "--map", "B"}, SHeadlessOptions::WRONG, "", 0, 0, "--map is given twice"},
+        {{"--ticks="}, SHeadlessOptions::WRONG, "", 0, 0, "--ticks wants a whole number from 0 to 100000000, not \"\""},
+        {{"--map="}, SHeadlessOptions::WRONG, "", 0, 0, "--map wants a map name or path"},
+        {{"--speed=3"}, SHeadlessOptions::WRONG, "", 0, 0, "unknown option \"--speed=3\""},
         {{"--help"}, SHeadlessOptions::HELP, "TestSmall", 3000, 500, ""},
         {{"--ticks", "9", "-h"}, SHeadlessOptions::HELP, "TestSmall", 9, 500, ""},
         {{"--ticks", "100000001"}, SHeadlessOptions::WRONG, "", 0, 0,
@@ -75,6 +82,21 @@ TEST(HeadlessOptions, ReadsTheCommandLineWithinItsBounds)
         EXPECT_EQ(options.m_uTicks, c.m_uTicks) << said;
         EXPECT_EQ(options.m_uReportEvery, c.m_uEvery) << said;
     }
+}
+
+TEST(HeadlessOptions, TheUsageNamesEveryBundledMapAndTheTraceFile)
+{
+    const std::string usage = SHeadlessOptions::USAGE;
+    int maps = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(KS_GAME_DIR) / "Map"))
+    {
+        if (entry.path().extension() != ".map")
+            continue;
+        ++maps;
+        EXPECT_NE(usage.find(entry.path().stem().string()), std::string::npos) << entry.path();
+    }
+    EXPECT_GE(maps, 4);
+    EXPECT_NE(usage.find("Log/Trace001.txt"), std::string::npos);
 }
 
 TEST(HeadlessMap, ANameIsABundledMapAndAPathIsTakenAsItIs)
@@ -189,8 +211,12 @@ TEST(HeadlessProgram, TwoRunsReportTheSameGameTickForTick)
         const char* m_pMap;
         const char* m_pHeader;
     } maps[] = {
-        {"TestSmall", "Keystead: game on TestSmall, 64 by 64 cells, 2 players, 1200 ticks."},
-        {"Varied512", "Keystead: game on Varied512, 512 by 512 cells, 8 players, 1200 ticks."},
+        {"TestSmall", "Keystead: game on TestSmall, 64 by 64 cells, two players, 1200 ticks. No one commands the "
+                      "players until the computer players and the interface exist: they run what the map starts "
+                      "them with."},
+        {"Varied512", "Keystead: game on Varied512, 512 by 512 cells, eight players, 1200 ticks. No one commands "
+                      "the players until the computer players and the interface exist: they run what the map "
+                      "starts them with."},
     };
     std::vector<std::string> ends;
     for (const auto& map : maps)
@@ -202,11 +228,18 @@ TEST(HeadlessProgram, TwoRunsReportTheSameGameTickForTick)
         const SRun b = RunProgram(second.Path(), words);
         ASSERT_EQ(a.m_iExit, 0) << a.m_Err;
         ASSERT_EQ(b.m_iExit, 0) << b.m_Err;
-        EXPECT_EQ(a.m_Out, b.m_Out);
         EXPECT_EQ(a.m_Err, "");
 
-        const std::vector<std::string> lines = Lines(a.m_Out);
-        ASSERT_EQ(lines.size(), 6u) << a.m_Out;
+        // All but the last line, the run's duration, are the same on every run.
+        std::vector<std::string> lines = Lines(a.m_Out);
+        std::vector<std::string> others = Lines(b.m_Out);
+        ASSERT_EQ(lines.size(), 7u) << a.m_Out;
+        ASSERT_EQ(others.size(), 7u) << b.m_Out;
+        EXPECT_TRUE(std::regex_match(lines.back(), std::regex(R"(Keystead: the 1200 ticks took \d+\.\d{3} s\.)")))
+            << lines.back();
+        lines.pop_back();
+        others.pop_back();
+        EXPECT_EQ(lines, others);
         EXPECT_EQ(lines[0], "Keystead: start-up done, trace file Log/Trace001.txt.");
         EXPECT_EQ(lines[1], map.m_pHeader);
         const std::regex status(R"((Keystead: game over, )?tick (\d+): sync ([0-9a-f]{8}), random ([0-9a-f]{8}), )"
@@ -251,8 +284,10 @@ TEST(HeadlessProgram, EveryPlayerOfTheMapTakesPartWithWhatTheMapBrings)
         const SRun run = RunProgram(folder.Path(), {"--map", name, "--ticks", "0"});
         ASSERT_EQ(run.m_iExit, 0) << name << "\n" << run.m_Err;
         const std::vector<std::string> lines = Lines(run.m_Out);
-        ASSERT_EQ(lines.size(), 3u) << run.m_Out;
-        EXPECT_NE(lines[1].find(", " + std::to_string(map.m_uPlayers) + " players, 0 ticks."),
+        ASSERT_EQ(lines.size(), 4u) << run.m_Out;
+        const char* const words[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight"};
+        ASSERT_LE(map.m_uPlayers, 8u) << name;
+        EXPECT_NE(lines[1].find(std::string(", ") + words[map.m_uPlayers] + " players, 0 ticks."),
                   std::string::npos)
             << lines[1];
         const std::regex end(R"(Keystead: game over, tick 0: sync [0-9a-f]{8}, random [0-9a-f]{8}, settlers (\d+), )"
@@ -325,8 +360,15 @@ TEST(HeadlessProgram, RefusesAnIncompleteStandardGraphicsSet)
     const SCase cases[] = {
         {"settler directions one byte short of a header", "Gfx/20.dil", TableHeader(43).substr(0, 19), 1,
          "Keystead: graphics set 20 is incomplete: a file or table of it is missing or damaged"},
-        {"settler directions of a bare header", "Gfx/20.dil", TableHeader(43), 0, ""},
-        {"a header of another version", "Gfx/20.dil", TableHeader(42), 0, "Graphics error"},
+        {"settler directions of a bare header", "Gfx/20.dil", TableHeader(43), 1,
+         "Keystead: graphics set 20 is damaged: Gfx\\20.jil has 316 entries that point past their target"},
+        {"settler frames cut inside an entry", "Gfx/20.sil", TableHeader(43) + std::string(10, '\0'), 1,
+         "Keystead: graphics set 20 is damaged: Gfx\\20.sil is cut short: it ends inside an entry"},
+        {"settler animations cut to one", "Gfx/20.jil", TableHeader(43) + std::string(4, '\0'), 1,
+         "Keystead: graphics set 20 is damaged: its animation table has 1 entries where the game reads 316"},
+        {"a header of another version", "Gfx/20.dil", TableHeader(42), 1, "Graphics error"},
+        {"the version named", "Gfx/21.dil", TableHeader(42), 1,
+         "Keystead: graphics set 21 is damaged: Gfx\\21.dil has the header value 42 where this version reads 43"},
         {"the simulation's effect palette index", "Gfx/6.pi2", TableHeader(33).substr(0, 10), 1,
          "Keystead: graphics set 6 is incomplete: a file or table of it is missing or damaged"},
         {"animal groups empty", "Gfx/8.gil", "", 1, "Keystead: graphics set 8 is incomplete: a file or table of it is missing or damaged"},
@@ -342,6 +384,76 @@ TEST(HeadlessProgram, RefusesAnIncompleteStandardGraphicsSet)
         // A refused game is never set up.
         EXPECT_EQ(run.m_Out.find("game on") != std::string::npos, c.m_iExit == 0) << c.m_pName << "\n" << run.m_Out;
         EXPECT_EQ(run.m_Out.find("game over") != std::string::npos, c.m_iExit == 0) << c.m_pName << "\n" << run.m_Out;
+    }
+}
+
+// The bundled data file with its first match of `from` replaced.
+std::string EditedData(const char* file, const std::string& from, const std::string& to)
+{
+    std::string text = ReadText(fs::path(KS_SOURCE_DIR) / "data/GameData" / file);
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << file << ": " << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(HeadlessProgram, RefusesGameDataItCannotUseWithTheRecordAndFieldNamed)
+{
+    const struct
+    {
+        const char* m_pFile;
+        std::string m_Text;
+        const char* m_pSaid;
+    } cases[] = {
+        {"BuildingInfo.xml", EditedData("BuildingInfo.xml", "HOUSE_KIND_CASTLE", "777"),
+         "Keystead: the game cannot go on: GameData\\BuildingInfo.xml, building BUILDING_CASTLE of RACE_ROMAN, "
+         "field kind: \"777\" is not a HOUSE_KIND_ name.\n"},
+        {"BuildingInfo.xml", EditedData("BuildingInfo.xml", "<iHotSpotX>15</iHotSpotX>", "<iHotSpotX>99999999</iHotSpotX>"),
+         "Keystead: the game cannot go on: GameData\\BuildingInfo.xml, building BUILDING_WOODCUTTERHUT of RACE_ROMAN, "
+         "field iHotSpotX: 99999999 is outside -128 to 127.\n"},
+        {"settlerValues.xml", EditedData("settlerValues.xml", "<role>CARRIER_ROLE</role>", ""),
+         "Keystead: the game cannot go on: GameData\\settlerValues.xml, settler SETTLER_CARRIER of RACE_ROMAN, "
+         "field role: it has none.\n"},
+    };
+    for (const auto& c : cases)
+    {
+        CInstallationCopy copy;
+        WriteBytes(copy.Path() / "GameData" / c.m_pFile, c.m_Text);
+        const SRun run = RunProgram(copy.Path(), {"--ticks", "20", "--every", "10"});
+        EXPECT_EQ(run.m_iExit, 1) << c.m_pSaid;
+        EXPECT_NE(run.m_Err.find(c.m_pSaid), std::string::npos) << run.m_Err;
+        EXPECT_EQ(run.m_Out.find("game over"), std::string::npos) << run.m_Out;
+    }
+}
+
+TEST(HeadlessProgram, ADamagedGameArchiveIsNamedInWords)
+{
+    const std::string archive = ReadText(fs::path(KS_GAME_DIR) / "game.lib");
+    ASSERT_GT(archive.size(), 4096u);
+    // Bytes in the middle of the members' data changed: the archive mounts,
+    // a member does not read.
+    std::string scrambled = archive;
+    for (size_t at = archive.size() / 2; at < archive.size() / 2 + 200; ++at)
+        scrambled[at] = char(scrambled[at] ^ 0x55);
+    const struct
+    {
+        const char* m_pName;
+        std::string m_Bytes;
+        const char* m_pSaid;
+    } cases[] = {
+        {"not an archive", std::string(4096, 'x'),
+         "Keystead: the game cannot go on: the file \"./game.lib\" cannot be read: it is damaged"},
+        {"a member damaged", scrambled, "\" cannot be read: it is damaged, cut short or no file of this game.\n"},
+    };
+    for (const auto& c : cases)
+    {
+        CInstallationCopy copy;
+        WriteBytes(copy.Path() / "game.lib", c.m_Bytes);
+        const SRun run = RunProgram(copy.Path(), {"--ticks", "20", "--every", "10"});
+        EXPECT_EQ(run.m_iExit, 1) << c.m_pName;
+        EXPECT_NE(run.m_Err.find(c.m_pSaid), std::string::npos) << c.m_pName << "\n" << run.m_Err;
+        // Every file named is named by its name.
+        EXPECT_EQ(run.m_Err.find("\"\""), std::string::npos) << c.m_pName << "\n" << run.m_Err;
+        EXPECT_EQ(run.m_Err.find("!"), std::string::npos) << c.m_pName << "\n" << run.m_Err;
     }
 }
 
@@ -374,7 +486,9 @@ TEST(HeadlessProgram, RefusesAMissingOrDamagedGraphicsArchive)
 
 // A map file whose container is intact and whose landscape chunk is one
 // byte short of its size: it opens, and the world build refuses it.
-void WriteMapWithShortLandscape(const fs::path& path)
+// A map of 64 by 64 cells whose header says `headerSize` (at offset 12 of
+// the info chunk) and whose landscape is `landscapeDelta` bytes longer.
+void WriteDamagedMap(const fs::path& path, int32_t headerSize, int landscapeDelta)
 {
     const CMapSource map = CMapSource::Parse("size 64\nplayers 1\nplayer 1 roman 30 30 \"A\"\nsetup 0 \"s\" human:0\n");
     KZ::CMapFile file;
@@ -382,11 +496,14 @@ void WriteMapWithShortLandscape(const fs::path& path)
     const auto write = [&](int type, int subId, const std::vector<uint8_t>& bytes, uint32_t count = 0) {
         file.WriteChunk(uint16_t(type), uint16_t(subId), uint32_t(bytes.size()), bytes.data(), count);
     };
-    write(CMapSource::INFO_CHUNK, 0, map.GetInfoChunk());
+    std::vector<uint8_t> info = map.GetInfoChunk();
+    for (int i = 0; i < 4; ++i)
+        info[size_t(12 + i)] = uint8_t(uint32_t(headerSize) >> (8 * i));
+    write(CMapSource::INFO_CHUNK, 0, info);
     write(CMapSource::PLAYERS_CHUNK, 0, map.GetPlayersChunk(), map.m_uPlayers);
     write(CMapSource::SETUP_CHUNK, 0, map.GetSetupChunk(0));
     std::vector<uint8_t> landscape = map.GetLandscapeChunk();
-    landscape.pop_back();
+    landscape.resize(size_t(int(landscape.size()) + landscapeDelta));
     write(CMapSource::LANDSCAPE_CHUNK, 0, landscape);
     write(CMapSource::OBJECT_CHUNK, 0, map.GetObjectChunk());
     file.WriteChunk(CMapSource::END_CHUNK, 0, 0, nullptr);
@@ -396,7 +513,13 @@ void WriteMapWithShortLandscape(const fs::path& path)
 TEST(HeadlessProgram, RefusesAMissingOrDamagedMap)
 {
     CTempFolder folder;
-    WriteMapWithShortLandscape(folder.Path() / "shortland.map");
+    WriteDamagedMap(folder.Path() / "shortland.map", 64, -1);
+    WriteDamagedMap(folder.Path() / "longland.map", 64, 1);
+    WriteDamagedMap(folder.Path() / "header32.map", 32, 0);
+    WriteDamagedMap(folder.Path() / "header0.map", 0, 0);
+    WriteDamagedMap(folder.Path() / "header-1.map", -1, 0);
+    fs::create_directory(folder.Path() / "folder.map");
+    ASSERT_EQ(::mkfifo((folder.Path() / "pipe.map").c_str(), 0600), 0);
     const std::string map = ReadText(fs::path(KS_GAME_DIR) / "Map/TestSmall.map");
     ASSERT_GT(map.size(), 200u);
     std::string flipped = map;
@@ -412,8 +535,14 @@ TEST(HeadlessProgram, RefusesAMissingOrDamagedMap)
         {"flipped.map", flipped, 1, "Keystead: the map \"flipped.map\" cannot be opened"},
         {"short.map", map.substr(0, map.size() - 1), 1, "Keystead: the map \"short.map\" cannot be opened"},
         {"text.map", "size 64\n", 1, "Keystead: the map \"text.map\" cannot be opened"},
-        {"absent.map", "", 1, "Keystead: there is no map \"absent.map\""},
+        {"absent.map", "", 1, "Keystead: there is no map \"absent.map\": no such file"},
+        {"folder.map", "", 1, "Keystead: the map \"folder.map\" is a directory, not a map file.\n"},
+        {"pipe.map", "", 1, "Keystead: the map \"pipe.map\" is not a regular file (a FIFO, device or socket)"},
         {"shortland.map", "", 1, "Keystead: the game's data or the map \"shortland.map\" is damaged"},
+        {"longland.map", "", 1, "Keystead: the game's data or the map \"longland.map\" is damaged"},
+        {"header32.map", "", 1, "Keystead: the game's data or the map \"header32.map\" is damaged"},
+        {"header0.map", "", 1, "Keystead: the map \"header0.map\" cannot be opened"},
+        {"header-1.map", "", 1, "Keystead: the map \"header-1.map\" cannot be opened"},
     };
     for (const auto& c : cases)
     {
@@ -423,6 +552,8 @@ TEST(HeadlessProgram, RefusesAMissingOrDamagedMap)
         EXPECT_EQ(run.m_iExit, c.m_iExit) << c.m_pName << "\n" << run.m_Err;
         EXPECT_NE(run.m_Err.find(c.m_pSaid), std::string::npos) << c.m_pName << "\n" << run.m_Err;
         EXPECT_EQ(run.m_Out.find("game over") != std::string::npos, c.m_iExit == 0) << c.m_pName;
+        EXPECT_EQ(run.m_Out.find("by -1 cells"), std::string::npos) << c.m_pName;
+        EXPECT_EQ(run.m_Out.find("by 0 cells"), std::string::npos) << c.m_pName;
     }
 }
 }  // namespace

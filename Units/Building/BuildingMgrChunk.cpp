@@ -1,5 +1,6 @@
 // Chunks 162 and 182 of a saved game and the buildings of a map file.
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -202,6 +203,9 @@ void CBuildingMgr::LoadMapBuildingRecords(const uint8_t* data, size_t length)
 {
     m_bLoadingMapBuildings = true;
     const int width = g_WorldManager.GetWidth();
+    // Per cell, 1 + the record whose building stands on it: two buildings
+    // on one cell would share it, so the later record is skipped.
+    std::vector<uint32_t> standing(size_t(width) * size_t(std::max(0, g_WorldManager.GetHeight())), 0);
     for (size_t at = 0; at + MAP_RECORD_SIZE <= length; at += MAP_RECORD_SIZE)
     {
         const uint8_t* r = data + at;
@@ -221,7 +225,24 @@ void CBuildingMgr::LoadMapBuildingRecords(const uint8_t* data, size_t length)
                    unsigned(at / MAP_RECORD_SIZE), type, player, x, y);
             continue;
         }
+        const uint32_t record = uint32_t(at / MAP_RECORD_SIZE);
+        const SBuildingInfo& info = BuildingInfoTable::Get().GetInfo(g_aPlayerRecords[player].m_iRace, type);
+        uint32_t overlapped = 0;
+        ForEachCell(info, info.m_BuildingPosLines, [&](int dx, int dy) {
+            if (!overlapped)
+                overlapped = standing[size_t(g_WorldManager.GetCellIndex(x + dx, y + dy))];
+        });
+        if (overlapped)
+        {
+            TraceF("map building record %u skipped: type %d at %d, %d overlaps the building of record %u\n",
+                   unsigned(record), type, x, y, unsigned(overlapped - 1));
+            continue;
+        }
         const int id = AddBuilding(x, y, player, type, false);
+        if (id != 0)
+            ForEachCell(info, info.m_BuildingPosLines, [&](int dx, int dy) {
+                standing[size_t(g_WorldManager.GetCellIndex(x + dx, y + dy))] = record + 1;
+            });
         if (id == 0 || r[6] == 0 || !IsMilitaryBuildingType(GetBuilding(id)->GetType()))
             continue;
         for (int k = 0; k <= 8; ++k)

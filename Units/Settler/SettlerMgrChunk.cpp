@@ -188,7 +188,9 @@ void CSettlerMgr::PlaceMapSettlers(const uint8_t* records, size_t size, uint32_t
         }
         if (vehicle)
             Service<ISettlerVehicleService>().AddVehicle(x, y, player, type - 200);
-        else
-            CreateSettler(x, y, player, type, 0);
+        else if (CreateSettler(x, y, player, type, 0) == 0)
+            SettlerTrace("map settler %u not created: type %d of player %d at (%d, %d) has no role in the settler "
+                         "values, or the table is full",
+                         i, type, player, x, y);
     }
 }

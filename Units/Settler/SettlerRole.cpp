@@ -2,7 +2,6 @@
 #include "WorldCore/LinkKinds.h"
 
 #include <algorithm>
-#include <cmath>
 #include <istream>
 #include <ostream>
 
@@ -70,18 +69,6 @@ uint8_t WalkingFrame(uint8_t frame, int elapsed, int count, uint8_t stepResult)
     return uint8_t(next == 0 && count > 1 ? 1 : next);
 }
 
-void WriteDrawOffset(std::ostream& stream, float value)
-{
-    const std::streamsize precision = stream.precision(18);
-    stream << ' ' << (std::isfinite(value) ? double(value) : 0.0) << ' ';
-    stream.precision(precision);
-}
-
-float ReadDrawOffset(std::istream& stream)
-{
-    const double value = ReadFloatToken(stream);
-    return std::isfinite(value) ? float(value) : 0.0f;
-}
 }  // namespace
 
 template <class TSelf, class TVisitor>
@@ -108,8 +95,8 @@ ISettlerRole::ISettlerRole(std::istream& stream)
     CFieldReader reader(stream);
     reader.Version(VERSION, uint32_t(1));
     HeadFields(*this, reader);
-    m_fDrawOffsetX = ReadDrawOffset(stream);
-    m_fDrawOffsetY = ReadDrawOffset(stream);
+    m_fDrawOffsetX = ReadPreciseFloat(stream);
+    m_fDrawOffsetY = ReadPreciseFloat(stream);
     reader.Field(m_wSecondLink, FIELD.Since(2));
     reader.Field(m_byExtra, FIELD.Since(2));
 }
@@ -120,8 +107,8 @@ void ISettlerRole::Store(std::ostream& stream) const
     CFieldWriter writer(stream);
     writer.Version(VERSION);
     HeadFields(*this, writer);
-    WriteDrawOffset(stream, m_fDrawOffsetX);
-    WriteDrawOffset(stream, m_fDrawOffsetY);
+    WritePreciseFloat(stream, m_fDrawOffsetX);
+    WritePreciseFloat(stream, m_fDrawOffsetY);
     writer.Field(m_wSecondLink);
     writer.Field(m_byExtra);
 }

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "BaseLib/ConfigManager.h"
+#include "BaseLib/DataRefusedException.h"
 #include "BaseLib/DefineTranslator.h"
 #include "BaseLib/XmlParser.h"
 #include "Units/Settler/JobInfoMgr.h"
@@ -20,23 +22,54 @@ int Translate(const char* name)
     return CDefineTranslator::GetInstance()->Translate(name);
 }
 
-uint8_t Number(pugi::xml_node settler, const char* name)
+// What the checks of one record say when they refuse the data.
+struct SRecordName
 {
-    return uint8_t(std::atoi(GetXmlText(GetXmlChild(settler, name, 0))));
+    const char* m_pRace;
+    const char* m_pSettler;
+
+    [[noreturn]] void Refuse(const char* field, const std::string& why) const
+    {
+        throw CDataRefusedException(std::string(CSettlerMgr::VALUES_FILE) + ", settler " + m_pSettler + " of " +
+                                    m_pRace + ", field " + field + ": " + why);
+    }
+};
+
+// A value wider than its byte would play as another value.
+uint8_t Number(const SRecordName& name, pugi::xml_node settler, const char* field)
+{
+    const char* text = GetXmlText(GetXmlChild(settler, field, 0));
+    const long long value = std::atoll(text);
+    if (value < 0 || value > 255)
+        name.Refuse(field, std::string(text) + " is outside 0 to 255");
+    return uint8_t(value);
 }
 
-void ReadSettler(const IConfigManager& symbols, pugi::xml_node element, SSettlerTypeInfo& record)
+// A role is one of the translator's _ROLE names: without one the game
+// would create none of the type's settlers.
+uint8_t Role(const SRecordName& name, pugi::xml_node settler)
+{
+    const char* text = GetXmlText(GetXmlChild(settler, "role", 0));
+    const std::string_view role(text);
+    const int value = Translate(text);
+    if (value <= 0 || role.size() < 5 || role.substr(role.size() - 5) != "_ROLE")
+        name.Refuse("role", *text ? "\"" + std::string(text) + "\" is not a role" : std::string("it has none"));
+    return uint8_t(value);
+}
+
+void ReadSettler(const IConfigManager& symbols, const SRecordName& name, pugi::xml_node element,
+                 SSettlerTypeInfo& record)
 {
     record = SSettlerTypeInfo{};
-    record.m_byRole = uint8_t(Translate(GetXmlText(GetXmlChild(element, "role", 0))));
-    record.m_bySpeed = Number(element, "speed");
-    record.m_byHealth = Number(element, "health");
-    record.m_byArmor = Number(element, "armor");
-    record.m_byDamage = Number(element, "damage");
-    record.m_byDamage2 = Number(element, "damage2");
-    record.m_byDamage3 = Number(element, "damage3");
+    record.m_byRole = Role(name, element);
+    record.m_bySpeed = Number(name, element, "speed");
+    record.m_byHealth = Number(name, element, "health");
+    record.m_byArmor = Number(name, element, "armor");
+    record.m_byDamage = Number(name, element, "damage");
+    record.m_byDamage2 = Number(name, element, "damage2");
+    record.m_byDamage3 = Number(name, element, "damage3");
     record.m_byOther = uint8_t(Translate(GetXmlText(GetXmlChild(element, "other", 0))));
-    record.m_byMisc = Number(element, "misc");
+    record.m_byMisc = Number(name, element, "misc");
     const pugi::xml_node tool = GetXmlChild(element, "tool", 0);
     if (tool)
     {
@@ -133,7 +166,7 @@ void CSettlerMgr::LoadSettlerValues(const IConfigManager& symbols, const char* t
                 SettlerTrace("settlerValues.xml: settler %s unknown, skipped", typeName);
                 continue;
             }
-            ReadSettler(symbols, element, *record);
+            ReadSettler(symbols, SRecordName{raceName, typeName}, element, *record);
         }
     }
     FillDefaults();

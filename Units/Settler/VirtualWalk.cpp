@@ -30,30 +30,18 @@ SVirtualWalk Plan(float dx, float dy, int cellsX, int cellsY)
     return walk;
 }
 
-void WriteStep(std::ostream& stream, float value)
-{
-    const std::streamsize precision = stream.precision(18);
-    stream << ' ' << (std::isfinite(value) ? double(value) : 0.0) << ' ';
-    stream.precision(precision);
-}
-
-float ReadStep(std::istream& stream)
-{
-    const double value = ReadFloatToken(stream);
-    return std::isfinite(value) ? float(value) : 0.0f;
-}
 }  // namespace
 
 void SVirtualStep::Visit(std::ostream& stream) const
 {
-    WriteStep(stream, m_fX);
-    WriteStep(stream, m_fY);
+    WritePreciseFloat(stream, m_fX);
+    WritePreciseFloat(stream, m_fY);
 }
 
 void SVirtualStep::Visit(std::istream& stream)
 {
-    m_fX = ReadStep(stream);
-    m_fY = ReadStep(stream);
+    m_fX = ReadPreciseFloat(stream);
+    m_fY = ReadPreciseFloat(stream);
 }
 
 SVirtualWalk PlanFreeWorkerWalk(float drawX, float drawY, int cellX, int cellY)

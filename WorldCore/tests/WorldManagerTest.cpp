@@ -193,8 +193,8 @@ TEST_F(CWorldManagerTest, RefusesMapsThatDoNotFitTheirSize)
     }
     EXPECT_THROW(BuildFrom(bare, 16), CKZInvalidMapException);
 
-    // A saved game whose layer chunks are shorter than the map, or whose
-    // owner layer names a player above 8.
+    // A saved game whose layer chunks are shorter or longer than the map,
+    // or whose owner layer names a player above 8.
     BuildFrom(path, 32);
     const std::string saved = TempPath("wm_short.sav");
     m_Files.push_back(saved);
@@ -204,7 +204,7 @@ TEST_F(CWorldManagerTest, RefusesMapsThatDoNotFitTheirSize)
         g_WorldManager.SaveMap(file);
         file.Close();
     }
-    for (int size : {64, 24})
+    for (int size : {64, 24, 16})
     {
         KZ::CMapFile file;
         file.Open(saved, KZ::CMapFile::OPEN_READ, true);

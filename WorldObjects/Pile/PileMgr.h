@@ -52,6 +52,9 @@ public:
     // The nearest pile with unreserved goods in a sector's per-good list.
     int FindNearestPile(int firstPileId, int x, int y) const;
     void DropGoods(int x, int y, int good, int amount);
+    // Whether map chunk 9 holds the records its element count names; a map
+    // whose chunk does not is damaged (the map checker asks the same).
+    static bool MapRecordsFit(uint32_t length, uint32_t elementCount);
     // The start piles of map chunk 9; damaged records are skipped with a trace.
     void LoadMapPiles(KZ::CMapFile& file);
     void LoadMapPiles(const uint8_t* data, uint32_t length, uint32_t elementCount);

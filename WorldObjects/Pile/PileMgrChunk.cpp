@@ -25,9 +25,14 @@ void PileMgr::LoadMapPiles(KZ::CMapFile& file)
     file.ReleaseChunk(uint16_t(MAP_CHUNK_ID), 0);
 }
 
+bool PileMgr::MapRecordsFit(uint32_t length, uint32_t elementCount)
+{
+    return uint64_t(elementCount) * MAP_RECORD_SIZE <= length;
+}
+
 void PileMgr::LoadMapPiles(const uint8_t* data, uint32_t length, uint32_t elementCount)
 {
-    if (uint64_t(elementCount) * MAP_RECORD_SIZE > length)
+    if (!MapRecordsFit(length, elementCount))
     {
         TraceF("map piles: %u records do not fit a chunk of %u bytes\n", elementCount, length);
         throw CKZInvalidMapException();

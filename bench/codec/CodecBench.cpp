@@ -1,9 +1,12 @@
 // Packing and unpacking throughput and packed size of the block codec
-// beside zlib at levels 1 and 6, on map layers, text and random bytes.
+// beside zlib at levels 1 and 6, on map layers, text and random bytes, and
+// the three forms of the compressor's hash entering every position of the
+// map layer into the hash table.
 
 #include "bench/codec/BenchInputs.h"
 
 #include "BaseLib/PackCodec.h"
+#include "BaseLib/PackHash.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -116,8 +119,53 @@ void BM_ZlibUnpack(benchmark::State& state)
     }
     Report(state, input, packed.size());
 }
+enum EHashForm
+{
+    HASH_FIVE_BYTES = 0,
+    HASH_ROLLING = 1,
+    HASH_ONE_LOAD = 2,
+};
+
+void BM_HashEveryPosition(benchmark::State& state)
+{
+    static const char* const names[] = {"five bytes", "rolling", "one load"};
+    const int form = static_cast<int>(state.range(0));
+    std::vector<uint8_t> input = Input(INPUT_MAP);
+    const size_t positions = input.size() - PackHash::HASH_BYTES + 1;
+    input.resize(input.size() + 8);
+    std::vector<uint16_t> table(PackHash::SLOT_COUNT);
+    for (auto _ : state)
+    {
+        const uint8_t* p = input.data();
+        if (form == HASH_FIVE_BYTES)
+        {
+            for (size_t i = 0; i < positions; ++i)
+                table[PackHash::Slot(PackHash::FiveBytes(p + i))] = static_cast<uint16_t>(i);
+        }
+        else if (form == HASH_ROLLING)
+        {
+            uint32_t h = PackHash::FiveBytes(p);
+            table[PackHash::Slot(h)] = 0;
+            for (size_t i = 1; i < positions; ++i)
+            {
+                h = PackHash::Roll(h, p[i - 1], p[i + 4]);
+                table[PackHash::Slot(h)] = static_cast<uint16_t>(i);
+            }
+        }
+        else
+        {
+            for (size_t i = 0; i < positions; ++i)
+                table[PackHash::Slot(PackHash::FromLoad(PackHash::Load8(p + i)))] = static_cast<uint16_t>(i);
+        }
+        benchmark::DoNotOptimize(table.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(names[form]);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * positions));
+}
 }  // namespace
 
+BENCHMARK(BM_HashEveryPosition)->DenseRange(HASH_FIVE_BYTES, HASH_ONE_LOAD)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodecPack)->DenseRange(INPUT_MAP, INPUT_RANDOM)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibPack)->ArgsProduct({{INPUT_MAP, INPUT_TEXT, INPUT_RANDOM}, {1, 6}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodecUnpack)->DenseRange(INPUT_MAP, INPUT_RANDOM)->Unit(benchmark::kMillisecond);

@@ -1,13 +1,17 @@
 // Writing and reading a chunk container that holds the ten layers of a
-// 1024 by 1024 map, as a map file or a saved game carries them.
+// 1024 by 1024 map, as a map file or a saved game carries them, beside the
+// reference: the same layers packed by zlib at level 1 and written with stdio.
 
 #include "bench/codec/BenchInputs.h"
 
 #include "BaseLib/MapFile.h"
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -61,15 +65,49 @@ size_t WriteContainer(const std::string& path)
     return bytes;
 }
 
-void BM_WriteContainer(benchmark::State& state)
+
+size_t WriteZlibReference(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        throw std::runtime_error("cannot create " + path);
+    size_t bytes = 0;
+    for (const std::vector<uint8_t>& layer : Layers())
+    {
+        uLongf size = compressBound(layer.size());
+        std::vector<uint8_t> packed(size);
+        if (compress2(packed.data(), &size, layer.data(), layer.size(), 1) != Z_OK ||
+            std::fwrite(packed.data(), 1, size, file) != size)
+        {
+            std::fclose(file);
+            throw std::runtime_error("zlib reference failed");
+        }
+        bytes += layer.size();
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+void MeasureWrite(benchmark::State& state, size_t (*write)(const std::string& path))
 {
     const std::string path = BenchPath();
+    Layers();  // built once, outside the timing
     size_t bytes = 0;
     for (auto _ : state)
-        bytes = WriteContainer(path);
+        bytes = write(path);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["file"] = static_cast<double>(std::filesystem::file_size(path));
     std::filesystem::remove(path);
+}
+
+void BM_WriteContainer(benchmark::State& state)
+{
+    MeasureWrite(state, &WriteContainer);
+}
+
+void BM_WriteZlibReference(benchmark::State& state)
+{
+    MeasureWrite(state, &WriteZlibReference);
 }
 
 void BM_ReadContainer(benchmark::State& state)
@@ -98,4 +136,5 @@ void BM_ReadContainer(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_WriteContainer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteZlibReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadContainer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

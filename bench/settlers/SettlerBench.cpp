@@ -1,84 +1,24 @@
 // Creating 30,000 settlers, and one ring tick while 30,000 settlers walk
 // (carriers born on another player's land, fleeing home). Items processed
 // are settlers created or settlers in the world per tick, so the rate
-// should stay flat as the count grows.
+// should stay flat as the count grows; per_walker is the time of one tick
+// divided by the settlers, and walking the share of them still walking
+// after the last timed tick.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
+#include <vector>
 
-#include "BaseLib/ServiceSlot.h"
 #include "Main/HeadlessGraphics.h"
-#include "WorldCore/EntityGrid.h"
 #include "WorldCore/MapObjectMgr.h"
-#include "Units/Settler/JobInfoMgr.h"
-#include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerServices.h"
-#include "Units/Settler/tests/SettlerData.h"
-#include "Pathing/tests/PathMapFixture.h"
-#include "WorldCore/GameInfoRecord.h"
-#include "WorldCore/PlayerTables.h"
-#include "logic/GameWorld.h"
+#include "WorldCore/MovingEntity.h"
+#include "Pathing/WalkingBase.h"
+#include "logic/tests/WalkingCrowds.h"
 
 namespace
 {
-class CQuietEco final : public ISettlerEcoService
-{
-public:
-    void AddFreeSettler(int, int, int) override {}
-    void RemoveFreeSettler(int, int) override {}
-    void ChangeSettlerAmount(int, int, int) override {}
-};
-
-class CQuietSession final : public ISettlerSessionService
-{
-public:
-    void OnAIEvent(int, int, int, int) override {}
-    void OnSettlerCountChanged(int, int, int) override {}
-    void RemoveFromSelection(int) override {}
-    void CreateSettlerAnimation(int, int, int, int, int, int) override {}
-    void PlaySoundAtPosition(int, int, int) override {}
-    void SetCombatActivity() override {}
-};
-
-// A 256 by 256 map, player 1's land in the west half, player 2's in the east.
-struct SWorld
-{
-    SWorld()
-    {
-        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &m_Clock);
-        std::vector<std::string> rows(256, std::string(128, '1') + std::string(128, '2'));
-        m_pMap = std::make_unique<CPathMap>(256, rows);
-        m_pObjects = g_pMapObjectMgr;
-        m_pJobs = LoadBundledJobData();
-        m_pSettlers = std::make_unique<CSettlerMgr>();
-    }
-    ~SWorld()
-    {
-        m_pSettlers.reset();
-        g_pJobInfoMgr = nullptr;
-        m_pJobs.reset();
-        m_pMap.reset();
-        CGameWorld::Destroy();
-    }
-    // count settlers of the player, row by row from the east edge.
-    void Populate(int count, int type)
-    {
-        for (int i = 0; i < count; ++i)
-            m_pSettlers->CreateSettler(255 - i / 256 % 128, i % 256, 1, type, 0);
-    }
-
-    CQuietEco m_Eco;
-    CQuietSession m_Session;
-    TScopedService<ISettlerEcoService> m_EcoSlot{&m_Eco};
-    TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
-    CGameInfoRecord m_Clock;
-    std::unique_ptr<CPathMap> m_pMap;
-    CMapObjectMgr* m_pObjects = nullptr;
-    std::unique_ptr<CJobInfoMgr> m_pJobs;
-    std::unique_ptr<CSettlerMgr> m_pSettlers;
-};
+using SWorld = WalkingCrowds::SFleeingCrowd;
 
 void BM_CreateSettlers(benchmark::State& state)
 {
@@ -106,6 +46,28 @@ void BM_CreateSettlers(benchmark::State& state)
 }
 BENCHMARK(BM_CreateSettlers)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
+// Ticks 21 to 60 after the settlers appear: in that span nearly all of them
+// walk (later more and more of them stop, and the ring empties).
+// Every iteration measures the same span of a fresh world, so the figure does
+// not depend on the number of iterations.
+constexpr int WARM_UP_TICKS = 20;
+constexpr int TIMED_TICKS = 40;
+
+int CountWalking(const std::vector<int>& ids)
+{
+    int walking = 0;
+    for (int id : ids)
+    {
+        IEntity* entity = g_pMapObjectMgr->GetEntity(id);
+        const IMovingEntity* moving = entity ? entity->AsMovingEntity() : nullptr;
+        CWalking* walker = moving ? moving->GetWalker() : nullptr;
+        const CWalkingBase* base = walker ? walker->AsWalkingBase() : nullptr;
+        if (base != nullptr && base->GetWalkState() >= WalkState::FOLLOWING)
+            ++walking;
+    }
+    return walking;
+}
+
 void BM_RingTickWalkingSettlers(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -116,19 +78,31 @@ void BM_RingTickWalkingSettlers(benchmark::State& state)
         state.SkipWithError(graphics.GetError().c_str());
         return;
     }
-    SWorld world;
-    world.Populate(count, 1);  // carriers on foreign land: they walk home
-    for (int i = 0; i < 40; ++i)
-    {
-        ++world.m_Clock.m_uTick;
-        world.m_pObjects->LogicUpdate();
-    }
+    std::unique_ptr<SWorld> world;
+    int64_t walkingAtEnd = 0;
     for (auto _ : state)
     {
-        ++world.m_Clock.m_uTick;
-        world.m_pObjects->LogicUpdate();
+        state.PauseTiming();
+        world.reset();
+        world = std::make_unique<SWorld>();
+        world->Populate(count, 1);  // carriers on foreign land: they walk home
+        for (int i = 0; i < WARM_UP_TICKS; ++i)
+            world->Tick();
+        state.ResumeTiming();
+        for (int i = 0; i < TIMED_TICKS; ++i)
+            world->Tick();
+        state.PauseTiming();
+        walkingAtEnd += CountWalking(world->m_Ids);
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * count);
+    world.reset();
+    const double ticks = double(state.iterations()) * TIMED_TICKS;
+    state.counters["per_tick"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_walker"] =
+        benchmark::Counter(ticks * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The share still walking after the last timed tick.
+    state.counters["walking"] = double(walkingAtEnd) / (double(state.iterations()) * count);
+    state.SetItemsProcessed(int64_t(ticks) * count);
 }
-BENCHMARK(BM_RingTickWalkingSettlers)->Arg(3000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RingTickWalkingSettlers)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -5,6 +5,7 @@
 #include "libs/mapreader/MapChunkReader.h"
 #include "libs/mapreader/MapPlayerSetups.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -25,6 +26,11 @@ constexpr int32_t PREVIEW_MAX_EDGE = 1024;
 constexpr int32_t PREVIEW_EDGE_AFTER_CLOSE = 256;
 constexpr uint32_t INFO_WORDS = 6;
 constexpr uint32_t CHECKSUM_RECORD_SIZE = 20;
+// No map comes near this: the layers of a 1024 by 1024 map, its start
+// objects, a preview of 1024 by 1024 pixels and a script of at most 64 MB
+// stay far below it, packed or not. A larger file is refused unread.
+constexpr int64_t MAX_MAP_FILE_BYTES = int64_t(256) << 20;
+constexpr uint32_t CHECK_PIECE_BYTES = 1u << 16;
 
 enum EError : int32_t
 {
@@ -124,7 +130,8 @@ public:
     int32_t Run(const std::string& path, uint32_t* storedChecksum, bool full);
 
 private:
-    int32_t Verify(const std::string& path, uint32_t stored);
+    // The whole-file checksum, read through the open reader.
+    int32_t Verify(uint32_t stored);
     int32_t ReadChunks(bool full);
     int32_t ReadChunk(const SMapChunkHeader& header, bool full);
     int32_t ReadText(int index, const SMapChunkHeader& header);
@@ -162,7 +169,7 @@ int32_t CMapOpening::Run(const std::string& path, uint32_t* storedChecksum, bool
     Put(storedChecksum, stored);
     if (full)
     {
-        const int32_t verified = Verify(path, stored);
+        const int32_t verified = Verify(stored);
         if (verified != ERROR_NONE)
             return verified;
     }
@@ -174,22 +181,29 @@ int32_t CMapOpening::Run(const std::string& path, uint32_t* storedChecksum, bool
     return ReadChunks(full);
 }
 
-int32_t CMapOpening::Verify(const std::string& path, uint32_t stored)
+int32_t CMapOpening::Verify(uint32_t stored)
 {
-    std::vector<uint8_t> whole;
-    try
-    {
-        if (!ksos::ReadWholeFile(path.c_str(), whole))
-            return ERROR_OPEN;
-    }
-    catch (const std::bad_alloc&)
-    {
-        return ERROR_MEMORY;
-    }
-    if (whole.size() < CMapChunkReader::FILE_HEADER_SIZE)
+    const int64_t size = m_Reader.GetSize();
+    if (size < int64_t(CMapChunkReader::FILE_HEADER_SIZE))
         return ERROR_FILE;
-    const size_t from = CMapChunkReader::FILE_HEADER_SIZE;
-    return ComputeContainerChecksum(whole.data() + from, whole.size() - from) == stored ? ERROR_NONE : ERROR_CHECKSUM;
+    if (size > MAX_MAP_FILE_BYTES)
+        return ERROR_FILE;
+    if (!m_Reader.SeekTo(CMapChunkReader::FILE_HEADER_SIZE))
+        return ERROR_FILE;
+    // In pieces of a fixed size, through the work buffer: the check never
+    // holds more of the file.
+    static_assert(CHECK_PIECE_BYTES <= WORK_BUFFER_SIZE);
+    uint8_t* const piece = m_Work.data();
+    CCrc16 crc;
+    for (int64_t left = size - CMapChunkReader::FILE_HEADER_SIZE; left > 0;)
+    {
+        const uint32_t count = uint32_t(std::min<int64_t>(left, CHECK_PIECE_BYTES));
+        if (!m_Reader.Read(piece, count))
+            return ERROR_FILE;
+        crc.Update(piece, count);
+        left -= count;
+    }
+    return crc.GetSwappedValue() == stored ? ERROR_NONE : ERROR_CHECKSUM;
 }
 
 int32_t CMapOpening::ReadChunks(bool full)

@@ -194,6 +194,11 @@ bool DirectoryExists(const char* path) {
     return path && ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool PathExists(const char* path) {
+    struct stat st;
+    return path && ::stat(ResolvePath(path).c_str(), &st) == 0;
+}
+
 bool CreateDirectory(const char* path) {
     if (!path) {
         return false;

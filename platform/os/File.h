@@ -21,6 +21,7 @@ void ClearPathCache();
 
 bool FileExists(const char* path);       // an existing regular file
 bool DirectoryExists(const char* path);  // an existing folder
+bool PathExists(const char* path);       // anything there: file, folder, FIFO, device
 bool CreateDirectory(const char* path);  // true when it exists afterwards
 bool DeleteFile(const char* path);       // true when a file was removed
 bool RemoveDirectory(const char* path);  // an empty folder

@@ -2,10 +2,21 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "libs/support/VHFileException.h"
+#include "WorldObjects/Pile/PileMgr.h"
 #include "platform/os/FileProblem.h"
+
+#include <sys/stat.h>
 
 #include <iomanip>
 #include <ostream>
+
+void ApplyReaderChecks(std::vector<KZ::SChunkInfo>& chunks)
+{
+    for (KZ::SChunkInfo& chunk : chunks)
+        if (chunk.m_eVerdict == KZ::EChunkVerdict::INTACT && chunk.m_uType == PileMgr::MAP_CHUNK_ID &&
+            !PileMgr::MapRecordsFit(chunk.m_uUnpackedLength, chunk.m_uElementCount))
+            chunk.m_eVerdict = KZ::EChunkVerdict::BAD_RECORDS;
+}
 
 SChunkListing ListContainer(const std::string& path)
 {
@@ -16,6 +27,7 @@ SChunkListing ListContainer(const std::string& path)
     listing.m_uStoredChecksum = file.GetStoredChecksum();
     listing.m_uComputedChecksum = file.ComputeFileChecksum();
     listing.m_Chunks = file.ListChunks();
+    ApplyReaderChecks(listing.m_Chunks);
     return listing;
 }
 
@@ -27,6 +39,7 @@ const char* DescribeVerdict(KZ::EChunkVerdict verdict)
     case KZ::EChunkVerdict::BAD_LENGTH: return "BAD length: more than the payload can hold";
     case KZ::EChunkVerdict::BAD_CHECKSUM: return "BAD checksum";
     case KZ::EChunkVerdict::BAD_PAYLOAD: return "BAD payload: does not unpack to its length";
+    case KZ::EChunkVerdict::BAD_RECORDS: return "BAD records: more elements than the payload holds";
     }
     return "BAD";
 }
@@ -63,6 +76,13 @@ bool ListContainerOrSay(const std::string& path, std::ostream& out, std::ostream
     if (!problem.empty())
     {
         err << path << ": cannot be read: " << problem << "\n";
+        return false;
+    }
+    // Opening anything but a plain file could wait for a writer for ever.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        err << path << ": cannot be read: not a plain file\n";
         return false;
     }
     try

@@ -22,7 +22,11 @@ struct SChunkListing
     bool IsIntact() const;
 };
 
-// Reads the container's headers; throws CKZInvalidMapException for a file
+// Sets the verdicts that the chunks' own readers give beyond ListChunks:
+// a map's start-pile chunk whose element count the payload cannot hold.
+void ApplyReaderChecks(std::vector<KZ::SChunkInfo>& chunks);
+
+// Reads the container's headers and the readers' verdicts; throws CKZInvalidMapException for a file
 // that is no container or whose headers are damaged, CVHFileException when
 // the file cannot be read.
 SChunkListing ListContainer(const std::string& path);

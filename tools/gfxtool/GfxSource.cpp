@@ -7,6 +7,8 @@ namespace
 {
 constexpr uint32_t HEADER_SIZE = 20;
 constexpr uint32_t PALETTE_SIZE = 32;  // 16 colours of 16 bits
+// The loader takes a file's size as a signed 32-bit count.
+constexpr uint64_t MAX_FILE_BYTES = INT32_MAX;
 
 // The sets and table sizes the game reads; a source that builds one of
 // these sets must at least provide them.
@@ -67,6 +69,35 @@ int ParseInt(std::istringstream& in, int line, const char* what)
     return int(value);
 }
 
+// A count of a table or of directions, at most what the game can address.
+int ParseCount(std::istringstream& in, int line, const char* what, int max)
+{
+    const int value = ParseInt(in, line, what);
+    if (value < 0 || value > max)
+        Fail("line " + std::to_string(line) + ": " + what + " outside 0.." + std::to_string(max));
+    return value;
+}
+
+// The frames one animation adds to the frame table.
+int64_t FramesOf(const SGfxSourceAnim& anim, int directions)
+{
+    int64_t frames = 0;
+    for (int count : anim.m_Frames)
+        frames += count;
+    return anim.m_Frames.size() == 1 && directions > 1 ? frames * directions : frames;
+}
+
+// Picture offsets as the picture header stores them: bytes in the settler
+// sets, signed 16-bit words elsewhere.
+void CheckOffsets(const SGfxSource& source, int x, int y, int line)
+{
+    const bool bytes = IsSettlerSet(source.m_Sets.front());
+    const int min = bytes ? 0 : INT16_MIN, max = bytes ? UINT8_MAX : INT16_MAX;
+    if (x < min || x > max || y < min || y > max)
+        Fail("line " + std::to_string(line) + ": picture offsets outside " + std::to_string(min) + ".." +
+             std::to_string(max) + " for set " + std::to_string(source.m_Sets.front()));
+}
+
 // A small picture: an ellipse of palette indices whose stripes move with
 // the frame and the direction, so that frames differ from one another.
 std::vector<uint8_t> Picture(bool byteHeader, const SGfxSourceAnim& anim, int direction, int frame)
@@ -106,6 +137,9 @@ public:
         auto it = m_Offsets.find(picture);
         if (it != m_Offsets.end())
             return it->second;
+        if (m_Bytes.size() + picture.size() > MAX_FILE_BYTES)
+            Fail("the graphics data would grow past the " + std::to_string(MAX_FILE_BYTES) +
+                 " bytes the loader reads");
         const uint32_t offset = uint32_t(m_Bytes.size());
         m_Bytes.insert(m_Bytes.end(), picture.begin(), picture.end());
         m_Offsets.emplace(picture, offset);
@@ -168,7 +202,9 @@ SGfxSource ParseGfxSource(const std::string& text)
     std::string raw;
     int line = 0;
     int width = 8, height = 8, offsetX = 0, offsetY = 0;
+    int spriteLine = 0;
     SGfxSourceAnim* building = nullptr;
+    std::map<std::string, int> countLines;  // a table size or setting given once, by its word
     while (std::getline(lines, raw))
     {
         ++line;
@@ -180,6 +216,13 @@ SGfxSource ParseGfxSource(const std::string& text)
         const std::string at = "line " + std::to_string(line) + ": ";
         if (word != "dir")
             building = nullptr;
+        if (word == "kind" || word == "header" || word == "directions" || word == "animations" || word == "groups" ||
+            word == "icons")
+        {
+            const auto [first, fresh] = countLines.emplace(word, line);
+            if (!fresh)
+                Fail(at + word + " given twice (first on line " + std::to_string(first->second) + ")");
+        }
         if (word == "set")
         {
             int n = 0;
@@ -195,14 +238,14 @@ SGfxSource ParseGfxSource(const std::string& text)
         else if (word == "header")
             source.m_iHeader = ParseInt(in, line, "header value");
         else if (word == "directions")
-            source.m_iDirections = ParseInt(in, line, "direction count");
+            source.m_iDirections = ParseCount(in, line, "direction count", GFX_MAX_DIRECTIONS);
         else if (word == "animations")
-            source.m_iAnimations = ParseInt(in, line, "animation count");
+            source.m_iAnimations = ParseCount(in, line, "animation count", GFX_MAX_ENTRIES);
         else if (word == "groups")
-            source.m_iGroups = ParseInt(in, line, "group count");
+            source.m_iGroups = ParseCount(in, line, "group count", GFX_MAX_ENTRIES);
         else if (word == "icons")
         {
-            source.m_iIcons = ParseInt(in, line, "icon count");
+            source.m_iIcons = ParseCount(in, line, "icon count", GFX_MAX_ENTRIES);
             source.m_iIconWidth = width;
             source.m_iIconHeight = height;
         }
@@ -214,6 +257,7 @@ SGfxSource ParseGfxSource(const std::string& text)
             offsetY = ParseInt(in, line, "y offset");
             if (width < 1 || height < 1 || width > 255 || height > 255)
                 Fail(at + "picture size outside 1..255");
+            spriteLine = line;
         }
         else if (word == "anim")
         {
@@ -229,6 +273,7 @@ SGfxSource ParseGfxSource(const std::string& text)
             anim.m_iOffsetX = offsetX;
             anim.m_iOffsetY = offsetY;
             anim.m_iLine = line;
+            anim.m_iSpriteLine = spriteLine;
             if (index < 1 || index >= source.m_iAnimations)
                 Fail(at + "animation number outside 1.." + std::to_string(source.m_iAnimations - 1));
             if (!source.m_Anims.emplace(index, anim).second)
@@ -261,10 +306,25 @@ SGfxSource ParseGfxSource(const std::string& text)
     }
     if (source.m_Sets.empty() || source.m_iKind < 0 || source.m_iKind > 10)
         Fail("a source needs its set and a kind 0..10");
+    // The frame table is a file the loader reads whole: its entries must
+    // stay within the size it can take.
+    int64_t frames = 1 + int64_t(source.m_iIcons);
     for (const auto& [index, anim] : source.m_Anims)
-        for (int frames : anim.m_Frames)
-            if (frames < 1 || frames > 255)
-                Fail("line " + std::to_string(anim.m_iLine) + ": a frame count outside 1..255");
+    {
+        const std::string at = "line " + std::to_string(anim.m_iLine) + ": ";
+        for (int count : anim.m_Frames)
+            if (count < 1 || count > 255)
+                Fail(at + "a frame count outside 1..255");
+        if (source.m_iDirections > 0 && anim.m_Frames.size() != 1 &&
+            anim.m_Frames.size() != size_t(source.m_iDirections))
+            Fail(at + std::to_string(anim.m_Frames.size()) + " frame counts for " +
+                 std::to_string(source.m_iDirections) + " directions");
+        CheckOffsets(source, anim.m_iOffsetX, anim.m_iOffsetY, anim.m_iSpriteLine);
+        frames += FramesOf(anim, source.m_iDirections);
+        if (HEADER_SIZE + 4 * uint64_t(frames) > MAX_FILE_BYTES)
+            Fail(at + "the frame table would grow past the " + std::to_string(MAX_FILE_BYTES) +
+                 " bytes the loader reads");
+    }
     return source;
 }
 

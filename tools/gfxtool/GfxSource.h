@@ -32,6 +32,7 @@ struct SGfxSourceAnim
     std::vector<int> m_Frames;  // one count per direction entry
     int m_iWidth = 8, m_iHeight = 8, m_iOffsetX = 0, m_iOffsetY = 0;
     int m_iLine = 0;
+    int m_iSpriteLine = 0;  // the sprite line its picture size and offsets come from
 };
 
 struct SGfxSource
@@ -48,6 +49,12 @@ struct SGfxSource
     std::map<int, int> m_Groups;
     std::vector<std::string> m_Variants;
 };
+
+// The most directions an animation has in any set the loader reads.
+constexpr int GFX_MAX_DIRECTIONS = 16;
+// Animations, groups and icons are numbered by 16-bit words in the game's
+// draw records, 0xFFFF standing for none.
+constexpr int GFX_MAX_ENTRIES = 65535;
 
 // One built file: its name within the graphics folder and its bytes.
 struct SGfxFile

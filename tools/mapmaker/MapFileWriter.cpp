@@ -11,6 +11,7 @@
 #include "platform/os/FileProblem.h"
 #include "platform/os/ReplaceOnCommit.h"
 #include "tools/chunktool/ChunkListing.h"
+#include "tools/mapmaker/MapBuildingFootprints.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -110,9 +111,11 @@ bool ReplaceMapFile(const CMapSource& map, const std::string& path, std::string&
 
 namespace
 {
-constexpr const char* USAGE = "usage: kzmap build <source> <map file>\n"
+constexpr const char* USAGE = "usage: kzmap build [--data <folder>] <source> <map file>\n"
                               "       kzmap list <container>...\n"
-                              "       kzmap --help\n";
+                              "       kzmap --help\n"
+                              "--data: the folder of GameData/BuildingInfo.xml, whose footprints no two\n"
+                              "buildings may share; without it no two may stand on one cell\n";
 
 int UsageError(std::ostream& err)
 {
@@ -120,12 +123,16 @@ int UsageError(std::ostream& err)
     return 2;
 }
 
-int Build(const char* source, const char* target, std::ostream& out, std::ostream& err)
+int Build(const char* dataFolder, const char* source, const char* target, std::ostream& out, std::ostream& err)
 {
     CMapSource map;
     try
     {
+        if (dataFolder)
+            CMapBuildingFootprints::LoadBuildingData(dataFolder);
         map = CMapSource::ParseFile(source);
+        map.CheckGameRules();
+        CMapBuildingFootprints::CheckOverlaps(map);
     }
     catch (const CMapSourceError& e)
     {
@@ -152,8 +159,12 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     if (argc < 3)
         return UsageError(err);
     const std::string command = argv[1];
+    if (command == "build" && argc == 4)
+        return Build(nullptr, argv[2], argv[3], out, err);
+    if (command == "build" && argc == 6 && std::string(argv[2]) == "--data")
+        return Build(argv[3], argv[4], argv[5], out, err);
     if (command == "build")
-        return argc == 4 ? Build(argv[2], argv[3], out, err) : UsageError(err);
+        return UsageError(err);
     if (command == "list")
     {
         int code = 0;

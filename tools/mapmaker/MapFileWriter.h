@@ -14,7 +14,10 @@ void WriteMapFile(const CMapSource& map, const std::string& path);
 bool ReplaceMapFile(const CMapSource& map, const std::string& path, std::string& problem);
 
 // The kzmap command line:
-//   kzmap build <source> <map file>   writes the map file of a source
+//   kzmap build [--data <folder>] <source> <map file>
+//                                     writes the map file of a source; with the
+//                                     building data of the folder no two
+//                                     footprints may share a cell
 //   kzmap list <container>...         lists the chunks of map files and saved games
 //   kzmap --help                      the usage on out
 // Returns the exit code: 0 done, 2 a usage error (the usage on err), a bad

@@ -1,6 +1,7 @@
 #include "tools/mapmaker/MapSource.h"
 
 #include "BaseLib/LittleEndian.h"
+#include "BaseLib/MapFile.h"
 #include "WorldCore/GridGeometry.h"
 #include "platform/os/FileProblem.h"
 
@@ -149,7 +150,10 @@ private:
         if (command == "size")
             Size(reader);
         else if (command == "players")
+        {
             m_Map.m_uPlayers = uint32_t(reader.Number("players", 0, 8));
+            m_Map.m_iPlayersLine = m_iLine;
+        }
         else if (command == "resources")
             m_Map.m_uResources = uint32_t(reader.Number("resources", 1, 3));
         else if (command == "flags")
@@ -201,9 +205,19 @@ private:
             throw CMapSourceError(m_iLine, "unknown command: " + command);
     }
 
+    // A second line for the same number would silently replace the first.
+    void RefuseRepeat(const std::map<int, int>& lines, int number, const char* what)
+    {
+        const auto first = lines.find(number);
+        if (first != lines.end())
+            throw CMapSourceError(m_iLine, std::string(what) + " " + std::to_string(number) + " given twice, first on line " +
+                                               std::to_string(first->second));
+    }
+
     void Player(CLineReader& reader)
     {
         const int number = int(reader.Number("player", 1, 8));
+        RefuseRepeat(m_PlayerLines, number, "player");
         CMapSource::SPlayer player;
         const std::string people = reader.Word("people");
         static const std::map<std::string, uint32_t> PEOPLES = {
@@ -222,6 +236,7 @@ private:
     void Setup(CLineReader& reader)
     {
         const int index = int(reader.Number("setup", 0, 9));
+        RefuseRepeat(m_SetupLines, index, "setup");
         CMapSource::SSetup setup;
         setup.m_Name = reader.Quoted("setup name", CMapSource::NAME_BYTES - 1);
         std::string slot;
@@ -253,6 +268,7 @@ private:
     void Script(CLineReader& reader)
     {
         reader.End();
+        const int scriptLine = m_iLine;
         std::string text;
         std::string raw;
         while (std::getline(m_In, raw))
@@ -263,6 +279,7 @@ private:
             if (raw == "end script")
             {
                 m_Map.m_Script = text;
+                m_Map.m_iScriptLine = scriptLine;
                 return;
             }
             text += raw + "\n";
@@ -294,10 +311,19 @@ private:
         m_Map.Resize(int(size));
     }
 
+    // A layer value; the owner layer names map players, which the game
+    // knows only as 1..8 (0 for no owner).
+    static uint8_t Value(CLineReader& reader, ELayer layer)
+    {
+        if (layer == CMapSource::OWNER)
+            return uint8_t(reader.Number("owner (a map player 1..8, or 0)", 0, 8));
+        return uint8_t(reader.Number("value", 0, 255));
+    }
+
     void Fill(CLineReader& reader)
     {
         const ELayer layer = reader.Layer();
-        const uint8_t value = uint8_t(reader.Number("value", 0, 255));
+        const uint8_t value = Value(reader, layer);
         reader.End();
         m_Map.Layer(layer).assign(m_Map.Layer(layer).size(), value);
     }
@@ -307,7 +333,7 @@ private:
         const ELayer layer = reader.Layer();
         const long x0 = reader.Number("x0", 0, Last()), y0 = reader.Number("y0", 0, Last());
         const long x1 = reader.Number("x1", x0, Last()), y1 = reader.Number("y1", y0, Last());
-        const uint8_t value = uint8_t(reader.Number("value", 0, 255));
+        const uint8_t value = Value(reader, layer);
         for (long y = y0; y <= y1; ++y)
             for (long x = x0; x <= x1; ++x)
                 m_Map.Set(layer, int(x), int(y), value);
@@ -318,7 +344,7 @@ private:
         const ELayer layer = reader.Layer();
         const long cx = reader.Number("x", 0, Last()), cy = reader.Number("y", 0, Last());
         const long radius = reader.Number("radius", 0, 1024);
-        const uint8_t value = uint8_t(reader.Number("value", 0, 255));
+        const uint8_t value = Value(reader, layer);
         for (int y = 0; y < m_Map.m_iSize; ++y)
             for (int x = 0; x < m_Map.m_iSize; ++x)
                 if (GetHexDistance(int(x - cx), int(y - cy)) <= radius)
@@ -329,7 +355,7 @@ private:
     {
         const ELayer layer = reader.Layer();
         const long x = reader.Number("x", 0, Last()), y = reader.Number("y", 0, Last());
-        m_Map.Set(layer, int(x), int(y), uint8_t(reader.Number("value", 0, 255)));
+        m_Map.Set(layer, int(x), int(y), Value(reader, layer));
     }
 
     void Pile(CLineReader& reader)
@@ -354,6 +380,8 @@ private:
         for (int k = 0; manned && k < CMapSource::SOLDIER_KINDS; ++k)
             soldiers[k] = uint8_t(reader.Number("soldiers", 0, 255));
         m_Map.AddBuilding(int(x), int(y), int(type), int(player), manned, soldiers);
+        m_Map.m_BuildingLines.resize(m_Map.GetBuildingCount() - 1, 0);
+        m_Map.m_BuildingLines.push_back(m_iLine);
     }
 
     void Settler(CLineReader& reader)
@@ -371,7 +399,7 @@ private:
         const std::string symbol = reader.Word("character");
         if (symbol.size() != 1)
             throw CMapSourceError(m_iLine, "a legend names one character");
-        m_Legends[layer][symbol[0]] = uint8_t(reader.Number("value", 0, 255));
+        m_Legends[layer][symbol[0]] = Value(reader, layer);
     }
 
     void Grid(CLineReader& reader)
@@ -464,6 +492,23 @@ CMapSource CMapSource::ParseFile(const std::string& path)
 CMapSource CMapSource::Parse(const std::string& text)
 {
     return CMapSourceParser(text).Run();
+}
+
+void CMapSource::CheckGameRules() const
+{
+    if (m_uPlayers < 1 || m_uPlayers > 8)
+        throw CMapSourceError(m_iPlayersLine, m_iPlayersLine ? "the game refuses a map without players: players 1..8"
+                                                             : "no players line: the game refuses a map without players");
+    if (!m_Script)
+        return;
+    if (m_Script->size() < MIN_SCRIPT_BYTES)
+        throw CMapSourceError(m_iScriptLine, "the game takes a script shorter than " +
+                                                 std::to_string(MIN_SCRIPT_BYTES) + " bytes for none");
+    if (m_Script->size() > KZ::CMapFile::MAX_CHUNK_LENGTH)
+        throw CMapSourceError(m_iScriptLine, "the script has " + std::to_string(m_Script->size()) +
+                                                 " bytes, more than the " +
+                                                 std::to_string(KZ::CMapFile::MAX_CHUNK_LENGTH) +
+                                                 " a map chunk holds");
 }
 
 std::vector<uint8_t> CMapSource::GetInfoChunk() const

@@ -23,6 +23,7 @@
 //   preview <edge>                           a preview picture drawn from the ground, 128..1024
 //   editor / campaign                        marks the map as an editor or a campaign map
 //   script                                   the map script: the lines up to "end script"
+//                                            (at least 4 bytes with their line ends)
 //   pile <x> <y> <good> <amount> <kind>      a start pile: good 1..37, amount 1..8,
 //                                            kind anywhere or storage
 //   building <x> <y> <type> <player> [manned <n0> ... <n8>]
@@ -32,7 +33,9 @@
 //                                            of the kinds 0..8
 //   settler <x> <y> <type> <player>          a start settler (type 1..60) or
 //                                            vehicle (type 201..205), player 1..8
-// Layers: height, ground, landflags, object, owner, cellflags, resource.
+// Layers: height, ground, landflags, object, owner, cellflags, resource; an
+// owner is a map player 1..8, or 0. A player or setup number has one line.
+// kzmap also refuses what the game would (see CheckGameRules).
 
 #include <array>
 #include <cstdint>
@@ -72,6 +75,8 @@ public:
     // The chunk types of the description texts 0 to 3.
     static constexpr int TEXT_CHUNKS[4] = {11, 12, 14, 15};
     static constexpr int MAX_TEXT_BYTES = 8192;
+    // The new game's map build takes a shorter script for none.
+    static constexpr size_t MIN_SCRIPT_BYTES = 4;
     static constexpr int NAME_BYTES = 33;  // with the terminating zero
     static constexpr uint8_t RANDOM_PEOPLE = 255;
     static constexpr uint8_t NO_TEAM = 255;
@@ -89,6 +94,10 @@ public:
 
     // Parses a whole source; throws CMapSourceError naming the line.
     static CMapSource Parse(const std::string& text);
+    // What the game refuses or drops of a map beyond the source's own rules:
+    // a player count outside 1..8 and a script the loader would not take.
+    // Throws CMapSourceError naming the line (0 when the line is missing).
+    void CheckGameRules() const;
     // Throws CMapSourceError (line 0) when the file cannot be read, is no
     // plain file or is larger than MAX_SOURCE_BYTES.
     static CMapSource ParseFile(const std::string& path);
@@ -109,6 +118,8 @@ public:
     // soldier counts, four zero bytes.
     std::vector<uint8_t> GetBuildingChunk() const { return m_Buildings; }
     uint32_t GetBuildingCount() const { return uint32_t(m_Buildings.size() / BUILDING_RECORD_SIZE); }
+    // The source line of building record i (0 for one added by AddBuilding).
+    int GetBuildingLine(uint32_t i) const { return i < m_BuildingLines.size() ? m_BuildingLines[i] : 0; }
     void AddBuilding(int x, int y, int type, int player, bool manned, const uint8_t (&soldiers)[SOLDIER_KINDS]);
     // The start settlers and vehicles: x, y (16 bits each), type, player.
     std::vector<uint8_t> GetSettlerChunk() const { return m_Settlers; }
@@ -155,6 +166,9 @@ public:
     std::optional<std::string> m_Script;
     bool m_bEditorMap = false;
     bool m_bCampaignMap = false;
+    // The lines of the players and script commands, 0 when there is none.
+    int m_iPlayersLine = 0;
+    int m_iScriptLine = 0;
 
 private:
     friend class CMapSourceParser;
@@ -168,5 +182,6 @@ private:
     std::vector<uint8_t> m_aLayers[LAYER_COUNT];
     std::vector<uint8_t> m_Piles;
     std::vector<uint8_t> m_Buildings;
+    std::vector<int> m_BuildingLines;
     std::vector<uint8_t> m_Settlers;
 };

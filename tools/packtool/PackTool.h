@@ -6,7 +6,9 @@
 //       each source is FOLDER=ARCHIVE_FOLDER[:FLAGS[:PATTERN]]; ARCHIVE_FOLDER
 //       may be empty (the root). FLAGS letters: p packs the members, s packs
 //       and scrambles them, n scans no sub-folders, ! leaves out names that
-//       begin with "!". No source at all builds an empty archive.
+//       begin with "!". No source at all builds an empty archive. Links
+//       in a source folder are not followed: a symbolic link, a FIFO or
+//       another special file there fails the build, named.
 //   packtool list <archive>
 //       one line per member: size and path.
 //   packtool --help

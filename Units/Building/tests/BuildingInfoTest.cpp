@@ -7,6 +7,7 @@
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
 #include "WorldObjects/Pile/Pile.h"
+#include "BaseLib/DataRefusedException.h"
 #include "libs/support/VHFileException.h"
 
 namespace
@@ -125,6 +126,55 @@ TEST_F(BuildingInfoTest, WaterSetsAreReadOnlyForWaterSideTypes)
     EXPECT_EQ(port.m_byWaterSide, 1);
     EXPECT_EQ(port.m_WaterAndBlockPosLines, (TBitRows{65536 | 16384, 32768}));
     EXPECT_TRUE(ReadOne(body).m_WaterPosLines.empty());
+}
+
+TEST_F(BuildingInfoTest, ValuesTheRecordCannotHoldRefuseTheDataWithRecordAndField)
+{
+    const struct
+    {
+        const char* m_pBody;
+        const char* m_pSaid;  // empty: read
+    } cases[] = {
+        {"<iHotSpotX>127</iHotSpotX><iHotSpotY>-128</iHotSpotY>", ""},
+        {"<iHotSpotX>128</iHotSpotX>", "field iHotSpotX: 128 is outside -128 to 127"},
+        {"<iHotSpotY>99999999</iHotSpotY>", "field iHotSpotY: 99999999 is outside -128 to 127"},
+        {"<stone>255</stone><gold>0</gold>", ""},
+        {"<boards>4294967295</boards>", "field boards: 4294967295 is outside 0 to 255"},
+        {"<gold>-1</gold>", "field gold: -1 is outside 0 to 255"},
+        {"<lines>33</lines>", "field lines: 33 is outside 0 to 32"},
+        {"<lines>1</lines><digPosLines><value>4294967295</value></digPosLines>",
+         "field digPosLines[0]/value: 4294967295 is outside -2147483648 to 2147483647"},
+        {"<builderNumber>2</builderNumber><builderInfo/><builderInfo><dir>256</dir></builderInfo>",
+         "field builderInfo[1]/dir: 256 is outside 0 to 255"},
+        {"<flag><yOffset>-129</yOffset></flag>", "field flag/yOffset: -129 is outside -128 to 127"},
+        {"<pileNumber>1</pileNumber><pile><xPixelOffset>2147483648</xPixelOffset></pile>",
+         "field pile[0]/xPixelOffset: 2147483648 is outside -2147483648 to 2147483647"},
+        {"<settlerNumber>1</settlerNumber><settler><direction>300</direction></settler>",
+         "field settler[0]/direction: 300 is outside 0 to 255"},
+        {"<patches><patch><ticks>256</ticks></patch></patches>", "field patches[0]/ticks: 256 is outside 0 to 255"},
+        {"<kind>HOUSE_KIND_CASTLE</kind>", ""},
+        {"<kind>777</kind>", "field kind: \"777\" is not a HOUSE_KIND_ name"},
+        {"<kind>CARRIER_ROLE</kind>", "field kind: \"CARRIER_ROLE\" is not a HOUSE_KIND_ name"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string said;
+        try
+        {
+            ReadOne(c.m_pBody);
+        }
+        catch (CDataRefusedException& e)
+        {
+            said = e.GetText();
+        }
+        if (*c.m_pSaid == 0)
+        {
+            EXPECT_EQ(said, "") << c.m_pBody;
+            continue;
+        }
+        EXPECT_EQ(said, std::string("GameData\\BuildingInfo.xml, building BUILDING_SAWMILL of RACE_ROMAN, ") + c.m_pSaid)
+            << c.m_pBody;
+    }
 }
 
 TEST_F(BuildingInfoTest, AParseErrorNamesTheFile)

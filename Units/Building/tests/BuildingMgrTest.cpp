@@ -191,6 +191,26 @@ TEST_F(BuildingMgrTest, MapBuildingsSkipBadRecords)
     EXPECT_FALSE(Mgr().IsLoadingMapBuildings());
 }
 
+TEST_F(BuildingMgrTest, AMapBuildingOnTheCellsOfAnEarlierOneIsSkipped)
+{
+    // The sawmill at (50, 50) stands on x 48..52 of row 50; a woodcutter
+    // on x - 1..x + 1 of its row.
+    std::vector<uint8_t> chunk;
+    auto add = [&](const std::vector<uint8_t>& r) { chunk.insert(chunk.end(), r.begin(), r.end()); };
+    add(MapRecord(50, 50, SAWMILL, 5));     // refused: it claims no cells
+    add(MapRecord(50, 50, SAWMILL, 1));
+    add(MapRecord(50, 50, WOODCUTTER, 2));  // the same position
+    add(MapRecord(53, 50, WOODCUTTER, 2));  // its cell (52, 50) is the sawmill's
+    add(MapRecord(54, 50, WOODCUTTER, 2));  // beside it, no cell shared
+    add(MapRecord(54, 50, WOODCUTTER, 1));  // on the woodcutter just placed
+    Mgr().LoadMapBuildingRecords(chunk.data(), chunk.size());
+    EXPECT_EQ(Mgr().GetBuildingCount(), 2);
+    EXPECT_EQ(Mgr().GetBuildingAmount(1, SAWMILL, 1), 1);
+    EXPECT_EQ(Mgr().GetBuildingAmount(1, WOODCUTTER, 1), 0);
+    ASSERT_EQ(Mgr().GetBuildingAmount(2, WOODCUTTER, 1), 1);
+    EXPECT_EQ(GetBuilding(Mgr().GetFirstBuildingId(2, WOODCUTTER))->GetX(), 54);
+}
+
 TEST_F(BuildingMgrTest, DamageDestroysAtExactlyTheRemainingHealth)
 {
     const int id = Mgr().AddBuilding(50, 50, ROMAN, SAWMILL, false);

@@ -1,4 +1,5 @@
 #include "Units/Settler/tests/SettlerFixture.h"
+#include "BaseLib/DataRefusedException.h"
 
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "libs/support/VHFileException.h"
@@ -206,6 +207,41 @@ TEST_F(BundledJobDataTest, BundledFilesHoldWhatTheRolesNeed)
     EXPECT_GE(GetSettlerTypeInfo(0, 1).m_AnimLists.size(), 4u);
     EXPECT_GE(GetSettlerTypeInfo(0, 2).m_AnimLists.size(), 2u);
     EXPECT_GE(GetSettlerTypeInfo(0, 3).m_AnimLists.size(), 2u);
+}
+
+TEST_F(BundledJobDataTest, SettlerValuesTheGameCannotUseRefuseTheDataWithRecordAndField)
+{
+    const struct
+    {
+        const char* m_pBody;
+        const char* m_pSaid;  // empty: read
+    } cases[] = {
+        {"<role>CARRIER_ROLE</role><speed>255</speed><health>0</health>", ""},
+        {"<speed>12</speed>", "field role: it has none"},
+        {"<role>CARIER_ROLE</role>", "field role: \"CARIER_ROLE\" is not a role"},
+        {"<role>HOUSE_KIND_MINE</role>", "field role: \"HOUSE_KIND_MINE\" is not a role"},
+        {"<role>CARRIER_ROLE</role><speed>256</speed>", "field speed: 256 is outside 0 to 255"},
+        {"<role>CARRIER_ROLE</role><health>4294967295</health>", "field health: 4294967295 is outside 0 to 255"},
+        {"<role>CARRIER_ROLE</role><damage3>-1</damage3>", "field damage3: -1 is outside 0 to 255"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string text = std::string(R"(<v><race id="RACE_VIKING"><settler id="SETTLER_CARRIER">)") +
+                                 c.m_pBody + "</settler></race></v>";
+        std::string said;
+        try
+        {
+            CSettlerMgr::LoadSettlerValues(SettlerSymbols(), text.data(), text.size());
+        }
+        catch (CDataRefusedException& e)
+        {
+            said = e.GetText();
+        }
+        const std::string expected =
+            *c.m_pSaid ? std::string("GameData\\settlerValues.xml, settler SETTLER_CARRIER of RACE_VIKING, ") + c.m_pSaid
+                       : "";
+        EXPECT_EQ(said, expected) << c.m_pBody;
+    }
 }
 
 TEST_F(BundledJobDataTest, SettlerValuesFallBackOnRomanRecordsAndDeriveTheBonus)

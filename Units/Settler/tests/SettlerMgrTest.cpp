@@ -8,6 +8,7 @@
 #include "Pathing/PathServices.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/WorldManager.h"
+#include "Units/Settler/SettlerTypeInfo.h"
 
 namespace
 {
@@ -167,6 +168,20 @@ TEST_F(SettlerMgrTest, MapRecordsOutsideTheMapsRangesAreSkippedWithATrace)
     const int alive = m_pSettlers->GetAliveCount();
     m_pSettlers->PlaceMapSettlers(two.data(), two.size(), 2);
     EXPECT_EQ(m_pSettlers->GetAliveCount(), alive + 2);
+
+    // A type without a role in the settler values is not created, and the
+    // record says so.
+    SSettlerTypeInfo* info = GetSettlerTypeInfoForWrite(0, 4);
+    ASSERT_NE(info, nullptr);
+    const uint8_t role = info->m_byRole;
+    info->m_byRole = 0;
+    const std::vector<uint8_t> roleless = Record(12, 3, 4, 1);
+    m_pSettlers->PlaceMapSettlers(roleless.data(), roleless.size(), 1);
+    info->m_byRole = role;
+    EXPECT_EQ(m_pSettlers->GetAliveCount(), alive + 2);
+    EXPECT_EQ(std::string(GetSettlerTraceLog().m_szLast).rfind("map settler 0 not created: type 4 of player 1 at (12, 3)", 0),
+              0u)
+        << GetSettlerTraceLog().m_szLast;
 }
 
 TEST_F(SettlerMgrTest, ChunkRoundTripGivesTheSameText)

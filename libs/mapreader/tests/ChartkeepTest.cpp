@@ -326,6 +326,37 @@ TEST_F(ChartkeepTest, FullOpenVerifiesTheWholeFile)
     EXPECT_EQ(Open(path, false), 0);
 }
 
+TEST_F(ChartkeepTest, FullOpenChecksLargeFilesInPiecesAndRefusesOnesNoMapCanBe)
+{
+    // A map whose random payload spans several of the check's pieces: a
+    // change in any of them is seen.
+    std::vector<uint8_t> script(300000);
+    uint32_t seed = 1;
+    for (uint8_t& b : script)
+        b = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+    CRawMapWriter w = SmallMap();
+    w.Add(16, 0, script);
+    const std::vector<uint8_t> intact = w.Bytes();
+    ASSERT_GT(intact.size(), 4u << 16);
+    ASSERT_EQ(Open(CRawMapWriter::WriteBytes("pieces", intact), true), 0);
+    for (size_t at : {size_t(8), size_t(1) << 16, (size_t(1) << 16) + 8, intact.size() - 1})
+    {
+        std::vector<uint8_t> damaged = intact;
+        damaged[at] ^= 0x01;
+        EXPECT_EQ(Open(CRawMapWriter::WriteBytes("piece", damaged), true), 1) << at;
+    }
+
+    // 256 MB is more than any map; a sparse file one byte above it is
+    // refused before a byte of it is checked.
+    for (const auto& [size, expected] : {std::pair{(int64_t(256) << 20) + 1, 4}, std::pair{int64_t(256) << 20, 1}})
+    {
+        const std::string path = CRawMapWriter::WriteBytes("huge", intact);
+        std::filesystem::resize_file(path, uintmax_t(size));
+        EXPECT_EQ(Open(path, true), expected) << size;
+        std::filesystem::remove(path);
+    }
+}
+
 TEST_F(ChartkeepTest, FileTypeAndFileProblems)
 {
     CRawMapWriter w = SmallMap();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -166,4 +167,49 @@ TEST_F(ChunkListingTest, HelpAndUnreadableFilesInWords)
     EXPECT_EQ(RunChunkTool(3, argv, o2, e2), 2);
     std::filesystem::remove(folder);
     EXPECT_EQ(e2.str(), missing + ": cannot be read: does not exist\n" + folder + ": cannot be read: is a directory\n");
+}
+
+// The verdict is the loader's: a map's start-pile chunk that names more
+// records than its bytes hold is damaged, however sound its checksums.
+TEST(ChunkListingReaderChecks, PileCountBeyondThePayloadIsDamaged)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("ks-chunkpiles-" + std::to_string(::getpid()) + ".map")).string();
+    const struct
+    {
+        uint32_t m_uBytes, m_uCount;
+        bool m_bIntact;
+    } cases[] = {{104, 13, true}, {104, 14, false}, {104, 1000000, false}, {0, 0, true}, {0, 1, false}};
+    for (const auto& c : cases)
+    {
+        {
+            KZ::CMapFile file;
+            file.Open(path, KZ::CMapFile::OPEN_WRITE, false);
+            const std::string piles(c.m_uBytes, '\1');
+            file.WriteChunk(9, 0, c.m_uBytes, piles.data(), c.m_uCount);
+            file.Close();
+        }
+        const SChunkListing listing = ListContainer(path);
+        ASSERT_EQ(listing.m_Chunks.size(), 1u);
+        EXPECT_EQ(listing.IsIntact(), c.m_bIntact) << c.m_uCount << " in " << c.m_uBytes;
+        std::ostringstream out, err;
+        const char* argv[] = {"kzchunk", path.c_str()};
+        EXPECT_EQ(RunChunkTool(2, argv, out, err), c.m_bIntact ? 0 : 2);
+        EXPECT_EQ(out.str().find("BAD records: more elements than the payload holds") != std::string::npos,
+                  !c.m_bIntact)
+            << out.str();
+    }
+    std::filesystem::remove(path);
+}
+
+TEST(ChunkListingReaderChecks, AFifoIsRefusedWithoutWaitingForAWriter)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("ks-chunkfifo-" + std::to_string(::getpid()))).string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::ostringstream out, err;
+    const char* argv[] = {"kzchunk", path.c_str()};
+    EXPECT_EQ(RunChunkTool(2, argv, out, err), 2);
+    EXPECT_EQ(err.str(), path + ": cannot be read: not a plain file\n");
+    std::filesystem::remove(path);
 }

@@ -75,7 +75,9 @@ TEST(GfxSource, RefusesLayoutsTheLoaderCannotRead)
         {"anim 1 SMOKE 255\n", ""},
         {"anim 1 SMOKE 256\n", "outside 1..255"},
         {"anim 1 SMOKE 0\n", "outside 1..255"},
-        {"anim 1 SMOKE 3 3 3\n", "does not have 2 directions"},
+        {"anim 1 SMOKE 3 3 3\n", "line 6: 3 frame counts for 2 directions"},
+        {"anim 1 SMOKE 3 3\n", ""},
+        {"group 0 3\n", "group or animation number outside its table"},
         {"anim 0 SMOKE 3\n", "outside 1..3"},
         {"anim 4 SMOKE 3\n", "outside 1..3"},
         {"anim 1 SMOKE 3\nanim 1 SPARK 3\n", "given twice"},
@@ -124,4 +126,85 @@ TEST(GfxSource, TwinSetsMustCarryIdenticalTables)
         if (f.m_Name == "37.dil")
             f.m_Bytes.back() ^= 1;
     EXPECT_THROW(CheckIdenticalTables(filesA, filesB), CGfxSourceError);
+}
+
+// Every count stays within what the tables can number and the loader can
+// read, refused with its line before anything is built.
+TEST(GfxSource, CountsAreLimitedByWhatTheFormatStores)
+{
+    const struct
+    {
+        const char* m_pszText;
+        const char* m_pszError;
+    } cases[] = {
+        {"set 36\nkind 7\ndirections 16\n", ""},
+        {"set 36\nkind 7\ndirections 17\n", "line 3: direction count outside 0..16"},
+        {"set 36\nkind 7\ndirections 100000\n", "line 3: direction count outside 0..16"},
+        {"set 36\nkind 7\ndirections -1\n", "line 3: direction count outside 0..16"},
+        {"set 36\nkind 7\nanimations 65535\n", ""},
+        {"set 36\nkind 7\nanimations 65536\n", "line 3: animation count outside 0..65535"},
+        {"set 36\nkind 7\nanimations 2000000000\n", "line 3: animation count outside 0..65535"},
+        {"set 36\nkind 7\ngroups 65535\n", ""},
+        {"set 36\nkind 7\ngroups 65536\n", "line 3: group count outside 0..65535"},
+        {"set 36\nkind 8\nicons 65535\n", ""},
+        {"set 36\nkind 8\nicons 65536\n", "line 3: icon count outside 0..65535"},
+        {"set 36\nkind 7\nanimations 4\nanimations 2\n", "line 4: animations given twice (first on line 3)"},
+        {"set 36\nkind 7\nkind 7\n", "line 3: kind given twice"},
+        // A group names an animation of the table: the last one, not one past it.
+        {"set 36\nkind 7\nanimations 4\ngroups 2\ngroup 1 3\n", ""},
+        {"set 36\nkind 7\nanimations 4\ngroups 2\ngroup 1 4\n", "line 5: group or animation number outside"},
+        {"set 36\nkind 7\nanimations 4\ngroups 2\ngroup 2 1\n", "line 5: group or animation number outside"},
+        // Picture sizes are bytes; offsets bytes in the settler sets, signed
+        // 16-bit words elsewhere.
+        {"set 36\nkind 7\nsprite 255 255 0 0\n", ""},
+        {"set 36\nkind 7\nsprite 8 256 0 0\n", "line 3: picture size outside 1..255"},
+        {"set 36\nkind 7\nsprite 256 8 0 0\n", "line 3: picture size outside 1..255"},
+        {"set 36\nkind 7\nsprite 8 0 0 0\n", "line 3: picture size outside 1..255"},
+        {"set 36\nkind 7\nanimations 2\nsprite 8 8 -32768 32767\nanim 1 A 1\n", ""},
+        {"set 36\nkind 7\nanimations 2\nsprite 8 8 0 32768\nanim 1 A 1\n",
+         "line 4: picture offsets outside -32768..32767 for set 36"},
+        {"set 36\nkind 7\nanimations 2\nsprite 8 8 -32769 0\nanim 1 A 1\n", "line 4: picture offsets outside"},
+        {"set 20\nkind 0\nanimations 2\nsprite 8 8 255 255\nanim 1 A 1\n", ""},
+        {"set 20\nkind 0\nanimations 2\nsprite 8 8 256 0\nanim 1 A 1\n",
+         "line 4: picture offsets outside 0..255 for set 20"},
+        {"set 20\nkind 0\nanimations 2\nsprite 8 8 0 -1\nanim 1 A 1\n", "line 4: picture offsets outside 0..255"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string error;
+        try
+        {
+            ParseGfxSource(c.m_pszText);
+        }
+        catch (const CGfxSourceError& e)
+        {
+            error = e.GetText();
+        }
+        if (*c.m_pszError == 0)
+            EXPECT_EQ(error, "") << c.m_pszText;
+        else
+            EXPECT_NE(error.find(c.m_pszError), std::string::npos) << c.m_pszText << " -> " << error;
+    }
+}
+
+// A building set takes any number of direction entries, but its frame
+// table must stay a file the loader can read.
+TEST(GfxSource, FrameTableWithinWhatTheLoaderReads)
+{
+    std::string text = "set 10\nkind 1\nanimations 3\nanim 1 A";
+    // With entry 0, animation 1 fills the frame table to 536870906 entries,
+    // 20 + 4 * 536870906 bytes, the most a signed 32-bit size holds; one
+    // frame more is refused.
+    for (int i = 0; i < 2105376; ++i)
+        text += " 255";
+    text += " 25\nanim 2 B 1\n";
+    try
+    {
+        ParseGfxSource(text);
+        FAIL() << "a frame table past 2 GB was accepted";
+    }
+    catch (const CGfxSourceError& e)
+    {
+        EXPECT_EQ(e.GetText(), "line 5: the frame table would grow past the 2147483647 bytes the loader reads");
+    }
 }

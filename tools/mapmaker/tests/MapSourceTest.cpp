@@ -89,7 +89,7 @@ TEST(MapSourceTest, ToolBuildsAMapFileThatReadsBack)
     const std::string mapPath = TempPath("kzmap_test.map");
     {
         std::ofstream out(source);
-        out << "size 32\nfill ground 16\nrect ground 0 0 31 3 5\ncell object 5 5 12\n";
+        out << "size 32\nplayers 2\nfill ground 16\nrect ground 0 0 31 3 5\ncell object 5 5 12\n";
     }
     std::ostringstream out;
     std::ostringstream err;

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         CToolRunFixture::SetUp();
-        std::ofstream(Path("good.txt")) << "size 16\nfill ground 5\n";
+        std::ofstream(Path("good.txt")) << "size 16\nplayers 1\nfill ground 5\n";
     }
 };
 }  // namespace
@@ -81,7 +81,7 @@ TEST_F(MapToolFailureTest, UnreadableSourcesAreNamedInWords)
     }
     {
         std::ofstream limit(Path("limit.txt"), std::ios::binary);
-        const std::string head = "size 16\n#";
+        const std::string head = "size 16\nplayers 1\n#";
         limit << head << std::string(CMapSource::MAX_SOURCE_BYTES - head.size() - 1, 'x') << '\n';
     }
     const struct
@@ -108,7 +108,7 @@ TEST_F(MapToolFailureTest, FailedWriteKeepsTheOldMapAndLeavesNoPartialFile)
 {
     ASSERT_EQ(Run({"build", Path("good.txt"), Path("out.map")}), 0) << m_strErr;
     const std::string before = ReadBytes(Path("out.map"));
-    std::ofstream(Path("good.txt")) << "size 64\nfill ground 7\n";
+    std::ofstream(Path("good.txt")) << "size 64\nplayers 1\nfill ground 7\n";
     {
         ksos::CFullDiskChannel disk(100);
         EXPECT_EQ(Run({"build", Path("good.txt"), Path("out.map")}), 2);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +86,50 @@ TEST_F(PackToolTest, FailedBuildsKeepThePreviousArchiveAndLeaveNothingBehind)
     EXPECT_EQ(m_strErr, "packtool: " + Path("out.lib") + " not written: the archive could not be written in full (is the disk full?)\n");
     EXPECT_EQ(ReadBytes(Path("out.lib")), good);
     EXPECT_EQ(Names(), before);
+}
+
+// Links are not followed: one to a secret file or to a whole folder of the
+// host fails the build, named, as does a FIFO or another special file.
+TEST_F(PackToolTest, LinksAndSpecialFilesFailTheBuildAndAreNamed)
+{
+    ASSERT_EQ(BuildGood(), 0) << m_strErr;
+    const std::string good = ReadBytes(Path("out.lib"));
+    std::ofstream(m_Folder / "secret") << "secret";
+    fs::create_directories(m_Folder / "outside/Deep");
+    std::ofstream(m_Folder / "outside/Deep/C.txt") << "c";
+    const struct
+    {
+        const char* m_pszPath;
+        const char* m_pszKind;
+    } cases[] = {
+        {"src/Sub/Shadow", "a symbolic link"},
+        {"src/Etc", "a symbolic link"},
+        {"src/Sub/Dangling", "a symbolic link"},
+        {"src/Pipe", "a FIFO"},
+    };
+    for (const auto& c : cases)
+    {
+        const fs::path path = m_Folder / c.m_pszPath;
+        const std::string name = path.filename().string();
+        if (name == "Shadow")
+            fs::create_symlink(m_Folder / "secret", path);
+        else if (name == "Etc")
+            fs::create_directory_symlink(m_Folder / "outside", path);
+        else if (name == "Dangling")
+            fs::create_symlink(m_Folder / "nowhere", path);
+        else
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(BuildGood(), 1) << c.m_pszPath;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(path.string() + " is " + c.m_pszKind + ", not a file or folder"), std::string::npos)
+            << said;
+        EXPECT_EQ(m_strErr, "packtool: " + Path("out.lib") + " not written: a source cannot be read\n");
+        EXPECT_EQ(ReadBytes(Path("out.lib")), good) << c.m_pszPath;
+        fs::remove(path);
+    }
+    EXPECT_EQ(BuildGood(), 0) << m_strErr;
+    EXPECT_EQ(ReadBytes(Path("out.lib")), good);
 }
 
 TEST_F(PackToolTest, OutputInsideASourceFolderIsRefused)
