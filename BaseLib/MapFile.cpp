@@ -80,7 +80,8 @@ void CMapFile::Open(const std::string& path, uint32_t flags, bool verify)
     }
     else if (flags & OPEN_WRITE)
     {
-        m_File.Open(path, CSaveFile::MODE_WRITE);
+        m_File.Open(path, (flags & OPEN_SAVED_GAME) ? CSaveFile::MODE_WRITE | CSaveFile::MODE_SAVED_GAME
+                                                    : CSaveFile::MODE_WRITE);
         m_bOpen = true;
         m_uBase = m_File.GetLength();
         m_File.Seek(static_cast<int64_t>(m_uBase), CSaveFile::SEEK_FROM_START);
@@ -104,7 +105,7 @@ void CMapFile::Close()
             m_File.m_bOpen = false;
         }
     } closeAtEnd{*this};
-    if (m_bOpen && m_uFlags == OPEN_WRITE)
+    if (m_bOpen && !(m_uFlags & OPEN_READ) && (m_uFlags & OPEN_WRITE))
     {
         const uint32_t checksum = ComputeFileChecksum();
         m_File.Seek(static_cast<int64_t>(m_uBase), CSaveFile::SEEK_FROM_START);

@@ -51,6 +51,7 @@ public:
     {
         OPEN_READ = 1,
         OPEN_WRITE = 2,
+        OPEN_SAVED_GAME = 4,  // with OPEN_WRITE: a saved game, the stub in front of the container
     };
     static constexpr uint32_t FILE_TYPE = 31;
     static constexpr uint32_t FILE_HEADER_SIZE = 8;

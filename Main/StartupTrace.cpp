@@ -7,7 +7,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "Main/Version.h"
+#include "BaseLib/ProgramVersion.h"
 #include "libs/support/Tallowkit.h"
 #include "platform/os/File.h"
 #include "platform/os/FileProblem.h"

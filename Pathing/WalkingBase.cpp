@@ -1,5 +1,7 @@
 #include "Pathing/WalkingBase.h"
 
+#include "BaseLib/IKZChunk.h"
+
 #include "WorldCore/WorldManager.h"
 #include "Pathing/AStar64.h"
 #include "Pathing/AStarTiling.h"
@@ -463,4 +465,47 @@ bool CWalkingBase::LeaderWaits(int32_t position) const
             ++walking;
     }
     return walking * 4 > members;
+}
+
+void CWalkingBase::StoreMemoryState(IKZChunk& chunk) const
+{
+    chunk.WriteInt(uint32_t(m_TileRoute.m_iTarget));
+    chunk.WriteInt(uint32_t(m_TileRoute.m_iCost));
+    chunk.WriteInt(uint32_t(m_TileRoute.m_iPushed));
+    chunk.WriteInt(uint32_t(m_TileRoute.m_iStored));
+    chunk.WriteInt(uint32_t(m_TileRoute.m_iLast));
+    for (const int32_t waypoint : m_TileRoute.m_aiRing)
+        chunk.WriteInt(uint32_t(waypoint));
+    chunk.WriteInt(m_TileRoute.m_bComplete);
+    chunk.WriteInt(m_CellRoute.m_byCount);
+    chunk.WriteInt(m_CellRoute.m_byLast);
+    chunk.Write(m_CellRoute.m_abyDirs, sizeof m_CellRoute.m_abyDirs);
+    chunk.WriteInt(uint32_t(m_iCellSearchFailures));
+    chunk.WriteInt(uint32_t(m_iBlockedNextCell));
+    chunk.WriteInt(m_bStallCounted ? 1 : 0);
+}
+
+void CWalkingBase::LoadMemoryState(IKZChunk& chunk)
+{
+    SAStarPath tiles;
+    tiles.m_iTarget = int32_t(chunk.ReadInt());
+    tiles.m_iCost = int32_t(chunk.ReadInt());
+    tiles.m_iPushed = int32_t(chunk.ReadIntInRange(0, 0x7FFFFFFF));
+    tiles.m_iStored = int32_t(chunk.ReadIntInRange(0, SAStarPath::RING_SIZE));
+    tiles.m_iLast = int32_t(chunk.ReadIntInRange(0, SAStarPath::RING_MASK));
+    for (int32_t& waypoint : tiles.m_aiRing)
+        waypoint = int32_t(chunk.ReadInt());
+    tiles.m_bComplete = uint8_t(chunk.ReadIntInRange(0, 1));
+    SDirPath cells;
+    cells.m_byCount = uint8_t(chunk.ReadIntInRange(0, SDirPath::RING_SIZE));
+    cells.m_byLast = uint8_t(chunk.ReadIntInRange(0, SDirPath::RING_MASK));
+    chunk.Read(cells.m_abyDirs, sizeof cells.m_abyDirs);
+    const int failures = int(chunk.ReadIntInRange(0, 0x7FFFFFFF));
+    const int blocked = int(chunk.ReadInt());
+    const bool stallCounted = chunk.ReadIntInRange(0, 1) != 0;
+    m_TileRoute = tiles;
+    m_CellRoute = cells;
+    m_iCellSearchFailures = failures;
+    m_iBlockedNextCell = blocked;
+    m_bStallCounted = stallCounted;
 }

@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "WorldCore/Walking.h"
+
+class IKZChunk;
 #include "Pathing/AStarPath.h"
 #include "Pathing/DirPath.h"
 
@@ -106,6 +108,13 @@ public:
     CWalkingBase* GetPrevMember() const { return m_pPrev; }
     CWalkingBase* GetNextMember() const { return m_pNext; }
     bool IsGroupMember() const { return m_pPrev != nullptr || m_pNext != nullptr; }
+
+    // The routes as they stand in memory and the state kept from one walk
+    // call to the next: the stored record leaves them out (a loaded walker
+    // plans again), a saved game that goes on bit for bit keeps them beside
+    // it. A damaged record throws CKZInvalidMapException.
+    void StoreMemoryState(IKZChunk& chunk) const;
+    void LoadMemoryState(IKZChunk& chunk);
 
 protected:
     friend std::unique_ptr<CWalkingBase> LoadWalking(std::istream& stream);

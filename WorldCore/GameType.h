@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class CGameChunkGeneral;
+
 class CGameType
 {
 public:
@@ -113,6 +115,10 @@ public:
     std::string m_SavedGameName;
     uint8_t m_bySavingDisabled = 0;
     uint8_t m_abyStatisticCategories[7] = {};
+
+    // Describes the game of a saved game from its general information; the
+    // load step then reads the saved game of that name.
+    void SetFromSavedGameInfo(const std::string& savedGameName, const CGameChunkGeneral& record);
 
 private:
     // Member defaults only; Reset adds what needs the network layer.

@@ -11,5 +11,5 @@ void Store(KZ::CMapFile& file);
 void Load(KZ::CMapFile& file, const SWorldLoadArgs& args);
 
 inline constexpr uint16_t CHUNK_IDS[] = {CESMgr::CHUNK_ID};
-inline constexpr SWorldChunk CHUNK{"sectors", CHUNK_IDS, false, &Store, &Load};
+inline constexpr SWorldChunk CHUNK{"sectors", CHUNK_IDS, true, &Store, &Load};
 }  // namespace SectorWorldRows

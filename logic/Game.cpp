@@ -18,21 +18,24 @@
 #include "logic/ISectorSteps.h"
 #include "logic/IWorldObjectSteps.h"
 #include "logic/Logic.h"
+#include "logic/ScriptChunkStandIn.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/MinimapSettings.h"
 #include "logic/PlayerManager.h"
 #include "logic/Statistic.h"
+#include "logic/StatisticArchive.h"
 #include "logic/TeamTable.h"
 #include "logic/WorldChunkTable.h"
 #include "libs/support/VHFileException.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
 {
-constexpr const char* SAVE_FOLDER = "Save\\";
 constexpr uint16_t INFO_CHUNK = 1;
 constexpr uint16_t BUILDINGS_CHUNK = 8;
 constexpr uint16_t SETTLERS_CHUNK = 7;
@@ -143,6 +146,8 @@ bool CGame::Create()
     g_pLogicRingBuffer = o.m_pRingBuffer.get();
     SetupPlayers();
     g_cStatistic.Reset();
+    // A new game's graphs start empty, not where the last game's ended.
+    g_cStatisticArchive.Reset();
     Service<IWorldObjectSteps>().ResetTrader();
     Service<IWorldObjectSteps>().ResetAllPlayersMagic();
 
@@ -174,59 +179,8 @@ bool CGame::Create()
     o.m_pMinimap->InitMinimapSettings();
     o.m_pMinimap->SetMinimapFilter(MinimapFlag::START);
     g_pMinimapSettings = o.m_pMinimap.get();
+    ApplyContinuation();
     s_bExists = true;
-    return true;
-}
-
-namespace
-{
-bool IsPlainFileName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
-}
-}  // namespace
-
-bool CGame::LoadGame(const std::string& name)
-{
-    static constexpr const char* HYPHENS = "------------------------------------------------------------------";
-    TraceF("CGame loadgame\n");
-    TraceF("%s", HYPHENS);
-    TraceF("Start loading %s", name.c_str());
-    // The name comes from the game description, which another machine may
-    // have sent: it names a file of the folder Save and nothing beside it.
-    const std::string fileName =
-        name.rfind(SAVE_FOLDER, 0) == 0 ? name.substr(std::string(SAVE_FOLDER).size()) : name;
-    if (!IsPlainFileName(fileName))
-    {
-        TraceF("CGame: saved game name %s is refused: not a file of the folder Save", name.c_str());
-        return false;
-    }
-    const std::string path = SAVE_FOLDER + fileName;
-    try
-    {
-        KZ::CMapFile file;
-        file.Open(path, KZ::CMapFile::OPEN_READ, true);
-        TraceF("\tOpen map file\t\tok");
-        ResetEntityGrid();
-        SWorldLoadArgs args;
-        args.m_iMapSize = g_pGameType ? g_pGameType->m_iMapSize : 0;
-        CWorldChunkTable::World().Load(file, args);
-        file.Close();
-    }
-    catch (const CVHFileException&)
-    {
-        TraceF("CGame: saved game %s cannot be read", path.c_str());
-        return false;
-    }
-    catch (const CKZInvalidMapException&)
-    {
-        TraceF("CGame: saved game %s is damaged", path.c_str());
-        return false;
-    }
-    if (g_pGameInfoRecord && g_pGameType)
-        g_pGameInfoRecord->m_uTick = uint32_t(g_pGameType->m_iStartingTick);
-    TraceF("All Done");
-    TraceF("%s", HYPHENS);
     return true;
 }
 
@@ -261,6 +215,9 @@ void CGame::BuildNewWorld(const std::string& mapPath, bool campaignOrTutorial)
     {
         SOptionalChunk script(file, SCRIPT_CHUNK);
         const bool hasScript = script.m_pData && script.m_uLength >= MIN_SCRIPT_LENGTH;
+        // The saved game keeps the map's script text until the scripts run it.
+        const char* text = reinterpret_cast<const char*>(script.m_pData);
+        CScriptChunkStandIn::SetMapScript(hasScript ? std::string(text, strnlen(text, script.m_uLength)) : std::string());
         Service<IGameScripts>().LoadMapScript(hasScript ? reinterpret_cast<const char*>(script.m_pData) : nullptr,
                                               hasScript ? script.m_uLength : 0, GetFileBaseName(mapPath),
                                               campaignOrTutorial);

@@ -10,6 +10,8 @@
 #include <string>
 
 struct SGameTickStep;
+class CGameChunkGeneral;
+namespace KZ { class CMapFile; }
 
 class CGame
 {
@@ -33,6 +35,14 @@ public:
     // then stands at the game description's starting tick. False when the
     // file cannot be read or its chunks are damaged or missing.
     static bool LoadGame(const std::string& name);
+    // Writes the running game between two ticks into the folder Save (the
+    // name's rule: SavedGameFileName) as a copy of the stub with the world's
+    // chunks behind it. The file is written beside its place and replaces an
+    // older one only when it was written whole: false (and the old file
+    // kept) on any failure, a refused name, or commands still in the ring.
+    static bool SaveGame(const std::string& name);
+    // Chunk 130 from the running game.
+    static void SaveGeneralInfo(KZ::CMapFile& file);
     // One player per slot that takes part, numbered 1, 2, ... in slot order,
     // then the teams.
     static void SetupPlayers();
@@ -42,4 +52,15 @@ public:
 
 private:
     static inline bool s_bExists = false;
+    // Loading a game that carries the continuation chunk sets these; the
+    // end of Create puts them into the clock and the logic, after every
+    // step that may still draw on the game random generator.
+    static void ApplyContinuation();
 };
+
+// Reads chunk 130 of an open container into the record; true when its
+// format version is 7, false for a null record or damage.
+bool ReadGameInfoChunk(KZ::CMapFile& file, CGameChunkGeneral* record);
+// The description of a saved game of the folder Save (the name's rule:
+// SavedGameFileName) without the whole-file check; false on any failure.
+bool ReadSavedGameInfo(const std::string& name, CGameChunkGeneral* record);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/SaveFile.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/EntityGrid.h"
 #include "BaseLib/TraceF.h"
@@ -137,6 +138,8 @@ uint32_t CGameWorld::GetData()
 void CGameWorld::SetGameFolder(const std::string& folder)
 {
     State().m_GameFolder = folder.empty() ? std::string(".") : folder;
+    // Saved games are made from the installation's stub.
+    CSaveFile::SetStubPath(State().m_GameFolder + "/gamedata/map.dat");
 }
 
 const std::string& CGameWorld::GetGameFolder()

@@ -19,6 +19,23 @@ void CStatisticArchive::SetUpRings()
     m_aRings[2] = SRing{15, -1, SLOTS, 240, 0};
 }
 
+void CStatisticArchive::SetPositions(const int32_t (&slots)[RINGS], const int32_t (&counters)[RINGS], int32_t rotation)
+{
+    for (int r = 0; r < RINGS; ++r)
+    {
+        m_aRings[r].m_iSlot = slots[r];
+        m_aRings[r].m_iCounter = counters[r];
+    }
+    m_iRotation = rotation;
+}
+
+void CStatisticArchive::Reset()
+{
+    SetUpRings();
+    std::memset(m_Data, 0, sizeof m_Data);
+    std::memset(m_aiExtra, 0, sizeof m_aiExtra);
+}
+
 void CStatisticArchive::TakeSample()
 {
     for (SRing& ring : m_aRings)

@@ -46,6 +46,8 @@ public:
 
     // The rings' paces and positions, as at program start.
     void SetUpRings();
+    // A new game's archive: the rings set up and every sample cleared.
+    void Reset();
     void TakeSample();
     // A wrong guard, an unknown version or stored sizes other than ours
     // throw CKZInvalidMapException.
@@ -55,6 +57,9 @@ public:
     const SRing& GetRing(int ring) const { return m_aRings[ring]; }
     int32_t GetValue(int ring, int player, int series, int slot) const { return m_Data[ring][player][series][slot]; }
     int32_t GetRotation() const { return m_iRotation; }
+    // The rings' positions and the rotation, which the chunk leaves out: a
+    // saved game that goes on bit for bit keeps them beside it.
+    void SetPositions(const int32_t (&slots)[RINGS], const int32_t (&counters)[RINGS], int32_t rotation);
 
 private:
     int32_t m_iRotation = 10;

@@ -5,6 +5,7 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
+#include "BaseLib/StopWatch.h"
 #include "BaseLib/TraceF.h"
 #include "Pathing/PathingWorldRows.h"
 #include "Units/Building/BuildingWorldRows.h"
@@ -18,39 +19,45 @@
 #include "WorldObjects/Pile/PileWorldRows.h"
 #include "economy/SectorWorldRows.h"
 #include "logic/LogicWorldRows.h"
+#include "logic/SavedGameRows.h"
 
 namespace
 {
-constexpr SWorldChunkRow Row(const SWorldChunk& chunk, int saveStep, int loadStep)
+constexpr SWorldChunkRow Row(const SWorldChunk& chunk, int saveStep, const char* saveTrace, int loadStep,
+                             const char* loadTrace)
 {
-    return {chunk.m_pszName, chunk.m_ChunkIds, saveStep, loadStep, chunk.m_bRequired, chunk.m_pfnStore,
-            chunk.m_pfnLoad};
+    return {chunk.m_pszName, saveTrace,        loadTrace,        chunk.m_ChunkIds, saveStep,
+            loadStep,        chunk.m_bRequired, chunk.m_pfnStore, chunk.m_pfnLoad};
 }
 
 // The parts in the saved game's order, with their steps in the save and the
-// load order. The steps are those of the whole saved game, so the gaps are
-// the parts not built yet: 1 general information, 2 logos, 7 computer
-// players, 15 vehicles, 16 script, 22 trade; and when loading 6 trade, 9
-// vehicles, 13 script, 18 computer players. A saved game without effects,
-// decorations, piles, sectors, animals or settlers loads without them. The
-// statistics row stores steps 18 and 19 (chunks 133 and 137) under step 18;
-// the logic ring is not read back with the world.
+// load order and the saved game's trace names of the steps. The general
+// information (with our continuation chunk) and the logos are saved only:
+// the saved-game load reads them itself, and the logic ring is not read
+// back. The statistics row stores steps 18 and 19 (chunks 133 and 137)
+// under step 18.
 constexpr SWorldChunkRow WORLD_ROWS[] = {
-    Row(LogicWorldRows::RING, 3, 0),
-    Row(WorldCoreRows::WORLD_MAP, 4, 1),
-    Row(FutureEventWorldRows::CHUNK, 5, 10),
-    Row(EffectsWorldRows::CHUNK, 6, 11),
-    Row(SectorWorldRows::CHUNK, 8, 2),
-    Row(WorldCoreRows::MAP_OBJECTS, 9, 3),
-    Row(DecoWorldRows::CHUNK, 10, 12),
-    Row(PileWorldRows::CHUNK, 11, 4),
-    Row(AnimalWorldRows::CHUNK, 12, 5),
-    Row(BuildingWorldRows::CHUNK, 13, 7),
-    Row(SettlerWorldRows::CHUNK, 14, 8),
-    Row(LogicWorldRows::PLAYERS, 17, 14),
-    Row(LogicWorldRows::STATISTICS, 18, 15),
-    Row(GroupWorldRows::CHUNK, 20, 16),
-    Row(PathingWorldRows::FOG_CHUNK, 21, 17),
+    Row(SavedGameRows::GENERAL_INFO, 1, "GeneralInfo", 0, nullptr),
+    Row(SavedGameRows::USER_LOGO, 2, nullptr, 0, nullptr),
+    Row(LogicWorldRows::RING, 3, "MapFile", 0, nullptr),
+    Row(WorldCoreRows::WORLD_MAP, 4, "SaveWorldMap", 1, "LoadMap"),
+    Row(FutureEventWorldRows::CHUNK, 5, "GAME_CHUNK_FUTURE_EVENTS", 10, "FUTURE_EVENTS"),
+    Row(EffectsWorldRows::CHUNK, 6, "GAME_CHUNK_EFFECTS", 11, "GAME_CHUNK_EFFECTS"),
+    Row(SavedGameRows::COMPUTER_PLAYERS, 7, "GAME_CHUNK_AI", 18, "GAME_CHUNK_AI"),
+    Row(SectorWorldRows::CHUNK, 8, "g_cESMgr", 2, "EsMgr"),
+    Row(WorldCoreRows::MAP_OBJECTS, 9, "g_pMapObjectMgr", 3, "MapObjectMgr"),
+    Row(DecoWorldRows::CHUNK, 10, "g_cDecoObjMgr", 12, "DecoObjMgr"),
+    Row(PileWorldRows::CHUNK, 11, "g_cPileMgr", 4, "PileMgr"),
+    Row(AnimalWorldRows::CHUNK, 12, "g_cAnimalMgr", 5, "AnimalMgr"),
+    Row(BuildingWorldRows::CHUNK, 13, "g_cBuildingMgr", 7, "BuildingMrg"),
+    Row(SettlerWorldRows::CHUNK, 14, "g_cSettlerMgr", 8, "SettlerMgr"),
+    Row(SavedGameRows::VEHICLES, 15, "g_cVehicleMgr", 9, "VehicleMgr"),
+    Row(SavedGameRows::SCRIPT, 16, "GAME_CHUNK_SCRIPT", 13, "GAME_CHUNK_SCRIPT"),
+    Row(LogicWorldRows::PLAYERS, 17, "GAME_CHUNK_PLAYER_GAMEDATA", 14, "GAME_CHUNK_PLAYER_GAMEDATA"),
+    Row(LogicWorldRows::STATISTICS, 18, "GAME_CHUNK_STATISTIC", 15, "GAME_CHUNK_STATISTIC"),
+    Row(GroupWorldRows::CHUNK, 20, "GAME_CHUNK_GROUP", 16, "GAME_CHUNK_GROUP"),
+    Row(PathingWorldRows::FOG_CHUNK, 21, "GAME_CHUNK_FOGMAP", 17, "GAME_CHUNK_FOGMAP"),
+    Row(SavedGameRows::TRADE, 22, "GAME_CHUNK_InternationalTrader", 6, "GAME_CHUNK_InternationalTrader"),
 };
 
 std::vector<const SWorldChunkRow*> Sorted(std::span<const SWorldChunkRow> rows, int SWorldChunkRow::*step)
@@ -88,7 +95,16 @@ const CWorldChunkTable& CWorldChunkTable::World()
 void CWorldChunkTable::Store(KZ::CMapFile& file) const
 {
     for (const SWorldChunkRow* row : m_SaveOrder)
+    {
+        CStopWatch watch;
+        watch.Start();
         row->m_pfnStore(file);
+        watch.Stop();
+        if (row->m_pszSaveTrace == nullptr)
+            continue;
+        TraceF("\tSave %s\t\tok", row->m_pszSaveTrace);
+        TraceF("--> %s ms", watch.FormatElapsed(0, 3));
+    }
 }
 
 void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) const
@@ -111,5 +127,9 @@ void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) cons
             throw CKZInvalidMapException();
     }
     for (const SWorldChunkRow* row : due)
+    {
         row->m_pfnLoad(file, args);
+        if (row->m_pszLoadTrace)
+            TraceF("\tLoad %s\t\tok", row->m_pszLoadTrace);
+    }
 }

@@ -19,6 +19,8 @@
 struct SWorldChunkRow
 {
     const char* m_pszName;               // the part, for the trace
+    const char* m_pszSaveTrace;          // the saving step's trace ("\tSave %s\t\tok"), null for none
+    const char* m_pszLoadTrace;          // the loading step's trace ("\tLoad %s\t\tok"), null for none
     std::span<const uint16_t> m_ChunkIds;  // sub-id 0 each
     int m_iSaveStep;                     // place in the save order, from 1
     int m_iLoadStep;                     // place in the load order, from 1; 0 when not read back
@@ -41,7 +43,7 @@ public:
     const std::vector<const SWorldChunkRow*>& GetSaveOrder() const { return m_SaveOrder; }
     const std::vector<const SWorldChunkRow*>& GetLoadOrder() const { return m_LoadOrder; }
 
-    // Stores every row in the save order.
+    // Stores every row in the save order, tracing each step and its time.
     void Store(KZ::CMapFile& file) const;
     // Loads every row with a load step in the load order. Every row's
     // chunks are looked up first: a required row with a missing chunk

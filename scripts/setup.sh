@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(
   make cmake ninja-build g++ clang libclang-rt-14-dev python3
+  gcc-mingw-w64-i686 binutils-mingw-w64-i686
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   liblua5.1-0-dev libpugixml-dev zlib1g-dev
 )

@@ -14,6 +14,6 @@ void Load(KZ::CMapFile& file, const SWorldLoadArgs& args);
 void ResetCounters();
 
 inline constexpr uint16_t CHUNK_IDS[] = {CSettlerMgr::CHUNK_ID};
-inline constexpr SWorldChunk CHUNK{"settlers", CHUNK_IDS, false, &Store, &Load};
+inline constexpr SWorldChunk CHUNK{"settlers", CHUNK_IDS, true, &Store, &Load};
 inline constexpr SGameWorldStep RESET_COUNTERS{"settler counters", &ResetCounters};
 }  // namespace SettlerWorldRows

@@ -14,7 +14,7 @@ void ResetCounters();
 void FreeLists();
 
 inline constexpr uint16_t CHUNK_IDS[] = {CAnimalMgr::CHUNK_ID};
-inline constexpr SWorldChunk CHUNK{"animals", CHUNK_IDS, false, &Store, &Load};
+inline constexpr SWorldChunk CHUNK{"animals", CHUNK_IDS, true, &Store, &Load};
 inline constexpr SGameWorldStep RESET_COUNTERS{"animal counters", &ResetCounters};
 inline constexpr SGameWorldStep FREE_LISTS{"animal lists freed", &FreeLists};
 }  // namespace AnimalWorldRows

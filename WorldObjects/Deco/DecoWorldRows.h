@@ -10,5 +10,5 @@ void Store(KZ::CMapFile& file);
 void Load(KZ::CMapFile& file, const SWorldLoadArgs& args);
 
 inline constexpr uint16_t CHUNK_IDS[] = {DecoObjMgr::CHUNK_ID};
-inline constexpr SWorldChunk CHUNK{"decorations", CHUNK_IDS, false, &Store, &Load};
+inline constexpr SWorldChunk CHUNK{"decorations", CHUNK_IDS, true, &Store, &Load};
 }  // namespace DecoWorldRows

@@ -16,6 +16,6 @@ void Create();
 void Destroy();
 
 inline constexpr uint16_t CHUNK_IDS[] = {CFutureEvents::CHUNK_ID};
-inline constexpr SWorldChunk CHUNK{"future events", CHUNK_IDS, true, &Store, &Load};
+inline constexpr SWorldChunk CHUNK{"future events", CHUNK_IDS, false, &Store, &Load};
 inline constexpr SGameWorldStep DESTROY{"future events deleted", &Destroy};
 }  // namespace FutureEventWorldRows

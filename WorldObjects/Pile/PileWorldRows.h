@@ -12,6 +12,6 @@ void Load(KZ::CMapFile& file, const SWorldLoadArgs& args);
 void Reset();
 
 inline constexpr uint16_t CHUNK_IDS[] = {PileMgr::CHUNK_ID};
-inline constexpr SWorldChunk CHUNK{"piles", CHUNK_IDS, false, &Store, &Load};
+inline constexpr SWorldChunk CHUNK{"piles", CHUNK_IDS, true, &Store, &Load};
 inline constexpr SGameWorldStep RESET{"piles", &Reset};
 }  // namespace PileWorldRows

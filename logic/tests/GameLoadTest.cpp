@@ -51,12 +51,16 @@ protected:
         return m_bCreated;
     }
 
-    // Every chunk of the world's table as the running world stores it.
+    // Every chunk of the world that a load reads back, as the running world
+    // stores it; the computer players and the trader write none yet.
     SChunkBytes AllChunks() const
     {
         std::vector<uint16_t> ids;
         for (const SWorldChunkRow* row : CWorldChunkTable::World().GetSaveOrder())
-            ids.insert(ids.end(), row->m_ChunkIds.begin(), row->m_ChunkIds.end());
+            if (row->m_iLoadStep > 0)
+                for (const uint16_t id : row->m_ChunkIds)
+                    if (id != 150 && id != 167)
+                        ids.push_back(id);
         return StoredChunks(ids);
     }
 

@@ -58,6 +58,11 @@ constexpr SRowCase ROW_CASES[] = {
     {"statistics", true, true},
     {"groups", true, true},
     {"fog of war", true, false},
+    {"vehicles", true, true},
+    {"script", true, false},
+    // The parts not built yet that write nothing: nothing to damage.
+    {"computer players", false, false},
+    {"international trade", false, false},
 };
 
 bool IsText(const std::vector<uint8_t>& bytes)
@@ -176,7 +181,13 @@ TEST_F(HostileSavedGameTest, EveryRowRefusesItsChunksCutShortOrOfAnotherVersion)
         for (const uint16_t id : (*row)->m_ChunkIds)
         {
             SCOPED_TRACE(testing::Message() << "chunk " << id);
-            ASSERT_TRUE(m_Chunks.count(id));
+            if (!m_Chunks.count(id))
+            {
+                // Only a part that may be missing writes nothing.
+                EXPECT_FALSE((*row)->m_bRequired);
+                EXPECT_FALSE(c.m_bCutRefused);
+                continue;
+            }
             const std::vector<uint8_t>& bytes = m_Chunks.at(id);
             std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2));
             if (IsText(bytes))

@@ -5,6 +5,8 @@
 // compare what two worlds would save.
 
 #include "BaseLib/MapFile.h"
+#include "WorldCore/GameChunkGeneral.h"
+#include "logic/Game.h"
 #include "logic/Logic.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/WorldChunkTable.h"
@@ -71,29 +73,30 @@ protected:
         return chunks;
     }
 
-    // Saves the world, ends the game and creates it again as a game that
-    // loads what was saved.
-    void StoreAndStartAgain()
+    // Saves the game, ends it and creates it again as a game that loads
+    // what was saved; nothing is carried over but the file.
+    void StoreAndStartAgain(const char* name = SAVED_GAME)
     {
         EXPECT_FALSE(g_pLogicRingBuffer->NotEmpty()) << "stored between two ticks";
-        StoreWorld((m_Folder / "Save" / SAVED_GAME).string());
-        // No chunk holds the clock record's random state yet, nor the logic
-        // object's world update position, nor the saved tick (the saved
-        // game's general chunk will): they are carried over here.
+        ASSERT_TRUE(CGame::SaveGame(name));
         const uint32_t tick = m_pClock->m_uTick;
-        const uint32_t random = m_pClock->m_uRandomState;
-        const int32_t cursorX = g_pLogic->GetCursorX();
-        const int32_t cursorY = g_pLogic->GetCursorY();
         const std::string map = m_pType->m_MapPath;
         EndGame();
-        m_LoadSavedGame = SAVED_GAME;
-        m_uLoadStartingTick = tick;
-        StartGame(map);
-        m_LoadSavedGame.clear();
+        StartSavedGame(map, name);
         ASSERT_TRUE(m_bCreated) << "the saved game did not load";
         ASSERT_EQ(m_pClock->m_uTick, tick);
-        m_pClock->m_uRandomState = random;
-        g_pLogic->SetWorldUpdatePosition(cursorX, cursorY);
+    }
+
+    // Creates a game that loads the named saved game, its description from
+    // the file's general information as the menus fill it.
+    void StartSavedGame(const std::string& map, const std::string& name)
+    {
+        CGameChunkGeneral info;
+        ASSERT_TRUE(ReadSavedGameInfo(name, &info));
+        m_LoadSavedGame = name;
+        m_uLoadStartingTick = uint32_t(info.m_iSavedTick);
+        StartGame(map);
+        m_LoadSavedGame.clear();
     }
 
     static constexpr const char* SAVED_GAME = "RoundTrip.exe";

@@ -20,7 +20,6 @@
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/tests/RoundTripFixture.h"
-#include "WorldCore/IWalkingLoader.h"
 #include "WorldCore/MovingEntity.h"
 #include "Pathing/WalkingBase.h"
 
@@ -28,7 +27,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,17 +152,11 @@ protected:
     }
 
     // What happens to the game after the stop tick.
-    enum class EStop
-    {
-        STORE_WORLD,         // stored, destroyed, created again and loaded
-        READ_BACK_WALKERS,   // only every walker stored and read back in its place
-    };
-
     // Runs the game with the site placed at tick 1 up to the end tick (or
     // until RUN_ON ticks after the site is finished when end is 0), with
     // the stop after the stop tick when it is not 0. The ticks from the
     // site's placement on.
-    std::vector<STick> Run(const SVariant& variant, uint32_t stop, uint32_t end, EStop how = EStop::STORE_WORLD)
+    std::vector<STick> Run(const SVariant& variant, uint32_t stop, uint32_t end)
     {
         StartGame(BundledMapPath("Homestead"));
         EXPECT_TRUE(g_pLogicRingBuffer->Push(PlayerCommand::Make(
@@ -186,10 +178,8 @@ protected:
         uint32_t finished = 0;
         while (end ? m_pClock->m_uTick < end : (finished == 0 || m_pClock->m_uTick < finished + RUN_ON))
         {
-            if (m_pClock->m_uTick == stop && how == EStop::STORE_WORLD)
+            if (m_pClock->m_uTick == stop)
                 StoreAndCheckTheLoadedWorld();
-            if (m_pClock->m_uTick == stop && how == EStop::READ_BACK_WALKERS)
-                ReadBackTheWalkers();
             Tick();
             ticks.push_back(Observe(m_iSite));
             if (finished == 0 && !ticks.back().m_bSite && GetBuilding(m_iSite))
@@ -201,30 +191,6 @@ protected:
             }
         }
         return ticks;
-    }
-
-    // A walker's route is not stored: loaded mid-route it plans again at
-    // its next step, from where it stands and around whoever stands in its
-    // way then, while the walker that never stopped keeps the route it
-    // planned earlier from farther back, which may be another of the same
-    // length or one planned before a unit stepped into its way. From then
-    // on the units walk other cells and the game goes another way. So the
-    // loaded game is held to the game that never stopped, but whose walkers
-    // alone were stored and read back at the stop: that is all a load may
-    // change, and everything else must go on exactly.
-    static void ReadBackTheWalkers()
-    {
-        for (int id = 1; id < ENTITY_TABLE_SIZE; ++id)
-        {
-            IMovingEntity* unit = dynamic_cast<IMovingEntity*>(g_pMapObjectMgr->GetEntity(id));
-            if (!unit || !unit->GetWalker())
-                continue;
-            std::stringstream stream;
-            unit->GetWalker()->Save(stream);
-            std::unique_ptr<CWalking> walker = Service<IWalkingLoader>().LoadWalking(stream);
-            ASSERT_NE(walker, nullptr) << id;
-            unit->SetWalker(walker.release(), true);
-        }
     }
 
     // The cell route each walker under way would take if it planned again
@@ -296,6 +262,7 @@ protected:
     {
         SCOPED_TRACE(variant.m_pName);
         const std::vector<STick> straight = Run(variant, 0, 0);
+        const SChunkBytes straightEnd = StoredChunks(DIGEST_CHUNKS);
         const uint32_t finished = FinishingTick(straight);
         ASSERT_NE(finished, 0u);
         const uint32_t end = straight.back().m_uTick;
@@ -326,14 +293,14 @@ protected:
         for (const SStop& stop : stops)
         {
             SCOPED_TRACE(stop.m_Name + " (stored after tick " + std::to_string(stop.m_uTick) + ")");
-            const std::vector<STick> walkers = Run(variant, stop.m_uTick, end, EStop::READ_BACK_WALKERS);
-            const SChunkBytes walkersEnd = StoredChunks(DIGEST_CHUNKS);
+            // The walkers' routes travel with the saved game: the loaded
+            // game goes on as the one that never stopped.
             const std::vector<STick> resumed = Run(variant, stop.m_uTick, end);
-            ASSERT_EQ(resumed.size(), walkers.size());
-            for (size_t i = 0; i < walkers.size(); ++i)
-                ASSERT_EQ(resumed[i].m_uSync, walkers[i].m_uSync) << "tick " << walkers[i].m_uTick;
-            EXPECT_EQ(FinishingTick(resumed), FinishingTick(walkers));
-            ExpectSameChunks(walkersEnd, StoredChunks(DIGEST_CHUNKS), "at the end");
+            ASSERT_EQ(resumed.size(), straight.size());
+            for (size_t i = 0; i < straight.size(); ++i)
+                ASSERT_EQ(resumed[i].m_uSync, straight[i].m_uSync) << "tick " << straight[i].m_uTick;
+            EXPECT_EQ(FinishingTick(resumed), finished);
+            ExpectSameChunks(straightEnd, StoredChunks(DIGEST_CHUNKS), "at the end");
         }
     }
 

@@ -88,6 +88,8 @@ protected:
     {
         m_pClock = std::make_unique<CGameInfoRecord>();
         m_pClock->m_iMapSize = m_pClock->m_iMapSize2 = 32;
+        // A saved game carries the installation's player logo.
+        CGameWorld::SetGameFolder(KS_GAME_DIR);
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), m_pClock.get());
         m_pMgr = g_pMapObjectMgr;
         BuildWorld(MAP);
@@ -199,15 +201,37 @@ TEST_F(CWorldChunkTableTest, WorldOrdersAreTheSavedGames)
     std::vector<std::string> load;
     for (const SWorldChunkRow* row : table.GetLoadOrder())
         load.push_back(row->m_pszName);
-    const std::vector<std::string> saveOrder = {"logic ring", "world map",  "future events", "effects", "sectors",
-                                                "map objects", "decorations", "piles",       "animals", "buildings",
-                                                "settlers",   "players",    "statistics",  "groups",  "fog of war"};
-    // The ring is restored by the saved-game layer, not with the world.
-    const std::vector<std::string> loadOrder = {"world map",   "sectors", "map objects", "piles",       "animals",
-                                                "buildings",   "settlers", "future events", "effects", "decorations",
-                                                "players",     "statistics", "groups",    "fog of war"};
+    const std::vector<std::string> saveOrder = {
+        "general information", "player logos", "logic ring", "world map", "future events", "effects",
+        "computer players", "sectors", "map objects", "decorations", "piles", "animals", "buildings", "settlers",
+        "vehicles", "script", "players", "statistics", "groups", "fog of war", "international trade"};
+    // The general information, the logos and the ring are read by the
+    // saved-game load itself, or not at all.
+    const std::vector<std::string> loadOrder = {
+        "world map", "sectors", "map objects", "piles", "animals", "international trade", "buildings", "settlers",
+        "vehicles", "future events", "effects", "decorations", "script", "players", "statistics", "groups",
+        "fog of war", "computer players"};
     EXPECT_EQ(save, saveOrder);
     EXPECT_EQ(load, loadOrder);
+    // The saved game's trace names of the steps; the logos' step has none.
+    std::vector<std::string> saveTraces;
+    for (const SWorldChunkRow* row : table.GetSaveOrder())
+        saveTraces.push_back(row->m_pszSaveTrace ? row->m_pszSaveTrace : "");
+    EXPECT_EQ(saveTraces, (std::vector<std::string>{
+                              "GeneralInfo", "", "MapFile", "SaveWorldMap", "GAME_CHUNK_FUTURE_EVENTS",
+                              "GAME_CHUNK_EFFECTS", "GAME_CHUNK_AI", "g_cESMgr", "g_pMapObjectMgr", "g_cDecoObjMgr",
+                              "g_cPileMgr", "g_cAnimalMgr", "g_cBuildingMgr", "g_cSettlerMgr", "g_cVehicleMgr",
+                              "GAME_CHUNK_SCRIPT", "GAME_CHUNK_PLAYER_GAMEDATA", "GAME_CHUNK_STATISTIC",
+                              "GAME_CHUNK_GROUP", "GAME_CHUNK_FOGMAP", "GAME_CHUNK_InternationalTrader"}));
+    std::vector<std::string> loadTraces;
+    for (const SWorldChunkRow* row : table.GetLoadOrder())
+        loadTraces.push_back(row->m_pszLoadTrace);
+    EXPECT_EQ(loadTraces, (std::vector<std::string>{
+                              "LoadMap", "EsMgr", "MapObjectMgr", "PileMgr", "AnimalMgr",
+                              "GAME_CHUNK_InternationalTrader", "BuildingMrg", "SettlerMgr", "VehicleMgr",
+                              "FUTURE_EVENTS", "GAME_CHUNK_EFFECTS", "DecoObjMgr", "GAME_CHUNK_SCRIPT",
+                              "GAME_CHUNK_PLAYER_GAMEDATA", "GAME_CHUNK_STATISTIC", "GAME_CHUNK_GROUP",
+                              "GAME_CHUNK_FOGMAP", "GAME_CHUNK_AI"}));
 }
 
 TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBytes)
@@ -243,14 +267,17 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
 
     // The chunks stand in the file in the save order of the rows, each
     // row's chunks in its own order.
-    const std::vector<uint16_t> order = {132, 200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 142, 143,
-                                         180, 170, 164, 163, 165, 162, 182, 161, 140, 133, 137, 134, 135};
+    const std::vector<uint16_t> order = {130, 138, 136, 132, 200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 142,
+                                         143, 180, 170, 164, 163, 165, 162, 182, 161, 166, 131, 140, 133, 137, 134, 135};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
-    // The rows name exactly the chunks their stores write.
+    // The rows name exactly the chunks their stores write, but for the
+    // computer players and the trader, which write none yet.
     std::vector<uint16_t> named;
     for (const SWorldChunkRow* row : CWorldChunkTable::World().GetSaveOrder())
-        named.insert(named.end(), row->m_ChunkIds.begin(), row->m_ChunkIds.end());
+        for (const uint16_t id : row->m_ChunkIds)
+            if (id != 150 && id != 167)
+                named.push_back(id);
     std::vector<uint16_t> written = order;
     std::sort(named.begin(), named.end());
     std::sort(written.begin(), written.end());
@@ -261,6 +288,8 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
     b.Open(second, KZ::CMapFile::OPEN_READ, true);
     for (uint16_t id : order)
     {
+        if (id == 130)
+            continue;  // it holds the date of the saving
         const std::vector<uint8_t> bytes = ChunkBytes(a, id);
         EXPECT_FALSE(bytes.empty()) << id;
         EXPECT_EQ(bytes, ChunkBytes(b, id)) << "chunk " << id;
@@ -272,7 +301,7 @@ TEST_F(CWorldChunkTableTest, AMissingChunkOfAnyRowRefusesTheLoadBeforeAnythingLo
     ChangeTheWorld();
     const std::string saved = NewPath("wct_saved.sav");
     StoreTo(saved, CWorldChunkTable::World());
-    for (uint16_t dropped : {200, 207, 210, 142, 170, 162, 182, 140, 133, 137, 134, 135})
+    for (uint16_t dropped : {200, 207, 210, 180, 170, 164, 163, 165, 162, 182, 161, 131, 140, 133, 137, 134, 135})
     {
         const std::string damaged = NewPath("wct_damaged_" + std::to_string(dropped) + ".sav");
         CopyWithout(saved, damaged, dropped);
@@ -282,32 +311,22 @@ TEST_F(CWorldChunkTableTest, AMissingChunkOfAnyRowRefusesTheLoadBeforeAnythingLo
         EXPECT_FALSE(g_WorldManager.HasLayers()) << dropped;
         EXPECT_EQ(m_pMgr->GetSyncValue(), freshSync) << dropped;
     }
-    // A saved game without piles loads without them.
-    const std::string noPiles = NewPath("wct_no_piles.sav");
-    CopyWithout(saved, noPiles, PileMgr::CHUNK_ID);
-    FreshWorld();
-    EXPECT_NO_THROW(LoadFrom(noPiles, CWorldChunkTable::World()));
-    EXPECT_EQ(g_cPileMgr.GetPileCount(), 0);
-    // A saved game without animals loads without them too.
-    const std::string noAnimals = NewPath("wct_no_animals.sav");
-    CopyWithout(saved, noAnimals, CAnimalMgr::CHUNK_ID);
-    FreshWorld();
-    EXPECT_NO_THROW(LoadFrom(noAnimals, CWorldChunkTable::World()));
-    // Nor are decorations needed: without them the rest loads.
-    const std::string bare = NewPath("wct_bare.sav");
-    CopyWithout(saved, bare, DecoObjMgr::CHUNK_ID);
-    FreshWorld();
-    EXPECT_NO_THROW(LoadFrom(bare, CWorldChunkTable::World()));
-    EXPECT_NE(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(10, 20)), 0);
-    EXPECT_EQ(m_pMgr->GetEntity(g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(10, 20))), nullptr);
+    // The future events, the effects, the computer players, the vehicles
+    // and the trader may be missing.
+    for (uint16_t dropped : {142, 143, 150, 166, 167})
+    {
+        const std::string lighter = NewPath("wct_without_" + std::to_string(dropped) + ".sav");
+        CopyWithout(saved, lighter, dropped);
+        FreshWorld();
+        EXPECT_NO_THROW(LoadFrom(lighter, CWorldChunkTable::World())) << dropped;
+    }
     // The copy itself is sound: with nothing dropped it loads.
     const std::string whole = NewPath("wct_whole.sav");
     CopyWithout(saved, whole, 0);
     FreshWorld();
     EXPECT_NO_THROW(LoadFrom(whole, CWorldChunkTable::World()));
     EXPECT_EQ(CEffects::GetEffects()->GetEffectCount(11), 1);
-    // The effects are the one optional row: without them the game loads
-    // with none.
+    // Without the effects the game loads with none.
     const std::string noEffects = NewPath("wct_no_effects.sav");
     CopyWithout(saved, noEffects, uint16_t(CEffects::CHUNK_ID));
     FreshWorld();
@@ -344,10 +363,10 @@ TEST_F(CWorldChunkTableTest, StoresAndLoadsInTheirOwnOrders)
 {
     // Row 3 stores a chunk 3 but not 30, so its load finds it incomplete.
     const SWorldChunkRow rows[] = {
-        {"one", IDS_1, 2, 3, true, &StoreProbe<1>, &LoadProbe<1>},
-        {"two", IDS_2, 1, 1, true, &StoreProbe<2>, &LoadProbe<2>},
-        {"three", IDS_3, 4, 2, false, &StoreProbe<3>, &LoadProbe<3>},
-        {"four", IDS_4, 3, 0, true, &StoreProbe<4>, &LoadProbe<4>},
+        {"one", "one", "one", IDS_1, 2, 3, true, &StoreProbe<1>, &LoadProbe<1>},
+        {"two", "two", "two", IDS_2, 1, 1, true, &StoreProbe<2>, &LoadProbe<2>},
+        {"three", "three", "three", IDS_3, 4, 2, false, &StoreProbe<3>, &LoadProbe<3>},
+        {"four", "four", "four", IDS_4, 3, 0, true, &StoreProbe<4>, &LoadProbe<4>},
     };
     const CWorldChunkTable table(rows);
     const std::string path = NewPath("wct_probe.sav");
@@ -364,8 +383,8 @@ TEST_F(CWorldChunkTableTest, StoresAndLoadsInTheirOwnOrders)
 
     // A required row with a missing chunk stops the load before any row.
     const SWorldChunkRow required[] = {
-        {"two", IDS_2, 1, 1, true, &StoreProbe<2>, &LoadProbe<2>},
-        {"three", IDS_3, 2, 2, true, &StoreProbe<3>, &LoadProbe<3>},
+        {"two", "two", "two", IDS_2, 1, 1, true, &StoreProbe<2>, &LoadProbe<2>},
+        {"three", "three", "three", IDS_3, 2, 2, true, &StoreProbe<3>, &LoadProbe<3>},
     };
     g_Calls.clear();
     EXPECT_THROW(LoadFrom(path, CWorldChunkTable(required)), CKZInvalidMapException);
@@ -375,19 +394,19 @@ TEST_F(CWorldChunkTableTest, StoresAndLoadsInTheirOwnOrders)
 TEST_F(CWorldChunkTableTest, RefusesATableWhoseStepsClash)
 {
     const SWorldChunkRow sharedSave[] = {
-        {"one", IDS_1, 1, 1, true, &StoreProbe<1>, &LoadProbe<1>},
-        {"two", IDS_2, 1, 2, true, &StoreProbe<2>, &LoadProbe<2>},
+        {"one", "one", "one", IDS_1, 1, 1, true, &StoreProbe<1>, &LoadProbe<1>},
+        {"two", "two", "two", IDS_2, 1, 2, true, &StoreProbe<2>, &LoadProbe<2>},
     };
     const SWorldChunkRow sharedLoad[] = {
-        {"one", IDS_1, 1, 2, true, &StoreProbe<1>, &LoadProbe<1>},
-        {"two", IDS_2, 2, 2, true, &StoreProbe<2>, &LoadProbe<2>},
+        {"one", "one", "one", IDS_1, 1, 2, true, &StoreProbe<1>, &LoadProbe<1>},
+        {"two", "two", "two", IDS_2, 2, 2, true, &StoreProbe<2>, &LoadProbe<2>},
     };
     const SWorldChunkRow noSaveStep[] = {
-        {"one", IDS_1, 0, 1, true, &StoreProbe<1>, &LoadProbe<1>},
+        {"one", "one", "one", IDS_1, 0, 1, true, &StoreProbe<1>, &LoadProbe<1>},
     };
     const SWorldChunkRow twoUnloaded[] = {
-        {"one", IDS_1, 1, 0, true, &StoreProbe<1>, &LoadProbe<1>},
-        {"two", IDS_2, 2, 0, true, &StoreProbe<2>, &LoadProbe<2>},
+        {"one", "one", "one", IDS_1, 1, 0, true, &StoreProbe<1>, &LoadProbe<1>},
+        {"two", "two", "two", IDS_2, 2, 0, true, &StoreProbe<2>, &LoadProbe<2>},
     };
     EXPECT_THROW(CWorldChunkTable{sharedSave}, std::logic_error);
     EXPECT_THROW(CWorldChunkTable{sharedLoad}, std::logic_error);

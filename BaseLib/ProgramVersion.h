@@ -1,5 +1,6 @@
 #pragma once
-// The program's name and version, as the banner and the registry show them.
+// The program's name and version, as the banner, the registry and saved
+// games show them.
 
 namespace Keystead {
 

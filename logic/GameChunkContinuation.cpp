@@ -1,0 +1,154 @@
+#include "logic/GameChunkContinuation.h"
+
+#include "BaseLib/IKZChunk.h"
+#include "BaseLib/KZInvalidMapException.h"
+#include "Pathing/WalkingBase.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/NullBuildingRole.h"
+#include "Units/Settler/NullSettlerRole.h"
+#include "Units/Settler/Settler.h"
+#include "WorldCore/EntityTypes.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/MovingEntity.h"
+#include "logic/Logic.h"
+#include "logic/StatisticArchive.h"
+
+namespace
+{
+constexpr int FIRST_ID = 1;
+constexpr int LAST_ID = 65534;
+
+CWalkingBase* WalkerOf(IEntity* entity)
+{
+    IMovingEntity* moving = entity ? entity->AsMovingEntity() : nullptr;
+    CWalking* walker = moving ? moving->GetWalker() : nullptr;
+    return walker ? walker->AsWalkingBase() : nullptr;
+}
+
+void Expect(bool condition)
+{
+    if (!condition)
+        throw CKZInvalidMapException();
+}
+}  // namespace
+
+std::vector<CGameChunkContinuation::SStandInRole> CGameChunkContinuation::FindStandInRoles()
+{
+    std::vector<SStandInRole> roles;
+    if (!g_pMapObjectMgr)
+        return roles;
+    for (int id = FIRST_ID; id <= LAST_ID; ++id)
+    {
+        IEntity* entity = g_pMapObjectMgr->GetEntity(id);
+        if (!entity)
+            continue;
+        if (auto* settler = dynamic_cast<CSettler*>(entity))
+        {
+            if (auto* role = dynamic_cast<CNullSettlerRole*>(settler->GetRole()))
+                roles.push_back({uint16_t(id), EntityKind::SETTLER, uint8_t(role->GetRoleType())});
+        }
+        else if (auto* building = dynamic_cast<CBuilding*>(entity))
+        {
+            if (auto* role = dynamic_cast<CNullBuildingRole*>(building->GetRole()))
+                roles.push_back({uint16_t(id), EntityKind::BUILDING, uint8_t(role->GetRoleKind())});
+        }
+    }
+    return roles;
+}
+
+void CGameChunkContinuation::Save(IKZChunk& chunk)
+{
+    chunk.WriteTag(BEGIN_TAG);
+    chunk.WriteInt(VERSION);
+    chunk.WriteInt(g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0);
+    chunk.WriteInt(g_pGameInfoRecord ? g_pGameInfoRecord->m_uRandomState : 0);
+    chunk.WriteInt(uint32_t(g_pLogic ? g_pLogic->GetCursorX() : 0));
+    chunk.WriteInt(uint32_t(g_pLogic ? g_pLogic->GetCursorY() : 0));
+
+    for (int r = 0; r < CStatisticArchive::RINGS; ++r)
+    {
+        chunk.WriteInt(uint32_t(g_cStatisticArchive.GetRing(r).m_iSlot));
+        chunk.WriteInt(uint32_t(g_cStatisticArchive.GetRing(r).m_iCounter));
+    }
+    chunk.WriteInt(uint32_t(g_cStatisticArchive.GetRotation()));
+
+    chunk.WriteTag(WALKERS_TAG);
+    std::vector<int> walkers;
+    for (int id = FIRST_ID; g_pMapObjectMgr && id <= LAST_ID; ++id)
+        if (WalkerOf(g_pMapObjectMgr->GetEntity(id)))
+            walkers.push_back(id);
+    chunk.WriteInt(uint32_t(walkers.size()));
+    for (const int id : walkers)
+    {
+        chunk.WriteInt(uint32_t(id));
+        WalkerOf(g_pMapObjectMgr->GetEntity(id))->StoreMemoryState(chunk);
+    }
+
+    chunk.WriteTag(ROLES_TAG);
+    const std::vector<SStandInRole> roles = FindStandInRoles();
+    chunk.WriteInt(uint32_t(roles.size()));
+    for (const SStandInRole& role : roles)
+    {
+        chunk.WriteInt(role.m_wEntity);
+        chunk.WriteInt(role.m_byEntityKind);
+        chunk.WriteInt(role.m_byRoleKind);
+    }
+    chunk.WriteTag(END_TAG);
+}
+
+void CGameChunkContinuation::Load(IKZChunk& chunk)
+{
+    chunk.ReadTag(BEGIN_TAG);
+    chunk.ReadIntInRange(VERSION, VERSION);
+    m_uTick = chunk.ReadInt();
+    const uint32_t random = chunk.ReadInt();
+    const int32_t cursorX = int32_t(chunk.ReadInt());
+    const int32_t cursorY = int32_t(chunk.ReadInt());
+    int32_t slots[CStatisticArchive::RINGS];
+    int32_t counters[CStatisticArchive::RINGS];
+    for (int r = 0; r < CStatisticArchive::RINGS; ++r)
+    {
+        // -1: no sample taken yet.
+        slots[r] = int32_t(chunk.ReadInt());
+        Expect(slots[r] >= -1 && slots[r] < CStatisticArchive::SLOTS);
+        counters[r] = int32_t(chunk.ReadIntInRange(0, CStatisticArchive::SLOTS));
+    }
+    const int32_t rotation = int32_t(chunk.ReadIntInRange(0, 100));
+
+    chunk.ReadTag(WALKERS_TAG);
+    const uint32_t walkers = chunk.ReadIntInRange(0, LAST_ID);
+    int previous = 0;
+    for (uint32_t i = 0; i < walkers; ++i)
+    {
+        // In id order, each the walker of an entity the world just loaded.
+        const int id = int(chunk.ReadIntInRange(FIRST_ID, LAST_ID));
+        Expect(id > previous);
+        previous = id;
+        CWalkingBase* walker = WalkerOf(g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr);
+        Expect(walker != nullptr);
+        walker->LoadMemoryState(chunk);
+    }
+
+    chunk.ReadTag(ROLES_TAG);
+    const uint32_t count = chunk.ReadIntInRange(0, LAST_ID);
+    m_StandInRoles.clear();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        SStandInRole role;
+        role.m_wEntity = uint16_t(chunk.ReadIntInRange(FIRST_ID, LAST_ID));
+        role.m_byEntityKind = uint8_t(chunk.ReadIntInRange(EntityKind::SETTLER, EntityKind::BUILDING));
+        role.m_byRoleKind = uint8_t(chunk.ReadIntInRange(0, 255));
+        m_StandInRoles.push_back(role);
+    }
+    chunk.ReadTag(END_TAG);
+
+    if (g_pGameInfoRecord)
+    {
+        g_pGameInfoRecord->m_uTick = m_uTick;
+        g_pGameInfoRecord->m_uRandomState = random;
+    }
+    if (g_pLogic)
+        g_pLogic->SetWorldUpdatePosition(cursorX, cursorY);
+    g_cStatisticArchive.SetPositions(slots, counters, rotation);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Chunk 138 of our saved games, written after the general information: the
+// state that the chunks of the saved-game layout leave out but a game that
+// goes on bit for bit after a load needs: the last tick run, the game
+// random state, the periodic update's position, every walker's routes as
+// they stand in memory, and the role kinds that this build keeps in a
+// stand-in role's form (so that a later build whose real role reads the
+// same class knows to set such a role up as a finished building does). A
+// file without the chunk loads as before.
+
+#include <cstdint>
+#include <vector>
+
+#include "BaseLib/IKZChunkObject.h"
+
+class CGameChunkContinuation : public IKZChunkObject
+{
+public:
+    static constexpr uint16_t CHUNK_ID = 138;
+    static constexpr uint32_t VERSION = 1;
+    static constexpr uint32_t BEGIN_TAG = 0x4B534331;
+    static constexpr uint32_t WALKERS_TAG = 0x4B534332;
+    static constexpr uint32_t ROLES_TAG = 0x4B534333;
+    static constexpr uint32_t END_TAG = 0x4B534334;
+
+    struct SStandInRole
+    {
+        uint16_t m_wEntity = 0;
+        uint8_t m_byEntityKind = 0;  // EntityKind::SETTLER or BUILDING
+        uint8_t m_byRoleKind = 0;
+    };
+
+    // Saving takes the state of the running world; loading puts it back
+    // into the world just loaded from the other chunks.
+    void Save(IKZChunk& chunk) override;
+    void Load(IKZChunk& chunk) override;
+
+    uint32_t GetTick() const { return m_uTick; }
+    const std::vector<SStandInRole>& GetStandInRoles() const { return m_StandInRoles; }
+
+private:
+    static std::vector<SStandInRole> FindStandInRoles();
+
+    uint32_t m_uTick = 0;
+    std::vector<SStandInRole> m_StandInRoles;
+};

@@ -1,0 +1,190 @@
+// A saved game goes on bit for bit: a two-player game on a bundled map,
+// saved at many ticks and loaded into a new game each time, runs to the
+// end with the same commands as the game that never stopped.
+
+#include "BaseLib/MapFile.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/WorldManager.h"
+#include "WorldObjects/FutureEvents/FutureEvents.h"
+#include "logic/Game.h"
+#include "logic/GameWorld.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/PlayerCommand.h"
+#include "logic/tests/MapFixture.h"
+#include "logic/tests/RoundTripFixture.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t TICKS = 2000;
+constexpr int EYECATCHER = 64;
+
+struct SState
+{
+    uint32_t m_uSync = 0;
+    uint32_t m_uRandom = 0;
+    bool operator==(const SState&) const = default;
+};
+
+class ContinuationTest : public RoundTripFixture
+{
+protected:
+    // Every chunk of two saved games holds the same bytes, but for the date
+    // of the general information and the tiling's own numbering of its tiles
+    // and sectors, which a load builds anew from the layers.
+    static void ExpectSameChunks(const char* expectedPath, const char* actualPath)
+    {
+        KZ::CMapFile expected;
+        KZ::CMapFile actual;
+        expected.Open(expectedPath, KZ::CMapFile::OPEN_READ, true);
+        actual.Open(actualPath, KZ::CMapFile::OPEN_READ, true);
+        const std::vector<KZ::SChunkInfo> chunks = expected.ListChunks();
+        ASSERT_EQ(chunks.size(), actual.ListChunks().size());
+        for (const KZ::SChunkInfo& chunk : chunks)
+        {
+            if (chunk.m_uType == 130 || chunk.m_uType == 206 || chunk.m_uType == 180)
+                continue;
+            uint32_t a = 0, b = 0;
+            const uint8_t* pa = expected.LoadChunk(chunk.m_uType, 0, nullptr, &a);
+            const uint8_t* pb = actual.LoadChunk(chunk.m_uType, 0, nullptr, &b);
+            ASSERT_TRUE(pa && pb) << chunk.m_uType;
+            const auto diff = std::mismatch(pa, pa + a, pb, pb + b);
+            EXPECT_TRUE(diff.first == pa + a && diff.second == pb + b)
+                << "chunk " << chunk.m_uType << " differs at byte " << (diff.first - pa) << " of " << a << "/" << b;
+            expected.ReleaseChunk(chunk.m_uType, 0);
+            actual.ReleaseChunk(chunk.m_uType, 0);
+        }
+        expected.Close();
+        actual.Close();
+    }
+
+    // A fixed stream of both players' commands: sites beside their castles,
+    // units sent about, a crush that names nothing.
+    void QueueCommands() const
+    {
+        const uint32_t t = m_pClock->m_uTick;
+        if (t == 3)
+            g_pLogicRingBuffer->Push(PlayerCommand::Make(PlayerCommand::PLACE_BUILDING, EYECATCHER,
+                                                         PlayerCommand::PackPosition(22, 22), 1));
+        if (t == 5)
+            g_pLogicRingBuffer->Push(PlayerCommand::Make(PlayerCommand::PLACE_BUILDING, EYECATCHER,
+                                                         PlayerCommand::PackPosition(44, 44), 2));
+        if (t % 97 == 0)
+        {
+            const uint16_t ids[] = {uint16_t(1 + t % 30), uint16_t(2 + t % 30)};
+            g_pLogicRingBuffer->Push(PlayerCommand::Make(PlayerCommand::MOVE_UNITS,
+                                                         PlayerCommand::PackPosition(int(10 + t % 20), 20), 0,
+                                                         int(1 + t % 2), ids, 2));
+        }
+        if (t % 131 == 0)
+            g_pLogicRingBuffer->Push(PlayerCommand::Make(PlayerCommand::CRUSH_BUILDING, int32_t(t), 0, 2));
+    }
+
+    SState State() const { return {g_pMapObjectMgr->GetSyncValue(), m_pClock->m_uRandomState}; }
+
+    // Runs from a new game (or the saved one) to the end, saving after the
+    // tick `saveAt` when it is not 0; the states of the ticks run.
+    std::vector<SState> RunTo(uint32_t end, uint32_t saveAt, const char* name)
+    {
+        std::vector<SState> states;
+        while (m_pClock->m_uTick < end)
+        {
+            QueueCommands();
+            Tick();
+            states.push_back(State());
+            if (m_pClock->m_uTick == saveAt)
+            {
+                EXPECT_TRUE(CGame::SaveGame(name));
+            }
+        }
+        return states;
+    }
+};
+
+TEST_F(ContinuationTest, AGameSavedAtAnyTickGoesOnAsTheGameThatNeverStopped)
+{
+    const std::string map = BundledMapPath("TestSmall");
+    // The stops: the first tick, both phases of the distribution, multiples
+    // of 32, 256 and 840 (the statistics sample), a walker under way and a
+    // future event pending (found while running), and every 200th.
+    std::set<uint32_t> stops = {1, 14, 15, 30, 31, 32, 256, 512, 840, 1680, 1999};
+    for (uint32_t t = 200; t < TICKS; t += 200)
+        stops.insert(t);
+
+    StartGame(map);
+    std::vector<SState> straight;
+    uint32_t pendingEvent = 0;
+    while (m_pClock->m_uTick < TICKS)
+    {
+        QueueCommands();
+        Tick();
+        straight.push_back(State());
+        if (pendingEvent == 0 && g_pFutureEvents && g_pFutureEvents->GetPendingCount() > 0)
+            pendingEvent = m_pClock->m_uTick;
+    }
+    if (pendingEvent != 0)
+        stops.insert(pendingEvent);
+    ASSERT_TRUE(CGame::SaveGame("End.exe"));
+    EndGame();
+    EXPECT_NE(straight[100].m_uSync, straight[TICKS - 1].m_uSync) << "the game was idle";
+
+    for (const uint32_t stop : stops)
+    {
+        SCOPED_TRACE("saved after tick " + std::to_string(stop));
+        StartGame(map);
+        const std::vector<SState> before = RunTo(stop, stop, "Stop.exe");
+        EndGame();
+        StartSavedGame(map, "Stop.exe");
+        ASSERT_TRUE(m_bCreated);
+        ASSERT_EQ(m_pClock->m_uTick, stop);
+        const std::vector<SState> after = RunTo(TICKS, 0, nullptr);
+        ASSERT_EQ(before.size() + after.size(), straight.size());
+        for (size_t i = 0; i < after.size(); ++i)
+            ASSERT_EQ(after[i], straight[stop + i]) << "tick " << stop + i + 1;
+        ASSERT_TRUE(CGame::SaveGame("Resumed.exe"));
+        EndGame();
+        ExpectSameChunks("Save\\End.exe", "Save\\Resumed.exe");
+    }
+}
+
+TEST_F(ContinuationTest, AFileLoadedAndSavedAgainIsTheSameAndOneWithoutOurChunkStillLoads)
+{
+    const std::string map = BundledMapPath("TestSmall");
+    StartGame(map);
+    RunTo(300, 300, "First.exe");
+    EndGame();
+    StartSavedGame(map, "First.exe");
+    ASSERT_TRUE(m_bCreated);
+    ASSERT_TRUE(CGame::SaveGame("Again.exe"));
+    EndGame();
+    ExpectSameChunks("Save\\First.exe", "Save\\Again.exe");
+
+    // Without chunk 138 the Part's rule holds: the clock takes the saved
+    // tick of the general information, and the game loads.
+    {
+        CGameWorld::SetGameFolder(KS_GAME_DIR);  // the stub of the copy
+        KZ::CMapFile source;
+        source.Open("Save\\First.exe", KZ::CMapFile::OPEN_READ, true);
+        KZ::CMapFile copy;
+        copy.Open("Save/Plain.exe", KZ::CMapFile::OPEN_WRITE | KZ::CMapFile::OPEN_SAVED_GAME, false);
+        for (const KZ::SChunkInfo& chunk : source.ListChunks())
+        {
+            if (chunk.m_uType == 138)
+                continue;
+            uint32_t length = 0, count = 0;
+            const uint8_t* data = source.LoadChunk(chunk.m_uType, 0, &count, &length);
+            copy.WriteChunk(chunk.m_uType, 0, length, data, count);
+            source.ReleaseChunk(chunk.m_uType, 0);
+        }
+        copy.Close();
+        source.Close();
+    }
+    StartSavedGame(map, "Plain.exe");
+    ASSERT_TRUE(m_bCreated);
+    EXPECT_EQ(m_pClock->m_uTick, 300u);
+}
+}  // namespace
