@@ -1,5 +1,7 @@
 #include "Main/HeadlessGame.h"
 
+#include "WorldCore/GameChunkGeneral.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ostream>
@@ -168,7 +170,8 @@ int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
         return EXIT_REFUSED;
     }
     TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Headless game: installation %s", installation.c_str());
-    const std::string mapPath = FindMap(installation, m_Options.m_Map);
+    // A saved game names its own map.
+    const std::string mapPath = m_Options.m_Load.empty() ? FindMap(installation, m_Options.m_Map) : std::string("-");
     if (mapPath.empty())
     {
         err << "Keystead: " << DescribeMissingMap(m_Options.m_Map) << "\n";
@@ -192,10 +195,14 @@ int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
     return RunGame(installation, mapPath, SStandIns{*graphics.GetLumenforge(), signalry}, out, err);
 }
 
-void CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, std::ostream& out) const
+bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, std::ostream& out,
+                             std::ostream& err) const
 {
     const auto start = std::chrono::steady_clock::now();
-    for (uint32_t tick = 1; tick <= m_Options.m_uTicks; ++tick)
+    // A loaded game goes on from its saved tick; the lines keep counting.
+    const uint32_t first = clock.m_uTick + 1;
+    const uint32_t last = clock.m_uTick + m_Options.m_uTicks;
+    for (uint32_t tick = first; tick <= last; ++tick)
     {
         clock.m_uTick = tick;
         CGame::LogicTick();
@@ -203,7 +210,17 @@ void CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, 
         // grow with them.
         standIns.m_Lumenforge.ClearCalls();
         standIns.m_Signalry.ClearSentMessages();
-        if (tick % m_Options.m_uReportEvery == 0 && tick != m_Options.m_uTicks)
+        if (tick == m_Options.m_uSaveAt)
+        {
+            if (!CGame::SaveGame(m_Options.m_SaveAs))
+            {
+                err << "Keystead: the game cannot be saved as \"" << m_Options.m_SaveAs
+                    << "\" in the folder Save (a plain file name; see the trace).\n";
+                return false;
+            }
+            out << "Keystead: saved after tick " << tick << " as Save/" << m_Options.m_SaveAs << ".\n";
+        }
+        if (tick % m_Options.m_uReportEvery == 0 && tick != last)
             out << FormatStatus(ReadStatus()) << "\n";
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -213,6 +230,39 @@ void CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, 
     out << "Keystead: game over, " << FormatStatus(ReadStatus()) << ".\n";
     // The one line that depends on the machine, and the last.
     out << "Keystead: the " << m_Options.m_uTicks << " ticks took " << FormatSeconds(milliseconds) << ".\n";
+    return true;
+}
+
+bool CHeadlessGame::Describe(const std::string& mapPath, CGameType& description, std::ostream& err) const
+{
+    if (!m_Options.m_Load.empty())
+    {
+        CGameChunkGeneral info;
+        if (!ReadSavedGameInfo(m_Options.m_Load, &info))
+        {
+            err << "Keystead: the saved game \"" << m_Options.m_Load
+                << "\" cannot be read from the folder Save: it is missing, damaged or no saved game.\n";
+            return false;
+        }
+        description.SetFromSavedGameInfo(m_Options.m_Load, info);
+        return true;
+    }
+    CGameType::SOpenMapRequest request;
+    request.m_MapPath = mapPath;
+    request.m_byCheckFile = 1;
+    request.m_byCheckData = 1;
+    if (!description.OpenMap(request))
+    {
+        err << "Keystead: the map \"" << m_Options.m_Map << "\" cannot be opened: it is damaged or no map file.\n";
+        return false;
+    }
+    // Every player of the map takes part; the first sits at this machine.
+    for (int slot = 0; slot < description.m_iMapPlayers; ++slot)
+    {
+        description.m_abySlotNotInUse[slot] = 0;
+        description.m_auSlotAddress[slot] = slot == 0 ? INetSessionQuery::LOCAL_HOST : 0;
+    }
+    return true;
 }
 
 int CHeadlessGame::RunGame(const std::string& installation, const std::string& mapPath, const SStandIns& standIns,
@@ -225,28 +275,16 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     CComputerPlayerSteps computerPlayers(g_cAIResourceMap, computerPlayerConfig);
     TScopedService<IComputerPlayerSteps> computerPlayerSlot(&computerPlayers);
 
-    // Every player of the map takes part; the first sits at this machine.
     CGameType description;
     TInstalledPointer<CGameType> descriptionPointer(g_pGameType, &description);
-    CGameType::SOpenMapRequest request;
-    request.m_MapPath = mapPath;
-    request.m_byCheckFile = 1;
-    request.m_byCheckData = 1;
-    if (!description.OpenMap(request))
-    {
-        err << "Keystead: the map \"" << m_Options.m_Map << "\" cannot be opened: it is damaged or no map file.\n";
+    if (!Describe(mapPath, description, err))
         return EXIT_REFUSED;
-    }
-    for (int slot = 0; slot < description.m_iMapPlayers; ++slot)
-    {
-        description.m_abySlotNotInUse[slot] = 0;
-        description.m_auSlotAddress[slot] = slot == 0 ? INetSessionQuery::LOCAL_HOST : 0;
-    }
     CGameInfoRecord clock(description);
     TInstalledPointer<CGameInfoRecord> clockPointer(g_pGameInfoRecord, &clock);
     CGameWorld::SetGameFolder(installation);
 
-    out << "Keystead: game on " << m_Options.m_Map << ", " << description.m_iMapSize << " by "
+    const std::string game = m_Options.m_Load.empty() ? m_Options.m_Map : "the saved game " + m_Options.m_Load;
+    out << "Keystead: game on " << game << ", " << description.m_iMapSize << " by "
         << description.m_iMapSize << " cells, " << CountInWords(description.m_iPlayerCount) << " players, "
         << m_Options.m_uTicks << " ticks. No one commands the players until the computer players and the "
            "interface exist: they run what the map starts them with.\n";
@@ -254,7 +292,10 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     try
     {
         if (CGame::Create())
-            RunTicks(clock, standIns, out);
+        {
+            if (!RunTicks(clock, standIns, out, err))
+                code = EXIT_REFUSED;
+        }
         else
         {
             err << "Keystead: the game cannot start.\n";

@@ -18,6 +18,7 @@
 #include "Main/HeadlessOptions.h"
 
 class CGameInfoRecord;
+class CGameType;
 class CHeadlessLumenforge;
 class CHeadlessSignalry;
 
@@ -72,7 +73,12 @@ private:
     // From the game description on: create, tick, destroy.
     int RunGame(const std::string& installation, const std::string& mapPath, const SStandIns& standIns,
                 std::ostream& out, std::ostream& err);
-    void RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, std::ostream& out) const;
+    // Runs the ticks after the clock's tick (0 for a new game), saving the
+    // game after the tick the options name; false when that save failed.
+    bool RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, std::ostream& out, std::ostream& err) const;
+    // The description of the game to run: the map's with every slot taking
+    // part, or the saved game's own.
+    bool Describe(const std::string& mapPath, CGameType& description, std::ostream& err) const;
 
     SHeadlessOptions m_Options;
 };

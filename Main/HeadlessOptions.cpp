@@ -38,7 +38,8 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
         // "--ticks=5" is "--ticks 5".
         const size_t equals = word.find('=');
         const std::string name = word.substr(0, equals);
-        const bool takesValue = name == "--map" || name == "--ticks" || name == "--every";
+        const bool takesValue = name == "--map" || name == "--ticks" || name == "--every" || name == "--save-at" ||
+                                name == "--save-as" || name == "--load";
         if (!takesValue)
         {
             problem = "unknown option \"" + word + "\"";
@@ -65,6 +66,25 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
             options.m_Map = value;
             continue;
         }
+        if (name == "--save-as" || name == "--load")
+        {
+            if (value.empty())
+            {
+                problem = name + " wants the name of a saved game, not an empty word";
+                return WRONG;
+            }
+            (name == "--load" ? options.m_Load : options.m_SaveAs) = value;
+            continue;
+        }
+        if (name == "--save-at")
+        {
+            if (!ReadCount(value.c_str(), 1, options.m_uSaveAt))
+            {
+                problem = "--save-at wants a tick from 1 to " + std::to_string(MAX_TICKS) + ", not \"" + value + "\"";
+                return WRONG;
+            }
+            continue;
+        }
         const bool ticks = name == "--ticks";
         if (!ReadCount(value.c_str(), ticks ? 0 : 1, ticks ? options.m_uTicks : options.m_uReportEvery))
         {
@@ -72,6 +92,16 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
                       std::to_string(MAX_TICKS) + ", not \"" + value + "\"";
             return WRONG;
         }
+    }
+    if ((options.m_uSaveAt != 0) != !options.m_SaveAs.empty())
+    {
+        problem = "--save-at and --save-as go together: the tick and the name";
+        return WRONG;
+    }
+    if (!options.m_Load.empty() && given.count("--map"))
+    {
+        problem = "--load goes on with the map of the saved game: give --map or --load";
+        return WRONG;
     }
     return RUN;
 }

@@ -13,7 +13,8 @@ struct SHeadlessOptions
     static constexpr uint32_t DEFAULT_REPORT_EVERY = 500;
     static constexpr const char* DEFAULT_MAP = "TestSmall";
     static constexpr const char* USAGE =
-        "usage: Keystead [--map <map>] [--ticks <n>] [--every <n>]\n"
+        "usage: Keystead [--map <map> | --load <name>] [--ticks <n>] [--every <n>]\n"
+        "                [--save-at <tick> --save-as <name>]\n"
         "       Keystead --help\n"
         "Runs a game without a window on the installation's data and prints its\n"
         "progress; an option's value follows it as the next word or after \"=\".\n"
@@ -21,6 +22,12 @@ struct SHeadlessOptions
         "           path of a map file; default TestSmall\n"
         "  --ticks  logic ticks to run, 0 to 100000000; default 3000\n"
         "  --every  a report line every so many ticks, 1 to 100000000; default 500\n"
+        "  --save-at, --save-as\n"
+        "           save the game after that tick under that name, a file of the\n"
+        "           folder Save in the working folder (made when missing)\n"
+        "  --load   go on with the saved game of that name from the folder Save:\n"
+        "           the game it describes, --ticks more ticks, the lines numbered\n"
+        "           on from the saved tick\n"
         "The trace of the run is written to Log/Trace001.txt (then Trace002.txt, ...)\n"
         "in the working folder.\n";
 
@@ -34,6 +41,9 @@ struct SHeadlessOptions
     std::string m_Map = DEFAULT_MAP;
     uint32_t m_uTicks = DEFAULT_TICKS;
     uint32_t m_uReportEvery = DEFAULT_REPORT_EVERY;
+    uint32_t m_uSaveAt = 0;  // 0: no saving
+    std::string m_SaveAs;
+    std::string m_Load;
 
     // Fills the options from main's argument list (argv[0] is the program).
     // WRONG leaves in `problem` one line that says which word is wrong and

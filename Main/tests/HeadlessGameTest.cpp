@@ -299,10 +299,44 @@ TEST(HeadlessProgram, EveryPlayerOfTheMapTakesPartWithWhatTheMapBrings)
     }
 }
 
+// A game saved by the program and loaded by it again prints what the game
+// that never stopped prints, its lines numbered on from the saved tick.
+TEST(HeadlessProgram, AGameSavedAndLoadedGoesOnAsTheUninterruptedOne)
+{
+    CTempFolder folder;
+    const SRun straight = RunProgram(folder.Path(), {"--ticks", "1000", "--every", "250"});
+    const SRun saved =
+        RunProgram(folder.Path(), {"--ticks", "400", "--every", "250", "--save-at", "400", "--save-as", "Mid.exe"});
+    const SRun loaded = RunProgram(folder.Path(), {"--load=Mid.exe", "--ticks", "600", "--every", "250"});
+    ASSERT_EQ(straight.m_iExit, 0) << straight.m_Err;
+    ASSERT_EQ(saved.m_iExit, 0) << saved.m_Err;
+    ASSERT_EQ(loaded.m_iExit, 0) << loaded.m_Err;
+    EXPECT_TRUE(fs::is_regular_file(folder.Path() / "Save" / "Mid.exe"));
+    const std::vector<std::string> a = Lines(straight.m_Out);
+    const std::vector<std::string> b = Lines(saved.m_Out);
+    const std::vector<std::string> c = Lines(loaded.m_Out);
+    ASSERT_EQ(a.size(), 7u) << straight.m_Out;
+    ASSERT_EQ(b.size(), 6u) << saved.m_Out;
+    ASSERT_EQ(c.size(), 6u) << loaded.m_Out;
+    EXPECT_EQ(b[2], a[2]) << "tick 250";
+    EXPECT_EQ(b[3], "Keystead: saved after tick 400 as Save/Mid.exe.");
+    EXPECT_EQ(c[1].rfind("Keystead: game on the saved game Mid.exe, 64 by 64 cells, two players, 600 ticks.", 0), 0u)
+        << c[1];
+    EXPECT_EQ(c[2], a[3]) << "tick 500";
+    EXPECT_EQ(c[3], a[4]) << "tick 750";
+    EXPECT_EQ(c[4], a[5]) << "the end";
+    // A saved game that is not there is said in words.
+    const SRun missing = RunProgram(folder.Path(), {"--load", "Nothing.exe"});
+    EXPECT_EQ(missing.m_iExit, 1);
+    EXPECT_NE(missing.m_Err.find("the saved game \"Nothing.exe\" cannot be read"), std::string::npos) << missing.m_Err;
+}
+
 TEST(HeadlessProgram, AWrongCommandLineGivesTheUsageOnStandardErrorAndExitTwo)
 {
     const std::vector<std::vector<std::string>> wrong = {
         {"--ticks", "100000001"}, {"--every", "0"}, {"--map"}, {"--frobnicate"}, {"TestSmall"},
+        {"--save-at", "10"}, {"--save-as", "A.exe"}, {"--save-at", "0", "--save-as", "A.exe"},
+        {"--load", "A.exe", "--map", "TestSmall"}, {"--load="},
     };
     for (const std::vector<std::string>& words : wrong)
     {
@@ -311,7 +345,8 @@ TEST(HeadlessProgram, AWrongCommandLineGivesTheUsageOnStandardErrorAndExitTwo)
         EXPECT_EQ(run.m_iExit, 2) << words[0];
         EXPECT_EQ(run.m_Out, "") << words[0];
         EXPECT_EQ(run.m_Err.rfind("Keystead: ", 0), 0u) << run.m_Err;
-        EXPECT_NE(run.m_Err.find("\nusage: Keystead [--map <map>] [--ticks <n>] [--every <n>]\n"), std::string::npos)
+        EXPECT_NE(run.m_Err.find("\nusage: Keystead [--map <map> | --load <name>] [--ticks <n>] [--every <n>]\n"),
+                  std::string::npos)
             << run.m_Err;
         // Nothing started: no trace file.
         EXPECT_FALSE(fs::exists(folder.Path() / "Log")) << words[0];
