@@ -15,6 +15,7 @@
 #include "tools/mapmaker/MapSource.h"
 
 #include <benchmark/benchmark.h>
+#include "BaseLib/MapFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -213,4 +214,69 @@ void BM_BusyEconomyTick(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BusyEconomyTick)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The busy game, under way for a while, saved and loaded into a new game:
+// the times of both, the file's size and the share of the continuation
+// chunk (chunk 138: the walkers' routes among it).
+void BM_SaveAndLoadBusyGame(benchmark::State& state)
+{
+    constexpr int UNDER_WAY = 400;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ks-savebench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        SBusyGame game;
+        if (!game.m_bReady)
+        {
+            state.SkipWithError("the busy economy map cannot be started");
+            break;
+        }
+        for (int i = 0; i < UNDER_WAY; ++i)
+        {
+            ++game.m_Setup.m_pClock->m_uTick;
+            CGame::LogicTick();
+        }
+        const int settlers = g_pSettlerMgr ? g_pSettlerMgr->GetAliveCount() : 0;
+        const auto saveBegin = std::chrono::steady_clock::now();
+        const bool saved = CGame::SaveGame("Bench.exe");
+        const double saveMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - saveBegin).count();
+        CGame::Destroy();
+        game.m_Setup.m_Type.m_byLoadSavedGame = 1;
+        game.m_Setup.m_Type.m_SavedGameName = "Bench.exe";
+        game.m_Setup.m_Type.m_iStartingTick = UNDER_WAY;
+        const auto loadBegin = std::chrono::steady_clock::now();
+        const bool loaded = saved && CGame::Create();
+        const double loadMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadBegin).count();
+        if (!loaded)
+        {
+            state.SkipWithError("the busy game was not saved and loaded");
+            break;
+        }
+        uint64_t continuation = 0;
+        {
+            KZ::CMapFile file;
+            file.Open("Save\\Bench.exe", KZ::CMapFile::OPEN_READ, false);
+            for (const KZ::SChunkInfo& chunk : file.ListChunks())
+                if (chunk.m_uType == 138)
+                    continuation = chunk.m_uPackedLength;
+            file.Close();
+        }
+        const uint64_t size = std::filesystem::file_size(folder / "Save" / "Bench.exe");
+        state.counters["settlers"] = settlers;
+        state.counters["save_ms"] = saveMs;
+        state.counters["load_ms"] = loadMs;
+        state.counters["file_kb"] = double(size) / 1024.0;
+        state.counters["continuation_share"] = double(continuation) / double(size);
+        state.ResumeTiming();
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveAndLoadBusyGame)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
