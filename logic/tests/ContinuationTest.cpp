@@ -86,6 +86,20 @@ protected:
 
     SState State() const { return {g_pMapObjectMgr->GetSyncValue(), m_pClock->m_uRandomState}; }
 
+    // What drawing a view asks of the world: every object's draw record in
+    // the view's cells, as the shell's draw pass does each frame.
+    static void DrawView(int x0, int y0, int side)
+    {
+        for (int y = y0; y < y0 + side; ++y)
+            for (int x = x0; x < x0 + side; ++x)
+            {
+                const int cell = g_WorldManager.GetCellIndex(x, y);
+                for (const int id : {g_WorldManager.GetMovingEntityId(cell), g_WorldManager.GetStaticObjectId(cell)})
+                    if (id != 0)
+                        GetEntityDrawInfoById(id, 0);
+            }
+    }
+
     // Runs from a new game (or the saved one) to the end, saving after the
     // tick `saveAt` when it is not 0; the states of the ticks run.
     std::vector<SState> RunTo(uint32_t end, uint32_t saveAt, const char* name)
@@ -149,6 +163,36 @@ TEST_F(ContinuationTest, AGameSavedAtAnyTickGoesOnAsTheGameThatNeverStopped)
         EndGame();
         ExpectSameChunks("Save\\End.exe", "Save\\Resumed.exe");
     }
+}
+
+// Drawing never changes the game: with draw passes over two views after
+// every tick, the same states and the same saved game as without.
+TEST_F(ContinuationTest, DrawPassesAtTwoViewsChangeNothing)
+{
+    const std::string map = BundledMapPath("TestSmall");
+    std::vector<std::vector<SState>> runs;
+    for (int views = 0; views <= 2; ++views)
+    {
+        StartGame(map);
+        std::vector<SState> states;
+        while (m_pClock->m_uTick < 600)
+        {
+            QueueCommands();
+            Tick();
+            if (views >= 1)
+                DrawView(4, 4, 24);
+            if (views >= 2)
+                DrawView(36, 36, 24);
+            states.push_back(State());
+        }
+        ASSERT_TRUE(CGame::SaveGame(("Drawn" + std::to_string(views) + ".exe").c_str()));
+        EndGame();
+        runs.push_back(states);
+    }
+    EXPECT_EQ(runs[1], runs[0]);
+    EXPECT_EQ(runs[2], runs[0]);
+    ExpectSameChunks("Save\\Drawn0.exe", "Save\\Drawn1.exe");
+    ExpectSameChunks("Save\\Drawn0.exe", "Save\\Drawn2.exe");
 }
 
 TEST_F(ContinuationTest, AFileLoadedAndSavedAgainIsTheSameAndOneWithoutOurChunkStillLoads)
