@@ -96,8 +96,12 @@ TEST_F(SaveFileTest, ASavedGameIsTheStubWithItsLengthInTheSectionAndTheContainer
     ASSERT_GT(file.size(), 6656u + 8u);
     EXPECT_EQ(Word(file, 2560), 6656u);
     for (size_t i = 0; i < 6656; ++i)
+    {
         if (i < 2560 || i >= 2564)
+        {
             ASSERT_EQ(file[i], m_Stub[i]) << "at " << i;
+        }
+    }
     EXPECT_EQ(Word(file, 6656 + 4), 31u) << "the container's file type at the stub's end";
     EXPECT_EQ(Load(Path("game.exe")), payload);
 }
@@ -136,9 +140,13 @@ TEST_F(SaveFileTest, AStoredStartOutsideTheFileIsDamage)
         SSyntheticPe::Put32(damaged, 2560, c.m_uStart);
         WriteAll(Path("damaged.exe"), damaged);
         if (c.m_bLoads)
+        {
             EXPECT_EQ(Load(Path("damaged.exe")), TBytes({1, 2, 3})) << c.m_uStart;
+        }
         else
+        {
             EXPECT_THROW(Load(Path("damaged.exe")), CKZInvalidMapException) << c.m_uStart;
+        }
     }
     // A file cut inside the stub has no container at all.
     WriteAll(Path("cut.exe"), TBytes(good.begin(), good.begin() + 3000));
