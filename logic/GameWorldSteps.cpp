@@ -88,22 +88,6 @@ SSettlerObjects& Settlers()
 
 bool Reads(uint32_t data) { return (CGameWorld::GetData() & data) != 0; }
 
-// The names the game data use, in the program's symbol table: goods,
-// sounds, the settler families, the object types and the buildings. Added
-// once per program; the table keeps them.
-void RegisterSymbols()
-{
-    static const bool s_bRegistered = [] {
-        CConfigManager& symbols = *CConfigManager::GetInstance();
-        symbols.AddDefines(g_aGoodDefines, GOOD_DEFINE_COUNT);
-        symbols.AddDefines(g_aSoundDefines, SOUND_DEFINE_COUNT);
-        AddSettlerDefines(symbols);
-        symbols.AddDefines(g_aObjectDefines, OBJECT_DEFINE_COUNT);
-        AddBuildingDefines(symbols);
-        return true;
-    }();
-    (void)s_bRegistered;
-}
 
 // The installation's game.lib, mounted once for each folder the game data
 // are read from. A folder without a readable one is no installation: the
@@ -176,7 +160,7 @@ void InstallSessionServices(CServiceInstallations& installed)
 void InstallServices()
 {
     RegisterPersistentClasses();
-    RegisterSymbols();
+    RegisterGameDataSymbols();
     if (CGameWorld::GetData() != WORLD_DATA_NONE)
         MountGameData();
     CServiceInstallations& installed = WorldServices();

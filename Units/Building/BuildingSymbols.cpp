@@ -1,6 +1,8 @@
 #include "Units/Building/BuildingSymbols.h"
 
 #include "BaseLib/ConfigManager.h"
+#include "BaseLib/SymbolTables.h"
+#include "Units/Settler/SettlerSymbols.h"
 #include "Units/Building/BuildingTypes.h"
 
 // Types 0..79 first, so that a type indexes its own row; the animations follow.
@@ -115,4 +117,18 @@ const char* GetBuildingSymbolName(int type)
     if (type < 0 || type > BuildingType::LAST)
         return nullptr;
     return g_aBuildingDefines[type].pszName;
+}
+
+void RegisterGameDataSymbols()
+{
+    static const bool s_bRegistered = [] {
+        CConfigManager& symbols = *CConfigManager::GetInstance();
+        symbols.AddDefines(g_aGoodDefines, GOOD_DEFINE_COUNT);
+        symbols.AddDefines(g_aSoundDefines, SOUND_DEFINE_COUNT);
+        AddSettlerDefines(symbols);
+        symbols.AddDefines(g_aObjectDefines, OBJECT_DEFINE_COUNT);
+        AddBuildingDefines(symbols);
+        return true;
+    }();
+    (void)s_bRegistered;
 }

@@ -1,11 +1,8 @@
 #include "tools/mapmaker/MapBuildingFootprints.h"
 
-#include "BaseLib/ConfigManager.h"
 #include "BaseLib/LittleEndian.h"
-#include "BaseLib/SymbolTables.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingSymbols.h"
-#include "Units/Settler/SettlerSymbols.h"
 #include "tools/mapmaker/MapSource.h"
 
 #include <fstream>
@@ -25,27 +22,11 @@ std::string ReadDataFile(const std::string& path)
         throw CMapSourceError(0, "the building data " + path + " cannot be read");
     return text.str();
 }
-
-// The names the building data use, in the symbol table the reader looks
-// them up in, as the game registers them before it reads its data.
-void RegisterSymbols()
-{
-    static const bool s_bRegistered = [] {
-        CConfigManager& symbols = *CConfigManager::GetInstance();
-        symbols.AddDefines(g_aGoodDefines, GOOD_DEFINE_COUNT);
-        symbols.AddDefines(g_aSoundDefines, SOUND_DEFINE_COUNT);
-        AddSettlerDefines(symbols);
-        symbols.AddDefines(g_aObjectDefines, OBJECT_DEFINE_COUNT);
-        AddBuildingDefines(symbols);
-        return true;
-    }();
-    (void)s_bRegistered;
-}
 }  // namespace
 
 void CMapBuildingFootprints::LoadBuildingData(const std::string& dataFolder)
 {
-    RegisterSymbols();
+    RegisterGameDataSymbols();
     const std::string info = ReadDataFile(dataFolder + "/GameData/BuildingInfo.xml");
     BuildingInfoTable::Get().LoadFromText(info, ReadDataFile(dataFolder + "/GameData/BuildingTrigger.xml"));
 }
