@@ -101,10 +101,11 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
 {
     chunk.ReadTag(BEGIN_TAG);
     chunk.ReadIntInRange(VERSION, VERSION);
-    m_uTick = chunk.ReadInt();
-    const uint32_t random = chunk.ReadInt();
-    const int32_t cursorX = int32_t(chunk.ReadInt());
-    const int32_t cursorY = int32_t(chunk.ReadInt());
+    SClock clock;
+    clock.m_uTick = chunk.ReadInt();
+    clock.m_uRandomState = chunk.ReadInt();
+    clock.m_iCursorX = int32_t(chunk.ReadInt());
+    clock.m_iCursorY = int32_t(chunk.ReadInt());
     int32_t slots[CStatisticArchive::RINGS];
     int32_t counters[CStatisticArchive::RINGS];
     for (int r = 0; r < CStatisticArchive::RINGS; ++r)
@@ -143,12 +144,6 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
     }
     chunk.ReadTag(END_TAG);
 
-    if (g_pGameInfoRecord)
-    {
-        g_pGameInfoRecord->m_uTick = m_uTick;
-        g_pGameInfoRecord->m_uRandomState = random;
-    }
-    if (g_pLogic)
-        g_pLogic->SetWorldUpdatePosition(cursorX, cursorY);
+    m_Clock = clock;
     g_cStatisticArchive.SetPositions(slots, counters, rotation);
 }

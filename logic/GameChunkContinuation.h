@@ -30,17 +30,28 @@ public:
         uint8_t m_byRoleKind = 0;
     };
 
-    // Saving takes the state of the running world; loading puts it back
-    // into the world just loaded from the other chunks.
+    // Where the clock and the periodic update stood.
+    struct SClock
+    {
+        uint32_t m_uTick = 0;
+        uint32_t m_uRandomState = 0;
+        int32_t m_iCursorX = 0;
+        int32_t m_iCursorY = 0;
+    };
+
+    // Saving takes the state of the running world. Loading puts the walkers'
+    // routes and the statistics rings back into the world just loaded from
+    // the other chunks and keeps the clock for the game's creation to put in
+    // place once nothing draws on the random generator any more.
     void Save(IKZChunk& chunk) override;
     void Load(IKZChunk& chunk) override;
 
-    uint32_t GetTick() const { return m_uTick; }
+    const SClock& GetClock() const { return m_Clock; }
     const std::vector<SStandInRole>& GetStandInRoles() const { return m_StandInRoles; }
 
 private:
     static std::vector<SStandInRole> FindStandInRoles();
 
-    uint32_t m_uTick = 0;
+    SClock m_Clock;
     std::vector<SStandInRole> m_StandInRoles;
 };

@@ -38,18 +38,11 @@ namespace
 constexpr const char* HYPHENS = "------------------------------------------------------------------";
 constexpr uint16_t GENERAL_CHUNK = 130;
 
-// What a loaded game's continuation chunk carried, until Create has run
-// every step that still draws on the game random generator.
-struct SPendingContinuation
+// The clock a loaded game's continuation chunk carried, until Create has
+// run every step that still draws on the game random generator.
+std::optional<CGameChunkContinuation::SClock>& Pending()
 {
-    uint32_t m_uTick = 0;
-    uint32_t m_uRandomState = 0;
-    int32_t m_iCursorX = 0;
-    int32_t m_iCursorY = 0;
-};
-std::optional<SPendingContinuation>& Pending()
-{
-    static std::optional<SPendingContinuation> pending;
+    static std::optional<CGameChunkContinuation::SClock> pending;
     return pending;
 }
 
@@ -200,10 +193,7 @@ bool CGame::LoadGame(const std::string& name)
         CWorldChunkTable::World().Load(file, args);
         CGameChunkContinuation continuation;
         if (file.LoadChunkObject(CGameChunkContinuation::CHUNK_ID, 0, continuation, true))
-        {
-            Pending() = SPendingContinuation{continuation.GetTick(), g_pGameInfoRecord ? g_pGameInfoRecord->m_uRandomState : 0,
-                                             g_pLogic ? g_pLogic->GetCursorX() : 0, g_pLogic ? g_pLogic->GetCursorY() : 0};
-        }
+            Pending() = continuation.GetClock();
         file.Close();
     }
     catch (const CVHFileException&)

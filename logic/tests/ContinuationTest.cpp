@@ -84,6 +84,29 @@ protected:
             g_pLogicRingBuffer->Push(PlayerCommand::Make(PlayerCommand::CRUSH_BUILDING, int32_t(t), 0, 2));
     }
 
+    // A copy of a saved game with chunk 138 replaced by the bytes given, or
+    // left out when they are empty.
+    static void CopyReplacing(const char* from, const char* to, const std::vector<uint8_t>& continuation)
+    {
+        CGameWorld::SetGameFolder(KS_GAME_DIR);  // the stub of the copy
+        KZ::CMapFile source;
+        source.Open(from, KZ::CMapFile::OPEN_READ, true);
+        KZ::CMapFile copy;
+        copy.Open(to, KZ::CMapFile::OPEN_WRITE | KZ::CMapFile::OPEN_SAVED_GAME, false);
+        for (const KZ::SChunkInfo& chunk : source.ListChunks())
+        {
+            uint32_t length = 0, count = 0;
+            const uint8_t* data = source.LoadChunk(chunk.m_uType, 0, &count, &length);
+            if (chunk.m_uType != 138)
+                copy.WriteChunk(chunk.m_uType, 0, length, data, count);
+            else if (!continuation.empty())
+                copy.WriteChunk(138, 0, uint32_t(continuation.size()), continuation.data(), count);
+            source.ReleaseChunk(chunk.m_uType, 0);
+        }
+        copy.Close();
+        source.Close();
+    }
+
     SState State() const { return {g_pMapObjectMgr->GetSyncValue(), m_pClock->m_uRandomState}; }
 
     // What drawing a view asks of the world: every object's draw record in
@@ -207,28 +230,54 @@ TEST_F(ContinuationTest, AFileLoadedAndSavedAgainIsTheSameAndOneWithoutOurChunkS
     EndGame();
     ExpectSameChunks("Save\\First.exe", "Save\\Again.exe");
 
-    // Without chunk 138 the Part's rule holds: the clock takes the saved
-    // tick of the general information, and the game loads.
-    {
-        CGameWorld::SetGameFolder(KS_GAME_DIR);  // the stub of the copy
-        KZ::CMapFile source;
-        source.Open("Save\\First.exe", KZ::CMapFile::OPEN_READ, true);
-        KZ::CMapFile copy;
-        copy.Open("Save/Plain.exe", KZ::CMapFile::OPEN_WRITE | KZ::CMapFile::OPEN_SAVED_GAME, false);
-        for (const KZ::SChunkInfo& chunk : source.ListChunks())
-        {
-            if (chunk.m_uType == 138)
-                continue;
-            uint32_t length = 0, count = 0;
-            const uint8_t* data = source.LoadChunk(chunk.m_uType, 0, &count, &length);
-            copy.WriteChunk(chunk.m_uType, 0, length, data, count);
-            source.ReleaseChunk(chunk.m_uType, 0);
-        }
-        copy.Close();
-        source.Close();
-    }
+    // Without chunk 138 the clock takes the saved tick of the general
+    // information, and the game loads.
+    CopyReplacing("Save\\First.exe", "Save/Plain.exe", {});
     StartSavedGame(map, "Plain.exe");
     ASSERT_TRUE(m_bCreated);
     EXPECT_EQ(m_pClock->m_uTick, 300u);
+    EndGame();
+
+    // A damaged chunk 138 fails the load: cut short, another version, a
+    // walker of an entity that is not there, a statistics ring position
+    // past its slots.
+    std::vector<uint8_t> intact;
+    {
+        KZ::CMapFile file;
+        file.Open("Save\\First.exe", KZ::CMapFile::OPEN_READ, true);
+        uint32_t length = 0;
+        const uint8_t* data = file.LoadChunk(138, 0, nullptr, &length);
+        ASSERT_NE(data, nullptr);
+        intact.assign(data, data + length);
+        file.ReleaseChunk(138, 0);
+        file.Close();
+    }
+    const auto word = [&](size_t at, uint32_t value) {
+        std::vector<uint8_t> bytes = intact;
+        for (int i = 0; i < 4; ++i)
+            bytes.at(at + size_t(i)) = uint8_t(value >> (8 * i));
+        return bytes;
+    };
+    // Tag, version, tick, random, two cursor words, three rings of two
+    // words, the rotation, the walkers' tag, their count, the first id.
+    constexpr size_t FIRST_RING = 24, WALKERS = 56, FIRST_WALKER = 60;
+    ASSERT_GT(intact.size(), FIRST_WALKER + 4);
+    const std::vector<std::vector<uint8_t>> damaged = {
+        std::vector<uint8_t>(intact.begin(), intact.begin() + std::ptrdiff_t(intact.size() / 2)),
+        word(4, 2),
+        word(FIRST_RING, 16),
+        word(FIRST_WALKER, 65534),
+        word(WALKERS, 65535),
+    };
+    for (size_t i = 0; i < damaged.size(); ++i)
+    {
+        CopyReplacing("Save\\First.exe", "Save/Damaged.exe", damaged[i]);
+        StartSavedGame(map, "Damaged.exe");
+        EXPECT_FALSE(m_bCreated) << "damage " << i;
+        EndGame();
+    }
+    CopyReplacing("Save\\First.exe", "Save/Intact.exe", intact);
+    StartSavedGame(map, "Intact.exe");
+    EXPECT_TRUE(m_bCreated);
 }
 }  // namespace
