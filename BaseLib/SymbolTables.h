@@ -14,7 +14,7 @@ extern const SDefinePair g_aAnimalDefines[ANIMAL_DEFINE_COUNT];
 constexpr int GOOD_DEFINE_COUNT = 38;
 extern const SDefinePair g_aGoodDefines[GOOD_DEFINE_COUNT];
 // Vehicles
-constexpr int VEHICLE_DEFINE_COUNT = 6;
+constexpr int VEHICLE_DEFINE_COUNT = 59;
 extern const SDefinePair g_aVehicleDefines[VEHICLE_DEFINE_COUNT];
 // Warnings (category in the high bits)
 constexpr int WARNING_DEFINE_COUNT = 14;

@@ -36,6 +36,7 @@
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerPileService.h"
 #include "Units/Settler/SettlerSymbols.h"
+#include "Units/Vehicle/VehicleInfoMgr.h"
 #include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Fogging.h"
@@ -362,7 +363,7 @@ constexpr SGameWorldStep CREATE_STEPS[] = {
     {"settler values", LoadSettlerValues},
     {"building data", LoadBuildingData},
     {"object data", CreateDecorations},
-    {"vehicle data", nullptr},
+    {"vehicle data", InitVehicleInfo},
     {"game script manager", CreateScriptManager},
     {"computer players: init", InitComputerPlayers},
     {"logic object: future events, effects", CreateLogic},

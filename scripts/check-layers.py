@@ -60,7 +60,7 @@ LIBRARY_ORDER = {
         "WorldObjects/Group/",
         "WorldObjects/Search/",
     ],
-    "units": ["Units/Settler/", "Units/Building/"],
+    "units": ["Units/Settler/", "Units/Building/", "Units/Vehicle/"],
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")

@@ -128,6 +128,7 @@ void RegisterGameDataSymbols()
         AddSettlerDefines(symbols);
         symbols.AddDefines(g_aObjectDefines, OBJECT_DEFINE_COUNT);
         AddBuildingDefines(symbols);
+        symbols.AddDefines(g_aVehicleDefines, VEHICLE_DEFINE_COUNT);
         return true;
     }();
     (void)s_bRegistered;

@@ -12,8 +12,8 @@ extern const SDefinePair g_aBuildingDefines[BUILDING_DEFINE_COUNT];
 
 void AddBuildingDefines(IConfigManager& config);
 // Every name the game data use, in the program's symbol table: goods,
-// sounds, the settler families, the object types and the buildings. Added
-// once per program; the table keeps them.
+// sounds, the settler families, the object types, the buildings and the
+// vehicles. Added once per program; the table keeps them.
 void RegisterGameDataSymbols();
 // The BUILDING_ name of a type 0..79, null for none.
 const char* GetBuildingSymbolName(int type);
