@@ -4,6 +4,7 @@
 
 #include "BaseLib/IKZChunk.h"
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/EntityTypes.h"
 #include "WorldCore/SpiralTable.h"
 #include "Pathing/FogDisplay.h"
 #include "Pathing/MapObjectSight.h"
@@ -21,17 +22,17 @@ constexpr int NEVER_SEEN = 7;
 
 int CFogging::GetSightRadius(const SFogEntity& e, uint32_t alliesMask)
 {
-    if (e.m_byKind == 8 && (e.m_iType == 50 || e.m_iType == 51) && (e.m_uStateFlags & DARK_SIGHT))
+    if (e.m_byKind == EntityKind::BUILDING && (e.m_iType == 50 || e.m_iType == 51) && (e.m_uStateFlags & DARK_SIGHT))
         return 25;
     const bool ally = e.m_byOwner >= 1 && e.m_byOwner <= 8 && (alliesMask >> (e.m_byOwner - 1) & 1);
     if (!ally || !(e.m_uStateFlags & SHOWS_ON_MAP))
         return 0;
     switch (e.m_byKind)
     {
-    case 1: return e.m_iCategory == 0 ? 0 : (e.m_iType == 48 ? 25 : 15);
-    case 2: return 25;
-    case 4: return 20;
-    case 8:
+    case EntityKind::SETTLER: return e.m_iCategory == 0 ? 0 : (e.m_iType == 48 ? 25 : 15);
+    case EntityKind::SHIP: return 25;
+    case EntityKind::VEHICLE: return 20;
+    case EntityKind::BUILDING:
         switch (e.m_iType)
         {
         case 31:

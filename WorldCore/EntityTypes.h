@@ -7,8 +7,8 @@
 namespace EntityKind
 {
 constexpr uint8_t SETTLER = 1;
-constexpr uint8_t VEHICLE = 2;
-constexpr uint8_t SHIP = 4;
+constexpr uint8_t SHIP = 2;     // war ship, ferry, transport ship
+constexpr uint8_t VEHICLE = 4;  // land vehicles: catapult, cart
 constexpr uint8_t BUILDING = 8;
 constexpr uint8_t PILE = 16;
 constexpr uint8_t DECORATION = 32;

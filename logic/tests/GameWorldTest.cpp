@@ -142,7 +142,7 @@ TEST(GameWorldTest, StepsRunInTheGameObjectsOrder)
     // What is built so far.
     EXPECT_EQ(Names(CGameWorld::GetCreateSteps(), true),
               (std::vector<std::string>{"world services", "job-list table", "map-object manager", "settler values",
-                                        "building data", "object data", "game script manager",
+                                        "building data", "object data", "vehicle data", "game script manager",
                                         "computer players: init", "logic object: future events, effects",
                                         "group manager reset", "input processor reset", "player set-up"}));
     EXPECT_EQ(Names(CGameWorld::GetDestroySteps(), true),
