@@ -38,7 +38,7 @@ constexpr SStandardSet STANDARD_SETS[] = {
 // The table sizes the simulation reads from these sets: settler jobs
 // 0..315 and a group per settler type, landscape sprites 0..546 and object
 // types 0..290, animal animations 0..39 and types 0..16, an animation per
-// effect id.
+// effect id, the vehicle entries 0..52 and a group per vehicle type.
 struct SRequiredTables
 {
     int m_iFirstSet, m_iLastSet;
@@ -47,6 +47,7 @@ struct SRequiredTables
 constexpr SRequiredTables REQUIRED_TABLES[] = {
     {20, 23, CGfxManager::SETTLER_JOBS, 61}, {5, 5, 547, 291}, {8, 8, 40, 17},
     {4, 4, CGfxManager::EFFECT_IDS, 0},      {6, 6, CGfxManager::EFFECT_IDS, 0},
+    {30, 32, CGfxManager::VEHICLE_ENTRIES, 6},
 };
 
 bool HasTable(int kind, int table)

@@ -61,6 +61,8 @@ public:
     static constexpr int NO_HEADER_CHECK = -1;
     static constexpr int SETTLER_JOBS = 316;
     static constexpr int EFFECT_IDS = 86;
+    // The entries of a vehicle set: VEHICLE_NO_VEHICLE_NOTHING to the cart's last turn.
+    static constexpr int VEHICLE_ENTRIES = 53;
     static constexpr int OBJECT_TYPES = 547;
     static constexpr int ACCESSORY_ICONS = 94;
     // The landscape-object set and the three constant sets of the sprite
