@@ -22,6 +22,14 @@ public:
     // A kill by the attacking player, and with it the owner's loss.
     virtual void CountSettlerKill(int attacker, int owner, int type) = 0;
     virtual void CountVehicleKill(int attacker, int owner, int type) = 0;
+    // Vehicles that exist, and those completed. A recorder that does not
+    // follow vehicles counts nothing.
+    virtual void AddVehicles(int /*player*/, int /*type*/, int /*n*/) {}
+    virtual void RemoveVehicles(int /*player*/, int /*type*/, int /*n*/) {}
+    virtual void AddVehiclesMade(int /*player*/, int /*type*/, int /*n*/) {}
+    // The player's fighting strength in 256ths (256 is full strength):
+    // defending, on its team's land, or attacking.
+    virtual int GetFightingStrength(int /*player*/, bool /*defending*/) const { return 256; }
 
     // No statistics: nothing is counted.
     static IStatistic& Null();
@@ -41,6 +49,9 @@ public:
     void CountBuildingBuilt(int, int, int) override { m_Trace(); }
     void CountSettlerKill(int, int, int) override { m_Trace(); }
     void CountVehicleKill(int, int, int) override { m_Trace(); }
+    void AddVehicles(int, int, int) override { m_Trace(); }
+    void RemoveVehicles(int, int, int) override { m_Trace(); }
+    void AddVehiclesMade(int, int, int) override { m_Trace(); }
 
 private:
     CTraceOnce m_Trace{"no statistics: nothing is counted"};

@@ -37,6 +37,7 @@
 #include "Units/Settler/SettlerPileService.h"
 #include "Units/Settler/SettlerSymbols.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
+#include "Units/Vehicle/VehicleMgr.h"
 #include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Fogging.h"
@@ -60,7 +61,6 @@
 #include "logic/GameWorld.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
-#include "logic/IWorldObjectSteps.h"
 #include "logic/LumenforgeScreenPositions.h"
 #include "logic/PersistentClassList.h"
 #include "logic/PlayerManager.h"
@@ -167,6 +167,7 @@ void InstallServices()
     CServiceInstallations& installed = WorldServices();
     InstallSessionServices(installed);
     installed.Install<ITiling>(g_Tiling);
+    installed.Install<IVehicleService>(CVehicleMgr::GetInstance());
     installed.Install<IFogging>(g_Fogging);
     g_ESMgr.InstallServices(installed);
     installed.Install<IEcoWorld>(g_EcoWorld);
@@ -309,7 +310,7 @@ void ResetDecorations()
 
 void ResetBuildings() { Service<IBuildingSteps>().Reset(); }
 
-void ResetVehicleCounters() { Service<IWorldObjectSteps>().ResetVehicleCounters(); }
+void ResetVehicleCounters() { CVehicleMgr::GetInstance().ClearCounters(); }
 
 void ResetStatistics() { g_cStatistic.Reset(); }
 

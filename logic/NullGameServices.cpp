@@ -73,12 +73,11 @@ private:
 class CNullWorldObjectSteps final : public IWorldObjectSteps
 {
 public:
-    void ResetVehicleCounters() override { m_Trace(); }
     void ResetTrader() override { m_Trace(); }
     void ResetAllPlayersMagic() override { m_Trace(); }
 
 private:
-    CTraceOnce m_Trace{"no vehicles, trader or magic: their counters and records are not reset"};
+    CTraceOnce m_Trace{"no trader or magic: their records are not reset"};
 };
 
 class CNullGameView final : public IGameView

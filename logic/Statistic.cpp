@@ -316,6 +316,13 @@ void CStatistic::UpdateStrength(int player)
     At(player, StatPos::HIGHEST_DEFENSIVE) = std::max(At(player, StatPos::HIGHEST_DEFENSIVE), defensive);
 }
 
+int CStatistic::GetFightingStrength(int player, bool defending) const
+{
+    if (!IsPlayer(player))
+        return PLAIN_STRENGTH;
+    return Get(player, defending ? StatPos::DEFENSIVE : StatPos::OFFENSIVE);
+}
+
 void CStatistic::UpdateLandShare(int player)
 {
     if (!IsPlayer(player))

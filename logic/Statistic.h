@@ -98,9 +98,10 @@ public:
     void CountBuildingBuilt(int player, int type, int n) override;
     void CountBuildingConquered(int newOwner, int oldOwner, int type);
     void AddResidentCount(int player, int amount);
-    void AddVehicles(int player, int type, int n);
-    void RemoveVehicles(int player, int type, int n);
-    void AddVehiclesMade(int player, int type, int n);
+    void AddVehicles(int player, int type, int n) override;
+    void RemoveVehicles(int player, int type, int n) override;
+    void AddVehiclesMade(int player, int type, int n) override;
+    int GetFightingStrength(int player, bool defending) const override;
     // From the entity kill, with an attacking player.
     void CountSettlerKill(int attacker, int owner, int type) override;
     void CountVehicleKill(int attacker, int owner, int type) override;

@@ -234,6 +234,21 @@ int CEffects::CreateVariantEffect(int effectId, int sound, int x, int y, int var
     return delay + r.m_iLifetime;
 }
 
+int CEffects::GetProjectileFlightTime(int type, int fromX, int fromY, int toX, int toY)
+{
+    if (type < 0 || type >= PROJECTILE_TYPES)
+        return 0;
+    constexpr int CELL_WIDTH = 32, ROW_HEIGHT = 16;
+    const SProjectileType& t = PROJECTILES[type];
+    const float diffX = float((toX - fromX) * CELL_WIDTH - (toY - fromY) * (CELL_WIDTH / 2));
+    const float diffY = float((toY - fromY) * ROW_HEIGHT);
+    const float flight = std::sqrt(diffX * diffX + diffY * diffY) - 2.0f * t.m_fEdge;
+    if (flight <= 0.0f)
+        return 1;
+    const float ticks = flight * t.m_fTime;
+    return (ticks >= 1.0f ? int(ticks) : 1) + 1;
+}
+
 int CEffects::CreateProjectile(int type, int fromX, int fromY, int toX, int toY, int delay, float startOffsetX,
                                float startOffsetY)
 {

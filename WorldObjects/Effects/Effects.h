@@ -41,6 +41,12 @@ public:
     static void DestroyEffects();
     // The running game's instance, or null.
     static CEffects* GetEffects();
+    // The ticks a missile of the type takes between two cells, as the
+    // creator counts them, from the cells' places in the world's plane (a
+    // cell 32 units wide, a row 16 high and half a cell to the left of the
+    // one above): the same on every machine whatever it shows, and whether
+    // or not a record was free for the picture.
+    static int GetProjectileFlightTime(int type, int fromX, int fromY, int toX, int toY);
 
     CEffects(int mapWidth, int mapHeight);
     ~CEffects() override;

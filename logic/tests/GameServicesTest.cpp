@@ -45,6 +45,7 @@
 #include "logic/IUnitCommands.h"
 #include "logic/IVehicleCommands.h"
 #include "logic/IWorldObjectSteps.h"
+#include "Units/Vehicle/VehicleMgr.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/SettlerSessionService.h"
@@ -96,6 +97,7 @@ SSlot Null(const char* name)
 }
 
 CAnimalMgr& AnimalMgr() { return g_cAnimalMgr; }
+CVehicleMgr& VehicleMgr() { return CVehicleMgr::GetInstance(); }
 CStatistic& Statistic() { return g_cStatistic; }
 
 std::vector<SSlot> Slots()
@@ -110,6 +112,7 @@ std::vector<SSlot> Slots()
         Real<IAnimalMgrService>("IAnimalMgrService", AnimalMgr),
         Real<ISettlerStockService>("ISettlerStockService", GetSettlerStockService),
         Real<IUnitCommands>("IUnitCommands", GetUnitCommands),
+        Real<IVehicleService>("IVehicleService", VehicleMgr),
         // Sound, the dialogs and info records, graphics sets, the input
         // processor, scripts, magic, vehicles, the network, the shell's
         // settings and texts and the military and storage roles are not
@@ -131,7 +134,6 @@ std::vector<SSlot> Slots()
         Null<ISettlerVehicleService>("ISettlerVehicleService"),
         Null<IStringEngine>("IStringEngine"),
         Null<IVehicleCommands>("IVehicleCommands"),
-        Null<IVehicleService>("IVehicleService"),
         Null<IWorldObjectSteps>("IWorldObjectSteps"),
     };
 }

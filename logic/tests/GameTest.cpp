@@ -87,7 +87,6 @@ public:
 class CStepWorld final : public IWorldObjectSteps
 {
 public:
-    void ResetVehicleCounters() override { Step("reset vehicles"); }
     void ResetTrader() override { Step("reset trader"); }
     void ResetAllPlayersMagic() override { Step("reset magic"); }
 };
@@ -235,10 +234,9 @@ TEST_F(GameTest, DestroyRunsEachOfItsStepsOnce)
     StartGame(WriteTestMap("destroy", FOUR_SLOTS));
     TakeSteps();
     CGame::Destroy();
-    // The logic object's resets are the world's: buildings, vehicle
-    // counters and sectors once each, in its order.
-    const std::vector<std::string> expected = {"ai done", "scripts delete", "buildings reset", "reset vehicles",
-                                               "sectors clear"};
+    // The logic object's resets are the world's: buildings and sectors once
+    // each, in its order; the vehicle manager's counters start from nothing.
+    const std::vector<std::string> expected = {"ai done", "scripts delete", "buildings reset", "sectors clear"};
     EXPECT_EQ(TakeSteps(), expected);
     EXPECT_FALSE(CGame::Exists());
     EXPECT_EQ(g_pMapObjectMgr, nullptr);
