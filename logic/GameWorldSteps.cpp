@@ -46,7 +46,6 @@
 #include "economy/ESMgr.h"
 #include "economy/EcoWorld.h"
 #include "logic/BoxSelection.h"
-#include "logic/BuildingCommands.h"
 #include "logic/BuildingGameService.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
@@ -54,7 +53,6 @@
 #include "logic/GameTextMessages.h"
 #include "logic/SettlerSessionService.h"
 #include "logic/SettlerStockService.h"
-#include "logic/UnitCommands.h"
 #include "logic/BuildingSteps.h"
 #include "logic/GameWorld.h"
 #include "logic/IComputerPlayerSteps.h"
@@ -64,7 +62,6 @@
 #include "logic/PersistentClassList.h"
 #include "logic/PlayerManager.h"
 #include "logic/PlayerSectorList.h"
-#include "logic/SectorCommands.h"
 #include "logic/SectorSteps.h"
 #include "logic/Statistic.h"
 #include "libs/support/VHFileException.h"
@@ -152,7 +149,6 @@ void InstallSessionServices(CServiceInstallations& installed)
         installed.InstallUnlessPresent<ISettlerSessionService>(GetSettlerSessionService());
         installed.InstallUnlessPresent<IFreeUnitLists>(GetGameFreeUnitLists());
         installed.InstallUnlessPresent<ISettlerStockService>(GetSettlerStockService());
-        installed.InstallUnlessPresent<IUnitCommands>(GetUnitCommands());
     }
 }
 
@@ -180,9 +176,7 @@ void InstallServices()
     if (Reads(WORLD_DATA_SETTLERS))
         installed.InstallUnlessPresent<ISettlerPileService>(SettlerPiles());
     installed.InstallUnlessPresent<IBuildingSteps>(GetBuildingSteps());
-    installed.InstallUnlessPresent<IBuildingCommands>(GetBuildingCommands());
     installed.InstallUnlessPresent<ISectorSteps>(GetSectorSteps());
-    installed.InstallUnlessPresent<ISectorCommands>(GetSectorCommands());
 }
 
 // The text messages outlive every service that posts them.

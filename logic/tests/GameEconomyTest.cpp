@@ -22,12 +22,11 @@
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
 #include "economy/ESMgr.h"
-#include "logic/BuildingCommands.h"
 #include "logic/BuildingSteps.h"
+#include "logic/CommandLookups.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
-#include "logic/SectorCommands.h"
 #include "logic/SectorSteps.h"
 #include "logic/tests/GameFixture.h"
 #include "tools/mapmaker/MapSource.h"
@@ -217,14 +216,10 @@ TEST_F(GameEconomyTest, TheGameHoldsTheRealStepsAndCommandsOnlyWhileItRuns)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     EXPECT_EQ(&Service<IBuildingSteps>(), &GetBuildingSteps());
-    EXPECT_EQ(&Service<IBuildingCommands>(), &GetBuildingCommands());
     EXPECT_EQ(&Service<ISectorSteps>(), &GetSectorSteps());
-    EXPECT_EQ(&Service<ISectorCommands>(), &GetSectorCommands());
     EndGame();
     EXPECT_FALSE(TServiceSlot<IBuildingSteps>::IsInstalled());
-    EXPECT_FALSE(TServiceSlot<IBuildingCommands>::IsInstalled());
     EXPECT_FALSE(TServiceSlot<ISectorSteps>::IsInstalled());
-    EXPECT_FALSE(TServiceSlot<ISectorCommands>::IsInstalled());
     // The game's end reset the buildings and the sectors.
     EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
     EXPECT_EQ(g_ESMgr.GetSectorCount(), 0);
@@ -237,11 +232,11 @@ TEST_F(GameEconomyTest, BuildingsReachTheGamesSettlerManager)
     ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     IBuildingSettlerService& settlers = Service<IBuildingSettlerService>();
     ASSERT_NE(&settlers, &IBuildingSettlerService::Null());
-    const int sector = GetSectorCommands().GetCellSector(32, 64);
+    const int sector = CommandLookup::GetCellSector(32, 64);
     ASSERT_NE(sector, 0);
     int x = 32, y = 64;
     ASSERT_TRUE(settlers.FindFreeTileInSector(sector, x, y));
-    EXPECT_EQ(GetSectorCommands().GetCellSector(x, y), sector);
+    EXPECT_EQ(CommandLookup::GetCellSector(x, y), sector);
     EXPECT_EQ(g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(x, y)), 0);
     const int id = settlers.CreateSettler(x, y, 1, SETTLER_CARRIER);
     const auto* made = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id));
@@ -325,8 +320,8 @@ TEST_F(GameEconomyTest, PlaceBuildingCommandLaysOutASiteForItsIssuerOnly)
     EXPECT_EQ(site->GetPlayer(), 1);
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(1, WOODCUTTER, 0), 1);
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(1, WOODCUTTER, 1), 0);
-    EXPECT_EQ(GetBuildingCommands().GetRoleClass(id), IBuildingCommands::ROLE_SITE);
-    EXPECT_EQ(GetBuildingCommands().GetRoleKind(id), 0);
+    EXPECT_EQ(CommandLookup::GetRoleClass(id), CommandLookup::ERoleClass::SITE);
+    EXPECT_EQ(CommandLookup::GetRoleKind(id), 0);
     // The same cell again: the site stands there now.
     Send(PlayerCommand::PLACE_BUILDING, WOODCUTTER, Position(x, y), 1);
     EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), before + 1);
@@ -351,7 +346,7 @@ TEST_F(GameEconomyTest, TheTestModesPlaceNothingAndThePlacingModesKeepToTheirLan
     EXPECT_EQ(mgr.GetBuildingCount(), before) << "tests and refused places lay out nothing";
     EXPECT_GT(mgr.CanPlaceBuilding(ux, uy, 1, WOODCUTTER, EPlacementMode::PLACE_ON_UNOWNED_LAND), 0);
     EXPECT_EQ(mgr.GetBuildingCount(), before + 1);
-    EXPECT_TRUE(GetBuildingCommands().PlaceBuilding(x, y, 1, WOODCUTTER));
+    EXPECT_GT(mgr.PlaceBuilding(x, y, 1, WOODCUTTER), 0);
     EXPECT_EQ(mgr.GetBuildingCount(), before + 2);
 }
 
@@ -368,24 +363,24 @@ building 20 20 48 1
 )")));
     const int castle = GetBuildingMgr().GetFirstBuildingId(1, CASTLE);
     ASSERT_NE(castle, 0);
-    EXPECT_EQ(GetBuildingCommands().GetRoleClass(castle), IBuildingCommands::ROLE_OTHER);
-    EXPECT_EQ(GetBuildingCommands().GetRoleKind(castle), HouseKind::CASTLE);
+    EXPECT_EQ(CommandLookup::GetRoleClass(castle), CommandLookup::ERoleClass::OTHER);
+    EXPECT_EQ(CommandLookup::GetRoleKind(castle), HouseKind::CASTLE);
     // Ids that name no building.
     for (const int id : {0, 1, 65535, 70000, -5})
     {
-        EXPECT_EQ(GetBuildingCommands().GetRoleClass(id), IBuildingCommands::ROLE_NONE) << id;
-        EXPECT_EQ(GetBuildingCommands().GetRoleKind(id), -1) << id;
+        EXPECT_EQ(CommandLookup::GetRoleClass(id), CommandLookup::ERoleClass::NONE) << id;
+        EXPECT_EQ(CommandLookup::GetRoleKind(id), -1) << id;
     }
     // A finished building of each kind the executor asks for by class, on
     // the first place of player 1's land where one of its types stands.
     struct SCase
     {
         int m_iKind;
-        IBuildingCommands::ERoleClass m_eClass;
+        CommandLookup::ERoleClass m_eClass;
     };
     const int people = g_cPlayerManager.GetInfo(1).m_iPeople;
-    for (const SCase c : {SCase{5, IBuildingCommands::ROLE_WORKSHOP}, SCase{12, IBuildingCommands::ROLE_STORAGE},
-                          SCase{13, IBuildingCommands::ROLE_TRADING}, SCase{4, IBuildingCommands::ROLE_OTHER}})
+    for (const SCase c : {SCase{5, CommandLookup::ERoleClass::WORKSHOP}, SCase{12, CommandLookup::ERoleClass::STORAGE},
+                          SCase{13, CommandLookup::ERoleClass::TRADING}, SCase{4, CommandLookup::ERoleClass::OTHER}})
     {
         // The first type of the kind that stands on dry land.
         int type = 1, x = 0, y = 0;
@@ -395,36 +390,36 @@ building 20 20 48 1
         ASSERT_LE(type, BuildingType::LAST) << c.m_iKind;
         const int id = GetBuildingMgr().AddBuilding(x, y, 1, type, false);
         ASSERT_NE(id, 0) << type;
-        EXPECT_EQ(GetBuildingCommands().GetRoleClass(id), c.m_eClass) << type;
-        EXPECT_EQ(GetBuildingCommands().GetRoleKind(id), c.m_iKind) << type;
+        EXPECT_EQ(CommandLookup::GetRoleClass(id), c.m_eClass) << type;
+        EXPECT_EQ(CommandLookup::GetRoleKind(id), c.m_iKind) << type;
     }
     // The Dark Tribe's temple, clear of the buildings above.
     const int temple = GetBuildingMgr().AddBuilding(44, 16, 2, BuildingType::DARKTEMPLE, false);
     ASSERT_NE(temple, 0);
-    EXPECT_EQ(GetBuildingCommands().GetRoleClass(temple), IBuildingCommands::ROLE_DARK_TEMPLE);
+    EXPECT_EQ(CommandLookup::GetRoleClass(temple), CommandLookup::ERoleClass::DARK_TEMPLE);
 }
 
 TEST_F(GameEconomyTest, SectorCommandsReachTheIssuersOwnSectors)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     // The middles of the two islands: each player's land from the map.
-    const int sector = GetSectorCommands().GetCellSector(32, 64);
-    const int other = GetSectorCommands().GetCellSector(96, 64);
+    const int sector = CommandLookup::GetCellSector(32, 64);
+    const int other = CommandLookup::GetCellSector(96, 64);
     ASSERT_NE(sector, 0);
     ASSERT_NE(other, 0);
     ASSERT_NE(other, sector);
-    EXPECT_EQ(GetSectorCommands().GetSectorOwner(sector), 1);
-    EXPECT_EQ(GetSectorCommands().GetSectorOwner(other), 2);
-    EXPECT_EQ(GetSectorCommands().GetSectorOwner(0), 0);
+    EXPECT_EQ(g_ESMgr.GetOwner(sector), 1);
+    EXPECT_EQ(g_ESMgr.GetOwner(other), 2);
+    EXPECT_EQ(g_ESMgr.GetOwner(0), 0);
     for (const auto& [x, y] : {std::pair{-1, 0}, std::pair{0, 128}, std::pair{128, 0}, std::pair{0, -1}})
-        EXPECT_EQ(GetSectorCommands().GetCellSector(x, y), 0) << x << " " << y;
+        EXPECT_EQ(CommandLookup::GetCellSector(x, y), 0) << x << " " << y;
     // A building's sector is the one of its flag cell.
     const CBuilding* castle = GetBuilding(GetBuildingMgr().GetFirstBuildingId(1, CASTLE));
     ASSERT_NE(castle, nullptr);
     const int flag = castle->GetFlagPos();
-    EXPECT_EQ(GetSectorCommands().GetBuildingSector(castle->GetId()),
-              GetSectorCommands().GetCellSector(MapPosX(uint32_t(flag)), MapPosY(uint32_t(flag))));
-    EXPECT_EQ(GetSectorCommands().GetBuildingSector(0), 0);
+    EXPECT_EQ(CommandLookup::GetBuildingSector(castle),
+              CommandLookup::GetCellSector(MapPosX(uint32_t(flag)), MapPosY(uint32_t(flag))));
+    EXPECT_EQ(CommandLookup::GetBuildingSector(nullptr), 0);
 
     // The carrier reserve: at least 5, at most the sector's carriers.
     const CEcoSector& own = *g_ESMgr.GetSector(sector);

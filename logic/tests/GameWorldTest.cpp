@@ -57,7 +57,6 @@
 #include "WorldCore/IBuildingService.h"
 #include "WorldCore/PlayerTables.h"
 #include "logic/BuildingSteps.h"
-#include "logic/SectorCommands.h"
 #include "logic/BoxSelection.h"
 #include "logic/GameWorld.h"
 #include "logic/LumenforgeScreenPositions.h"
@@ -480,9 +479,8 @@ TEST(GameWorldTest, OnlyAWorldWithTheBuildingDataPlacesTheMapsBuildings)
         {
             EXPECT_TRUE(BuildingInfoTable::Get().IsLoaded());
         }
-        // The game's steps and commands are there in every world.
+        // The game's steps are there in every world.
         EXPECT_EQ(&Service<IBuildingSteps>(), &GetBuildingSteps());
-        EXPECT_EQ(&Service<ISectorCommands>(), &GetSectorCommands());
         // Only player 1 takes part: the second record is of nobody.
         g_aPlayerRecords[1].m_iRace = 0;
         g_aPlayerRecords[2].m_iRace = -1;
@@ -500,7 +498,6 @@ TEST(GameWorldTest, OnlyAWorldWithTheBuildingDataPlacesTheMapsBuildings)
         EXPECT_FALSE(TServiceSlot<IBuildingService>::IsInstalled());
         EXPECT_FALSE(TServiceSlot<IBuildingService>::IsInstalled());
         EXPECT_FALSE(TServiceSlot<IBuildingSteps>::IsInstalled());
-        EXPECT_FALSE(TServiceSlot<ISectorCommands>::IsInstalled());
     }
 }
 
