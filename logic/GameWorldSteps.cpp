@@ -13,6 +13,8 @@
 #include "BaseLib/SymbolTables.h"
 #include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldObjects/Animal/AnimalWorldRows.h"
+#include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingPileService.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/BuildingWorldServices.h"
@@ -53,7 +55,6 @@
 #include "logic/GameTextMessages.h"
 #include "logic/SettlerSessionService.h"
 #include "logic/SettlerStockService.h"
-#include "logic/BuildingSteps.h"
 #include "logic/GameWorld.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
@@ -62,7 +63,6 @@
 #include "logic/PersistentClassList.h"
 #include "logic/PlayerManager.h"
 #include "logic/PlayerSectorList.h"
-#include "logic/SectorSteps.h"
 #include "logic/Statistic.h"
 #include "libs/support/VHFileException.h"
 #include "platform/Lumenforge/ILumenforge.h"
@@ -175,8 +175,6 @@ void InstallServices()
     }
     if (Reads(WORLD_DATA_SETTLERS))
         installed.InstallUnlessPresent<ISettlerPileService>(SettlerPiles());
-    installed.InstallUnlessPresent<IBuildingSteps>(GetBuildingSteps());
-    installed.InstallUnlessPresent<ISectorSteps>(GetSectorSteps());
 }
 
 // The text messages outlive every service that posts them.
@@ -225,7 +223,7 @@ void LoadSettlerValues()
 void LoadBuildingData()
 {
     if (Reads(WORLD_DATA_BUILDINGS))
-        Service<IBuildingSteps>().LoadBuildingInfo();
+        ::LoadBuildingInfo();
 }
 
 // The decorations' game content; without the object data a test places its
@@ -292,7 +290,7 @@ void DeleteMapObjectMgr()
     ShutdownEntityGrid();
 }
 
-void ResetEcoSectors() { Service<ISectorSteps>().Clear(); }
+void ResetEcoSectors() { g_ESMgr.Clear(); }
 
 void ResetDecorations()
 {
@@ -300,7 +298,7 @@ void ResetDecorations()
         DecoObjMgr::Get().Destroy();
 }
 
-void ResetBuildings() { Service<IBuildingSteps>().Reset(); }
+void ResetBuildings() { GetBuildingMgr().Reset(); }
 
 void ResetVehicleCounters() { Service<IWorldObjectSteps>().ResetVehicleCounters(); }
 

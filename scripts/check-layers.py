@@ -213,11 +213,9 @@ SEAMS_BEING_REMOVED = {
     "IAnimalMgrService",
     "IBuildingPileService",
     "IBuildingSettlerService",
-    "IBuildingSteps",
     "IEcoWorld",
     "IFogSightSource",
     "IFogging",
-    "ISectorSteps",
     "ISettlerPileService",
     "IStatisticSources",
 }

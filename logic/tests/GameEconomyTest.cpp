@@ -22,12 +22,10 @@
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
 #include "economy/ESMgr.h"
-#include "logic/BuildingSteps.h"
 #include "logic/CommandLookups.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
-#include "logic/SectorSteps.h"
 #include "logic/tests/GameFixture.h"
 #include "tools/mapmaker/MapSource.h"
 
@@ -74,34 +72,6 @@ int MapSettlersOf(const CMapSource& map, int mapPlayer, int type = -1)
 }
 
 int32_t Position(int x, int y) { return int32_t(uint32_t(x) | uint32_t(y) << 16); }
-
-// Passes every sector step on to the game's own and notes the tick of each.
-class CForwardingSectorSteps final : public ISectorSteps
-{
-public:
-    struct SCall
-    {
-        std::string m_Name;
-        uint32_t m_uTick;
-        bool operator==(const SCall&) const = default;
-    };
-    void InitPlayerBaseCapacity() override { Note("capacity", &ISectorSteps::InitPlayerBaseCapacity); }
-    void OrderMinimumWorkers() override { Note("minimum", &ISectorSteps::OrderMinimumWorkers); }
-    void DistributeGoods() override { Note("distribute", &ISectorSteps::DistributeGoods); }
-    void ProduceSpecialists() override { Note("specialists", &ISectorSteps::ProduceSpecialists); }
-    void ProduceWorkers() override { Note("workers", &ISectorSteps::ProduceWorkers); }
-    void LogicUpdate() override { Note("update", &ISectorSteps::LogicUpdate); }
-    void Clear() override { Note("clear", &ISectorSteps::Clear); }
-
-    std::vector<SCall> m_Calls;
-
-private:
-    void Note(const char* name, void (ISectorSteps::*step)())
-    {
-        m_Calls.push_back({name, g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0});
-        (GetSectorSteps().*step)();
-    }
-};
 
 class GameEconomyTest : public GameFixture
 {
@@ -212,15 +182,12 @@ settler 50 50 1 2
     }
 }
 
-TEST_F(GameEconomyTest, TheGameHoldsTheRealStepsAndCommandsOnlyWhileItRuns)
+TEST_F(GameEconomyTest, TheGamesEndResetsTheBuildingsAndTheSectors)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
-    EXPECT_EQ(&Service<IBuildingSteps>(), &GetBuildingSteps());
-    EXPECT_EQ(&Service<ISectorSteps>(), &GetSectorSteps());
+    EXPECT_GT(GetBuildingMgr().GetBuildingCount(), 0);
+    EXPECT_GT(g_ESMgr.GetSectorCount(), 0);
     EndGame();
-    EXPECT_FALSE(TServiceSlot<IBuildingSteps>::IsInstalled());
-    EXPECT_FALSE(TServiceSlot<ISectorSteps>::IsInstalled());
-    // The game's end reset the buildings and the sectors.
     EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
     EXPECT_EQ(g_ESMgr.GetSectorCount(), 0);
 }
@@ -248,34 +215,32 @@ TEST_F(GameEconomyTest, BuildingsReachTheGamesSettlerManager)
     EXPECT_FALSE(TServiceSlot<IBuildingSettlerService>::IsInstalled());
 }
 
+// The sectors turn carriers into the specialists ordered at phase 15 of
+// every 16 ticks, and balance the carriers against the housing on a count
+// of their own.
 TEST_F(GameEconomyTest, SectorStepsRunAtTheirTicksOnTheRealSectors)
 {
-    CForwardingSectorSteps steps;
-    const TScopedService<ISectorSteps> scoped(&steps);
-    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
-    using SCall = CForwardingSectorSteps::SCall;
-    EXPECT_EQ(steps.m_Calls, (std::vector<SCall>{{"capacity", 0}, {"minimum", 0}}));
-    EXPECT_GT(g_ESMgr.GetSectorCount(), 0);
-    steps.m_Calls.clear();
+    // Twenty idle carriers on the player's land.
+    std::string source = "size 64\nplayers 1\nfill ground 16\nrect owner 4 4 59 59 1\nplayer 1 roman 32 32 \"A\"\n";
+    for (int i = 0; i < 20; ++i)
+        source += "settler " + std::to_string(20 + i) + " 30 1 1\n";
+    ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("economy_steps", source)));
+    CEcoSector& own = *g_ESMgr.GetSector(CommandLookup::GetCellSector(32, 32));
+    ASSERT_GT(own.GetSettlerAmount(SETTLER_CARRIER), own.GetCarrierReserve() + 2);
+    std::vector<uint32_t> produced;
     for (int i = 0; i < 40; ++i)
-        Tick();
-    std::vector<SCall> periodic;
-    int updates = 0;
-    for (const SCall& call : steps.m_Calls)
     {
-        if (call.m_Name == "update")
-            ++updates;
-        else
-            periodic.push_back(call);
+        // A thief needs no tool: one is ordered every tick until one comes.
+        if (own.GetSpecialistOrder(SETTLER_THIEF) == 0)
+            own.ChangeSpecialistOrder(SETTLER_THIEF, 1);
+        ASSERT_EQ(own.GetSpecialistOrder(SETTLER_THIEF), 1);
+        Tick();
+        if (own.GetSpecialistOrder(SETTLER_THIEF) == 0)
+            produced.push_back(m_pClock->m_uTick);
     }
-    EXPECT_EQ(updates, 40);
-    EXPECT_EQ(periodic, (std::vector<SCall>{{"distribute", 15}, {"specialists", 15}, {"workers", 15},
-                                            {"distribute", 31}, {"specialists", 31}, {"workers", 31}}));
+    EXPECT_EQ(produced, (std::vector<uint32_t>{15, 31}));
     // The manager's own tick counter saw one update a tick.
     EXPECT_EQ(g_ESMgr.GetBalanceTicks(), 40 % 32);
-    steps.m_Calls.clear();
-    EndGame();
-    EXPECT_EQ(steps.m_Calls, (std::vector<SCall>{{"clear", 40}}));
 }
 
 TEST_F(GameEconomyTest, PlaceBuildingCommandLaysOutASiteForItsIssuerOnly)
