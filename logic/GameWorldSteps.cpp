@@ -51,7 +51,6 @@
 #include "logic/BuildingGameService.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
-#include "logic/GameStatisticSources.h"
 #include "logic/GameTextMessages.h"
 #include "logic/SettlerSessionService.h"
 #include "logic/SettlerStockService.h"
@@ -140,10 +139,7 @@ void InstallSessionServices(CServiceInstallations& installed)
     installed.InstallUnlessPresent<IStatistic>(g_cStatistic);
     installed.InstallUnlessPresent<IEffectServices>(GetGameEffectServices());
     if (Reads(WORLD_DATA_BUILDINGS))
-    {
         installed.InstallUnlessPresent<IBuildingGameService>(GetBuildingGameService());
-        installed.InstallUnlessPresent<IStatisticSources>(GetGameStatisticSources());
-    }
     if (Reads(WORLD_DATA_SETTLERS))
     {
         installed.InstallUnlessPresent<ISettlerSessionService>(GetSettlerSessionService());

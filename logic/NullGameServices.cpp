@@ -37,6 +37,8 @@ public:
     void SetAIPlayerLevel(int, int) override { m_Trace(); }
     void Done() override { m_Trace(); }
     void OnEvent(int, int, int, int) override { m_Trace(); }
+    bool GetAIFlag() const override { return false; }
+    int GetAIPlayerLevel(int) const override { return 0; }
 
 private:
     CTraceOnce m_Trace{"no computer players: computer slots stand idle"};

@@ -217,7 +217,6 @@ SEAMS_BEING_REMOVED = {
     "IFogSightSource",
     "IFogging",
     "ISettlerPileService",
-    "IStatisticSources",
 }
 
 SLOT_CALL = re.compile(r"\b(?:Service<|TServiceSlot<)(I\w+)>")

@@ -35,12 +35,10 @@
 #include "logic/BuildingGameService.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
-#include "logic/GameStatisticSources.h"
 #include "logic/GameTextMessages.h"
 #include "logic/IGameScripts.h"
 #include "logic/IGameSettingsQuery.h"
 #include "logic/IGameView.h"
-#include "logic/IStatisticSources.h"
 #include "logic/IStringEngine.h"
 #include "logic/IVehicleCommands.h"
 #include "logic/IWorldObjectSteps.h"
@@ -101,7 +99,6 @@ std::vector<SSlot> Slots()
     return {
         Real<IBuildingGameService>("IBuildingGameService", GetBuildingGameService),
         Real<IStatistic>("IStatistic", Statistic),
-        Real<IStatisticSources>("IStatisticSources", GetGameStatisticSources),
         Real<IEffectServices>("IEffectServices", GetGameEffectServices),
         Real<ISettlerSessionService>("ISettlerSessionService", GetSettlerSessionService),
         Real<IFreeUnitLists>("IFreeUnitLists", GetGameFreeUnitLists),

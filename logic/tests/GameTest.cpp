@@ -58,8 +58,10 @@ public:
     void ActivatePlayer(int p) override { Step("ai activate " + std::to_string(p)); }
     void SetAIPlayerLevel(int p, int l) override { Step("ai level " + std::to_string(p) + " " + std::to_string(l)); }
     void Done() override { Step("ai done"); }
-    // Game events are not steps of the life cycle.
+    // Game events and the statistics' reads are not steps of the life cycle.
     void OnEvent(int, int, int, int) override {}
+    bool GetAIFlag() const override { return false; }
+    int GetAIPlayerLevel(int) const override { return 0; }
 };
 
 class CStepWorld final : public IWorldObjectSteps
