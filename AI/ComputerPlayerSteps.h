@@ -4,8 +4,8 @@
 // advanced by one scan step a tick and stopped when the game is done. The
 // players themselves are not built yet: their activation and level go to
 // the named null, which reports them, and the statistics read its "no
-// computer players"; game events reach the computer-player
-// object once one runs. While a world exists the settler manager reads the
+// computer players"; game events reach the computer-player object once one
+// runs. While a world exists the settler manager reads the
 // computer players' building records through this object.
 
 #include "AI/SettlerAIRecords.h"
