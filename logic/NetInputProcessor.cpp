@@ -4,19 +4,19 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceOnce.h"
-#include "Units/Building/Building.h"
-#include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingRole.h"
-#include "Units/Settler/Settler.h"
 #include "WorldCore/Entity.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
-#include "Units/Building/BuildingTypes.h"
-#include "logic/CommandLookups.h"
 #include "WorldObjects/Group/GroupMgr.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/BuildingRole.h"
+#include "Units/Building/BuildingTypes.h"
+#include "Units/Settler/Settler.h"
 #include "economy/ESMgr.h"
+#include "logic/CommandLookups.h"
 #include "logic/IVehicleCommands.h"
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
@@ -33,8 +33,6 @@ constexpr int DARK_TRIBE = 3;
 
 using T = ECommandTarget;
 using STarget = SCommandTarget;
-
-using ERoleClass = CommandLookup::ERoleClass;
 
 bool IsRoleClass(int building, ERoleClass roleClass) { return GetRoleClass(building) == roleClass; }
 
@@ -74,7 +72,7 @@ void NoDarkTempleRole()
     s_Trace();
 }
 
-// The sector by its checked id; null when it went since.
+// The sector of the id, null for none.
 CEcoSector* Sector(int id) { return g_ESMgr.GetSector(id); }
 
 int Lo(const CSgn_Logic& c) { return Low(c.m_iParam1); }
