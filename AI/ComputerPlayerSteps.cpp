@@ -40,3 +40,10 @@ void CComputerPlayerSteps::OnEvent(int code, int player, int entityId, int value
     else
         IComputerPlayerSteps::Null().OnEvent(code, player, entityId, value);
 }
+
+bool CComputerPlayerSteps::GetAIFlag() const { return IComputerPlayerSteps::Null().GetAIFlag(); }
+
+int CComputerPlayerSteps::GetAIPlayerLevel(int player) const
+{
+    return IComputerPlayerSteps::Null().GetAIPlayerLevel(player);
+}

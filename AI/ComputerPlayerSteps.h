@@ -3,8 +3,9 @@
 // built: the resource map is read and built once the map is in place,
 // advanced by one scan step a tick and stopped when the game is done. The
 // players themselves are not built yet: their activation and level go to
-// the named null, which reports them; game events reach the computer-player
-// object once one runs. While a world exists the settler manager reads the
+// the named null, which reports them, and the statistics read its "no
+// computer players"; game events reach the computer-player object once one
+// runs. While a world exists the settler manager reads the
 // computer players' building records through this object.
 
 #include "AI/SettlerAIRecords.h"
@@ -26,6 +27,8 @@ public:
     void SetAIPlayerLevel(int player, int level) override;
     void Done() override;
     void OnEvent(int code, int player, int entityId, int value) override;
+    bool GetAIFlag() const override;
+    int GetAIPlayerLevel(int player) const override;
 
 private:
     CAIResourceMap& m_Map;

@@ -9,13 +9,13 @@
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldObjects/Pile/PileMgr.h"
+#include "economy/ESMgr.h"
 #include "logic/GameWorld.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GameType.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
 #include "logic/IGameView.h"
-#include "logic/ISectorSteps.h"
 #include "logic/IWorldObjectSteps.h"
 #include "logic/Logic.h"
 #include "logic/ScriptChunkStandIn.h"
@@ -161,8 +161,8 @@ bool CGame::Create()
         const bool campaign = g_pGameInfoRecord && (g_pGameInfoRecord->IsCampaign() || g_pGameInfoRecord->IsTutorial());
         BuildNewWorld(g_pGameType ? g_pGameType->m_MapPath : std::string(), campaign);
         o.m_pLogic->CreateStartResources();
-        Service<ISectorSteps>().InitPlayerBaseCapacity();
-        Service<ISectorSteps>().OrderMinimumWorkers();
+        g_ESMgr.InitPlayerBaseCapacity();
+        g_ESMgr.OrderMinimumWorkers();
         g_cStatistic.InitStartValues();
     }
 

@@ -11,12 +11,12 @@
 #include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldObjects/Effects/Effects.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
+#include "economy/ESMgr.h"
 #include "logic/Game.h"
 #include "logic/GameTickStep.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
 #include "logic/IGameView.h"
-#include "logic/ISectorSteps.h"
 #include "logic/Logic.h"
 #include "logic/Statistic.h"
 #include "logic/StatisticArchive.h"
@@ -44,9 +44,9 @@ void UpdateMapObjects()
 }
 
 void RunDialogRefreshes() { g_pLogic->RunDialogRefreshes(); }
-void DistributeGoods() { Service<ISectorSteps>().DistributeGoods(); }
-void ProduceSpecialists() { Service<ISectorSteps>().ProduceSpecialists(); }
-void ProduceWorkers() { Service<ISectorSteps>().ProduceWorkers(); }
+void DistributeGoods() { g_ESMgr.DistributeGoods(); }
+void ProduceSpecialists() { g_ESMgr.ProduceSpecialists(); }
+void ProduceWorkers() { g_ESMgr.ProduceWorkers(); }
 void TakeStatisticsSample() { g_cStatisticArchive.TakeSample(); }
 void PeriodicWorldUpdate() { g_pLogic->PeriodicWorldUpdate(); }
 
@@ -69,7 +69,7 @@ void TilingTick() { g_Tiling.Tick(); }
 void UpdateScripts() { Service<IGameScripts>().LogicUpdate(Tick()); }
 void UpdateAnimals() { g_cAnimalMgr.LogicUpdate(); }
 void SoundTick() { Service<IGameView>().SoundTick(); }
-void BalanceSectors() { Service<ISectorSteps>().LogicUpdate(); }
+void BalanceSectors() { g_ESMgr.LogicUpdate(); }
 void RefreshMinimap() { Service<IGameView>().RefreshMinimap(); }
 void UpdateStatistics() { g_cStatistic.UpdateDerived(); }
 

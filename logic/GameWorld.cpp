@@ -1,5 +1,7 @@
 #include "logic/GameWorld.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 
@@ -18,7 +20,6 @@
 #include "Pathing/Fogging.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
-#include "logic/IBuildingSteps.h"
 
 namespace
 {
@@ -168,8 +169,12 @@ void CGameWorld::BuildNewWorld(const SWorldMap& map)
     if (map.m_pBuildings)
     {
         if (GetData() & WORLD_DATA_BUILDINGS)
-            Service<IBuildingSteps>().LoadMapBuildings(map.m_pBuildings, uint32_t(map.m_uBuildingBytes),
-                                                       map.m_uBuildingCount);
+        {
+            // The count comes from the map: only the records the bytes hold are read.
+            const size_t bytes = std::min<size_t>(map.m_uBuildingBytes,
+                                                  size_t(map.m_uBuildingCount) * CBuildingMgr::MAP_RECORD_SIZE);
+            GetBuildingMgr().LoadMapBuildingRecords(map.m_pBuildings, bytes);
+        }
         else
             TraceF("world without building data: the map's %u buildings are not placed\n", map.m_uBuildingCount);
     }

@@ -30,11 +30,9 @@
 // them at their place in the order. Nothing else sets up or tears down the
 // world.
 // Services of the program-lifetime managers (tiling, fog of war, economy
-// sectors, walker loader, the buildings with the building data) and the
-// game's steps and commands of buildings and sectors (logic/BuildingSteps,
-// BuildingCommands, SectorSteps, SectorCommands; a recorder a test put in
-// place first stays) are installed by Create into one ordered list of
-// scoped installations, which Destroy empties newest first;
+// sectors, walker loader, the buildings with the building data) are
+// installed by Create into one ordered list of scoped installations, which
+// Destroy empties newest first;
 // the managers themselves (g_Tiling, g_Fogging, g_ESMgr, g_WorldManager ...)
 // live for the program and are only reset.
 

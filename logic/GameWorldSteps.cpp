@@ -13,6 +13,8 @@
 #include "BaseLib/SymbolTables.h"
 #include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldObjects/Animal/AnimalWorldRows.h"
+#include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingPileService.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/BuildingWorldServices.h"
@@ -48,16 +50,12 @@
 #include "economy/ESMgr.h"
 #include "economy/EcoWorld.h"
 #include "logic/BoxSelection.h"
-#include "logic/BuildingCommands.h"
 #include "logic/BuildingGameService.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
-#include "logic/GameStatisticSources.h"
 #include "logic/GameTextMessages.h"
 #include "logic/SettlerSessionService.h"
 #include "logic/SettlerStockService.h"
-#include "logic/UnitCommands.h"
-#include "logic/BuildingSteps.h"
 #include "logic/GameWorld.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
@@ -65,8 +63,6 @@
 #include "logic/PersistentClassList.h"
 #include "logic/PlayerManager.h"
 #include "logic/PlayerSectorList.h"
-#include "logic/SectorCommands.h"
-#include "logic/SectorSteps.h"
 #include "logic/Statistic.h"
 #include "libs/support/VHFileException.h"
 #include "platform/Lumenforge/ILumenforge.h"
@@ -144,16 +140,12 @@ void InstallSessionServices(CServiceInstallations& installed)
     installed.InstallUnlessPresent<IStatistic>(g_cStatistic);
     installed.InstallUnlessPresent<IEffectServices>(GetGameEffectServices());
     if (Reads(WORLD_DATA_BUILDINGS))
-    {
         installed.InstallUnlessPresent<IBuildingGameService>(GetBuildingGameService());
-        installed.InstallUnlessPresent<IStatisticSources>(GetGameStatisticSources());
-    }
     if (Reads(WORLD_DATA_SETTLERS))
     {
         installed.InstallUnlessPresent<ISettlerSessionService>(GetSettlerSessionService());
         installed.InstallUnlessPresent<IFreeUnitLists>(GetGameFreeUnitLists());
         installed.InstallUnlessPresent<ISettlerStockService>(GetSettlerStockService());
-        installed.InstallUnlessPresent<IUnitCommands>(GetUnitCommands());
     }
 }
 
@@ -167,7 +159,7 @@ void InstallServices()
     CServiceInstallations& installed = WorldServices();
     InstallSessionServices(installed);
     installed.Install<ITiling>(g_Tiling);
-    installed.Install<IVehicleService>(CVehicleMgr::GetInstance());
+    installed.InstallUnlessPresent<IVehicleService>(CVehicleMgr::GetInstance());
     installed.Install<IFogging>(g_Fogging);
     g_ESMgr.InstallServices(installed);
     installed.Install<IEcoWorld>(g_EcoWorld);
@@ -181,10 +173,6 @@ void InstallServices()
     }
     if (Reads(WORLD_DATA_SETTLERS))
         installed.InstallUnlessPresent<ISettlerPileService>(SettlerPiles());
-    installed.InstallUnlessPresent<IBuildingSteps>(GetBuildingSteps());
-    installed.InstallUnlessPresent<IBuildingCommands>(GetBuildingCommands());
-    installed.InstallUnlessPresent<ISectorSteps>(GetSectorSteps());
-    installed.InstallUnlessPresent<ISectorCommands>(GetSectorCommands());
 }
 
 // The text messages outlive every service that posts them.
@@ -233,7 +221,7 @@ void LoadSettlerValues()
 void LoadBuildingData()
 {
     if (Reads(WORLD_DATA_BUILDINGS))
-        Service<IBuildingSteps>().LoadBuildingInfo();
+        ::LoadBuildingInfo();
 }
 
 // The decorations' game content; without the object data a test places its
@@ -300,7 +288,7 @@ void DeleteMapObjectMgr()
     ShutdownEntityGrid();
 }
 
-void ResetEcoSectors() { Service<ISectorSteps>().Clear(); }
+void ResetEcoSectors() { g_ESMgr.Clear(); }
 
 void ResetDecorations()
 {
@@ -308,7 +296,7 @@ void ResetDecorations()
         DecoObjMgr::Get().Destroy();
 }
 
-void ResetBuildings() { Service<IBuildingSteps>().Reset(); }
+void ResetBuildings() { GetBuildingMgr().Reset(); }
 
 void ResetVehicleCounters() { CVehicleMgr::GetInstance().ClearCounters(); }
 

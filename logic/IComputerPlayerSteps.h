@@ -2,7 +2,8 @@
 // The computer players' object as the game session drives it (its
 // initialisation, the reset after the map is built, its per-tick update,
 // activation of a player and its level, the game events it is told of and
-// its done operation). The null has no computer players.
+// its done operation), and what the statistics read of it. The null has no
+// computer players.
 
 class IComputerPlayerSteps
 {
@@ -17,6 +18,10 @@ public:
     virtual void Done() = 0;
     // A game event for the computer player of the player (IAIMain::OnEvent).
     virtual void OnEvent(int code, int player, int entityId, int value) = 0;
+    // The object's strength flag (its operation in slot 4) and a player's
+    // level, which the fighting strength reads.
+    virtual bool GetAIFlag() const = 0;
+    virtual int GetAIPlayerLevel(int player) const = 0;
 
     static IComputerPlayerSteps& Null();
 };

@@ -3,16 +3,20 @@
 #include <algorithm>
 
 #include "BaseLib/ServiceSlot.h"
+#include "BaseLib/TraceOnce.h"
 #include "WorldCore/Entity.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
+#include "WorldObjects/Group/GroupMgr.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/BuildingRole.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Settler/Settler.h"
+#include "economy/ESMgr.h"
 #include "logic/CommandLookups.h"
-#include "logic/IBuildingCommands.h"
-#include "logic/ISectorCommands.h"
-#include "logic/IUnitCommands.h"
 #include "logic/IVehicleCommands.h"
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
@@ -30,12 +34,9 @@ constexpr int DARK_TRIBE = 3;
 using T = ECommandTarget;
 using STarget = SCommandTarget;
 
-bool IsRoleClass(int building, IBuildingCommands::ERoleClass roleClass)
-{
-    return Service<IBuildingCommands>().GetRoleClass(building) == roleClass;
-}
+bool IsRoleClass(int building, ERoleClass roleClass) { return GetRoleClass(building) == roleClass; }
 
-bool IsTrading(int building) { return IsRoleClass(building, IBuildingCommands::ROLE_TRADING); }
+bool IsTrading(int building) { return IsRoleClass(building, ERoleClass::TRADING); }
 
 bool IsInsideMap(int x, int y)
 {
@@ -43,10 +44,36 @@ bool IsInsideMap(int x, int y)
     return x >= 0 && y >= 0 && x < size && y < size;
 }
 
-IBuildingCommands& Buildings() { return Service<IBuildingCommands>(); }
 IVehicleCommands& Vehicles() { return Service<IVehicleCommands>(); }
-ISectorCommands& Sectors() { return Service<ISectorCommands>(); }
-IUnitCommands& Units() { return Service<IUnitCommands>(); }
+
+// The roles of these classes are not built yet: their commands reach the
+// building and change nothing, which the trace says once a world.
+void NoTradingRole()
+{
+    static const CTraceOnce s_Trace{"no trading building role: trade commands change nothing"};
+    s_Trace();
+}
+
+void NoWorkshopRole()
+{
+    static const CTraceOnce s_Trace{"no workshop role: vehicle orders change nothing"};
+    s_Trace();
+}
+
+void NoStorageRole()
+{
+    static const CTraceOnce s_Trace{"no storage area role: storage settings change nothing"};
+    s_Trace();
+}
+
+void NoDarkTempleRole()
+{
+    static const CTraceOnce s_Trace{"no dark temple role: its orders change nothing"};
+    s_Trace();
+}
+
+// The sector of the id, null for none.
+CEcoSector* Sector(int id) { return g_ESMgr.GetSector(id); }
 
 int Lo(const CSgn_Logic& c) { return Low(c.m_iParam1); }
 
@@ -67,28 +94,46 @@ std::vector<uint16_t> OwnUnits(const CSgn_Logic& command, int player, bool comma
 
 // Buildings.
 
+CBuilding* BuildingOf(const STarget& t) { return dynamic_cast<CBuilding*>(t.m_pEntity); }
+
 void SetWorkArea(const CSgn_Logic& c, int player, const STarget& t)
 {
-    Buildings().SetWorkArea(t.m_iId, c.m_iParam2);
+    if (CBuilding* b = BuildingOf(t))
+    {
+        b->SetWorkAreaPos(c.m_iParam2);
+        if (IBuildingRole* role = b->GetRole())
+            role->ResetSearchCursors();
+    }
     if (player == g_cPlayerManager.GetLocalPlayer() && g_pSignalry)
         g_pSignalry->SendAMessage(
             CSgn_Logic(CNetInputProcessor::WORK_AREA_MOVED_EVENT, 0, 0, uint8_t(player)));
 }
 
-void Crush(const CSgn_Logic&, int, const STarget& t) { Buildings().Crush(t.m_iId); }
+void Crush(const CSgn_Logic&, int, const STarget& t)
+{
+    if (CBuilding* b = BuildingOf(t))
+        b->Crush();
+}
 
-void ToggleWork(const CSgn_Logic&, int, const STarget& t) { Buildings().ToggleWork(t.m_iId); }
+void ToggleWork(const CSgn_Logic&, int, const STarget& t)
+{
+    CBuilding* b = BuildingOf(t);
+    if (b && b->GetRole())
+        b->GetRole()->ToggleWork(*b);
+}
 
 void ToggleUrgent(const CSgn_Logic&, int, const STarget& t)
 {
-    if (t.m_pEntity->HasStateFlags(EntityFlag::TARGETABLE) && IsRoleClass(t.m_iId, IBuildingCommands::ROLE_SITE))
-        Buildings().ToggleUrgent(t.m_iId);
+    if (!t.m_pEntity->HasStateFlags(EntityFlag::TARGETABLE) || !IsRoleClass(t.m_iId, ERoleClass::SITE))
+        return;
+    CBuilding* b = BuildingOf(t);
+    b->GetRole()->ToggleUrgent(*b);
 }
 
 void CancelVehicle(const CSgn_Logic&, int, const STarget& t)
 {
-    if (IsRoleClass(t.m_iId, IBuildingCommands::ROLE_WORKSHOP))
-        Buildings().CancelVehicle(t.m_iId);
+    if (IsRoleClass(t.m_iId, ERoleClass::WORKSHOP))
+        NoWorkshopRole();
 }
 
 void ManFully(const CSgn_Logic& c, int, const STarget& t)
@@ -102,21 +147,22 @@ void ChangeManning(const CSgn_Logic& c, int, const STarget& t)
     t.m_pEntity->PostEvent(CEntityEvent::ChangeManning(Lo(c), c.m_iParam2));
 }
 
-void ChangeVehicleOrder(const CSgn_Logic& c, int, const STarget& t)
+void ChangeVehicleOrder(const CSgn_Logic&, int, const STarget& t)
 {
-    if (IsRoleClass(t.m_iId, IBuildingCommands::ROLE_WORKSHOP))
-        Buildings().ChangeVehicleOrder(t.m_iId, Lo(c), c.m_iParam2);
+    if (IsRoleClass(t.m_iId, ERoleClass::WORKSHOP))
+        NoWorkshopRole();
 }
 
-void SetGoodStored(const CSgn_Logic& c, int, const STarget& t)
+void SetGoodStored(const CSgn_Logic&, int, const STarget& t)
 {
-    if (IsRoleClass(t.m_iId, IBuildingCommands::ROLE_STORAGE))
-        Buildings().SetGoodStored(t.m_iId, Lo(c), c.m_iParam2);
+    if (IsRoleClass(t.m_iId, ERoleClass::STORAGE))
+        NoStorageRole();
 }
 
+// The manager checks the type, the player and the cell.
 void PlaceBuilding(const CSgn_Logic& c, int player, const STarget&)
 {
-    Buildings().PlaceBuilding(Low(c.m_iParam2), High(c.m_iParam2), player, c.m_iParam1);
+    GetBuildingMgr().PlaceBuilding(Low(c.m_iParam2), High(c.m_iParam2), player, c.m_iParam1);
 }
 
 // Trading buildings.
@@ -124,32 +170,32 @@ void PlaceBuilding(const CSgn_Logic& c, int player, const STarget&)
 void SetTradeDestination(const CSgn_Logic& c, int, const STarget& t)
 {
     const int destination = c.m_iParam2;
-    if (GetBuilding(destination) && IsTrading(t.m_iId) && IsTrading(destination))
-        Buildings().SetTradeDestination(t.m_iId, destination);
+    if (CommandLookup::GetBuilding(destination) && IsTrading(t.m_iId) && IsTrading(destination))
+        NoTradingRole();
 }
 
-void ChangeTradeAmount(const CSgn_Logic& c, int, const STarget& t)
+void ChangeTradeAmount(const CSgn_Logic&, int, const STarget& t)
 {
     if (IsTrading(t.m_iId))
-        Buildings().SetTradeAmount(t.m_iId, Lo(c), c.m_iParam2);
+        NoTradingRole();
 }
 
-void ToggleTradeRelation(const CSgn_Logic& c, int, const STarget& t)
+void ToggleTradeRelation(const CSgn_Logic&, int, const STarget& t)
 {
     if (IsTrading(t.m_iId))
-        Buildings().ToggleTradeRelation(t.m_iId, c.m_iParam2);
+        NoTradingRole();
 }
 
-void CycleOfferState(const CSgn_Logic& c, int, const STarget& t)
+void CycleOfferState(const CSgn_Logic&, int, const STarget& t)
 {
     if (IsTrading(t.m_iId))
-        Buildings().CycleOfferState(t.m_iId, c.m_iParam2);
+        NoTradingRole();
 }
 
-void SetTradeRelation(const CSgn_Logic& c, int, const STarget& t)
+void SetTradeRelation(const CSgn_Logic&, int, const STarget& t)
 {
     if (IsTrading(t.m_iId))
-        Buildings().SetTradeRelation(t.m_iId, Lo(c), c.m_iParam2 != 0);
+        NoTradingRole();
 }
 
 // Vehicles.
@@ -176,53 +222,55 @@ void ScrapVehicle(const CSgn_Logic&, int, const STarget& t)
         Vehicles().ScrapVehicle(t.m_iId);
 }
 
-// Sectors.
+// Sectors: each receiving sector keeps its own ranges.
 
 void ChangeSettlerProduction(const CSgn_Logic& c, int, const STarget& t)
 {
-    Sectors().ChangeSettlerProduction(t.m_iId, Lo(c), c.m_iParam2);
+    if (CEcoSector* s = Sector(t.m_iId))
+        s->ChangeSettlerProduction(Lo(c), c.m_iParam2);
 }
 
 void ChangeSupplyShare(const CSgn_Logic& c, int, const STarget& t)
 {
-    Sectors().ChangeBuildingSupplyPriority(t.m_iId, High(c.m_iParam1), Lo(c), SignedLow(c.m_iParam2));
+    if (CEcoSector* s = Sector(t.m_iId))
+        s->ChangeBuildingSupplyPriority(High(c.m_iParam1), Lo(c), SignedLow(c.m_iParam2));
 }
 
 void ChangeTransportPriority(const CSgn_Logic& c, int, const STarget& t)
 {
-    Sectors().ChangeTransportPriority(High(c.m_iParam1), SignedLow(c.m_iParam1), t.m_iId);
+    g_ESMgr.ChangeTransportPriority(High(c.m_iParam1), SignedLow(c.m_iParam1), t.m_iId);
 }
 
 void ChangeToolOrder(const CSgn_Logic& c, int, const STarget& t)
 {
     const IEntity& building = *t.m_pEntity;
-    if (!building.HasStateFlags(EntityFlag::COMMANDABLE) ||
-        Buildings().GetRoleKind(t.m_iId) != PRODUCTION_ROLE_KIND)
+    if (!building.HasStateFlags(EntityFlag::COMMANDABLE) || GetRoleKind(t.m_iId) != PRODUCTION_ROLE_KIND)
         return;
-    const int sector = GetBuildingSector(&building);
-    if (!sector)
+    CEcoSector* s = Sector(GetBuildingSector(&building));
+    if (!s)
         return;
     if (building.GetType() == BuildingType::TOOLSMITH)
-        Sectors().ChangeToolOrder(sector, Lo(c), c.m_iParam2);
+        s->ChangeToolOrder(Lo(c), c.m_iParam2);
     else if (building.GetType() == BuildingType::WEAPONSMITH)
-        Sectors().ChangeWeaponOrder(sector, Lo(c), c.m_iParam2);
+        s->ChangeWeaponOrder(Lo(c), c.m_iParam2);
 }
 
 void SetWeaponShares(const CSgn_Logic& c, int, const STarget& t)
 {
-    if (const int sector = GetBuildingSector(t.m_pEntity))
-        Sectors().SetWeaponShares(sector, c.m_iParam2);
+    if (CEcoSector* s = Sector(GetBuildingSector(t.m_pEntity)))
+        s->SetWeaponShares(uint32_t(c.m_iParam2));
 }
 
 void ToggleShareProduction(const CSgn_Logic& c, int, const STarget& t)
 {
-    if (const int sector = GetBuildingSector(t.m_pEntity))
-        Sectors().SetShareProduction(sector, c.m_iParam2 != 1);
+    if (CEcoSector* s = Sector(GetBuildingSector(t.m_pEntity)))
+        s->SetShareProduction(c.m_iParam2 != 1 ? 1 : 0);
 }
 
 void ChangeSpecialistOrder(const CSgn_Logic& c, int, const STarget& t)
 {
-    Sectors().ChangeSpecialistOrder(t.m_iId, Lo(c), c.m_iParam2);
+    if (CEcoSector* s = Sector(t.m_iId))
+        s->ChangeSpecialistOrder(Lo(c), c.m_iParam2);
 }
 
 // The Dark Tribe orders its soldiers at its temples, every other people in
@@ -231,20 +279,21 @@ void ChangeSoldierOrder(const CSgn_Logic& c, int, const STarget& t)
 {
     if (t.m_pEntity->GetRace() == DARK_TRIBE)
     {
-        if (IsRoleClass(t.m_iId, IBuildingCommands::ROLE_DARK_TEMPLE))
-            Buildings().ChangeDarkTempleOrder(t.m_iId, Lo(c), c.m_iParam2);
+        if (IsRoleClass(t.m_iId, ERoleClass::DARK_TEMPLE))
+            NoDarkTempleRole();
     }
-    else if (const int sector = GetBuildingSector(t.m_pEntity))
-        Sectors().ChangeSoldierOrder(sector, Lo(c), c.m_iParam2);
+    else if (CEcoSector* s = Sector(GetBuildingSector(t.m_pEntity)))
+        s->ChangeSoldierOrder(Lo(c), c.m_iParam2);
 }
 
-// Units.
+// Units: moves and groups through the group manager, which checks the
+// group numbers.
 
 void MoveUnits(const CSgn_Logic& c, int player, const STarget&)
 {
     const std::vector<uint16_t> own = OwnUnits(c, player, false);
     if (!own.empty())
-        Units().MoveUnits(int(own.size()), own.data(), Low(c.m_iParam1), SignedHigh(c.m_iParam1), c.m_iParam2);
+        g_cGroupMgr.CommandUnits(int(own.size()), own.data(), Low(c.m_iParam1), SignedHigh(c.m_iParam1), c.m_iParam2);
 }
 
 void SpecialistsToCarriers(const CSgn_Logic& c, int player, const STarget&)
@@ -252,12 +301,15 @@ void SpecialistsToCarriers(const CSgn_Logic& c, int player, const STarget&)
     for (uint16_t i = 0; i < c.GetIdCount(); ++i)
     {
         const int id = c.m_pIds[i];
-        const IEntity* s = GetCommandableSettler(id);
+        IEntity* s = GetCommandableSettler(id);
         if (!s || s->GetPlayer() != player || s->HasStateFlags(EntityFlag::OFF_MAP) ||
             (s->GetStateFlags() & EntityFlag::CATEGORY_MASK) != SPECIALIST_CATEGORY || !IsInsideMap(s->GetX(), s->GetY()))
             continue;
-        if (GetSectorOfPlayer(Sectors().GetCellSector(s->GetX(), s->GetY()), player))
-            Units().ChangeSettlerType(id, SETTLER_CARRIER, true, false);
+        if (!GetSectorOfPlayer(GetCellSector(s->GetX(), s->GetY()), player))
+            continue;
+        // Its job starts again; it is no worker of its sector.
+        if (auto* settler = dynamic_cast<CSettler*>(s))
+            settler->ChangeType(SETTLER_CARRIER, true, false);
     }
 }
 
@@ -265,11 +317,11 @@ void SetGroup(const CSgn_Logic& c, int player, const STarget&)
 {
     if (!c.m_pIds)
         return;
-    Units().ClearGroup(player, c.m_iParam1);
+    g_cGroupMgr.ClearGroup(player, c.m_iParam1);
     for (const uint16_t id : OwnUnits(c, player, true))
     {
-        Units().RemoveFromAllGroups(id);
-        Units().AddToGroup(player, c.m_iParam1, id);
+        g_cGroupMgr.RemoveFromAllGroups(id);
+        g_cGroupMgr.AddToGroup(player, c.m_iParam1, id);
     }
 }
 
@@ -321,8 +373,8 @@ IEntity* FindEntity(ECommandTarget target, const CSgn_Logic& c)
     const int first = c.m_iParam1;
     switch (target)
     {
-    case T::BUILDING: return GetBuilding(first);
-    case T::BUILDING_IN_HIGH: return GetBuilding(High(first));
+    case T::BUILDING: return CommandLookup::GetBuilding(first);
+    case T::BUILDING_IN_HIGH: return CommandLookup::GetBuilding(High(first));
     case T::COMMANDABLE_VEHICLE: return GetCommandableVehicle(first);
     case T::CART: return GetCart(first);
     case T::VEHICLE: return GetVehicle(first);

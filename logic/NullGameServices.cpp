@@ -1,12 +1,10 @@
 // The named nulls of the subsystems the game's life cycle drives before
 // they exist. Each does nothing and says so once in the trace.
 
-#include "logic/IBuildingSteps.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
 #include "logic/IGameView.h"
 #include "logic/MinimapSettings.h"
-#include "logic/ISectorSteps.h"
 #include "logic/ITutorialScript.h"
 #include "logic/IWorldObjectSteps.h"
 
@@ -39,35 +37,11 @@ public:
     void SetAIPlayerLevel(int, int) override { m_Trace(); }
     void Done() override { m_Trace(); }
     void OnEvent(int, int, int, int) override { m_Trace(); }
+    bool GetAIFlag() const override { return false; }
+    int GetAIPlayerLevel(int) const override { return 0; }
 
 private:
     CTraceOnce m_Trace{"no computer players: computer slots stand idle"};
-};
-
-class CNullBuildingSteps final : public IBuildingSteps
-{
-public:
-    void LoadBuildingInfo() override { m_Trace(); }
-    void LoadMapBuildings(const uint8_t*, uint32_t, uint32_t) override { m_Trace(); }
-    void Reset() override { m_Trace(); }
-
-private:
-    CTraceOnce m_Trace{"no building manager: the map's buildings are not placed"};
-};
-
-class CNullSectorSteps final : public ISectorSteps
-{
-public:
-    void InitPlayerBaseCapacity() override { m_Trace(); }
-    void OrderMinimumWorkers() override { m_Trace(); }
-    void DistributeGoods() override { m_Trace(); }
-    void ProduceSpecialists() override { m_Trace(); }
-    void ProduceWorkers() override { m_Trace(); }
-    void LogicUpdate() override { m_Trace(); }
-    void Clear() override { m_Trace(); }
-
-private:
-    CTraceOnce m_Trace{"no sector steps: goods are not distributed"};
 };
 
 class CNullWorldObjectSteps final : public IWorldObjectSteps
@@ -137,18 +111,6 @@ IGameScripts& IGameScripts::Null()
 IComputerPlayerSteps& IComputerPlayerSteps::Null()
 {
     static CNullComputerPlayerSteps s_Null;
-    return s_Null;
-}
-
-IBuildingSteps& IBuildingSteps::Null()
-{
-    static CNullBuildingSteps s_Null;
-    return s_Null;
-}
-
-ISectorSteps& ISectorSteps::Null()
-{
-    static CNullSectorSteps s_Null;
     return s_Null;
 }
 

@@ -4,10 +4,12 @@
 #include "BaseLib/IKZChunk.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/ServiceSlot.h"
-#include "WorldCore/ITiling.h"
+#include "BaseLib/TraceOnce.h"
+#include "Pathing/Tiling.h"
+#include "Units/Building/BuildingInfo.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GameType.h"
-#include "logic/IStatisticSources.h"
+#include "logic/IComputerPlayerSteps.h"
 #include "logic/PlayerManager.h"
 
 #include <algorithm>
@@ -30,6 +32,23 @@ int32_t Divisor()
     const int32_t divisor = CConfigManager::GetInstance()->PeekInt("Logic", "FightingStrengthDivisor",
                                                                    CStatistic::DEFAULT_DIVISOR);
     return divisor > 0 ? divisor : CStatistic::DEFAULT_DIVISOR;
+}
+
+// The three construction costs of the building data (stone, boards, gold,
+// in the record's order); without the data a building adds no value.
+void GetConstructionCosts(int people, int type, int32_t (&costs)[3])
+{
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    if (!table.IsLoaded())
+    {
+        static const CTraceOnce s_Trace{"no building data: buildings add nothing to the building value"};
+        s_Trace();
+        return;
+    }
+    const SBuildingInfo& info = table.GetInfo(people, type);
+    costs[0] = info.m_byStone;
+    costs[1] = info.m_byBoards;
+    costs[2] = info.m_byGold;
 }
 
 bool IsSoldierCategory(int category)
@@ -144,7 +163,7 @@ void CStatistic::CountSettlerMade(int player, int type)
 void CStatistic::ChangeBuildingValue(int player, int type, int n)
 {
     int32_t costs[3] = {};
-    Service<IStatisticSources>().GetConstructionCosts(g_cPlayerManager.GetInfo(player).m_iPeople, type, costs);
+    GetConstructionCosts(g_cPlayerManager.GetInfo(player).m_iPeople, type, costs);
     // Part 1 takes the second cost value, part 2 the first, part 3 the third.
     const int32_t parts[3] = {n * costs[1], n * costs[0], n * costs[2]};
     for (int i = 0; i < 3; ++i)
@@ -301,8 +320,9 @@ void CStatistic::UpdateStrength(int player)
         const int64_t v = sum(StatPos::VALUE_PART_1);
         int64_t w = 2 * sum(StatPos::EYECATCHER_PART_1);
         const int kind = g_cPlayerManager.GetInfo(player).m_iKind;
-        const IStatisticSources& sources = Service<IStatisticSources>();
-        if (g_pGameType && (kind == 2 || kind == 3) && sources.GetAIFlag() && sources.GetAIPlayerLevel(player) >= 2)
+        const IComputerPlayerSteps& computerPlayers = Service<IComputerPlayerSteps>();
+        if (g_pGameType && (kind == 2 || kind == 3) && computerPlayers.GetAIFlag() &&
+            computerPlayers.GetAIPlayerLevel(player) >= 2)
             w = v;
         int32_t e = CompressStrength(v + w, base, Divisor());
         if (g_pGameInfoRecord && g_pGameInfoRecord->m_iGameMode == TIMED_VICTORY_MODE)
@@ -327,10 +347,9 @@ void CStatistic::UpdateLandShare(int player)
 {
     if (!IsPlayer(player))
         return;
-    const ITiling& tiling = Service<ITiling>();
-    const int land = tiling.GetLandCellCount();
+    const int land = g_Tiling.GetLandCellCount();
     // A map without land gives every player a share of 0.
-    const int32_t share = land > 0 ? int32_t(int64_t(tiling.GetOwnerLandCells(player)) * 100 / land) : 0;
+    const int32_t share = land > 0 ? int32_t(int64_t(g_Tiling.GetOwnerLandCells(player)) * 100 / land) : 0;
     At(player, StatPos::LAND_SHARE) = share;
     At(player, StatPos::HIGHEST_LAND_SHARE) = std::max(At(player, StatPos::HIGHEST_LAND_SHARE), share);
 }

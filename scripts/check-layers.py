@@ -211,18 +211,12 @@ def check_targets(files):
 # more), so that the list never outlives what it excuses.
 SEAMS_BEING_REMOVED = {
     "IAnimalMgrService",
-    "IBuildingCommands",
     "IBuildingPileService",
     "IBuildingSettlerService",
-    "IBuildingSteps",
     "IEcoWorld",
     "IFogSightSource",
     "IFogging",
-    "ISectorCommands",
-    "ISectorSteps",
     "ISettlerPileService",
-    "IStatisticSources",
-    "IUnitCommands",
 }
 
 SLOT_CALL = re.compile(r"\b(?:Service<|TServiceSlot<)(I\w+)>")

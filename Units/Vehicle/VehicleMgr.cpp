@@ -33,7 +33,8 @@ CVehicle* VehicleOf(int id)
     IEntity* entity = g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr;
     if (!entity || (entity->GetKind() != EntityKind::SHIP && entity->GetKind() != EntityKind::VEHICLE))
         return nullptr;
-    return static_cast<CVehicle*>(entity);
+    // Tests stand probes of other classes in for vehicles.
+    return dynamic_cast<CVehicle*>(entity);
 }
 }  // namespace
 

@@ -4,13 +4,11 @@
 // mean tick and the distribution ticks (every 16th, when the sectors match
 // needs with piles) are reported apart, each with its 99th percentile.
 
-#include "BaseLib/ServiceSlot.h"
 #include "bench/BenchGameSetup.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/SpiralTable.h"
 #include "logic/Game.h"
-#include "logic/IBuildingCommands.h"
 #include "tools/mapmaker/MapFileWriter.h"
 #include "tools/mapmaker/MapSource.h"
 
@@ -131,7 +129,7 @@ struct SBusyGame
     // the placement allows them, walking outwards in rings.
     void PlaceSites()
     {
-        IBuildingCommands& buildings = Service<IBuildingCommands>();
+        CBuildingMgr& buildings = GetBuildingMgr();
         const CSpiralTable& spiral = CSpiralTable::Get();
         for (int p = 0; p < PLAYERS; ++p)
         {
@@ -141,7 +139,7 @@ struct SBusyGame
                 const int x = STARTS[p].m_iX + spiral[i].m_cDx;
                 const int y = STARTS[p].m_iY + spiral[i].m_cDy;
                 const int type = SITE_TYPES[placed % std::size(SITE_TYPES)];
-                if (buildings.PlaceBuilding(x, y, p + 1, type))
+                if (buildings.PlaceBuilding(x, y, p + 1, type) > 0)
                     ++placed;
             }
             m_iSites += placed;

@@ -1,30 +1,44 @@
 #pragma once
-// A running game for the command executor's tests: three players (1 and 2
-// on this machine and another, 3 a computer player), an entity table with
-// probe entities of any kind, flags, owner and type, and recording
-// services in place of the buildings, vehicles, sectors and units.
+// A running game for the command executor's tests, on a map of three
+// players: 1 (Romans, at this machine) owns the west half, 2 (Vikings) the
+// north-east quarter and 3 (the Dark Tribe) the south-east one. The
+// buildings, settlers and sectors are the game's own; the vehicles, not
+// built yet, are probe entities answered by a recorder, and probes of any
+// kind, flags, owner and type stand for units that record their events.
 
+#include "BaseLib/MapFile.h"
 #include "BaseLib/ServiceSlot.h"
+#include "BaseLib/TraceOnce.h"
+#include "BaseLib/tests/TraceCapture.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/BuildingTypes.h"
+#include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/Entity.h"
 #include "WorldCore/EntityEvent.h"
-#include "WorldCore/EntityGrid.h"
 #include "WorldCore/MapObjectMgr.h"
-#include "WorldCore/GameInfoRecord.h"
-#include "logic/IBuildingCommands.h"
-#include "WorldCore/INetSessionQuery.h"
-#include "logic/ISectorCommands.h"
-#include "logic/IUnitCommands.h"
+#include "economy/ESMgr.h"
+#include "economy/EcoSector.h"
+#include "logic/CommandLookups.h"
 #include "logic/IVehicleCommands.h"
-#include "logic/GameWorld.h"
+#include "logic/NetInputProcessor.h"
+#include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
-#include "WorldCore/PlayerTables.h"
+#include "logic/WorldChunkTable.h"
+#include "logic/tests/GameFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 class CCommandProbe : public IEntity
 {
@@ -39,8 +53,12 @@ public:
     uint32_t GetClassID() const override { return 0; }
     SGfxObjectInfo* GetDrawInfo() override { return nullptr; }
     void PostEvent(const CEntityEvent& event) override { m_Events.push_back(event); }
+    uint32_t GetGroupMask() const override { return m_uGroupMask; }
+    uint32_t SetGroupMask(uint32_t mask) override { return m_uGroupMask = mask; }
+    uint32_t AddGroupBits(uint32_t bits) override { return m_uGroupMask |= bits; }
 
     std::vector<CEntityEvent> m_Events;
+    uint32_t m_uGroupMask = 0;
 };
 
 // Every call as one line of text, in order.
@@ -54,6 +72,7 @@ public:
         lines.swap(m_Lines);
         return lines;
     }
+    const std::vector<std::string>& Lines() const { return m_Lines; }
 
 private:
     std::vector<std::string> m_Lines;
@@ -66,37 +85,6 @@ inline std::string Line(const char* what, std::initializer_list<long long> value
         text += " " + std::to_string(v);
     return text;
 }
-
-class CRecordingBuildings final : public IBuildingCommands
-{
-public:
-    explicit CRecordingBuildings(CCommandLog& log) : m_Log(log) {}
-    std::map<int, ERoleClass> m_Roles;
-    std::map<int, int> m_RoleKinds;
-    ERoleClass GetRoleClass(int b) const override { return m_Roles.count(b) ? m_Roles.at(b) : ROLE_NONE; }
-    int GetRoleKind(int b) const override { return m_RoleKinds.count(b) ? m_RoleKinds.at(b) : -1; }
-    void SetWorkArea(int b, int32_t p) override { m_Log.Add(Line("SetWorkArea", {b, p})); }
-    void Crush(int b) override { m_Log.Add(Line("Crush", {b})); }
-    void ToggleWork(int b) override { m_Log.Add(Line("ToggleWork", {b})); }
-    void ToggleUrgent(int b) override { m_Log.Add(Line("ToggleUrgent", {b})); }
-    void SetTradeDestination(int b, int d) override { m_Log.Add(Line("SetTradeDestination", {b, d})); }
-    void SetTradeAmount(int b, int g, int32_t c) override { m_Log.Add(Line("SetTradeAmount", {b, g, c})); }
-    void ToggleTradeRelation(int b, int32_t p) override { m_Log.Add(Line("ToggleTradeRelation", {b, p})); }
-    void CycleOfferState(int b, int32_t g) override { m_Log.Add(Line("CycleOfferState", {b, g})); }
-    void SetTradeRelation(int b, int p, bool o) override { m_Log.Add(Line("SetTradeRelation", {b, p, o})); }
-    void CancelVehicle(int b) override { m_Log.Add(Line("CancelVehicle", {b})); }
-    void ChangeVehicleOrder(int b, int t, int32_t d) override { m_Log.Add(Line("ChangeVehicleOrder", {b, t, d})); }
-    void SetGoodStored(int b, int g, int32_t on) override { m_Log.Add(Line("SetGoodStored", {b, g, on})); }
-    void ChangeDarkTempleOrder(int b, int t, int32_t d) override { m_Log.Add(Line("ChangeDarkTempleOrder", {b, t, d})); }
-    bool PlaceBuilding(int x, int y, int p, int t) override
-    {
-        m_Log.Add(Line("PlaceBuilding", {x, y, p, t}));
-        return true;
-    }
-
-private:
-    CCommandLog& m_Log;
-};
 
 class CRecordingVehicles final : public IVehicleCommands
 {
@@ -115,93 +103,161 @@ private:
     CCommandLog& m_Log;
 };
 
-class CRecordingSectors final : public ISectorCommands
+// What the commands of roles that are not built yet write in the trace:
+// they reach their building and change nothing else.
+namespace MissingRole
+{
+inline const char* const TRADING = "no trading building role: trade commands change nothing";
+inline const char* const WORKSHOP = "no workshop role: vehicle orders change nothing";
+inline const char* const STORAGE = "no storage area role: storage settings change nothing";
+inline const char* const DARK_TEMPLE = "no dark temple role: its orders change nothing";
+}  // namespace MissingRole
+
+class CommandFixture : public GameFixture
 {
 public:
-    explicit CRecordingSectors(CCommandLog& log) : m_Log(log) {}
-    std::map<int, int> m_Owners;           // sector -> player
-    std::map<int, int> m_BuildingSectors;  // building -> sector
-    int m_iCellSector = 0;
-    int GetCellSector(int, int) const override { return m_iCellSector; }
-    int GetBuildingSector(int b) const override { return m_BuildingSectors.count(b) ? m_BuildingSectors.at(b) : 0; }
-    int GetSectorOwner(int s) const override { return m_Owners.count(s) ? m_Owners.at(s) : 0; }
-    void ChangeSettlerProduction(int s, int t, int32_t d) override { m_Log.Add(Line("ChangeSettlerProduction", {s, t, d})); }
-    void ChangeBuildingSupplyPriority(int s, int g, int b, int16_t d) override
-    {
-        m_Log.Add(Line("ChangeBuildingSupplyPriority", {s, g, b, d}));
-    }
-    void ChangeTransportPriority(int g, int16_t d, int s) override { m_Log.Add(Line("ChangeTransportPriority", {g, d, s})); }
-    void ChangeToolOrder(int s, int g, int32_t d) override { m_Log.Add(Line("ChangeToolOrder", {s, g, d})); }
-    void ChangeWeaponOrder(int s, int g, int32_t d) override { m_Log.Add(Line("ChangeWeaponOrder", {s, g, d})); }
-    void SetWeaponShares(int s, int32_t v) override { m_Log.Add(Line("SetWeaponShares", {s, v})); }
-    void SetShareProduction(int s, bool on) override { m_Log.Add(Line("SetShareProduction", {s, on})); }
-    void ChangeSpecialistOrder(int s, int t, int32_t d) override { m_Log.Add(Line("ChangeSpecialistOrder", {s, t, d})); }
-    void ChangeSoldierOrder(int s, int t, int32_t d) override { m_Log.Add(Line("ChangeSoldierOrder", {s, t, d})); }
-
-private:
-    CCommandLog& m_Log;
-};
-
-class CRecordingUnits final : public IUnitCommands
-{
-public:
-    explicit CRecordingUnits(CCommandLog& log) : m_Log(log) {}
-    void MoveUnits(int count, const uint16_t* ids, int x, int y, int32_t flags) override
-    {
-        std::string line = Line("MoveUnits", {count, x, y, flags}) + " ids";
-        for (int i = 0; i < count; ++i)
-            line += " " + std::to_string(ids[i]);
-        m_Log.Add(line);
-    }
-    void ClearGroup(int p, int g) override { m_Log.Add(Line("ClearGroup", {p, g})); }
-    void RemoveFromAllGroups(int id) override { m_Log.Add(Line("RemoveFromAllGroups", {id})); }
-    void AddToGroup(int p, int g, int id) override { m_Log.Add(Line("AddToGroup", {p, g, id})); }
-    void ChangeSettlerType(int s, int t, bool r, bool w) override { m_Log.Add(Line("ChangeSettlerType", {s, t, r, w})); }
-
-private:
-    CCommandLog& m_Log;
-};
-
-class CommandFixture : public testing::Test
-{
-protected:
-    static constexpr uint32_t REMOTE = 0x0A000001u;
+    static constexpr int OWNER = 1;
+    static constexpr int OTHER = 2;
+    static constexpr int DARK_OWNER = 3;
+    static constexpr int MAP_SIZE = 96;
 
     void SetUp() override
     {
-        m_Clock.m_iMapSize = 64;
-        // An entity-only world through the world's life cycle.
-        CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &m_Clock);
-        m_pMgr = g_pMapObjectMgr;
-        g_cPlayerManager.Reset();
-        g_cPlayerManager.CreatePlayer(0, 0, 0, 0, INetSessionQuery::LOCAL_HOST, u"", 1);
-        g_cPlayerManager.CreatePlayer(1, 0, 0, 1, REMOTE, u"", 1);
-        g_cPlayerManager.CreatePlayer(3, 0, 0, 2, REMOTE, u"", 2);
-        g_cPlayerManager.CloseRegistration();
+        ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("commands", R"(
+size 96
+players 3
+fill ground 16
+rect owner 0 0 47 95 1
+rect owner 48 0 95 47 2
+rect owner 48 48 95 95 3
+player 1 roman 24 48 "A"
+player 2 viking 72 24 "B"
+player 3 dark 72 72 "C"
+building 24 48 48 1
+building 72 24 48 2
+)")));
+        m_DigestPath = (std::filesystem::temp_directory_path() /
+                        ("ks_commands_" + std::to_string(::getpid()) + ".sav")).string();
     }
 
     void TearDown() override
     {
-        CGameWorld::Destroy();
-        m_pMgr = nullptr;
-        g_cPlayerManager.Reset();
-        ResetPlayerTables();
+        GameFixture::TearDown();
+        std::remove(m_DigestPath.c_str());
+    }
+
+    // Runs the command as the player sends it; every missing role's line
+    // is written again for it.
+    void Execute(uint32_t kind, int32_t first, int32_t second, int player, const std::vector<uint16_t>& ids = {})
+    {
+        CTraceOnce::RearmAll();
+        CSgn_Logic command = PlayerCommand::Make(kind, first, second, player, ids.data(), ids.size());
+        GetNetInputProcessor().ExecuteCommand(command);
+        EXPECT_EQ(command.m_pIds, nullptr) << kind << ": the id buffer is freed";
+    }
+
+    // How often the trace said the text since the fixture began.
+    int TraceCount(const char* text) const
+    {
+        const std::string trace = m_Trace.GetText();
+        int count = 0;
+        for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1))
+            ++count;
+        return count;
+    }
+
+    // FNV-1a over the bytes of the saved world: every chunk of the world's
+    // table, the players' records and the statistics with them.
+    uint64_t Digest()
+    {
+        {
+            KZ::CMapFile file;
+            file.Open(m_DigestPath, KZ::CMapFile::OPEN_WRITE, false);
+            CWorldChunkTable::World().Store(file);
+            file.Close();
+        }
+        std::ifstream in(m_DigestPath, std::ios::binary);
+        uint64_t hash = 1469598103934665603ull;
+        for (auto c = std::istreambuf_iterator<char>(in); c != std::istreambuf_iterator<char>(); ++c)
+            hash = (hash ^ uint8_t(*c)) * 1099511628211ull;
+        return hash;
+    }
+
+    // A finished building of the type on the first free place of the
+    // player's land, or the construction site of a type the player has no
+    // other building of.
+    int Building(int type, int player = OWNER, bool site = false)
+    {
+        CBuildingMgr& mgr = GetBuildingMgr();
+        const int x0 = player == OWNER ? 8 : 56;
+        const int y0 = player == DARK_OWNER ? 56 : 8;
+        for (int y = y0; y < y0 + 32; y += 2)
+            for (int x = x0; x < x0 + 32; x += 2)
+                if (mgr.CanPlaceBuilding(x, y, player, type, EPlacementMode::TEST) > 0)
+                    return site ? (mgr.PlaceBuilding(x, y, player, type) > 0 ? mgr.GetFirstBuildingId(player, type) : 0)
+                                : mgr.AddBuilding(x, y, player, type, false);
+        ADD_FAILURE() << "no place for type " << type << " of player " << player;
+        return 0;
+    }
+
+    // A finished building of the first type of the role kind.
+    int BuildingOfKind(int kind, int player = OWNER)
+    {
+        const int people = g_cPlayerManager.GetInfo(player).m_iPeople;
+        for (int type = 1; type <= BuildingType::LAST; ++type)
+            if (BuildingInfoTable::Get().GetInfo(people, type).m_byKind == kind && !IsWaterSideType(type) &&
+                type != BuildingType::SHIPYARD && type != BuildingType::PORT)
+                return Building(type, player);
+        ADD_FAILURE() << "no building type of kind " << kind;
+        return 0;
+    }
+
+    int DarkTemple()
+    {
+        const int id = GetBuildingMgr().AddBuilding(72, 80, DARK_OWNER, BuildingType::DARKTEMPLE, false);
+        EXPECT_NE(id, 0);
+        return id;
+    }
+
+    int Settler(int type, int player = OWNER)
+    {
+        const int x = player == OWNER ? 20 : 70;
+        const int y = player == DARK_OWNER ? 70 : 20;
+        const int id = g_pSettlerMgr->CreateSettler(x, y, player, type, 0);
+        EXPECT_NE(id, 0) << "settler of type " << type;
+        return id;
     }
 
     CCommandProbe* Probe(uint8_t kind, uint32_t flags, int player, int type = 0, int race = 0)
     {
-        return new CCommandProbe(m_pMgr->GetFreeEntityId(), kind, flags, player, type, race);
+        return new CCommandProbe(g_pMapObjectMgr->GetFreeEntityId(), kind, flags, player, type, race);
     }
 
-    CGameInfoRecord m_Clock;
-    CMapObjectMgr* m_pMgr = nullptr;
+    int Vehicle(uint8_t kind, IVehicleCommands::EVehicleClass cls, int player = OWNER,
+                uint32_t flags = EntityFlag::COMMANDABLE)
+    {
+        const int id = Probe(kind, flags, player, 1)->GetId();
+        m_Vehicles.m_Classes[id] = cls;
+        return id;
+    }
+
+    // The player's sector in the middle of the player's land.
+    int Sector(int player = OWNER)
+    {
+        const int sector = player == OWNER ? CommandLookup::GetCellSector(24, 40)
+                                           : CommandLookup::GetCellSector(72, 16);
+        EXPECT_NE(sector, 0);
+        EXPECT_EQ(g_ESMgr.GetOwner(sector), player);
+        return sector;
+    }
+
+    CEcoSector& OwnSector() { return *g_ESMgr.GetSector(Sector()); }
+
     CCommandLog m_Log;
-    CRecordingBuildings m_Buildings{m_Log};
     CRecordingVehicles m_Vehicles{m_Log};
-    CRecordingSectors m_Sectors{m_Log};
-    CRecordingUnits m_Units{m_Log};
-    TScopedService<IBuildingCommands> m_ScopedBuildings{&m_Buildings};
     TScopedService<IVehicleCommands> m_ScopedVehicles{&m_Vehicles};
-    TScopedService<ISectorCommands> m_ScopedSectors{&m_Sectors};
-    TScopedService<IUnitCommands> m_ScopedUnits{&m_Units};
+
+private:
+    CTraceCapture m_Trace;
+    std::string m_DigestPath;
 };

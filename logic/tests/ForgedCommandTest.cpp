@@ -6,170 +6,20 @@
 // the executor without a case, or a case of a kind the executor lacks,
 // fails the test.
 
-#include "BaseLib/MapFile.h"
-#include "BaseLib/ServiceSlot.h"
-#include "Units/Building/Building.h"
-#include "Units/Building/BuildingInfo.h"
-#include "Units/Building/BuildingMgr.h"
-#include "Units/Settler/SettlerMgr.h"
-#include "WorldCore/Entity.h"
-#include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
-#include "logic/BuildingCommands.h"
-#include "logic/NetInputProcessor.h"
-#include "logic/PlayerCommand.h"
-#include "logic/SectorCommands.h"
-#include "logic/UnitCommands.h"
-#include "logic/WorldChunkTable.h"
-#include "logic/tests/CommandFixture.h"
-#include "logic/tests/GameFixture.h"
-#include "economy/ESMgr.h"
-#include "economy/EcoSector.h"
 #include "WorldObjects/Group/GroupMgr.h"
+#include "logic/tests/CommandFixture.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 using namespace PlayerCommand;
 
 namespace
 {
-constexpr int OWNER = 1;
-constexpr int OTHER = 2;
-constexpr int DARK_OWNER = 3;
-constexpr int MAP_SIZE = 96;
-
-// Player 1's land is the west half, player 2's the north-east quarter,
-// player 3's (the Dark Tribe's) the south-east one.
-const char* const MAP = R"(
-size 96
-players 3
-fill ground 16
-rect owner 0 0 47 95 1
-rect owner 48 0 95 47 2
-rect owner 48 48 95 95 3
-player 1 roman 24 48 "A"
-player 2 viking 72 24 "B"
-player 3 dark 72 72 "C"
-building 24 48 48 1
-building 72 24 48 2
-)";
-
-// The building commands as the game answers them, each operation written
-// down: the roles whose classes are not built yet change nothing the world
-// stores, so their calls are the owner's effect.
-class CBuildingCommandSpy final : public IBuildingCommands
-{
-public:
-    explicit CBuildingCommandSpy(CCommandLog& log) : m_Log(log) {}
-
-    ERoleClass GetRoleClass(int b) const override { return Real().GetRoleClass(b); }
-    int GetRoleKind(int b) const override { return Real().GetRoleKind(b); }
-    void SetWorkArea(int b, int32_t p) override { Note("SetWorkArea", [&] { Real().SetWorkArea(b, p); }); }
-    void Crush(int b) override { Note("Crush", [&] { Real().Crush(b); }); }
-    void ToggleWork(int b) override { Note("ToggleWork", [&] { Real().ToggleWork(b); }); }
-    void ToggleUrgent(int b) override { Note("ToggleUrgent", [&] { Real().ToggleUrgent(b); }); }
-    void SetTradeDestination(int b, int d) override
-    {
-        Note("SetTradeDestination", [&] { Real().SetTradeDestination(b, d); });
-    }
-    void SetTradeAmount(int b, int g, int32_t c) override
-    {
-        Note("SetTradeAmount", [&] { Real().SetTradeAmount(b, g, c); });
-    }
-    void ToggleTradeRelation(int b, int32_t p) override
-    {
-        Note("ToggleTradeRelation", [&] { Real().ToggleTradeRelation(b, p); });
-    }
-    void CycleOfferState(int b, int32_t g) override { Note("CycleOfferState", [&] { Real().CycleOfferState(b, g); }); }
-    void SetTradeRelation(int b, int p, bool o) override
-    {
-        Note("SetTradeRelation", [&] { Real().SetTradeRelation(b, p, o); });
-    }
-    void CancelVehicle(int b) override { Note("CancelVehicle", [&] { Real().CancelVehicle(b); }); }
-    void ChangeVehicleOrder(int b, int t, int32_t d) override
-    {
-        Note("ChangeVehicleOrder", [&] { Real().ChangeVehicleOrder(b, t, d); });
-    }
-    void SetGoodStored(int b, int g, int32_t on) override
-    {
-        Note("SetGoodStored", [&] { Real().SetGoodStored(b, g, on); });
-    }
-    void ChangeDarkTempleOrder(int b, int t, int32_t d) override
-    {
-        Note("ChangeDarkTempleOrder", [&] { Real().ChangeDarkTempleOrder(b, t, d); });
-    }
-    bool PlaceBuilding(int x, int y, int p, int t) override
-    {
-        bool placed = false;
-        Note("PlaceBuilding", [&] { placed = Real().PlaceBuilding(x, y, p, t); });
-        return placed;
-    }
-
-private:
-    static CBuildingCommands& Real() { return GetBuildingCommands(); }
-    template <class TCall>
-    void Note(const char* what, TCall&& call)
-    {
-        m_Log.Add(what);
-        call();
-    }
-
-    CCommandLog& m_Log;
-};
-
-// The unit commands as the game answers them, with the calls that name a
-// unit written down. Clearing a group names only the issuer's own group.
-class CUnitCommandSpy final : public IUnitCommands
-{
-public:
-    explicit CUnitCommandSpy(CCommandLog& log) : m_Log(log) {}
-
-    void MoveUnits(int count, const uint16_t* ids, int x, int y, int32_t flags) override
-    {
-        m_Log.Add("MoveUnits");
-        GetUnitCommands().MoveUnits(count, ids, x, y, flags);
-    }
-    void ClearGroup(int player, int group) override { GetUnitCommands().ClearGroup(player, group); }
-    void RemoveFromAllGroups(int id) override
-    {
-        m_Log.Add("RemoveFromAllGroups");
-        GetUnitCommands().RemoveFromAllGroups(id);
-    }
-    void AddToGroup(int player, int group, int id) override
-    {
-        m_Log.Add("AddToGroup");
-        GetUnitCommands().AddToGroup(player, group, id);
-    }
-    void ChangeSettlerType(int settler, int type, bool restart, bool registerWorker) override
-    {
-        m_Log.Add("ChangeSettlerType");
-        GetUnitCommands().ChangeSettlerType(settler, type, restart, registerWorker);
-    }
-
-private:
-    CCommandLog& m_Log;
-};
-
-// FNV-1a over the bytes of the saved world: every chunk of the world's
-// table, the players' records and the statistics with them.
-uint64_t Fnv(const std::vector<char>& bytes)
-{
-    uint64_t hash = 1469598103934665603ull;
-    for (const char c : bytes)
-        hash = (hash ^ uint8_t(c)) * 1099511628211ull;
-    return hash;
-}
-
 // What a command names and carries.
 struct SCommand
 {
@@ -221,120 +71,22 @@ struct SCase
     int m_iOwner;
     // Makes the target and answers the owner's command on it.
     std::function<SCommand(ForgedCommandTest&)> m_Prepare;
-    // The port call that is the owner's effect; null where the saved world
-    // changes.
-    const char* m_pszPortCall;
+    // What the owner's command changes that the saved world does not hold
+    // (the vehicles' recorder, a missing role's trace line, the groups);
+    // null where the saved world changes.
+    std::function<std::string(ForgedCommandTest&)> m_Unsaved;
     // The owner's command with a value one past its range, or naming an
     // object of another kind: it changes nothing.
     std::vector<SBound> m_Bounds = {};
 };
 
-class ForgedCommandTest : public GameFixture
+class ForgedCommandTest : public CommandFixture
 {
 public:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("forged", MAP)));
-        m_DigestPath = (std::filesystem::temp_directory_path() /
-                        ("ks_forged_" + std::to_string(::getpid()) + ".sav")).string();
-    }
-
-    void TearDown() override
-    {
-        GameFixture::TearDown();
-        std::remove(m_DigestPath.c_str());
-    }
-
-    uint64_t Digest()
-    {
-        {
-            KZ::CMapFile file;
-            file.Open(m_DigestPath, KZ::CMapFile::OPEN_WRITE, false);
-            CWorldChunkTable::World().Store(file);
-            file.Close();
-        }
-        std::ifstream in(m_DigestPath, std::ios::binary);
-        return Fnv(std::vector<char>(std::istreambuf_iterator<char>(in), {}));
-    }
-
     void Execute(uint32_t kind, const SCommand& c, int player)
     {
-        CSgn_Logic command = Make(kind, c.m_iFirst, c.m_iSecond, player, c.m_Ids.data(), c.m_Ids.size());
-        GetNetInputProcessor().ExecuteCommand(command);
-        EXPECT_EQ(command.m_pIds, nullptr) << kind << ": the id buffer is freed";
+        CommandFixture::Execute(kind, c.m_iFirst, c.m_iSecond, player, c.m_Ids);
     }
-
-    // A finished building of the type on the first free place of the
-    // player's land, or the construction site of a type the player has no
-    // other building of.
-    int Building(int type, int player = OWNER, bool site = false)
-    {
-        CBuildingMgr& mgr = GetBuildingMgr();
-        const int x0 = player == OWNER ? 8 : 56;
-        const int y0 = player == DARK_OWNER ? 56 : 8;
-        for (int y = y0; y < y0 + 32; y += 2)
-            for (int x = x0; x < x0 + 32; x += 2)
-                if (mgr.CanPlaceBuilding(x, y, player, type, EPlacementMode::TEST) > 0)
-                    return site ? (mgr.PlaceBuilding(x, y, player, type) > 0 ? mgr.GetFirstBuildingId(player, type) : 0)
-                                : mgr.AddBuilding(x, y, player, type, false);
-        ADD_FAILURE() << "no place for type " << type << " of player " << player;
-        return 0;
-    }
-
-    // A finished building of the first type of the role kind.
-    int BuildingOfKind(int kind, int player = OWNER)
-    {
-        const int people = g_cPlayerManager.GetInfo(player).m_iPeople;
-        for (int type = 1; type <= BuildingType::LAST; ++type)
-            if (BuildingInfoTable::Get().GetInfo(people, type).m_byKind == kind && !IsWaterSideType(type) &&
-                type != BuildingType::SHIPYARD && type != BuildingType::PORT)
-                return Building(type, player);
-        ADD_FAILURE() << "no building type of kind " << kind;
-        return 0;
-    }
-
-    int DarkTemple()
-    {
-        const int id = GetBuildingMgr().AddBuilding(72, 80, DARK_OWNER, BuildingType::DARKTEMPLE, false);
-        EXPECT_NE(id, 0);
-        return id;
-    }
-
-    int Settler(int type, int player = OWNER)
-    {
-        const int x = player == OWNER ? 20 : 70;
-        const int y = player == DARK_OWNER ? 70 : 20;
-        const int id = g_pSettlerMgr->CreateSettler(x, y, player, type, 0);
-        EXPECT_NE(id, 0) << "settler of type " << type;
-        return id;
-    }
-
-    int Vehicle(uint8_t kind, IVehicleCommands::EVehicleClass cls, int player = OWNER)
-    {
-        auto* probe = new CCommandProbe(g_pMapObjectMgr->GetFreeEntityId(), kind, EntityFlag::COMMANDABLE, player, 1);
-        m_Vehicles.m_Classes[probe->GetId()] = cls;
-        return probe->GetId();
-    }
-
-    int Sector(int player = OWNER)
-    {
-        const int sector = player == OWNER ? GetSectorCommands().GetCellSector(24, 40)
-                                           : GetSectorCommands().GetCellSector(72, 16);
-        EXPECT_NE(sector, 0);
-        EXPECT_EQ(GetSectorCommands().GetSectorOwner(sector), player);
-        return sector;
-    }
-
-    // The operations called since the last time, without their values.
-    std::vector<std::string> TakeCalls()
-    {
-        std::vector<std::string> calls = m_Log.Take();
-        for (std::string& call : calls)
-            call = call.substr(0, call.find(' '));
-        return calls;
-    }
-
-    CEcoSector& OwnSector() { return *g_ESMgr.GetSector(Sector()); }
 
     // A good of the sector's transport list below its top, moved to the top.
     SCommand MoveGoodToTop()
@@ -358,22 +110,43 @@ public:
     int m_iFinished = 0;    // a finished woodcutter's hut
     int m_iCarrier = 0;
     int m_iSpecialist = 0;  // a geologist
-    CCommandLog m_Log;
-    CBuildingCommandSpy m_Spy{m_Log};
-    CUnitCommandSpy m_UnitSpy{m_Log};
-    CRecordingVehicles m_Vehicles{m_Log};
-    TScopedService<IBuildingCommands> m_ScopedSpy{&m_Spy};
-    TScopedService<IUnitCommands> m_ScopedUnitSpy{&m_UnitSpy};
-    TScopedService<IVehicleCommands> m_ScopedVehicles{&m_Vehicles};
-    std::string m_DigestPath;
 };
 
+// The vehicles' recorder's calls so far.
+std::string VehicleCalls(ForgedCommandTest& f)
+{
+    std::string text;
+    for (const std::string& line : f.m_Log.Lines())
+        text += line + ";";
+    return text;
+}
+
+std::function<std::string(ForgedCommandTest&)> Said(const char* missingRole)
+{
+    return [missingRole](ForgedCommandTest& f) { return std::to_string(f.TraceCount(missingRole)); };
+}
+
+// The members of the owner's group 3.
+std::string GroupThree(ForgedCommandTest&)
+{
+    constexpr int GROUP = 3;
+    std::string text;
+    const uint16_t* ids = g_cGroupMgr.GetGroupIds(ForgedCommandTest::OWNER, GROUP);
+    for (int i = 0; i < g_cGroupMgr.GetGroupCount(ForgedCommandTest::OWNER, GROUP); ++i)
+        text += std::to_string(ids[i]) + " ";
+    return text;
+}
+
+constexpr int OWNER = CommandFixture::OWNER;
+constexpr int OTHER = CommandFixture::OTHER;
+constexpr int DARK_OWNER = CommandFixture::DARK_OWNER;
+constexpr int MAP_SIZE = CommandFixture::MAP_SIZE;
 using F = ForgedCommandTest;
 constexpr int WOODCUTTER = BuildingType::WOODCUTTERHUT;
 constexpr int GUARDTOWER = BuildingType::GUARDTOWERSMALL;
 constexpr int KIND_WORKSHOP = 5;
-constexpr int KIND_STORAGE = 12;
-constexpr int KIND_TRADE = 13;
+constexpr int KIND_STORAGE = HouseKind::STORAGE;
+constexpr int KIND_TRADE = HouseKind::TRADE;
 constexpr int GOOD_LOG = 1;
 // The ranges of the commands' values: goods 0..37, settler types 0..63,
 // building types 1..79, sectors 1..16383, entity ids 0..65535; the map is
@@ -397,23 +170,23 @@ std::vector<SCase> Cases()
          nullptr, {{"a finished building", [](F& f, const SCommand&) { return SCommand{f.m_iFinished}; }}}},
         {SET_TRADE_DESTINATION, OWNER,
          [](F& f) { return SCommand{f.BuildingOfKind(KIND_TRADE), f.BuildingOfKind(KIND_TRADE, OTHER)}; },
-         "SetTradeDestination"},
+         Said(MissingRole::TRADING)},
         {CHANGE_TRADE_AMOUNT, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), GOOD_LOG), 3}; },
-         "SetTradeAmount"},
+         Said(MissingRole::TRADING)},
         {TOGGLE_TRADE_RELATION, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), 0), OTHER}; },
-         "ToggleTradeRelation"},
+         Said(MissingRole::TRADING)},
         {CYCLE_OFFER_STATE, OWNER, [](F& f) { return SCommand{f.BuildingOfKind(KIND_TRADE), GOOD_LOG}; },
-         "CycleOfferState"},
+         Said(MissingRole::TRADING)},
         {VEHICLE_OWN_COMMAND, OWNER, [](F& f) { return SCommand{f.Vehicle(EntityKind::SHIP, V::VEHICLE_SHIP)}; },
-         "OwnCommand"},
+         VehicleCalls},
         {ORDER_AMMUNITION, OWNER,
-         [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CATAPULT)}; }, "OrderAmmunition"},
+         [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CATAPULT)}; }, VehicleCalls},
         {BUILD_VILLAGE, OWNER, [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CART)}; },
-         "BuildVillage"},
+         VehicleCalls},
         {MORPH_TO_FOUNDATION_CART, OWNER,
-         [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CART)}; }, "MorphToFoundationCart"},
+         [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CART)}; }, VehicleCalls},
         {UNLOAD_PASSENGERS, OWNER, [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CART)}; },
-         "UnloadPassengers"},
+         VehicleCalls},
         // The units take a target off the map as sent, as they take one
         // beyond water: it is their walk that finds no way there.
         {MOVE_UNITS, OWNER,
@@ -429,7 +202,7 @@ std::vector<SCase> Cases()
          {HighHalf("a good past the last", GOODS), LowHalf("a building type past the last", BUILDING_TYPES)}},
         {CHANGE_TRANSPORT_PRIORITY, OWNER, [](F& f) { return f.MoveGoodToTop(); }, nullptr,
          {HighHalf("a good past the last", GOODS)}},
-        {CANCEL_VEHICLE, OWNER, [](F& f) { return SCommand{f.BuildingOfKind(KIND_WORKSHOP)}; }, "CancelVehicle"},
+        {CANCEL_VEHICLE, OWNER, [](F& f) { return SCommand{f.BuildingOfKind(KIND_WORKSHOP)}; }, Said(MissingRole::WORKSHOP)},
         {MAN_FULLY, OWNER, [](F& f) { return SCommand{f.Building(GUARDTOWER), -1}; }, nullptr,
          {Second("without -1", 0)}},
         {CHANGE_MANNING, OWNER, [](F& f) { return SCommand{Pack(f.Building(GUARDTOWER), 0), 1}; }, nullptr},
@@ -442,25 +215,31 @@ std::vector<SCase> Cases()
         {CHANGE_SPECIALIST_ORDER, OWNER, [](F& f) { return SCommand{Pack(f.Sector(), SETTLER_GEOLOGIST), 1}; },
          nullptr, {LowHalf("a settler type past the last", SETTLER_TYPES)}},
         {CHANGE_VEHICLE_ORDER, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_WORKSHOP), 1), 1}; },
-         "ChangeVehicleOrder"},
-        // The soldiers' roles, which keep the groups, are not built yet.
-        {SET_GROUP, OWNER, [](F& f) { return SCommand{3, 0, {uint16_t(f.Settler(SETTLER_SWORDSMAN_01))}}; },
-         "RemoveFromAllGroups AddToGroup"},
+         Said(MissingRole::WORKSHOP)},
+        // The soldiers' roles, which keep the groups, are not built yet: a
+        // probe keeps its group bits in their place.
+        {SET_GROUP, OWNER,
+         [](F& f) {
+             const int soldier =
+                 f.Probe(EntityKind::SETTLER, EntityFlag::COMMANDABLE, OWNER, SETTLER_SWORDSMAN_01)->GetId();
+             return SCommand{3, 0, {uint16_t(soldier)}};
+         },
+         GroupThree},
         {SET_GOOD_STORED, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_STORAGE), GOOD_LOG), 1}; },
-         "SetGoodStored"},
+         Said(MissingRole::STORAGE)},
         {CHANGE_SOLDIER_ORDER, OWNER,
          [](F& f) { return SCommand{Pack(f.Building(WOODCUTTER), SETTLER_SWORDSMAN_01), 1}; }, nullptr,
          {LowHalf("a settler type past the last", SETTLER_TYPES)}},
         {CHANGE_SOLDIER_ORDER, DARK_OWNER, [](F& f) { return SCommand{Pack(f.DarkTemple(), SETTLER_SWORDSMAN_01), 1}; },
-         "ChangeDarkTempleOrder"},
+         Said(MissingRole::DARK_TEMPLE)},
         {CAST_SPELL, OWNER, [](F& f) { return SCommand{Pack(f.Settler(SETTLER_PRIEST), 1), PackPosition(30, 30)}; },
          nullptr, {{"a specialist who is no priest", [](F& f, const SCommand& c) {
               return SCommand{Pack(f.m_iSpecialist, Low(c.m_iFirst)), c.m_iSecond};
           }}}},
         {SCRAP_VEHICLE, OWNER, [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CATAPULT)}; },
-         "ScrapVehicle"},
+         VehicleCalls},
         {SET_TRADE_RELATION, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), OTHER), 1}; },
-         "SetTradeRelation"},
+         Said(MissingRole::TRADING)},
     };
 }
 
@@ -500,14 +279,6 @@ SCommand WithTarget(ECommandTarget target, SCommand c, int id)
 // The ids that name no target of the kind: none, past the tables, and an
 // object of the owner of another kind.
 std::vector<std::pair<std::string, int>> WrongTargets(ECommandTarget target, const ForgedCommandTest& f);
-
-std::string Joined(const std::vector<std::string>& calls)
-{
-    std::string text;
-    for (const std::string& call : calls)
-        text += (text.empty() ? "" : " ") + call;
-    return text;
-}
 }  // namespace
 
 TEST_F(ForgedCommandTest, EveryKindOfTheExecutorHasACaseAndEveryCaseAKind)
@@ -530,20 +301,18 @@ TEST_F(ForgedCommandTest, ANonOwnersCommandChangesNothingAndTheOwnersChangesTheW
     {
         SCOPED_TRACE("kind " + std::to_string(c.m_uKind));
         const SCommand command = c.m_Prepare(*this);
-        TakeCalls();
         const uint64_t before = Digest();
+        const std::string unsaved = c.m_Unsaved ? c.m_Unsaved(*this) : "";
         Execute(c.m_uKind, command, NonOwner(c.m_iOwner));
         EXPECT_EQ(Digest(), before) << "another player's command changed the world";
-        // Placing is checked by the placement itself, against the land's owner.
-        if (TargetOf(c.m_uKind) != ECommandTarget::NONE)
+        if (c.m_Unsaved)
         {
-            EXPECT_EQ(Joined(TakeCalls()), "") << "another player's command reached the target";
+            EXPECT_EQ(c.m_Unsaved(*this), unsaved) << "another player's command reached the target";
         }
-        TakeCalls();
         Execute(c.m_uKind, command, c.m_iOwner);
-        if (c.m_pszPortCall)
+        if (c.m_Unsaved)
         {
-            EXPECT_EQ(Joined(TakeCalls()), c.m_pszPortCall);
+            EXPECT_NE(c.m_Unsaved(*this), unsaved) << "the owner's command changed nothing";
         }
         else
         {
@@ -594,13 +363,13 @@ TEST_F(ForgedCommandTest, ValuesPastTheirRangeAndTargetsOfAnotherKindChangeNothi
         for (const auto& [what, forged] : damaged)
         {
             SCOPED_TRACE("kind " + std::to_string(c.m_uKind) + ", " + what);
-            TakeCalls();
             const uint64_t before = Digest();
+            const std::string unsaved = c.m_Unsaved ? c.m_Unsaved(*this) : "";
             Execute(c.m_uKind, forged, c.m_iOwner);
             EXPECT_EQ(Digest(), before) << "the world changed";
-            if (c.m_pszPortCall)
+            if (c.m_Unsaved)
             {
-                EXPECT_EQ(Joined(TakeCalls()), "") << "the command reached its target";
+                EXPECT_EQ(c.m_Unsaved(*this), unsaved) << "the command reached its target";
             }
         }
     }
@@ -618,6 +387,5 @@ TEST_F(ForgedCommandTest, ASpecialistOnAnotherPlayersLandIsTurnedByNobody)
     {
         Execute(SPECIALISTS_TO_CARRIERS, command, player);
         EXPECT_EQ(Digest(), before) << "player " << player;
-        EXPECT_EQ(Joined(TakeCalls()), "") << "player " << player;
     }
 }

@@ -22,13 +22,10 @@
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
 #include "economy/ESMgr.h"
-#include "logic/BuildingCommands.h"
-#include "logic/BuildingSteps.h"
+#include "logic/CommandLookups.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
-#include "logic/SectorCommands.h"
-#include "logic/SectorSteps.h"
 #include "logic/tests/GameFixture.h"
 #include "tools/mapmaker/MapSource.h"
 
@@ -75,34 +72,6 @@ int MapSettlersOf(const CMapSource& map, int mapPlayer, int type = -1)
 }
 
 int32_t Position(int x, int y) { return int32_t(uint32_t(x) | uint32_t(y) << 16); }
-
-// Passes every sector step on to the game's own and notes the tick of each.
-class CForwardingSectorSteps final : public ISectorSteps
-{
-public:
-    struct SCall
-    {
-        std::string m_Name;
-        uint32_t m_uTick;
-        bool operator==(const SCall&) const = default;
-    };
-    void InitPlayerBaseCapacity() override { Note("capacity", &ISectorSteps::InitPlayerBaseCapacity); }
-    void OrderMinimumWorkers() override { Note("minimum", &ISectorSteps::OrderMinimumWorkers); }
-    void DistributeGoods() override { Note("distribute", &ISectorSteps::DistributeGoods); }
-    void ProduceSpecialists() override { Note("specialists", &ISectorSteps::ProduceSpecialists); }
-    void ProduceWorkers() override { Note("workers", &ISectorSteps::ProduceWorkers); }
-    void LogicUpdate() override { Note("update", &ISectorSteps::LogicUpdate); }
-    void Clear() override { Note("clear", &ISectorSteps::Clear); }
-
-    std::vector<SCall> m_Calls;
-
-private:
-    void Note(const char* name, void (ISectorSteps::*step)())
-    {
-        m_Calls.push_back({name, g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0});
-        (GetSectorSteps().*step)();
-    }
-};
 
 class GameEconomyTest : public GameFixture
 {
@@ -213,19 +182,12 @@ settler 50 50 1 2
     }
 }
 
-TEST_F(GameEconomyTest, TheGameHoldsTheRealStepsAndCommandsOnlyWhileItRuns)
+TEST_F(GameEconomyTest, TheGamesEndResetsTheBuildingsAndTheSectors)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
-    EXPECT_EQ(&Service<IBuildingSteps>(), &GetBuildingSteps());
-    EXPECT_EQ(&Service<IBuildingCommands>(), &GetBuildingCommands());
-    EXPECT_EQ(&Service<ISectorSteps>(), &GetSectorSteps());
-    EXPECT_EQ(&Service<ISectorCommands>(), &GetSectorCommands());
+    EXPECT_GT(GetBuildingMgr().GetBuildingCount(), 0);
+    EXPECT_GT(g_ESMgr.GetSectorCount(), 0);
     EndGame();
-    EXPECT_FALSE(TServiceSlot<IBuildingSteps>::IsInstalled());
-    EXPECT_FALSE(TServiceSlot<IBuildingCommands>::IsInstalled());
-    EXPECT_FALSE(TServiceSlot<ISectorSteps>::IsInstalled());
-    EXPECT_FALSE(TServiceSlot<ISectorCommands>::IsInstalled());
-    // The game's end reset the buildings and the sectors.
     EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
     EXPECT_EQ(g_ESMgr.GetSectorCount(), 0);
 }
@@ -237,11 +199,11 @@ TEST_F(GameEconomyTest, BuildingsReachTheGamesSettlerManager)
     ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     IBuildingSettlerService& settlers = Service<IBuildingSettlerService>();
     ASSERT_NE(&settlers, &IBuildingSettlerService::Null());
-    const int sector = GetSectorCommands().GetCellSector(32, 64);
+    const int sector = CommandLookup::GetCellSector(32, 64);
     ASSERT_NE(sector, 0);
     int x = 32, y = 64;
     ASSERT_TRUE(settlers.FindFreeTileInSector(sector, x, y));
-    EXPECT_EQ(GetSectorCommands().GetCellSector(x, y), sector);
+    EXPECT_EQ(CommandLookup::GetCellSector(x, y), sector);
     EXPECT_EQ(g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(x, y)), 0);
     const int id = settlers.CreateSettler(x, y, 1, SETTLER_CARRIER);
     const auto* made = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id));
@@ -253,34 +215,32 @@ TEST_F(GameEconomyTest, BuildingsReachTheGamesSettlerManager)
     EXPECT_FALSE(TServiceSlot<IBuildingSettlerService>::IsInstalled());
 }
 
+// The sectors turn carriers into the specialists ordered at phase 15 of
+// every 16 ticks, and balance the carriers against the housing on a count
+// of their own.
 TEST_F(GameEconomyTest, SectorStepsRunAtTheirTicksOnTheRealSectors)
 {
-    CForwardingSectorSteps steps;
-    const TScopedService<ISectorSteps> scoped(&steps);
-    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
-    using SCall = CForwardingSectorSteps::SCall;
-    EXPECT_EQ(steps.m_Calls, (std::vector<SCall>{{"capacity", 0}, {"minimum", 0}}));
-    EXPECT_GT(g_ESMgr.GetSectorCount(), 0);
-    steps.m_Calls.clear();
+    // Twenty idle carriers on the player's land.
+    std::string source = "size 64\nplayers 1\nfill ground 16\nrect owner 4 4 59 59 1\nplayer 1 roman 32 32 \"A\"\n";
+    for (int i = 0; i < 20; ++i)
+        source += "settler " + std::to_string(20 + i) + " 30 1 1\n";
+    ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("economy_steps", source)));
+    CEcoSector& own = *g_ESMgr.GetSector(CommandLookup::GetCellSector(32, 32));
+    ASSERT_GT(own.GetSettlerAmount(SETTLER_CARRIER), own.GetCarrierReserve() + 2);
+    std::vector<uint32_t> produced;
     for (int i = 0; i < 40; ++i)
-        Tick();
-    std::vector<SCall> periodic;
-    int updates = 0;
-    for (const SCall& call : steps.m_Calls)
     {
-        if (call.m_Name == "update")
-            ++updates;
-        else
-            periodic.push_back(call);
+        // A thief needs no tool: one is ordered every tick until one comes.
+        if (own.GetSpecialistOrder(SETTLER_THIEF) == 0)
+            own.ChangeSpecialistOrder(SETTLER_THIEF, 1);
+        ASSERT_EQ(own.GetSpecialistOrder(SETTLER_THIEF), 1);
+        Tick();
+        if (own.GetSpecialistOrder(SETTLER_THIEF) == 0)
+            produced.push_back(m_pClock->m_uTick);
     }
-    EXPECT_EQ(updates, 40);
-    EXPECT_EQ(periodic, (std::vector<SCall>{{"distribute", 15}, {"specialists", 15}, {"workers", 15},
-                                            {"distribute", 31}, {"specialists", 31}, {"workers", 31}}));
+    EXPECT_EQ(produced, (std::vector<uint32_t>{15, 31}));
     // The manager's own tick counter saw one update a tick.
     EXPECT_EQ(g_ESMgr.GetBalanceTicks(), 40 % 32);
-    steps.m_Calls.clear();
-    EndGame();
-    EXPECT_EQ(steps.m_Calls, (std::vector<SCall>{{"clear", 40}}));
 }
 
 TEST_F(GameEconomyTest, PlaceBuildingCommandLaysOutASiteForItsIssuerOnly)
@@ -325,8 +285,8 @@ TEST_F(GameEconomyTest, PlaceBuildingCommandLaysOutASiteForItsIssuerOnly)
     EXPECT_EQ(site->GetPlayer(), 1);
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(1, WOODCUTTER, 0), 1);
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(1, WOODCUTTER, 1), 0);
-    EXPECT_EQ(GetBuildingCommands().GetRoleClass(id), IBuildingCommands::ROLE_SITE);
-    EXPECT_EQ(GetBuildingCommands().GetRoleKind(id), 0);
+    EXPECT_EQ(CommandLookup::GetRoleClass(id), CommandLookup::ERoleClass::SITE);
+    EXPECT_EQ(CommandLookup::GetRoleKind(id), 0);
     // The same cell again: the site stands there now.
     Send(PlayerCommand::PLACE_BUILDING, WOODCUTTER, Position(x, y), 1);
     EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), before + 1);
@@ -351,7 +311,7 @@ TEST_F(GameEconomyTest, TheTestModesPlaceNothingAndThePlacingModesKeepToTheirLan
     EXPECT_EQ(mgr.GetBuildingCount(), before) << "tests and refused places lay out nothing";
     EXPECT_GT(mgr.CanPlaceBuilding(ux, uy, 1, WOODCUTTER, EPlacementMode::PLACE_ON_UNOWNED_LAND), 0);
     EXPECT_EQ(mgr.GetBuildingCount(), before + 1);
-    EXPECT_TRUE(GetBuildingCommands().PlaceBuilding(x, y, 1, WOODCUTTER));
+    EXPECT_GT(mgr.PlaceBuilding(x, y, 1, WOODCUTTER), 0);
     EXPECT_EQ(mgr.GetBuildingCount(), before + 2);
 }
 
@@ -368,24 +328,24 @@ building 20 20 48 1
 )")));
     const int castle = GetBuildingMgr().GetFirstBuildingId(1, CASTLE);
     ASSERT_NE(castle, 0);
-    EXPECT_EQ(GetBuildingCommands().GetRoleClass(castle), IBuildingCommands::ROLE_OTHER);
-    EXPECT_EQ(GetBuildingCommands().GetRoleKind(castle), HouseKind::CASTLE);
+    EXPECT_EQ(CommandLookup::GetRoleClass(castle), CommandLookup::ERoleClass::OTHER);
+    EXPECT_EQ(CommandLookup::GetRoleKind(castle), HouseKind::CASTLE);
     // Ids that name no building.
     for (const int id : {0, 1, 65535, 70000, -5})
     {
-        EXPECT_EQ(GetBuildingCommands().GetRoleClass(id), IBuildingCommands::ROLE_NONE) << id;
-        EXPECT_EQ(GetBuildingCommands().GetRoleKind(id), -1) << id;
+        EXPECT_EQ(CommandLookup::GetRoleClass(id), CommandLookup::ERoleClass::NONE) << id;
+        EXPECT_EQ(CommandLookup::GetRoleKind(id), -1) << id;
     }
     // A finished building of each kind the executor asks for by class, on
     // the first place of player 1's land where one of its types stands.
     struct SCase
     {
         int m_iKind;
-        IBuildingCommands::ERoleClass m_eClass;
+        CommandLookup::ERoleClass m_eClass;
     };
     const int people = g_cPlayerManager.GetInfo(1).m_iPeople;
-    for (const SCase c : {SCase{5, IBuildingCommands::ROLE_WORKSHOP}, SCase{12, IBuildingCommands::ROLE_STORAGE},
-                          SCase{13, IBuildingCommands::ROLE_TRADING}, SCase{4, IBuildingCommands::ROLE_OTHER}})
+    for (const SCase c : {SCase{5, CommandLookup::ERoleClass::WORKSHOP}, SCase{12, CommandLookup::ERoleClass::STORAGE},
+                          SCase{13, CommandLookup::ERoleClass::TRADING}, SCase{4, CommandLookup::ERoleClass::OTHER}})
     {
         // The first type of the kind that stands on dry land.
         int type = 1, x = 0, y = 0;
@@ -395,36 +355,36 @@ building 20 20 48 1
         ASSERT_LE(type, BuildingType::LAST) << c.m_iKind;
         const int id = GetBuildingMgr().AddBuilding(x, y, 1, type, false);
         ASSERT_NE(id, 0) << type;
-        EXPECT_EQ(GetBuildingCommands().GetRoleClass(id), c.m_eClass) << type;
-        EXPECT_EQ(GetBuildingCommands().GetRoleKind(id), c.m_iKind) << type;
+        EXPECT_EQ(CommandLookup::GetRoleClass(id), c.m_eClass) << type;
+        EXPECT_EQ(CommandLookup::GetRoleKind(id), c.m_iKind) << type;
     }
     // The Dark Tribe's temple, clear of the buildings above.
     const int temple = GetBuildingMgr().AddBuilding(44, 16, 2, BuildingType::DARKTEMPLE, false);
     ASSERT_NE(temple, 0);
-    EXPECT_EQ(GetBuildingCommands().GetRoleClass(temple), IBuildingCommands::ROLE_DARK_TEMPLE);
+    EXPECT_EQ(CommandLookup::GetRoleClass(temple), CommandLookup::ERoleClass::DARK_TEMPLE);
 }
 
 TEST_F(GameEconomyTest, SectorCommandsReachTheIssuersOwnSectors)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
     // The middles of the two islands: each player's land from the map.
-    const int sector = GetSectorCommands().GetCellSector(32, 64);
-    const int other = GetSectorCommands().GetCellSector(96, 64);
+    const int sector = CommandLookup::GetCellSector(32, 64);
+    const int other = CommandLookup::GetCellSector(96, 64);
     ASSERT_NE(sector, 0);
     ASSERT_NE(other, 0);
     ASSERT_NE(other, sector);
-    EXPECT_EQ(GetSectorCommands().GetSectorOwner(sector), 1);
-    EXPECT_EQ(GetSectorCommands().GetSectorOwner(other), 2);
-    EXPECT_EQ(GetSectorCommands().GetSectorOwner(0), 0);
+    EXPECT_EQ(g_ESMgr.GetOwner(sector), 1);
+    EXPECT_EQ(g_ESMgr.GetOwner(other), 2);
+    EXPECT_EQ(g_ESMgr.GetOwner(0), 0);
     for (const auto& [x, y] : {std::pair{-1, 0}, std::pair{0, 128}, std::pair{128, 0}, std::pair{0, -1}})
-        EXPECT_EQ(GetSectorCommands().GetCellSector(x, y), 0) << x << " " << y;
+        EXPECT_EQ(CommandLookup::GetCellSector(x, y), 0) << x << " " << y;
     // A building's sector is the one of its flag cell.
     const CBuilding* castle = GetBuilding(GetBuildingMgr().GetFirstBuildingId(1, CASTLE));
     ASSERT_NE(castle, nullptr);
     const int flag = castle->GetFlagPos();
-    EXPECT_EQ(GetSectorCommands().GetBuildingSector(castle->GetId()),
-              GetSectorCommands().GetCellSector(MapPosX(uint32_t(flag)), MapPosY(uint32_t(flag))));
-    EXPECT_EQ(GetSectorCommands().GetBuildingSector(0), 0);
+    EXPECT_EQ(CommandLookup::GetBuildingSector(castle),
+              CommandLookup::GetCellSector(MapPosX(uint32_t(flag)), MapPosY(uint32_t(flag))));
+    EXPECT_EQ(CommandLookup::GetBuildingSector(nullptr), 0);
 
     // The carrier reserve: at least 5, at most the sector's carriers.
     const CEcoSector& own = *g_ESMgr.GetSector(sector);

@@ -35,14 +35,11 @@
 #include "logic/BuildingGameService.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
-#include "logic/GameStatisticSources.h"
 #include "logic/GameTextMessages.h"
 #include "logic/IGameScripts.h"
 #include "logic/IGameSettingsQuery.h"
 #include "logic/IGameView.h"
-#include "logic/IStatisticSources.h"
 #include "logic/IStringEngine.h"
-#include "logic/IUnitCommands.h"
 #include "logic/IVehicleCommands.h"
 #include "logic/IWorldObjectSteps.h"
 #include "Units/Vehicle/VehicleMgr.h"
@@ -50,7 +47,6 @@
 #include "logic/PlayerCommand.h"
 #include "logic/SettlerSessionService.h"
 #include "logic/SettlerStockService.h"
-#include "logic/UnitCommands.h"
 #include "logic/Statistic.h"
 #include "Units/Building/BuildingInfo.h"
 #include "economy/ESMgr.h"
@@ -105,13 +101,11 @@ std::vector<SSlot> Slots()
     return {
         Real<IBuildingGameService>("IBuildingGameService", GetBuildingGameService),
         Real<IStatistic>("IStatistic", Statistic),
-        Real<IStatisticSources>("IStatisticSources", GetGameStatisticSources),
         Real<IEffectServices>("IEffectServices", GetGameEffectServices),
         Real<ISettlerSessionService>("ISettlerSessionService", GetSettlerSessionService),
         Real<IFreeUnitLists>("IFreeUnitLists", GetGameFreeUnitLists),
         Real<IAnimalMgrService>("IAnimalMgrService", AnimalMgr),
         Real<ISettlerStockService>("ISettlerStockService", GetSettlerStockService),
-        Real<IUnitCommands>("IUnitCommands", GetUnitCommands),
         Real<IVehicleService>("IVehicleService", VehicleMgr),
         // Sound, the dialogs and info records, graphics sets, the input
         // processor, scripts, magic, vehicles, the network, the shell's
@@ -412,14 +406,10 @@ TEST_F(GameServicesTest, ATypeChangeReachesTheSettlerAndNothingElse)
     const int type = g_pMapObjectMgr->GetEntity(soldiers[0])->GetType();
     const int32_t carriers = g_cStatistic.Get(1, StatPos::SETTLERS_ALIVE + SETTLER_CARRIER);
     const int32_t ofType = g_cStatistic.Get(1, StatPos::SETTLERS_ALIVE + type);
-    GetUnitCommands().ChangeSettlerType(soldiers[0], SETTLER_CARRIER, true, false);
+    dynamic_cast<CSettler&>(*g_pMapObjectMgr->GetEntity(soldiers[0])).ChangeType(SETTLER_CARRIER, true, false);
     EXPECT_EQ(g_pMapObjectMgr->GetEntity(soldiers[0])->GetType(), SETTLER_CARRIER);
     EXPECT_EQ(g_cStatistic.Get(1, StatPos::SETTLERS_ALIVE + SETTLER_CARRIER), carriers + 1);
     EXPECT_EQ(g_cStatistic.Get(1, StatPos::SETTLERS_ALIVE + type), ofType - 1);
-    // A castle is no settler: its type stays.
-    const int castle = GetBuildingMgr().GetFirstBuildingId(1, CASTLE);
-    GetUnitCommands().ChangeSettlerType(castle, SETTLER_CARRIER, true, false);
-    EXPECT_EQ(GetBuilding(castle)->GetType(), CASTLE);
 }
 
 namespace

@@ -2,13 +2,14 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/MapObjectMgr.h"
+#include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingMgr.h"
 #include "Units/Settler/Settler.h"
+#include "economy/ESMgr.h"
 #include "WorldCore/WorldManager.h"
-#include "logic/IBuildingSteps.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
 #include "logic/IGameView.h"
-#include "logic/ISectorSteps.h"
 #include "logic/IWorldObjectSteps.h"
 #include "logic/Logic.h"
 #include "logic/LogicRingBuffer.h"
@@ -57,31 +58,10 @@ public:
     void ActivatePlayer(int p) override { Step("ai activate " + std::to_string(p)); }
     void SetAIPlayerLevel(int p, int l) override { Step("ai level " + std::to_string(p) + " " + std::to_string(l)); }
     void Done() override { Step("ai done"); }
-    // Game events are not steps of the life cycle.
+    // Game events and the statistics' reads are not steps of the life cycle.
     void OnEvent(int, int, int, int) override {}
-};
-
-class CStepSectors final : public ISectorSteps
-{
-public:
-    void InitPlayerBaseCapacity() override { Step("base capacity"); }
-    void OrderMinimumWorkers() override { Step("minimum workers"); }
-    void DistributeGoods() override { Step("distribute"); }
-    void ProduceSpecialists() override { Step("specialists"); }
-    void ProduceWorkers() override { Step("workers"); }
-    void LogicUpdate() override { Step("sectors"); }
-    void Clear() override { Step("sectors clear"); }
-};
-
-class CStepBuildings final : public IBuildingSteps
-{
-public:
-    void LoadBuildingInfo() override { Step("building data"); }
-    void LoadMapBuildings(const uint8_t*, uint32_t, uint32_t count) override
-    {
-        Step("map buildings " + std::to_string(count));
-    }
-    void Reset() override { Step("buildings reset"); }
+    bool GetAIFlag() const override { return false; }
+    int GetAIPlayerLevel(int) const override { return 0; }
 };
 
 class CStepWorld final : public IWorldObjectSteps
@@ -145,16 +125,12 @@ protected:
     std::vector<std::string> m_Steps;
     CStepScripts m_Scripts;
     CStepAI m_AI;
-    CStepSectors m_Sectors;
     CStepWorld m_World;
-    CStepBuildings m_Buildings;
     CStepView m_View;
     TScopedService<IGameScripts> m_S1{&m_Scripts};
     TScopedService<IComputerPlayerSteps> m_S2{&m_AI};
-    TScopedService<ISectorSteps> m_S3{&m_Sectors};
     TScopedService<IWorldObjectSteps> m_S4{&m_World};
     TScopedService<IGameView> m_S5{&m_View};
-    TScopedService<IBuildingSteps> m_S6{&m_Buildings};
 };
 
 const char* const FOUR_SLOTS = R"(
@@ -177,11 +153,16 @@ TEST_F(GameTest, CreateRunsItsStepsInOrder)
 {
     StartGame(WriteTestMap("create", FOUR_SLOTS));
     const std::vector<std::string> expected = {
-        "building data", "scripts create", "ai init", "input reset", "reset trader", "reset magic", "load map script", "ai reset",
+        "scripts create", "ai init", "input reset", "reset trader", "reset magic", "load map script", "ai reset",
         "start resources 1 10 10 1 0", "start resources 1 50 10 2 0", "start resources 1 10 50 3 0",
-        "start resources 1 50 50 4 0", "base capacity", "minimum workers", "ai activate 2", "ai level 2 1",
+        "start resources 1 50 50 4 0", "ai activate 2", "ai level 2 1",
         "ai activate 3", "ai level 3 1", "ai activate 4", "ai level 4 1", "start script"};
     EXPECT_EQ(TakeSteps(), expected);
+    // The building data came with the world; the players' base housing was
+    // counted from their carriers, of which this map brings none.
+    EXPECT_TRUE(BuildingInfoTable::Get().IsLoaded());
+    for (int player = 1; player <= 4; ++player)
+        EXPECT_EQ(g_ESMgr.GetPlayerBaseCapacity(player), 10) << player;
     EXPECT_TRUE(CGame::Exists());
     // Without a network object the local slot is not known by address.
     EXPECT_EQ(g_pGameType->m_byLocalSlot, CGameType::NO_LOCAL_SLOT);
@@ -198,7 +179,7 @@ TEST_F(GameTest, TickOrderAndThePeriodicSteps)
     static int* s_pRefreshes = nullptr;
     s_pRefreshes = &refreshes;
     g_pLogic->SetRefreshA([](void*, int mode, uint8_t) { *s_pRefreshes += mode; }, nullptr, 0);
-    std::vector<uint32_t> distributeTicks, refreshTicks, sampleTicks;
+    std::vector<uint32_t> refreshTicks, sampleTicks;
     for (int i = 0; i < 1700; ++i)
     {
         const int before = refreshes;
@@ -208,12 +189,9 @@ TEST_F(GameTest, TickOrderAndThePeriodicSteps)
         const std::vector<std::string> steps = TakeSteps();
         if (t == 15)
         {
-            const std::vector<std::string> expected = {"distribute", "specialists", "workers", "ai", "scripts", "sound", "sectors",
-                                                       "minimap"};
+            const std::vector<std::string> expected = {"ai", "scripts", "sound", "minimap"};
             EXPECT_EQ(steps, expected);
         }
-        if (std::find(steps.begin(), steps.end(), "distribute") != steps.end())
-            distributeTicks.push_back(t);
         if (refreshes != before)
             refreshTicks.push_back(t);
         // The archive's sample and the statistics page both say 631; the page only on refresh ticks.
@@ -223,9 +201,7 @@ TEST_F(GameTest, TickOrderAndThePeriodicSteps)
             sampleTicks.push_back(t);
     }
     g_pSignalry = nullptr;
-    EXPECT_EQ(std::vector<uint32_t>(distributeTicks.begin(), distributeTicks.begin() + 3), (std::vector<uint32_t>{15, 31, 47}));
     EXPECT_EQ(std::vector<uint32_t>(refreshTicks.begin(), refreshTicks.begin() + 3), (std::vector<uint32_t>{14, 30, 46}));
-    EXPECT_EQ(distributeTicks.size(), 1700u / 16);
     EXPECT_EQ(sampleTicks, (std::vector<uint32_t>{1, 840, 1680}));
 }
 
@@ -233,11 +209,13 @@ TEST_F(GameTest, DestroyRunsEachOfItsStepsOnce)
 {
     StartGame(WriteTestMap("destroy", FOUR_SLOTS));
     TakeSteps();
+    ASSERT_GT(g_ESMgr.GetSectorCount(), 0);
     CGame::Destroy();
-    // The logic object's resets are the world's: buildings and sectors once
-    // each, in its order; the vehicle manager's counters start from nothing.
-    const std::vector<std::string> expected = {"ai done", "scripts delete", "buildings reset", "sectors clear"};
+    // The logic object's resets are the world's, once each; the sectors'
+    // and the vehicle manager's show in their managers.
+    const std::vector<std::string> expected = {"ai done", "scripts delete"};
     EXPECT_EQ(TakeSteps(), expected);
+    EXPECT_EQ(g_ESMgr.GetSectorCount(), 0);
     EXPECT_FALSE(CGame::Exists());
     EXPECT_EQ(g_pMapObjectMgr, nullptr);
     EXPECT_FALSE(g_WorldManager.HasLayers());

@@ -56,8 +56,6 @@
 #include "WorldCore/IBuildingService.h"
 #include "WorldCore/IBuildingService.h"
 #include "WorldCore/PlayerTables.h"
-#include "logic/BuildingSteps.h"
-#include "logic/SectorCommands.h"
 #include "logic/BoxSelection.h"
 #include "logic/GameWorld.h"
 #include "logic/LumenforgeScreenPositions.h"
@@ -480,9 +478,6 @@ TEST(GameWorldTest, OnlyAWorldWithTheBuildingDataPlacesTheMapsBuildings)
         {
             EXPECT_TRUE(BuildingInfoTable::Get().IsLoaded());
         }
-        // The game's steps and commands are there in every world.
-        EXPECT_EQ(&Service<IBuildingSteps>(), &GetBuildingSteps());
-        EXPECT_EQ(&Service<ISectorCommands>(), &GetSectorCommands());
         // Only player 1 takes part: the second record is of nobody.
         g_aPlayerRecords[1].m_iRace = 0;
         g_aPlayerRecords[2].m_iRace = -1;
@@ -499,8 +494,6 @@ TEST(GameWorldTest, OnlyAWorldWithTheBuildingDataPlacesTheMapsBuildings)
         EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
         EXPECT_FALSE(TServiceSlot<IBuildingService>::IsInstalled());
         EXPECT_FALSE(TServiceSlot<IBuildingService>::IsInstalled());
-        EXPECT_FALSE(TServiceSlot<IBuildingSteps>::IsInstalled());
-        EXPECT_FALSE(TServiceSlot<ISectorCommands>::IsInstalled());
     }
 }
 
@@ -518,8 +511,7 @@ TEST(GameWorldTest, MapBuildingsReadNoMoreRecordsThanTheCountOrTheBytesHold)
         CGameInfoRecord clock;
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_BUILDINGS), &clock);
         g_aPlayerRecords[1].m_iRace = 0;
-        CGameWorld::BuildNewWorld(Chunks(map, land, objects));
-        GetBuildingSteps().LoadMapBuildings(records.data(), uint32_t(records.size()), count);
+        CGameWorld::BuildNewWorld(Chunks(map, land, objects).WithBuildings(records.data(), records.size(), count));
         EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), placed);
         CGameWorld::Destroy();
     }

@@ -1,5 +1,9 @@
 #include "logic/NetInputProcessor.h"
 
+#include "Units/Building/BuildingSiteRole.h"
+#include "Units/Settler/Settler.h"
+#include "WorldCore/UnitTypes.h"
+#include "WorldObjects/Group/GroupMgr.h"
 #include "logic/PlayerCommand.h"
 #include "logic/tests/CommandFixture.h"
 #include "platform/Signalry/HeadlessSignalry.h"
@@ -10,237 +14,346 @@ using namespace PlayerCommand;
 
 namespace
 {
-using B = IBuildingCommands;
 using V = IVehicleCommands;
+constexpr int WOODCUTTER = BuildingType::WOODCUTTERHUT;
+constexpr int KIND_WORKSHOP = 5;
+constexpr uint32_t COMMANDABLE = EntityFlag::COMMANDABLE;
 
 class NetInputProcessorTest : public CommandFixture
 {
 protected:
-    void SetUp() override
-    {
-        CommandFixture::SetUp();
-        const uint32_t finished = EntityFlag::COMMANDABLE;
-        smith = Id(Probe(EntityKind::BUILDING, finished, 1, 21), B::ROLE_OTHER, 4, 7);
-        weaponSmith = Id(Probe(EntityKind::BUILDING, finished, 1, 22), B::ROLE_OTHER, 4, 7);
-        mill = Id(Probe(EntityKind::BUILDING, finished, 1, 30), B::ROLE_OTHER, 4, 7);
-        foreign = Id(Probe(EntityKind::BUILDING, finished, 2, 21), B::ROLE_OTHER, 4, 8);
-        killed = Id(Probe(EntityKind::BUILDING, finished | EntityFlag::KILLED, 1, 21), B::ROLE_OTHER, 4, 7);
-        site = Id(Probe(EntityKind::BUILDING, EntityFlag::TARGETABLE, 1, 5), B::ROLE_SITE, 0, 7);
-        finishedSite = Id(Probe(EntityKind::BUILDING, finished, 1, 5), B::ROLE_SITE, 0, 7);
-        trade = Id(Probe(EntityKind::BUILDING, finished, 1, 32), B::ROLE_TRADING, 9, 7);
-        foreignTrade = Id(Probe(EntityKind::BUILDING, finished, 2, 32), B::ROLE_TRADING, 9, 8);
-        workshop = Id(Probe(EntityKind::BUILDING, finished, 1, 31), B::ROLE_WORKSHOP, 10, 7);
-        storage = Id(Probe(EntityKind::BUILDING, finished, 1, 40), B::ROLE_STORAGE, 11, 7);
-        darkTemple = Id(Probe(EntityKind::BUILDING, finished, 1, 70, 3), B::ROLE_DARK_TEMPLE, 12, 7);
-        darkOther = Id(Probe(EntityKind::BUILDING, finished, 1, 71, 3), B::ROLE_OTHER, 4, 7);
-        catapult = VehicleId(Probe(EntityKind::VEHICLE, finished, 1, 4), V::VEHICLE_CATAPULT);
-        cart = VehicleId(Probe(EntityKind::VEHICLE, finished, 1, 5), V::VEHICLE_CART);
-        ship = VehicleId(Probe(EntityKind::SHIP, finished, 1, 2), V::VEHICLE_SHIP);
-        foreignCatapult = VehicleId(Probe(EntityKind::VEHICLE, finished, 2, 4), V::VEHICLE_CATAPULT);
-        idleCart = VehicleId(Probe(EntityKind::VEHICLE, 0, 1, 5), V::VEHICLE_CART);
-        specialist = Probe(EntityKind::SETTLER, finished | 7, 1, 40)->GetId();
-        carrier = Probe(EntityKind::SETTLER, finished | 0, 1, 1)->GetId();
-        soldier = Probe(EntityKind::SETTLER, finished | 2, 1, 29)->GetId();
-        foreignSpecialist = Probe(EntityKind::SETTLER, finished | 7, 2, 40)->GetId();
-        priest = Probe(EntityKind::SETTLER, finished | 6, 1, 45)->GetId();
-        foreignPriest = Probe(EntityKind::SETTLER, finished | 6, 2, 45)->GetId();
-        m_Sectors.m_Owners = {{7, 1}, {8, 2}, {16383, 1}};
-        m_Sectors.m_iCellSector = 7;
-    }
-
-    int Id(CCommandProbe* probe, B::ERoleClass role, int roleKind, int sector)
-    {
-        m_Buildings.m_Roles[probe->GetId()] = role;
-        m_Buildings.m_RoleKinds[probe->GetId()] = roleKind;
-        m_Sectors.m_BuildingSectors[probe->GetId()] = sector;
-        return probe->GetId();
-    }
-    int VehicleId(CCommandProbe* probe, V::EVehicleClass cls)
-    {
-        m_Vehicles.m_Classes[probe->GetId()] = cls;
-        return probe->GetId();
-    }
-
+    // Runs the command and answers what the vehicles' recorder saw.
     std::vector<std::string> Run(uint32_t type, int32_t first, int32_t second, int player,
-                                 std::vector<uint16_t> ids = {})
+                                 const std::vector<uint16_t>& ids = {})
     {
-        CSgn_Logic command = Make(type, first, second, player, ids.data(), ids.size());
-        GetNetInputProcessor().ExecuteCommand(command);
-        EXPECT_EQ(command.m_pIds, nullptr) << type << ": the id buffer is freed";
+        Execute(type, first, second, player, ids);
         return m_Log.Take();
     }
 
-    int smith = 0, weaponSmith = 0, mill = 0, foreign = 0, killed = 0, site = 0, finishedSite = 0, trade = 0,
-        foreignTrade = 0, workshop = 0, storage = 0, darkTemple = 0, darkOther = 0, catapult = 0, cart = 0, ship = 0,
-        foreignCatapult = 0, idleCart = 0, specialist = 0, carrier = 0, soldier = 0, foreignSpecialist = 0,
-        priest = 0, foreignPriest = 0;
+    // How often the command made the missing role's trace line.
+    int Said(const char* missingRole, uint32_t type, int32_t first, int32_t second, int player = OWNER)
+    {
+        const int before = TraceCount(missingRole);
+        Execute(type, first, second, player);
+        return TraceCount(missingRole) - before;
+    }
+
+    CBuilding& Of(int id)
+    {
+        CBuilding* b = GetBuilding(id);
+        EXPECT_NE(b, nullptr) << id;
+        return *b;
+    }
 };
 
-struct SCase
+struct SUnchanged
 {
     const char* what;
     uint32_t type;
     int32_t first;
     int32_t second;
-    std::vector<std::string> expected;
 };
 }  // namespace
 
-TEST_F(NetInputProcessorTest, BuildingCommandsNeedTheIssuersBuildingOfTheRightRole)
+TEST_F(NetInputProcessorTest, BuildingCommandsReachTheIssuersBuildingOfTheRightRole)
 {
+    const int smith = Building(BuildingType::TOOLSMITH);
+    const int foreign = Building(BuildingType::TOOLSMITH, OTHER);
+    const int carrier = Settler(SETTLER_CARRIER);
+
+    Execute(SET_WORK_AREA, smith, PackPosition(5, 6), OWNER);
+    EXPECT_EQ(Of(smith).GetWorkAreaPos(), PackPosition(5, 6));
+
+    const bool working = Of(smith).HasStateFlags(BuildingFlag::WORK);
+    Execute(TOGGLE_WORK, smith, 0, OWNER);
+    EXPECT_EQ(Of(smith).HasStateFlags(BuildingFlag::WORK), !working);
+
+    const int site = Building(BuildingType::STONECUTTERHUT, OWNER, true);
+    const auto* role = dynamic_cast<const CBuildingSiteRole*>(Of(site).GetRole());
+    ASSERT_NE(role, nullptr);
+    const bool urgent = role->IsUrgent();
+    Execute(TOGGLE_URGENT, site, 0, OWNER);
+    EXPECT_EQ(role->IsUrgent(), !urgent);
+    // A site that is no longer a target of the carriers takes no urgency.
+    Of(site).ClearStateFlags(EntityFlag::TARGETABLE);
+    Execute(TOGGLE_URGENT, site, 0, OWNER);
+    EXPECT_EQ(role->IsUrgent(), !urgent) << "urgent, no site flag";
+    Of(site).SetStateFlags(EntityFlag::TARGETABLE);
+
+    // The placement is the manager's: a site of the type at the cell.
+    int x = 0, y = 0;
+    for (y = 60; y < 90 && GetBuildingMgr().CanPlaceBuilding(x = 20, y, OWNER, WOODCUTTER, EPlacementMode::TEST) <= 0;)
+        y += 2;
+    ASSERT_LT(y, 90);
+    Execute(PLACE_BUILDING, WOODCUTTER, PackPosition(x, y), OWNER);
+    const CBuilding* placed = GetBuilding(GetBuildingMgr().GetFirstBuildingId(OWNER, WOODCUTTER));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetX(), x);
+    EXPECT_EQ(placed->GetY(), y);
+
+    Execute(CRUSH_BUILDING, smith, 0, OWNER);
+    const CBuilding* crushed = GetBuilding(smith);
+    EXPECT_TRUE(crushed == nullptr || crushed->IsKilled());
+
+    const SUnchanged unchanged[] = {
+        {"work area, foreign", SET_WORK_AREA, foreign, PackPosition(5, 6)},
+        {"work area, a settler", SET_WORK_AREA, carrier, PackPosition(5, 6)},
+        {"work area, id past the table", SET_WORK_AREA, 65536, PackPosition(5, 6)},
+        {"crush, foreign", CRUSH_BUILDING, foreign, 0},
+        {"crush, killed", CRUSH_BUILDING, smith, 0},
+        {"crush, negative id", CRUSH_BUILDING, -1, 0},
+        {"toggle work, foreign", TOGGLE_WORK, foreign, 0},
+        {"urgent, no site role", TOGGLE_URGENT, GetBuildingMgr().GetFirstBuildingId(OWNER, BuildingType::CASTLE), 0},
+        {"place, a type past the last", PLACE_BUILDING, 255, PackPosition(x, y + 4)},
+        {"place, east of the map", PLACE_BUILDING, WOODCUTTER, PackPosition(65535, 3)},
+    };
+    for (const SUnchanged& c : unchanged)
+    {
+        const uint64_t before = Digest();
+        Execute(c.type, c.first, c.second, OWNER);
+        EXPECT_EQ(Digest(), before) << c.what;
+    }
+}
+
+TEST_F(NetInputProcessorTest, CommandsOfRolesNotBuiltYetReachOnlyTheirRole)
+{
+    const int smith = Building(BuildingType::TOOLSMITH);
+    const int workshop = BuildingOfKind(KIND_WORKSHOP);
+    const int foreignWorkshop = BuildingOfKind(KIND_WORKSHOP, OTHER);
+    const int storage = BuildingOfKind(HouseKind::STORAGE);
+    const int trade = BuildingOfKind(HouseKind::TRADE);
+    const int foreignTrade = BuildingOfKind(HouseKind::TRADE, OTHER);
+    const int darkTemple = DarkTemple();
+    const int darkOther = GetBuildingMgr().AddBuilding(64, 60, DARK_OWNER, BuildingType::FORTRESS, false);
+    ASSERT_NE(darkOther, 0);
+    struct SCase
+    {
+        const char* what;
+        const char* role;
+        uint32_t type;
+        int32_t first;
+        int32_t second;
+        int player;
+        int lines;
+    };
+    using namespace MissingRole;
     const SCase cases[] = {
-        {"work area", SET_WORK_AREA, smith, PackPosition(5, 6), {Line("SetWorkArea", {smith, PackPosition(5, 6)})}},
-        {"work area, foreign", SET_WORK_AREA, foreign, 0, {}},
-        {"work area, a settler", SET_WORK_AREA, carrier, 0, {}},
-        {"work area, id past the table", SET_WORK_AREA, 65536, 0, {}},
-        {"crush", CRUSH_BUILDING, smith, 0, {Line("Crush", {smith})}},
-        {"crush, foreign", CRUSH_BUILDING, foreign, 0, {}},
-        {"crush, killed", CRUSH_BUILDING, killed, 0, {}},
-        {"crush, negative id", CRUSH_BUILDING, -1, 0, {}},
-        {"toggle work", TOGGLE_WORK, mill, 0, {Line("ToggleWork", {mill})}},
-        {"urgent site", TOGGLE_URGENT, site, 0, {Line("ToggleUrgent", {site})}},
-        {"urgent, no site flag", TOGGLE_URGENT, finishedSite, 0, {}},
-        {"urgent, no site role", TOGGLE_URGENT, smith, 0, {}},
-        {"cancel vehicle", CANCEL_VEHICLE, workshop, 0, {Line("CancelVehicle", {workshop})}},
-        {"cancel vehicle, no workshop", CANCEL_VEHICLE, smith, 0, {}},
-        {"vehicle order", CHANGE_VEHICLE_ORDER, Pack(workshop, 4), INT_MIN, {Line("ChangeVehicleOrder", {workshop, 4, INT_MIN})}},
-        {"vehicle order, foreign", CHANGE_VEHICLE_ORDER, Pack(foreign, 4), 1, {}},
-        {"store good", SET_GOOD_STORED, Pack(storage, 37), 1, {Line("SetGoodStored", {storage, 37, 1})}},
-        {"store good, no storage", SET_GOOD_STORED, Pack(trade, 3), 1, {}},
-        {"place", PLACE_BUILDING, 255, PackPosition(65535, 3), {Line("PlaceBuilding", {65535, 3, 1, 255})}},
-        {"place a water-side variant", PLACE_BUILDING, 52, PackPosition(4, 4), {Line("PlaceBuilding", {4, 4, 1, 52})}},
+        {"cancel vehicle", WORKSHOP, CANCEL_VEHICLE, workshop, 0, OWNER, 1},
+        {"cancel vehicle, no workshop", WORKSHOP, CANCEL_VEHICLE, smith, 0, OWNER, 0},
+        {"vehicle order", WORKSHOP, CHANGE_VEHICLE_ORDER, Pack(workshop, 4), INT_MIN, OWNER, 1},
+        {"vehicle order, foreign", WORKSHOP, CHANGE_VEHICLE_ORDER, Pack(foreignWorkshop, 4), 1, OWNER, 0},
+        {"store good", STORAGE, SET_GOOD_STORED, Pack(storage, 37), 1, OWNER, 1},
+        {"store good, no storage", STORAGE, SET_GOOD_STORED, Pack(trade, 3), 1, OWNER, 0},
+        {"destination", TRADING, SET_TRADE_DESTINATION, trade, foreignTrade, OWNER, 1},
+        {"destination, not trading", TRADING, SET_TRADE_DESTINATION, trade, smith, OWNER, 0},
+        {"destination, foreign source", TRADING, SET_TRADE_DESTINATION, foreignTrade, trade, OWNER, 0},
+        {"amount", TRADING, CHANGE_TRADE_AMOUNT, Pack(trade, 7), -3, OWNER, 1},
+        {"amount, no trading role", TRADING, CHANGE_TRADE_AMOUNT, Pack(smith, 7), 1, OWNER, 0},
+        {"toggle relation", TRADING, TOGGLE_TRADE_RELATION, Pack(trade, 0), 2, OWNER, 1},
+        {"offer state", TRADING, CYCLE_OFFER_STATE, trade, 9, OWNER, 1},
+        {"relation", TRADING, SET_TRADE_RELATION, Pack(trade, 3), 5, OWNER, 1},
+        {"relation, foreign", TRADING, SET_TRADE_RELATION, Pack(foreignTrade, 3), 5, OWNER, 0},
+        {"dark temple order", DARK_TEMPLE, CHANGE_SOLDIER_ORDER, Pack(darkTemple, 50), 2, DARK_OWNER, 1},
+        {"dark tribe, no temple", DARK_TEMPLE, CHANGE_SOLDIER_ORDER, Pack(darkOther, 50), 2, DARK_OWNER, 0},
     };
     for (const SCase& c : cases)
-        EXPECT_EQ(Run(c.type, c.first, c.second, 1), c.expected) << c.what;
+        EXPECT_EQ(Said(c.role, c.type, c.first, c.second, c.player), c.lines) << c.what;
 }
 
 TEST_F(NetInputProcessorTest, MilitaryBuildingsAndPriestsGetTheirEvents)
 {
-    auto* building = static_cast<CCommandProbe*>(m_pMgr->GetEntity(smith));
-    Run(MAN_FULLY, smith, 0, 1);
+    CCommandProbe* building = Probe(EntityKind::BUILDING, COMMANDABLE, OWNER, 21);
+    const int id = building->GetId();
+    Run(MAN_FULLY, id, 0, 1);
     EXPECT_TRUE(building->m_Events.empty()) << "manning fully needs -1";
-    Run(MAN_FULLY, smith, -1, 1);
+    Run(MAN_FULLY, id, -1, 1);
     ASSERT_EQ(building->m_Events.size(), 1u);
     EXPECT_EQ(building->m_Events[0], CEntityEvent(18));
-    Run(CHANGE_MANNING, Pack(smith, 2), 5, 1);
+    Run(CHANGE_MANNING, Pack(id, 2), 5, 1);
     ASSERT_EQ(building->m_Events.size(), 2u);
     EXPECT_EQ(building->m_Events[1], CEntityEvent(19, 2, 5));
-    Run(CHANGE_MANNING, Pack(smith, 2), 5, 2);
+    Run(CHANGE_MANNING, Pack(id, 2), 5, 2);
     EXPECT_EQ(building->m_Events.size(), 2u);
 
-    auto* own = static_cast<CCommandProbe*>(m_pMgr->GetEntity(priest));
-    auto* other = static_cast<CCommandProbe*>(m_pMgr->GetEntity(foreignPriest));
-    Run(CAST_SPELL, Pack(priest, 3), PackPosition(10, 11), 1);
-    Run(CAST_SPELL, Pack(foreignPriest, 3), PackPosition(10, 11), 1);
-    Run(CAST_SPELL, Pack(specialist, 3), 0, 1);
+    CCommandProbe* own = Probe(EntityKind::SETTLER, COMMANDABLE | 6, OWNER, SETTLER_PRIEST);
+    CCommandProbe* other = Probe(EntityKind::SETTLER, COMMANDABLE | 6, OTHER, SETTLER_PRIEST);
+    CCommandProbe* specialist = Probe(EntityKind::SETTLER, COMMANDABLE | 7, OWNER, SETTLER_GEOLOGIST);
+    Run(CAST_SPELL, Pack(own->GetId(), 3), PackPosition(10, 11), 1);
+    Run(CAST_SPELL, Pack(other->GetId(), 3), PackPosition(10, 11), 1);
+    Run(CAST_SPELL, Pack(specialist->GetId(), 3), 0, 1);
     ASSERT_EQ(own->m_Events.size(), 1u);
     EXPECT_EQ(own->m_Events[0], CEntityEvent(3, 3, 1, 0, PackPosition(10, 11)));
     EXPECT_TRUE(other->m_Events.empty());
-}
-
-TEST_F(NetInputProcessorTest, TradeCommands)
-{
-    const SCase cases[] = {
-        {"destination", SET_TRADE_DESTINATION, trade, foreignTrade, {Line("SetTradeDestination", {trade, foreignTrade})}},
-        {"destination, not trading", SET_TRADE_DESTINATION, trade, smith, {}},
-        {"destination, foreign source", SET_TRADE_DESTINATION, foreignTrade, trade, {}},
-        {"amount", CHANGE_TRADE_AMOUNT, Pack(trade, 7), -3, {Line("SetTradeAmount", {trade, 7, -3})}},
-        {"amount, no trading role", CHANGE_TRADE_AMOUNT, Pack(smith, 7), 1, {}},
-        {"toggle relation", TOGGLE_TRADE_RELATION, Pack(trade, 0), 2, {Line("ToggleTradeRelation", {trade, 2})}},
-        {"offer state", CYCLE_OFFER_STATE, trade, 9, {Line("CycleOfferState", {trade, 9})}},
-        {"relation", SET_TRADE_RELATION, Pack(trade, 3), 5, {Line("SetTradeRelation", {trade, 3, 1})}},
-        {"relation, foreign", SET_TRADE_RELATION, Pack(foreignTrade, 3), 5, {}},
-    };
-    for (const SCase& c : cases)
-        EXPECT_EQ(Run(c.type, c.first, c.second, 1), c.expected) << c.what;
+    EXPECT_TRUE(specialist->m_Events.empty());
 }
 
 TEST_F(NetInputProcessorTest, VehicleCommands)
 {
+    const int catapult = Vehicle(EntityKind::VEHICLE, V::VEHICLE_CATAPULT);
+    const int cart = Vehicle(EntityKind::VEHICLE, V::VEHICLE_CART);
+    const int ship = Vehicle(EntityKind::SHIP, V::VEHICLE_SHIP);
+    const int foreignCatapult = Vehicle(EntityKind::VEHICLE, V::VEHICLE_CATAPULT, OTHER);
+    const int idleCart = Vehicle(EntityKind::VEHICLE, V::VEHICLE_CART, OWNER, 0);
+    const int smith = Building(BuildingType::TOOLSMITH);
+    struct SCase
+    {
+        const char* what;
+        uint32_t type;
+        int32_t first;
+        std::vector<std::string> expected;
+    };
     const SCase cases[] = {
-        {"own command", VEHICLE_OWN_COMMAND, ship, 0, {Line("OwnCommand", {ship})}},
-        {"own command, foreign", VEHICLE_OWN_COMMAND, foreignCatapult, 0, {}},
-        {"own command, not commandable", VEHICLE_OWN_COMMAND, idleCart, 0, {}},
-        {"ammunition", ORDER_AMMUNITION, catapult, 0, {Line("OrderAmmunition", {catapult})}},
-        {"ammunition, a cart", ORDER_AMMUNITION, cart, 0, {}},
-        {"village", BUILD_VILLAGE, cart, 0, {Line("BuildVillage", {cart})}},
-        {"village, a catapult", BUILD_VILLAGE, catapult, 0, {}},
-        {"morph", MORPH_TO_FOUNDATION_CART, cart, 0, {Line("MorphToFoundationCart", {cart})}},
-        {"unload", UNLOAD_PASSENGERS, cart, 0, {Line("UnloadPassengers", {cart})}},
-        {"unload, a building", UNLOAD_PASSENGERS, smith, 0, {}},
-        {"scrap", SCRAP_VEHICLE, catapult, 0, {Line("ScrapVehicle", {catapult})}},
-        {"scrap, not commandable still counts", SCRAP_VEHICLE, idleCart, 0, {Line("ScrapVehicle", {idleCart})}},
-        {"scrap, a ship is no wheeler", SCRAP_VEHICLE, ship, 0, {}},
-        {"scrap, foreign", SCRAP_VEHICLE, foreignCatapult, 0, {}},
-        {"scrap, id past the table", SCRAP_VEHICLE, INT_MAX, 0, {}},
+        {"own command", VEHICLE_OWN_COMMAND, ship, {Line("OwnCommand", {ship})}},
+        {"own command, foreign", VEHICLE_OWN_COMMAND, foreignCatapult, {}},
+        {"own command, not commandable", VEHICLE_OWN_COMMAND, idleCart, {}},
+        {"ammunition", ORDER_AMMUNITION, catapult, {Line("OrderAmmunition", {catapult})}},
+        {"ammunition, a cart", ORDER_AMMUNITION, cart, {}},
+        {"village", BUILD_VILLAGE, cart, {Line("BuildVillage", {cart})}},
+        {"village, a catapult", BUILD_VILLAGE, catapult, {}},
+        {"morph", MORPH_TO_FOUNDATION_CART, cart, {Line("MorphToFoundationCart", {cart})}},
+        {"unload", UNLOAD_PASSENGERS, cart, {Line("UnloadPassengers", {cart})}},
+        {"unload, a building", UNLOAD_PASSENGERS, smith, {}},
+        {"scrap", SCRAP_VEHICLE, catapult, {Line("ScrapVehicle", {catapult})}},
+        {"scrap, not commandable still counts", SCRAP_VEHICLE, idleCart, {Line("ScrapVehicle", {idleCart})}},
+        {"scrap, a ship is no wheeler", SCRAP_VEHICLE, ship, {}},
+        {"scrap, foreign", SCRAP_VEHICLE, foreignCatapult, {}},
+        {"scrap, id past the table", SCRAP_VEHICLE, INT_MAX, {}},
     };
     for (const SCase& c : cases)
-        EXPECT_EQ(Run(c.type, c.first, c.second, 1), c.expected) << c.what;
+        EXPECT_EQ(Run(c.type, c.first, 0, 1), c.expected) << c.what;
 }
 
-TEST_F(NetInputProcessorTest, SectorCommands)
+TEST_F(NetInputProcessorTest, SectorCommandsChangeTheIssuersSector)
 {
-    const SCase cases[] = {
-        {"settler production", CHANGE_SETTLER_PRODUCTION, Pack(7, 12), INT_MAX, {Line("ChangeSettlerProduction", {7, 12, INT_MAX})}},
-        {"settler production, foreign sector", CHANGE_SETTLER_PRODUCTION, Pack(8, 12), 1, {}},
-        {"settler production, sector 0", CHANGE_SETTLER_PRODUCTION, Pack(0, 12), 1, {}},
-        {"settler production, sector 16384", CHANGE_SETTLER_PRODUCTION, Pack(16384, 12), 1, {}},
-        {"settler production, sector 16383", CHANGE_SETTLER_PRODUCTION, Pack(16383, 1), 1, {Line("ChangeSettlerProduction", {16383, 1, 1})}},
-        {"supply share", CHANGE_SUPPLY_SHARE, Pack(14, 21), Pack(7, 0xFFFF), {Line("ChangeBuildingSupplyPriority", {7, 14, 21, -1})}},
-        {"supply share, foreign", CHANGE_SUPPLY_SHARE, Pack(14, 21), Pack(8, 1), {}},
-        {"transport", CHANGE_TRANSPORT_PRIORITY, Pack(9, 0x8000), 7, {Line("ChangeTransportPriority", {9, -32768, 7})}},
-        {"transport, foreign", CHANGE_TRANSPORT_PRIORITY, Pack(9, 1), 8, {}},
-        {"tool order", CHANGE_TOOL_ORDER, Pack(smith, 4), -2, {Line("ChangeToolOrder", {7, 4, -2})}},
-        {"weapon order", CHANGE_TOOL_ORDER, Pack(weaponSmith, 4), 3, {Line("ChangeWeaponOrder", {7, 4, 3})}},
-        {"tool order, other production building", CHANGE_TOOL_ORDER, Pack(mill, 4), 3, {}},
-        {"tool order, foreign", CHANGE_TOOL_ORDER, Pack(foreign, 4), 3, {}},
-        {"weapon shares", SET_WEAPON_SHARES, smith, 0x01020304, {Line("SetWeaponShares", {7, 0x01020304})}},
-        {"shares on", TOGGLE_SHARE_PRODUCTION, smith, 0, {Line("SetShareProduction", {7, 1})}},
-        {"shares off", TOGGLE_SHARE_PRODUCTION, smith, 1, {Line("SetShareProduction", {7, 0})}},
-        {"specialist order", CHANGE_SPECIALIST_ORDER, Pack(7, 44), -1, {Line("ChangeSpecialistOrder", {7, 44, -1})}},
-        {"soldier order", CHANGE_SOLDIER_ORDER, Pack(smith, 29), 2, {Line("ChangeSoldierOrder", {7, 29, 2})}},
-        {"dark temple order", CHANGE_SOLDIER_ORDER, Pack(darkTemple, 50), 2, {Line("ChangeDarkTempleOrder", {darkTemple, 50, 2})}},
-        {"dark tribe, no temple", CHANGE_SOLDIER_ORDER, Pack(darkOther, 50), 2, {}},
+    for (int i = 0; i < 8; ++i)
+        Settler(SETTLER_CARRIER);
+    const int sector = Sector();
+    const int foreignSector = Sector(OTHER);
+    CEcoSector& own = OwnSector();
+
+    const int reserve = own.GetCarrierReserve();
+    Execute(CHANGE_SETTLER_PRODUCTION, Pack(sector, SETTLER_CARRIER), 1, OWNER);
+    EXPECT_EQ(own.GetCarrierReserve(), reserve + 1);
+
+    CGoodTransportPriority& transport = own.GetTransportPriority();
+    int good = 1;
+    while (transport.GetPosition(good) != 2)
+        ++good;
+    Execute(CHANGE_TRANSPORT_PRIORITY, Pack(good, CGoodTransportPriority::MOVE_TO_TOP), sector, OWNER);
+    EXPECT_LT(transport.GetPosition(good), 2) << "the good moved to the top";
+
+    // The smiths' orders go to the sector of the smith's flag.
+    const int smith = Building(BuildingType::TOOLSMITH);
+    const int weaponSmith = Building(BuildingType::WEAPONSMITH);
+    ASSERT_EQ(CommandLookup::GetBuildingSector(GetBuilding(smith)), sector);
+    const std::vector<uint8_t> tools = own.GetToolOrders();
+    Execute(CHANGE_TOOL_ORDER, Pack(smith, own.GetToolGoods().front()), 10, OWNER);
+    EXPECT_NE(own.GetToolOrders(), tools);
+    const std::vector<uint8_t> weapons = own.GetWeaponOrders();
+    Execute(CHANGE_TOOL_ORDER, Pack(weaponSmith, own.GetWeaponGoods().front()), 10, OWNER);
+    EXPECT_NE(own.GetWeaponOrders(), weapons);
+
+    Execute(SET_WEAPON_SHARES, smith, 0x01020304, OWNER);
+    EXPECT_EQ(own.GetWeaponShare(0), 4) << "the lowest byte is the first share";
+    Execute(TOGGLE_SHARE_PRODUCTION, smith, 0, OWNER);
+    EXPECT_EQ(own.GetShareProduction(), 100);
+    Execute(TOGGLE_SHARE_PRODUCTION, smith, 1, OWNER);
+    EXPECT_EQ(own.GetShareProduction(), 0);
+
+    std::vector<int> soldiers;
+    const auto soldierOrders = [&own] {
+        std::vector<int> orders;
+        for (int slot = 0; slot < CEcoSector::SOLDIER_SLOTS; ++slot)
+            orders.push_back(own.GetSoldierOrder(slot));
+        return orders;
     };
-    for (const SCase& c : cases)
-        EXPECT_EQ(Run(c.type, c.first, c.second, 1), c.expected) << c.what;
+    soldiers = soldierOrders();
+    Execute(CHANGE_SOLDIER_ORDER, Pack(smith, SETTLER_SWORDSMAN_01), 2, OWNER);
+    EXPECT_NE(soldierOrders(), soldiers);
+
+    const int woodcutter = Building(WOODCUTTER);
+    const int foreignSmith = Building(BuildingType::TOOLSMITH, OTHER);
+    const SUnchanged unchanged[] = {
+        {"settler production, foreign sector", CHANGE_SETTLER_PRODUCTION, Pack(foreignSector, SETTLER_CARRIER), 1},
+        {"settler production, sector 0", CHANGE_SETTLER_PRODUCTION, Pack(0, SETTLER_CARRIER), 1},
+        {"settler production, sector 16384", CHANGE_SETTLER_PRODUCTION, Pack(16384, SETTLER_CARRIER), 1},
+        {"supply share, foreign", CHANGE_SUPPLY_SHARE, Pack(14, 21), Pack(foreignSector, 1)},
+        {"transport, foreign", CHANGE_TRANSPORT_PRIORITY, Pack(9, 1), foreignSector},
+        {"tool order, no smith", CHANGE_TOOL_ORDER, Pack(woodcutter, 4), 3},
+        {"tool order, foreign", CHANGE_TOOL_ORDER, Pack(foreignSmith, 4), 3},
+        {"specialist order, foreign", CHANGE_SPECIALIST_ORDER, Pack(foreignSector, SETTLER_GEOLOGIST), 1},
+        {"soldier order, foreign", CHANGE_SOLDIER_ORDER, Pack(foreignSmith, SETTLER_SWORDSMAN_01), 2},
+    };
+    for (const SUnchanged& c : unchanged)
+    {
+        const uint64_t before = Digest();
+        Execute(c.type, c.first, c.second, OWNER);
+        EXPECT_EQ(Digest(), before) << c.what;
+    }
+    const uint64_t before = Digest();
+    constexpr int GOOD_LOG = 1, ANIMAL_RANCH = 12;
+    Execute(CHANGE_SUPPLY_SHARE, Pack(GOOD_LOG, ANIMAL_RANCH), Pack(sector, 0xFFFF), OWNER);
+    EXPECT_NE(Digest(), before) << "the sector's supply share changed";
 }
 
 TEST_F(NetInputProcessorTest, UnitCommandsPassOnlyTheIssuersUnits)
 {
-    const std::vector<uint16_t> mixed = {uint16_t(soldier), uint16_t(foreignSpecialist), uint16_t(carrier), 0, 65535,
-                                         uint16_t(smith)};
-    EXPECT_EQ(Run(MOVE_UNITS, PackPosition(20, 30), 2, 1, mixed),
-              (std::vector<std::string>{Line("MoveUnits", {3, 20, 30, 2}) + " ids " + std::to_string(soldier) + " " +
-                                        std::to_string(carrier) + " " + std::to_string(smith)}));
-    EXPECT_EQ(Run(MOVE_UNITS, PackPosition(20, 30), 2, 1, {uint16_t(foreignSpecialist)}), std::vector<std::string>{});
+    CCommandProbe* soldier = Probe(EntityKind::SETTLER, COMMANDABLE | 2, OWNER, SETTLER_SWORDSMAN_01);
+    CCommandProbe* carrier = Probe(EntityKind::SETTLER, COMMANDABLE, OWNER, SETTLER_CARRIER);
+    CCommandProbe* foreign = Probe(EntityKind::SETTLER, COMMANDABLE | 7, OTHER, SETTLER_GEOLOGIST);
+    CCommandProbe* idle = Probe(EntityKind::SETTLER, 0, OWNER, SETTLER_CARRIER);
+    for (CCommandProbe* unit : {soldier, carrier, foreign})
+        unit->SetPosition(PackPosition(20, 20));
+    const auto id = [](const CCommandProbe* p) { return uint16_t(p->GetId()); };
+    // The requested cell of each unit's walk, in the order they got theirs.
+    const auto targets = [](CCommandProbe* p) {
+        std::vector<int32_t> cells;
+        for (const CEntityEvent& e : p->m_Events)
+            cells.push_back(e.m_aiArgs[3]);
+        p->m_Events.clear();
+        return cells;
+    };
+
+    Execute(MOVE_UNITS, PackPosition(20, 30), 2, OWNER, {id(soldier), id(foreign), id(carrier), 0, 65535});
+    EXPECT_EQ(targets(soldier), std::vector<int32_t>{PackPosition(20, 30)});
+    EXPECT_EQ(targets(carrier), std::vector<int32_t>{PackPosition(20, 30)});
+    EXPECT_TRUE(targets(foreign).empty());
+    Execute(MOVE_UNITS, PackPosition(20, 30), 2, OWNER, {id(foreign)});
+    EXPECT_TRUE(targets(foreign).empty());
     // A target y above 32767 travels as a negative number.
-    EXPECT_EQ(Run(MOVE_UNITS, int32_t(0xFFFF0005u), 8, 1, {uint16_t(soldier)}),
-              (std::vector<std::string>{Line("MoveUnits", {1, 5, -1, 8}) + " ids " + std::to_string(soldier)}));
+    Execute(MOVE_UNITS, int32_t(0xFFFF0005u), 2, OWNER, {id(soldier)});
+    EXPECT_EQ(targets(soldier), std::vector<int32_t>{int32_t(0xFFFF0005u)});
 
-    EXPECT_EQ(Run(SPECIALISTS_TO_CARRIERS, 0, 0, 1,
-                  {uint16_t(carrier), uint16_t(soldier), uint16_t(specialist), uint16_t(foreignSpecialist)}),
-              (std::vector<std::string>{Line("ChangeSettlerType", {specialist, 1, 1, 0})}));
-    m_Sectors.m_iCellSector = 8;
-    EXPECT_EQ(Run(SPECIALISTS_TO_CARRIERS, 0, 0, 1, {uint16_t(specialist)}), std::vector<std::string>{})
-        << "the specialist stands in another player's sector";
-    m_Sectors.m_iCellSector = 7;
-    m_pMgr->GetEntity(specialist)->SetPosition(PackPosition(64, 0));
-    EXPECT_EQ(Run(SPECIALISTS_TO_CARRIERS, 0, 0, 1, {uint16_t(specialist)}), std::vector<std::string>{})
-        << "off the map";
+    const int specialist = Settler(SETTLER_GEOLOGIST);
+    const int realCarrier = Settler(SETTLER_CARRIER);
+    const int foreignSpecialist = Settler(SETTLER_GEOLOGIST, OTHER);
+    Execute(SPECIALISTS_TO_CARRIERS, 0, 0, OWNER,
+            {uint16_t(realCarrier), id(soldier), uint16_t(specialist), uint16_t(foreignSpecialist)});
+    EXPECT_EQ(g_pMapObjectMgr->GetEntity(specialist)->GetType(), SETTLER_CARRIER);
+    EXPECT_EQ(g_pMapObjectMgr->GetEntity(foreignSpecialist)->GetType(), SETTLER_GEOLOGIST);
 
-    EXPECT_EQ(Run(SET_GROUP, 3, 0, 1, {uint16_t(soldier), uint16_t(foreignSpecialist), uint16_t(idleCart)}),
-              (std::vector<std::string>{Line("ClearGroup", {1, 3}), Line("RemoveFromAllGroups", {soldier}),
-                                        Line("AddToGroup", {1, 3, soldier})}));
-    EXPECT_EQ(Run(SET_GROUP, 3, 0, 1), std::vector<std::string>{}) << "no id buffer, no change";
-    // Group numbers are the group manager's to check.
-    EXPECT_EQ(Run(SET_GROUP, 11, 0, 1, {uint16_t(soldier)}),
-              (std::vector<std::string>{Line("ClearGroup", {1, 11}), Line("RemoveFromAllGroups", {soldier}),
-                                        Line("AddToGroup", {1, 11, soldier})}));
+    const auto group = [](int number) {
+        std::vector<int> ids;
+        for (int i = 0; i < g_cGroupMgr.GetGroupCount(OWNER, number); ++i)
+            ids.push_back(g_cGroupMgr.GetGroupIds(OWNER, number)[i]);
+        return ids;
+    };
+    Execute(SET_GROUP, 3, 0, OWNER, {id(soldier), id(foreign), id(idle)});
+    EXPECT_EQ(group(3), std::vector<int>{soldier->GetId()});
+    Execute(SET_GROUP, 3, 0, OWNER);
+    EXPECT_EQ(group(3), std::vector<int>{soldier->GetId()}) << "no id buffer, no change";
+    Execute(SET_GROUP, 4, 0, OWNER, {id(carrier)});
+    EXPECT_EQ(group(4), std::vector<int>{carrier->GetId()});
+    // Group numbers are the group manager's to check: the soldier leaves
+    // his groups for one that does not exist.
+    Execute(SET_GROUP, 11, 0, OWNER, {id(soldier)});
+    EXPECT_TRUE(group(3).empty());
+    EXPECT_EQ(soldier->m_uGroupMask, 0u);
 }
 
 TEST_F(NetInputProcessorTest, ForgedCommandsChangeNothing)
 {
+    const int smith = Building(BuildingType::TOOLSMITH);
     struct SForged
     {
         const char* what;
@@ -252,44 +365,49 @@ TEST_F(NetInputProcessorTest, ForgedCommandsChangeNothing)
         size_t ids;        // ids actually in the buffer
     };
     const SForged forged[] = {
-        {"player 0", CRUSH_BUILDING, 0, 0, 0, 0, 0},
-        {"player 4, no such player", CRUSH_BUILDING, 0, 0, 4, 0, 0},
-        {"player 9", CRUSH_BUILDING, 0, 0, 9, 0, 0},
-        {"player 255", CRUSH_BUILDING, 0, 0, 255, 0, 0},
-        {"type 0", 0, 0, 0, 1, 0, 0},
-        {"type 80", 80, 0, 0, 1, 0, 0},
-        {"type 255", 255, 0, 0, 1, 0, 0},
+        {"player 0", CRUSH_BUILDING, smith, 0, 0, 0, 0},
+        {"player 4, no such player", CRUSH_BUILDING, smith, 0, 4, 0, 0},
+        {"player 9", CRUSH_BUILDING, smith, 0, 9, 0, 0},
+        {"player 255", CRUSH_BUILDING, smith, 0, 255, 0, 0},
+        {"type 0", 0, smith, 0, 1, 0, 0},
+        {"type 80", 80, smith, 0, 1, 0, 0},
+        {"type 255", 255, smith, 0, 1, 0, 0},
         {"a type that is never executed, with ids", 5015, 0, 0, 1, 4, 2},
-        {"odd id size", MOVE_UNITS, 0, 0, 1, 3, 2},
-        {"size without buffer", MOVE_UNITS, 0, 0, 1, 4, 0},
-        {"size above 100 ids", MOVE_UNITS, 0, 0, 1, 202, 100},
-        {"65535 ids in the size field", MOVE_UNITS, 0, 0, 1, 65535, 100},
+        {"odd id size", MOVE_UNITS, PackPosition(30, 30), 0, 1, 3, 2},
+        {"size without buffer", MOVE_UNITS, PackPosition(30, 30), 0, 1, 4, 0},
+        {"size above 100 ids", MOVE_UNITS, PackPosition(30, 30), 0, 1, 202, 100},
+        {"65535 ids in the size field", MOVE_UNITS, PackPosition(30, 30), 0, 1, 65535, 100},
     };
+    CCommandProbe* unit = Probe(EntityKind::SETTLER, COMMANDABLE, OWNER, SETTLER_CARRIER);
     for (const SForged& f : forged)
     {
+        const uint64_t before = Digest();
         CSgn_Logic command = Make(f.type, f.first, f.second, 0);
         command.m_byPlayer = uint8_t(f.player);
-        std::vector<uint16_t> ids(f.ids, uint16_t(smith));
+        std::vector<uint16_t> ids(f.ids, uint16_t(unit->GetId()));
         command.SetIds(ids.data(), ids.size());
         command.m_uIdBytes = f.idBytes;
         GetNetInputProcessor().ExecuteCommand(command);
-        EXPECT_TRUE(m_Log.Take().empty()) << f.what;
+        EXPECT_EQ(Digest(), before) << f.what;
+        EXPECT_TRUE(unit->m_Events.empty()) << f.what;
         EXPECT_EQ(command.m_pIds, nullptr) << f.what;
     }
     // A command of a real player who is not this building's owner.
-    EXPECT_EQ(Run(CRUSH_BUILDING, smith, 0, 2), std::vector<std::string>{});
-    EXPECT_EQ(Run(CRUSH_BUILDING, smith, 0, 3), std::vector<std::string>{});
+    Execute(CRUSH_BUILDING, smith, 0, OTHER);
+    Execute(CRUSH_BUILDING, smith, 0, DARK_OWNER);
+    EXPECT_FALSE(Of(smith).IsKilled());
 }
 
 TEST_F(NetInputProcessorTest, TheLocalPlayersWorkAreaMoveTellsTheInterface)
 {
+    const int smith = Building(BuildingType::TOOLSMITH);
+    const int remoteBuilding = Building(BuildingType::TOOLSMITH, OTHER);
     CHeadlessSignalry signalry;
     g_pSignalry = &signalry;
-    Run(SET_WORK_AREA, smith, 5, 1);
+    Run(SET_WORK_AREA, smith, 5, OWNER);
     ASSERT_EQ(signalry.GetSentMessages().size(), 1u);
     EXPECT_EQ(signalry.GetSentMessages()[0].m_uType, 403u);
-    const int remoteBuilding = Id(Probe(EntityKind::BUILDING, EntityFlag::COMMANDABLE, 2, 21), B::ROLE_OTHER, 4, 8);
-    Run(SET_WORK_AREA, remoteBuilding, 5, 2);
+    Run(SET_WORK_AREA, remoteBuilding, 5, OTHER);
     EXPECT_EQ(signalry.GetSentMessages().size(), 1u);
     g_pSignalry = nullptr;
 }

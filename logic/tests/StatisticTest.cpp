@@ -4,62 +4,34 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/KZMemChunk.h"
 #include "BaseLib/LittleEndian.h"
-#include "BaseLib/ServiceSlot.h"
-#include "WorldCore/ITiling.h"
+#include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingSymbols.h"
 #include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/GroundTypes.h"
 #include "WorldCore/INetSessionQuery.h"
-#include "logic/IStatisticSources.h"
+#include "logic/GameWorld.h"
 #include "logic/PlayerManager.h"
+#include "tools/mapmaker/MapSource.h"
 #include "platform/Signalry/HeadlessSignalry.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
 {
-class CTestSources final : public IStatisticSources
+// The building data of the tests: a Roman bakery and the first
+// eye-catcher, each costing 4 stone, 10 boards and 2 gold.
+void LoadTestBuildingData()
 {
-public:
-    int32_t m_aiCosts[3] = {4, 10, 2};
-    void GetConstructionCosts(int, int, int32_t (&costs)[3]) const override
-    {
-        for (int i = 0; i < 3; ++i)
-            costs[i] = m_aiCosts[i];
-    }
-    bool GetAIFlag() const override { return false; }
-    int GetAIPlayerLevel(int) const override { return 0; }
-};
-
-// Only the cell counts the land share asks for.
-class CTestTiling final : public ITiling
-{
-public:
-    int m_iLand = 1000;
-    int m_aiOwned[9] = {};
-    void Init(int, T_GFX_MAP_ELEMENT*, uint8_t*, uint16_t*, uint16_t*, uint8_t*, bool) override {}
-    void Done() override {}
-    void Tick() override {}
-    void BlockCell(int, int) override {}
-    void BlockWaterCell(int, int) override {}
-    void UnblockCell(int, int) override {}
-    void UnblockWaterCell(int, int) override {}
-    void SetCellOwner(int, int, int) override {}
-    bool AreBlocksLandLinked(int, int, int, int) const override { return false; }
-    int GetWalkSectorSize(int) const override { return 0; }
-    int GetEcoSectorSize(int) const override { return 0; }
-    uint32_t GetEcoSectorPosition(int) override { return 0; }
-    int GetCellCount() const override { return m_iLand; }
-    int GetLandCellCount() const override { return m_iLand; }
-    int GetNonLandCellCount() const override { return 0; }
-    int GetOwnerLandCells(int owner) const override { return m_aiOwned[owner]; }
-    bool IsFootprintFree(int, int, int, const uint32_t*, uint8_t) const override { return false; }
-    void Rebuild() override {}
-    int GetTileOwner(uint16_t) const override { return 0; }
-    bool IsBuilt() const override { return true; }
-    int GetCellWalkSector(int) const override { return 0; }
-    int GetCellClearanceSector(int) const override { return 0; }
-};
+    RegisterGameDataSymbols();
+    const std::string costs = "<stone>4</stone><boards>10</boards><gold>2</gold>";
+    BuildingInfoTable::Get().LoadFromText("<b><people id=\"RACE_ROMAN\"><building id=\"BUILDING_BAKERY\">" + costs +
+                                              "</building><building id=\"BUILDING_EYECATCHER01\">" + costs +
+                                              "</building></people></b>",
+                                          "<t/>");
+}
 
 template <class T>
 std::vector<uint8_t> Store(T& object)
@@ -86,17 +58,39 @@ protected:
         g_cPlayerManager.CreatePlayer(0, 0, 0, 1, 0, u"", 2);
         g_cPlayerManager.CreatePlayer(3, 0, 0, 2, 0, u"", 2);
         m_Statistic.Reset();
+        LoadTestBuildingData();
     }
     void TearDown() override
     {
+        // The game's worlds load the installation's building data again.
+        BuildingInfoTable::Get().Clear();
         g_cPlayerManager.Reset();
     }
 
-    CTestSources m_Sources;
-    TScopedService<IStatisticSources> m_Scoped{&m_Sources};
-    CTestTiling m_Tiling;
-    TScopedService<ITiling> m_ScopedTiling{&m_Tiling};
+    // A world of 64 by 64 cells of one ground whose north-west quarter is
+    // player 1's land: the rectangle's last row and column are its border.
+    void CreateWorld(int ground)
+    {
+        const CMapSource map = CMapSource::Parse("size 64\nplayers 1\nfill ground " + std::to_string(ground) +
+                                                 "\nrect owner 0 0 32 32 1\n");
+        m_Land = map.GetLandscapeChunk();
+        m_Objects = map.GetObjectChunk();
+        CGameWorld::Create(SWorldMap::FromChunks(map.GetSize(), m_Land.data(), m_Land.size(), m_Objects.data(),
+                                                 m_Objects.size())
+                               .WithData(WORLD_DATA_NONE),
+                           &m_Clock);
+    }
+
+    void DestroyWorld()
+    {
+        CGameWorld::Destroy();
+        g_pGameInfoRecord = nullptr;
+    }
+
     CStatistic m_Statistic;
+    CGameInfoRecord m_Clock;
+    std::vector<uint8_t> m_Land;
+    std::vector<uint8_t> m_Objects;
 };
 }  // namespace
 
@@ -211,16 +205,27 @@ TEST_F(StatisticTest, BuildingValueDrivesTheStrength)
     g_pGameInfoRecord = nullptr;
 }
 
+TEST_F(StatisticTest, WithoutBuildingDataBuildingsAddNoValue)
+{
+    BuildingInfoTable::Get().Clear();
+    m_Statistic.AddBuildings(1, 10, 50);
+    EXPECT_EQ(m_Statistic.Get(1, StatPos::BUILDINGS_OWNED + 10), 50);
+    EXPECT_EQ(m_Statistic.Get(1, StatPos::BUILDING_VALUE), 0);
+    EXPECT_EQ(m_Statistic.Get(1, StatPos::OFFENSIVE), 109);
+}
+
 TEST_F(StatisticTest, LandShareAndFreeze)
 {
-    m_Tiling.m_aiOwned[1] = 250;
+    CreateWorld(16);
     m_Statistic.UpdateDerived();
     EXPECT_EQ(m_Statistic.Get(1, StatPos::LAND_SHARE), 25);
     EXPECT_EQ(m_Statistic.Get(1, StatPos::HIGHEST_LAND_SHARE), 25);
-    m_Tiling.m_iLand = 0;  // a map of water only
+    DestroyWorld();
+    CreateWorld(GroundType::LAST_WATER);  // a map of water only
     m_Statistic.UpdateDerived();
     EXPECT_EQ(m_Statistic.Get(1, StatPos::LAND_SHARE), 0);
     EXPECT_EQ(m_Statistic.Get(1, StatPos::HIGHEST_LAND_SHARE), 25);
+    DestroyWorld();
 
     m_Statistic.AddGoods(2, 4, 3);
     m_Statistic.Freeze();
