@@ -166,7 +166,6 @@ void InstallServices()
     CServiceInstallations& installed = WorldServices();
     InstallSessionServices(installed);
     installed.Install<ITiling>(g_Tiling);
-    installed.Install<IFogging>(g_Fogging);
     g_ESMgr.InstallServices(installed);
     installed.Install<IEcoWorld>(g_EcoWorld);
     installed.Install<IPlayerSectorList>(g_PlayerSectorList);

@@ -215,8 +215,6 @@ SEAMS_BEING_REMOVED = {
     "IBuildingSettlerService",
     "IBuildingSteps",
     "IEcoWorld",
-    "IFogSightSource",
-    "IFogging",
     "ISectorCommands",
     "ISectorSteps",
     "ISettlerPileService",

@@ -77,8 +77,8 @@ std::vector<std::string> Names(std::span<const SGameWorldStep> steps, bool built
 
 bool AnyServiceInstalled()
 {
-    return TServiceSlot<ITiling>::IsInstalled() || TServiceSlot<IFogging>::IsInstalled() ||
-           TServiceSlot<IEntityGroups>::IsInstalled() || TServiceSlot<IDecoObjectCreator>::IsInstalled() ||
+    return TServiceSlot<ITiling>::IsInstalled() || TServiceSlot<IEntityGroups>::IsInstalled() ||
+           TServiceSlot<IDecoObjectCreator>::IsInstalled() ||
            TServiceSlot<IEcoSectorListener>::IsInstalled() || TServiceSlot<IWalkingLoader>::IsInstalled() ||
            TServiceSlot<ISelectionBox>::IsInstalled() || TServiceSlot<IScreenPositions>::IsInstalled();
 }
@@ -181,7 +181,6 @@ TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
         EXPECT_NE(CEffects::GetEffects(), nullptr);
         EXPECT_TRUE(g_BoxSelection.m_Selection.empty());
         EXPECT_EQ(&Service<ITiling>(), &g_Tiling);
-        EXPECT_EQ(&Service<IFogging>(), &g_Fogging);
         EXPECT_EQ(&Service<IEcoSectorListener>(), &g_ESMgr);
         EXPECT_EQ(&Service<ISelectionBox>(), &g_InputSelectionBox);
         EXPECT_EQ(&Service<IWalkingLoader>(), &g_WalkingLoader);

@@ -36,7 +36,6 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/Persistence.h"
-#include "BaseLib/ServiceSlot.h"
 #include "WorldObjects/Effects/Effects.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
