@@ -73,11 +73,13 @@
 
 namespace
 {
-// What a world owns of the settlers: the job-list table and the manager.
+// What a world owns of the settlers: the job-list table, the manager and
+// the manager's service, which goes before the manager does.
 struct SSettlerObjects
 {
     std::unique_ptr<CJobInfoMgr> m_pJobs;
     std::unique_ptr<CSettlerMgr> m_pSettlers;
+    CServiceInstallations m_Installed;
 };
 
 SSettlerObjects& Settlers()
@@ -215,8 +217,10 @@ void CreateMapObjectMgr()
     // ever takes them.
     for (int i = 0; i < CMapObjectMgr::PLACEHOLDER_COUNT; ++i)
         new CSettler(CMapObjectMgr::PLACEHOLDER_SETTLER_TYPE, g_pMapObjectMgr->GetFreeEntityId());
-    if (Reads(WORLD_DATA_SETTLERS))
-        Settlers().m_pSettlers = std::make_unique<CSettlerMgr>();
+    if (!Reads(WORLD_DATA_SETTLERS))
+        return;
+    Settlers().m_pSettlers = std::make_unique<CSettlerMgr>();
+    Settlers().m_Installed.Install<ISettlerMgrService>(Settlers().m_pSettlers->GetService());
 }
 
 void LoadSettlerValues()
@@ -291,6 +295,7 @@ void ClearObjectLayerAccess()
 
 void DeleteMapObjectMgr()
 {
+    Settlers().m_Installed.Clear();
     Settlers().m_pSettlers.reset();
     delete g_pMapObjectMgr;
     g_pMapObjectMgr = nullptr;

@@ -80,7 +80,8 @@ bool AnyServiceInstalled()
     return TServiceSlot<ITiling>::IsInstalled() || TServiceSlot<IEntityGroups>::IsInstalled() ||
            TServiceSlot<IDecoObjectCreator>::IsInstalled() ||
            TServiceSlot<IEcoSectorListener>::IsInstalled() || TServiceSlot<IWalkingLoader>::IsInstalled() ||
-           TServiceSlot<ISelectionBox>::IsInstalled() || TServiceSlot<IScreenPositions>::IsInstalled();
+           TServiceSlot<ISelectionBox>::IsInstalled() || TServiceSlot<IScreenPositions>::IsInstalled() ||
+           TServiceSlot<ISettlerMgrService>::IsInstalled();
 }
 
 SWorldMap Chunks(const CMapSource& map, std::vector<uint8_t>& land, std::vector<uint8_t>& objects)
@@ -342,6 +343,7 @@ TEST(GameWorldTest, AGameWorldReadsTheInstallationAndPlacesTheMapsObjects)
         const bool settlers = data == WORLD_DATA_SETTLERS;
         EXPECT_EQ(g_pJobInfoMgr != nullptr, settlers);
         EXPECT_EQ(g_pSettlerMgr != nullptr, settlers);
+        EXPECT_EQ(TServiceSlot<ISettlerMgrService>::IsInstalled(), settlers);
         EXPECT_EQ(TServiceSlot<IDecoObjectCreator>::IsInstalled(), !settlers);
         EXPECT_EQ(StaticObjectCells() > bareObjectCells, !settlers);
         CGameWorld::Destroy();
@@ -355,6 +357,7 @@ TEST(GameWorldTest, AGameWorldReadsTheInstallationAndPlacesTheMapsObjects)
         EXPECT_EQ(CGameWorld::GetData(), uint32_t(WORLD_DATA_ALL));
         ASSERT_NE(g_pJobInfoMgr, nullptr);
         ASSERT_NE(g_pSettlerMgr, nullptr);
+        EXPECT_EQ(&Service<ISettlerMgrService>(), &g_pSettlerMgr->GetService());
         EXPECT_TRUE(TServiceSlot<IDecoObjectCreator>::IsInstalled());
         EXPECT_TRUE(DecoObjMgr::Get().HasObjectInfo());
         EXPECT_EQ(&Service<IEntityGroups>(), static_cast<IEntityGroups*>(&g_cGroupMgr));
@@ -386,6 +389,7 @@ TEST(GameWorldTest, AGameWorldReadsTheInstallationAndPlacesTheMapsObjects)
         EXPECT_EQ(CGameWorld::GetData(), uint32_t(WORLD_DATA_ALL));
         ASSERT_NE(g_pSettlerMgr, nullptr);
         EXPECT_EQ(g_pSettlerMgr->GetAliveCount(), 0);
+        EXPECT_EQ(&Service<ISettlerMgrService>(), &g_pSettlerMgr->GetService());
         EXPECT_NE(g_pJobInfoMgr, nullptr);
         EXPECT_TRUE(TServiceSlot<IDecoObjectCreator>::IsInstalled());
         EXPECT_EQ(g_pGameInfoRecord, &clock);
