@@ -16,7 +16,7 @@
 #include "Units/Building/BuildingPileService.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/BuildingWorldServices.h"
-#include "WorldObjects/Deco/DecoObjMgr.h"
+#include "WorldObjects/Deco/DecoWorldRows.h"
 #include "WorldObjects/Effects/EffectsWorldRows.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldObjects/FutureEvents/FutureEventWorldRows.h"
@@ -242,7 +242,7 @@ void LoadBuildingData()
 void CreateDecorations()
 {
     if (Reads(WORLD_DATA_OBJECTS))
-        DecoObjMgr::Get().Create();
+        DecoWorldRows::Create();
 }
 
 // Game mode 3 ends after an hour of game time by comparing the sides'
@@ -307,7 +307,7 @@ void ResetEcoSectors() { Service<ISectorSteps>().Clear(); }
 void ResetDecorations()
 {
     if (Reads(WORLD_DATA_OBJECTS))
-        DecoObjMgr::Get().Destroy();
+        DecoWorldRows::Destroy();
 }
 
 void ResetBuildings() { Service<IBuildingSteps>().Reset(); }
