@@ -43,6 +43,7 @@
 #include "Pathing/PathingWorldRows.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/WalkingLoader.h"
+#include "economy/DarkTribe.h"
 #include "economy/ESMgr.h"
 #include "economy/EcoWorld.h"
 #include "logic/BoxSelection.h"
@@ -170,6 +171,7 @@ void InstallServices()
     installed.Install<ITiling>(g_Tiling);
     g_ESMgr.InstallServices(installed);
     installed.Install<IEcoWorld>(g_EcoWorld);
+    installed.Install<IDarkTribe>(g_DarkTribe);
     installed.Install<IPlayerSectorList>(g_PlayerSectorList);
     installed.Install<IWalkingLoader>(g_WalkingLoader);
     installed.Install<IEntityGroups>(g_cGroupMgr);

@@ -49,6 +49,7 @@
 #include "Pathing/IEcoSectorListener.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/WalkingLoader.h"
+#include "economy/DarkTribe.h"
 #include "economy/ESMgr.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
@@ -81,7 +82,7 @@ bool AnyServiceInstalled()
            TServiceSlot<IDecoObjectCreator>::IsInstalled() ||
            TServiceSlot<IEcoSectorListener>::IsInstalled() || TServiceSlot<IWalkingLoader>::IsInstalled() ||
            TServiceSlot<ISelectionBox>::IsInstalled() || TServiceSlot<IScreenPositions>::IsInstalled() ||
-           TServiceSlot<ISettlerMgrService>::IsInstalled();
+           TServiceSlot<ISettlerMgrService>::IsInstalled() || TServiceSlot<IDarkTribe>::IsInstalled();
 }
 
 SWorldMap Chunks(const CMapSource& map, std::vector<uint8_t>& land, std::vector<uint8_t>& objects)
@@ -183,6 +184,7 @@ TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
         EXPECT_TRUE(g_BoxSelection.m_Selection.empty());
         EXPECT_EQ(&Service<ITiling>(), &g_Tiling);
         EXPECT_EQ(&Service<IEcoSectorListener>(), &g_ESMgr);
+        EXPECT_EQ(&Service<IDarkTribe>(), static_cast<IDarkTribe*>(&g_DarkTribe));
         EXPECT_EQ(&Service<ISelectionBox>(), &g_InputSelectionBox);
         EXPECT_EQ(&Service<IWalkingLoader>(), &g_WalkingLoader);
         EXPECT_EQ(&Service<IScreenPositions>(), &g_LumenforgeScreenPositions);
