@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "BaseLib/ConfigManager.h"
-#include "BaseLib/ServiceSlot.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldCore/Entity.h"
 #include "WorldCore/EntityGrid.h"
@@ -27,11 +26,6 @@ int GroundKind(int cell) { return g_WorldManager.GetGroundType(cell) >> 4; }
 
 int HeightAt(int x, int y) { return g_WorldManager.GetRenderLayer()->At(x, y).m_byHeight; }
 }  // namespace
-
-CAIResourceMap::~CAIResourceMap()
-{
-    TServiceSlot<IAIResourceMap>::Remove(this);
-}
 
 void CAIResourceMap::ReadTreeThresholds(IConfigManager& config)
 {
@@ -152,7 +146,6 @@ void CAIResourceMap::ComputeArea(int bx, int by)
 
 void CAIResourceMap::CInit()
 {
-    TServiceSlot<IAIResourceMap>::Install(this);
     m_bRunning = false;
     const int width = g_WorldManager.GetWidth();
     const int height = g_WorldManager.GetHeight();

@@ -41,8 +41,6 @@ public:
     };
 
     CAIResourceMap() = default;
-    // Leaves the service slot when it still holds this map.
-    ~CAIResourceMap() override;
     CAIResourceMap(const CAIResourceMap&) = delete;
     CAIResourceMap& operator=(const CAIResourceMap&) = delete;
 
@@ -55,8 +53,7 @@ public:
     int GetPlainTrees() const { return m_iPlainTrees; }
     int GetLightTrees() const { return m_iLightTrees; }
     int GetDeepTrees() const { return m_iDeepTrees; }
-    // Builds the whole map from the world's layers and installs it as the
-    // world's IAIResourceMap. A map that is not square, larger than 1024
+    // Builds the whole map from the world's layers. A map that is not square, larger than 1024
     // cells or not a multiple of 16 is reported and leaves the map all zero
     // and not running.
     void CInit();

@@ -2,18 +2,18 @@
 
 #include "AI/AIResourceMap.h"
 #include "AI/IAIMain.h"
-#include "BaseLib/ServiceSlot.h"
 
 // Nothing of the resource map exists before the map is built. A test that
 // records the settler manager's reads keeps its recorder.
 void CComputerPlayerSteps::Init()
 {
-    if (!TServiceSlot<ISettlerAIRecords>::IsInstalled())
-        TServiceSlot<ISettlerAIRecords>::Install(&m_Records);
+    m_WorldServices.InstallUnlessPresent<ISettlerAIRecords>(m_Records);
 }
 
 void CComputerPlayerSteps::ResetAfterMap()
 {
+    if (m_MapService.IsEmpty())
+        m_MapService.Install<IAIResourceMap>(m_Map);
     m_Map.ReadTreeThresholds(m_Config);
     m_Map.CInit();
 }
@@ -30,7 +30,7 @@ void CComputerPlayerSteps::SetAIPlayerLevel(int player, int level)
 void CComputerPlayerSteps::Done()
 {
     m_Map.Release();
-    TServiceSlot<ISettlerAIRecords>::Remove(&m_Records);
+    m_WorldServices.Clear();
 }
 
 void CComputerPlayerSteps::OnEvent(int code, int player, int entityId, int value)

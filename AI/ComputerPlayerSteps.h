@@ -5,10 +5,13 @@
 // players themselves are not built yet: their activation and level go to
 // the named null, which reports them, and the statistics read its "no
 // computer players"; game events reach the computer-player object once one
-// runs. While a world exists the settler manager reads the
-// computer players' building records through this object.
+// runs. While a world exists the settler manager reads the computer
+// players' building records through this object. The resource map is the
+// world's service from the first map built until these steps go: its data
+// stay readable after a game.
 
 #include "AI/SettlerAIRecords.h"
+#include "BaseLib/ServiceInstallations.h"
 #include "logic/IComputerPlayerSteps.h"
 
 class CAIResourceMap;
@@ -34,4 +37,6 @@ private:
     CAIResourceMap& m_Map;
     IConfigManager& m_Config;
     CSettlerAIRecords m_Records;
+    CServiceInstallations m_MapService;     // the resource map's, first
+    CServiceInstallations m_WorldServices;  // from Init to Done
 };

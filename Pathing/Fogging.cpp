@@ -4,10 +4,13 @@
 
 #include "BaseLib/IKZChunk.h"
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/Entity.h"
 #include "WorldCore/EntityTypes.h"
+#include "WorldCore/IBuildingService.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/PlayerTables.h"
 #include "WorldCore/SpiralTable.h"
 #include "Pathing/FogDisplay.h"
-#include "Pathing/MapObjectSight.h"
 #include "Pathing/Tiling.h"
 
 CFogging g_Fogging;
@@ -47,25 +50,42 @@ int CFogging::GetSightRadius(const SFogEntity& e, uint32_t alliesMask)
     }
 }
 
-const IFogSightSource& CFogging::Source()
+int CFogging::GetEntityCount()
 {
-    return Service<IFogSightSource>();
+    return g_pMapObjectMgr ? g_pMapObjectMgr->GetUpperMark() : 0;
+}
+
+bool CFogging::GetEntity(int id, SFogEntity& entity)
+{
+    const IEntity* e = g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr;
+    if (!e)
+        return false;
+    entity.m_byKind = e->GetKind();
+    entity.m_byOwner = uint8_t(e->GetPlayer());
+    entity.m_uStateFlags = e->GetStateFlags();
+    entity.m_iCategory = int(e->GetStateFlags() & 0x0F);
+    entity.m_iType = e->GetType();
+    entity.m_bManned = e->GetKind() == 8 && Service<IBuildingService>().IsManned(id);
+    entity.m_iX = e->GetX();
+    entity.m_iY = e->GetY();
+    return true;
+}
+
+uint32_t CFogging::GetLocalAlliesMask()
+{
+    return LocalPlayer >= 1 && LocalPlayer <= MAX_PLAYERS ? PlayerAllianceTables.m_auAlliesMask[LocalPlayer] : 0;
 }
 
 bool CFogging::IsAlly(int owner) const
 {
     if (owner < 1 || owner > 8)
         return false;
-    return (Source().GetLocalAlliesMask() >> (owner - 1)) & 1;
+    return (GetLocalAlliesMask() >> (owner - 1)) & 1;
 }
 
 void CFogging::Init(T_GFX_MAP_ELEMENT* render, uint8_t* fogLayer, int width, const uint8_t* flags)
 {
     Done();
-    // The running game's map objects give the sight unless a test or a
-    // bench has installed its own.
-    if (!TServiceSlot<IFogSightSource>::IsInstalled())
-        TServiceSlot<IFogSightSource>::Install(&g_MapObjectSight);
     m_pRender = render;
     m_pFog = fogLayer;
     m_pFlags = flags;
@@ -74,7 +94,6 @@ void CFogging::Init(T_GFX_MAP_ELEMENT* render, uint8_t* fogLayer, int width, con
 
 void CFogging::Done()
 {
-    TServiceSlot<IFogSightSource>::Remove(&g_MapObjectSight);
     m_byLoaded = 0;
     m_pRender = nullptr;
     m_pFog = nullptr;
@@ -128,7 +147,7 @@ void CFogging::BuildTerritoryBase()
     const int cells = m_iWidth * m_iWidth;
     for (int cell = 0; cell < cells; ++cell)
         SetBase(cell, NEVER_SEEN);
-    const uint32_t allies = Source().GetLocalAlliesMask();
+    const uint32_t allies = GetLocalAlliesMask();
     const int blocks = m_iWidth / 16;
     for (int by = 0; by < blocks; ++by)
     {
@@ -197,14 +216,13 @@ void CFogging::RunSightBand(int band)
 {
     if (band == 0)
         m_iEntityCursor = 0;
-    const IFogSightSource& source = Source();
-    const int n = source.GetEntityCount();
-    const uint32_t allies = source.GetLocalAlliesMask();
+    const int n = GetEntityCount();
+    const uint32_t allies = GetLocalAlliesMask();
     const int end = std::min(((n + 31) / 32) * (band + 1), n);
     SFogEntity entity;
     for (int id = m_iEntityCursor; id <= end; ++id)
     {
-        if (!source.GetEntity(id, entity))
+        if (!GetEntity(id, entity))
             continue;
         const int radius = GetSightRadius(entity, allies);
         if (radius > 0)

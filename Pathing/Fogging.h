@@ -9,10 +9,11 @@
 
 #include "BaseLib/IKZChunkObject.h"
 #include "WorldCore/MapLayer.h"
-#include "Pathing/IFogSightSource.h"
-#include "Pathing/IFogging.h"
+#include "Pathing/FogEntity.h"
 
-class CFogging : public IFogging, public IKZChunkObject
+struct T_GFX_MAP_ELEMENT;
+
+class CFogging : public IKZChunkObject
 {
 public:
     static constexpr uint32_t CHUNK_TAG = 0x6EABCB05;
@@ -25,19 +26,19 @@ public:
 
     void Load(IKZChunk& chunk) override;
     void Save(IKZChunk& chunk) override;
-    void Init(T_GFX_MAP_ELEMENT* render, uint8_t* fogLayer, int width, const uint8_t* flags) override;
-    void Done() override;
-    void Rebuild() override;
-    void Tick() override;
-    void RevealAll(bool visible) override;
-    void OnCellOwnerChanged(int x, int y, int owner) override;
-    bool IsVisible(int x, int y) const override;
-    void EnableLandExploredCheck(uint8_t value) override;
-    bool IsAlmostAllLandExplored() const override;
-    int GetBaseLevel(int cell) const override { return m_pFog[cell] & 7; }
-    int GetSightLevel(int cell) const override { return (m_pFog[cell] >> 3) & 7; }
-    int GetShownBeforeLevel(int cell) const override { return m_pRender[cell].m_byGfxInfo & 7; }
-    int GetShownLevel(int cell) const override { return (m_pRender[cell].m_byGfxInfo >> 3) & 7; }
+    void Init(T_GFX_MAP_ELEMENT* render, uint8_t* fogLayer, int width, const uint8_t* flags);
+    void Done();
+    void Rebuild();
+    void Tick();
+    void RevealAll(bool visible);
+    void OnCellOwnerChanged(int x, int y, int owner);
+    bool IsVisible(int x, int y) const;
+    void EnableLandExploredCheck(uint8_t value);
+    bool IsAlmostAllLandExplored() const;
+    int GetBaseLevel(int cell) const { return m_pFog[cell] & 7; }
+    int GetSightLevel(int cell) const { return (m_pFog[cell] >> 3) & 7; }
+    int GetShownBeforeLevel(int cell) const { return m_pRender[cell].m_byGfxInfo & 7; }
+    int GetShownLevel(int cell) const { return (m_pRender[cell].m_byGfxInfo >> 3) & 7; }
 
     int GetPhase() const { return m_iPhase; }
     int GetStep() const { return m_iStep; }
@@ -45,7 +46,10 @@ public:
 
 private:
     bool IsAlly(int owner) const;
-    static const IFogSightSource& Source();
+    // The sight comes from the entity table and the local player's allies.
+    static int GetEntityCount();
+    static bool GetEntity(int id, SFogEntity& entity);
+    static uint32_t GetLocalAlliesMask();
     void SetBase(int cell, int level) { m_pFog[cell] = uint8_t((m_pFog[cell] & ~7) | level); }
     void SetSight(int cell, int level) { m_pFog[cell] = uint8_t((m_pFog[cell] & ~0x38) | level << 3); }
     void LowerBaseAround(int x, int y, int firstRing);

@@ -8,8 +8,6 @@
 
 namespace PathingWorldRows
 {
-// The fog is reached through its service: a world without it installed
-// cannot be saved or loaded (CKZInvalidMapException).
 void StoreFog(KZ::CMapFile& file);
 void LoadFog(KZ::CMapFile& file, const SWorldLoadArgs& args);
 void FogDone();

@@ -6,8 +6,8 @@
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/GroundTypes.h"
 #include "WorldCore/SpiralTable.h"
+#include "Pathing/Fogging.h"
 #include "Pathing/IEcoSectorListener.h"
-#include "Pathing/IFogging.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/TilingReport.h"
 
@@ -54,7 +54,7 @@ void CTiling::Done()
 {
     if (!m_bInitialised)
         return;
-    Service<IFogging>().Done();
+    g_Fogging.Done();
     g_ShipGrid.DoneShipGrid();
     m_pLandMap = nullptr;
     m_pClearanceMap = nullptr;
@@ -66,7 +66,7 @@ void CTiling::Tick()
 {
     if (m_bInitialised)
         CompactLinks(16);
-    Service<IFogging>().Tick();
+    g_Fogging.Tick();
 }
 
 void CTiling::Init(int width, T_GFX_MAP_ELEMENT* render, uint8_t* flags, uint16_t* landMap, uint16_t* clearanceMap,
@@ -105,7 +105,7 @@ void CTiling::Init(int width, T_GFX_MAP_ELEMENT* render, uint8_t* flags, uint16_
         flag[width - 1] |= 0x01;
     }
 
-    Service<IFogging>().Init(render, scratch, width, flags);
+    g_Fogging.Init(render, scratch, width, flags);
     g_ShipGrid.InitShipGrid(clearanceMap, width, render, flags);
 
     ResetTiles(EMPTY_LIST);

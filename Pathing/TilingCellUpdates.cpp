@@ -4,8 +4,8 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/GroundTypes.h"
+#include "Pathing/Fogging.h"
 #include "Pathing/IEcoSectorListener.h"
-#include "Pathing/IFogging.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/Tiling.h"
 
@@ -517,7 +517,7 @@ void CTiling::AddClearanceAround(int x, int y)
 
 void CTiling::NotifyFogOwner(int x, int y, int owner)
 {
-    Service<IFogging>().OnCellOwnerChanged(x, y, owner);
+    g_Fogging.OnCellOwnerChanged(x, y, owner);
 }
 
 void CTiling::BlockCell(int x, int y)

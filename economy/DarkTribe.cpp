@@ -1,6 +1,5 @@
 #include "economy/DarkTribe.h"
 
-#include "BaseLib/ServiceSlot.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Effects/Effects.h"
@@ -13,16 +12,6 @@
 #include "WorldCore/WorldManager.h"
 
 CDarkTribe g_DarkTribe;
-
-CDarkTribe::CDarkTribe()
-{
-    TServiceSlot<IDarkTribe>::Install(this);
-}
-
-CDarkTribe::~CDarkTribe()
-{
-    TServiceSlot<IDarkTribe>::Remove(this);
-}
 
 namespace
 {

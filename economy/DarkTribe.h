@@ -10,9 +10,9 @@
 class CDarkTribe final : public IDarkTribe
 {
 public:
-    // The program's rule object serves the map objects from its creation on.
-    CDarkTribe();
-    ~CDarkTribe() override;
+    // The program's rule object; the world installs it to serve the map
+    // objects while it exists.
+    CDarkTribe() = default;
     CDarkTribe(const CDarkTribe&) = delete;
     CDarkTribe& operator=(const CDarkTribe&) = delete;
 

@@ -18,7 +18,7 @@
 #include "Units/Building/BuildingPileService.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/BuildingWorldServices.h"
-#include "WorldObjects/Deco/DecoObjMgr.h"
+#include "WorldObjects/Deco/DecoWorldRows.h"
 #include "WorldObjects/Effects/EffectsWorldRows.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldObjects/FutureEvents/FutureEventWorldRows.h"
@@ -47,6 +47,7 @@
 #include "Pathing/PathingWorldRows.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/WalkingLoader.h"
+#include "economy/DarkTribe.h"
 #include "economy/ESMgr.h"
 #include "economy/EcoWorld.h"
 #include "logic/BoxSelection.h"
@@ -70,11 +71,13 @@
 
 namespace
 {
-// What a world owns of the settlers: the job-list table and the manager.
+// What a world owns of the settlers: the job-list table, the manager and
+// the manager's service, which goes before the manager does.
 struct SSettlerObjects
 {
     std::unique_ptr<CJobInfoMgr> m_pJobs;
     std::unique_ptr<CSettlerMgr> m_pSettlers;
+    CServiceInstallations m_Installed;
 };
 
 SSettlerObjects& Settlers()
@@ -160,9 +163,9 @@ void InstallServices()
     InstallSessionServices(installed);
     installed.Install<ITiling>(g_Tiling);
     installed.InstallUnlessPresent<IVehicleService>(CVehicleMgr::GetInstance());
-    installed.Install<IFogging>(g_Fogging);
     g_ESMgr.InstallServices(installed);
     installed.Install<IEcoWorld>(g_EcoWorld);
+    installed.Install<IDarkTribe>(g_DarkTribe);
     installed.Install<IPlayerSectorList>(g_PlayerSectorList);
     installed.Install<IWalkingLoader>(g_WalkingLoader);
     installed.Install<IEntityGroups>(g_cGroupMgr);
@@ -206,8 +209,10 @@ void CreateMapObjectMgr()
     // ever takes them.
     for (int i = 0; i < CMapObjectMgr::PLACEHOLDER_COUNT; ++i)
         new CSettler(CMapObjectMgr::PLACEHOLDER_SETTLER_TYPE, g_pMapObjectMgr->GetFreeEntityId());
-    if (Reads(WORLD_DATA_SETTLERS))
-        Settlers().m_pSettlers = std::make_unique<CSettlerMgr>();
+    if (!Reads(WORLD_DATA_SETTLERS))
+        return;
+    Settlers().m_pSettlers = std::make_unique<CSettlerMgr>();
+    Settlers().m_Installed.Install<ISettlerMgrService>(Settlers().m_pSettlers->GetService());
 }
 
 void LoadSettlerValues()
@@ -229,7 +234,7 @@ void LoadBuildingData()
 void CreateDecorations()
 {
     if (Reads(WORLD_DATA_OBJECTS))
-        DecoObjMgr::Get().Create();
+        DecoWorldRows::Create();
 }
 
 // Game mode 3 ends after an hour of game time by comparing the sides'
@@ -282,6 +287,7 @@ void ClearObjectLayerAccess()
 
 void DeleteMapObjectMgr()
 {
+    Settlers().m_Installed.Clear();
     Settlers().m_pSettlers.reset();
     delete g_pMapObjectMgr;
     g_pMapObjectMgr = nullptr;
@@ -293,7 +299,7 @@ void ResetEcoSectors() { g_ESMgr.Clear(); }
 void ResetDecorations()
 {
     if (Reads(WORLD_DATA_OBJECTS))
-        DecoObjMgr::Get().Destroy();
+        DecoWorldRows::Destroy();
 }
 
 void ResetBuildings() { GetBuildingMgr().Reset(); }

@@ -210,12 +210,9 @@ def check_targets(files):
 # is not named here fails, and so does a name here that is no seam (any
 # more), so that the list never outlives what it excuses.
 SEAMS_BEING_REMOVED = {
-    "IAnimalMgrService",
     "IBuildingPileService",
     "IBuildingSettlerService",
     "IEcoWorld",
-    "IFogSightSource",
-    "IFogging",
     "ISettlerPileService",
 }
 

@@ -208,27 +208,6 @@ TEST(AIResourceMapScanTest, TreeBoundsKeepTheirOwnDefaultsAndFollowTheBundledFil
     EXPECT_EQ(map.GetDeepTrees(), 8);
 }
 
-TEST(AIResourceMapScanTest, TheBuiltMapIsTheWorldsServiceUntilItGoes)
-{
-    // The program's own map stays the service after a game with computer
-    // players; this test starts from an empty slot and gives it back.
-    const TScopedService<IAIResourceMap> emptySlot(nullptr);
-    CGameWorld::Create(SWorldMap::Blank(32).WithData(WORLD_DATA_NONE));
-    {
-        CAIResourceMap map;
-        EXPECT_FALSE(TServiceSlot<IAIResourceMap>::IsInstalled());
-        map.CInit();
-        EXPECT_EQ(&Service<IAIResourceMap>(), &map);
-        map.Release();
-        EXPECT_EQ(&Service<IAIResourceMap>(), &map);  // the data stays readable
-    }
-    EXPECT_FALSE(TServiceSlot<IAIResourceMap>::IsInstalled());
-    EXPECT_EQ(&Service<IAIResourceMap>(), &IAIResourceMap::Null());
-    EXPECT_FALSE(IAIResourceMap::Null().TestBlock(1, 0, 0));
-    EXPECT_EQ(IAIResourceMap::Null().GetBlock(0, 0).m_byLandValue, 0);
-    CGameWorld::Destroy();
-}
-
 // The world's life cycle builds only square maps; the map's own check is
 // seen on layers made directly.
 TEST(AIResourceMapScanTest, InvalidMapLeavesTheMapEmptyAndStopped)

@@ -1,9 +1,11 @@
 // The computer players' steps as the game drives them through its service:
 // the resource map is built after the map with the configured tree bounds,
-// advances one scan step per tick and stops at the end.
+// advances one scan step per tick and stops at the end; it is the world's
+// service from then until the steps go.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "AI/AIResourceMap.h"
@@ -18,18 +20,21 @@ namespace
 {
 TEST(ComputerPlayerStepsTest, ResourceMapFollowsTheGamesSteps)
 {
+    // This test starts from an empty resource-map slot and gives it back.
+    const TScopedService<IAIResourceMap> emptySlot(nullptr);
     CGameWorld::Create(SWorldMap::Blank(256).WithData(WORLD_DATA_NONE));
     CConfigManager config;
     const std::string text = "[ANIMAL_DATA]\r\n{\r\n    PLAIN_TREES = 2\r\n    LIGHT_TREES = 5\r\n"
                              "    DEEP_TREES = 9\r\n}\r\n";
     config.ParseText(text.data(), text.size());
     CAIResourceMap map;
-    CComputerPlayerSteps steps(map, config);
+    auto steps = std::make_unique<CComputerPlayerSteps>(map, config);
     {
-        TScopedService<IComputerPlayerSteps> service{&steps};
+        TScopedService<IComputerPlayerSteps> service{steps.get()};
         IComputerPlayerSteps& ai = Service<IComputerPlayerSteps>();
         ai.Init();
         EXPECT_FALSE(map.IsRunning());
+        EXPECT_FALSE(TServiceSlot<IAIResourceMap>::IsInstalled());
         // The settler manager reads the soldier linked in the computer
         // players' own records, and nothing from another record.
         SEntityAIInfo info;
@@ -58,12 +63,18 @@ TEST(ComputerPlayerStepsTest, ResourceMapFollowsTheGamesSteps)
         ai.Done();
         EXPECT_FALSE(map.IsRunning());
         EXPECT_FALSE(TServiceSlot<ISettlerAIRecords>::IsInstalled());
+        EXPECT_EQ(&Service<IAIResourceMap>(), &map);  // the data stay readable
         g_WorldManager.SetResource(g_WorldManager.GetCellIndex(255, 255), 0x00);
         for (int tick = 0; tick < CAIResourceMap::SCAN_TICKS; ++tick)
             ai.Update();
         EXPECT_EQ(map.GetRecord(15, 15).m_awOwnAmount[7], 4);  // stopped: no more scans
     }
     EXPECT_EQ(&Service<IComputerPlayerSteps>(), &IComputerPlayerSteps::Null());
+    EXPECT_EQ(&Service<IAIResourceMap>(), &map);
+    steps.reset();
+    EXPECT_FALSE(TServiceSlot<IAIResourceMap>::IsInstalled());
+    EXPECT_FALSE(IAIResourceMap::Null().TestBlock(1, 0, 0));
+    EXPECT_EQ(IAIResourceMap::Null().GetBlock(0, 0).m_byLandValue, 0);
     CGameWorld::Destroy();
 }
 }  // namespace

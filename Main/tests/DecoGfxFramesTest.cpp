@@ -20,6 +20,7 @@
 #include "Main/Gfx/GfxFrameCounts.h"
 #include "Main/Gfx/GfxManager.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
+#include "WorldObjects/Deco/DecoWorldRows.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Deco/IDecoObject.h"
 #include "WorldCore/EntityGrid.h"
@@ -59,12 +60,12 @@ protected:
         std::ostringstream text;
         text << file.rdbuf();
         DecoObjMgr::Get().LoadObjectInfoText(text.str().data(), text.str().size(), m_Symbols);
-        DecoObjMgr::Get().Create();
+        DecoWorldRows::Create();
     }
     void TearDown() override
     {
         EndGame();
-        DecoObjMgr::Get().Destroy();
+        DecoWorldRows::Destroy();
         g_pLumenforge = nullptr;
     }
 

@@ -8,20 +8,12 @@
 
 #include <string>
 
-#include "BaseLib/ServiceSlot.h"
 #include "Pathing/Fogging.h"
+#include "Pathing/tests/FogSightFixture.h"
 #include "Pathing/tests/WorldFixture.h"
 
 namespace
 {
-class CLocalPlayerOnly : public IFogSightSource
-{
-public:
-    int GetEntityCount() const override { return 0; }
-    bool GetEntity(int, SFogEntity&) const override { return false; }
-    uint32_t GetLocalAlliesMask() const override { return 0x1; }
-};
-
 class FogExploredEdgeTest : public ::testing::Test
 {
 protected:
@@ -30,6 +22,7 @@ protected:
     bool AlmostAllExplored(const std::string& territory)
     {
         BuildWorld("size 128\nfill ground 16\n" + territory);
+        SeeAsPlayerOne();
         g_Fogging.Rebuild();
         g_Fogging.EnableLandExploredCheck(1);
         for (int i = 0; i < 40; ++i)
@@ -38,9 +31,6 @@ protected:
         TearDownWorld();
         return explored;
     }
-
-    CLocalPlayerOnly m_Sight;
-    TScopedService<IFogSightSource> m_ScopedSight{&m_Sight};
 };
 
 // Player 1 owns the whole map but for the second ring of blocks (cells 16

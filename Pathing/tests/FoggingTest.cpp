@@ -6,27 +6,12 @@
 #include "BaseLib/KZMemChunk.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/Fogging.h"
+#include "Pathing/tests/FogSightFixture.h"
 #include "Pathing/tests/WorldFixture.h"
+#include "WorldCore/tests/QuietBuildings.h"
 
 namespace
 {
-// The local player is player 1; entities are listed by id.
-class CFakeSight : public IFogSightSource
-{
-public:
-    int GetEntityCount() const override { return int(m_Entities.size()); }
-    bool GetEntity(int id, SFogEntity& entity) const override
-    {
-        if (id < 1 || id > int(m_Entities.size()))
-            return false;
-        entity = m_Entities[size_t(id - 1)];
-        return true;
-    }
-    uint32_t GetLocalAlliesMask() const override { return 0x1; }
-
-    std::vector<SFogEntity> m_Entities;
-};
-
 SFogEntity Soldier(int x, int y)
 {
     SFogEntity e;
@@ -43,7 +28,11 @@ SFogEntity Soldier(int x, int y)
 class CFoggingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { BuildWorld("size 64\nfill ground 16\nrect owner 2 2 9 9 1\n"); }
+    void SetUp() override
+    {
+        BuildWorld("size 64\nfill ground 16\nrect owner 2 2 9 9 1\n");
+        SeeAsPlayerOne();
+    }
     void TearDown() override { TearDownWorld(); }
     static void RunCycle()
     {
@@ -56,9 +45,6 @@ protected:
             g_Tiling.Tick();
     }
     static int Shown(int x, int y) { return g_Fogging.GetShownLevel(Cell(x, y)); }
-
-    CFakeSight m_Sight;
-    TScopedService<IFogSightSource> m_ScopedSight{&m_Sight};
 };
 }  // namespace
 
@@ -77,7 +63,7 @@ TEST_F(CFoggingTest, ASoldierRevealsItsDiscAndLeavesExploredLand)
     EXPECT_EQ(Shown(5, 5), 0);     // own territory
     EXPECT_EQ(Shown(10, 5), 1);    // the territory's soft edge
     EXPECT_EQ(Shown(11, 5), 2);
-    m_Sight.m_Entities.push_back(Soldier(40, 40));
+    CSightObject* soldier = NewSoldier(1, 40, 40);
     RunCycle();
     EXPECT_EQ(g_Fogging.GetPhase(), 1);
     // While the display fades in, the state before the cycle still counts.
@@ -93,7 +79,7 @@ TEST_F(CFoggingTest, ASoldierRevealsItsDiscAndLeavesExploredLand)
 
     // The soldier leaves: what it saw stays explored.
     // (The cycle under way already took its sight.)
-    m_Sight.m_Entities.clear();
+    delete soldier;
     RunCycle();
     RunCycle();
     FadeIn();
@@ -132,10 +118,41 @@ TEST_F(CFoggingTest, SightRadiiByEntity)
     EXPECT_EQ(CFogging::GetSightRadius(temple, 1), 25);
 }
 
+// The entity table gives the sight: another player's soldier, a soldier
+// not shown on the map and an unmanned tower see nothing; the tower sees
+// its 40 rings once the buildings say it is manned.
+TEST_F(CFoggingTest, TheEntityTableGivesTheSight)
+{
+    class CMannedAt final : public CQuietBuildings
+    {
+    public:
+        bool IsManned(int id) override { return id == m_iManned; }
+        int m_iManned = 0;
+    } buildings;
+    const TScopedService<IBuildingService> scoped(&buildings);
+    g_Fogging.Rebuild();
+    NewSoldier(2, 25, 50);
+    new CSightObject(EntityKind::SETTLER, 1, 2, 29, 40, 40);
+    const int tower = (new CSightObject(EntityKind::BUILDING, 1, EntityFlag::COMMANDABLE, 47, 50, 15))->GetId();
+    RunCycle();
+    FadeIn();
+    EXPECT_EQ(Shown(25, 50), 7);
+    EXPECT_EQ(Shown(40, 40), 7);
+    EXPECT_EQ(Shown(50, 15), 7);
+
+    buildings.m_iManned = tower;
+    RunCycle();
+    RunCycle();
+    FadeIn();
+    EXPECT_EQ(Shown(50, 15), 0);
+    EXPECT_EQ(Shown(50, 55), 0);  // ring 40
+    EXPECT_EQ(Shown(50, 56), 1);
+}
+
 TEST_F(CFoggingTest, RevealAllAndTheChunkRoundTrip)
 {
     g_Fogging.Rebuild();
-    m_Sight.m_Entities.push_back(Soldier(40, 40));
+    NewSoldier(1, 40, 40);
     RunCycle();
     std::vector<uint8_t> shown;
     for (int cell = 0; cell < 64 * 64; ++cell)
@@ -204,6 +221,7 @@ TEST_F(CFoggingTest, LandExploredCheckWalksTheInnerBlocks)
     // Eight blocks a side: blocks two or more blocks from the edge count.
     TearDownWorld();
     BuildWorld("size 128\nfill ground 16\n");
+    SeeAsPlayerOne();
     g_Fogging.Rebuild();
     g_Fogging.EnableLandExploredCheck(1);
     RunCycle();

@@ -1,5 +1,5 @@
-// The named nulls of path finding's services: the fog of war nobody sees
-// and the economy listener nobody hears.
+// The named null of path finding's port: the economy listener nobody
+// hears, and the tiling's reports to the listener installed.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,6 @@
 #include "BaseLib/tests/TraceCapture.h"
 #include "WorldCore/GridGeometry.h"
 #include "Pathing/IEcoSectorListener.h"
-#include "Pathing/Fogging.h"
-#include "Pathing/IFogSightSource.h"
-#include "Pathing/IFogging.h"
-#include "Pathing/MapObjectSight.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/tests/WorldFixture.h"
 
@@ -26,73 +22,6 @@ int Count(const std::string& text, const std::string& line)
     return n;
 }
 }  // namespace
-
-TEST(PathingNullServicesTest, TheFogSeesNothing)
-{
-    EXPECT_EQ(&Service<IFogging>(), &IFogging::Null());
-    EXPECT_NE(dynamic_cast<CNullFogging*>(&IFogging::Null()), nullptr);
-    CTraceCapture capture;
-    CNullFogging fog;
-    for (int i = 0; i < 2; ++i)
-    {
-        fog.Init(nullptr, nullptr, 64, nullptr);
-        fog.RevealAll(true);
-        fog.OnCellOwnerChanged(3, 3, 1);
-        fog.Tick();
-        EXPECT_FALSE(fog.IsVisible(3, 3));
-        EXPECT_FALSE(fog.IsAlmostAllLandExplored());
-        EXPECT_EQ(fog.GetBaseLevel(0), 0);
-        EXPECT_EQ(fog.GetSightLevel(0), 0);
-        EXPECT_EQ(fog.GetShownBeforeLevel(0), 0);
-        EXPECT_EQ(fog.GetShownLevel(0), 0);
-    }
-    EXPECT_EQ(Count(capture.GetText(), "no fog of war: nothing is seen, every level is 0"), 1);
-}
-
-TEST(PathingNullServicesTest, TheFogSightSeesNoMapObject)
-{
-    EXPECT_FALSE(TServiceSlot<IFogSightSource>::IsInstalled());
-    EXPECT_EQ(&Service<IFogSightSource>(), &IFogSightSource::Null());
-    EXPECT_NE(dynamic_cast<CNullFogSightSource*>(&IFogSightSource::Null()), nullptr);
-    CTraceCapture capture;
-    CNullFogSightSource sight;
-    for (int i = 0; i < 2; ++i)
-    {
-        SFogEntity entity;
-        entity.m_byKind = 8;
-        EXPECT_EQ(sight.GetEntityCount(), 0);
-        EXPECT_FALSE(sight.GetEntity(1, entity));
-        EXPECT_EQ(entity.m_byKind, 8);  // left as it was
-        EXPECT_EQ(sight.GetLocalAlliesMask(), 0u);
-    }
-    EXPECT_EQ(Count(capture.GetText(), "no map objects: the fog sees nothing, the local player has no allies"), 1);
-}
-
-// The fog brings the running game's map objects for as long as it is set
-// up, but keeps a sight that was installed before it.
-TEST(PathingNullServicesTest, TheFogInstallsTheMapObjectSightWhileSetUp)
-{
-    BuildWorld("size 32\nfill ground 16\n");
-    EXPECT_EQ(&Service<IFogSightSource>(), &g_MapObjectSight);
-    TearDownWorld();
-    EXPECT_FALSE(TServiceSlot<IFogSightSource>::IsInstalled());
-
-    class CNoSight final : public IFogSightSource
-    {
-    public:
-        int GetEntityCount() const override { return 0; }
-        bool GetEntity(int, SFogEntity&) const override { return false; }
-        uint32_t GetLocalAlliesMask() const override { return 0; }
-    } own;
-    {
-        TScopedService<IFogSightSource> scoped(&own);
-        BuildWorld("size 32\nfill ground 16\n");
-        EXPECT_EQ(&Service<IFogSightSource>(), &own);
-        TearDownWorld();
-        EXPECT_EQ(&Service<IFogSightSource>(), &own);
-    }
-    EXPECT_FALSE(TServiceSlot<IFogSightSource>::IsInstalled());
-}
 
 TEST(PathingNullServicesTest, TheEconomyListenerMakesNoSector)
 {

@@ -81,12 +81,10 @@ CSettlerMgr::CSettlerMgr()
     s_uLocalRandom = LOCAL_RANDOM_SEED;
     s_uTracedNullKinds = 0;
     g_pSettlerMgr = this;
-    TServiceSlot<ISettlerMgrService>::Install(&m_Service);
 }
 
 CSettlerMgr::~CSettlerMgr()
 {
-    TServiceSlot<ISettlerMgrService>::Remove(&m_Service);
     if (g_pSettlerMgr == this)
         g_pSettlerMgr = nullptr;
 }

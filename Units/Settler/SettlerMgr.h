@@ -117,9 +117,11 @@ public:
     static void LoadSettlerValues(const IConfigManager& symbols);
     static void LoadSettlerValues(const IConfigManager& symbols, const char* text, size_t size);
 
-private:
     // What the world objects below reach of the manager (the future events'
-    // settler conversions), installed for the manager's life.
+    // settler conversions); the world installs it for the manager's life.
+    ISettlerMgrService& GetService() { return m_Service; }
+
+private:
     class CService final : public ISettlerMgrService
     {
     public:

@@ -19,7 +19,7 @@
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
-#include "Pathing/IFogging.h"
+#include "Pathing/Fogging.h"
 #include "Pathing/PathServices.h"
 #include "WorldCore/Walking.h"
 #include "WorldCore/GameInfoRecord.h"
@@ -241,7 +241,7 @@ void ISettlerRole::PlayJobSoundFor(const CSettler& settler, uint8_t frame)
         return;
     if (sound.m_byChance < 100 && sound.m_byChance < CSettlerMgr::LocalRandom() % 100)
         return;
-    if (!Service<IFogging>().IsVisible(settler.GetX(), settler.GetY()))
+    if (!g_Fogging.IsVisible(settler.GetX(), settler.GetY()))
         return;
     Service<ISettlerSessionService>().PlaySoundAtPosition(sound.m_iSound, settler.GetX(), settler.GetY());
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "BaseLib/ServiceSlot.h"
-#include "WorldCore/IAnimalMgrService.h"
 #include "WorldCore/IBuildingService.h"
 #include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IGameScriptService.h"

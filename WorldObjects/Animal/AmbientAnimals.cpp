@@ -17,7 +17,7 @@
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
-#include "Pathing/IFogging.h"
+#include "Pathing/Fogging.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
 namespace
@@ -358,7 +358,7 @@ void CAnimalMgr::AfterHop(int effectId, int kind)
     // The runtime's own numbers: sounds never touch a random state.
     if (info->m_bySoundInterval != 100 && std::rand() % 100 + 1 > info->m_bySoundInterval)
         return;
-    if (!Service<IFogging>().IsVisible(x, y))
+    if (!g_Fogging.IsVisible(x, y))
         return;
     m_AmbientPool.SetValue(effectId, sounds.PlaySoundAtPosition(info->m_iSound, x, y));
 }

@@ -9,7 +9,7 @@
 #include "WorldObjects/Animal/IAnimalSounds.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/WorldManager.h"
-#include "Pathing/IFogging.h"
+#include "Pathing/Fogging.h"
 #include "Pathing/PathServices.h"
 #include "WorldCore/GameInfoRecord.h"
 
@@ -196,7 +196,7 @@ void CAnimal::UpdateAnimation()
         IAnimalSounds& sounds = Service<IAnimalSounds>();
         if (m_Display.m_iSoundHandle != -1 && sounds.IsSoundRunning(m_Display.m_iSoundHandle))
             break;
-        if (!Service<IFogging>().IsVisible(GetX(), GetY()))
+        if (!g_Fogging.IsVisible(GetX(), GetY()))
             break;
         m_Display.m_iSoundHandle = sounds.PlaySoundAtPosition(m_pTypeInfo->m_iSound, GetX(), GetY());
         break;

@@ -191,9 +191,6 @@ void CAnimalMgr::Init(IConfigManager& config, uint32_t raceMask)
     m_AmbientPool.Clear();
     m_AmbientScheduler.Clear();
     m_pSpawner = std::make_unique<CAmbientAnimalSpawner>(m_AmbientPool);
-    // A test that records the future events' hops keeps its recorder.
-    if (!TServiceSlot<IAnimalMgrService>::IsInstalled())
-        TServiceSlot<IAnimalMgrService>::Install(this);
     m_pSpawner->SetMaximum(CAmbientAnimalSpawner::BUTTERFLIES, m_aiAmount[AMOUNT_BUTTERFLY] + 1);
     m_pSpawner->SetMaximum(CAmbientAnimalSpawner::BIRDS, m_aiAmount[AMOUNT_BIRDS] + 1);
     m_pSpawner->SetMaximum(CAmbientAnimalSpawner::SEAGULLS, m_aiAmount[AMOUNT_SEAGULL] + 1);
@@ -235,7 +232,6 @@ void CAnimalMgr::CountLoadedAnimals()
 
 void CAnimalMgr::FreeLists()
 {
-    TServiceSlot<IAnimalMgrService>::Remove(this);
     m_pSpawner.reset();
     m_AmbientPool.Clear();
     m_AmbientScheduler.Clear();

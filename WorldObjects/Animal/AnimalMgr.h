@@ -19,14 +19,13 @@
 #include "WorldObjects/Animal/AmbientEffectPool.h"
 #include "WorldObjects/Animal/AmbientScheduler.h"
 #include "WorldObjects/Animal/AnimalInfo.h"
-#include "WorldCore/IAnimalMgrService.h"
 
 class IConfigManager;
 class CAmbientAnimalSpawner;
 class CLandAnimal;
 namespace KZ { class CMapFile; }
 
-class CAnimalMgr final : public IAnimalMgrService
+class CAnimalMgr final
 {
 public:
     static constexpr int CHUNK_ID = 165;
@@ -40,7 +39,7 @@ public:
     static constexpr int MAX_EXTRA_BLOCK_DRAWS = 8;
 
     CAnimalMgr();
-    ~CAnimalMgr() override;
+    ~CAnimalMgr();
     CAnimalMgr(const CAnimalMgr&) = delete;
     CAnimalMgr& operator=(const CAnimalMgr&) = delete;
 
@@ -87,7 +86,7 @@ public:
     void CreateButterflyAt(int x, int y);
     // One hop of an ambient animal of the local pool; a stored future event
     // of a saved game hops the same local pool.
-    void AmbientStep(int effectId, int x, int y, int direction) override;
+    void AmbientStep(int effectId, int x, int y, int direction);
 
     int GetTotal() const { return m_iTotal; }
     int GetNonHuntable() const { return m_iNonHuntable; }

@@ -59,16 +59,12 @@ DecoObjMgr::DecoObjMgr()
 {
 }
 
-DecoObjMgr::~DecoObjMgr()
-{
-    TServiceSlot<IDecoObjectCreator>::Remove(this);
-}
+DecoObjMgr::~DecoObjMgr() = default;
 
 void DecoObjMgr::Create()
 {
     EnsureObjectInfo();
     Reset();
-    TServiceSlot<IDecoObjectCreator>::Install(this);
 }
 
 void DecoObjMgr::Destroy()
@@ -79,7 +75,6 @@ void DecoObjMgr::Destroy()
     for (SObjectInfo& info : m_aInfo)
         info = SObjectInfo{};
     m_byObjectInfoLoaded = 0;
-    TServiceSlot<IDecoObjectCreator>::Remove(this);
 }
 
 void DecoObjMgr::EnsureObjectInfo()

@@ -5,9 +5,10 @@
 // freeing an object's cells, placement tests, and chunk 164 of a saved game.
 //
 // Lifetimes: the pool and the object data live for the program (Get()); a
-// game's content (the shared-instance records and the creator service that
-// the world build uses) lives from Create() to Destroy(). The entities
-// themselves belong to the map-object manager's table.
+// game's content (the shared-instance records) lives from Create() to
+// Destroy(), and the world installs the manager as the world build's
+// creator for as long (DecoWorldRows). The entities themselves belong to
+// the map-object manager's table.
 
 #include <cstddef>
 #include <cstdint>
@@ -68,9 +69,9 @@ public:
     DecoObjMgr& operator=(const DecoObjMgr&) = delete;
 
     // Game start: the object data (read once per program), empty shared
-    // records, and the world build's creator service.
+    // records.
     void Create();
-    // Game end: empties the records and takes the creator service away.
+    // Game end: empties the records and forgets the object data.
     void Destroy();
     void EnsureObjectInfo();
     // Reads GameData\ObjectInfo.xml; a missing file reads nothing, a parse

@@ -6,7 +6,7 @@
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Effects/IEffectServices.h"
 #include "WorldCore/WorldManager.h"
-#include "Pathing/IFogging.h"
+#include "Pathing/Fogging.h"
 
 uint32_t CTree::s_uClassID = 0;
 
@@ -74,7 +74,7 @@ void CTree::LogicUpdate()
         NextStage();
         // The crash is heard where the local player sees the tree; the
         // sound is presentation and changes nothing the logic reads.
-        if (Service<IFogging>().IsVisible(GetX(), GetY()))
+        if (g_Fogging.IsVisible(GetX(), GetY()))
             Service<IEffectServices>().PlaySoundAtPosition(SOUND_TREE_FALL, GetX(), GetY(), 0);
         return;
     case STUMP:

@@ -9,7 +9,6 @@
 #include "BaseLib/LittleEndian.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/AnimatedEntity.h"
-#include "WorldCore/IAnimalMgrService.h"
 #include "WorldCore/IBuildingService.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/ISettlerMgrService.h"
@@ -19,6 +18,7 @@
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldGraphics.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldCore/GameInfoRecord.h"
 
 CFutureEvents* g_pFutureEvents = nullptr;
@@ -227,8 +227,8 @@ void CFutureEvents::Run(const SRecord& record)
             Service<IVehicleService>().Fire(record.m_wEntityId, record.m_iArg1, record.m_iArg2);
         break;
     case 7:
-        Service<IAnimalMgrService>().AmbientStep(record.m_iArg1 & 0xFFFF, (record.m_iArg1 >> 16) & 0xFFFF,
-                                                 record.m_iArg2 & 0xFFFF, (record.m_iArg2 >> 16) & 0xFFFF);
+        g_cAnimalMgr.AmbientStep(record.m_iArg1 & 0xFFFF, (record.m_iArg1 >> 16) & 0xFFFF, record.m_iArg2 & 0xFFFF,
+                                 (record.m_iArg2 >> 16) & 0xFFFF);
         break;
     case 8:
         EnslaveSettler(record);

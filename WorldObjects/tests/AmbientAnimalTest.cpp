@@ -106,24 +106,55 @@ TEST(AmbientAnimalTest, BirdBlockWithoutBirdCellsDrawsABoundedNumberOfBlocks)
     EXPECT_EQ(draws, 4 * (CAnimalMgr::MAX_EXTRA_BLOCK_DRAWS + 1));
 }
 
+int FirstEffectId(const CAmbientEffectPool& pool)
+{
+    int type = 0, x = 0, y = 0;
+    for (int id = 1; id <= CAmbientEffectPool::CAPACITY; ++id)
+        if (pool.GetEffectInfo(id, type, x, y))
+            return id;
+    return 0;
+}
+
+// The butterfly hops by the manager's own schedule, or by a future event
+// of a saved game, which hops the same local pool in its tick.
 TEST(AmbientAnimalTest, ButterflyOverDarkLandVanishesInSmoke)
 {
-    CAnimalGame game(GRASS_AND_LAKE);
-    game.Configure(Amounts(""));
-    game.Init();
-    CTestView view(60, 60);
-    g_cAnimalMgr.CreateButterflyAt(60, 60);
-    CAmbientEffectPool& pool = g_cAnimalMgr.GetAmbientPool();
-    ASSERT_EQ(Butterflies(pool), 1);
-    for (int i = 0; i < 256 * 256; ++i)
-        g_WorldManager.SetFlag(i, CellFlag::DARK_LAND);
-    for (int i = 0; i < 3; ++i)
-        game.Tick();
-    EXPECT_EQ(Butterflies(pool), 0);
-    EXPECT_EQ(pool.GetEffectCount(64), 1);
-    ASSERT_EQ(game.m_Sounds.m_Played.size(), 1u);
-    EXPECT_EQ(game.m_Sounds.m_Played[0], (std::array<int, 3>{69, 60, 60}));
-    EXPECT_EQ(g_cAnimalMgr.GetSpawner()->GetCreated(CAmbientAnimalSpawner::BUTTERFLIES), 0);
+    for (const bool byFutureEvent : {false, true})
+    {
+        SCOPED_TRACE(byFutureEvent ? "a future event's hop" : "its own hops");
+        CAnimalGame game(GRASS_AND_LAKE);
+        game.Configure(Amounts(""));
+        game.Init();
+        CTestView view(60, 60);
+        g_cAnimalMgr.CreateButterflyAt(60, 60);
+        CAmbientEffectPool& pool = g_cAnimalMgr.GetAmbientPool();
+        ASSERT_EQ(Butterflies(pool), 1);
+        for (int i = 0; i < 256 * 256; ++i)
+            g_WorldManager.SetFlag(i, CellFlag::DARK_LAND);
+        if (byFutureEvent)
+        {
+            const auto hopAt = [&](uint32_t tick, int effect) {
+                ASSERT_TRUE(g_pFutureEvents->PostEvent(7, 1, 0, effect | 60 << 16, 60 | 2 << 16));
+                game.m_Clock.m_uTick = tick;
+                g_pFutureEvents->ProcessTick();
+            };
+            const int butterfly = FirstEffectId(pool);
+            ASSERT_NE(butterfly, 0);
+            hopAt(1, butterfly + 1);  // no such animal
+            EXPECT_EQ(Butterflies(pool), 1);
+            hopAt(2, butterfly);
+        }
+        else
+        {
+            for (int i = 0; i < 3; ++i)
+                game.Tick();
+        }
+        EXPECT_EQ(Butterflies(pool), 0);
+        EXPECT_EQ(pool.GetEffectCount(64), 1);
+        ASSERT_EQ(game.m_Sounds.m_Played.size(), 1u);
+        EXPECT_EQ(game.m_Sounds.m_Played[0], (std::array<int, 3>{69, 60, 60}));
+        EXPECT_EQ(g_cAnimalMgr.GetSpawner()->GetCreated(CAmbientAnimalSpawner::BUTTERFLIES), 0);
+    }
 }
 
 TEST(AmbientAnimalTest, ExcessButterfliesLeaveOnlyOffScreen)

@@ -156,14 +156,14 @@ TEST_F(DecoObjMgrTest, TheWorldBuildSkipsFieldPlantsAndPlacesEveryOtherObject)
 
 TEST_F(DecoObjMgrTest, WithoutTheCreatorServiceTheWorldBuildPlacesNoObjects)
 {
-    DecoObjMgr::Get().Destroy();
+    DecoWorldRows::Destroy();
     EXPECT_FALSE(TServiceSlot<IDecoObjectCreator>::IsInstalled());
     BuildWithObjects({{5, 1, 3, 0}, {6, 1, 41, 0x64}});
     EXPECT_EQ(IdAt(5, 1), 0);
     EXPECT_EQ(CountDecorations(), 0);
     EXPECT_EQ(Resource(6, 1), 0x64);
     EXPECT_EQ(IDecoObjectCreator::Null().CreateObject(1, 1, 3, 0, true), 0);
-    DecoObjMgr::Get().Create();
+    DecoWorldRows::Create();
 }
 
 TEST_F(DecoObjMgrTest, ObjectTypesOutsideOneTo290CreateNothing)

@@ -19,6 +19,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/SymbolTables.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
+#include "WorldObjects/Deco/DecoWorldRows.h"
 #include "WorldObjects/Deco/IDecoObject.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
@@ -81,7 +82,7 @@ protected:
         m_pClock = std::make_unique<CGameInfoRecord>();
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), m_pClock.get());
         m_pMgr = g_pMapObjectMgr;
-        DecoObjMgr::Get().Create();
+        DecoWorldRows::Create();
         BuildWorld(std::vector<uint8_t>(size_t(SIZE * SIZE * 4), 0));
     }
 
@@ -89,7 +90,7 @@ protected:
     {
         CGameWorld::Destroy();
         m_pMgr = nullptr;
-        DecoObjMgr::Get().Destroy();
+        DecoWorldRows::Destroy();
     }
 
     // A fresh game on the same clock record, without a map.

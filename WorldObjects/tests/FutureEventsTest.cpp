@@ -5,7 +5,6 @@
 #include "BaseLib/KZMemChunk.h"
 #include "BaseLib/LittleEndian.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
-#include "WorldCore/IAnimalMgrService.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/ISettlerMgrService.h"
 #include "WorldCore/IVehicleService.h"
@@ -23,11 +22,10 @@ public:
     int m_iMana = 0;
 };
 
-class CRecordingOthers : public IVehicleService, public IAnimalMgrService, public ISettlerMgrService
+class CRecordingOthers : public IVehicleService, public ISettlerMgrService
 {
 public:
     void Fire(int v, int t, int p) override { m_Calls.push_back({1, v, t, p}); }
-    void AmbientStep(int e, int x, int y, int d) override { m_Calls.push_back({2, e, x, y, d}); }
     void KillSettler(int id) override { m_Calls.push_back({3, id}); }
     int CreateSettler(int type, int player, int x, int y, int creator) override
     {
@@ -78,7 +76,6 @@ protected:
     CRecordingOthers m_Others;
     TScopedService<IMagicService> m_MagicSlot{&m_Magic};
     TScopedService<IVehicleService> m_VehicleSlot{&m_Others};
-    TScopedService<IAnimalMgrService> m_AnimalSlot{&m_Others};
     TScopedService<ISettlerMgrService> m_SettlerSlot{&m_Others};
 };
 }  // namespace
@@ -161,9 +158,8 @@ TEST_F(FutureEventsTest, HandlersReachTheirServicesOnlyForTheRightEntities)
     Events().PostEvent(5, 1, settler->GetId(), 0, 0);
     Events().PostEvent(6, 1, cart->GetId(), 7, 0x50004);
     Events().PostEvent(6, 1, idle->GetId(), 7, 0x50004);
-    Events().PostEvent(7, 1, 0, 3 | 12 << 16, 14 | 5 << 16);
     RunTicks(1, 1);
-    const std::vector<std::vector<int>> expected = {{2, 3, 12, 14, 5}, {1, cart->GetId(), 7, 0x50004}};
+    const std::vector<std::vector<int>> expected = {{1, cart->GetId(), 7, 0x50004}};
     EXPECT_EQ(m_Others.m_Calls, expected);
     EXPECT_EQ(m_Buildings.m_Calls, (std::vector<std::string>{"crush " + std::to_string(building->GetId())}));
 }

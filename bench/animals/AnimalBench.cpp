@@ -11,6 +11,7 @@
 #include "BaseLib/ConfigManager.h"
 #include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
+#include "WorldObjects/Deco/DecoWorldRows.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "logic/GameWorld.h"
@@ -26,7 +27,7 @@ public:
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR) + "/data/Map/Varied512.txt");
         m_Clock.m_iMapSize = map.GetSize();
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &m_Clock);
-        DecoObjMgr::Get().Create();
+        DecoWorldRows::Create();
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
         CGameWorld::BuildNewWorld(
@@ -41,7 +42,7 @@ public:
     ~CAnimalWorld()
     {
         CGameWorld::Destroy();
-        DecoObjMgr::Get().Destroy();
+        DecoWorldRows::Destroy();
     }
     void Tick()
     {

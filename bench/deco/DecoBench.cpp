@@ -12,6 +12,7 @@
 #include "BaseLib/Persistence.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
+#include "WorldObjects/Deco/DecoWorldRows.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IGfxFrameCounts.h"
@@ -46,13 +47,13 @@ struct SGame
     {
         for (size_t i = 1; i < m_None.size(); i += 4)
             m_None[i] = m_Objects[i];
-        DecoObjMgr::Get().Create();
+        DecoWorldRows::Create();
         FreshTable();
     }
     ~SGame()
     {
         CGameWorld::Destroy();
-        DecoObjMgr::Get().Destroy();
+        DecoWorldRows::Destroy();
     }
     // A fresh game on the landscape, without decorations.
     void FreshTable()

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "BaseLib/ServiceSlot.h"
+#include "WorldCore/Entity.h"
+#include "WorldCore/GridGeometry.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/PlayerTables.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Fogging.h"
 #include "Pathing/ShipOccupancyGrid.h"
@@ -158,44 +161,36 @@ void TenLayerPass(benchmark::State& state)
 }
 BENCHMARK(TenLayerPass)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
-// Sight of a few hundred soldiers spread over the map.
-class CBenchSight : public IFogSightSource
+// A soldier of the entity table, shown on the map.
+class CBenchSoldier final : public IEntity
 {
 public:
-    explicit CBenchSight(int size)
+    CBenchSoldier(int player, int x, int y) : IEntity(g_pMapObjectMgr->GetFreeEntityId())
     {
-        for (int i = 0; i < 400; ++i)
-        {
-            SFogEntity e;
-            e.m_byKind = 1;
-            e.m_byOwner = uint8_t(1 + i % 2);
-            e.m_uStateFlags = 0x2000000;
-            e.m_iCategory = 2;
-            e.m_iX = 20 + (i * 97) % (size - 40);
-            e.m_iY = 20 + (i * 193) % (size - 40);
-            m_Entities.push_back(e);
-        }
+        m_byKind = EntityKind::SETTLER;
+        m_uStateFlags = EntityFlag::COMMANDABLE | 2;
+        m_iPosition = int32_t(PackMapPos(x, y));
+        SetPlayerAndRace(player, 0);
     }
-    int GetEntityCount() const override { return int(m_Entities.size()); }
-    bool GetEntity(int id, SFogEntity& entity) const override
-    {
-        if (id < 1 || id > int(m_Entities.size()))
-            return false;
-        entity = m_Entities[size_t(id - 1)];
-        return true;
-    }
-    uint32_t GetLocalAlliesMask() const override { return 1; }
-
-private:
-    std::vector<SFogEntity> m_Entities;
+    SGfxObjectInfo* GetDrawInfo() override { return nullptr; }
 };
+
+// Sight of a few hundred soldiers of two players spread over the map, seen
+// by player 1.
+void PlaceSoldiers(int size)
+{
+    for (int i = 0; i < 400; ++i)
+        new CBenchSoldier(1 + i % 2, 20 + (i * 97) % (size - 40), 20 + (i * 193) % (size - 40));
+    const int32_t ownTeams[PLAYER_TABLE_SIZE] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    SetPlayerAlliances(ownTeams);
+    LocalPlayer = 1;
+}
 
 void FogCycle(benchmark::State& state)
 {
     const int size = int(state.range(0));
     BuildWorld(size);
-    CBenchSight sight(size);
-    const TScopedService<IFogSightSource> scopedSight(&sight);
+    PlaceSoldiers(size);
     g_Fogging.Rebuild();
     for (auto _ : state)
         for (int tick = 0; tick < 40; ++tick)

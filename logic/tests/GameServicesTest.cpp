@@ -3,7 +3,6 @@
 // named nulls), and what each real one does on the real path.
 
 #include "BaseLib/ServiceSlot.h"
-#include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldObjects/Animal/IAnimalSounds.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
@@ -12,7 +11,6 @@
 #include "Units/Building/IBuildingFlagSprites.h"
 #include "WorldObjects/Effects/Effects.h"
 #include "WorldObjects/Effects/IEffectServices.h"
-#include "WorldCore/IAnimalMgrService.h"
 #include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IFreeUnitLists.h"
@@ -92,7 +90,6 @@ SSlot Null(const char* name)
     return {name, [] { return TServiceSlot<TInterface>::IsInstalled(); }, nullptr};
 }
 
-CAnimalMgr& AnimalMgr() { return g_cAnimalMgr; }
 CVehicleMgr& VehicleMgr() { return CVehicleMgr::GetInstance(); }
 CStatistic& Statistic() { return g_cStatistic; }
 
@@ -104,7 +101,6 @@ std::vector<SSlot> Slots()
         Real<IEffectServices>("IEffectServices", GetGameEffectServices),
         Real<ISettlerSessionService>("ISettlerSessionService", GetSettlerSessionService),
         Real<IFreeUnitLists>("IFreeUnitLists", GetGameFreeUnitLists),
-        Real<IAnimalMgrService>("IAnimalMgrService", AnimalMgr),
         Real<ISettlerStockService>("ISettlerStockService", GetSettlerStockService),
         Real<IVehicleService>("IVehicleService", VehicleMgr),
         // Sound, the dialogs and info records, graphics sets, the input

@@ -49,6 +49,7 @@
 #include "Pathing/IEcoSectorListener.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/WalkingLoader.h"
+#include "economy/DarkTribe.h"
 #include "economy/ESMgr.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
@@ -75,10 +76,11 @@ std::vector<std::string> Names(std::span<const SGameWorldStep> steps, bool built
 
 bool AnyServiceInstalled()
 {
-    return TServiceSlot<ITiling>::IsInstalled() || TServiceSlot<IFogging>::IsInstalled() ||
-           TServiceSlot<IEntityGroups>::IsInstalled() || TServiceSlot<IDecoObjectCreator>::IsInstalled() ||
+    return TServiceSlot<ITiling>::IsInstalled() || TServiceSlot<IEntityGroups>::IsInstalled() ||
+           TServiceSlot<IDecoObjectCreator>::IsInstalled() ||
            TServiceSlot<IEcoSectorListener>::IsInstalled() || TServiceSlot<IWalkingLoader>::IsInstalled() ||
-           TServiceSlot<ISelectionBox>::IsInstalled() || TServiceSlot<IScreenPositions>::IsInstalled();
+           TServiceSlot<ISelectionBox>::IsInstalled() || TServiceSlot<IScreenPositions>::IsInstalled() ||
+           TServiceSlot<ISettlerMgrService>::IsInstalled() || TServiceSlot<IDarkTribe>::IsInstalled();
 }
 
 SWorldMap Chunks(const CMapSource& map, std::vector<uint8_t>& land, std::vector<uint8_t>& objects)
@@ -179,8 +181,8 @@ TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
         EXPECT_NE(CEffects::GetEffects(), nullptr);
         EXPECT_TRUE(g_BoxSelection.m_Selection.empty());
         EXPECT_EQ(&Service<ITiling>(), &g_Tiling);
-        EXPECT_EQ(&Service<IFogging>(), &g_Fogging);
         EXPECT_EQ(&Service<IEcoSectorListener>(), &g_ESMgr);
+        EXPECT_EQ(&Service<IDarkTribe>(), static_cast<IDarkTribe*>(&g_DarkTribe));
         EXPECT_EQ(&Service<ISelectionBox>(), &g_InputSelectionBox);
         EXPECT_EQ(&Service<IWalkingLoader>(), &g_WalkingLoader);
         EXPECT_EQ(&Service<IScreenPositions>(), &g_LumenforgeScreenPositions);
@@ -341,6 +343,7 @@ TEST(GameWorldTest, AGameWorldReadsTheInstallationAndPlacesTheMapsObjects)
         const bool settlers = data == WORLD_DATA_SETTLERS;
         EXPECT_EQ(g_pJobInfoMgr != nullptr, settlers);
         EXPECT_EQ(g_pSettlerMgr != nullptr, settlers);
+        EXPECT_EQ(TServiceSlot<ISettlerMgrService>::IsInstalled(), settlers);
         EXPECT_EQ(TServiceSlot<IDecoObjectCreator>::IsInstalled(), !settlers);
         EXPECT_EQ(StaticObjectCells() > bareObjectCells, !settlers);
         CGameWorld::Destroy();
@@ -354,6 +357,7 @@ TEST(GameWorldTest, AGameWorldReadsTheInstallationAndPlacesTheMapsObjects)
         EXPECT_EQ(CGameWorld::GetData(), uint32_t(WORLD_DATA_ALL));
         ASSERT_NE(g_pJobInfoMgr, nullptr);
         ASSERT_NE(g_pSettlerMgr, nullptr);
+        EXPECT_EQ(&Service<ISettlerMgrService>(), &g_pSettlerMgr->GetService());
         EXPECT_TRUE(TServiceSlot<IDecoObjectCreator>::IsInstalled());
         EXPECT_TRUE(DecoObjMgr::Get().HasObjectInfo());
         EXPECT_EQ(&Service<IEntityGroups>(), static_cast<IEntityGroups*>(&g_cGroupMgr));
@@ -385,6 +389,7 @@ TEST(GameWorldTest, AGameWorldReadsTheInstallationAndPlacesTheMapsObjects)
         EXPECT_EQ(CGameWorld::GetData(), uint32_t(WORLD_DATA_ALL));
         ASSERT_NE(g_pSettlerMgr, nullptr);
         EXPECT_EQ(g_pSettlerMgr->GetAliveCount(), 0);
+        EXPECT_EQ(&Service<ISettlerMgrService>(), &g_pSettlerMgr->GetService());
         EXPECT_NE(g_pJobInfoMgr, nullptr);
         EXPECT_TRUE(TServiceSlot<IDecoObjectCreator>::IsInstalled());
         EXPECT_EQ(g_pGameInfoRecord, &clock);

@@ -36,7 +36,6 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/Persistence.h"
-#include "BaseLib/ServiceSlot.h"
 #include "WorldObjects/Effects/Effects.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
@@ -189,31 +188,7 @@ public:
 uint32_t CGoldenUnit::s_uClassID = CPersistence::NO_CLASS_ID;
 CDigest* CGoldenUnit::s_pDigest = nullptr;
 
-// Player 1's units give the fog its sight, as soldiers would.
-class CUnitSight : public IFogSightSource
-{
-public:
-    int GetEntityCount() const override { return int(m_Units.size()); }
-    bool GetEntity(int id, SFogEntity& entity) const override
-    {
-        if (id < 1 || id > int(m_Units.size()))
-            return false;
-        const CGoldenUnit* unit = m_Units[size_t(id - 1)];
-        entity = {};
-        entity.m_byKind = 1;
-        entity.m_byOwner = 1;
-        entity.m_uStateFlags = 0x2000000;
-        entity.m_iCategory = 2;
-        entity.m_iType = 29;
-        entity.m_iX = PosX(unit->GetPosition());
-        entity.m_iY = PosY(unit->GetPosition());
-        return true;
-    }
-    uint32_t GetLocalAlliesMask() const override { return 0x1; }
-
-    std::vector<const CGoldenUnit*> m_Units;
-};
-
+constexpr uint32_t SOLDIER_CATEGORY = 2;
 constexpr int TILE_SEARCHES = 120;
 constexpr int CELL_SEARCHES = 120;
 constexpr int UNITS = 24;
@@ -396,7 +371,9 @@ protected:
 
     void RunRing(CDigest& d)
     {
-        CUnitSight sight;
+        // The local player's fog sees through player 1's units, as it would
+        // through soldiers.
+        LocalPlayer = 1;
         const int width = g_WorldManager.GetWidth();
         for (int i = 0; i < UNITS; ++i)
         {
@@ -412,10 +389,9 @@ protected:
             if (target >= 0)
                 static_cast<CWalkingBase*>(unit->GetWalker())->SetTarget(target, 0);
             unit->ScheduleUpdate(1 + i % 5);
-            if (i % 2 == 0)
-                sight.m_Units.push_back(unit);
+            if (player == 1)
+                unit->SetStateFlags(EntityFlag::COMMANDABLE | SOLDIER_CATEGORY);
         }
-        const TScopedService<IFogSightSource> scopedSight(&sight);
         g_Fogging.Rebuild();
         CGoldenUnit::s_pDigest = &d;
         std::vector<int32_t> blocked;
@@ -553,12 +529,15 @@ struct SGolden
 // their built-in job lists (every type standing in sprite 1, as the sets
 // answer for a missing file set): the map's settlers used to stand without
 // a list, never scheduled; now they idle on their WAIT parts like a game's.
+// All moved when the fog took its sight from the entity table itself: the
+// local player's units are seen at their own ids' bands of the sight cycle,
+// and the map's start settlers of player 1 see too.
 constexpr SGolden GOLDEN[] = {
-    {"TestSmall.txt", 0x76EC96BEA83B9DB2ull},
-    {"TwoIslands.txt", 0xE9BB5D7FE56C1C8Dull},
-    {"Varied512.txt", 0x553E9CB67118EE91ull},
+    {"TestSmall.txt", 0xD04E40101F3CDD61ull},
+    {"TwoIslands.txt", 0x2B81FE8FAD0B6D90ull},
+    {"Varied512.txt", 0x3DC7912D5EB7756Cull},
 };
-constexpr uint64_t GOLDEN_OVERALL = 0x72C9210E275D0460ull;
+constexpr uint64_t GOLDEN_OVERALL = 0x260F7DB17EBFE786ull;
 
 std::string Hex(uint64_t v)
 {

@@ -17,6 +17,7 @@
 #include "WorldObjects/Animal/LandAnimal.h"
 #include "BaseLib/Persistence.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
+#include "WorldObjects/Deco/DecoWorldRows.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldObjects/Effects/Effects.h"
@@ -93,14 +94,14 @@ protected:
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), m_pClock.get());
         m_pMgr = g_pMapObjectMgr;
         BuildWorld(MAP);
-        DecoObjMgr::Get().Create();
+        DecoWorldRows::Create();
     }
 
     void TearDown() override
     {
         CGameWorld::Destroy();
         m_pMgr = nullptr;
-        DecoObjMgr::Get().Destroy();
+        DecoWorldRows::Destroy();
         for (const std::string& path : m_Files)
             std::remove(path.c_str());
     }

@@ -364,10 +364,11 @@ TEST_F(SettlerMgrTest, CellSearchesKeepToTheirZoneAndFlags)
 
 namespace
 {
+// The world installs the service for the manager's life; this fixture's
+// manager is the test's own.
 TEST_F(SettlerMgrTest, FutureEventsReachTheManagerThroughItsService)
 {
-    ISettlerMgrService& service = Service<ISettlerMgrService>();
-    ASSERT_NE(&service, &ISettlerMgrService::Null());
+    ISettlerMgrService& service = m_pSettlers->GetService();
     const int worker = service.CreateSettler(4, 1, 60, 5, 0);
     ASSERT_NE(worker, 0);
     EXPECT_EQ(Settler(worker)->GetX(), 60);
@@ -380,8 +381,6 @@ TEST_F(SettlerMgrTest, FutureEventsReachTheManagerThroughItsService)
     EXPECT_EQ(Settler(home)->GetRole()->GetRoleType(), 5);
     service.KillSettler(home);
     EXPECT_EQ(m_pSettlers->GetSettlerCount(1, 4), 1);
-    m_pSettlers.reset();
-    EXPECT_EQ(&Service<ISettlerMgrService>(), &ISettlerMgrService::Null());
 }
 }  // namespace
 
