@@ -34,7 +34,6 @@
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerPileService.h"
 #include "Units/Settler/SettlerSymbols.h"
 #include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldManager.h"
@@ -53,7 +52,6 @@
 #include "logic/GameStatisticSources.h"
 #include "logic/GameTextMessages.h"
 #include "logic/SettlerSessionService.h"
-#include "logic/SettlerStockService.h"
 #include "logic/UnitCommands.h"
 #include "logic/BuildingSteps.h"
 #include "logic/GameWorld.h"
@@ -109,14 +107,7 @@ void MountGameData()
     s_Mounted.push_back(folder);
 }
 
-// What the settlers and the construction sites do to the piles they carry
-// from and to and build from.
-CSettlerPileService& SettlerPiles()
-{
-    static CSettlerPileService s_Piles;
-    return s_Piles;
-}
-
+// What the construction sites do to the piles they build from.
 CBuildingPileService& BuildingPiles()
 {
     static CBuildingPileService s_Piles;
@@ -151,7 +142,6 @@ void InstallSessionServices(CServiceInstallations& installed)
     {
         installed.InstallUnlessPresent<ISettlerSessionService>(GetSettlerSessionService());
         installed.InstallUnlessPresent<IFreeUnitLists>(GetGameFreeUnitLists());
-        installed.InstallUnlessPresent<ISettlerStockService>(GetSettlerStockService());
         installed.InstallUnlessPresent<IUnitCommands>(GetUnitCommands());
     }
 }
@@ -177,8 +167,6 @@ void InstallServices()
         GetBuildingWorldServices().InstallServices(installed);
         installed.InstallUnlessPresent<IBuildingPileService>(BuildingPiles());
     }
-    if (Reads(WORLD_DATA_SETTLERS))
-        installed.InstallUnlessPresent<ISettlerPileService>(SettlerPiles());
     installed.InstallUnlessPresent<IBuildingSteps>(GetBuildingSteps());
     installed.InstallUnlessPresent<IBuildingCommands>(GetBuildingCommands());
     installed.InstallUnlessPresent<ISectorSteps>(GetSectorSteps());

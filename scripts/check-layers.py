@@ -220,7 +220,6 @@ SEAMS_BEING_REMOVED = {
     "IFogging",
     "ISectorCommands",
     "ISectorSteps",
-    "ISettlerPileService",
     "IStatisticSources",
     "IUnitCommands",
 }

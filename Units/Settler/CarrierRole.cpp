@@ -22,6 +22,8 @@
 #include "WorldCore/SpiralTable.h"
 #include "Pathing/PathServices.h"
 #include "Pathing/WalkingBase.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 
 uint32_t CCarrierRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
@@ -557,7 +559,8 @@ void CCarrierRole::PickUp(CSettler& settler)
         return;
     }
     m_byCarriedGood = uint8_t(source->GetGoodType());
-    Service<ISettlerPileService>().CompleteRequest(m_wSecondLink, settler.GetId());
+    if (auto* pile = dynamic_cast<CPile*>(source))
+        pile->CompleteRequest(settler.GetId());
     settler.ScheduleUpdate(HalfStep());
 }
 
@@ -596,7 +599,8 @@ void CCarrierRole::LogicUpdateJob(CSettler& settler)
         }
         if (NextHalfStep())
         {
-            Service<ISettlerPileService>().CompleteRequest(m_wDestination, settler.GetId());
+            if (CPile* pile = PileMgr::GetPile(m_wDestination))
+                pile->CompleteRequest(settler.GetId());
             m_byCarriedGood = 0;
             settler.ScheduleUpdate(HalfStep() - 1);
             return;
@@ -683,7 +687,7 @@ bool CCarrierRole::Release(CSettler& settler, int reason)
     const int sector = reason > 0 ? reason : SettlerWorld::GetEcoSector(settler.GetPosition());
     if (m_byCarriedGood != 0)
     {
-        Service<ISettlerPileService>().DropGoods(settler.GetX(), settler.GetY(), m_byCarriedGood, 1);
+        g_cPileMgr.DropGoods(settler.GetX(), settler.GetY(), m_byCarriedGood, 1);
         m_byCarriedGood = 0;
     }
     if (m_byConversionType != 0)

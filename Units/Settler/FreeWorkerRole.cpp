@@ -8,6 +8,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldObjects/Deco/IDecoObject.h"
+#include "WorldObjects/Pile/PileMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
@@ -377,7 +378,7 @@ bool CFreeWorkerRole::Release(CSettler& settler, int reason)
         m_wPlantType = 0;
     }
     if (m_byCarriedGood != 0 && m_byCarriedGood < FIRST_NO_GOOD)
-        Service<ISettlerPileService>().DropGoods(settler.GetX(), settler.GetY(), m_byCarriedGood, 1);
+        g_cPileMgr.DropGoods(settler.GetX(), settler.GetY(), m_byCarriedGood, 1);
     m_byCarriedGood = 0;
     return ISettlerRole::Release(settler, reason);
 }

@@ -9,6 +9,8 @@
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Pathing/WalkingBase.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 
 void IHomeWorkerRole::NextJobPart(CSettler& settler)
 {
@@ -94,8 +96,8 @@ bool IHomeWorkerRole::HalfStepEnds(CSettler& settler)
 
 void IHomeWorkerRole::PutGoodIntoHome(CSettler& settler, uint8_t& good)
 {
-    if (const int pile = Service<ISettlerSiteService>().GetPileForGood(m_wHomeBuilding, good))
-        Service<ISettlerStockService>().AddGoods(pile, 1);
+    if (CPile* pile = PileMgr::GetPile(Service<ISettlerSiteService>().GetPileForGood(m_wHomeBuilding, good)))
+        pile->AddGoods(1);
     good = 0;
     settler.ScheduleUpdate(HalfStep() - 1);
 }

@@ -13,6 +13,8 @@
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/UnitTypes.h"
 #include "Pathing/PathServices.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 
 uint32_t CHouseWorkerRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
@@ -186,8 +188,8 @@ void CHouseWorkerRole::LogicUpdateJob(CSettler& settler)
     case TaskCode::GET_GOOD_VIRTUAL:
         if (HalfStepEnds(settler))
             return;
-        if (const int pile = buildings.GetPileForGood(m_wHomeBuilding, m_byEntityValue))
-            Service<ISettlerStockService>().TakeGoods(pile, 1);
+        if (CPile* pile = PileMgr::GetPile(buildings.GetPileForGood(m_wHomeBuilding, m_byEntityValue)))
+            pile->TakeGoods(1);
         settler.ScheduleUpdate(HalfStep());
         return;
     case TaskCode::GO:

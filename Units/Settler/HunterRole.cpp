@@ -15,6 +15,8 @@
 #include "WorldCore/WorldManager.h"
 #include "WorldCore/GridGeometry.h"
 #include "Pathing/WalkingBase.h"
+#include "WorldObjects/Effects/Effects.h"
+#include "WorldObjects/Pile/PileMgr.h"
 
 uint32_t CHunterRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
@@ -163,9 +165,11 @@ void CHunterRole::TakeJob(CSettler& settler)
         }
         Face(settler, animal);
         settler.ScheduleUpdate(m_cCountdown);
-        // A countdown shorter than the arrow's lead launches it at once.
-        Service<ISettlerStockService>().CreateProjectile(ARROW, settler.GetX(), settler.GetY(), PosX(animal), PosY(animal),
-                                                         std::max(m_cCountdown - ARROW_LEAD, 0));
+        // A countdown shorter than the arrow's lead launches it at once;
+        // the arrow leaves from the cell itself, without start offsets.
+        if (CEffects* effects = CEffects::GetEffects())
+            effects->CreateProjectile(ARROW, settler.GetX(), settler.GetY(), PosX(animal), PosY(animal),
+                                      std::max(m_cCountdown - ARROW_LEAD, 0), 0.0f, 0.0f);
         return;
     }
     default:
@@ -321,7 +325,7 @@ void CHunterRole::UpdateJob(CSettler& settler)
 bool CHunterRole::Release(CSettler& settler, int reason)
 {
     if (m_byCarriedGood != 0)
-        Service<ISettlerPileService>().DropGoods(settler.GetX(), settler.GetY(), m_byCarriedGood, 1);
+        g_cPileMgr.DropGoods(settler.GetX(), settler.GetY(), m_byCarriedGood, 1);
     m_byCarriedGood = 0;
     return ISettlerRole::Release(settler, reason);
 }

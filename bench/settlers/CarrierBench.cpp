@@ -25,15 +25,15 @@ void BM_CarriersAtWork(benchmark::State& state)
     WalkingCrowds::SCarrierCrowd world(PAIRS);
     for (int i = 0; i < 200; ++i)  // every carrier under way
         world.Tick();
-    const int64_t requestsBefore = world.m_Sector.m_iRequests;
+    const int64_t freedBefore = world.m_Sector.m_iFreed;
     for (auto _ : state)
         world.Tick();
     const int carriers = world.m_pSettlers->GetAliveCount();
     state.SetItemsProcessed(state.iterations() * carriers);
     state.counters["ticks"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    // Two completed requests (pickup and put-down) make one transport.
+    // A carrier that put its good down is free again: one transport.
     state.counters["transports"] =
-        benchmark::Counter(double(world.m_Sector.m_iRequests - requestsBefore) / 2, benchmark::Counter::kIsRate);
+        benchmark::Counter(double(world.m_Sector.m_iFreed - freedBefore), benchmark::Counter::kIsRate);
     state.counters["carriers"] = carriers;
 }
 BENCHMARK(BM_CarriersAtWork)->Unit(benchmark::kMicrosecond);

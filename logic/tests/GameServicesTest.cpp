@@ -48,7 +48,6 @@
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/SettlerSessionService.h"
-#include "logic/SettlerStockService.h"
 #include "logic/UnitCommands.h"
 #include "logic/Statistic.h"
 #include "Units/Building/BuildingInfo.h"
@@ -108,7 +107,6 @@ std::vector<SSlot> Slots()
         Real<ISettlerSessionService>("ISettlerSessionService", GetSettlerSessionService),
         Real<IFreeUnitLists>("IFreeUnitLists", GetGameFreeUnitLists),
         Real<IAnimalMgrService>("IAnimalMgrService", AnimalMgr),
-        Real<ISettlerStockService>("ISettlerStockService", GetSettlerStockService),
         Real<IUnitCommands>("IUnitCommands", GetUnitCommands),
         // Sound, the dialogs and info records, graphics sets, the input
         // processor, scripts, magic, vehicles, the network, the shell's
