@@ -13,7 +13,6 @@
 #include "BaseLib/SymbolTables.h"
 #include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldObjects/Animal/AnimalWorldRows.h"
-#include "Units/Building/BuildingPileService.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/BuildingWorldServices.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
@@ -107,13 +106,6 @@ void MountGameData()
     s_Mounted.push_back(folder);
 }
 
-// What the construction sites do to the piles they build from.
-CBuildingPileService& BuildingPiles()
-{
-    static CBuildingPileService s_Piles;
-    return s_Piles;
-}
-
 // The world's services, in the order they were installed; the world's end
 // empties the list, which removes them newest first. The game's own answer
 // for a manager it drives yields to a test's recorder installed before.
@@ -163,10 +155,7 @@ void InstallServices()
     installed.Install<IWalkingLoader>(g_WalkingLoader);
     installed.Install<IEntityGroups>(g_cGroupMgr);
     if (Reads(WORLD_DATA_BUILDINGS))
-    {
         GetBuildingWorldServices().InstallServices(installed);
-        installed.InstallUnlessPresent<IBuildingPileService>(BuildingPiles());
-    }
     installed.InstallUnlessPresent<IBuildingSteps>(GetBuildingSteps());
     installed.InstallUnlessPresent<IBuildingCommands>(GetBuildingCommands());
     installed.InstallUnlessPresent<ISectorSteps>(GetSectorSteps());

@@ -16,6 +16,7 @@
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldObjects/Pile/PileMgr.h"
 
 namespace
 {
@@ -57,7 +58,7 @@ void DropInPortions(int x, int y, int good, int amount)
     while (amount > 0)
     {
         const int portion = std::min(amount, PORTION);
-        Service<IBuildingPileService>().DropGoods(x, y, good, portion);
+        g_cPileMgr.DropGoods(x, y, good, portion);
         amount -= portion;
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What the buildings reach beyond the world core: the piles, the settler
+// What the buildings reach of the layers above them: the settler
 // manager and the game session (computer players, warnings, effects,
 // sounds, dialogs); their statistics go to WorldCore/IStatistic.h. Each owner
 // installs its implementation through BaseLib/ServiceSlot.h when the world
@@ -9,25 +9,6 @@
 #include <cstdint>
 
 #include "WorldCore/IEcoSectorService.h"
-
-// The piles of a building: created, read, taken from and deleted by id.
-class IBuildingPileService
-{
-public:
-    virtual ~IBuildingPileService() = default;
-    // A construction-site pile (role kind 5) of the good with amount 0,
-    // registered with the building; its id, 0 when none was made.
-    virtual int CreateSitePile(int x, int y, int good, int buildingId) = 0;
-    virtual int GetAmount(int pileId) = 0;     // goods lying
-    virtual int GetReserved(int pileId) = 0;   // goods reserved for taking
-    virtual int GetAnnounced(int pileId) = 0;  // goods on their way
-    // Takes one unreserved good; false when there is none.
-    virtual bool TakeGood(int pileId) = 0;
-    virtual void DeletePile(int pileId) = 0;
-    // PileMgr::DropGoods around the cell.
-    virtual void DropGoods(int x, int y, int good, int amount) = 0;
-    static IBuildingPileService& Null();
-};
 
 // The settler manager, for soldiers put into buildings and workers leaving them.
 class IBuildingSettlerService

@@ -1,8 +1,8 @@
 #pragma once
 // A fresh running game for building tests: the symbol families, the
 // bundled building data, four players of the four peoples, the map-object
-// manager, a 128-cell world whose middle belongs to player 1, and recording
-// economy, pile and game services.
+// manager, a 128-cell world whose middle belongs to player 1, the real
+// piles, and recording economy and game services.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,8 @@
 #include "Units/Settler/SettlerSymbols.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 #include "Pathing/Tiling.h"
 #include "WorldCore/tests/QuietBuildings.h"
 #include "WorldCore/tests/QuietEcoSectors.h"
@@ -96,41 +98,6 @@ public:
     std::map<int, int> m_GoodsInPiles;
     int m_iNextSettler = 0;
     SUrgentSiteCounters m_Counters;
-};
-
-class CRecordingPiles : public IBuildingPileService
-{
-public:
-    struct SPile
-    {
-        int m_iGood = 0;
-        int m_iAmount = 0;
-        int m_iReserved = 0;
-        int m_iAnnounced = 0;
-    };
-    int CreateSitePile(int, int, int good, int) override
-    {
-        m_Piles[++m_iLast] = SPile{good};
-        return 60000 + m_iLast;
-    }
-    SPile& Pile(int id) { return m_Piles[id - 60000]; }
-    int GetAmount(int id) override { return Pile(id).m_iAmount; }
-    int GetReserved(int id) override { return Pile(id).m_iReserved; }
-    int GetAnnounced(int id) override { return Pile(id).m_iAnnounced; }
-    bool TakeGood(int id) override
-    {
-        if (Pile(id).m_iAmount <= 0)
-            return false;
-        --Pile(id).m_iAmount;
-        return true;
-    }
-    void DeletePile(int id) override { m_Deleted.push_back(id); }
-    void DropGoods(int, int, int good, int amount) override { m_Dropped[good] += amount; }
-
-    std::map<int, SPile> m_Piles;
-    std::map<int, int> m_Dropped;
-    std::vector<int> m_Deleted;
-    int m_iLast = 0;
 };
 
 class CRecordingGame : public IBuildingGameService, public IStatistic
@@ -334,12 +301,21 @@ protected:
     }
     static void SetHeight(int x, int y, int h) { g_WorldManager.GetRenderLayer()->At(x, y).m_byHeight = uint8_t(h); }
     static void SetGround(int x, int y, int g) { g_WorldManager.GetRenderLayer()->At(x, y).m_byGroundType = uint8_t(g); }
+    // The goods of the good dropped on the ground anywhere on the map (heaps
+    // that may lie anywhere).
+    static int Dropped(int good)
+    {
+        int goods = 0;
+        for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
+            if (const CPile* pile = PileMgr::GetPile(g_WorldManager.GetPileAt(cell));
+                pile != nullptr && pile->GetRoleKind() == PileKind::ANYWHERE && pile->GetGood() == good)
+                goods += pile->GetAmount();
+        return goods;
+    }
 
     CRecordingSector m_Sector;
-    CRecordingPiles m_Piles;
     CRecordingGame m_Game;
     TScopedService<IEcoSectorService> m_SectorSlot{&m_Sector};
-    TScopedService<IBuildingPileService> m_PileSlot{&m_Piles};
     TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
     TScopedService<IStatistic> m_StatisticSlot{&m_Game};
     CRecordingDialogs m_Dialogs;
