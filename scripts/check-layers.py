@@ -212,7 +212,6 @@ def check_targets(files):
 SEAMS_BEING_REMOVED = {
     "IAnimalMgrService",
     "IBuildingCommands",
-    "IBuildingSettlerService",
     "IBuildingSteps",
     "IEcoWorld",
     "IFogSightSource",

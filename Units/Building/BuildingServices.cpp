@@ -12,18 +12,6 @@ void TraceOnce(bool& traced, const char* service)
     TraceF("%s: none installed, nothing there\n", service);
 }
 
-class CNullBuildingSettlerService : public IBuildingSettlerService
-{
-public:
-    int CreateSettler(int, int, int, int) override { return Say(), 0; }
-    int GetSettlerCategory(int) override { return Say(), 0; }
-    bool FindFreeTileInSector(int, int&, int&) override { return Say(), false; }
-
-private:
-    void Say() { TraceOnce(m_bTraced, "settler manager for buildings"); }
-    bool m_bTraced = false;
-};
-
 class CNullBuildingGameService : public IBuildingGameService
 {
 public:
@@ -38,12 +26,6 @@ private:
     bool m_bTraced = false;
 };
 }  // namespace
-
-IBuildingSettlerService& IBuildingSettlerService::Null()
-{
-    static CNullBuildingSettlerService s_Null;
-    return s_Null;
-}
 
 IBuildingGameService& IBuildingGameService::Null()
 {

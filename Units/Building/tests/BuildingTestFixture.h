@@ -34,6 +34,7 @@
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerRole.h"
 #include "Units/Settler/SettlerSymbols.h"
+#include "Units/Settler/tests/SettlerData.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldObjects/Pile/Pile.h"
@@ -148,35 +149,25 @@ public:
     int m_iFrames = 4;
 };
 
-// The settler manager for soldiers: a real settler of the type where the
-// building asks, selectable, in the update ring and the position grid as
-// a soldier on the map would be.
-class CRecordingSettlers : public IBuildingSettlerService
+// The world's settler manager on the bundled settler data, for the tests
+// whose buildings bring settlers into the world; a test without one has
+// no settlers made.
+class CBundledSettlers
 {
 public:
-    struct SCreated
+    CBundledSettlers() : m_pJobs(LoadBundledJobData()), m_pSettlers(std::make_unique<CSettlerMgr>()) {}
+    ~CBundledSettlers()
     {
-        int m_iX, m_iY, m_iPlayer, m_iType, m_iId;
-    };
-    int CreateSettler(int x, int y, int player, int settlerType) override
-    {
-        if (m_bRefuse)
-            return 0;
-        const int id = g_pMapObjectMgr->GetFreeEntityId();
-        auto* settler = new CSettler(x, y, settlerType, player, true,
-                                     std::make_unique<CNullSettlerRole>(RoleKind::SOLDIER).release(), id);
-        settler->SetStateFlags(EntityFlag::BOX_SELECTABLE);
-        settler->ScheduleUpdate(5);
-        UpdateEntityGridPos(settler);
-        m_Created.push_back({x, y, player, settlerType, id});
-        return id;
+        m_pSettlers.reset();
+        g_pJobInfoMgr = nullptr;
     }
-    // Swordsmen 29..31 fight on the low places, bowmen 32..34 on the top ones.
-    int GetSettlerCategory(int settlerType) override { return settlerType <= 31 ? 2 : settlerType <= 34 ? 3 : 4; }
-    bool FindFreeTileInSector(int, int&, int&) override { return false; }
+    CBundledSettlers(const CBundledSettlers&) = delete;
+    CBundledSettlers& operator=(const CBundledSettlers&) = delete;
+    CSettlerMgr& Mgr() { return *m_pSettlers; }
 
-    std::vector<SCreated> m_Created;
-    bool m_bRefuse = false;
+private:
+    std::unique_ptr<CJobInfoMgr> m_pJobs;
+    std::unique_ptr<CSettlerMgr> m_pSettlers;
 };
 
 // A finished building's role that tests drive: stored as the stand-in of
