@@ -102,6 +102,13 @@ void IHomeWorkerRole::PutGoodIntoHome(CSettler& settler, uint8_t& good)
     settler.ScheduleUpdate(HalfStep() - 1);
 }
 
+void IHomeWorkerRole::DropCarriedGood(const CSettler& settler, uint8_t& good)
+{
+    if (good != 0)
+        g_cPileMgr.DropGoods(settler.GetX(), settler.GetY(), good, 1);
+    good = 0;
+}
+
 void IHomeWorkerRole::StartPutGood(CSettler& settler)
 {
     StartHalfSteps();

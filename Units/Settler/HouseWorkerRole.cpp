@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
@@ -16,32 +13,15 @@
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 
-uint32_t CHouseWorkerRole::s_uClassID = CPersistence::NO_CLASS_ID;
-
 namespace
 {
 constexpr int MAX_WAIT = 31;
 }  // namespace
 
-template <class TSelf, class TVisitor, class TStream>
-void CHouseWorkerRole::Fields(TSelf& self, TVisitor& v, TStream& stream)
-{
-    v.Version(VERSION);
-    self.m_Step.Visit(stream);
-}
-
 CHouseWorkerRole::CHouseWorkerRole(std::istream& stream)
-    : IHomeWorkerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    Fields(*this, reader, stream);
-}
-
-void CHouseWorkerRole::Store(std::ostream& stream) const
-{
-    ISettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    Fields(*this, writer, stream);
+    LoadOwnFields(stream);
 }
 
 void CHouseWorkerRole::Init(CSettler& settler)

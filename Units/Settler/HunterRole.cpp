@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerRoleServices.h"
@@ -16,9 +13,6 @@
 #include "WorldCore/GridGeometry.h"
 #include "Pathing/WalkingBase.h"
 #include "WorldObjects/Effects/Effects.h"
-#include "WorldObjects/Pile/PileMgr.h"
-
-uint32_t CHunterRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
@@ -36,25 +30,10 @@ void Face(CSettler& settler, int32_t position)
 }
 }  // namespace
 
-template <class TSelf, class TVisitor>
-void CHunterRole::Fields(TSelf& self, TVisitor& v)
-{
-    v.Version(VERSION);
-    v.Field(self.m_byCarriedGood);
-}
-
 CHunterRole::CHunterRole(std::istream& stream)
-    : IHomeWorkerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    Fields(*this, reader);
-}
-
-void CHunterRole::Store(std::ostream& stream) const
-{
-    ISettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    Fields(*this, writer);
+    LoadOwnFields(stream);
 }
 
 void CHunterRole::Init(CSettler& settler)
@@ -324,8 +303,6 @@ void CHunterRole::UpdateJob(CSettler& settler)
 
 bool CHunterRole::Release(CSettler& settler, int reason)
 {
-    if (m_byCarriedGood != 0)
-        g_cPileMgr.DropGoods(settler.GetX(), settler.GetY(), m_byCarriedGood, 1);
-    m_byCarriedGood = 0;
+    DropCarriedGood(settler, m_byCarriedGood);
     return ISettlerRole::Release(settler, reason);
 }
