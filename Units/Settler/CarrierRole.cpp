@@ -3,10 +3,7 @@
 
 #include <algorithm>
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/IEcoSectorService.h"
@@ -24,8 +21,6 @@
 #include "Pathing/WalkingBase.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
-
-uint32_t CCarrierRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
@@ -69,19 +64,6 @@ int GoodOf(int pileId)
 }
 }  // namespace
 
-template <class TSelf, class TVisitor>
-void CCarrierRole::Fields(TSelf& self, TVisitor& v)
-{
-    v.Field(self.m_byCarriedGood);
-    v.Field(self.m_byConversionType);
-    v.Field(self.m_wSecondLink);
-    v.Field(self.m_wDestination);
-    v.Field(self.m_wLink3, FIELD.Since(2));
-    v.Field(self.m_wLink4, FIELD.Since(2));
-    v.Field(self.m_wIdleCount, FIELD.Since(3));
-    v.Field(self.m_wIdleLimit, FIELD.Since(3));
-}
-
 uint16_t CCarrierRole::DrawIdleLimit()
 {
     return uint16_t(300 + (DrawGameRandom() >> 16) % 300);
@@ -93,19 +75,9 @@ CCarrierRole::CCarrierRole()
 }
 
 CCarrierRole::CCarrierRole(std::istream& stream)
-    : ISettlerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    reader.Version(VERSION, uint32_t(1));
-    Fields(*this, reader);
-}
-
-void CCarrierRole::Store(std::ostream& stream) const
-{
-    ISettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    writer.Version(VERSION);
-    Fields(*this, writer);
+    LoadOwnFields(stream);
 }
 
 void CCarrierRole::AfterLoad(CSettler& settler)

@@ -2,10 +2,10 @@
 // The class frame every working role is written in: its persistent class
 // id and its role kind, and its stored form, the role base's part followed
 // by the role's version and its own fields. A role names its `KIND` and
-// `VERSION`, lists its fields once in a static template `Fields(self,
-// visitor)` that serves both directions (the visitor's stream takes what is
-// not a plain field), and reads them in its loading constructor with
-// LoadOwnFields.
+// `VERSION` (and `OLDEST_VERSION` when it reads older stored forms), lists
+// its fields once in a static template `Fields(self, visitor)` that serves
+// both directions (the visitor's stream takes what is not a plain field),
+// and reads them in its loading constructor with LoadOwnFields.
 
 #include <cstdint>
 #include <istream>
@@ -41,7 +41,16 @@ protected:
     void LoadOwnFields(std::istream& stream)
     {
         CFieldReader reader(stream);
-        reader.Version(TRole::VERSION);
+        reader.Version(TRole::VERSION, OldestVersion());
         TRole::Fields(static_cast<TRole&>(*this), reader);
+    }
+
+private:
+    static constexpr uint32_t OldestVersion()
+    {
+        if constexpr (requires { TRole::OLDEST_VERSION; })
+            return TRole::OLDEST_VERSION;
+        else
+            return TRole::VERSION;
     }
 };
