@@ -8,6 +8,7 @@
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/SettlerTrace.h"
 #include "WorldObjects/Effects/Effects.h"
+#include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "WorldCore/UnitTypes.h"
 
 namespace
@@ -55,13 +56,20 @@ protected:
         s->PostEvent(CEntityEvent(5, 0, 0, animal->GetId(), animal->GetPosition()));
         s->ScheduleUpdate(1);
     }
-    // The arrows fly in the effects of the fixture's 64-cell map. Without
-    // a game clock the effects count from tick 0: an arrow's start tick is
-    // its delay.
+    // The arrows fly in the effects of the fixture's 64-cell map, on the
+    // screen points of the headless graphics library. Without a game clock
+    // the effects count from tick 0: an arrow's start tick is its delay.
     void SetUp() override
     {
+        m_Lumenforge.SetMapSize(64, 64);
+        g_pLumenforge = &m_Lumenforge;
         RoleFixture::SetUp();
         CEffects::CreateEffects(64, 64);
+    }
+    void TearDown() override
+    {
+        RoleFixture::TearDown();
+        g_pLumenforge = nullptr;
     }
     // The arrows shot: the effects' records in use.
     static std::vector<SEffectRecord> Arrows()
@@ -73,18 +81,27 @@ protected:
                 arrows.push_back(effects.GetRecord(record));
         return arrows;
     }
-    // The arrow's flight is the hunters' projectile from its cell to (x, y).
-    static bool FliesTo(const SEffectRecord& arrow, int x, int y)
+    // The arrow's flight is the hunters' projectile from its cell to (x, y):
+    // the one a separate pool makes between them.
+    bool FliesTo(const SEffectRecord& arrow, int x, int y)
     {
-        const auto reference = std::make_unique<CEffects>(64, 64);
-        reference->CreateProjectile(ARROW, arrow.m_iX, arrow.m_iY, x, y, int(arrow.m_uStartTick), 0.0f, 0.0f);
-        const SEffectRecord& r = reference->GetRecord(CEffects::FIRST_RECORD);
-        return r.m_byDrawKind != FREE_RECORD && r.m_byEffectId == arrow.m_byEffectId && r.m_iLifetime == arrow.m_iLifetime &&
-               r.m_fStepX == arrow.m_fStepX && r.m_fStepY == arrow.m_fStepY && r.m_byVariant == arrow.m_byVariant;
+        bool same = false;
+        {
+            const auto reference = std::make_unique<CEffects>(64, 64);
+            reference->CreateProjectile(ARROW, arrow.m_iX, arrow.m_iY, x, y, int(arrow.m_uStartTick), 0.0f, 0.0f);
+            const SEffectRecord& r = reference->GetRecord(CEffects::FIRST_RECORD);
+            same = r.m_byDrawKind != FREE_RECORD && r.m_byEffectId == arrow.m_byEffectId &&
+                   r.m_iLifetime == arrow.m_iLifetime && r.m_fStepX == arrow.m_fStepX && r.m_fStepY == arrow.m_fStepY &&
+                   r.m_byVariant == arrow.m_byVariant;
+        }
+        // The pool just made took the graphics library's effects pointer.
+        m_Lumenforge.SetEffectSystemInterfacePtr(CEffects::GetEffects());
+        return same;
     }
 
     CProbeEntity* m_pHome = nullptr;
     CPile* m_pPile = nullptr;
+    CHeadlessLumenforge m_Lumenforge;
 };
 
 TEST_F(HunterRoleTest, ChasesShootsAndBringsTheMeatHome)
