@@ -4,6 +4,7 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "Units/Settler/CarrierRole.h"
+#include "WorldCore/LinkKinds.h"
 
 namespace
 {
@@ -215,6 +216,30 @@ TEST_F(CarrierRoleTest, ConversionIntoADiggerThroughAToolPileCompletes)
     EXPECT_EQ(m_pSettlers->GetSettlerCount(1, 2), 1);
     Ticks(20);
     EXPECT_EQ(Lying(SHOVEL), 0);  // the shovel is never dropped
+}
+
+// A change of type at the barracks takes the three goods the carrier was
+// booked at: each pile gives up the good it reserved.
+TEST_F(CarrierRoleTest, AChangeOfTypeAtTheBarracksTakesItsThreeGoods)
+{
+    constexpr int SWORDSMAN = 29;
+    CSettler* s = Create(3, 3, 1, 1);
+    IEntity* barracks = Probe(EntityKind::BUILDING, 8, 4);
+    ASSERT_TRUE(s->GetRole()->SetConversionType(SWORDSMAN));
+    s->GetRole()->SetHomeBuilding(barracks->GetId());
+    CPile* piles[] = {NewPile(10, 6, 19, 2), NewPile(12, 6, 16, 2), NewPile(14, 6, 13, 2)};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(piles[i]->RequestPickup(s->GetId(), 1, LinkKind::PICKUP + i));
+    const CJobList change = {CJobInfoMgr::MakePart(38, 0, 255, 8, 8, 0, 0, 0, 124, true, false)};
+    s->SetJobList(&change, 0);
+    EXPECT_EQ(s->GetType(), SWORDSMAN);
+    for (const CPile* pile : piles)
+    {
+        EXPECT_EQ(pile->GetAmount(), 1) << pile->GetGood();
+        EXPECT_EQ(pile->GetReserved(), 0) << pile->GetGood();
+        EXPECT_EQ(pile->GetRequestCount(), 0) << pile->GetGood();
+    }
+    EXPECT_EQ(m_Statistics.m_Log, std::vector<std::string>{"made 1 29"});
 }
 
 TEST_F(CarrierRoleTest, AConversionToWorkStartsOnlyWithItsOwnToolPileAndHome)
