@@ -1,7 +1,8 @@
 #pragma once
-// The class frame every working role is written in: its persistent class
-// id and its role kind, and its stored form, the role base's part followed
-// by the role's version and its own fields. A role names its `KIND` and
+// The class frame every settler role is written in: its persistent class
+// id and its role kind, and its stored form, the part of the base it works
+// on (ISettlerRole's, or a base's that stores more) followed by the role's
+// version and its own fields. A role names its `KIND` and
 // `VERSION` (and `OLDEST_VERSION` when it reads older stored forms), lists
 // its fields once in a static template `Fields(self, visitor)` that serves
 // both directions (the visitor's stream takes what is not a plain field),
@@ -26,7 +27,7 @@ public:
 
     void Store(std::ostream& stream) const override
     {
-        ISettlerRole::Store(stream);
+        TBase::Store(stream);
         CFieldWriter writer(stream);
         writer.Version(TRole::VERSION);
         TRole::Fields(static_cast<const TRole&>(*this), writer);
