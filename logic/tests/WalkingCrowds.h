@@ -101,21 +101,15 @@ private:
 };
 
 // The sector's side: free carriers queue up and get their next transport.
-// A carrier lists itself as free again when it has put its good down.
 class CCarrierSector final : public CQuietEcoSectors
 {
 public:
-    void AddFreeSettler(int, int, int id) override
-    {
-        m_Free.push_back(id);
-        ++m_iFreed;
-    }
+    void AddFreeSettler(int, int, int id) override { m_Free.push_back(id); }
     void RemoveFreeSettler(int, int) override {}
     void ChangeSettlerAmount(int, int, int) override {}
 
     std::vector<int> m_Free;
     std::vector<int> m_aiPairOf = std::vector<int>(65536, -1);
-    int64_t m_iFreed = 0;
 };
 
 // Pairs of piles 30 cells apart on a 512 by 512 map, nine pairs a row 50
