@@ -15,7 +15,6 @@
 #include "WorldObjects/Animal/AnimalWorldRows.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingPileService.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/BuildingWorldServices.h"
 #include "WorldObjects/Deco/DecoWorldRows.h"
@@ -36,7 +35,6 @@
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerPileService.h"
 #include "Units/Settler/SettlerSymbols.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
 #include "Units/Vehicle/VehicleMgr.h"
@@ -56,7 +54,6 @@
 #include "logic/GameFreeUnitLists.h"
 #include "logic/GameTextMessages.h"
 #include "logic/SettlerSessionService.h"
-#include "logic/SettlerStockService.h"
 #include "logic/GameWorld.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
@@ -109,20 +106,6 @@ void MountGameData()
     s_Mounted.push_back(folder);
 }
 
-// What the settlers and the construction sites do to the piles they carry
-// from and to and build from.
-CSettlerPileService& SettlerPiles()
-{
-    static CSettlerPileService s_Piles;
-    return s_Piles;
-}
-
-CBuildingPileService& BuildingPiles()
-{
-    static CBuildingPileService s_Piles;
-    return s_Piles;
-}
-
 // The world's services, in the order they were installed; the world's end
 // empties the list, which removes them newest first. The game's own answer
 // for a manager it drives yields to a test's recorder installed before.
@@ -148,7 +131,6 @@ void InstallSessionServices(CServiceInstallations& installed)
     {
         installed.InstallUnlessPresent<ISettlerSessionService>(GetSettlerSessionService());
         installed.InstallUnlessPresent<IFreeUnitLists>(GetGameFreeUnitLists());
-        installed.InstallUnlessPresent<ISettlerStockService>(GetSettlerStockService());
     }
 }
 
@@ -170,12 +152,7 @@ void InstallServices()
     installed.Install<IWalkingLoader>(g_WalkingLoader);
     installed.Install<IEntityGroups>(g_cGroupMgr);
     if (Reads(WORLD_DATA_BUILDINGS))
-    {
         GetBuildingWorldServices().InstallServices(installed);
-        installed.InstallUnlessPresent<IBuildingPileService>(BuildingPiles());
-    }
-    if (Reads(WORLD_DATA_SETTLERS))
-        installed.InstallUnlessPresent<ISettlerPileService>(SettlerPiles());
 }
 
 // The text messages outlive every service that posts them.

@@ -210,10 +210,7 @@ def check_targets(files):
 # is not named here fails, and so does a name here that is no seam (any
 # more), so that the list never outlives what it excuses.
 SEAMS_BEING_REMOVED = {
-    "IBuildingPileService",
-    "IBuildingSettlerService",
     "IEcoWorld",
-    "ISettlerPileService",
 }
 
 SLOT_CALL = re.compile(r"\b(?:Service<|TServiceSlot<)(I\w+)>")

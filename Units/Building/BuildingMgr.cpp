@@ -14,6 +14,8 @@
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/NullBuildingRole.h"
+#include "Units/Settler/SettlerMgr.h"
+#include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/ChunkHold.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/IStatistic.h"
@@ -253,9 +255,8 @@ void CBuildingMgr::AddSoldierToBuilding(int buildingId, int kind)
     if (!building || kind < 0 || kind >= SOLDIER_KINDS || !g_WorldManager.HasLayers())
         return;
     const int settlerType = FIRST_SOLDIER_TYPE + kind;
-    IBuildingSettlerService& settlers = Service<IBuildingSettlerService>();
     IBuildingRole& role = *building->GetRole();
-    if (!role.CanReserveSoldierPlace(settlers.GetSettlerCategory(settlerType), true))
+    if (!role.CanReserveSoldierPlace(GetSettlerCategory(settlerType), true))
         return;
     int cell = -1;
     const int fx = MapPosX(uint32_t(building->GetFlagPos()));
@@ -277,7 +278,9 @@ void CBuildingMgr::AddSoldierToBuilding(int buildingId, int kind)
         return;
     }
     const int width = g_WorldManager.GetWidth();
-    const int id = settlers.CreateSettler(cell % width, cell / width, building->GetPlayer(), settlerType);
+    // A soldier the building brings into the world: no entity made it.
+    constexpr int NO_CREATOR = 0;
+    const int id = g_pSettlerMgr ? g_pSettlerMgr->CreateSettler(cell % width, cell / width, building->GetPlayer(), settlerType, NO_CREATOR) : 0;
     IEntity* soldier = id != 0 ? g_pMapObjectMgr->GetEntity(id) : nullptr;
     if (!soldier)
         return;

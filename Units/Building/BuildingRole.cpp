@@ -11,11 +11,13 @@
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingFlagSprites.h"
+#include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IGfxFrameCounts.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldObjects/Pile/PileMgr.h"
 
 namespace
 {
@@ -57,7 +59,7 @@ void DropInPortions(int x, int y, int good, int amount)
     while (amount > 0)
     {
         const int portion = std::min(amount, PORTION);
-        Service<IBuildingPileService>().DropGoods(x, y, good, portion);
+        g_cPileMgr.DropGoods(x, y, good, portion);
         amount -= portion;
     }
 }
@@ -370,13 +372,13 @@ void IBuildingRole::ReleaseWorker(CBuilding& building)
         int y = MapPosY(uint32_t(building.GetDoorPos()));
         IEcoSectorService& eco = Service<IEcoSectorService>();
         const int doorSector = g_WorldManager.HasLayers() ? GetCellEcoSector(building.GetDoorCellIndex()) : 0;
-        const bool found = doorSector != 0 && eco.GetSectorPlayer(doorSector) == worker->GetPlayer() &&
-                           Service<IBuildingSettlerService>().FindFreeTileInSector(doorSector, x, y);
+        const bool found = doorSector != 0 && eco.GetSectorPlayer(doorSector) == worker->GetPlayer() && g_pSettlerMgr &&
+                           g_pSettlerMgr->FindFreeTileInSector(x, y, doorSector);
         if (!found && g_WorldManager.HasLayers())
         {
             const int ownSector = GetCellEcoSector(building.GetMapIndex());
-            if (ownSector != 0 && eco.GetSectorPlayer(ownSector) == worker->GetPlayer())
-                Service<IBuildingSettlerService>().FindFreeTileInSector(ownSector, x, y);
+            if (ownSector != 0 && eco.GetSectorPlayer(ownSector) == worker->GetPlayer() && g_pSettlerMgr)
+                g_pSettlerMgr->FindFreeTileInSector(x, y, ownSector);
         }
         worker->PlaceOnMap(int32_t(uint32_t(x) | uint32_t(y) << 16));
     }

@@ -12,34 +12,6 @@ void TraceOnce(bool& traced, const char* service)
     TraceF("%s: none installed, nothing there\n", service);
 }
 
-class CNullBuildingPileService : public IBuildingPileService
-{
-public:
-    int CreateSitePile(int, int, int, int) override { return Say(), 0; }
-    int GetAmount(int) override { return Say(), 0; }
-    int GetReserved(int) override { return Say(), 0; }
-    int GetAnnounced(int) override { return Say(), 0; }
-    bool TakeGood(int) override { return Say(), false; }
-    void DeletePile(int) override { Say(); }
-    void DropGoods(int, int, int, int) override { Say(); }
-
-private:
-    void Say() { TraceOnce(m_bTraced, "building piles"); }
-    bool m_bTraced = false;
-};
-
-class CNullBuildingSettlerService : public IBuildingSettlerService
-{
-public:
-    int CreateSettler(int, int, int, int) override { return Say(), 0; }
-    int GetSettlerCategory(int) override { return Say(), 0; }
-    bool FindFreeTileInSector(int, int&, int&) override { return Say(), false; }
-
-private:
-    void Say() { TraceOnce(m_bTraced, "settler manager for buildings"); }
-    bool m_bTraced = false;
-};
-
 class CNullBuildingGameService : public IBuildingGameService
 {
 public:
@@ -54,18 +26,6 @@ private:
     bool m_bTraced = false;
 };
 }  // namespace
-
-IBuildingPileService& IBuildingPileService::Null()
-{
-    static CNullBuildingPileService s_Null;
-    return s_Null;
-}
-
-IBuildingSettlerService& IBuildingSettlerService::Null()
-{
-    static CNullBuildingSettlerService s_Null;
-    return s_Null;
-}
 
 IBuildingGameService& IBuildingGameService::Null()
 {

@@ -1,7 +1,6 @@
 #pragma once
-// What the buildings reach beyond the world core: the piles, the settler
-// manager and the game session (computer players, warnings, effects,
-// sounds, dialogs); their statistics go to WorldCore/IStatistic.h. Each owner
+// What the buildings reach of the layers above them: the game session
+// (computer players, warnings, effects, sounds, dialogs); their statistics go to WorldCore/IStatistic.h. Each owner
 // installs its implementation through BaseLib/ServiceSlot.h when the world
 // is built; without one the named null answers "nothing there" and says
 // so once in the trace. Every operation addresses the other object by id.
@@ -9,39 +8,6 @@
 #include <cstdint>
 
 #include "WorldCore/IEcoSectorService.h"
-
-// The piles of a building: created, read, taken from and deleted by id.
-class IBuildingPileService
-{
-public:
-    virtual ~IBuildingPileService() = default;
-    // A construction-site pile (role kind 5) of the good with amount 0,
-    // registered with the building; its id, 0 when none was made.
-    virtual int CreateSitePile(int x, int y, int good, int buildingId) = 0;
-    virtual int GetAmount(int pileId) = 0;     // goods lying
-    virtual int GetReserved(int pileId) = 0;   // goods reserved for taking
-    virtual int GetAnnounced(int pileId) = 0;  // goods on their way
-    // Takes one unreserved good; false when there is none.
-    virtual bool TakeGood(int pileId) = 0;
-    virtual void DeletePile(int pileId) = 0;
-    // PileMgr::DropGoods around the cell.
-    virtual void DropGoods(int x, int y, int good, int amount) = 0;
-    static IBuildingPileService& Null();
-};
-
-// The settler manager, for soldiers put into buildings and workers leaving them.
-class IBuildingSettlerService
-{
-public:
-    virtual ~IBuildingSettlerService() = default;
-    // CSettlerMgr::CreateSettler: its id, 0 when none was made.
-    virtual int CreateSettler(int x, int y, int player, int settlerType) = 0;
-    // The settler-type category (low four state bits) of a type.
-    virtual int GetSettlerCategory(int settlerType) = 0;
-    // CSettlerMgr::FindFreeTileInSector from the cell; moves x, y; false when none.
-    virtual bool FindFreeTileInSector(int sector, int& x, int& y) = 0;
-    static IBuildingSettlerService& Null();
-};
 
 // What buildings show and report: effects, warnings, the computer players, the decoration manager and the dialogs.
 enum class EBuildingEffect

@@ -44,7 +44,6 @@ void CBuildingSiteRole::FillDialogInfo(CBuilding& building, bool refresh)
         info.m_cWorker = Warned(r.m_byInhabitant, eco.GetSettlerAmount(sector, r.m_byInhabitant) > 0);
     if (r.m_byTool != 0 && r.m_byTool != NO_TOOL)
         info.m_cTool = Warned(r.m_byTool, eco.GetGoodAmountInPiles(sector, r.m_byTool) > 0);
-    IBuildingPileService& piles = Service<IBuildingPileService>();
     const int goods[SSiteDialogInfo::MATERIALS] = {BuildingGood::BOARD, BuildingGood::STONE, BuildingGood::GOLDBAR};
     for (int i = 0; i < SSiteDialogInfo::MATERIALS; ++i)
     {
@@ -55,7 +54,7 @@ void CBuildingSiteRole::FillDialogInfo(CBuilding& building, bool refresh)
         const int missing = Missing(good);
         if (missing != 0)
             info.m_aMissing[i] = {SignedByte(good), Warned(missing, eco.GetGoodAmountInPiles(sector, good) >= missing)};
-        info.m_aPiles[i] = {SignedByte(good), SignedByte(piles.GetAmount(pile))};
+        info.m_aPiles[i] = {SignedByte(good), SignedByte(GetLying(pile))};
     }
     info.m_byUrgent = m_bUrgent ? 1 : 0;
     Service<IBuildingDialogs>().ShowSiteInfo(info, refresh);

@@ -21,6 +21,8 @@
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 
 uint32_t CBuildingSiteRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
@@ -33,7 +35,23 @@ constexpr int MAX_ON_THE_WAY = 8;
 constexpr uint8_t SITE_GROUND = GroundType::PATH;
 
 int CellOf(int x, int y) { return g_WorldManager.GetCellIndex(x, y); }
+
+// An empty construction-site pile of the good, registered with the site's
+// building; its id, 0 when none was made.
+uint16_t CreateSitePile(int x, int y, int good, int buildingId)
+{
+    const int id = g_cPileMgr.CreatePile(x, y, good, 0, PileKind::BUILDING_SITE, 0, 0, 0, 0);
+    if (CPile* pile = PileMgr::GetPile(id))
+        pile->RegisterWithEntity(buildingId);
+    return uint16_t(id);
+}
 }  // namespace
+
+int CBuildingSiteRole::GetLying(int pileId)
+{
+    const CPile* pile = PileMgr::GetPile(pileId);
+    return pile ? pile->GetAmount() : 0;
+}
 
 template <class TSelf, class TVisitor>
 void CBuildingSiteRole::Fields(TSelf& self, TVisitor& v)
@@ -183,13 +201,12 @@ void CBuildingSiteRole::LayOut(CBuilding& building)
     g_WorldManager.SetStaticObjectId(building.GetMapIndex(), building.GetId());
     const int fx = MapPosX(uint32_t(building.GetFlagPos()));
     const int fy = MapPosY(uint32_t(building.GetFlagPos()));
-    IBuildingPileService& piles = Service<IBuildingPileService>();
     if (m_byBoardsNeeded)
-        m_wBoardsPile = uint16_t(piles.CreateSitePile(fx + 1, fy, BuildingGood::BOARD, building.GetId()));
+        m_wBoardsPile = CreateSitePile(fx + 1, fy, BuildingGood::BOARD, building.GetId());
     if (m_byStoneNeeded)
-        m_wStonePile = uint16_t(piles.CreateSitePile(fx - 1, fy, BuildingGood::STONE, building.GetId()));
+        m_wStonePile = CreateSitePile(fx - 1, fy, BuildingGood::STONE, building.GetId());
     if (m_byGoldNeeded)
-        m_wGoldPile = uint16_t(piles.CreateSitePile(fx, fy + 1, BuildingGood::GOLDBAR, building.GetId()));
+        m_wGoldPile = CreateSitePile(fx, fy + 1, BuildingGood::GOLDBAR, building.GetId());
     m_bySiteState = r.m_byKind == HouseKind::MINE ? FOUNDATION : LEVELLING;
     if (r.m_byWaterSide)
     {
@@ -404,8 +421,7 @@ void CBuildingSiteRole::RequestBuilder(CBuilding& building, int sector)
 
 int CBuildingSiteRole::Missing(int good) const
 {
-    const int pile = GetPile(good);
-    const int lying = pile ? Service<IBuildingPileService>().GetAmount(pile) : 0;
+    const int lying = GetLying(GetPile(good));
     const int needed = good == BuildingGood::BOARD ? m_byBoardsNeeded : good == BuildingGood::STONE ? m_byStoneNeeded : m_byGoldNeeded;
     return std::max(0, needed - GetUsed(good) - lying);
 }
@@ -426,7 +442,6 @@ void CBuildingSiteRole::RequestMaterials(CBuilding& building, int sector)
     if (m_byDiggers == 0 && m_bySiteState < LEVELLING_SUPPLIED)
         return;
     IEcoSectorService& eco = Service<IEcoSectorService>();
-    IBuildingPileService& piles = Service<IBuildingPileService>();
     const SUrgentSiteCounters* counters = eco.GetUrgentSiteCounters(sector);
     const struct
     {
@@ -446,7 +461,8 @@ void CBuildingSiteRole::RequestMaterials(CBuilding& building, int sector)
     {
         if (row.pile == 0 || !row.allowed)
             continue;
-        const int onTheWay = piles.GetAmount(row.pile) + piles.GetAnnounced(row.pile);
+        const CPile* pile = PileMgr::GetPile(row.pile);
+        const int onTheWay = pile ? pile->GetAmount() + pile->GetAnnounced() : 0;
         if (onTheWay < row.needed - row.used && onTheWay < MAX_ON_THE_WAY)
             eco.AddBuildingNeed(sector, building.GetId(), row.good);
     }
@@ -457,7 +473,6 @@ void CBuildingSiteRole::AddBuildProgress(int amount)
     m_iWorkDone += amount;
     if (m_iWorkDone < m_iNextStage * WORK_PER_UNIT)
         return;
-    IBuildingPileService& piles = Service<IBuildingPileService>();
     struct
     {
         uint16_t pile;
@@ -471,8 +486,10 @@ void CBuildingSiteRole::AddBuildProgress(int amount)
         // A material already built in completely is never taken again.
         if (row.pile == 0 || *row.used >= row.needed)
             continue;
-        if (piles.GetAmount(row.pile) - piles.GetReserved(row.pile) <= 0 || !piles.TakeGood(row.pile))
+        CPile* pile = PileMgr::GetPile(row.pile);
+        if (pile == nullptr || !pile->HasUnreservedGoods())
             continue;
+        pile->TakeGoods(1);
         ++*row.used;
         ++m_iNextStage;
         return;
@@ -494,10 +511,10 @@ void CBuildingSiteRole::GetNextBuilderPos(int& x, int& y, int& direction)
 
 bool CBuildingSiteRole::HasBuildingMaterial()
 {
-    IBuildingPileService& piles = Service<IBuildingPileService>();
-    for (int pile : {int(m_wBoardsPile), int(m_wStonePile), int(m_wGoldPile)})
+    for (int id : {int(m_wBoardsPile), int(m_wStonePile), int(m_wGoldPile)})
     {
-        if (pile && piles.GetAmount(pile) > piles.GetReserved(pile))
+        const CPile* pile = id ? PileMgr::GetPile(id) : nullptr;
+        if (pile && pile->HasUnreservedGoods())
             return true;
     }
     return false;
@@ -560,7 +577,7 @@ void CBuildingSiteRole::Complete(CBuilding& building)
         if (*pile == 0)
             continue;
         building.GetInhabitants().RemoveAndUnlink(*pile);
-        Service<IBuildingPileService>().DeletePile(*pile);
+        g_cPileMgr.DeletePile(*pile);
         *pile = 0;
     }
     building.PostEventToInhabitants(CEntityEvent::Voided());
@@ -748,7 +765,7 @@ void CBuildingSiteRole::DropBuildingMaterials(CBuilding& building)
         if (GetPile(good) == 0)
             continue;
         for (int amount = GetUsed(good) / 2; amount > 0; amount -= 8)
-            Service<IBuildingPileService>().DropGoods(building.GetX(), building.GetY(), good, std::min(amount, 8));
+            g_cPileMgr.DropGoods(building.GetX(), building.GetY(), good, std::min(amount, 8));
     }
 }
 

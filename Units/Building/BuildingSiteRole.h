@@ -101,6 +101,8 @@ private:
     void Complete(CBuilding& building);
     bool IsBlockFree(int x, int y) const;
     int Missing(int good) const;
+    // The goods lying on one of the site's piles, 0 when it is gone.
+    static int GetLying(int pileId);
     void ActivateUrgent(CBuilding& building, int which);
     void DeactivateUrgent(CBuilding& building, int which);
     void ReleaseAllUrgent(CBuilding& building);

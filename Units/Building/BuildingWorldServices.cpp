@@ -2,7 +2,6 @@
 
 #include "BaseLib/ServiceInstallations.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingSettlerService.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "WorldCore/PlayerTables.h"
 
@@ -228,7 +227,6 @@ void CBuildingWorldServices::InstallServices(CServiceInstallations& installed)
     installed.Install<IBuildingService>(*this);
     installed.Install<ISettlerBuildingService>(*this);
     installed.Install<ISettlerSiteService>(*this);
-    installed.Install<IBuildingSettlerService>(GetBuildingSettlerService());
 }
 
 CBuildingWorldServices& GetBuildingWorldServices()

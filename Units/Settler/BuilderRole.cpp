@@ -1,17 +1,12 @@
 #include "Units/Settler/BuilderRole.h"
 
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Pathing/WalkingBase.h"
-
-uint32_t CBuilderRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
@@ -19,27 +14,10 @@ constexpr uint32_t BUILDING_WORKING = 0x1000;  // cleared while the player has s
 constexpr int STEP_OFF_RING = 3;
 }  // namespace
 
-template <class TSelf, class TVisitor>
-void CBuilderRole::Fields(TSelf& self, TVisitor& v)
-{
-    v.Field(self.m_byWorkDirection);
-    v.Field(self.m_byAtSite);
-}
-
 CBuilderRole::CBuilderRole(std::istream& stream)
-    : ISiteWorkerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    reader.Version(VERSION);
-    Fields(*this, reader);
-}
-
-void CBuilderRole::Store(std::ostream& stream) const
-{
-    ISettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    writer.Version(VERSION);
-    Fields(*this, writer);
+    LoadOwnFields(stream);
 }
 
 void CBuilderRole::Init(CSettler& settler)

@@ -3,10 +3,7 @@
 
 #include <algorithm>
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/IEcoSectorService.h"
@@ -22,8 +19,8 @@
 #include "WorldCore/SpiralTable.h"
 #include "Pathing/PathServices.h"
 #include "Pathing/WalkingBase.h"
-
-uint32_t CCarrierRole::s_uClassID = CPersistence::NO_CLASS_ID;
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 
 namespace
 {
@@ -67,19 +64,6 @@ int GoodOf(int pileId)
 }
 }  // namespace
 
-template <class TSelf, class TVisitor>
-void CCarrierRole::Fields(TSelf& self, TVisitor& v)
-{
-    v.Field(self.m_byCarriedGood);
-    v.Field(self.m_byConversionType);
-    v.Field(self.m_wSecondLink);
-    v.Field(self.m_wDestination);
-    v.Field(self.m_wLink3, FIELD.Since(2));
-    v.Field(self.m_wLink4, FIELD.Since(2));
-    v.Field(self.m_wIdleCount, FIELD.Since(3));
-    v.Field(self.m_wIdleLimit, FIELD.Since(3));
-}
-
 uint16_t CCarrierRole::DrawIdleLimit()
 {
     return uint16_t(300 + (DrawGameRandom() >> 16) % 300);
@@ -91,19 +75,9 @@ CCarrierRole::CCarrierRole()
 }
 
 CCarrierRole::CCarrierRole(std::istream& stream)
-    : ISettlerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    reader.Version(VERSION, uint32_t(1));
-    Fields(*this, reader);
-}
-
-void CCarrierRole::Store(std::ostream& stream) const
-{
-    ISettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    writer.Version(VERSION);
-    Fields(*this, writer);
+    LoadOwnFields(stream);
 }
 
 void CCarrierRole::AfterLoad(CSettler& settler)
@@ -557,7 +531,8 @@ void CCarrierRole::PickUp(CSettler& settler)
         return;
     }
     m_byCarriedGood = uint8_t(source->GetGoodType());
-    Service<ISettlerPileService>().CompleteRequest(m_wSecondLink, settler.GetId());
+    if (auto* pile = dynamic_cast<CPile*>(source))
+        pile->CompleteRequest(settler.GetId());
     settler.ScheduleUpdate(HalfStep());
 }
 
@@ -596,7 +571,8 @@ void CCarrierRole::LogicUpdateJob(CSettler& settler)
         }
         if (NextHalfStep())
         {
-            Service<ISettlerPileService>().CompleteRequest(m_wDestination, settler.GetId());
+            if (CPile* pile = PileMgr::GetPile(m_wDestination))
+                pile->CompleteRequest(settler.GetId());
             m_byCarriedGood = 0;
             settler.ScheduleUpdate(HalfStep() - 1);
             return;
@@ -683,7 +659,7 @@ bool CCarrierRole::Release(CSettler& settler, int reason)
     const int sector = reason > 0 ? reason : SettlerWorld::GetEcoSector(settler.GetPosition());
     if (m_byCarriedGood != 0)
     {
-        Service<ISettlerPileService>().DropGoods(settler.GetX(), settler.GetY(), m_byCarriedGood, 1);
+        g_cPileMgr.DropGoods(settler.GetX(), settler.GetY(), m_byCarriedGood, 1);
         m_byCarriedGood = 0;
     }
     if (m_byConversionType != 0)

@@ -4,14 +4,16 @@
 // soldiers. Its sector hands it each transport; it gives itself back to
 // the sector when the job list ends.
 
+#include "Units/Settler/PersistentRole.h"
 #include "Units/Settler/SettlerRole.h"
 
-class CCarrierRole final : public ISettlerRole
+class CCarrierRole final : public TPersistentRole<CCarrierRole, ISettlerRole>
 {
 public:
     static constexpr const char* CLASS_NAME = "CCarrierRole";
     static constexpr uint32_t VERSION = 3;
-    static uint32_t s_uClassID;
+    static constexpr uint32_t OLDEST_VERSION = 1;
+    static constexpr int KIND = RoleKind::CARRIER;
 
     static constexpr int LIST_FETCH_TOOL = 139;
     static constexpr int LIST_TRANSPORT = 140;
@@ -25,8 +27,6 @@ public:
     CCarrierRole();
     explicit CCarrierRole(std::istream& stream);
 
-    uint32_t GetClassID() const override { return s_uClassID; }
-    void Store(std::ostream& stream) const override;
     void AfterLoad(CSettler& settler) override;
     std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
     void LogicUpdate(CSettler& settler) override;
@@ -37,7 +37,6 @@ public:
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
     bool Release(CSettler& settler, int reason) override;
-    int GetRoleType() const override { return RoleKind::CARRIER; }
     void SetLink(int kind, int id) override;
     int GetLink(int kind) const override;
     int GetConversionType() const override { return m_byConversionType; }
@@ -55,8 +54,20 @@ public:
     int GetIdleLimit() const { return m_wIdleLimit; }
 
 private:
+    friend TPersistentRole;
+    // The stored fields after the base part and the version.
     template <class TSelf, class TVisitor>
-    static void Fields(TSelf& self, TVisitor& v);
+    static void Fields(TSelf& self, TVisitor& v)
+    {
+        v.Field(self.m_byCarriedGood);
+        v.Field(self.m_byConversionType);
+        v.Field(self.m_wSecondLink);
+        v.Field(self.m_wDestination);
+        v.Field(self.m_wLink3, FIELD.Since(2));
+        v.Field(self.m_wLink4, FIELD.Since(2));
+        v.Field(self.m_wIdleCount, FIELD.Since(3));
+        v.Field(self.m_wIdleLimit, FIELD.Since(3));
+    }
     static uint16_t DrawIdleLimit();
     void StartList(CSettler& settler, int listId);
     void PickUp(CSettler& settler);

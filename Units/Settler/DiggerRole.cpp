@@ -1,10 +1,7 @@
 #include "Units/Settler/DiggerRole.h"
 
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerRoleServices.h"
@@ -12,8 +9,6 @@
 #include "WorldCore/WorldGraphics.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/PathServices.h"
-
-uint32_t CDiggerRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
@@ -38,27 +33,10 @@ int DrawTableIndex()
 }
 }  // namespace
 
-template <class TSelf, class TVisitor>
-void CDiggerRole::Fields(TSelf& self, TVisitor& v)
-{
-    v.Field(self.m_wTargetHeight);
-    v.Field(self.m_byDigging);
-}
-
 CDiggerRole::CDiggerRole(std::istream& stream)
-    : ISiteWorkerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    reader.Version(VERSION);
-    Fields(*this, reader);
-}
-
-void CDiggerRole::Store(std::ostream& stream) const
-{
-    ISettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    writer.Version(VERSION);
-    Fields(*this, writer);
+    LoadOwnFields(stream);
 }
 
 void CDiggerRole::Init(CSettler& settler)

@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/EntityGrid.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerWorld.h"
-
-uint32_t CDoorRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 CStaticConfigVarInt& CDoorRole::MaxTowerDoorHealth()
 {
@@ -33,17 +28,9 @@ int CDoorRole::GetFullHealth()
 }
 
 CDoorRole::CDoorRole(std::istream& stream)
-    : ISettlerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    reader.Version(VERSION);
-}
-
-void CDoorRole::Store(std::ostream& stream) const
-{
-    ISettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    writer.Version(VERSION);
+    LoadOwnFields(stream);
 }
 
 void CDoorRole::Init(CSettler& settler)

@@ -5,15 +5,16 @@
 // when the guard is released. It never walks and is never drawn.
 
 #include "BaseLib/StaticConfigVarInt.h"
+#include "Units/Settler/PersistentRole.h"
 #include "Units/Settler/SettlerRole.h"
 
-class CDoorRole final : public ISettlerRole
+class CDoorRole final : public TPersistentRole<CDoorRole, ISettlerRole>
 {
 public:
     static constexpr const char* CLASS_NAME = "CDoorRole";
     static constexpr uint32_t VERSION = 1;
+    static constexpr int KIND = RoleKind::DOOR;
     static constexpr int REGENERATION_TICKS = 15;
-    static uint32_t s_uClassID;
 
     CDoorRole() = default;
     explicit CDoorRole(std::istream& stream);
@@ -25,8 +26,6 @@ public:
     // Regeneration stops here: the variable, at most what the byte holds.
     static int GetFullHealth();
 
-    uint32_t GetClassID() const override { return s_uClassID; }
-    void Store(std::ostream& stream) const override;
     void AfterLoad(CSettler& settler) override;
     std::unique_ptr<CWalking> CreateWalker(CSettler&) override { return nullptr; }
     void LogicUpdate(CSettler& settler) override;
@@ -38,5 +37,12 @@ public:
     void ConvertEventIntoGoal(CSettler&, const CEntityEvent&) override {}
     int ModifyDamage(int amount) override;
     bool Release(CSettler& settler, int reason) override;
-    int GetRoleType() const override { return RoleKind::DOOR; }
+
+private:
+    friend TPersistentRole;
+    // Nothing is stored after the base part and the version.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf&, TVisitor&)
+    {
+    }
 };

@@ -1,10 +1,7 @@
 #include "Units/Settler/FleeRole.h"
 
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/EntityGrid.h"
 #include "Units/Settler/Settler.h"
@@ -17,8 +14,6 @@
 #include "Pathing/PathServices.h"
 #include "Pathing/WalkingBase.h"
 
-uint32_t CFleeRole::s_uClassID = CPersistence::NO_CLASS_ID;
-
 namespace
 {
 constexpr int MAX_ATTEMPTS = 5;
@@ -26,17 +21,9 @@ constexpr int RANDOM_DRAWS = 64;
 }  // namespace
 
 CFleeRole::CFleeRole(std::istream& stream)
-    : ISettlerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    reader.Version(VERSION);
-}
-
-void CFleeRole::Store(std::ostream& stream) const
-{
-    ISettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    writer.Version(VERSION);
+    LoadOwnFields(stream);
 }
 
 void CFleeRole::AfterLoad(CSettler& settler)

@@ -4,20 +4,19 @@
 // type back and becomes a free worker of its sector. Four attempts to find
 // a way out; the fifth need of a new target kills it.
 
+#include "Units/Settler/PersistentRole.h"
 #include "Units/Settler/SettlerRole.h"
 
-class CFleeRole final : public ISettlerRole
+class CFleeRole final : public TPersistentRole<CFleeRole, ISettlerRole>
 {
 public:
     static constexpr const char* CLASS_NAME = "CFleeRole";
     static constexpr uint32_t VERSION = 1;
-    static uint32_t s_uClassID;
+    static constexpr int KIND = RoleKind::FLEE;
 
     CFleeRole() = default;
     explicit CFleeRole(std::istream& stream);
 
-    uint32_t GetClassID() const override { return s_uClassID; }
-    void Store(std::ostream& stream) const override;
     void AfterLoad(CSettler& settler) override;
     std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
     void LogicUpdate(CSettler& settler) override;
@@ -29,9 +28,14 @@ public:
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
     bool ReRegister(CSettler&) override { return false; }
     bool Release(CSettler&, int) override { return false; }
-    int GetRoleType() const override { return RoleKind::FLEE; }
 
 private:
+    friend TPersistentRole;
+    // Nothing is stored after the base part and the version.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf&, TVisitor&)
+    {
+    }
     // A new walk target; false when none was found.
     bool FindTarget(CSettler& settler, int32_t& target, bool& random);
 };

@@ -1,10 +1,7 @@
 #include "Units/Settler/FreeWorkerRole.h"
 
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldObjects/Deco/IDecoObject.h"
@@ -18,8 +15,6 @@
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
 
-uint32_t CFreeWorkerRole::s_uClassID = CPersistence::NO_CLASS_ID;
-
 namespace
 {
 constexpr uint8_t RESERVED_CELL = 0x20;
@@ -30,28 +25,10 @@ constexpr int FACING_ENTRIES = 19;
 int GoodOrNone(int good) { return good >= FIRST_NO_GOOD ? 0 : good; }
 }  // namespace
 
-template <class TSelf, class TVisitor, class TStream>
-void CFreeWorkerRole::Fields(TSelf& self, TVisitor& v, TStream& stream)
-{
-    v.Version(VERSION);
-    v.Field(self.m_byCarriedGood);
-    v.Field(self.m_byWorking);
-    self.m_Step.Visit(stream);
-    v.Field(self.m_wPlantType);
-}
-
 CFreeWorkerRole::CFreeWorkerRole(std::istream& stream)
-    : IHomeWorkerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    Fields(*this, reader, stream);
-}
-
-void CFreeWorkerRole::Store(std::ostream& stream) const
-{
-    ISettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    Fields(*this, writer, stream);
+    LoadOwnFields(stream);
 }
 
 void CFreeWorkerRole::Init(CSettler& settler)
@@ -376,8 +353,8 @@ bool CFreeWorkerRole::Release(CSettler& settler, int reason)
             DecoObjMgr::Get().UnblockObjectCells(x, y, m_wPlantType);
         m_wPlantType = 0;
     }
-    if (m_byCarriedGood != 0 && m_byCarriedGood < FIRST_NO_GOOD)
-        Service<ISettlerPileService>().DropGoods(settler.GetX(), settler.GetY(), m_byCarriedGood, 1);
-    m_byCarriedGood = 0;
+    // What the hands hold that is no good is not dropped.
+    m_byCarriedGood = uint8_t(GoodOrNone(m_byCarriedGood));
+    DropCarriedGood(settler, m_byCarriedGood);
     return ISettlerRole::Release(settler, reason);
 }

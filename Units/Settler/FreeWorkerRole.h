@@ -5,26 +5,24 @@
 // Inside and beside the building it moves only its drawing offset.
 
 #include "Units/Settler/HomeWorkerRole.h"
+#include "Units/Settler/PersistentRole.h"
 
-class CFreeWorkerRole final : public IHomeWorkerRole
+class CFreeWorkerRole final : public TPersistentRole<CFreeWorkerRole, IHomeWorkerRole>
 {
 public:
     static constexpr const char* CLASS_NAME = "CFreeWorkerRole";
     static constexpr uint32_t VERSION = 1;
-    static uint32_t s_uClassID;
+    static constexpr int KIND = RoleKind::FREE_WORKER;
 
     CFreeWorkerRole() = default;
     explicit CFreeWorkerRole(std::istream& stream);
 
-    uint32_t GetClassID() const override { return s_uClassID; }
-    void Store(std::ostream& stream) const override;
     void LogicUpdateJob(CSettler& settler) override;
     void UpdateJob(CSettler& settler) override;
     void TakeJob(CSettler& settler) override;
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
     bool Release(CSettler& settler, int reason) override;
-    int GetRoleType() const override { return RoleKind::FREE_WORKER; }
 
     int GetCarriedGood() const { return m_byCarriedGood; }
     bool IsWorking() const { return m_byWorking != 0; }
@@ -33,10 +31,17 @@ public:
     float GetStepY() const { return m_Step.m_fY; }
 
 private:
-    // The stored fields after the base part; the steps go straight to the
-    // stream between them.
-    template <class TSelf, class TVisitor, class TStream>
-    static void Fields(TSelf& self, TVisitor& v, TStream& stream);
+    friend TPersistentRole;
+    // The stored fields after the base part and the version; the steps go
+    // straight to the stream between them.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v)
+    {
+        v.Field(self.m_byCarriedGood);
+        v.Field(self.m_byWorking);
+        self.m_Step.Visit(v.GetStream());
+        v.Field(self.m_wPlantType);
+    }
 
     void BackHome(CSettler& settler);
     void ClearReserved() const;

@@ -9,6 +9,8 @@
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Pathing/WalkingBase.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 
 void IHomeWorkerRole::NextJobPart(CSettler& settler)
 {
@@ -94,10 +96,17 @@ bool IHomeWorkerRole::HalfStepEnds(CSettler& settler)
 
 void IHomeWorkerRole::PutGoodIntoHome(CSettler& settler, uint8_t& good)
 {
-    if (const int pile = Service<ISettlerSiteService>().GetPileForGood(m_wHomeBuilding, good))
-        Service<ISettlerStockService>().AddGoods(pile, 1);
+    if (CPile* pile = PileMgr::GetPile(Service<ISettlerSiteService>().GetPileForGood(m_wHomeBuilding, good)))
+        pile->AddGoods(1);
     good = 0;
     settler.ScheduleUpdate(HalfStep() - 1);
+}
+
+void IHomeWorkerRole::DropCarriedGood(const CSettler& settler, uint8_t& good)
+{
+    if (good != 0)
+        g_cPileMgr.DropGoods(settler.GetX(), settler.GetY(), good, 1);
+    good = 0;
 }
 
 void IHomeWorkerRole::StartPutGood(CSettler& settler)

@@ -47,6 +47,9 @@ protected:
     bool HalfStepEnds(CSettler& settler);
     // Puts the good on the home building's pile of it; the good is gone.
     void PutGoodIntoHome(CSettler& settler, uint8_t& good);
+    // A good in the settler's hands falls to the ground beside it, one
+    // piece; the hands are empty.
+    static void DropCarriedGood(const CSettler& settler, uint8_t& good);
     // A part that puts a good down starts at its last frame.
     void StartPutGood(CSettler& settler);
     // The frames of putting down and taking up count down and up.

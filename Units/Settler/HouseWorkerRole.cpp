@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
@@ -13,33 +10,18 @@
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/UnitTypes.h"
 #include "Pathing/PathServices.h"
-
-uint32_t CHouseWorkerRole::s_uClassID = CPersistence::NO_CLASS_ID;
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 
 namespace
 {
 constexpr int MAX_WAIT = 31;
 }  // namespace
 
-template <class TSelf, class TVisitor, class TStream>
-void CHouseWorkerRole::Fields(TSelf& self, TVisitor& v, TStream& stream)
-{
-    v.Version(VERSION);
-    self.m_Step.Visit(stream);
-}
-
 CHouseWorkerRole::CHouseWorkerRole(std::istream& stream)
-    : IHomeWorkerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    Fields(*this, reader, stream);
-}
-
-void CHouseWorkerRole::Store(std::ostream& stream) const
-{
-    ISettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    Fields(*this, writer, stream);
+    LoadOwnFields(stream);
 }
 
 void CHouseWorkerRole::Init(CSettler& settler)
@@ -186,8 +168,8 @@ void CHouseWorkerRole::LogicUpdateJob(CSettler& settler)
     case TaskCode::GET_GOOD_VIRTUAL:
         if (HalfStepEnds(settler))
             return;
-        if (const int pile = buildings.GetPileForGood(m_wHomeBuilding, m_byEntityValue))
-            Service<ISettlerStockService>().TakeGoods(pile, 1);
+        if (CPile* pile = PileMgr::GetPile(buildings.GetPileForGood(m_wHomeBuilding, m_byEntityValue)))
+            pile->TakeGoods(1);
         settler.ScheduleUpdate(HalfStep());
         return;
     case TaskCode::GO:

@@ -5,33 +5,35 @@
 // on them, producing, healing, and adding construction goods to a vehicle.
 
 #include "Units/Settler/HomeWorkerRole.h"
+#include "Units/Settler/PersistentRole.h"
 
-class CHouseWorkerRole final : public IHomeWorkerRole
+class CHouseWorkerRole final : public TPersistentRole<CHouseWorkerRole, IHomeWorkerRole>
 {
 public:
     static constexpr const char* CLASS_NAME = "CHouseWorkerRole";
     static constexpr uint32_t VERSION = 1;
-    static uint32_t s_uClassID;
+    static constexpr int KIND = RoleKind::HOUSE_WORKER;
 
     CHouseWorkerRole() = default;
     explicit CHouseWorkerRole(std::istream& stream);
 
-    uint32_t GetClassID() const override { return s_uClassID; }
-    void Store(std::ostream& stream) const override;
     void LogicUpdateJob(CSettler& settler) override;
     void UpdateJob(CSettler& settler) override;
     void TakeJob(CSettler& settler) override;
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
-    int GetRoleType() const override { return RoleKind::HOUSE_WORKER; }
 
     float GetStepX() const { return m_Step.m_fX; }
     float GetStepY() const { return m_Step.m_fY; }
 
 private:
-    // The stored fields after the base part.
-    template <class TSelf, class TVisitor, class TStream>
-    static void Fields(TSelf& self, TVisitor& v, TStream& stream);
+    friend TPersistentRole;
+    // The stored fields after the base part and the version.
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v)
+    {
+        self.m_Step.Visit(v.GetStream());
+    }
 
     SVirtualStep m_Step;
 };

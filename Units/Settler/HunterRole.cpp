@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerRoleServices.h"
@@ -15,8 +12,7 @@
 #include "WorldCore/WorldManager.h"
 #include "WorldCore/GridGeometry.h"
 #include "Pathing/WalkingBase.h"
-
-uint32_t CHunterRole::s_uClassID = CPersistence::NO_CLASS_ID;
+#include "WorldObjects/Effects/Effects.h"
 
 namespace
 {
@@ -34,25 +30,10 @@ void Face(CSettler& settler, int32_t position)
 }
 }  // namespace
 
-template <class TSelf, class TVisitor>
-void CHunterRole::Fields(TSelf& self, TVisitor& v)
-{
-    v.Version(VERSION);
-    v.Field(self.m_byCarriedGood);
-}
-
 CHunterRole::CHunterRole(std::istream& stream)
-    : IHomeWorkerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    Fields(*this, reader);
-}
-
-void CHunterRole::Store(std::ostream& stream) const
-{
-    ISettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    Fields(*this, writer);
+    LoadOwnFields(stream);
 }
 
 void CHunterRole::Init(CSettler& settler)
@@ -163,9 +144,11 @@ void CHunterRole::TakeJob(CSettler& settler)
         }
         Face(settler, animal);
         settler.ScheduleUpdate(m_cCountdown);
-        // A countdown shorter than the arrow's lead launches it at once.
-        Service<ISettlerStockService>().CreateProjectile(ARROW, settler.GetX(), settler.GetY(), PosX(animal), PosY(animal),
-                                                         std::max(m_cCountdown - ARROW_LEAD, 0));
+        // A countdown shorter than the arrow's lead launches it at once;
+        // the arrow leaves from the cell itself, without start offsets.
+        if (CEffects* effects = CEffects::GetEffects())
+            effects->CreateProjectile(ARROW, settler.GetX(), settler.GetY(), PosX(animal), PosY(animal),
+                                      std::max(m_cCountdown - ARROW_LEAD, 0), 0.0f, 0.0f);
         return;
     }
     default:
@@ -320,8 +303,6 @@ void CHunterRole::UpdateJob(CSettler& settler)
 
 bool CHunterRole::Release(CSettler& settler, int reason)
 {
-    if (m_byCarriedGood != 0)
-        Service<ISettlerPileService>().DropGoods(settler.GetX(), settler.GetY(), m_byCarriedGood, 1);
-    m_byCarriedGood = 0;
+    DropCarriedGood(settler, m_byCarriedGood);
     return ISettlerRole::Release(settler, reason);
 }

@@ -4,36 +4,38 @@
 // the meat and carries it home to the building's pile.
 
 #include "Units/Settler/HomeWorkerRole.h"
+#include "Units/Settler/PersistentRole.h"
 
-class CHunterRole final : public IHomeWorkerRole
+class CHunterRole final : public TPersistentRole<CHunterRole, IHomeWorkerRole>
 {
 public:
     static constexpr const char* CLASS_NAME = "CHunterRole";
     static constexpr uint32_t VERSION = 1;
+    static constexpr int KIND = RoleKind::HUNTER;
     static constexpr int LIST_GO_HOME = 71;
     static constexpr int LIST_HARVEST = 169;
     static constexpr int SHOOTING_DISTANCE = 12;
-    static uint32_t s_uClassID;
 
     CHunterRole() = default;
     explicit CHunterRole(std::istream& stream);
 
-    uint32_t GetClassID() const override { return s_uClassID; }
-    void Store(std::ostream& stream) const override;
     void LogicUpdateJob(CSettler& settler) override;
     void UpdateJob(CSettler& settler) override;
     void TakeJob(CSettler& settler) override;
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
     bool Release(CSettler& settler, int reason) override;
-    int GetRoleType() const override { return RoleKind::HUNTER; }
 
     int GetCarriedGood() const { return m_byCarriedGood; }
 
 private:
-    // The stored fields after the base part.
+    friend TPersistentRole;
+    // The stored fields after the base part and the version.
     template <class TSelf, class TVisitor>
-    static void Fields(TSelf& self, TVisitor& v);
+    static void Fields(TSelf& self, TVisitor& v)
+    {
+        v.Field(self.m_byCarriedGood);
+    }
 
     // A walk of the hunter shows its first walking frame at once.
     void WalkTo(CSettler& settler, int32_t position, uint32_t flags);

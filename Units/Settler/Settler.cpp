@@ -18,6 +18,7 @@
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldObjects/Pile/PileMgr.h"
 #include "Pathing/PathServices.h"
 #include "WorldCore/Walking.h"
 #include "WorldCore/GameInfoRecord.h"
@@ -228,7 +229,7 @@ void CSettler::ChangeType(int newType, bool restartJob, bool registerAsFree)
     const int oldType = m_byType;
     const SSettlerTypeInfo& oldInfo = GetSettlerTypeInfo(GetRace(), oldType);
     if (newType == SettlerType::CARRIER && oldInfo.m_byTool != 0)
-        Service<ISettlerPileService>().DropGoods(GetX(), GetY(), oldInfo.m_byTool, 1);
+        g_cPileMgr.DropGoods(GetX(), GetY(), oldInfo.m_byTool, 1);
     // Whatever the new type, a listed settler leaves the list of its old
     // type before the type changes, or that list would keep a stranger.
     if (HasStateFlags(SettlerFlag::MGR_LISTED))

@@ -23,6 +23,7 @@
 #include "Pathing/PathServices.h"
 #include "WorldCore/Walking.h"
 #include "WorldCore/GameInfoRecord.h"
+#include "WorldObjects/Pile/Pile.h"
 
 namespace
 {
@@ -322,8 +323,8 @@ void ISettlerRole::ReleaseLink(CSettler& settler, int kind, bool completed)
     {
         if (completed)
         {
-            if (SettlerWorld::LookUp(id, EntityKind::PILE) != nullptr)
-                Service<ISettlerPileService>().CompleteRequest(id, settler.GetId());
+            if (auto* pile = dynamic_cast<CPile*>(SettlerWorld::LookUp(id, EntityKind::PILE)))
+                pile->CompleteRequest(settler.GetId());
         }
         else if (IEntity* linked = SettlerWorld::LookUp(id))
         {

@@ -50,17 +50,6 @@ public:
 private:
     CTraceOnce m_Trace{"no vehicle cargo service installed: nothing there"};
 };
-
-class CNullSettlerStockService final : public ISettlerStockService
-{
-public:
-    void AddGoods(int, int) override { m_Trace(); }
-    void TakeGoods(int, int) override { m_Trace(); }
-    void CreateProjectile(int, int, int, int, int, int) override { m_Trace(); }
-
-private:
-    CTraceOnce m_Trace{"no pile stock service installed: nothing there"};
-};
 }  // namespace
 
 ISettlerSiteService& ISettlerSiteService::Null()
@@ -73,11 +62,5 @@ ISettlerSiteService& ISettlerSiteService::Null()
 ISettlerCargoService& ISettlerCargoService::Null()
 {
     static CNullSettlerCargoService s_Null;
-    return s_Null;
-}
-
-ISettlerStockService& ISettlerStockService::Null()
-{
-    static CNullSettlerStockService s_Null;
     return s_Null;
 }

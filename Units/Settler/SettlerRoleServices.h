@@ -58,15 +58,3 @@ public:
     virtual void AddConstructionGood(int vehicleId, int good) = 0;
     static ISettlerCargoService& Null();
 };
-
-// The goods lying on a pile, and the projectiles the hunters shoot.
-class ISettlerStockService
-{
-public:
-    virtual ~ISettlerStockService() = default;
-    virtual void AddGoods(int pileId, int amount) = 0;
-    virtual void TakeGoods(int pileId, int amount) = 0;
-    // CEffects::CreateProjectile from cell to cell after `delay` ticks.
-    virtual void CreateProjectile(int type, int fromX, int fromY, int toX, int toY, int delay) = 0;
-    static ISettlerStockService& Null();
-};

@@ -42,16 +42,6 @@ private:
     CTraceOnce m_Trace{"no vehicle service installed: nothing there"};
 };
 
-class CNullSettlerPileService final : public ISettlerPileService
-{
-public:
-    void CompleteRequest(int, int) override { m_Trace(); }
-    void DropGoods(int, int, int, int) override { m_Trace(); }
-
-private:
-    CTraceOnce m_Trace{"no pile service installed: nothing there"};
-};
-
 class CNullSettlerSessionService final : public ISettlerSessionService
 {
 public:
@@ -95,12 +85,6 @@ ISettlerBuildingService& ISettlerBuildingService::Null()
 ISettlerVehicleService& ISettlerVehicleService::Null()
 {
     static CNullSettlerVehicleService s_Null;
-    return s_Null;
-}
-
-ISettlerPileService& ISettlerPileService::Null()
-{
-    static CNullSettlerPileService s_Null;
     return s_Null;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the settlers reach of the layers above them: buildings, vehicles,
-// piles and the game session (computer players, selection, effects,
+// What the settlers reach of the layers above them: buildings, vehicles
+// and the game session (computer players, selection, effects,
 // sounds), and the standing animation of a
 // settler type in the graphics sets. Each owner installs its
 // implementation through BaseLib/ServiceSlot.h when the world is built;
@@ -41,16 +41,6 @@ public:
     virtual bool IsFerryShip(int vehicleId) = 0;
     virtual void RemovePassenger(int vehicleId, int settlerId) = 0;
     static ISettlerVehicleService& Null();
-};
-
-// The piles.
-class ISettlerPileService
-{
-public:
-    virtual ~ISettlerPileService() = default;
-    virtual void CompleteRequest(int pileId, int settlerId) = 0;
-    virtual void DropGoods(int x, int y, int good, int amount) = 0;
-    static ISettlerPileService& Null();
 };
 
 // The game session around the settlers.

@@ -1,8 +1,7 @@
 // 5,000 carriers at work on a 512 by 512 map: 625 pairs of piles 30 cells
 // apart, 8 carriers a pair, each handed its next transport as soon as it is
 // free again. The piles never run dry (they stand for piles refilled as they
-// empty). Reported: ticks per second and the time per carrier and tick, and
-// the transports finished per second.
+// empty). Reported: ticks per second and the time per carrier and tick.
 
 #include <benchmark/benchmark.h>
 
@@ -25,15 +24,11 @@ void BM_CarriersAtWork(benchmark::State& state)
     WalkingCrowds::SCarrierCrowd world(PAIRS);
     for (int i = 0; i < 200; ++i)  // every carrier under way
         world.Tick();
-    const int64_t requestsBefore = world.m_Sector.m_iRequests;
     for (auto _ : state)
         world.Tick();
     const int carriers = world.m_pSettlers->GetAliveCount();
     state.SetItemsProcessed(state.iterations() * carriers);
     state.counters["ticks"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    // Two completed requests (pickup and put-down) make one transport.
-    state.counters["transports"] =
-        benchmark::Counter(double(world.m_Sector.m_iRequests - requestsBefore) / 2, benchmark::Counter::kIsRate);
     state.counters["carriers"] = carriers;
 }
 BENCHMARK(BM_CarriersAtWork)->Unit(benchmark::kMicrosecond);

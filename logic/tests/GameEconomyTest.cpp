@@ -18,7 +18,7 @@
 #include "Units/Building/BuildingTypes.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
-#include "Units/Settler/SettlerTypeInfo.h"
+#include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
 #include "economy/ESMgr.h"
@@ -192,27 +192,26 @@ TEST_F(GameEconomyTest, TheGamesEndResetsTheBuildingsAndTheSectors)
     EXPECT_EQ(g_ESMgr.GetSectorCount(), 0);
 }
 
-// What the buildings ask of the settler manager (soldiers moving into
-// their places) reaches the game's own manager.
+// What the buildings ask of the settler manager (a free cell of a sector
+// for a worker leaving, soldiers moving into their places) the game's own
+// manager answers while the game runs.
 TEST_F(GameEconomyTest, BuildingsReachTheGamesSettlerManager)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TwoIslands")));
-    IBuildingSettlerService& settlers = Service<IBuildingSettlerService>();
-    ASSERT_NE(&settlers, &IBuildingSettlerService::Null());
+    ASSERT_NE(g_pSettlerMgr, nullptr);
     const int sector = CommandLookup::GetCellSector(32, 64);
     ASSERT_NE(sector, 0);
     int x = 32, y = 64;
-    ASSERT_TRUE(settlers.FindFreeTileInSector(sector, x, y));
+    ASSERT_TRUE(g_pSettlerMgr->FindFreeTileInSector(x, y, sector));
     EXPECT_EQ(CommandLookup::GetCellSector(x, y), sector);
     EXPECT_EQ(g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(x, y)), 0);
-    const int id = settlers.CreateSettler(x, y, 1, SETTLER_CARRIER);
+    const int id = g_pSettlerMgr->CreateSettler(x, y, 1, SETTLER_CARRIER, 0);
     const auto* made = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetPlayer(), 1);
     EXPECT_EQ(made->GetType(), SETTLER_CARRIER);
-    EXPECT_EQ(settlers.GetSettlerCategory(SETTLER_CARRIER), GetSettlerCategory(SETTLER_CARRIER));
     EndGame();
-    EXPECT_FALSE(TServiceSlot<IBuildingSettlerService>::IsInstalled());
+    EXPECT_EQ(g_pSettlerMgr, nullptr);
 }
 
 // The sectors turn carriers into the specialists ordered at phase 15 of

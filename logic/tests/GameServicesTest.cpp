@@ -44,7 +44,6 @@
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/SettlerSessionService.h"
-#include "logic/SettlerStockService.h"
 #include "logic/Statistic.h"
 #include "Units/Building/BuildingInfo.h"
 #include "economy/ESMgr.h"
@@ -101,7 +100,6 @@ std::vector<SSlot> Slots()
         Real<IEffectServices>("IEffectServices", GetGameEffectServices),
         Real<ISettlerSessionService>("ISettlerSessionService", GetSettlerSessionService),
         Real<IFreeUnitLists>("IFreeUnitLists", GetGameFreeUnitLists),
-        Real<ISettlerStockService>("ISettlerStockService", GetSettlerStockService),
         Real<IVehicleService>("IVehicleService", VehicleMgr),
         // Sound, the dialogs and info records, graphics sets, the input
         // processor, scripts, magic, vehicles, the network, the shell's

@@ -101,18 +101,15 @@ private:
 };
 
 // The sector's side: free carriers queue up and get their next transport.
-class CCarrierSector final : public CQuietEcoSectors, public ISettlerPileService
+class CCarrierSector final : public CQuietEcoSectors
 {
 public:
     void AddFreeSettler(int, int, int id) override { m_Free.push_back(id); }
     void RemoveFreeSettler(int, int) override {}
     void ChangeSettlerAmount(int, int, int) override {}
-    void CompleteRequest(int, int) override { ++m_iRequests; }
-    void DropGoods(int, int, int, int) override {}
 
     std::vector<int> m_Free;
     std::vector<int> m_aiPairOf = std::vector<int>(65536, -1);
-    int64_t m_iRequests = 0;
 };
 
 // Pairs of piles 30 cells apart on a 512 by 512 map, nine pairs a row 50
@@ -186,7 +183,6 @@ struct SCarrierCrowd
     CCarrierSector m_Sector;
     CQuietSession m_Session;
     TScopedService<IEcoSectorService> m_EcoSlot{&m_Sector};
-    TScopedService<ISettlerPileService> m_PileSlot{&m_Sector};
     TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
     CGameInfoRecord m_Clock;
     std::unique_ptr<CPathMap> m_pMap;

@@ -231,8 +231,7 @@ TEST_F(BuildingRoleTest, AskDestroyWarnsOfTheLastOccupiedTower)
 // booked a place of the soldier's category.
 TEST_F(BuildingRoleTest, ASoldierMovesIntoItsPlace)
 {
-    CRecordingSettlers settlers;
-    TScopedService<IBuildingSettlerService> slot(&settlers);
+    CBundledSettlers settlers;
     int id = 0;
     CTestBuildingRole& role = AddTestBuilding(CX, CY, GUARDTOWER_SMALL, id);
     CBuilding& b = *GetBuilding(id);
@@ -246,55 +245,61 @@ TEST_F(BuildingRoleTest, ASoldierMovesIntoItsPlace)
     g_WorldManager.SetFlag(Cell(fx + first.m_cDx, fy + first.m_cDy), CellFlag::BLOCKED);
 
     GetBuildingMgr().AddSoldierToBuilding(id, 3);  // a bowman: no top place
-    EXPECT_TRUE(settlers.m_Created.empty());
+    EXPECT_EQ(settlers.Mgr().GetAliveCount(), 0);
     EXPECT_EQ(role.m_Reservations, (std::vector<std::pair<int, bool>>{{3, true}}));
 
     role.m_Reservations.clear();
     GetBuildingMgr().AddSoldierToBuilding(id, 0);
-    ASSERT_EQ(settlers.m_Created.size(), 1u);
-    const CRecordingSettlers::SCreated& c = settlers.m_Created[0];
-    EXPECT_EQ(c.m_iX, fx + second.m_cDx);
-    EXPECT_EQ(c.m_iY, fy + second.m_cDy);
-    EXPECT_EQ(c.m_iPlayer, 1);
-    EXPECT_EQ(c.m_iType, 29);
-    EXPECT_EQ(role.m_Reservations, (std::vector<std::pair<int, bool>>{{2, true}, {2, false}}));
-    auto* soldier = static_cast<CSettler*>(g_pMapObjectMgr->GetEntity(c.m_iId));
+    ASSERT_EQ(settlers.Mgr().GetAliveCount(), 1);
+    ASSERT_EQ(role.m_Arrived.size(), 1u);
+    const int soldierId = role.m_Arrived[0];
+    auto* soldier = dynamic_cast<CSettler*>(g_pMapObjectMgr->GetEntity(soldierId));
     ASSERT_NE(soldier, nullptr);
+    const int sx = fx + second.m_cDx;
+    const int sy = fy + second.m_cDy;
+    EXPECT_EQ(soldier->GetX(), sx);
+    EXPECT_EQ(soldier->GetY(), sy);
+    EXPECT_EQ(soldier->GetPlayer(), 1);
+    EXPECT_EQ(soldier->GetType(), 29);
+    EXPECT_EQ(role.m_Reservations, (std::vector<std::pair<int, bool>>{{2, true}, {2, false}}));
     EXPECT_FALSE(soldier->HasStateFlags(EntityFlag::BOX_SELECTABLE));
     EXPECT_TRUE(soldier->HasStateFlags(EntityFlag::OFF_MAP));
     EXPECT_EQ(soldier->GetRingBucket(), -1);
     EXPECT_FALSE(soldier->IsGridLinked());
-    EXPECT_EQ(g_WorldManager.GetMovingEntityId(Cell(c.m_iX, c.m_iY)), 0);
-    EXPECT_TRUE(b.GetInhabitants().Contains(c.m_iId));
-    EXPECT_EQ(role.m_Arrived, std::vector<int>{c.m_iId});
+    EXPECT_EQ(g_WorldManager.GetMovingEntityId(Cell(sx, sy)), 0);
+    EXPECT_TRUE(b.GetInhabitants().Contains(soldierId));
     // The place is taken now; kinds outside 0..8 and other ids ask nothing.
     role.m_Reservations.clear();
     GetBuildingMgr().AddSoldierToBuilding(id, 0);
     GetBuildingMgr().AddSoldierToBuilding(id, 9);
     GetBuildingMgr().AddSoldierToBuilding(id, -1);
     GetBuildingMgr().AddSoldierToBuilding(id + 500, 0);
-    EXPECT_EQ(settlers.m_Created.size(), 1u);
+    EXPECT_EQ(settlers.Mgr().GetAliveCount(), 1);
     EXPECT_EQ(role.m_Reservations, (std::vector<std::pair<int, bool>>{{2, true}}));
     // Kind 8 is the last soldier type, 37.
     role.m_FreePlaces[4] = 1;
     GetBuildingMgr().AddSoldierToBuilding(id, 8);
-    ASSERT_EQ(settlers.m_Created.size(), 2u);
-    EXPECT_EQ(settlers.m_Created[1].m_iType, 37);
+    ASSERT_EQ(settlers.Mgr().GetAliveCount(), 2);
+    ASSERT_EQ(role.m_Arrived.size(), 2u);
+    const IEntity* last = g_pMapObjectMgr->GetEntity(role.m_Arrived[1]);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetType(), 37);
 }
 
 // A building role without soldier places takes none, and a soldier that
 // cannot be created changes nothing.
 TEST_F(BuildingRoleTest, NoPlaceOrNoSettlerLeavesTheBuildingAlone)
 {
-    CRecordingSettlers settlers;
-    TScopedService<IBuildingSettlerService> slot(&settlers);
-    const int tower = GetBuildingMgr().AddBuilding(CX, CY, 1, GUARDTOWER_SMALL, false);
-    GetBuildingMgr().AddSoldierToBuilding(tower, 0);
-    EXPECT_TRUE(settlers.m_Created.empty());
+    {
+        CBundledSettlers settlers;
+        const int tower = GetBuildingMgr().AddBuilding(CX, CY, 1, GUARDTOWER_SMALL, false);
+        GetBuildingMgr().AddSoldierToBuilding(tower, 0);
+        EXPECT_EQ(settlers.Mgr().GetAliveCount(), 0);
+    }
+    // Without a settler manager no soldier can be made.
     int id = 0;
     CTestBuildingRole& role = AddTestBuilding(40, 40, GUARDTOWER_SMALL, id);
     role.m_FreePlaces[2] = 1;
-    settlers.m_bRefuse = true;
     GetBuildingMgr().AddSoldierToBuilding(id, 0);
     EXPECT_EQ(role.m_Reservations.size(), 1u);
     EXPECT_TRUE(role.m_Arrived.empty());

@@ -23,7 +23,14 @@ protected:
         return GetBuilding(id);
     }
     static CBuildingSiteRole& Site(CBuilding* b) { return *dynamic_cast<CBuildingSiteRole*>(b->GetRole()); }
-    void Fill(CBuildingSiteRole& site, int good, int amount) { m_Piles.Pile(site.GetPile(good)).m_iAmount = amount; }
+    static CPile& Pile(const CBuildingSiteRole& site, int good) { return *PileMgr::GetPile(site.GetPile(good)); }
+    // The site's pile of the good holds that many goods.
+    static void Fill(const CBuildingSiteRole& site, int good, int amount)
+    {
+        CPile& pile = Pile(site, good);
+        pile.TakeGoods(pile.GetAmount());
+        ASSERT_EQ(pile.AddGoods(amount), amount);
+    }
 };
 }  // namespace
 
@@ -37,6 +44,34 @@ TEST(BuildingSiteDiggers, WantedDiggersForCellCounts)
         EXPECT_EQ(site.GetWantedDiggers(), c[1]) << c[0];
         EXPECT_EQ(site.GetDigSlot(), c[0] < 2 ? -1 : 3);
     }
+}
+
+TEST_F(BuildingSiteTest, ASiteLaysOutEmptySitePilesBesideItsFlag)
+{
+    // The piles register with their building through the buildings' port.
+    m_Towers.m_pBuildings = &GetBuildingWorldServices();
+    constexpr int EYECATCHER02 = 65;  // two boards, four stone, no gold
+    CBuilding* building = NewSite(EYECATCHER02);
+    ASSERT_NE(building, nullptr);
+    const CBuildingSiteRole& site = Site(building);
+    const int fx = MapPosX(uint32_t(building->GetFlagPos()));
+    const int fy = MapPosY(uint32_t(building->GetFlagPos()));
+    const struct
+    {
+        int m_iGood, m_iX, m_iY;
+    } expected[] = {{BuildingGood::BOARD, fx + 1, fy}, {BuildingGood::STONE, fx - 1, fy}};
+    for (const auto& e : expected)
+    {
+        const CPile* pile = PileMgr::GetPile(site.GetPile(e.m_iGood));
+        ASSERT_NE(pile, nullptr) << e.m_iGood;
+        EXPECT_EQ(pile->GetGood(), e.m_iGood);
+        EXPECT_EQ(pile->GetRoleKind(), PileKind::BUILDING_SITE);
+        EXPECT_EQ(pile->GetAmount(), 0);
+        EXPECT_EQ(pile->GetX(), e.m_iX);
+        EXPECT_EQ(pile->GetY(), e.m_iY);
+        EXPECT_EQ(pile->GetBuilding(), building->GetId());
+    }
+    EXPECT_EQ(site.GetPile(BuildingGood::GOLDBAR), 0);
 }
 
 TEST_F(BuildingSiteTest, WorkIsConsumedAtEachStage)
@@ -59,7 +94,7 @@ TEST_F(BuildingSiteTest, WorkIsConsumedAtEachStage)
     Fill(site, 7, 5);
     site.AddBuildProgress(400);
     EXPECT_EQ(site.GetUsed(7), 2);
-    EXPECT_EQ(m_Piles.Pile(site.GetPile(7)).m_iAmount, 5);
+    EXPECT_EQ(Pile(site, 7).GetAmount(), 5);
     EXPECT_EQ(site.GetInputPileForGood(7), 0);  // the missing amount never goes below 0
     EXPECT_EQ(site.GetBuildProgressPercent(), 100);
 }
@@ -68,7 +103,7 @@ TEST_F(BuildingSiteTest, ReservedGoodsAreNotTaken)
 {
     CBuildingSiteRole& site = Site(NewSite(WOODCUTTER));
     Fill(site, 7, 1);
-    m_Piles.Pile(site.GetPile(7)).m_iReserved = 1;
+    Pile(site, 7).AddReservations(1);
     Fill(site, 32, 1);
     site.AddBuildProgress(200);
     EXPECT_EQ(site.GetUsed(7), 0);
@@ -113,6 +148,8 @@ TEST_F(BuildingSiteTest, StatesFromLevellingToTheFinishedBuilding)
     EXPECT_EQ(site.GetBuilders(), 1);
     site.AddBuildProgress(600);
     const int id = b->GetId();
+    const int boards = site.GetPile(7);
+    const int stone = site.GetPile(32);
     site.LogicUpdate(*b);
     // The same building now has its finished role.
     CBuilding* done = GetBuilding(id);
@@ -123,7 +160,10 @@ TEST_F(BuildingSiteTest, StatesFromLevellingToTheFinishedBuilding)
     EXPECT_FALSE(done->HasStateFlags(BuildingFlag::SITE_LAID_OUT));
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(ROMAN, WOODCUTTER, 0), 0);
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(ROMAN, WOODCUTTER, 1), 1);
-    EXPECT_EQ(m_Piles.m_Deleted.size(), 2u);
+    // The site's two piles go with it.
+    for (const int pile : {boards, stone})
+        EXPECT_TRUE(PileMgr::GetPile(pile) == nullptr || PileMgr::GetPile(pile)->IsKilled()) << pile;
+    EXPECT_EQ(g_cPileMgr.GetPileCount(), 0);
     EXPECT_EQ(m_Game.m_iBuilt, 1);
 }
 
@@ -151,9 +191,9 @@ TEST_F(BuildingSiteTest, CrushingASiteDropsHalfOfWhatWasBuiltIn)
     ASSERT_EQ(site.GetUsed(7), 6);
     ASSERT_EQ(site.GetUsed(32), 5);
     b->Crush();
-    EXPECT_EQ(m_Piles.m_Dropped[7], 3);
-    EXPECT_EQ(m_Piles.m_Dropped[32], 2);
-    EXPECT_EQ(m_Piles.m_Dropped[14], 0);
+    EXPECT_EQ(Dropped(7), 3);
+    EXPECT_EQ(Dropped(32), 2);
+    EXPECT_EQ(Dropped(14), 0);
     EXPECT_EQ(m_Sector.m_CleanedUp.size(), 1u);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A fresh running game for building tests: the symbol families, the
 // bundled building data, four players of the four peoples, the map-object
-// manager, a 128-cell world whose middle belongs to player 1, and recording
-// economy, pile and game services.
+// manager, a 128-cell world whose middle belongs to player 1, the real
+// piles, and recording economy and game services.
 
 #include <gtest/gtest.h>
 
@@ -25,17 +25,18 @@
 #include "Units/Building/IBuildingDialogs.h"
 #include "Units/Building/IBuildingFlagSprites.h"
 #include "Units/Building/NullBuildingRole.h"
-#include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
-#include "Units/Settler/NullSettlerRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerRole.h"
 #include "Units/Settler/SettlerSymbols.h"
+#include "Units/Settler/tests/SettlerData.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 #include "Pathing/Tiling.h"
 #include "WorldCore/tests/QuietBuildings.h"
 #include "WorldCore/tests/QuietEcoSectors.h"
@@ -98,41 +99,6 @@ public:
     SUrgentSiteCounters m_Counters;
 };
 
-class CRecordingPiles : public IBuildingPileService
-{
-public:
-    struct SPile
-    {
-        int m_iGood = 0;
-        int m_iAmount = 0;
-        int m_iReserved = 0;
-        int m_iAnnounced = 0;
-    };
-    int CreateSitePile(int, int, int good, int) override
-    {
-        m_Piles[++m_iLast] = SPile{good};
-        return 60000 + m_iLast;
-    }
-    SPile& Pile(int id) { return m_Piles[id - 60000]; }
-    int GetAmount(int id) override { return Pile(id).m_iAmount; }
-    int GetReserved(int id) override { return Pile(id).m_iReserved; }
-    int GetAnnounced(int id) override { return Pile(id).m_iAnnounced; }
-    bool TakeGood(int id) override
-    {
-        if (Pile(id).m_iAmount <= 0)
-            return false;
-        --Pile(id).m_iAmount;
-        return true;
-    }
-    void DeletePile(int id) override { m_Deleted.push_back(id); }
-    void DropGoods(int, int, int good, int amount) override { m_Dropped[good] += amount; }
-
-    std::map<int, SPile> m_Piles;
-    std::map<int, int> m_Dropped;
-    std::vector<int> m_Deleted;
-    int m_iLast = 0;
-};
-
 class CRecordingGame : public IBuildingGameService, public IStatistic
 {
 public:
@@ -181,35 +147,25 @@ public:
     int m_iFrames = 4;
 };
 
-// The settler manager for soldiers: a real settler of the type where the
-// building asks, selectable, in the update ring and the position grid as
-// a soldier on the map would be.
-class CRecordingSettlers : public IBuildingSettlerService
+// The world's settler manager on the bundled settler data, for the tests
+// whose buildings bring settlers into the world; a test without one has
+// no settlers made.
+class CBundledSettlers
 {
 public:
-    struct SCreated
+    CBundledSettlers() : m_pJobs(LoadBundledJobData()), m_pSettlers(std::make_unique<CSettlerMgr>()) {}
+    ~CBundledSettlers()
     {
-        int m_iX, m_iY, m_iPlayer, m_iType, m_iId;
-    };
-    int CreateSettler(int x, int y, int player, int settlerType) override
-    {
-        if (m_bRefuse)
-            return 0;
-        const int id = g_pMapObjectMgr->GetFreeEntityId();
-        auto* settler = new CSettler(x, y, settlerType, player, true,
-                                     std::make_unique<CNullSettlerRole>(RoleKind::SOLDIER).release(), id);
-        settler->SetStateFlags(EntityFlag::BOX_SELECTABLE);
-        settler->ScheduleUpdate(5);
-        UpdateEntityGridPos(settler);
-        m_Created.push_back({x, y, player, settlerType, id});
-        return id;
+        m_pSettlers.reset();
+        g_pJobInfoMgr = nullptr;
     }
-    // Swordsmen 29..31 fight on the low places, bowmen 32..34 on the top ones.
-    int GetSettlerCategory(int settlerType) override { return settlerType <= 31 ? 2 : settlerType <= 34 ? 3 : 4; }
-    bool FindFreeTileInSector(int, int&, int&) override { return false; }
+    CBundledSettlers(const CBundledSettlers&) = delete;
+    CBundledSettlers& operator=(const CBundledSettlers&) = delete;
+    CSettlerMgr& Mgr() { return *m_pSettlers; }
 
-    std::vector<SCreated> m_Created;
-    bool m_bRefuse = false;
+private:
+    std::unique_ptr<CJobInfoMgr> m_pJobs;
+    std::unique_ptr<CSettlerMgr> m_pSettlers;
 };
 
 // A finished building's role that tests drive: stored as the stand-in of
@@ -334,12 +290,21 @@ protected:
     }
     static void SetHeight(int x, int y, int h) { g_WorldManager.GetRenderLayer()->At(x, y).m_byHeight = uint8_t(h); }
     static void SetGround(int x, int y, int g) { g_WorldManager.GetRenderLayer()->At(x, y).m_byGroundType = uint8_t(g); }
+    // The goods of the good dropped on the ground anywhere on the map (heaps
+    // that may lie anywhere).
+    static int Dropped(int good)
+    {
+        int goods = 0;
+        for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
+            if (const CPile* pile = PileMgr::GetPile(g_WorldManager.GetPileAt(cell));
+                pile != nullptr && pile->GetRoleKind() == PileKind::ANYWHERE && pile->GetGood() == good)
+                goods += pile->GetAmount();
+        return goods;
+    }
 
     CRecordingSector m_Sector;
-    CRecordingPiles m_Piles;
     CRecordingGame m_Game;
     TScopedService<IEcoSectorService> m_SectorSlot{&m_Sector};
-    TScopedService<IBuildingPileService> m_PileSlot{&m_Piles};
     TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
     TScopedService<IStatistic> m_StatisticSlot{&m_Game};
     CRecordingDialogs m_Dialogs;

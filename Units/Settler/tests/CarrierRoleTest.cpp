@@ -4,6 +4,7 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "Units/Settler/CarrierRole.h"
+#include "WorldCore/LinkKinds.h"
 
 namespace
 {
@@ -17,32 +18,40 @@ class CarrierRoleTest : public RoleFixture
 protected:
     CCarrierRole& Role(CSettler* s) { return *dynamic_cast<CCarrierRole*>(s->GetRole()); }
 
-    // A carrier at (3, 3) with a source pile of logs at (6, 3) and a
-    // destination at (9, 3), both linked, and the transport event sent.
-    // A carrier given the transport between two log piles; a frame count
-    // other than the fixture's builds the job lists again with it.
+    // A carrier at (3, 3) given the transport of one log from a pile of
+    // three at (6, 3) to an empty pile at (9, 3): the piles hold its
+    // requests, as the sector makes them, and link it. A frame count other
+    // than the fixture's builds the job lists again with it.
     CSettler* StartTransport(int frames = 8, bool rebuildJobs = false)
     {
         m_Frames.m_iOverride = frames;
         if (rebuildJobs)
             BuildJobData();
         CSettler* s = Create(3, 3, 1, 1);
-        m_pSource = Probe(EntityKind::PILE, 6, 3, LOG);
-        m_pDestination = Probe(EntityKind::PILE, 9, 3, LOG);
-        s->SetLink(2, m_pSource->GetId());
-        s->SetLink(1, m_pDestination->GetId());
+        m_pSource = NewPile(6, 3, LOG, 3);
+        m_pDestination = NewPile(9, 3, LOG, 0);
+        EXPECT_TRUE(m_pSource->RequestPickup(s->GetId(), 1, 2));
+        EXPECT_TRUE(m_pDestination->RequestDelivery(s->GetId()));
         // The sector took it off its free settlers to give it the transport.
         s->ClearStateFlags(SettlerFlag::SECTOR_LISTED);
         s->HandleEvent(CEntityEvent(10, 0, 0, m_pSource->GetId(), m_pDestination->GetId()));
         return s;
     }
-    std::string Complete(const IEntity* pile, const CSettler* s) const
+    // The log left the source: taken from what lay there, the request done.
+    bool PickedUp() const { return m_pSource->GetAmount() == 2 && m_pSource->GetReserved() == 0 && m_pSource->GetRequestCount() == 0; }
+    bool Delivered() const
     {
-        return "complete " + std::to_string(pile->GetId()) + " " + std::to_string(s->GetId());
+        return m_pDestination->GetAmount() == 1 && m_pDestination->GetAnnounced() == 0 && m_pDestination->GetRequestCount() == 0;
+    }
+    // The piles of a transport that is over, so that the next lies on the same cells.
+    void ClearPiles()
+    {
+        g_cPileMgr.DeletePile(m_pSource->GetId());
+        g_cPileMgr.DeletePile(m_pDestination->GetId());
     }
 
-    CProbeEntity* m_pSource = nullptr;
-    CProbeEntity* m_pDestination = nullptr;
+    CPile* m_pSource = nullptr;
+    CPile* m_pDestination = nullptr;
 };
 
 TEST_F(CarrierRoleTest, GoodsChangeHandsInTheMiddleOfThePickupAndPutDown)
@@ -57,7 +66,7 @@ TEST_F(CarrierRoleTest, GoodsChangeHandsInTheMiddleOfThePickupAndPutDown)
     EXPECT_EQ(role.GetCarriedGood(), 0);
     Ticks(1);
     EXPECT_EQ(role.GetCarriedGood(), LOG);
-    EXPECT_EQ(m_Piles.m_Log.back(), Complete(m_pSource, s));
+    EXPECT_TRUE(PickedUp());
     Ticks(3);
     EXPECT_EQ(role.GetTaskCode(), GET_GOOD);
     Ticks(1);
@@ -67,24 +76,50 @@ TEST_F(CarrierRoleTest, GoodsChangeHandsInTheMiddleOfThePickupAndPutDown)
 
     ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == PUT_GOOD; }), 0);
     EXPECT_EQ(s->m_byFrame, 7);  // played backwards from the last frame
-    const size_t before = m_Piles.m_Log.size();
     Ticks(3);
-    EXPECT_EQ(m_Piles.m_Log.size(), before);
+    EXPECT_EQ(m_pDestination->GetAmount(), 0);
     Ticks(1);
-    EXPECT_EQ(m_Piles.m_Log.back(), Complete(m_pDestination, s));
+    EXPECT_TRUE(Delivered());
     EXPECT_EQ(role.GetCarriedGood(), 0);
     m_Eco.m_Log.clear();
     Ticks(2);
     EXPECT_TRUE(m_Eco.m_Log.empty());
     Ticks(1);
-    // Released: free again and walking back to where the transport began.
+    // Released: free again. The pile cleared the destination link when it
+    // took the good, so the second half finds no destination and gives the
+    // carrier back where it stands.
     EXPECT_TRUE(Has(m_Eco.m_Log, "free 1 1 " + std::to_string(s->GetId())));
+    EXPECT_NE(role.GetTaskCode(), TaskCode::GO);
+    EXPECT_EQ(role.GetLink(1), 0);
+    EXPECT_EQ(role.GetLink(2), 0);
+    // Nothing dropped: the three logs lie on the two piles.
+    EXPECT_EQ(g_cPileMgr.GetPileCount(), 2);
+    EXPECT_EQ(Lying(LOG), 3);
+}
+
+// A destination that keeps the carrier's link through the put-down (no
+// pile of the pile manager): the second half releases the carrier and
+// walks it back to where the transport began.
+TEST_F(CarrierRoleTest, APutDownWhoseDestinationKeepsTheLinkWalksBack)
+{
+    m_Frames.m_iOverride = 8;
+    CSettler* s = Create(3, 3, 1, 1);
+    CProbeEntity* source = Probe(EntityKind::PILE, 6, 3, LOG);
+    CProbeEntity* destination = Probe(EntityKind::PILE, 9, 3, LOG);
+    s->SetLink(2, source->GetId());
+    s->SetLink(1, destination->GetId());
+    s->ClearStateFlags(SettlerFlag::SECTOR_LISTED);
+    s->HandleEvent(CEntityEvent(10, 0, 0, source->GetId(), destination->GetId()));
+    CCarrierRole& role = Role(s);
+    ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == PUT_GOOD; }), 0);
+    ASSERT_GE(TicksUntil([&] { return role.GetCarriedGood() == 0; }, 10), 0);
+    m_Eco.m_Log.clear();
+    ASSERT_GE(TicksUntil([&] { return Has(m_Eco.m_Log, "free 1 1 " + std::to_string(s->GetId())); }, 10), 0);
     EXPECT_EQ(role.GetTaskCode(), TaskCode::GO);
     EXPECT_EQ(role.GetLink(1), 0);
     EXPECT_EQ(role.GetLink(2), 0);
     EXPECT_GE(TicksUntil([&] { return s->GetPosition() == Pos(3, 3); }), 0);
-    EXPECT_TRUE(std::none_of(m_Piles.m_Log.begin(), m_Piles.m_Log.end(),
-                             [](const std::string& line) { return line.rfind("drop", 0) == 0; }));
+    EXPECT_EQ(g_cPileMgr.GetPileCount(), 0);  // nothing dropped
 }
 
 // A graphics table that gives an animation one frame, or none (damaged or
@@ -95,11 +130,8 @@ TEST_F(CarrierRoleTest, OneFrameOrNoneStillPicksUpAndDeliversOnce)
 {
     for (const int frames : {1, 0})
     {
-        m_Piles.m_Log.clear();
         m_Eco.m_Log.clear();
         CSettler* s = StartTransport(frames, true);
-        const IEntity* source = m_pSource;
-        const IEntity* destination = m_pDestination;
         CCarrierRole& role = Role(s);
         ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == GET_GOOD; }), 0) << frames;
         EXPECT_EQ(role.GetFrameCount(), 1);
@@ -108,13 +140,14 @@ TEST_F(CarrierRoleTest, OneFrameOrNoneStillPicksUpAndDeliversOnce)
         ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == PUT_GOOD; }), 0) << frames;
         EXPECT_EQ(TicksUntil([&] { return role.GetCarriedGood() == 0; }, 20), 1) << frames;
         EXPECT_EQ(TicksUntil([&] { return role.GetTaskCode() != PUT_GOOD; }, 20), 1) << frames;
-        const std::vector<std::string> exchanges = {Complete(source, s), Complete(destination, s)};
-        EXPECT_EQ(m_Piles.m_Log, exchanges) << frames;
+        EXPECT_TRUE(PickedUp() && Delivered()) << frames;
         EXPECT_TRUE(Has(m_Eco.m_Log, "free 1 1 " + std::to_string(s->GetId()))) << frames;
         Ticks(100);
-        EXPECT_EQ(m_Piles.m_Log, exchanges) << frames;
+        EXPECT_TRUE(PickedUp() && Delivered()) << frames;
+        EXPECT_EQ(Lying(LOG), 3) << frames;
         m_pSettlers->KillSettler(s->GetId());
         Ticks(1);
+        ClearPiles();
     }
 }
 
@@ -126,17 +159,16 @@ TEST_F(CarrierRoleTest, OddFrameCountsExchangeTheGoodOnce)
 {
     for (const int frames : {3, 5, 9})
     {
-        m_Piles.m_Log.clear();
         CSettler* s = StartTransport(frames, true);
-        const IEntity* source = m_pSource;
-        const IEntity* destination = m_pDestination;
         CCarrierRole& role = Role(s);
         ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() == PUT_GOOD; }), 0) << frames;
         ASSERT_GE(TicksUntil([&] { return role.GetTaskCode() != PUT_GOOD; }, 40), 0) << frames;
         Ticks(100);
-        EXPECT_EQ(m_Piles.m_Log, (std::vector<std::string>{Complete(source, s), Complete(destination, s)})) << frames;
+        EXPECT_TRUE(PickedUp() && Delivered()) << frames;
+        EXPECT_EQ(Lying(LOG), 3) << frames;
         m_pSettlers->KillSettler(s->GetId());
         Ticks(1);
+        ClearPiles();
     }
 }
 
@@ -146,7 +178,8 @@ TEST_F(CarrierRoleTest, ReleasedWhileCarryingDropsTheGoodAtItsCell)
     CCarrierRole& role = Role(s);
     ASSERT_GE(TicksUntil([&] { return role.GetCarriedGood() == LOG; }), 0);
     s->HandleEvent(CEntityEvent(9, 0, 0, 0, 0));
-    EXPECT_EQ(m_Piles.m_Log.back(), "drop " + std::to_string(s->GetX()) + " " + std::to_string(s->GetY()) + " 22 1");
+    EXPECT_EQ(DroppedAround(s->GetX(), s->GetY(), LOG), 1);
+    EXPECT_EQ(Lying(LOG), 3);
     EXPECT_EQ(role.GetCarriedGood(), 0);
 }
 
@@ -166,21 +199,47 @@ TEST_F(CarrierRoleTest, StaleTransportEventReleasesTheCarrier)
 TEST_F(CarrierRoleTest, ConversionIntoADiggerThroughAToolPileCompletes)
 {
     CSettler* s = Create(3, 3, 1, 1);
-    IEntity* tool = Probe(EntityKind::PILE, 7, 4, SHOVEL);
+    CPile* tool = NewPile(7, 4, SHOVEL, 1);
     ASSERT_TRUE(s->GetRole()->SetConversionType(2));
-    s->SetLink(2, tool->GetId());
+    ASSERT_TRUE(tool->RequestPickup(s->GetId(), 1, 2));
     s->HandleEvent(CEntityEvent(21, 0, 2, tool->GetId(), 0));
     m_Eco.m_Log.clear();
     ASSERT_GE(TicksUntil([&] { return s->GetType() == 2; }), 0);
     EXPECT_EQ(s->GetRole()->GetRoleType(), 2);
-    EXPECT_EQ(m_Piles.m_Log, std::vector<std::string>{"complete " + std::to_string(tool->GetId()) + " " + std::to_string(s->GetId())});
+    // The shovel was taken from its pile.
+    EXPECT_EQ(tool->GetAmount(), 0);
+    EXPECT_EQ(tool->GetRequestCount(), 0);
     EXPECT_EQ(m_Sectors.m_Log, std::vector<std::string>{"end conversion 1 " + std::to_string(s->GetId()) + " 0"});
     const std::vector<std::string> eco = {"amount 1 1 -1", "amount 1 2 1", "free 1 2 " + std::to_string(s->GetId())};
     EXPECT_EQ(m_Eco.m_Log, eco);
     EXPECT_EQ(m_pSettlers->GetSettlerCount(1, 1), 0);
     EXPECT_EQ(m_pSettlers->GetSettlerCount(1, 2), 1);
     Ticks(20);
-    EXPECT_EQ(m_Piles.m_Log.size(), 1u);  // the shovel is never dropped
+    EXPECT_EQ(Lying(SHOVEL), 0);  // the shovel is never dropped
+}
+
+// A change of type at the barracks takes the three goods the carrier was
+// booked at: each pile gives up the good it reserved.
+TEST_F(CarrierRoleTest, AChangeOfTypeAtTheBarracksTakesItsThreeGoods)
+{
+    constexpr int SWORDSMAN = 29;
+    CSettler* s = Create(3, 3, 1, 1);
+    IEntity* barracks = Probe(EntityKind::BUILDING, 8, 4);
+    ASSERT_TRUE(s->GetRole()->SetConversionType(SWORDSMAN));
+    s->GetRole()->SetHomeBuilding(barracks->GetId());
+    CPile* piles[] = {NewPile(10, 6, 19, 2), NewPile(12, 6, 16, 2), NewPile(14, 6, 13, 2)};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(piles[i]->RequestPickup(s->GetId(), 1, LinkKind::PICKUP + i));
+    const CJobList change = {CJobInfoMgr::MakePart(38, 0, 255, 8, 8, 0, 0, 0, 124, true, false)};
+    s->SetJobList(&change, 0);
+    EXPECT_EQ(s->GetType(), SWORDSMAN);
+    for (const CPile* pile : piles)
+    {
+        EXPECT_EQ(pile->GetAmount(), 1) << pile->GetGood();
+        EXPECT_EQ(pile->GetReserved(), 0) << pile->GetGood();
+        EXPECT_EQ(pile->GetRequestCount(), 0) << pile->GetGood();
+    }
+    EXPECT_EQ(m_Statistics.m_Log, std::vector<std::string>{"made 1 29"});
 }
 
 TEST_F(CarrierRoleTest, AConversionToWorkStartsOnlyWithItsOwnToolPileAndHome)
@@ -229,7 +288,7 @@ TEST_F(CarrierRoleTest, ARefusedConversionGivesTheOrderBackAndFreesTheCarrier)
     ASSERT_EQ(s->GetRole()->GetRoleType(), 1);
     EXPECT_EQ(s->GetRole()->GetConversionType(), 0);
     EXPECT_EQ(Role(s).GetCarriedGood(), 0);
-    EXPECT_EQ(m_Piles.m_Log.back(), "drop " + std::to_string(s->GetX()) + " " + std::to_string(s->GetY()) + " 22 1");
+    EXPECT_EQ(DroppedAround(s->GetX(), s->GetY(), LOG), 1);
     EXPECT_EQ(m_Eco.m_Log, std::vector<std::string>{"free 1 1 " + std::to_string(s->GetId())});
 }
 

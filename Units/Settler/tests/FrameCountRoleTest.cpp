@@ -61,15 +61,16 @@ protected:
     std::function<bool()> Carrier()
     {
         CSettler* s = Create(3, 3, 1, SETTLER_CARRIER);
-        const CProbeEntity* source = Probe(EntityKind::PILE, 6, 3, LOG);
-        const CProbeEntity* destination = Probe(EntityKind::PILE, 9, 3, LOG);
-        s->SetLink(2, source->GetId());
-        s->SetLink(1, destination->GetId());
+        CPile* source = NewPile(6, 3, LOG, 3);
+        CPile* destination = NewPile(9, 3, LOG, 0);
+        EXPECT_TRUE(source->RequestPickup(s->GetId(), 1, 2));
+        EXPECT_TRUE(destination->RequestDelivery(s->GetId()));
         s->ClearStateFlags(SettlerFlag::SECTOR_LISTED);
         s->HandleEvent(CEntityEvent(10, 0, 0, source->GetId(), destination->GetId()));
-        const std::vector<std::string> exchanges = {Line("complete", source, s), Line("complete", destination, s)};
-        return [this, s, exchanges] {
-            return m_Piles.m_Log == exchanges && s->GetRole()->GetTaskCode() == TaskCode::WAIT &&
+        // The log changed hands once at each pile.
+        return [this, s, source, destination] {
+            return source->GetAmount() == 2 && source->GetRequestCount() == 0 && destination->GetAmount() == 1 &&
+                   destination->GetRequestCount() == 0 && Lying(LOG) == 3 && s->GetRole()->GetTaskCode() == TaskCode::WAIT &&
                    Has(m_Eco.m_Log, "free 1 1 " + std::to_string(s->GetId()));
         };
     }
@@ -112,20 +113,19 @@ protected:
     {
         CSettler* s = Create(3, 3, 1, SETTLER_WOODCUTTER);
         CProbeEntity* home = Probe(EntityKind::BUILDING, 2, 2);
-        const CProbeEntity* pile = Probe(EntityKind::PILE, 5, 5, LOG);
+        const CPile* pile = NewPile(5, 5, LOG, 0);
         m_Sites.m_iDoor = Pos(4, 3);
         m_Sites.m_aiPileForGood[LOG] = pile->GetId();
         CProbeEntity* tree = Probe(EntityKind::DECORATION, 9, 4, LOG);
         g_WorldManager.SetStaticObjectId(g_WorldManager.GetCellIndex(9, 4), tree->GetId());
         s->HandleEvent(CEntityEvent(1, 0, home->GetId()));
-        const std::string added = "add " + std::to_string(pile->GetId()) + " 1";
-        return [this, s, home, tree, added, started = false]() mutable {
+        return [this, s, home, tree, pile, started = false]() mutable {
             if (!started && Has(m_Sites.m_Log, Line("arrived", home, s)))
             {
                 started = true;
                 s->PostEvent(CEntityEvent(5, 0, 0, tree->GetId(), Pos(9, 4)));
             }
-            return Has(m_Stock.m_Log, added) &&
+            return pile->GetAmount() == 1 &&
                    std::count(m_Sites.m_Log.begin(), m_Sites.m_Log.end(), Line("arrived", home, s)) == 2;
         };
     }
@@ -136,18 +136,19 @@ protected:
         CSettler* s = Create(3, 3, 1, SETTLER_SAWMILLWORKER);
         CProbeEntity* home = Probe(EntityKind::BUILDING, 8, 3);
         m_Sites.m_iDoor = Pos(7, 4);
-        m_Sites.m_aiPileForGood[LOG] = 501;
-        m_Sites.m_aiPileForGood[BOARD] = 502;
+        const CPile* logs = NewPile(12, 6, LOG, 3);
+        const CPile* boards = NewPile(13, 6, BOARD, 0);
+        m_Sites.m_aiPileForGood[LOG] = logs->GetId();
+        m_Sites.m_aiPileForGood[BOARD] = boards->GetId();
         s->GetRole()->SetHomeBuilding(home->GetId());
         s->HandleEvent(CEntityEvent(1, 0, home->GetId()));
-        return [this, s, home, started = false]() mutable {
+        return [this, s, home, logs, boards, started = false]() mutable {
             if (!started && Has(m_Sites.m_Log, Line("arrived", home, s)))
             {
                 started = true;
                 s->PostEvent(CEntityEvent(3, 0, 0, SAWMILL_WORK, 0));
             }
-            const std::vector<std::string> stock = {"take 501 1", "add 502 1"};
-            return started && m_Stock.m_Log == stock && s->GetRole()->GetTaskCode() == TaskCode::WAIT;
+            return started && logs->GetAmount() == 2 && boards->GetAmount() == 1 && s->GetRole()->GetTaskCode() == TaskCode::WAIT;
         };
     }
 
@@ -156,7 +157,7 @@ protected:
     {
         CSettler* s = Create(3, 3, 1, SETTLER_HUNTER);
         CProbeEntity* home = Probe(EntityKind::BUILDING, 2, 2);
-        const CProbeEntity* pile = Probe(EntityKind::PILE, 5, 5, MEAT);
+        const CPile* pile = NewPile(5, 5, MEAT, 0);
         m_Sites.m_iDoor = Pos(2, 3);
         m_Sites.m_aiPileForGood[MEAT] = pile->GetId();
         CProbeEntity* deer = Probe(EntityKind::ANIMAL, 12, 3, MEAT);
@@ -164,9 +165,8 @@ protected:
         s->GetRole()->SetHomeBuilding(home->GetId());
         s->HandleEvent(CEntityEvent(1, 0, home->GetId()));
         s->PostEvent(CEntityEvent(5, 0, 0, deer->GetId(), deer->GetPosition()));
-        const std::string added = "add " + std::to_string(pile->GetId()) + " 1";
-        return [this, s, home, added] {
-            return Has(m_Stock.m_Log, added) &&
+        return [this, s, home, pile] {
+            return pile->GetAmount() == 1 &&
                    std::count(m_Sites.m_Log.begin(), m_Sites.m_Log.end(), Line("arrived", home, s)) == 2;
         };
     }

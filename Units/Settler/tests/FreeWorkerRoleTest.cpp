@@ -23,7 +23,7 @@ protected:
     {
         CSettler* s = Create(3, 3, 1, type);
         m_pHome = Probe(EntityKind::BUILDING, 2, 2);
-        m_pPile = Probe(EntityKind::PILE, 5, 5, LOG);
+        m_pPile = NewPile(5, 5, LOG, 0);
         m_Sites.m_iDoor = Pos(4, 3);
         m_Sites.m_aiPileForGood[LOG] = m_pPile->GetId();
         s->HandleEvent(CEntityEvent(1, 0, m_pHome->GetId()));
@@ -47,7 +47,7 @@ protected:
     CFreeWorkerRole& Role(CSettler* s) { return *dynamic_cast<CFreeWorkerRole*>(s->GetRole()); }
 
     CProbeEntity* m_pHome = nullptr;
-    CProbeEntity* m_pPile = nullptr;
+    CPile* m_pPile = nullptr;
 };
 
 TEST_F(FreeWorkerRoleTest, FellsATreeAndBringsTheLogHome)
@@ -67,10 +67,11 @@ TEST_F(FreeWorkerRoleTest, FellsATreeAndBringsTheLogHome)
     EXPECT_EQ(m_Unlinks.back(), "work " + std::to_string(tree->GetId()) + " 1");
     EXPECT_EQ(s->GetRole()->GetTargetEntity(), 0);
     EXPECT_FALSE(Role(s).IsWorking());
-    ASSERT_GE(TicksUntil([&] { return Has(m_Stock.m_Log, "add " + std::to_string(m_pPile->GetId()) + " 1"); }), 0);
+    ASSERT_GE(TicksUntil([&] { return m_pPile->GetAmount() == 1; }), 0);
     EXPECT_EQ(Role(s).GetCarriedGood(), 0);
     ASSERT_GE(TicksUntil([&] { return Has(m_Sites.m_Log, Arrived(s)); }), 0);
-    EXPECT_TRUE(m_Piles.m_Log.empty());
+    // The one log lies on the building's pile: nothing dropped.
+    EXPECT_EQ(Lying(LOG), 1);
 }
 
 TEST_F(FreeWorkerRoleTest, AnotherObjectAtTheWorkSpotSendsTheWorkerHome)
@@ -95,7 +96,7 @@ TEST_F(FreeWorkerRoleTest, AYieldOfThirtyEightOrMoreIsNoGood)
     EXPECT_EQ(Role(s).GetCarriedGood(), 0);
     EXPECT_FALSE(Has(m_Unlinks, "work " + std::to_string(tree->GetId()) + " 1"));
     ASSERT_GE(TicksUntil([&] { return Has(m_Sites.m_Log, Arrived(s)); }), 0);
-    EXPECT_TRUE(m_Stock.m_Log.empty());
+    EXPECT_EQ(m_pPile->GetAmount(), 0);
 }
 
 TEST_F(FreeWorkerRoleTest, EventsFiveAndNineAndTheReleaseWithAGood)
@@ -117,7 +118,8 @@ TEST_F(FreeWorkerRoleTest, EventsFiveAndNineAndTheReleaseWithAGood)
     EXPECT_EQ(s->GetRole()->GetHomeBuilding(), m_pHome->GetId());
     ASSERT_GE(TicksUntil([&] { return Role(s).GetCarriedGood() == LOG; }), 0);
     EXPECT_TRUE(s->GetRole()->Release(*s, -1) == false);
-    EXPECT_EQ(m_Piles.m_Log, std::vector<std::string>{"drop " + std::to_string(s->GetX()) + " " + std::to_string(s->GetY()) + " 22 1"});
+    EXPECT_EQ(DroppedAround(s->GetX(), s->GetY(), LOG), 1);
+    EXPECT_EQ(Lying(LOG), 1);
     EXPECT_EQ(Role(s).GetCarriedGood(), 0);
 }
 

@@ -107,18 +107,24 @@ TEST(VirtualWalkTest, FreeWorkerCountdownsAndSteps)
 class HouseWorkerRoleTest : public RoleFixture
 {
 protected:
+    // A sawmill worker sent home; the sawmill's piles hold three logs and
+    // no boards.
     CSettler* Employ()
     {
         CSettler* s = Create(3, 3, 1, SETTLER_SAWMILLWORKER);
         m_pHome = Probe(EntityKind::BUILDING, 8, 3);
+        m_pLogs = NewPile(12, 6, LOG, 3);
+        m_pBoards = NewPile(13, 6, BOARD, 0);
         m_Sites.m_iDoor = Pos(7, 4);
-        m_Sites.m_aiPileForGood[LOG] = 501;
-        m_Sites.m_aiPileForGood[BOARD] = 502;
+        m_Sites.m_aiPileForGood[LOG] = m_pLogs->GetId();
+        m_Sites.m_aiPileForGood[BOARD] = m_pBoards->GetId();
         s->GetRole()->SetHomeBuilding(m_pHome->GetId());
         s->HandleEvent(CEntityEvent(1, 0, m_pHome->GetId()));
         return s;
     }
     CProbeEntity* m_pHome = nullptr;
+    CPile* m_pLogs = nullptr;
+    CPile* m_pBoards = nullptr;
 };
 
 TEST_F(HouseWorkerRoleTest, WorksInsideAndPutsTheProductOnItsPile)
@@ -146,9 +152,10 @@ TEST_F(HouseWorkerRoleTest, WorksInsideAndPutsTheProductOnItsPile)
     EXPECT_EQ(role.GetEntityValue(), LOG);
     // The log is taken at the middle of the pickup (8 frames, 8 ticks).
     Ticks(3);
-    EXPECT_TRUE(m_Stock.m_Log.empty());
+    EXPECT_EQ(m_pLogs->GetAmount(), 3);
     Ticks(1);
-    EXPECT_EQ(m_Stock.m_Log, std::vector<std::string>{"take 501 1"});
+    EXPECT_EQ(m_pLogs->GetAmount(), 2);
+    EXPECT_EQ(m_pBoards->GetAmount(), 0);
     Ticks(4);
     EXPECT_EQ(role.GetTaskCode(), 1);
     // 48 ticks of work in cycles of the 12-frame animation.
@@ -158,7 +165,7 @@ TEST_F(HouseWorkerRoleTest, WorksInsideAndPutsTheProductOnItsPile)
     EXPECT_EQ(role.GetTaskCode(), 4);
     EXPECT_EQ(role.GetEntityValue(), BOARD);
     Ticks(4);
-    EXPECT_EQ(m_Stock.m_Log.back(), "add 502 1");
+    EXPECT_EQ(m_pBoards->GetAmount(), 1);
     EXPECT_EQ(role.GetEntityValue(), 0);
     Ticks(3);
     EXPECT_EQ(role.GetTaskCode(), 0);
@@ -166,7 +173,8 @@ TEST_F(HouseWorkerRoleTest, WorksInsideAndPutsTheProductOnItsPile)
     // Back at its place, the list is done: waiting for the next one.
     EXPECT_NEAR(role.GetDrawOffsetX(), 0.0f, 1e-3f);
     EXPECT_EQ(role.GetTaskCode(), TaskCode::WAIT);
-    EXPECT_EQ(m_Stock.m_Log.size(), 2u);
+    EXPECT_EQ(m_pLogs->GetAmount(), 2);
+    EXPECT_EQ(m_pBoards->GetAmount(), 1);
     EXPECT_EQ(s->GetPosition(), Pos(7, 4));
 }
 

@@ -1,10 +1,14 @@
 #include "Units/Settler/tests/RoleFixture.h"
 
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/SettlerTrace.h"
+#include "WorldObjects/Effects/Effects.h"
+#include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "WorldCore/UnitTypes.h"
 
 namespace
@@ -12,6 +16,8 @@ namespace
 constexpr int MEAT = 24;
 constexpr uint32_t ALIVE = 0x1000000;
 constexpr uint8_t WORK_ON_ENTITY = 28;
+constexpr int ARROW = 0;          // the hunters' projectile type
+constexpr uint8_t FREE_RECORD = 1;  // an effect record's draw kind while unused
 
 class HunterRoleTest : public RoleFixture
 {
@@ -29,7 +35,7 @@ protected:
     {
         CSettler* s = Create(3, 3, 1, SETTLER_HUNTER);
         m_pHome = Probe(EntityKind::BUILDING, 2, 2);
-        m_pPile = Probe(EntityKind::PILE, 5, 5, MEAT);
+        m_pPile = NewPile(5, 5, MEAT, 0);
         m_Sites.m_iDoor = Pos(2, 3);
         m_Sites.m_aiPileForGood[MEAT] = m_pPile->GetId();
         s->GetRole()->SetHomeBuilding(m_pHome->GetId());
@@ -50,20 +56,52 @@ protected:
         s->PostEvent(CEntityEvent(5, 0, 0, animal->GetId(), animal->GetPosition()));
         s->ScheduleUpdate(1);
     }
-    // The arrow's launch cell, the first one recorded.
-    bool ArrowFrom(int& x, int& y, int& delay) const
+    // The arrows fly in the effects of the fixture's 64-cell map, on the
+    // screen points of the headless graphics library. Without a game clock
+    // the effects count from tick 0: an arrow's start tick is its delay.
+    void SetUp() override
     {
-        for (const std::string& line : m_Stock.m_Log)
+        m_Lumenforge.SetMapSize(64, 64);
+        g_pLumenforge = &m_Lumenforge;
+        RoleFixture::SetUp();
+        CEffects::CreateEffects(64, 64);
+    }
+    void TearDown() override
+    {
+        RoleFixture::TearDown();
+        g_pLumenforge = nullptr;
+    }
+    // The arrows shot: the effects' records in use.
+    static std::vector<SEffectRecord> Arrows()
+    {
+        std::vector<SEffectRecord> arrows;
+        const CEffects& effects = *CEffects::GetEffects();
+        for (int record = CEffects::FIRST_RECORD; record < CEffects::RECORDS; ++record)
+            if (effects.GetRecord(record).m_byDrawKind != FREE_RECORD)
+                arrows.push_back(effects.GetRecord(record));
+        return arrows;
+    }
+    // The arrow's flight is the hunters' projectile from its cell to (x, y):
+    // the one a separate pool makes between them.
+    bool FliesTo(const SEffectRecord& arrow, int x, int y)
+    {
+        bool same = false;
         {
-            int type = 0, tx = 0, ty = 0;
-            if (std::sscanf(line.c_str(), "arrow %d %d %d %d %d %d", &type, &x, &y, &tx, &ty, &delay) == 6)
-                return true;
+            const auto reference = std::make_unique<CEffects>(64, 64);
+            reference->CreateProjectile(ARROW, arrow.m_iX, arrow.m_iY, x, y, int(arrow.m_uStartTick), 0.0f, 0.0f);
+            const SEffectRecord& r = reference->GetRecord(CEffects::FIRST_RECORD);
+            same = r.m_byDrawKind != FREE_RECORD && r.m_byEffectId == arrow.m_byEffectId &&
+                   r.m_iLifetime == arrow.m_iLifetime && r.m_fStepX == arrow.m_fStepX && r.m_fStepY == arrow.m_fStepY &&
+                   r.m_byVariant == arrow.m_byVariant;
         }
-        return false;
+        // The pool just made took the graphics library's effects pointer.
+        m_Lumenforge.SetEffectSystemInterfacePtr(CEffects::GetEffects());
+        return same;
     }
 
     CProbeEntity* m_pHome = nullptr;
-    CProbeEntity* m_pPile = nullptr;
+    CPile* m_pPile = nullptr;
+    CHeadlessLumenforge m_Lumenforge;
 };
 
 TEST_F(HunterRoleTest, ChasesShootsAndBringsTheMeatHome)
@@ -73,7 +111,11 @@ TEST_F(HunterRoleTest, ChasesShootsAndBringsTheMeatHome)
     Hunt(s, deer);
     ASSERT_GE(TicksUntil([&] { return s->GetRole()->GetTaskCode() == WORK_ON_ENTITY; }), 0);
     // Shot at the first look at the animal, at hex distance 11.
-    EXPECT_EQ(m_Stock.m_Log.front(), "arrow 0 4 3 15 3 7");  // the shot's countdown 10 less the arrow's lead  // the shot's countdown 10 less the arrow's lead
+    const std::vector<SEffectRecord> arrows = Arrows();
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_EQ(Pos(arrows[0].m_iX, arrows[0].m_iY), Pos(4, 3));
+    EXPECT_EQ(arrows[0].m_uStartTick, 7u);  // the shot's countdown 10 less the arrow's lead
+    EXPECT_TRUE(FliesTo(arrows[0], 15, 3));
     EXPECT_EQ(s->m_byDirection, GetDirection(11, 0));
     EXPECT_EQ(s->GetPosition(), Pos(4, 3));
     // The hit kills; the body is walked to and the meat taken.
@@ -83,11 +125,11 @@ TEST_F(HunterRoleTest, ChasesShootsAndBringsTheMeatHome)
     EXPECT_EQ(role.GetCarriedGood(), MEAT);
     EXPECT_EQ(role.GetTargetEntity(), 0);
     EXPECT_FALSE(deer->HasStateFlags(EntityFlag::VISIBLE));
-    ASSERT_GE(TicksUntil([&] { return Has(m_Stock.m_Log, "add " + std::to_string(m_pPile->GetId()) + " 1"); }), 0);
+    ASSERT_GE(TicksUntil([&] { return m_pPile->GetAmount() == 1; }), 0);
     EXPECT_EQ(role.GetCarriedGood(), 0);
     ASSERT_GE(TicksUntil([&] { return Has(m_Sites.m_Log, Arrived(s)); }), 0);
     EXPECT_LE(GetHexDistance(s->GetX() - 2, s->GetY() - 3), 1);  // next to the door
-    EXPECT_TRUE(std::none_of(m_Piles.m_Log.begin(), m_Piles.m_Log.end(), [](const std::string& l) { return l.rfind("drop", 0) == 0; }));
+    EXPECT_EQ(Lying(MEAT), 1);  // nothing dropped
 }
 
 TEST_F(HunterRoleTest, AtDistanceTwelveTheChaseGoesOnUntilEleven)
@@ -96,10 +138,11 @@ TEST_F(HunterRoleTest, AtDistanceTwelveTheChaseGoesOnUntilEleven)
     CProbeEntity* deer = Animal(16, 3);  // 12 from (4, 3), where the first look is taken
     Hunt(s, deer);
     ASSERT_GE(TicksUntil([&] { return s->GetRole()->GetTaskCode() == WORK_ON_ENTITY; }), 0);
-    int x = 0, y = 0, delay = 0;
-    ASSERT_TRUE(ArrowFrom(x, y, delay));
-    EXPECT_EQ(Pos(x, y), Pos(5, 3));
-    EXPECT_EQ(GetHexDistance(16 - x, 3 - y), 11);
+    const std::vector<SEffectRecord> arrows = Arrows();
+    ASSERT_FALSE(arrows.empty());
+    EXPECT_EQ(Pos(arrows[0].m_iX, arrows[0].m_iY), Pos(5, 3));
+    EXPECT_EQ(GetHexDistance(16 - arrows[0].m_iX, 3 - arrows[0].m_iY), 11);
+    EXPECT_TRUE(FliesTo(arrows[0], 16, 3));
 }
 
 TEST_F(HunterRoleTest, AMissOrAnAnimalLeavingTheSectorSendsTheHunterHome)
@@ -117,13 +160,13 @@ TEST_F(HunterRoleTest, AMissOrAnAnimalLeavingTheSectorSendsTheHunterHome)
 
     CProbeEntity* boar = Animal(13, 5);
     boar->SetPosition(Pos(40, 5));  // far out, on land of no sector of ours
-    m_Stock.m_Log.clear();
+    const size_t shot = Arrows().size();
     s->PostEvent(CEntityEvent(5, 0, 0, boar->GetId(), Pos(13, 5)));
     s->ScheduleUpdate(1);
     const std::string out = "HunterRole: Animal went out of our economy sector. Going home!";
     ASSERT_GE(TicksUntil([&] { return GetSettlerTraceLog().m_szLast == out; }), 0);
     EXPECT_EQ(s->m_iJobValue, CHunterRole::LIST_GO_HOME);
-    EXPECT_TRUE(m_Stock.m_Log.empty());
+    EXPECT_EQ(Arrows().size(), shot);
 }
 
 TEST_F(HunterRoleTest, ReleasedWithTheMeatDropsOnePileAfterDeliveringNone)
@@ -134,10 +177,11 @@ TEST_F(HunterRoleTest, ReleasedWithTheMeatDropsOnePileAfterDeliveringNone)
     auto* role = dynamic_cast<CHunterRole*>(s->GetRole());
     ASSERT_GE(TicksUntil([&] { return role->GetCarriedGood() == MEAT; }), 0);
     s->HandleEvent(CEntityEvent(9));
-    EXPECT_EQ(m_Piles.m_Log, std::vector<std::string>{"drop " + std::to_string(s->GetX()) + " " + std::to_string(s->GetY()) + " 24 1"});
+    EXPECT_EQ(DroppedAround(s->GetX(), s->GetY(), MEAT), 1);
+    EXPECT_EQ(m_pPile->GetAmount(), 0);
     EXPECT_TRUE(s->HasStateFlags(EntityFlag::VISIBLE));
     s->HandleEvent(CEntityEvent(9));
-    EXPECT_EQ(m_Piles.m_Log.size(), 1u);
+    EXPECT_EQ(Lying(MEAT), 1);
 }
 
 TEST_F(HunterRoleTest, TracesNameNoOneAndTheStoredFormHasOneVersion)

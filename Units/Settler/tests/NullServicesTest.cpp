@@ -19,7 +19,6 @@ TEST(SettlerNullServicesTest, NullsAnswerNothingAndTraceOnceEach)
     ISettlerBuildingService& buildings = Service<ISettlerBuildingService>();
     IEcoSectorService& eco = Service<IEcoSectorService>();
     ISettlerVehicleService& vehicles = Service<ISettlerVehicleService>();
-    ISettlerPileService& piles = Service<ISettlerPileService>();
     ISettlerSessionService& session = Service<ISettlerSessionService>();
     IGfxSpriteIndex& sprites = Service<IGfxSpriteIndex>();
     ASSERT_EQ(&buildings, &ISettlerBuildingService::Null());
@@ -32,7 +31,6 @@ TEST(SettlerNullServicesTest, NullsAnswerNothingAndTraceOnceEach)
         EXPECT_EQ(vehicles.FindFerryShipNear(1, 1), 0);
         EXPECT_NE(vehicles.BoardPassenger(5, 1, 13), 0);
         EXPECT_FALSE(vehicles.IsFerryShip(5));
-        piles.DropGoods(1, 1, 4, 1);
         session.OnAIEvent(20, 1, 13, 0);
         // A missing sprite index is a missing file set: sprite 1, not "none".
         EXPECT_EQ(sprites.GetFirstSpriteIndex(0, 4), 1);
@@ -41,7 +39,7 @@ TEST(SettlerNullServicesTest, NullsAnswerNothingAndTraceOnceEach)
     int lines = 0;
     for (size_t at = text.find("installed: "); at != std::string::npos; at = text.find("installed: ", at + 1))
         ++lines;
-    EXPECT_EQ(lines, 6);
+    EXPECT_EQ(lines, 5);
     // An installed service takes the slot and gives it back.
     class CSprites final : public IGfxSpriteIndex
     {

@@ -2,7 +2,7 @@
 // The settler world of SettlerFixture with what the working roles reach
 // above the settler layer recorded: building sites with their digger table,
 // sector orders, vehicles and statistics; and probe entities standing in
-// for piles, buildings and vehicles in the entity table.
+// for buildings, vehicles and the piles whose goods a test does not count.
 
 #include <map>
 #include <tuple>
@@ -133,19 +133,6 @@ private:
     }
 };
 
-class CRecordingStock final : public ISettlerStockService
-{
-public:
-    void AddGoods(int pile, int n) override { m_Log.push_back("add " + std::to_string(pile) + " " + std::to_string(n)); }
-    void TakeGoods(int pile, int n) override { m_Log.push_back("take " + std::to_string(pile) + " " + std::to_string(n)); }
-    void CreateProjectile(int type, int fx, int fy, int tx, int ty, int delay) override
-    {
-        m_Log.push_back("arrow " + std::to_string(type) + " " + std::to_string(fx) + " " + std::to_string(fy) + " " +
-                        std::to_string(tx) + " " + std::to_string(ty) + " " + std::to_string(delay));
-    }
-    std::vector<std::string> m_Log;
-};
-
 class CRecordingStatistics final : public IStatistic
 {
 public:
@@ -195,10 +182,8 @@ protected:
     CRecordingSectors& m_Sectors = m_Eco.m_Sectors;
     CRecordingCargo m_Cargo;
     CRecordingStatistics m_Statistics;
-    CRecordingStock m_Stock;
     std::vector<std::string> m_Unlinks;
     TScopedService<ISettlerSiteService> m_SitesSlot{&m_Sites};
     TScopedService<ISettlerCargoService> m_CargoSlot{&m_Cargo};
     TScopedService<IStatistic> m_StatisticsSlot{&m_Statistics};
-    TScopedService<ISettlerStockService> m_StockSlot{&m_Stock};
 };

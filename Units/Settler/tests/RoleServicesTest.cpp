@@ -16,7 +16,6 @@ TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
     ISettlerSiteService& sites = Service<ISettlerSiteService>();
     IEcoSectorService& sectors = Service<IEcoSectorService>();
     ISettlerCargoService& cargo = Service<ISettlerCargoService>();
-    ISettlerStockService& stock = Service<ISettlerStockService>();
     ASSERT_EQ(&sites, &ISettlerSiteService::Null());
     const CTraceCapture capture;
     size_t afterFirst = 0;
@@ -35,7 +34,6 @@ TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
         EXPECT_EQ(sites.GetPileForGood(5, 22), 0);
         sectors.EndSettlerConversion(1, 5);
         EXPECT_EQ(cargo.GetBoardingPosition(5, 1, 6), 0);
-        stock.AddGoods(5, 1);
     }
     // Each null traces at its first call in the process (an earlier test may
     // have made it), never again.
@@ -44,7 +42,7 @@ TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
     for (size_t at = first.find("installed: nothing there"); at != std::string::npos;
          at = first.find("installed: nothing there", at + 1))
         ++lines;
-    EXPECT_LE(lines, 4);
+    EXPECT_LE(lines, 3);
     EXPECT_EQ(capture.GetText().size(), afterFirst);
 
     class CSites final : public ISettlerSiteService

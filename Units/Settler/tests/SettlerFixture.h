@@ -2,8 +2,8 @@
 // A small running world for the settler tests: a painted map with its
 // tiling, a clock, the players, the entity table and position grid, the
 // bundled job lists and settler values, frame counts and standing
-// animations as our graphics sets give them, and recording buildings,
-// sectors, piles, vehicles and session.
+// animations as our graphics sets give them, the real piles, and recording
+// buildings, sectors, vehicles and session.
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,12 @@
 #include "Units/Settler/tests/SettlerData.h"
 #include "Pathing/tests/PathMapFixture.h"
 #include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/GridGeometry.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/tests/QuietEcoSectors.h"
+#include "WorldCore/WorldManager.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 #include "logic/GameWorld.h"
 
 // Frame counts of our settler sets: walking 12, check-in 8, work steps
@@ -152,17 +156,6 @@ public:
     std::vector<std::string> m_Log;
 };
 
-class CRecordingPiles final : public ISettlerPileService
-{
-public:
-    void CompleteRequest(int pile, int settler) override { m_Log.push_back("complete " + std::to_string(pile) + " " + std::to_string(settler)); }
-    void DropGoods(int x, int y, int good, int amount) override
-    {
-        m_Log.push_back("drop " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(good) + " " + std::to_string(amount));
-    }
-    std::vector<std::string> m_Log;
-};
-
 class CRecordingSession final : public ISettlerSessionService
 {
 public:
@@ -246,19 +239,53 @@ protected:
 
     CSettler* Settler(int id) const { return dynamic_cast<CSettler*>(m_pObjects->GetEntity(id)); }
 
+    // A storage pile of the good on the cell, as a building's piles are.
+    static CPile* NewPile(int x, int y, int good, int amount)
+    {
+        return PileMgr::GetPile(g_cPileMgr.CreatePile(x, y, good, amount, PileKind::STORAGE, 0, 0, 0, 0));
+    }
+    // The goods of the good lying on the cell's pile, 0 for none.
+    static int LyingAt(int x, int y, int good)
+    {
+        const CPile* pile = PileMgr::GetPile(g_WorldManager.GetPileAt(x, y));
+        return pile != nullptr && pile->GetGood() == good ? pile->GetAmount() : 0;
+    }
+    // The goods of the good dropped on the ground (heaps that may lie
+    // anywhere) within two cells of (x, y): a settler's own cell is taken,
+    // so what it drops lands beside it.
+    static int DroppedAround(int x, int y, int good)
+    {
+        int goods = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+            {
+                const CPile* pile = PileMgr::GetPile(g_WorldManager.GetPileAt(x + dx, y + dy));
+                if (GetHexDistance(dx, dy) <= 2 && pile != nullptr && pile->GetRoleKind() == PileKind::ANYWHERE && pile->GetGood() == good)
+                    goods += pile->GetAmount();
+            }
+        return goods;
+    }
+    // The goods of the good lying anywhere on the map.
+    static int Lying(int good)
+    {
+        int goods = 0;
+        for (int y = 0; y < g_WorldManager.GetHeight(); ++y)
+            for (int x = 0; x < g_WorldManager.GetWidth(); ++x)
+                goods += LyingAt(x, y, good);
+        return goods;
+    }
+
     CSettlerFrameCounts m_Frames;
     CSettlerSprites m_Sprites;
     CRecordingEco m_Eco;
     CRecordingBuildings m_Buildings;
     CRecordingVehicles m_Vehicles;
-    CRecordingPiles m_Piles;
     CRecordingSession m_Session;
     TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
     TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
     TScopedService<IEcoSectorService> m_EcoSlot{&m_Eco};
     TScopedService<ISettlerBuildingService> m_BuildingsSlot{&m_Buildings};
     TScopedService<ISettlerVehicleService> m_VehiclesSlot{&m_Vehicles};
-    TScopedService<ISettlerPileService> m_PilesSlot{&m_Piles};
     TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
     std::unique_ptr<CGameInfoRecord> m_pClock;
     std::unique_ptr<CPathMap> m_pMap;

@@ -224,8 +224,9 @@ TEST_F(SettlerTest, ChangeTypeToCarrierDropsTheToolAndKeepsTheLists)
     CSettler* woodcutter = Create(5, 5, 1, 4);
     woodcutter->ChangeType(1, true, true);
     EXPECT_EQ(woodcutter->GetType(), 1);
-    ASSERT_EQ(m_Piles.m_Log.size(), 1u);
-    EXPECT_EQ(m_Piles.m_Log[0], "drop 5 5 4 1");
+    // The axe (good 4) lands beside the woodcutter.
+    EXPECT_EQ(g_cPileMgr.GetPileCount(), 1);
+    EXPECT_EQ(DroppedAround(5, 5, 4), 1);
     EXPECT_EQ(m_pSettlers->GetSettlerCount(1, 4), 0);
     EXPECT_EQ(m_pSettlers->GetSettlerCount(1, 1), 1);
     EXPECT_EQ(m_Eco.m_aiAmount[4], 0);
@@ -233,7 +234,7 @@ TEST_F(SettlerTest, ChangeTypeToCarrierDropsTheToolAndKeepsTheLists)
     // A type without a tool drops nothing.
     CSettler* forester = Create(6, 5, 1, 6);
     forester->ChangeType(1, true, false);
-    EXPECT_EQ(m_Piles.m_Log.size(), 1u);
+    EXPECT_EQ(g_cPileMgr.GetPileCount(), 1);
 
     // A listed soldier leaves the list of its old type first.
     CSettler* a = Create(7, 5, 1, 29);
