@@ -25,6 +25,7 @@
 #include "logic/NetInputProcessor.h"
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
+#include "logic/SavedGameRows.h"
 #include "logic/WorldChunkTable.h"
 #include "logic/tests/GameFixture.h"
 
@@ -168,12 +169,21 @@ building 72 24 48 2
 
     // FNV-1a over the bytes of the saved world: every chunk of the world's
     // table, the players' records and the statistics with them.
+    // Every stored part of the world but the general information, whose
+    // save date moves with the clock.
     uint64_t Digest()
     {
+        static const CWorldChunkTable world = [] {
+            static std::vector<SWorldChunkRow> rows;
+            for (const SWorldChunkRow* row : CWorldChunkTable::World().GetSaveOrder())
+                if (row->m_pfnStore != SavedGameRows::GENERAL_INFO.m_pfnStore)
+                    rows.push_back(*row);
+            return CWorldChunkTable(rows);
+        }();
         {
             KZ::CMapFile file;
             file.Open(m_DigestPath, KZ::CMapFile::OPEN_WRITE, false);
-            CWorldChunkTable::World().Store(file);
+            world.Store(file);
             file.Close();
         }
         std::ifstream in(m_DigestPath, std::ios::binary);
