@@ -16,53 +16,11 @@
 #include "Pathing/Tiling.h"
 #include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
+#include "bench/BenchMapSources.h"
 
 namespace
 {
-// The 512 map's source scaled to a 1024 map: every coordinate doubled.
-std::string Doubled(const std::string& source)
-{
-    std::string out;
-    size_t pos = 0;
-    while (pos < source.size())
-    {
-        size_t end = source.find('\n', pos);
-        if (end == std::string::npos)
-            end = source.size();
-        std::string line = source.substr(pos, end - pos);
-        pos = end + 1;
-        line = line.substr(0, line.find('#'));
-        char command[16] = {};
-        char layer[16] = {};
-        int a[5] = {};
-        if (std::sscanf(line.c_str(), "size %d", &a[0]) == 1)
-            out += "size 1024\n";
-        else if (std::sscanf(line.c_str(), "disc %15s %d %d %d %d", layer, &a[0], &a[1], &a[2], &a[3]) == 5)
-            out += "disc " + std::string(layer) + " " + std::to_string(2 * a[0]) + " " + std::to_string(2 * a[1]) + " " +
-                   std::to_string(2 * a[2]) + " " + std::to_string(a[3]) + "\n";
-        else if (std::sscanf(line.c_str(), "rect %15s %d %d %d %d %d", layer, &a[0], &a[1], &a[2], &a[3], &a[4]) == 6)
-            out += "rect " + std::string(layer) + " " + std::to_string(2 * a[0]) + " " + std::to_string(2 * a[1]) + " " +
-                   std::to_string(2 * a[2] + 1) + " " + std::to_string(2 * a[3] + 1) + " " + std::to_string(a[4]) + "\n";
-        else if (std::sscanf(line.c_str(), "%15s", command) == 1)
-            out += line + "\n";
-    }
-    return out;
-}
-
-CMapSource LoadSource(int size)
-{
-    const CMapSource base = CMapSource::ParseFile(KS_SOURCE_DIR "/data/Map/Varied512.txt");
-    if (size == 512)
-        return base;
-    std::FILE* f = std::fopen(KS_SOURCE_DIR "/data/Map/Varied512.txt", "rb");
-    std::string text;
-    char buffer[4096];
-    for (size_t n; f && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        text.append(buffer, n);
-    if (f)
-        std::fclose(f);
-    return CMapSource::Parse(Doubled(text));
-}
+CMapSource LoadSource(int size) { return CMapSource::Parse(BenchMapSource(size)); }
 
 void BuildWorld(int size)
 {
