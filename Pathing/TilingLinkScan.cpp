@@ -80,13 +80,22 @@ void CTilingLinkScan::CollectPairs(const uint16_t* map, int width, uint16_t firs
             const uint64_t right = Load4(row + x + 1), lowerRight = Load4(below + x + 1), lower = Load4(below + x);
             if (here == right && here == lowerRight && here == lower)
                 continue;
-            uint64_t work = (DifferentLanes(here, right) | DifferentLanes(here, lowerRight) | DifferentLanes(here, lower)) &
-                            LanesInRange(here, first, highest);
-            // A cell that sees what the cell above it saw, as along a
-            // vertical border, adds nothing new.
-            if (y > 0 && work)
-                work &= DifferentLanes(here, Load4(above + x)) | DifferentLanes(right, Load4(above + x + 1)) |
-                        DifferentLanes(lowerRight, right) | DifferentLanes(lower, here);
+            const uint64_t newRight = DifferentLanes(here, right);
+            const uint64_t newLower = DifferentLanes(here, lower);
+            uint64_t work = (newRight | DifferentLanes(here, lowerRight) | newLower) & LanesInRange(here, first, highest);
+            if (!work)
+                continue;
+            // Along a border a cell adds nothing new. Its right neighbour
+            // and its left one hold its tile, and its lower neighbours the
+            // same tile: its left neighbour met that one to the lower right.
+            // Or it holds the tile above it, and so does its lower
+            // neighbour, and its right neighbours the same tile: the cell
+            // above met that one to the lower right. Before the row, 0 (no
+            // tile) stands in for the left neighbour.
+            const uint64_t left = x > 0 ? Load4(row + x - 1) : here << 16;
+            work &= DifferentLanes(here, left) | newRight | DifferentLanes(lowerRight, lower);
+            if (y > 0)
+                work &= DifferentLanes(here, Load4(above + x)) | DifferentLanes(lowerRight, right) | newLower;
             for (; work; work &= work - 1)
                 scanCell(x + std::countr_zero(work) / 16);
         }
