@@ -77,14 +77,32 @@ int CAIResourceMap::SteepnessOf(int x, int y)
 
 void CAIResourceMap::ComputeOwnAmounts(int bx, int by)
 {
-    SBlock& block = Record(bx, by);
-    block.m_awOwnAmount.fill(0);
+    m_auCountedWrites[Slot(bx, by)] = g_WorldManager.GetResourceWrites(bx, by);
+    m_abOwnPatched[Slot(bx, by)] = false;
+    std::array<uint16_t, RESOURCE_KINDS> amounts{};
     for (int dy = 0; dy < BLOCK_CELLS; ++dy)
+    {
+        const int row = g_WorldManager.GetCellIndex(bx * 16, by * 16 + dy);
         for (int dx = 0; dx < BLOCK_CELLS; ++dx)
         {
-            const uint8_t value = g_WorldManager.GetResource(g_WorldManager.GetCellIndex(bx * 16 + dx, by * 16 + dy));
-            block.m_awOwnAmount[value >> 4 & 7] = uint16_t(block.m_awOwnAmount[value >> 4 & 7] + (value & 15));
+            const uint8_t value = g_WorldManager.GetResource(row + dx);
+            amounts[value >> 4 & 7] = uint16_t(amounts[value >> 4 & 7] + (value & 15));
         }
+    }
+    SBlock& block = Record(bx, by);
+    if (amounts != block.m_awOwnAmount)
+    {
+        block.m_awOwnAmount = amounts;
+        MarkAreasStale(bx, by);
+    }
+}
+
+void CAIResourceMap::MarkAreasStale(int bx, int by)
+{
+    for (int ny = by - 1; ny <= by + 1; ++ny)
+        for (int nx = bx - 1; nx <= bx + 1; ++nx)
+            if (IsBlockInside(nx, ny))
+                m_abAreaStale[Slot(nx, ny)] = true;
 }
 
 void CAIResourceMap::ComputeGroundFlags(int bx, int by)
@@ -99,7 +117,11 @@ void CAIResourceMap::ComputeGroundFlags(int bx, int by)
             flags |= kind == 0 ? GROUND_WATER : GROUND_NOT_WATER;
             flags |= KIND_FLAGS[kind];
         }
-    Record(bx, by).m_byGroundFlags = flags;
+    if (flags != Record(bx, by).m_byGroundFlags)
+    {
+        Record(bx, by).m_byGroundFlags = flags;
+        MarkAreasStale(bx, by);
+    }
 }
 
 void CAIResourceMap::ComputeTerrainCounts(int bx, int by)
@@ -126,6 +148,7 @@ void CAIResourceMap::ComputeTerrainCounts(int bx, int by)
 
 void CAIResourceMap::ComputeArea(int bx, int by)
 {
+    m_abAreaStale[Slot(bx, by)] = false;
     std::array<uint32_t, RESOURCE_KINDS> sums{};
     uint8_t flags = 0;
     for (int ny = by - 1; ny <= by + 1; ++ny)
@@ -152,6 +175,10 @@ void CAIResourceMap::CInit()
     m_iBlocksPerSide = width / BLOCK_CELLS;
     for (auto& row : m_aBlocks)
         row.fill(SBlock{});
+    // The areas next to the map's blocks read them but are summed first by
+    // the scan.
+    m_abAreaStale.fill(true);
+    m_abOwnPatched.fill(true);
     m_iBlocksPerStep = (m_iBlocksPerSide * m_iBlocksPerSide + SCAN_TICKS - 1) / SCAN_TICKS;
     m_iScanColumn = 0;
     m_iScanRow = 0;
@@ -184,10 +211,12 @@ void CAIResourceMap::RefreshBlock(int bx, int by)
 {
     if (!IsBlockInside(bx, by) || bx >= m_iBlocksPerSide || by >= m_iBlocksPerSide)
         return;
-    ComputeOwnAmounts(bx, by);
+    if (m_bPlainScan || m_abOwnPatched[Slot(bx, by)] ||
+        m_auCountedWrites[Slot(bx, by)] != g_WorldManager.GetResourceWrites(bx, by))
+        ComputeOwnAmounts(bx, by);
     for (int nx = bx - 1; nx <= bx + 1; ++nx)
         for (int ny = by - 1; ny <= by + 1; ++ny)
-            if (IsBlockInside(nx, ny))
+            if (IsBlockInside(nx, ny) && (m_bPlainScan || m_abAreaStale[Slot(nx, ny)]))
                 ComputeArea(nx, ny);
 }
 
@@ -220,6 +249,11 @@ void CAIResourceMap::OnResourceChange(int x, int y, uint8_t oldValue, uint8_t ne
         RefreshBlock(bx, by);
         return;
     }
+    // The patch need not match the cells. The areas it patches stay the
+    // sums of the patched amounts, but a row cut short would not: they are
+    // summed again rather than trusted.
+    m_abOwnPatched[Slot(bx, by)] = true;
+    MarkAreasStale(bx, by);
     own.m_awOwnAmount[size_t(oldKind)] = uint16_t(own.m_awOwnAmount[size_t(oldKind)] - oldAmount);
     own.m_awOwnAmount[size_t(newKind)] = uint16_t(own.m_awOwnAmount[size_t(newKind)] + newAmount);
     bool failed = false;

@@ -5,6 +5,9 @@
 // class and the ground kinds it holds. Built whole once per game, kept
 // current by a small scan step each tick and patched in place by resource
 // and ground changes. The world's objects read it through IAIResourceMap.
+// A scan step skips the parts of a block's refresh that would write what is
+// already there: own amounts whose cells nobody wrote since they were
+// counted, area amounts none of whose inputs changed since they were summed.
 
 #include <array>
 #include <cstddef>
@@ -61,6 +64,10 @@ public:
     void Release();
     // One tick's share of the scan.
     void ScanStep();
+    // The plain scan recomputes every block it visits; it gives the same
+    // records as the skipping one and is kept as its reference.
+    void SetPlainScan(bool plain) { m_bPlainScan = plain; }
+    bool IsPlainScan() const { return m_bPlainScan; }
     // A cell's resource byte changed from oldValue to newValue.
     void OnResourceChange(int x, int y, uint8_t oldValue, uint8_t newValue);
     // A cell's ground or darkness changed.
@@ -90,9 +97,20 @@ private:
     void ComputeTerrainCounts(int bx, int by);
     void ComputeArea(int bx, int by);
     void RefreshBlock(int bx, int by);
+    // The area amounts of the neighbourhood of (bx, by) read its own
+    // amounts and ground flags, which changed.
+    void MarkAreasStale(int bx, int by);
+    static size_t Slot(int bx, int by) { return size_t(by * BLOCK_SIDE + bx); }
     bool HasFlowerObject(int bx, int by) const;
 
     std::array<std::array<SBlock, BLOCK_SIDE>, BLOCK_SIDE + 2> m_aBlocks{};
+    // Per block: the world's count of resource writes when its own amounts
+    // were last counted from the cells, whether an event patched them since,
+    // and whether its area amounts may differ from a fresh sum.
+    std::array<uint32_t, BLOCK_SIDE * BLOCK_SIDE> m_auCountedWrites{};
+    std::array<bool, BLOCK_SIDE * BLOCK_SIDE> m_abOwnPatched{};
+    std::array<bool, BLOCK_SIDE * BLOCK_SIDE> m_abAreaStale{};
+    bool m_bPlainScan = false;
     int m_iBlocksPerSide = 0;
     int m_iBlocksPerStep = 0;
     int m_iScanColumn = 0;

@@ -1,7 +1,6 @@
 #include "Pathing/Tiling.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/GroundTypes.h"
@@ -10,20 +9,6 @@
 #include "Pathing/IEcoSectorListener.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/TilingReport.h"
-
-namespace
-{
-// Whether four map entries from `a` equal those from `b`.
-inline bool Equal4(const uint16_t* a, const uint16_t* b)
-{
-    uint64_t u;
-    uint64_t v;
-    std::memcpy(&u, a, sizeof u);
-    std::memcpy(&v, b, sizeof v);
-    return u == v;
-}
-
-}  // namespace
 
 CTiling g_Tiling;
 
@@ -168,58 +153,9 @@ void CTiling::BuildLinks()
 {
     // Every id from 10 to the highest is a tile right after the build.
     const uint32_t highest = uint32_t(m_iHighestId);
-    auto tileOf = [highest](uint16_t id) { return id >= FIRST_TILE && id <= highest ? id : uint16_t(0); };
     m_auLinkPairs.clear();
-    const int step[3] = {m_aiNeighbour[0], m_aiNeighbour[1], m_aiNeighbour[2]};  // held in registers
-    for (int which = 0; which < 2; ++which)
-    {
-        const uint16_t* map = which == 0 ? m_pLandMap : m_pClearanceMap;
-        for (int y = 0; y < m_iWidth - 1; ++y)
-        {
-            uint32_t recent[3] = {0, 0, 0};  // cells along a border repeat their pair
-            const uint16_t* row = map + CellIndex(0, y);
-            const uint16_t* below = row + m_iWidth;
-            // One cell's pairs with its neighbours in directions 0..2.
-            auto scanCell = [&](int x) {
-                const int cell = CellIndex(x, y);
-                const uint16_t here = map[cell];
-                const uint16_t a = tileOf(here);
-                if (!a)
-                    return;
-                for (int d = 0; d < 3; ++d)
-                {
-                    const uint16_t there = map[cell + step[d]];
-                    if (there == here)
-                        continue;  // inside a tile, the common case
-                    const uint16_t b = tileOf(there);
-                    if (!b)
-                        continue;
-                    const uint32_t pair = uint32_t(a) << 16 | b;
-                    if (pair == recent[0] || pair == recent[1] || pair == recent[2])
-                        continue;
-                    recent[2] = recent[1];
-                    recent[1] = recent[0];
-                    recent[0] = pair;
-                    m_auLinkPairs.push_back(pair);
-                    m_auLinkPairs.push_back(uint32_t(b) << 16 | a);
-                }
-            };
-            // Cells 0 .. width - 2 in groups of four. A group whose right,
-            // lower and lower-right neighbours (directions 0, 2 and 1) all
-            // hold the cell's own entry adds no pair and is skipped whole:
-            // most of the map is runs inside tiles, open water or other
-            // non-tiles. Other groups are scanned cell by cell, in order.
-            for (int x = 0; x < m_iWidth - 1; x += 4)
-            {
-                const int end = std::min(x + 4, m_iWidth - 1);
-                if (end == x + 4 && Equal4(row + x, row + x + 1) && Equal4(row + x, below + x) &&
-                    Equal4(row + x, below + x + 1))
-                    continue;
-                for (int cx = x; cx < end; ++cx)
-                    scanCell(cx);
-            }
-        }
-    }
+    for (const uint16_t* map : {m_pLandMap, m_pClearanceMap})
+        m_LinkScan.CollectPairs(map, m_iWidth, FIRST_TILE, uint16_t(highest), m_auLinkPairs);
     // Pairs by their first tile (a counting sort), each tile's partners
     // then sorted and made unique: the lists hold their links in id order.
     // After the scatter, end[id] is the end of tile id's partners and

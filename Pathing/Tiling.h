@@ -10,6 +10,7 @@
 
 #include "WorldCore/ITiling.h"
 #include "Pathing/TilesAndLinks.h"
+#include "Pathing/TilingLinkScan.h"
 #include "Pathing/TilingWorld.h"
 
 class CTiling : public ITiling, public CTilingWorld, public CTilesAndLinks
@@ -184,6 +185,7 @@ private:
     uint8_t m_abyBlockNonLand[CTilesEx::BLOCK_COLUMNS * CTilesEx::BLOCK_ROWS] = {};
 
     // Work buffers kept between calls so that no build allocates per tile.
+    CTilingLinkScan m_LinkScan;
     std::vector<uint32_t> m_auLinkPairs;
     std::vector<uint32_t> m_auLinkStart;     // where each tile's partners lie in the full build
     std::vector<uint16_t> m_awLinkPartners;  // partners of the full build, by tile

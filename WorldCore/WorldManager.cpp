@@ -72,6 +72,13 @@ void CWorldManager::CreateLayers()
         return;
     }
     m_iCellCount = m_iWidth * m_iHeight;
+    NoteResourcesRewritten();
+}
+
+void CWorldManager::NoteResourcesRewritten()
+{
+    for (uint32_t& writes : m_auResourceWrites)
+        ++writes;
 }
 
 void CWorldManager::FreeLayers()

@@ -4,6 +4,7 @@
 // cells, worn paths, military territory), building them from a map file and
 // saving and loading them as chunks 200 to 210.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -102,7 +103,8 @@ public:
     TMap<uint16_t>* GetMovingEntityLayer() { return m_pMovingEntityLayer.get(); }
     CHelperObjMap* GetIconLayer() { return m_pIconLayer.get(); }
     TFlagMap<uint8_t>* GetFlagLayer() { return m_pFlagLayer.get(); }
-    TMap<uint8_t>* GetResourceLayer() { return m_pResourceLayer.get(); }
+    // Read only: every write goes through SetResource, which counts it.
+    const TMap<uint8_t>* GetResourceLayer() const { return m_pResourceLayer.get(); }
     TMap<uint16_t>* GetTileLayer() { return m_pTileLayer.get(); }
     TMap<uint16_t>* GetTilingWorkLayer() { return m_pTilingWorkLayer.get(); }
     CWalkCountMoveCostMap* GetWalkCountLayer() { return m_pWalkCountLayer.get(); }
@@ -121,7 +123,16 @@ public:
     void ClearFlag(int cell, uint8_t flag) { (*m_pFlagLayer)[size_t(cell)] &= uint8_t(~flag); }
     uint8_t GetGroundType(int cell) const { return (*m_pRenderLayer)[size_t(cell)].m_byGroundType; }
     uint8_t GetResource(int cell) const { return (*m_pResourceLayer)[size_t(cell)]; }
-    void SetResource(int cell, uint8_t value) { (*m_pResourceLayer)[size_t(cell)] = value; }
+    void SetResource(int cell, uint8_t value)
+    {
+        (*m_pResourceLayer)[size_t(cell)] = value;
+        ++m_auResourceWrites[ResourceBlockOf(cell)];
+    }
+    // Writes of the resource layer in block (bx, by) of 16 by 16 cells so
+    // far, counted over the program's life: a reader that condenses blocks
+    // knows a block unchanged while its count stays. Replacing the layer
+    // counts as a write to every block.
+    uint32_t GetResourceWrites(int bx, int by) const { return m_auResourceWrites[size_t(by * RESOURCE_BLOCKS + bx)]; }
 
     // Ids on a cell filtered by entity kind (1 settler, 8 building, 16 pile).
     uint16_t GetSettlerAt(int cell) const;
@@ -177,6 +188,13 @@ private:
     void VisitOwners(CLayerChunkWriter& v) const;
     void VisitOwners(CLayerChunkReader& v);
 
+    static constexpr int RESOURCE_BLOCKS = MAX_MAP_SIZE / 16;  // blocks per side
+    size_t ResourceBlockOf(int cell) const
+    {
+        return size_t(cell / m_iWidth / 16 * RESOURCE_BLOCKS + cell % m_iWidth / 16);
+    }
+    void NoteResourcesRewritten();
+
     int m_iHeight = 0;
     int m_iWidth = 0;
     int m_iSizeMinus32 = 0;
@@ -193,6 +211,7 @@ private:
     std::unique_ptr<TMap<uint16_t>> m_pTilingWorkLayer;
     std::unique_ptr<CWalkCountMoveCostMap> m_pWalkCountLayer;
     std::unique_ptr<TMap<uint8_t>> m_pTilingScratchLayer;  // fog levels; not saved
+    std::array<uint32_t, RESOURCE_BLOCKS * RESOURCE_BLOCKS> m_auResourceWrites{};
 };
 
 // The program's one world.

@@ -78,6 +78,7 @@ void CWorldManager::PlaceMapObjects(const uint8_t* objects)
         if (resource)
             (*m_pResourceLayer)[size_t(cell)] = resource;
     }
+    NoteResourcesRewritten();
 }
 
 
@@ -180,5 +181,6 @@ void CWorldManager::LoadMap(KZ::CMapFile& file, int size)
         FreeLayers();
         throw;
     }
+    NoteResourcesRewritten();
     InitTiling(false);
 }

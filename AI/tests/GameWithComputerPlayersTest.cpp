@@ -1,9 +1,13 @@
 // A game built from a bundled map with the computer players' steps
 // installed: the resource map is built and scanned, the map has its animals
-// and they move on each tick, and the same game run twice stays in step.
+// and they move on each tick, the same game run twice stays in step, and
+// the game's own resource writers keep the skipping scan equal to the plain.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "AI/AIResourceMap.h"
@@ -78,5 +82,101 @@ TEST_F(GameWithComputerPlayersTest, TwoRunsOfTheSameGameGiveTheSameSyncValues)
     const std::vector<uint32_t> first = Run(300);
     const std::vector<uint32_t> second = Run(300);
     EXPECT_EQ(first, second);
+}
+
+// The game's steps with a second resource map beside the game's, scanning
+// plainly: built, stepped and released with it, installed first so that the
+// animals read the game's.
+class CStepsWithPlainMap final : public IComputerPlayerSteps
+{
+public:
+    CStepsWithPlainMap(CAIResourceMap& plain, IConfigManager& config) : m_Game(g_cAIResourceMap, config), m_Plain(plain, config) {}
+
+    void Init() override { m_Game.Init(); }
+    void ResetAfterMap() override
+    {
+        m_Plain.ResetAfterMap();
+        m_Game.ResetAfterMap();
+    }
+    void Update() override
+    {
+        m_Game.Update();
+        m_Plain.Update();
+    }
+    void ActivatePlayer(int player) override { m_Game.ActivatePlayer(player); }
+    void SetAIPlayerLevel(int player, int level) override { m_Game.SetAIPlayerLevel(player, level); }
+    void Done() override
+    {
+        m_Plain.Done();
+        m_Game.Done();
+    }
+    void OnEvent(int code, int player, int entityId, int value) override { m_Game.OnEvent(code, player, entityId, value); }
+
+private:
+    CComputerPlayerSteps m_Game;
+    CComputerPlayerSteps m_Plain;
+};
+
+class GameResourceWritersTest : public GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Config.LoadFile(KS_SOURCE_DIR "/data/Config/Animals.cfg"));
+        m_Plain.SetPlainScan(true);
+    }
+
+    static uint64_t WritesSoFar()
+    {
+        uint64_t sum = 0;
+        for (int by = 0; by < CAIResourceMap::BLOCK_SIDE; ++by)
+            for (int bx = 0; bx < CAIResourceMap::BLOCK_SIDE; ++bx)
+                sum += g_WorldManager.GetResourceWrites(bx, by);
+        return sum;
+    }
+
+    // The first block whose record differs between the two maps, or "".
+    std::string FirstDifference() const
+    {
+        for (int by = 0; by < g_cAIResourceMap.GetBlocksPerSide(); ++by)
+            for (int bx = 0; bx < CAIResourceMap::BLOCK_SIDE; ++bx)
+            {
+                const CAIResourceMap::SBlock& p = m_Plain.GetRecord(bx, by);
+                const CAIResourceMap::SBlock& q = g_cAIResourceMap.GetRecord(bx, by);
+                if (p.m_awOwnAmount != q.m_awOwnAmount || p.m_awAreaAmount != q.m_awAreaAmount ||
+                    p.m_byAreaGroundFlags != q.m_byAreaGroundFlags)
+                    return std::to_string(bx) + "," + std::to_string(by);
+            }
+        return "";
+    }
+
+    CConfigManager m_Config;
+    CAIResourceMap m_Plain;
+    CStepsWithPlainMap m_Steps{m_Plain, m_Config};
+    TScopedService<IComputerPlayerSteps> m_Service{&m_Steps};
+};
+
+// The islands' sea full of fish, which the world step moves from cell to
+// cell, beside the bundled maps as they are.
+std::string FishSeaSource()
+{
+    std::ifstream in(KS_SOURCE_DIR "/data/Map/TwoIslands.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str() + "rect resource 0 0 127 40 5\nrect resource 50 0 77 127 9\n";
+}
+
+TEST_F(GameResourceWritersTest, TheSkippingScanKeepsToThePlainOneTickByTick)
+{
+    StartGame(WriteTestMap("FishSea", FishSeaSource()));
+    ASSERT_FALSE(g_cAIResourceMap.IsPlainScan());
+    const uint64_t writesAtStart = WritesSoFar();
+    for (int tick = 0; tick < 1200; ++tick)
+    {
+        Tick();
+        ASSERT_EQ(FirstDifference(), "") << "tick " << tick;
+    }
+    // The fish moved, so the scan had blocks to recount.
+    EXPECT_GT(WritesSoFar(), writesAtStart + 1000);
 }
 }  // namespace

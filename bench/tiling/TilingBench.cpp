@@ -1,9 +1,11 @@
 // The full tiling build on the 512 by 512 map and on a 1024 by 1024 map,
-// its ship-water words alone, beside a plain pass over ten 16-bit layers of
-// the same size, and a whole fog cycle, each reported as time per cell.
+// its ship-water words alone, its neighbour scan for the links beside the
+// scan it replaced, a plain pass over ten 16-bit layers of the same size,
+// and a whole fog cycle, each reported as time per cell.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,55 +19,14 @@
 #include "Pathing/Fogging.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/Tiling.h"
+#include "Pathing/TilingLinkScan.h"
 #include "logic/GameWorld.h"
 #include "tools/mapmaker/MapSource.h"
+#include "bench/BenchMapSources.h"
 
 namespace
 {
-// The 512 map's source scaled to a 1024 map: every coordinate doubled.
-std::string Doubled(const std::string& source)
-{
-    std::string out;
-    size_t pos = 0;
-    while (pos < source.size())
-    {
-        size_t end = source.find('\n', pos);
-        if (end == std::string::npos)
-            end = source.size();
-        std::string line = source.substr(pos, end - pos);
-        pos = end + 1;
-        line = line.substr(0, line.find('#'));
-        char command[16] = {};
-        char layer[16] = {};
-        int a[5] = {};
-        if (std::sscanf(line.c_str(), "size %d", &a[0]) == 1)
-            out += "size 1024\n";
-        else if (std::sscanf(line.c_str(), "disc %15s %d %d %d %d", layer, &a[0], &a[1], &a[2], &a[3]) == 5)
-            out += "disc " + std::string(layer) + " " + std::to_string(2 * a[0]) + " " + std::to_string(2 * a[1]) + " " +
-                   std::to_string(2 * a[2]) + " " + std::to_string(a[3]) + "\n";
-        else if (std::sscanf(line.c_str(), "rect %15s %d %d %d %d %d", layer, &a[0], &a[1], &a[2], &a[3], &a[4]) == 6)
-            out += "rect " + std::string(layer) + " " + std::to_string(2 * a[0]) + " " + std::to_string(2 * a[1]) + " " +
-                   std::to_string(2 * a[2] + 1) + " " + std::to_string(2 * a[3] + 1) + " " + std::to_string(a[4]) + "\n";
-        else if (std::sscanf(line.c_str(), "%15s", command) == 1)
-            out += line + "\n";
-    }
-    return out;
-}
-
-CMapSource LoadSource(int size)
-{
-    const CMapSource base = CMapSource::ParseFile(KS_SOURCE_DIR "/data/Map/Varied512.txt");
-    if (size == 512)
-        return base;
-    std::FILE* f = std::fopen(KS_SOURCE_DIR "/data/Map/Varied512.txt", "rb");
-    std::string text;
-    char buffer[4096];
-    for (size_t n; f && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        text.append(buffer, n);
-    if (f)
-        std::fclose(f);
-    return CMapSource::Parse(Doubled(text));
-}
+CMapSource LoadSource(int size) { return CMapSource::Parse(BenchMapSource(size)); }
 
 void BuildWorld(int size)
 {
@@ -119,6 +80,104 @@ void ShipGridBuild(benchmark::State& state)
     CGameWorld::Destroy();
 }
 BENCHMARK(ShipGridBuild)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// The links' neighbour scan as the build first had it, the reference for
+// the one it has: four cells skipped together only when all three of their
+// neighbour runs equal them, every other cell tested one by one.
+void CollectPairsCellByCell(const uint16_t* map, int width, uint16_t first, uint16_t highest,
+                            std::vector<uint32_t>& pairs)
+{
+    const auto tileOf = [first, highest](uint16_t id) { return id >= first && id <= highest ? id : uint16_t(0); };
+    const auto equal4 = [](const uint16_t* a, const uint16_t* b) { return std::memcmp(a, b, 8) == 0; };
+    const int step[3] = {1, width + 1, width};
+    for (int y = 0; y < width - 1; ++y)
+    {
+        uint32_t recent[3] = {0, 0, 0};
+        const uint16_t* row = map + size_t(y) * size_t(width);
+        const uint16_t* below = row + width;
+        auto scanCell = [&](int x) {
+            const uint16_t here = row[x];
+            const uint16_t a = tileOf(here);
+            if (!a)
+                return;
+            for (const int d : step)
+            {
+                const uint16_t there = row[x + d];
+                if (there == here)
+                    continue;
+                const uint16_t b = tileOf(there);
+                if (!b)
+                    continue;
+                const uint32_t pair = uint32_t(a) << 16 | b;
+                if (pair == recent[0] || pair == recent[1] || pair == recent[2])
+                    continue;
+                recent[2] = recent[1];
+                recent[1] = recent[0];
+                recent[0] = pair;
+                pairs.push_back(pair);
+                pairs.push_back(uint32_t(b) << 16 | a);
+            }
+        };
+        for (int x = 0; x < width - 1; x += 4)
+        {
+            const int end = std::min(x + 4, width - 1);
+            if (end == x + 4 && equal4(row + x, row + x + 1) && equal4(row + x, below + x) &&
+                equal4(row + x, below + x + 1))
+                continue;
+            for (int cx = x; cx < end; ++cx)
+                scanCell(cx);
+        }
+    }
+}
+
+// Both scans over the land and the clearance map of the built world; the
+// second argument 1 runs the reference. The two must find the same pairs,
+// each maybe a different number of times.
+void LinkScan(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    const bool reference = state.range(1) != 0;
+    BuildWorld(size);
+    CWorldManager& w = g_WorldManager;
+    const uint16_t* maps[2] = {w.GetTileLayer()->GetCells(), w.GetTilingWorkLayer()->GetCells()};
+    const uint16_t highest = uint16_t(g_Tiling.GetHighestId());
+    CTilingLinkScan scan;
+    std::vector<uint32_t> pairs, check;
+    pairs.reserve(1 << 16);
+    for (const uint16_t* map : maps)
+    {
+        scan.CollectPairs(map, size, 10, highest, pairs);
+        CollectPairsCellByCell(map, size, 10, highest, check);
+    }
+    for (std::vector<uint32_t>* found : {&pairs, &check})
+    {
+        std::sort(found->begin(), found->end());
+        found->erase(std::unique(found->begin(), found->end()), found->end());
+    }
+    if (pairs != check)
+    {
+        state.SkipWithError("the scans found different pairs");
+        CGameWorld::Destroy();
+        return;
+    }
+    for (auto _ : state)
+    {
+        pairs.clear();
+        for (const uint16_t* map : maps)
+        {
+            if (reference)
+                CollectPairsCellByCell(map, size, 10, highest, pairs);
+            else
+                scan.CollectPairs(map, size, 10, highest, pairs);
+        }
+        benchmark::DoNotOptimize(pairs.data());
+    }
+    state.counters["ns_per_cell"] = benchmark::Counter(
+        double(size) * size / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["pairs"] = double(pairs.size());
+    CGameWorld::Destroy();
+}
+BENCHMARK(LinkScan)->ArgNames({"size", "reference"})->ArgsProduct({{512, 1024}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 // The yardstick for the build: one scalar pass without branches that reads
 // ten 16-bit layers of the map and writes one, about the memory traffic of

@@ -1,0 +1,135 @@
+// A headless game's logic tick with the computer players' steps on the 512
+// by 512 map and on the same map at 1024 by 1024, the resource map scanning
+// plainly (the reference) or skipping what it would rewrite unchanged. Each
+// repetition plays the same ticks of a fresh game; the counter scan_us is
+// the share of a tick spent in the computer players' step. The fish variant
+// puts fish of 5 on every cell of the map, which the world step then moves
+// about the water: a few hundred resource writes a tick, spread over it.
+
+#include "AI/AIResourceMap.h"
+#include "AI/ComputerPlayerSteps.h"
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/ServiceSlot.h"
+#include "bench/BenchGameSetup.h"
+#include "bench/BenchMapSources.h"
+#include "logic/Game.h"
+#include "tools/mapmaker/MapFileWriter.h"
+#include "tools/mapmaker/MapSource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace
+{
+constexpr int TICKS = 10 * CAIResourceMap::SCAN_TICKS;
+
+// The two maps' files, written once for the run and removed at its end.
+class CBenchMapFiles
+{
+public:
+    CBenchMapFiles()
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            const int size = i % 2 == 0 ? 512 : 1024;
+            const bool fish = i >= 2;
+            m_Paths[i] = (std::filesystem::temp_directory_path() /
+                          ("ks_ai_bench_" + std::to_string(::getpid()) + "_" + std::to_string(i) + ".map"))
+                             .string();
+            std::string source = BenchMapSource(size);
+            if (fish)
+                source += "rect resource 0 0 " + std::to_string(size - 1) + " " + std::to_string(size - 1) + " 5\n";
+            WriteMapFile(CMapSource::Parse(source), m_Paths[i]);
+        }
+    }
+    ~CBenchMapFiles()
+    {
+        for (const std::string& path : m_Paths)
+            std::filesystem::remove(path);
+    }
+    CBenchMapFiles(const CBenchMapFiles&) = delete;
+    CBenchMapFiles& operator=(const CBenchMapFiles&) = delete;
+
+    const std::string& GetPath(int size, bool fish) const { return m_Paths[(size == 512 ? 0 : 1) + (fish ? 2 : 0)]; }
+
+private:
+    std::string m_Paths[4];
+};
+
+const std::string& BenchMapPath(int size, bool fish)
+{
+    static const CBenchMapFiles s_Files;
+    return s_Files.GetPath(size, fish);
+}
+
+// The game's computer-player steps, timing their per-tick update.
+class CTimedSteps final : public IComputerPlayerSteps
+{
+public:
+    explicit CTimedSteps(IConfigManager& config) : m_Steps(g_cAIResourceMap, config) {}
+
+    void Init() override { m_Steps.Init(); }
+    void ResetAfterMap() override { m_Steps.ResetAfterMap(); }
+    void Update() override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        m_Steps.Update();
+        m_Nanoseconds += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    }
+    void ActivatePlayer(int player) override { m_Steps.ActivatePlayer(player); }
+    void SetAIPlayerLevel(int player, int level) override { m_Steps.SetAIPlayerLevel(player, level); }
+    void Done() override { m_Steps.Done(); }
+    void OnEvent(int code, int player, int entityId, int value) override
+    {
+        m_Steps.OnEvent(code, player, entityId, value);
+    }
+
+    double GetNanoseconds() const { return m_Nanoseconds; }
+
+private:
+    CComputerPlayerSteps m_Steps;
+    double m_Nanoseconds = 0;
+};
+
+void BM_GameTick(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    const bool plain = state.range(1) != 0;
+    const bool fish = state.range(2) != 0;
+    CConfigManager config;
+    if (!config.LoadFile(KS_SOURCE_DIR "/data/Config/Animals.cfg"))
+    {
+        state.SkipWithError("the animals' configuration cannot be read");
+        return;
+    }
+    CTimedSteps steps(config);
+    const TScopedService<IComputerPlayerSteps> slot(&steps);
+    g_cAIResourceMap.SetPlainScan(plain);
+    SBenchGameSetup setup(BenchMapPath(size, fish));
+    if (!setup.m_bReady || !CGame::Create())
+    {
+        state.SkipWithError("the benchmark map cannot be opened");
+        g_cAIResourceMap.SetPlainScan(false);
+        return;
+    }
+    for (auto _ : state)
+    {
+        ++setup.m_pClock->m_uTick;
+        CGame::LogicTick();
+    }
+    state.counters["scan_us"] =
+        benchmark::Counter(steps.GetNanoseconds() / 1e3, benchmark::Counter::kAvgIterations);
+    CGame::Destroy();
+    g_cAIResourceMap.SetPlainScan(false);
+}
+BENCHMARK(BM_GameTick)
+    ->ArgNames({"size", "plain", "fish"})
+    ->ArgsProduct({{512, 1024}, {1, 0}, {0, 1}})
+    ->Iterations(TICKS)
+    ->Unit(benchmark::kMicrosecond);
+}  // namespace
