@@ -111,6 +111,8 @@ public:
         m_Game.Done();
     }
     void OnEvent(int code, int player, int entityId, int value) override { m_Game.OnEvent(code, player, entityId, value); }
+    bool GetAIFlag() const override { return m_Game.GetAIFlag(); }
+    int GetAIPlayerLevel(int player) const override { return m_Game.GetAIPlayerLevel(player); }
 
 private:
     CComputerPlayerSteps m_Game;

@@ -89,6 +89,9 @@ public:
         m_Steps.OnEvent(code, player, entityId, value);
     }
 
+    bool GetAIFlag() const override { return m_Steps.GetAIFlag(); }
+    int GetAIPlayerLevel(int player) const override { return m_Steps.GetAIPlayerLevel(player); }
+
     double GetNanoseconds() const { return m_Nanoseconds; }
 
 private:
