@@ -28,7 +28,7 @@ class CInputProcessor final : public IEventHandler, public IEntitySelection, pub
 public:
     static constexpr int MAX_SELECTION = 100;
     static constexpr int TRANSITION_CAPACITY = 1500;
-    static constexpr int BUILDING_TYPES = 84;
+    static constexpr int BUILDING_TYPES = BuildingType::COUNT;
     static constexpr int GOOD_DISTRIBUTION_TYPES = 5;
 
     // Input modes; the cursor update reads them.

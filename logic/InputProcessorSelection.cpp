@@ -69,9 +69,16 @@ bool IsLocalBuilding(const IEntity* e)
     return e && e->GetPlayer() == LocalPlayer && e->GetKind() == EntityKind::BUILDING && !e->IsKilled();
 }
 
+// The cell's point in the world's screen plane, whatever the view.
 bool ScreenPoint(int x, int y, int& sx, int& sy)
 {
-    return g_pLumenforge && g_pLumenforge->GetScreenOffsetsByMapIndices(x, y, sx, sy) != 0;
+    if (!g_pLumenforge)
+        return false;
+    float wx = 0, wy = 0;
+    g_pLumenforge->ConvertMapPositionToWorldScreenOffsets(x, y, wx, wy);
+    sx = int(wx);
+    sy = int(wy);
+    return true;
 }
 
 // The mark a newly selected entity carries.
