@@ -12,6 +12,8 @@
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
+#include "economy/ESMgr.h"
+#include "economy/EcoSector.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/WorldChunkTable.h"
@@ -261,5 +263,36 @@ TEST(InputGoodDistributionTest, SharesAreClampedAndCompletedToAHundred)
         CInputProcessor::SpreadShares(shares);
         EXPECT_EQ(shares, c.expected) << testing::PrintToString(c.shares);
     }
+}
+}  // namespace
+
+namespace
+{
+TEST_F(InputProcessorMapTest, AGoodDistributionIsSentAsTheSpreadChangesOfTheSectorUnderTheView)
+{
+    const int sector = Input().FindViewSector();
+    ASSERT_NE(sector, 0) << "the view shows player 1's land";
+    CEcoSector* eco = g_ESMgr.GetSector(sector);
+    ASSERT_NE(eco, nullptr);
+    EXPECT_EQ(eco->GetPlayer(), 1);
+    // A good with three consumer types.
+    CBuildingSupplyPriority::SConsumer consumers[5] = {};
+    int good = 0;
+    for (int g = 1; g <= 37 && good == 0; ++g)
+        if (eco->GetSupplyPriority().GetConsumersOfGood(g, consumers, 5) == 3)
+            good = g;
+    ASSERT_NE(good, 0);
+    Send(434, good, 0);
+    Ticks(1);
+    ASSERT_EQ(Input().GetGoodDistributionGood(), good);
+    const int32_t shares[] = {40, 40, 10};
+    Input().SetGoodDistributionShares(shares);
+    Send(445, 0, 0);
+    Ticks(1);
+    CBuildingSupplyPriority::SConsumer after[5] = {};
+    ASSERT_EQ(eco->GetSupplyPriority().GetConsumersOfGood(good, after, 5), 3);
+    EXPECT_EQ(after[0].m_iShare, 44);
+    EXPECT_EQ(after[1].m_iShare, 43);
+    EXPECT_EQ(after[2].m_iShare, 13);
 }
 }  // namespace

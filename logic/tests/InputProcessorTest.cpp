@@ -4,6 +4,7 @@
 #include "logic/InputProcessor.h"
 
 #include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/GridGeometry.h"
 #include "WorldCore/SelectionCategory.h"
 #include "WorldCore/WorldManager.h"
 #include "logic/LogicRingBuffer.h"
@@ -326,5 +327,40 @@ TEST_F(InputProcessorTest, AssigningAGroupSendsTheSelectionOnlyForGroupsOneToTen
                                                       "AddToGroup 1 10 " + std::to_string(a),
                                                       "RemoveFromAllGroups " + std::to_string(b),
                                                       "AddToGroup 1 10 " + std::to_string(b)}));
+}
+}  // namespace
+
+namespace
+{
+TEST_F(InputProcessorTest, TheNearestSelectedPriestCastsAndAltMovesInstead)
+{
+    const auto priestAt = [&](int x, int y) {
+        CCommandProbe* priest = Probe(EntityKind::SETTLER, EntityFlag::BOX_SELECTABLE | UNDER_COMMAND | 6, 1, 45);
+        priest->SetPosition(int32_t(PackMapPos(x, y)));
+        return priest;
+    };
+    CCommandProbe* far = priestAt(10, 10);
+    CCommandProbe* nearA = priestAt(16, 10);
+    CCommandProbe* nearB = priestAt(12, 10);  // as near as nearA, later in the selection
+    const int soldier = Unit(1);
+    for (const int id : {int(far->GetId()), soldier, int(nearA->GetId()), int(nearB->GetId())})
+        Input().AddToSelection(id);
+    const int32_t target = PlayerCommand::PackPosition(14, 10);
+    Push(474, 7, 0);
+    Push(480, 0, target);
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(Input().GetState(), 8);
+    EXPECT_TRUE(far->m_Events.empty());
+    EXPECT_TRUE(nearB->m_Events.empty());
+    ASSERT_EQ(nearA->m_Events.size(), 1u);
+    EXPECT_EQ(nearA->m_Events[0], CEntityEvent::CastSpell(7, 1, target));
+    EXPECT_TRUE(m_Log.Take().empty());
+
+    Push(480, CInputProcessor::ALT, target);
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(nearA->m_Events.size(), 1u) << "Alt moves the priests";
+    const std::vector<std::string> moves = m_Log.Take();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].rfind("MoveUnits 4 14 10 4 ids", 0), 0u) << moves[0];
 }
 }  // namespace
