@@ -47,6 +47,7 @@ player 1 roman 20 30 "A"
 player 2 roman 52 30 "B"
 building 20 30 48 1
 building 52 30 48 2
+building 18 44 1 1
 settler 30 12 29 1
 settler 31 12 29 1
 settler 32 12 29 1
@@ -294,5 +295,31 @@ TEST_F(InputProcessorMapTest, AGoodDistributionIsSentAsTheSpreadChangesOfTheSect
     EXPECT_EQ(after[0].m_iShare, 44);
     EXPECT_EQ(after[1].m_iShare, 43);
     EXPECT_EQ(after[2].m_iShare, 13);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(InputProcessorMapTest, TheWorkingAreaIsShownApartFromTheStoredIconLayer)
+{
+    const int hut = GetBuildingMgr().GetFirstBuildingId(1, BuildingType::WOODCUTTERHUT);
+    ASSERT_NE(hut, 0);
+    const IEntity* e = g_pMapObjectMgr->GetEntity(hut);
+    Send(477, 0, PackPosition(e->GetX(), e->GetY()));
+    Input().ProcessQueuedEvents();
+    ASSERT_EQ(Input().GetSelection(), std::vector<uint16_t>{uint16_t(hut)});
+    const std::vector<char> before = Stored();
+    Send(403, 0, 0);
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(Input().GetState(), 3);
+    EXPECT_EQ(Input().GetInputMode(), CInputProcessor::MODE_WORK_AREA);
+    ASSERT_NE(Input().GetWorkAreaMarks(), nullptr);
+    EXPECT_GT(Input().GetWorkAreaMarks()->GetNodeCount(), 0);
+    EXPECT_EQ(g_WorldManager.GetIconLayer()->GetNodeCount(), 0);
+    EXPECT_EQ(Stored(), before);
+    Send(480, 0, PackPosition(20, 50));
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(Input().GetState(), 1);
+    EXPECT_EQ(Input().GetWorkAreaMarks()->GetNodeCount(), 0) << "leaving the mode clears the rings";
 }
 }  // namespace
