@@ -323,3 +323,24 @@ TEST_F(InputProcessorMapTest, TheWorkingAreaIsShownApartFromTheStoredIconLayer)
     EXPECT_EQ(Input().GetWorkAreaMarks()->GetNodeCount(), 0) << "leaving the mode clears the rings";
 }
 }  // namespace
+
+namespace
+{
+TEST_F(InputProcessorMapTest, TheNextBuildingOfATypeCyclesWithoutTheManagersSavedCursor)
+{
+    const std::string buildings = GetBuildingMgr().StoreBuildingsText();
+    const int castle = g_WorldManager.GetBuildingAt(20, 30);
+    ASSERT_NE(castle, 0);
+    for (int round = 0; round < 2; ++round)
+    {
+        Send(408, 0, BuildingType::CASTLE);
+        Input().ProcessQueuedEvents();
+        EXPECT_EQ(Input().GetSelection(), std::vector<uint16_t>{uint16_t(castle)}) << "player 1 has one castle";
+        EXPECT_EQ(Input().GetState(), 1);
+    }
+    Send(408, 0, BuildingType::WOODCUTTERHUT);
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(Input().GetSelection(), std::vector<uint16_t>{uint16_t(g_WorldManager.GetBuildingAt(18, 44))});
+    EXPECT_EQ(GetBuildingMgr().StoreBuildingsText(), buildings);
+}
+}  // namespace
