@@ -197,7 +197,6 @@ bool A::StartBoxSelection(P& p, intptr_t data)
     p.m_Box.m_iTop = std::min(ay, by);
     p.m_Box.m_iRight = std::max(ax, bx);
     p.m_Box.m_iBottom = std::max(ay, by);
-    p.m_iBoxPlayer = LocalPlayer;
     p.m_bBoxPending = true;
     p.m_Box.m_bActive = true;
     p.m_Box.m_Selection.clear();
@@ -436,8 +435,7 @@ bool A::SelectFreeSettler(P& p, intptr_t data)
         p.m_Box.m_bFilterLocked = true;
         p.m_Box.m_iMode = 2;
         p.m_Box.m_bActive = true;
-        p.m_iBoxPlayer = LocalPlayer;
-        p.SetBoxFromView();
+            p.SetBoxFromView();
         return true;
     case 2:
     {
