@@ -422,3 +422,47 @@ TEST_F(InputProcessorTest, AGroupIsRecalledAloneOrAddedToASelectionOfItsCategory
     g_cGroupMgr.Clear();
 }
 }  // namespace
+
+namespace
+{
+TEST_F(InputProcessorTest, ABuildingOrASecondarySelectionIsDroppedByARightClick)
+{
+    const int32_t target = PlayerCommand::PackPosition(20, 21);
+    for (const int id : {Building(), int(Probe(EntityKind::SETTLER, UNDER_COMMAND | 0x4000, 1, 29)->GetId())})
+    {
+        Input().AddToSelection(id);
+        Push(480, 0, target);
+        Input().ProcessQueuedEvents();
+        EXPECT_TRUE(Input().GetSelection().empty()) << id;
+        EXPECT_EQ(Flags(id) & EntityFlag::SELECTED, 0u);
+        EXPECT_TRUE(m_Log.Take().empty()) << "nothing moves";
+    }
+}
+
+TEST_F(InputProcessorTest, ABoxDraggedWhilePlacingEndsThePlacement)
+{
+    Push(437, 0, 1);
+    Input().ProcessQueuedEvents();
+    Input().ProcessQueuedEvents();
+    ASSERT_EQ(Input().GetState(), 4);
+    ASSERT_EQ(Input().GetInputMode(), CInputProcessor::MODE_PLACEMENT_MARKING);
+    Push(478, PlayerCommand::Pack(10, 10), PlayerCommand::Pack(300, 200));
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(Input().GetState(), 1);
+    EXPECT_EQ(Input().GetInputMode(), CInputProcessor::MODE_NORMAL);
+    EXPECT_TRUE(Input().IsBoxPending());
+}
+
+TEST_F(InputProcessorTest, TheSelectionOfAPlayerWhoLeftIsDropped)
+{
+    const int unit = Unit(1);
+    Input().AddToSelection(unit);
+    Input().DropSelectionIfInactive();
+    EXPECT_EQ(Input().GetSelection().size(), 1u) << "the player still plays";
+    g_cPlayerManager.Reset();
+    Input().DropSelectionIfInactive();
+    EXPECT_TRUE(Input().GetSelection().empty());
+    EXPECT_EQ(Flags(unit) & EntityFlag::SELECTED, 0u);
+    EXPECT_EQ(Input().GetInputMode(), CInputProcessor::MODE_NORMAL);
+}
+}  // namespace
