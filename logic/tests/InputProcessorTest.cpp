@@ -466,3 +466,30 @@ TEST_F(InputProcessorTest, TheSelectionOfAPlayerWhoLeftIsDropped)
     EXPECT_EQ(Input().GetInputMode(), CInputProcessor::MODE_NORMAL);
 }
 }  // namespace
+
+namespace
+{
+// A command the full ring refuses is not sent; its id buffer goes with it
+// (the sanitizer build sees a leak otherwise).
+TEST_F(InputProcessorTest, ACommandTheFullRingRefusesIsDroppedWithItsIds)
+{
+    const int a = Unit(1), b = Unit(1);
+    Input().AddToSelection(a);
+    Input().AddToSelection(b);
+    Input().HandleEvent(CSgn_Logic(484, 0, 0, 1));
+    ASSERT_EQ(Input().GetState(), 1);
+    int filled = 0;
+    while (m_Ring.Push(CSgn_Logic(479, 0, 0, 1)))
+        ++filled;
+    Input().HandleEvent(CSgn_Logic(470, 3, 0, 1));
+    int commands = 0;
+    while (m_Ring.NotEmpty())
+    {
+        CSgn_Logic event = m_Ring.Pop();
+        commands += event.m_uType == PlayerCommand::SET_GROUP ? 1 : 0;
+        event.FreeIds();
+    }
+    EXPECT_EQ(commands, 0);
+    EXPECT_GT(filled, 0);
+}
+}  // namespace
