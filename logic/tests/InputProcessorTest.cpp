@@ -493,3 +493,42 @@ TEST_F(InputProcessorTest, ACommandTheFullRingRefusesIsDroppedWithItsIds)
     EXPECT_GT(filled, 0);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(InputProcessorTest, AClickWithControlAddsRemovesOrReplaces)
+{
+    const auto unitAt = [&](uint32_t category, int x, int y) {
+        const int id = Unit(category);
+        m_pMgr->GetEntity(id)->SetPosition(int32_t(PackMapPos(x, y)));
+        g_WorldManager.SetMovingEntityId(g_WorldManager.GetCellIndex(x, y), uint16_t(id));
+        return uint16_t(id);
+    };
+    const uint16_t a = unitAt(1, 10, 10), b = unitAt(1, 20, 10), archer = unitAt(4, 30, 10);
+    const int32_t control = CInputProcessor::CONTROL;
+    struct SCase
+    {
+        int32_t modifiers;
+        int x, y;
+        std::vector<uint16_t> selection;
+        const char* what;
+    };
+    const SCase cases[] = {
+        {0, 10, 10, {a}, "a click selects"},
+        {control, 20, 10, {a, b}, "Control adds one of the same category"},
+        {control, 20, 10, {a}, "Control takes a selected one out"},
+        {control, 30, 10, {archer}, "another category replaces the selection"},
+        {0, 20, 10, {b}, "a plain click replaces"},
+        {control, 50, 50, {b}, "Control on nothing changes nothing"},
+        {0, 50, 50, {}, "a click on nothing drops the selection"},
+    };
+    for (const SCase& c : cases)
+    {
+        Push(477, c.modifiers, PlayerCommand::PackPosition(c.x, c.y));
+        Input().ProcessQueuedEvents();
+        EXPECT_EQ(Input().GetSelection(), c.selection) << c.what;
+    }
+    EXPECT_EQ(Input().GetState(), 0);
+    EXPECT_EQ(Flags(b) & EntityFlag::SELECTED, 0u);
+}
+}  // namespace
