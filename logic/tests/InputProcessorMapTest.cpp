@@ -126,6 +126,7 @@ TEST_F(InputProcessorMapTest, PickEntityAtReachesSpritesTwoRingsAndCellsFiveRing
         {30, 12, soldier, "the soldier's own cell"},
         {29, 11, soldier, "its sprite reaches the cell above and to the left"},
         {29, 12, soldier, "the first cell of the spiral around the click"},
+        {28, 12, 0, "a settler farther out is not taken by its cell"},
         {24, 22, 0, "nothing within five rings"},
         {34, 22, 0, "another player's soldier"},
     };
