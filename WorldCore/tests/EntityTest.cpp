@@ -6,7 +6,8 @@
 #include "BaseLib/PersistStream.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/WalkingBase.h"
-#include "logic/BoxSelection.h"
+#include "WorldCore/BoxSelectionState.h"
+#include "WorldCore/ISelectionBox.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 
 namespace
@@ -253,25 +254,36 @@ TEST_F(EntityOnMapTest, PlacingWritesTheMovingEntityLayerAndFilesTheEntity)
     EXPECT_EQ(GetEntityGridPosition(e->GetId()), -1);
 }
 
+// The box being dragged, as the input processor hands it to the drawn units.
+class CDraggedBox final : public ISelectionBox
+{
+public:
+    SBoxSelectionState* GetBox() override { return &m_Box; }
+    const std::vector<uint16_t>* GetSelectedIds() const override { return nullptr; }
+    SBoxSelectionState m_Box;
+};
+
 class BoxSelectionTest : public EntityTestFixture
 {
 protected:
+    SBoxSelectionState& Box() { return m_Drag.m_Box; }
+
     void SetUp() override
     {
         EntityTestFixture::SetUp();
         m_Gfx.SetMapSize(128, 128);
         g_pLumenforge = &m_Gfx;
         LocalPlayer = 1;
-        g_BoxSelection.Reset();
-        g_BoxSelection.m_iLeft = 0;
-        g_BoxSelection.m_iTop = 0;
-        g_BoxSelection.m_iRight = 400;
-        g_BoxSelection.m_iBottom = 300;
+        Box().Reset();
+        Box().m_iLeft = 0;
+        Box().m_iTop = 0;
+        Box().m_iRight = 400;
+        Box().m_iBottom = 300;
     }
     void TearDown() override
     {
         g_pLumenforge = nullptr;
-        g_BoxSelection.Reset();
+        Box().Reset();
         EntityTestFixture::TearDown();
     }
 
@@ -286,6 +298,8 @@ protected:
     }
 
     CHeadlessLumenforge m_Gfx;
+    CDraggedBox m_Drag;
+    TScopedService<ISelectionBox> m_BoxSlot{&m_Drag};
 };
 
 TEST_F(BoxSelectionTest, ModesFiltersAndTheBoxDecide)
@@ -316,14 +330,14 @@ TEST_F(BoxSelectionTest, ModesFiltersAndTheBoxDecide)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        g_BoxSelection.m_iMode = c.mode;
-        g_BoxSelection.m_uFilter = c.filter;
-        g_BoxSelection.m_bFilterLocked = c.locked;
-        g_BoxSelection.m_Selection.clear();
+        Box().m_iMode = c.mode;
+        Box().m_uFilter = c.filter;
+        Box().m_bFilterLocked = c.locked;
+        Box().m_Selection.clear();
         CProbeEntity* e = Unit(c.player, c.category, c.x, c.y);
         e->SelectIfInBox();
-        EXPECT_EQ(g_BoxSelection.m_Selection.size(), c.selected ? 1u : 0u);
-        EXPECT_EQ(g_BoxSelection.m_uFilter, c.filterAfter);
+        EXPECT_EQ(Box().m_Selection.size(), c.selected ? 1u : 0u);
+        EXPECT_EQ(Box().m_uFilter, c.filterAfter);
     }
 }
 
@@ -332,11 +346,11 @@ TEST_F(BoxSelectionTest, OnlyBoxSelectableUnitsAndBuildingsAreConsidered)
     CProbeEntity* unit = Unit(1, 2, 5, 5);
     unit->ClearStateFlags(EntityFlag::BOX_SELECTABLE);
     unit->SelectIfInBox();
-    EXPECT_TRUE(g_BoxSelection.m_Selection.empty());
+    EXPECT_TRUE(Box().m_Selection.empty());
     unit->SetKind(EntityKind::BUILDING);
     unit->SelectIfInBox();
-    EXPECT_EQ(g_BoxSelection.m_Selection, std::vector<uint16_t>{unit->GetId()});
-    EXPECT_EQ(g_BoxSelection.m_uFilter, 0x10000u);
+    EXPECT_EQ(Box().m_Selection, std::vector<uint16_t>{unit->GetId()});
+    EXPECT_EQ(Box().m_uFilter, 0x10000u);
 }
 }  // namespace
 
@@ -449,4 +463,37 @@ TEST_F(EntityTest, AQueuedEventThatIsNoEventIsDamagedData)
     CPersistInStream in(text);
     EXPECT_THROW(CPersistence::CreateFromStream(in), CKZInvalidMapException);
     EXPECT_EQ(m_pMgr->GetEntity(id), nullptr);
+}
+
+// The selection marks belong to one machine's view: a selected entity
+// stores what an unselected one does, and marks in a stored text are
+// cleared on load.
+TEST_F(EntityTest, SelectionMarksAreNeitherStoredNorLoaded)
+{
+    CProbeEntity* e = NewProbe();
+    e->SetStateFlags(EntityFlag::VISIBLE | EntityFlag::BOX_SELECTABLE);
+    CPersistOutStream plain;
+    e->Store(plain);
+    for (const uint32_t mark : {EntityFlag::SELECTED_A, EntityFlag::SELECTED_B, EntityFlag::SELECTED})
+    {
+        e->SetStateFlags(mark);
+        CPersistOutStream marked;
+        e->Store(marked);
+        EXPECT_EQ(marked.str(), plain.str()) << mark;
+        e->ClearStateFlags(EntityFlag::SELECTED);
+    }
+    const uint32_t flags = e->GetStateFlags();
+    const std::string token = " " + std::to_string(int32_t(flags)) + " ";
+    std::string forged = plain.str();
+    const size_t at = forged.find(token);
+    ASSERT_NE(at, std::string::npos);
+    forged.replace(at, token.size(), " " + std::to_string(int32_t(flags | EntityFlag::SELECTED)) + " ");
+    const int id = e->GetId();
+    m_pMgr->DeleteEntity(id);
+    CPersistInStream in(forged);
+    std::unique_ptr<CPersistence> loaded = CPersistence::CreateFromStream(in);
+    auto* probe = dynamic_cast<CProbeEntity*>(loaded.get());
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->GetStateFlags(), flags);
+    (void)loaded.release();  // the entity table owns it
 }

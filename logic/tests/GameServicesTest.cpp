@@ -37,6 +37,8 @@
 #include "logic/IGameScripts.h"
 #include "logic/IGameSettingsQuery.h"
 #include "logic/IGameView.h"
+#include "logic/InputProcessor.h"
+#include "WorldCore/ISelectionBox.h"
 #include "logic/IStringEngine.h"
 #include "logic/IVehicleCommands.h"
 #include "logic/IWorldObjectSteps.h"
@@ -91,6 +93,8 @@ SSlot Null(const char* name)
 
 CVehicleMgr& VehicleMgr() { return CVehicleMgr::GetInstance(); }
 CStatistic& Statistic() { return g_cStatistic; }
+IEntitySelection& SelectionOf() { return GetInputProcessor(); }
+ISelectionBox& BoxOf() { return GetInputProcessor(); }
 
 std::vector<SSlot> Slots()
 {
@@ -101,15 +105,16 @@ std::vector<SSlot> Slots()
         Real<ISettlerSessionService>("ISettlerSessionService", GetSettlerSessionService),
         Real<IFreeUnitLists>("IFreeUnitLists", GetGameFreeUnitLists),
         Real<IVehicleService>("IVehicleService", VehicleMgr),
-        // Sound, the dialogs and info records, graphics sets, the input
-        // processor, scripts, magic, vehicles, the network, the shell's
+        Real<IEntitySelection>("IEntitySelection", SelectionOf),
+        Real<ISelectionBox>("ISelectionBox", BoxOf),
+        // Sound, the dialogs and info records, graphics sets, scripts,
+        // magic, vehicles, the network, the shell's
         // settings and texts and the military and storage roles are not
         // built; the computer players' records come with the computer
         // players' steps, which this game has none of.
         Null<IAnimalSounds>("IAnimalSounds"),
         Null<IBuildingDialogs>("IBuildingDialogs"),
         Null<IBuildingFlagSprites>("IBuildingFlagSprites"),
-        Null<IEntitySelection>("IEntitySelection"),
         Null<IGameScriptService>("IGameScriptService"),
         Null<IGameScripts>("IGameScripts"),
         Null<IGameSettingsQuery>("IGameSettingsQuery"),
