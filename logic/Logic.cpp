@@ -149,8 +149,8 @@ void CLogic::RunDialogRefreshes()
         m_pRefreshA(m_pRefreshARecord, 1, m_byRefreshAFlag);
     if (m_pRefreshB)
         m_pRefreshB(m_pRefreshBRecord, 1, uint8_t(m_iRefreshBFlag));
-    if (m_byStatisticsRefresh == 1 && g_pSignalry)
-        g_pSignalry->SendAMessage(CSgn_Event(STATISTICS_PAGE_EVENT, 0, 0));
+    if (m_byStatisticsRefresh == 1)
+        CGame::PublishGuiEvent(CSgn_Event(STATISTICS_PAGE_EVENT, 0, 0));
 }
 
 void CLogic::PeriodicWorldUpdate()
