@@ -16,6 +16,10 @@ public:
     static constexpr uint8_t WANTED = 254;
     static constexpr uint8_t ON_THE_WAY = 255;
 
+    // A soldier's health in percent of its type's maximum: 100 when the
+    // maximum is 0 or the health above it.
+    static uint8_t HealthPercent(int health, int maximum);
+
     void VisitFields(CInfoFields& fields) override;
 
     SInfoPair m_aTopSlots[SLOTS] = {};

@@ -144,3 +144,23 @@ TEST(InfoRecordLayoutTest, CountsSaturateAt255)
                           SCase{-1, 0}})
         EXPECT_EQ(CBuildingInfo::CountByte(c.m_iCount), c.m_byShown) << c.m_iCount;
 }
+
+TEST(InfoRecordLayoutTest, HealthAndStrengthPercents)
+{
+    struct SHealth
+    {
+        int m_iHealth, m_iMaximum;
+        uint8_t m_byPercent;
+    };
+    for (const SHealth c : {SHealth{0, 50, 0}, SHealth{1, 3, 33}, SHealth{2, 3, 66}, SHealth{49, 50, 98},
+                            SHealth{50, 50, 100}, SHealth{80, 50, 100}, SHealth{7, 0, 100}, SHealth{-4, 50, 0}})
+        EXPECT_EQ(CMilitaryBuildingInfo::HealthPercent(c.m_iHealth, c.m_iMaximum), c.m_byPercent)
+            << c.m_iHealth << "/" << c.m_iMaximum;
+    struct SStrength
+    {
+        int32_t m_iValue256, m_iPercent;
+    };
+    for (const SStrength c : {SStrength{0, 0}, SStrength{2, 0}, SStrength{3, 1}, SStrength{128, 50}, SStrength{256, 100},
+                              SStrength{383, 149}, SStrength{0x7FFFFFFF, 838860799}})
+        EXPECT_EQ(CSoldierInfo::StrengthPercent(c.m_iValue256), c.m_iPercent) << c.m_iValue256;
+}
