@@ -7,6 +7,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/Tiling.h"
 #include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/Entity.h"
@@ -280,6 +281,18 @@ void CGameDialogRecords::FillGoodDistribution(void* record, int, uint8_t)
 {
     if (CGoodDistributionInfo* published = Expect(record, g_cInfoRecords.m_GoodDistributionInfo))
         g_ESMgr.FillGoodDistributionInfo(*published);
+}
+
+void CGameDialogRecords::FillBuildingMenu(void* record, int mode, uint8_t flag)
+{
+    if (SBuildingMenu* published = Expect(record, g_cInfoRecords.m_BuildingMenu))
+        GetBuildingMgr().FillBuildingMenu(*published, mode != 0, flag != 0, g_ESMgr.FindSectorNearViewPoint());
+}
+
+void CGameDialogRecords::FillEyeCatcherBar(void* record, int mode, uint8_t)
+{
+    if (CEyeCatcherBarInfo* published = Expect(record, g_cInfoRecords.m_EyeCatcherBarInfo))
+        GetBuildingMgr().FillEyeCatcherBarInfo(*published, mode == 0);
 }
 
 CGameDialogRecords& GetGameDialogRecords()
