@@ -307,6 +307,7 @@ TEST_F(ContinuationTest, OpenDialogsChangeNothing)
                 CGameDialogRecords::FillGoodDistribution(&records.m_GoodDistributionInfo, 1, 0);
                 CGameDialogRecords::FillBuildingMenu(&records.m_BuildingMenu, 1, 1);
                 CGameDialogRecords::FillEyeCatcherBar(&records.m_EyeCatcherBarInfo, 1, 0);
+                CGameDialogRecords::FillExtendedMenu(&records.m_ExtendedMenuInfo, 1, 0);
                 if (const int site = view.GetFirstSelected())
                     GetBuilding(site)->AskDestroy();
             }
