@@ -51,6 +51,7 @@
 #include "economy/EcoWorld.h"
 #include "logic/InputProcessor.h"
 #include "logic/BuildingGameService.h"
+#include "logic/GameDialogRecords.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
 #include "logic/GameTextMessages.h"
@@ -126,11 +127,16 @@ void InstallSessionServices(CServiceInstallations& installed)
     GetGameTextMessages().Create();
     installed.InstallUnlessPresent<IStatistic>(g_cStatistic);
     installed.InstallUnlessPresent<IEffectServices>(GetGameEffectServices());
+    installed.InstallUnlessPresent<IInfoRecordPublisher>(GetGameDialogRecords());
     if (Reads(WORLD_DATA_BUILDINGS))
+    {
+        installed.InstallUnlessPresent<IBuildingDialogs>(GetGameDialogRecords());
         installed.InstallUnlessPresent<IBuildingGameService>(GetBuildingGameService());
+    }
     if (Reads(WORLD_DATA_SETTLERS))
     {
         installed.InstallUnlessPresent<ISettlerSessionService>(GetSettlerSessionService());
+        installed.InstallUnlessPresent<ISettlerInfoRecords>(GetGameDialogRecords());
         installed.InstallUnlessPresent<IFreeUnitLists>(GetGameFreeUnitLists());
     }
 }
