@@ -13,11 +13,17 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "Main/EventLine.h"
 #include "Main/HeadlessOptions.h"
 
+class CEventDriver;
 class CGameInfoRecord;
+class CGameRecorder;
+class CHeadlessView;
 class CGameType;
 class CHeadlessLumenforge;
 class CHeadlessSignalry;
@@ -63,11 +69,15 @@ private:
     static SStatus ReadStatus();
     static std::string FormatStatus(const SStatus& status);
 
-    // The outside libraries' stand-ins the game runs with.
+    // The outside libraries' stand-ins the game runs with, and what plays
+    // and records the run on them.
     struct SStandIns
     {
         CHeadlessLumenforge& m_Lumenforge;
         CHeadlessSignalry& m_Signalry;
+        CHeadlessView& m_View;
+        CEventDriver* m_pDriver;
+        CGameRecorder* m_pRecorder;
     };
 
     // From the game description on: create, tick, destroy.
@@ -79,6 +89,15 @@ private:
     // The description of the game to run: the map's with every slot taking
     // part, or the saved game's own.
     bool Describe(const std::string& mapPath, CGameType& description, std::ostream& err) const;
+    // The option's player (the first without it) at this machine, the
+    // others at other machines; false when the game has no such player.
+    bool SeatLocalPlayer(CGameType& description, std::ostream& err) const;
+
+    // One tick: the events file's lines of it fed, the tick run, the view
+    // drawn, what it did recorded; false when the events could not be fed.
+    bool RunTick(uint32_t tick, const SStandIns& standIns, std::ostream& err) const;
 
     SHeadlessOptions m_Options;
+    // The events file, read before anything starts.
+    std::vector<SEventLine> m_EventLines;
 };
