@@ -1,5 +1,7 @@
 #include "WorldCore/Entity.h"
 
+#include <type_traits>
+
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
@@ -26,7 +28,17 @@ void IEntity::Fields(TSelf& self, TVisitor& v)
     v.Field(self.m_byHealth);
     v.Field(self.m_byKind);
     v.Field(self.m_byPlayerRace);
-    v.template FieldAs<int32_t>(self.m_uStateFlags);
+    // The selection marks are this machine's own: never stored, cleared on load.
+    if constexpr (std::is_const_v<TSelf>)
+    {
+        const int32_t stored = int32_t(self.m_uStateFlags & ~EntityFlag::SELECTED);
+        v.Field(stored);
+    }
+    else
+    {
+        v.template FieldAs<int32_t>(self.m_uStateFlags);
+        self.m_uStateFlags &= ~EntityFlag::SELECTED;
+    }
     v.Field(self.m_iSerial);
 }
 

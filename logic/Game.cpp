@@ -14,7 +14,7 @@
 #include "WorldCore/GameType.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
-#include "logic/IGameView.h"
+#include "logic/InputProcessor.h"
 #include "logic/ISectorSteps.h"
 #include "logic/IWorldObjectSteps.h"
 #include "logic/Logic.h"
@@ -141,7 +141,7 @@ bool CGame::Create()
     CGameWorld::Create(SWorldMap::Data(WORLD_DATA_GAME), g_pGameInfoRecord);
     o.m_pLogic = std::make_unique<CLogic>();
     g_pLogic = o.m_pLogic.get();
-    Service<IGameView>().ResetInputProcessor();
+    GetInputProcessor().Reset();
     o.m_pRingBuffer = std::make_unique<CLogicRingBuffer>();
     g_pLogicRingBuffer = o.m_pRingBuffer.get();
     SetupPlayers();

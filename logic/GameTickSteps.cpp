@@ -35,7 +35,7 @@ constexpr STickWhen STATISTICS_SAMPLE_TICKS{STATISTICS_SAMPLE_PERIOD, 0, 1};
 uint32_t Tick() { return g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0; }
 
 void DropSelectionOfAbsentPlayer() { g_pLogic->DropSelectionOfAbsentPlayer(); }
-void TakeOutEvents() { g_pLogic->TakeOutEvents(); }
+void ProcessQueuedEvents() { g_pLogic->ProcessQueuedEvents(); }
 
 void UpdateMapObjects()
 {
@@ -75,7 +75,7 @@ void UpdateStatistics() { g_cStatistic.UpdateDerived(); }
 
 constexpr SGameTickStep TICK_STEPS[] = {
     {"selection of an absent player dropped", EVERY_TICK, EPart::LOGIC_OBJECT, ESide::VIEW, DropSelectionOfAbsentPlayer},
-    {"player commands", EVERY_TICK, EPart::LOGIC_OBJECT, ESide::WORLD, TakeOutEvents},
+    {"player commands", EVERY_TICK, EPart::LOGIC_OBJECT, ESide::WORLD, ProcessQueuedEvents},
     {"map objects due", EVERY_TICK, EPart::LOGIC_OBJECT, ESide::WORLD, UpdateMapObjects},
     {"dialog refreshes", AtPhase(14, SHORT_PERIOD), EPart::LOGIC_OBJECT, ESide::VIEW, RunDialogRefreshes},
     {"sectors: goods distributed", AtPhase(15, SHORT_PERIOD), EPart::LOGIC_OBJECT, ESide::WORLD, DistributeGoods},

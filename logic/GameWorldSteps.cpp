@@ -24,6 +24,7 @@
 #include "WorldObjects/Group/GroupMgr.h"
 #include "WorldObjects/Group/GroupWorldRows.h"
 #include "WorldCore/IEntityGroups.h"
+#include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IScreenPositions.h"
 #include "WorldCore/ISelectionBox.h"
 #include "WorldCore/ITiling.h"
@@ -45,7 +46,7 @@
 #include "Pathing/WalkingLoader.h"
 #include "economy/ESMgr.h"
 #include "economy/EcoWorld.h"
-#include "logic/BoxSelection.h"
+#include "logic/InputProcessor.h"
 #include "logic/BuildingCommands.h"
 #include "logic/BuildingGameService.h"
 #include "logic/GameEffectServices.h"
@@ -277,8 +278,10 @@ CServiceInstallations& InputServices()
 
 void ResetInputProcessor()
 {
-    g_BoxSelection.Reset();
-    InputServices().Install<ISelectionBox>(g_InputSelectionBox);
+    CInputProcessor& input = GetInputProcessor();
+    input.Reset();
+    InputServices().InstallUnlessPresent<ISelectionBox>(input);
+    InputServices().InstallUnlessPresent<IEntitySelection>(input);
     InputServices().Install<IScreenPositions>(g_LumenforgeScreenPositions);
 }
 

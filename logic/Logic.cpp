@@ -15,9 +15,7 @@
 #include "logic/IGameScripts.h"
 #include "logic/IGameSettingsQuery.h"
 #include "logic/IGameView.h"
-#include "logic/LogicRingBuffer.h"
-#include "logic/NetInputProcessor.h"
-#include "logic/PlayerCommand.h"
+#include "logic/InputProcessor.h"
 #include "logic/PlayerManager.h"
 
 CLogic* g_pLogic = nullptr;
@@ -110,23 +108,7 @@ void CLogic::CreateStartResources()
                                                      g_pGameType->m_aiStartY[slot], slot + 1, 0);
 }
 
-void CLogic::TakeOutEvents()
-{
-    if (!g_pLogicRingBuffer)
-        return;
-    while (g_pLogicRingBuffer->NotEmpty())
-    {
-        CSgn_Logic event = g_pLogicRingBuffer->Pop();
-        if (event.m_uType >= PlayerCommand::FIRST && event.m_uType <= PlayerCommand::LAST)
-        {
-            GetNetInputProcessor().ExecuteCommand(event);
-            continue;
-        }
-        // The input processor's state machine is not there to take it.
-        TraceF("logic tick: interface event %u dropped", event.m_uType);
-        event.FreeIds();
-    }
-}
+void CLogic::ProcessQueuedEvents() { GetInputProcessor().ProcessQueuedEvents(); }
 
 void CLogic::Update()
 {
@@ -136,12 +118,7 @@ void CLogic::Update()
             step.m_pRun();
 }
 
-void CLogic::DropSelectionOfAbsentPlayer()
-{
-    IGameView& view = Service<IGameView>();
-    if (!g_cPlayerManager.IsPlayer(g_cPlayerManager.GetLocalPlayer()) && !view.IsSelectionEmpty())
-        view.DropSelection();
-}
+void CLogic::DropSelectionOfAbsentPlayer() { GetInputProcessor().DropSelectionIfInactive(); }
 
 void CLogic::RunDialogRefreshes()
 {
@@ -149,6 +126,11 @@ void CLogic::RunDialogRefreshes()
         m_pRefreshA(m_pRefreshARecord, 1, m_byRefreshAFlag);
     if (m_pRefreshB)
         m_pRefreshB(m_pRefreshBRecord, 1, uint8_t(m_iRefreshBFlag));
+    FillStatisticsPage();
+}
+
+void CLogic::FillStatisticsPage() const
+{
     if (m_byStatisticsRefresh == 1 && g_pSignalry)
         g_pSignalry->SendAMessage(CSgn_Event(STATISTICS_PAGE_EVENT, 0, 0));
 }
@@ -212,7 +194,8 @@ void CLogic::UpdateCursor()
     IGameView& view = Service<IGameView>();
     if (!view.AcceptsInput())
         return;
-    const int mode = view.GetInputMode();
+    const CInputProcessor& input = GetInputProcessor();
+    const int mode = input.GetInputMode();
     const int current = view.GetCursorShape();
     int shape = -1;
     if (mode == 4 || mode == 5 || mode == 6)
@@ -222,7 +205,7 @@ void CLogic::UpdateCursor()
     else if (mode == 9)
         shape = 19;
     else
-        shape = ShapeFor(view.GetFirstSelected(), view.GetModifiers(), current);
+        shape = ShapeFor(input.GetFirstSelected(), input.GetModifiers(), current);
     if (shape >= 0 && shape != current)
         view.SetCursorShape(shape);
 }

@@ -32,8 +32,11 @@ public:
     void CreateStartResources();
 
     void SetRefreshA(TRefreshFill fill, void* record, uint8_t flag);
+    void SetRefreshAFlag(uint8_t flag) { m_byRefreshAFlag = flag; }
     void SetRefreshB(TRefreshFill fill, void* record, int32_t flag);
     void SetStatisticsRefresh(bool on) { m_byStatisticsRefresh = on ? 1 : 0; }
+    // The statistics page at once, when its refresh is on.
+    void FillStatisticsPage() const;
     // A soldier's job sound starts the battle music.
     void StartBattleMusic() { m_iBattleMusic = 1; }
 
@@ -51,7 +54,9 @@ public:
 
     // The logic object's steps of the tick, in the table's order.
     void DropSelectionOfAbsentPlayer();
-    void TakeOutEvents();
+    // The input processor's step: the events of the ring, commands and
+    // interface events alike.
+    void ProcessQueuedEvents();
     void RunDialogRefreshes();
     void PeriodicWorldUpdate();
     void UpdateCursor();

@@ -85,17 +85,11 @@ class CNullGameView final : public IGameView
 {
 public:
     bool AcceptsInput() const override { return false; }
-    void ResetInputProcessor() override { m_Trace(); }
-    bool IsSelectionEmpty() const override { return true; }
-    void DropSelection() override {}
-    int GetInputMode() const override { return 0; }
-    int GetFirstSelected() const override { return 0; }
-    int GetModifiers() const override { return 0; }
     int GetCursorShape() const override { return 0; }
     void SetCursorShape(int) override {}
     bool GetViewMapPosition(int&, int&) const override { return false; }
     void ChangePlaylist(int) override {}
-    void SoundTick() override {}
+    void SoundTick() override { m_Trace(); }
     // Without a view the game's minimap still follows the teams, so that a
     // view that comes later finds its colours current.
     void RefreshMinimap() override

@@ -6,7 +6,7 @@
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Effects/Effects.h"
-#include "logic/IGameView.h"
+#include "logic/InputProcessor.h"
 #include "logic/ITutorialScript.h"
 #include "platform/Panewright2/IPanewright.h"
 
@@ -64,7 +64,7 @@ void ClearBit(uint32_t* words, int bit) { words[bit / 32] &= ~(1u << (bit % 32))
 
 const IEntity* FirstSelected()
 {
-    const int id = Service<IGameView>().GetFirstSelected();
+    const int id = GetInputProcessor().GetFirstSelected();
     return id != 0 && g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr;
 }
 }  // namespace

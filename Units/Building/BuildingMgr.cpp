@@ -51,8 +51,8 @@ void CBuildingMgr::Reset()
     for (auto& player : m_DiggerTables)
         for (SDiggerTable& t : player)
             t = SDiggerTable{};
-    m_LevelTarget.fill(0);
-    m_LevelState.fill(0);
+    m_Level.m_abyTarget.fill(0);
+    m_Level.m_abyState.fill(0);
     m_bLoadingMapBuildings = false;
 }
 

@@ -18,6 +18,7 @@
 
 namespace KZ { class CMapFile; }
 class IBuildingRole;
+class CHelperObjMap;
 
 class CBuildingMgr
 {
@@ -42,6 +43,15 @@ public:
     static constexpr int SOLDIER_KINDS = 9;
     static constexpr int FIRST_SOLDIER_TYPE = 29;
     static constexpr int SOLDIER_SEARCH_RING = 15;
+
+    // The levelling work's window: wanted heights and cell states. The
+    // manager's own is saved (chunk 182); a caller that only shows where a
+    // building may stand tests with a scratch of its own.
+    struct SLevelScratch
+    {
+        std::array<uint8_t, WINDOW_CELLS> m_abyTarget{};
+        std::array<uint8_t, WINDOW_CELLS> m_abyState{};
+    };
 
     struct SDiggerTable
     {
@@ -82,6 +92,9 @@ public:
     // rating 1..8 of the levelling work (1 least). A placing mode lays out
     // the construction site and books its levelling when the test passes.
     int CanPlaceBuilding(int x, int y, int player, int type, EPlacementMode mode);
+    // The test alone (mode 0) with the caller's levelling scratch: nothing
+    // the game saves changes.
+    int TestPlacement(int x, int y, int player, int type, SLevelScratch& scratch);
     // The player's build command: the test on the player's land and, when
     // it passes, the construction site.
     int PlaceBuilding(int x, int y, int player, int type)
@@ -89,12 +102,13 @@ public:
         return CanPlaceBuilding(x, y, player, type, EPlacementMode::PLACE);
     }
     int RateLevelling(int x, int y, int player, int owner, int type, int targetHeight);
+    int RateLevelling(int x, int y, int player, int owner, int type, int targetHeight, SLevelScratch& level);
     // The port (52) or shipyard (58) variant that fits the shore cell, 0 for none.
     int FindWaterSideVariant(int x, int y, int player, int firstVariant);
     int AddBuildingNear(int x, int y, int player, int type, int radius);
     void DestroyBuildingAt(int x, int y, int mode);
-    // The rings of the building's working area as marks of the icon layer.
-    void MarkWorkingArea(int buildingId);
+    // The rings of the building's working area as marks of an icon layer.
+    void MarkWorkingArea(int buildingId, CHelperObjMap& layer);
     // Moves (x, y) to the nearest cell with a sector; true when that cell
     // is nearer than 60 to the building and in the sector of its flag.
     bool CheckWorkingAreaPos(int buildingId, int& x, int& y) const;
@@ -103,7 +117,7 @@ public:
     int GetBuildingCount() const { return m_nBuildingCount; }
     bool IsLoadingMapBuildings() const { return m_bLoadingMapBuildings; }
     SDiggerTable& GetDiggerTable(int player, int slot) { return m_DiggerTables[size_t(player)][size_t(slot)]; }
-    const std::array<uint8_t, WINDOW_CELLS>& GetLevelTarget() const { return m_LevelTarget; }
+    const std::array<uint8_t, WINDOW_CELLS>& GetLevelTarget() const { return m_Level.m_abyTarget; }
     void* AllocBlock(std::size_t size) { return m_Pool.CBlockPool::Alloc(size); }
     void FreeBlock(void* block) { m_Pool.Free(block); }
 
@@ -120,9 +134,10 @@ private:
     }
     void LinkBuilding(int player, int type, int id);
     void UnlinkBuilding(int player, int type, int id);
-    int CanPlaceDarkTribeBuilding(int x, int y, int player, int type, bool place);
+    int CanPlace(int x, int y, int player, int type, EPlacementMode mode, SLevelScratch& level);
+    int CanPlaceDarkTribeBuilding(int x, int y, int player, int type, bool place, SLevelScratch& level);
     int FindWaterSideVariantAt(int x, int y, int player, int firstVariant, int index);
-    void LevelDarkTribeWindow(int x, int y, int target);
+    void LevelDarkTribeWindow(int x, int y, int target, const SLevelScratch& level);
 
     TBlockPool<CBuilding, 32> m_Pool;
     int32_t m_nBuildingCount = 0;
@@ -131,8 +146,7 @@ private:
     std::array<int32_t, PLAYER_SLOTS * BuildingType::COUNT> m_Cursor{};
     bool m_bLoadingMapBuildings = false;
     std::array<std::array<SDiggerTable, DIG_SLOTS>, PLAYER_SLOTS> m_DiggerTables{};
-    std::array<uint8_t, WINDOW_CELLS> m_LevelTarget{};
-    std::array<uint8_t, WINDOW_CELLS> m_LevelState{};
+    SLevelScratch m_Level;
 };
 
 // The program's one building manager.

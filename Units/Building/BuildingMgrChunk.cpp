@@ -66,8 +66,8 @@ std::vector<uint8_t> CBuildingMgr::StoreDiggerBytes() const
 {
     std::vector<uint8_t> bytes(DIGGER_CHUNK_SIZE);
     LittleEndian::Store16(&bytes[0], DIGGER_GUARD_BEGIN);
-    std::memcpy(&bytes[2], m_LevelTarget.data(), WINDOW_CELLS);
-    std::memcpy(&bytes[2 + WINDOW_CELLS], m_LevelState.data(), WINDOW_CELLS);
+    std::memcpy(&bytes[2], m_Level.m_abyTarget.data(), WINDOW_CELLS);
+    std::memcpy(&bytes[2 + WINDOW_CELLS], m_Level.m_abyState.data(), WINDOW_CELLS);
     size_t at = 2 + 2 * WINDOW_CELLS;
     for (const auto& player : m_DiggerTables)
     {
@@ -176,8 +176,8 @@ void CBuildingMgr::LoadChunks(const char* text, size_t textLength, const uint8_t
     m_FirstBuilding = first;
     m_Amounts = amounts;
     m_Cursor = cursor;
-    std::memcpy(m_LevelTarget.data(), digger + 2, WINDOW_CELLS);
-    std::memcpy(m_LevelState.data(), digger + 2 + WINDOW_CELLS, WINDOW_CELLS);
+    std::memcpy(m_Level.m_abyTarget.data(), digger + 2, WINDOW_CELLS);
+    std::memcpy(m_Level.m_abyState.data(), digger + 2 + WINDOW_CELLS, WINDOW_CELLS);
     size_t at = 2 + 2 * WINDOW_CELLS;
     for (auto& player : m_DiggerTables)
     {

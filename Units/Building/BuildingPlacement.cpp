@@ -69,6 +69,16 @@ int CBuildingMgr::RateWork(int work)
 
 int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, EPlacementMode mode)
 {
+    return CanPlace(x, y, player, type, mode, m_Level);
+}
+
+int CBuildingMgr::TestPlacement(int x, int y, int player, int type, SLevelScratch& scratch)
+{
+    return CanPlace(x, y, player, type, EPlacementMode::TEST, scratch);
+}
+
+int CBuildingMgr::CanPlace(int x, int y, int player, int type, EPlacementMode mode, SLevelScratch& level)
+{
     // Every caller alike: the command executor, scripts and computer players.
     if (!g_WorldManager.HasLayers() || type < 1 || type > BuildingType::LAST || player < 1 || player > MAX_PLAYERS)
         return -1;
@@ -97,7 +107,7 @@ int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, EPlacemen
     if (!r.HasFootprint())
         return -1;
     if (people == People::DARK)
-        return CanPlaceDarkTribeBuilding(x, y, player, type, place);
+        return CanPlaceDarkTribeBuilding(x, y, player, type, place, level);
     const bool mine = IsMineBuildingType(type);
     if (!waterSide && ((Flags(x, y) & FLAGS_TAKEN) || Owner(x, y) != owner))
         return -1;
@@ -140,7 +150,7 @@ int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, EPlacemen
             ++n;
             sum += Height(x + dx, y + dy);
         });
-        work = n ? RateLevelling(x, y, player, owner, type, (sum + n / 2) / n) : 0;
+        work = n ? RateLevelling(x, y, player, owner, type, (sum + n / 2) / n, level) : 0;
     }
     if (work == 0)
         return 0;
@@ -169,7 +179,7 @@ int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, EPlacemen
                 {
                     const int cx = x - HALF + dx;
                     const int cy = y - HALF + dy;
-                    const int target = m_LevelTarget[W(dx, dy)];
+                    const int target = level.m_abyTarget[W(dx, dy)];
                     const int height = Height(cx, cy);
                     if (height == target)
                     {
@@ -189,6 +199,13 @@ int CBuildingMgr::CanPlaceBuilding(int x, int y, int player, int type, EPlacemen
 
 int CBuildingMgr::RateLevelling(int x, int y, int player, int owner, int type, int targetHeight)
 {
+    return RateLevelling(x, y, player, owner, type, targetHeight, m_Level);
+}
+
+int CBuildingMgr::RateLevelling(int x, int y, int player, int owner, int type, int targetHeight, SLevelScratch& level)
+{
+    auto& levelTarget = level.m_abyTarget;
+    auto& levelState = level.m_abyState;
     const int people = PeopleOf(player);
     const SBuildingInfo& r = BuildingInfoTable::Get().GetInfo(people, type);
     const int last = LEVEL_SPAN - 1;
@@ -198,40 +215,40 @@ int CBuildingMgr::RateLevelling(int x, int y, int player, int owner, int type, i
         {
             const int cx = x - HALF + dx;
             const int cy = y - HALF + dy;
-            m_LevelState[W(dx, dy)] = 0;
-            m_LevelTarget[W(dx, dy)] = uint8_t(Height(cx, cy));
+            levelState[W(dx, dy)] = 0;
+            levelTarget[W(dx, dy)] = uint8_t(Height(cx, cy));
             if (dx == 0 || dy == 0 || dx == last || dy == last)
             {
-                m_LevelState[W(dx, dy)] = FIXED;
+                levelState[W(dx, dy)] = FIXED;
                 continue;
             }
             const int flags = Flags(cx, cy);
             if (flags & CellFlag::LEVELLING)
             {
-                m_LevelState[W(dx, dy)] = FIXED;
+                levelState[W(dx, dy)] = FIXED;
                 const int around[6][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}};
                 for (const auto& d : around)
-                    m_LevelState[W(dx + d[0], dy + d[1])] = FIXED;
+                    levelState[W(dx + d[0], dy + d[1])] = FIXED;
             }
             else if ((flags & FLAGS_FIXING) || Owner(cx, cy) != owner ||
                      GroundType::ClassOf(GroundAt(cx, cy)) == GroundType::CLASS_NEEDS_FREE_NEIGHBOURS)
             {
-                m_LevelState[W(dx, dy)] = FIXED;
+                levelState[W(dx, dy)] = FIXED;
             }
         }
     }
     ForEachCell(r, r.m_DigPosLines, [&](int dx, int dy) {
-        m_LevelTarget[W(dx + HALF, dy + HALF)] = uint8_t(targetHeight);
-        m_LevelState[W(dx + HALF, dy + HALF)] = 1;
+        levelTarget[W(dx + HALF, dy + HALF)] = uint8_t(targetHeight);
+        levelState[W(dx + HALF, dy + HALF)] = 1;
     });
     for (int dy = 1; dy < last; ++dy)
     {
         for (int dx = 1; dx < last; ++dx)
         {
-            if (m_LevelState[W(dx, dy)] != 1)
+            if (levelState[W(dx, dy)] != 1)
                 continue;
-            m_LevelState[W(dx, dy)] = FIXED;
-            const int h = m_LevelTarget[W(dx, dy)];
+            levelState[W(dx, dy)] = FIXED;
+            const int h = levelTarget[W(dx, dy)];
             struct SLimit
             {
                 int dx, dy, down, up;
@@ -242,7 +259,7 @@ int CBuildingMgr::RateLevelling(int x, int y, int player, int owner, int type, i
             for (const SLimit& l : limits)
             {
                 const size_t n = W(dx + l.dx, dy + l.dy);
-                const int nh = m_LevelTarget[n];
+                const int nh = levelTarget[n];
                 int wanted = nh;
                 if (nh < h - l.down)
                     wanted = h - l.down;
@@ -250,10 +267,10 @@ int CBuildingMgr::RateLevelling(int x, int y, int player, int owner, int type, i
                     wanted = h + l.up;
                 if (wanted == nh)
                     continue;
-                if (m_LevelState[n] != 0)
+                if (levelState[n] != 0)
                     return 0;
-                m_LevelTarget[n] = uint8_t(std::clamp(wanted, 0, 255));
-                m_LevelState[n] = 1;
+                levelTarget[n] = uint8_t(std::clamp(wanted, 0, 255));
+                levelState[n] = 1;
             }
         }
     }
@@ -262,15 +279,15 @@ int CBuildingMgr::RateLevelling(int x, int y, int player, int owner, int type, i
     {
         for (int dx = 1; dx < last; ++dx)
         {
-            if (m_LevelState[W(dx, dy)] == 1)
-                m_LevelState[W(dx, dy)] = 0;
-            work += std::abs(m_LevelTarget[W(dx, dy)] - Height(x - HALF + dx, y - HALF + dy));
+            if (levelState[W(dx, dy)] == 1)
+                levelState[W(dx, dy)] = 0;
+            work += std::abs(levelTarget[W(dx, dy)] - Height(x - HALF + dx, y - HALF + dy));
         }
     }
     return work == 0 ? 1 : work;
 }
 
-int CBuildingMgr::CanPlaceDarkTribeBuilding(int x, int y, int player, int type, bool place)
+int CBuildingMgr::CanPlaceDarkTribeBuilding(int x, int y, int player, int type, bool place, SLevelScratch& level)
 {
     const int w = g_WorldManager.GetWidth();
     if (x < 15 || x > w - 16 || y < 15 || y > w - 16)
@@ -294,7 +311,7 @@ int CBuildingMgr::CanPlaceDarkTribeBuilding(int x, int y, int player, int type, 
         sum += Height(x + dx, y + dy);
     });
     const int average = n ? (sum + n / 2) / n : 0;
-    if (n && RateLevelling(x, y, player, player, type, average) == 0)
+    if (n && RateLevelling(x, y, player, player, type, average, level) == 0)
         return 0;
     if (!place)
         return 1;
@@ -302,11 +319,11 @@ int CBuildingMgr::CanPlaceDarkTribeBuilding(int x, int y, int player, int type, 
     if (m_nBuildingCount >= MAX_BUILDINGS || !g_pMapObjectMgr || !IsValidEntityId(g_pMapObjectMgr->GetFreeEntityId()))
         return 0;
     if (n)
-        LevelDarkTribeWindow(x, y, average);
+        LevelDarkTribeWindow(x, y, average, level);
     return AddBuilding(x, y, player, type, true) ? 1 : 0;
 }
 
-void CBuildingMgr::LevelDarkTribeWindow(int x, int y, int average)
+void CBuildingMgr::LevelDarkTribeWindow(int x, int y, int average, const SLevelScratch& level)
 {
     CRenderMap& render = *g_WorldManager.GetRenderLayer();
     bool changed = true;
@@ -317,7 +334,7 @@ void CBuildingMgr::LevelDarkTribeWindow(int x, int y, int average)
         {
             for (int dx = 0; dx < LEVEL_SPAN; ++dx)
             {
-                const int target = m_LevelTarget[W(dx, dy)];
+                const int target = level.m_abyTarget[W(dx, dy)];
                 const int cx = x - HALF + dx;
                 const int cy = y - HALF + dy;
                 const int h = Height(cx, cy);

@@ -3,6 +3,7 @@
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/SparseMap.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
 
@@ -12,7 +13,7 @@ constexpr int MAX_CENTRE_DISTANCE = 60;
 constexpr int CENTRE_SEARCH_RINGS = 4;
 }  // namespace
 
-void CBuildingMgr::MarkWorkingArea(int buildingId)
+void CBuildingMgr::MarkWorkingArea(int buildingId, CHelperObjMap& layer)
 {
     const CBuilding* b = GetBuilding(buildingId);
     if (!b || !g_WorldManager.HasLayers())
@@ -40,7 +41,7 @@ void CBuildingMgr::MarkWorkingArea(int buildingId)
             const int x = cx + spiral[i].m_cDx;
             const int y = cy + spiral[i].m_cDy;
             if (g_WorldManager.IsInside(x, y) && GetCellEcoSector(g_WorldManager.GetCellIndex(x, y)) == sector)
-                g_WorldManager.GetIconLayer()->Insert(x, y, marks[k - 1]);
+                layer.Insert(x, y, marks[k - 1]);
         }
     }
 }

@@ -142,7 +142,6 @@ void CSettlerMgr::LoadText(const char* text, size_t size)
     for (std::unique_ptr<CSettler>& settler : settlers)
     {
         ++m_wCount;
-        settler->ClearStateFlags(EntityFlag::SELECTED_A);
         settler->AfterLoad();
         // The entity table owns the settler from here on.
         (void)settler.release();

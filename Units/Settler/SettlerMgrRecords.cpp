@@ -7,7 +7,6 @@
 #include <iterator>
 
 #include "BaseLib/ServiceSlot.h"
-#include "WorldCore/BoxSelectionState.h"
 #include "WorldCore/ISelectionBox.h"
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/Settler.h"
@@ -72,10 +71,10 @@ void AddToGroup(SUnitGroup& group, const CSettler& settler)
 template <class TVisit>
 void ForEachSelectedSettler(TVisit visit)
 {
-    const SBoxSelectionState* box = Service<ISelectionBox>().GetBox();
-    if (box == nullptr)
+    const std::vector<uint16_t>* selection = Service<ISelectionBox>().GetSelectedIds();
+    if (selection == nullptr)
         return;
-    for (uint16_t id : box->m_Selection)
+    for (uint16_t id : *selection)
         if (const CSettler* settler = SettlerWorld::LookUpSettler(id))
             visit(*settler);
 }

@@ -6,7 +6,8 @@
 #include "BaseLib/PersistStream.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/WalkingBase.h"
-#include "logic/BoxSelection.h"
+#include "WorldCore/BoxSelectionState.h"
+#include "WorldCore/ISelectionBox.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 
 namespace
@@ -253,25 +254,36 @@ TEST_F(EntityOnMapTest, PlacingWritesTheMovingEntityLayerAndFilesTheEntity)
     EXPECT_EQ(GetEntityGridPosition(e->GetId()), -1);
 }
 
+// The box being dragged, as the input processor hands it to the drawn units.
+class CDraggedBox final : public ISelectionBox
+{
+public:
+    SBoxSelectionState* GetBox() override { return &m_Box; }
+    const std::vector<uint16_t>* GetSelectedIds() const override { return nullptr; }
+    SBoxSelectionState m_Box;
+};
+
 class BoxSelectionTest : public EntityTestFixture
 {
 protected:
+    SBoxSelectionState& Box() { return m_Drag.m_Box; }
+
     void SetUp() override
     {
         EntityTestFixture::SetUp();
         m_Gfx.SetMapSize(128, 128);
         g_pLumenforge = &m_Gfx;
         LocalPlayer = 1;
-        g_BoxSelection.Reset();
-        g_BoxSelection.m_iLeft = 0;
-        g_BoxSelection.m_iTop = 0;
-        g_BoxSelection.m_iRight = 400;
-        g_BoxSelection.m_iBottom = 300;
+        Box().Reset();
+        Box().m_iLeft = 0;
+        Box().m_iTop = 0;
+        Box().m_iRight = 400;
+        Box().m_iBottom = 300;
     }
     void TearDown() override
     {
         g_pLumenforge = nullptr;
-        g_BoxSelection.Reset();
+        Box().Reset();
         EntityTestFixture::TearDown();
     }
 
@@ -286,6 +298,8 @@ protected:
     }
 
     CHeadlessLumenforge m_Gfx;
+    CDraggedBox m_Drag;
+    TScopedService<ISelectionBox> m_BoxSlot{&m_Drag};
 };
 
 TEST_F(BoxSelectionTest, ModesFiltersAndTheBoxDecide)
@@ -316,14 +330,14 @@ TEST_F(BoxSelectionTest, ModesFiltersAndTheBoxDecide)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        g_BoxSelection.m_iMode = c.mode;
-        g_BoxSelection.m_uFilter = c.filter;
-        g_BoxSelection.m_bFilterLocked = c.locked;
-        g_BoxSelection.m_Selection.clear();
+        Box().m_iMode = c.mode;
+        Box().m_uFilter = c.filter;
+        Box().m_bFilterLocked = c.locked;
+        Box().m_Selection.clear();
         CProbeEntity* e = Unit(c.player, c.category, c.x, c.y);
         e->SelectIfInBox();
-        EXPECT_EQ(g_BoxSelection.m_Selection.size(), c.selected ? 1u : 0u);
-        EXPECT_EQ(g_BoxSelection.m_uFilter, c.filterAfter);
+        EXPECT_EQ(Box().m_Selection.size(), c.selected ? 1u : 0u);
+        EXPECT_EQ(Box().m_uFilter, c.filterAfter);
     }
 }
 
@@ -332,11 +346,11 @@ TEST_F(BoxSelectionTest, OnlyBoxSelectableUnitsAndBuildingsAreConsidered)
     CProbeEntity* unit = Unit(1, 2, 5, 5);
     unit->ClearStateFlags(EntityFlag::BOX_SELECTABLE);
     unit->SelectIfInBox();
-    EXPECT_TRUE(g_BoxSelection.m_Selection.empty());
+    EXPECT_TRUE(Box().m_Selection.empty());
     unit->SetKind(EntityKind::BUILDING);
     unit->SelectIfInBox();
-    EXPECT_EQ(g_BoxSelection.m_Selection, std::vector<uint16_t>{unit->GetId()});
-    EXPECT_EQ(g_BoxSelection.m_uFilter, 0x10000u);
+    EXPECT_EQ(Box().m_Selection, std::vector<uint16_t>{unit->GetId()});
+    EXPECT_EQ(Box().m_uFilter, 0x10000u);
 }
 }  // namespace
 

@@ -40,6 +40,8 @@
 #include "logic/IGameScripts.h"
 #include "logic/IGameSettingsQuery.h"
 #include "logic/IGameView.h"
+#include "logic/InputProcessor.h"
+#include "WorldCore/ISelectionBox.h"
 #include "logic/IStatisticSources.h"
 #include "logic/IStringEngine.h"
 #include "logic/IUnitCommands.h"
@@ -97,6 +99,8 @@ SSlot Null(const char* name)
 
 CAnimalMgr& AnimalMgr() { return g_cAnimalMgr; }
 CStatistic& Statistic() { return g_cStatistic; }
+IEntitySelection& SelectionOf() { return GetInputProcessor(); }
+ISelectionBox& BoxOf() { return GetInputProcessor(); }
 
 std::vector<SSlot> Slots()
 {
@@ -110,15 +114,15 @@ std::vector<SSlot> Slots()
         Real<IAnimalMgrService>("IAnimalMgrService", AnimalMgr),
         Real<ISettlerStockService>("ISettlerStockService", GetSettlerStockService),
         Real<IUnitCommands>("IUnitCommands", GetUnitCommands),
-        // Sound, the dialogs and info records, graphics sets, the input
-        // processor, scripts, magic, vehicles, the network, the shell's
+        Real<IEntitySelection>("IEntitySelection", SelectionOf),
+        Real<ISelectionBox>("ISelectionBox", BoxOf),
+        // Sound, the dialogs and info records, graphics sets, scripts, magic, vehicles, the network, the shell's
         // settings and texts and the military and storage roles are not
         // built; the computer players' records come with the computer
         // players' steps, which this game has none of.
         Null<IAnimalSounds>("IAnimalSounds"),
         Null<IBuildingDialogs>("IBuildingDialogs"),
         Null<IBuildingFlagSprites>("IBuildingFlagSprites"),
-        Null<IEntitySelection>("IEntitySelection"),
         Null<IGameScriptService>("IGameScriptService"),
         Null<IGameScripts>("IGameScripts"),
         Null<IGameSettingsQuery>("IGameSettingsQuery"),

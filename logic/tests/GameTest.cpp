@@ -98,12 +98,6 @@ public:
     bool m_bInput = false;
     int m_iShape = 0;
     bool AcceptsInput() const override { return m_bInput; }
-    void ResetInputProcessor() override { Step("input reset"); }
-    bool IsSelectionEmpty() const override { return true; }
-    void DropSelection() override {}
-    int GetInputMode() const override { return 0; }
-    int GetFirstSelected() const override { return 0; }
-    int GetModifiers() const override { return 0; }
     int GetCursorShape() const override { return m_iShape; }
     void SetCursorShape(int shape) override { m_iShape = shape; }
     bool GetViewMapPosition(int&, int&) const override { return false; }
@@ -178,7 +172,7 @@ TEST_F(GameTest, CreateRunsItsStepsInOrder)
 {
     StartGame(WriteTestMap("create", FOUR_SLOTS));
     const std::vector<std::string> expected = {
-        "building data", "scripts create", "ai init", "input reset", "reset trader", "reset magic", "load map script", "ai reset",
+        "building data", "scripts create", "ai init", "reset trader", "reset magic", "load map script", "ai reset",
         "start resources 1 10 10 1 0", "start resources 1 50 10 2 0", "start resources 1 10 50 3 0",
         "start resources 1 50 50 4 0", "base capacity", "minimum workers", "ai activate 2", "ai level 2 1",
         "ai activate 3", "ai level 3 1", "ai activate 4", "ai level 4 1", "start script"};

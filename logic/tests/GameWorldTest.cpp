@@ -58,7 +58,7 @@
 #include "WorldCore/PlayerTables.h"
 #include "logic/BuildingSteps.h"
 #include "logic/SectorCommands.h"
-#include "logic/BoxSelection.h"
+#include "logic/InputProcessor.h"
 #include "logic/GameWorld.h"
 #include "logic/LumenforgeScreenPositions.h"
 #include "logic/PersistentClassList.h"
@@ -80,7 +80,8 @@ bool AnyServiceInstalled()
     return TServiceSlot<ITiling>::IsInstalled() || TServiceSlot<IFogging>::IsInstalled() ||
            TServiceSlot<IEntityGroups>::IsInstalled() || TServiceSlot<IDecoObjectCreator>::IsInstalled() ||
            TServiceSlot<IEcoSectorListener>::IsInstalled() || TServiceSlot<IWalkingLoader>::IsInstalled() ||
-           TServiceSlot<ISelectionBox>::IsInstalled() || TServiceSlot<IScreenPositions>::IsInstalled();
+           TServiceSlot<ISelectionBox>::IsInstalled() || TServiceSlot<IScreenPositions>::IsInstalled() ||
+           TServiceSlot<IEntitySelection>::IsInstalled();
 }
 
 SWorldMap Chunks(const CMapSource& map, std::vector<uint8_t>& land, std::vector<uint8_t>& objects)
@@ -163,7 +164,6 @@ TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
     EXPECT_FALSE(AnyServiceInstalled());
     for (int round = 0; round < 3; ++round)
     {
-        g_BoxSelection.m_Selection.push_back(40);
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
         ASSERT_TRUE(CGameWorld::Exists());
         ASSERT_NE(g_pMapObjectMgr, nullptr);
@@ -179,11 +179,14 @@ TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
         EXPECT_EQ(g_pMapObjectMgr->GetFreeEntityId(), 7);
         EXPECT_TRUE(IsEntityGridActive());
         EXPECT_NE(CEffects::GetEffects(), nullptr);
-        EXPECT_TRUE(g_BoxSelection.m_Selection.empty());
+        EXPECT_TRUE(GetInputProcessor().GetSelection().empty()) << "the last round's selection";
         EXPECT_EQ(&Service<ITiling>(), &g_Tiling);
         EXPECT_EQ(&Service<IFogging>(), &g_Fogging);
         EXPECT_EQ(&Service<IEcoSectorListener>(), &g_ESMgr);
-        EXPECT_EQ(&Service<ISelectionBox>(), &g_InputSelectionBox);
+        EXPECT_EQ(&Service<ISelectionBox>(), &GetInputProcessor());
+        EXPECT_EQ(&Service<IEntitySelection>(), &GetInputProcessor());
+        GetInputProcessor().AddToSelection(1);
+        EXPECT_EQ(GetInputProcessor().GetSelection().size(), 1u);
         EXPECT_EQ(&Service<IWalkingLoader>(), &g_WalkingLoader);
         EXPECT_EQ(&Service<IScreenPositions>(), &g_LumenforgeScreenPositions);
 

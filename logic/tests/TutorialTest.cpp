@@ -6,7 +6,7 @@
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "logic/GameWorld.h"
-#include "logic/IGameView.h"
+#include "logic/InputProcessor.h"
 #include "WorldObjects/Effects/Effects.h"
 #include "logic/ITutorialScript.h"
 #include "platform/Panewright2/HeadlessPanewright.h"
@@ -41,25 +41,12 @@ public:
     int32_t m_iActiveMenu = -1;
 };
 
-// A view whose selection starts with the given entity.
-class CSelectionView final : public IGameView
+// The local selection holds only the given entity (none for an id without one).
+void SelectOnly(int id)
 {
-public:
-    int m_iFirst = 0;
-    bool AcceptsInput() const override { return true; }
-    void ResetInputProcessor() override {}
-    bool IsSelectionEmpty() const override { return m_iFirst == 0; }
-    void DropSelection() override { m_iFirst = 0; }
-    int GetInputMode() const override { return 0; }
-    int GetFirstSelected() const override { return m_iFirst; }
-    int GetModifiers() const override { return 0; }
-    int GetCursorShape() const override { return 0; }
-    void SetCursorShape(int) override {}
-    bool GetViewMapPosition(int&, int&) const override { return false; }
-    void ChangePlaylist(int) override {}
-    void SoundTick() override {}
-    void RefreshMinimap() override {}
-};
+    GetInputProcessor().ClearSelection();
+    GetInputProcessor().AddToSelection(id);
+}
 
 class CTestEntity final : public IEntity
 {
@@ -311,8 +298,6 @@ TEST_F(TutorialTest, TheArrowIsOneLastingEffectOnTheMap)
 TEST_F(TutorialTest, TheSelectionDecidesTheBuildingTypeAndTheWarriors)
 {
     CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE), &m_Clock);
-    CSelectionView view;
-    TScopedService<IGameView> viewSlot(&view);
     constexpr uint8_t SAWMILL = 3;
     const int building = g_pMapObjectMgr->GetFreeEntityId();
     new CTestEntity(building, EntityKind::BUILDING, SAWMILL);
@@ -323,20 +308,20 @@ TEST_F(TutorialTest, TheSelectionDecidesTheBuildingTypeAndTheWarriors)
     ASSERT_TRUE(m_Tutorial.Activate());
 
     using TRaised = std::vector<std::array<int32_t, 4>>;
-    view.m_iFirst = building;
+    SelectOnly(building);
     EXPECT_EQ(Send(403), (TRaised{{14, SAWMILL, 0, 0}}));
     EXPECT_EQ(Send(405, 1), (TRaised{{10, SAWMILL, 0, 0}}));
     EXPECT_EQ(Send(407), (TRaised{{11, SAWMILL, 0, 0}}));
     EXPECT_EQ(Send(5001), (TRaised{{13, SAWMILL, 0, 0}}));
     EXPECT_EQ(Send(5003), (TRaised{{12, SAWMILL, 0, 0}}));
     EXPECT_TRUE(Send(9).empty());
-    view.m_iFirst = pile;
+    SelectOnly(pile);
     EXPECT_EQ(Send(407), (TRaised{{11, 0, 0, 0}}));
     EXPECT_TRUE(Send(9).empty());
-    view.m_iFirst = settler;
+    SelectOnly(settler);
     EXPECT_EQ(Send(407), (TRaised{{11, 0, 0, 0}}));
     EXPECT_EQ(Send(9), (TRaised{{9, 0, 0, 0}}));
-    view.m_iFirst = 65000;
+    SelectOnly(65000);
     EXPECT_TRUE(Send(9).empty()) << "an id without an entity";
     CGameWorld::Destroy();
 }

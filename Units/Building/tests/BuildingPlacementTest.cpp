@@ -291,7 +291,7 @@ TEST_F(BuildingPlacementTest, WorkingAreaRingsAndTheCentreCheck)
 {
     const int id = Mgr().AddBuilding(CX, CY, ROMAN, WOODCUTTER, false);  // working area radius 10
     ASSERT_NE(id, 0);
-    Mgr().MarkWorkingArea(id);
+    Mgr().MarkWorkingArea(id, *g_WorldManager.GetIconLayer());
     CHelperObjMap& icons = *g_WorldManager.GetIconLayer();
     const int fx = MapPosX(uint32_t(GetBuilding(id)->GetWorkAreaPos()));
     const int fy = MapPosY(uint32_t(GetBuilding(id)->GetWorkAreaPos()));

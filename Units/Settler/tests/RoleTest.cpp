@@ -362,7 +362,9 @@ class CDraggedBox final : public ISelectionBox
 {
 public:
     SBoxSelectionState* GetBox() override { return &m_Box; }
+    const std::vector<uint16_t>* GetSelectedIds() const override { return &m_Selected; }
     SBoxSelectionState m_Box;
+    std::vector<uint16_t> m_Selected;
 };
 
 TEST_F(RoleTest, DrawnSettlersInADraggedBoxJoinItsSelection)

@@ -95,7 +95,9 @@ class CSelection final : public ISelectionBox
 {
 public:
     SBoxSelectionState* GetBox() override { return &m_Box; }
+    const std::vector<uint16_t>* GetSelectedIds() const override { return &m_Selected; }
     SBoxSelectionState m_Box;
+    std::vector<uint16_t> m_Selected;
 };
 
 class SettlerRecordsTest : public SettlerFixture
@@ -112,7 +114,7 @@ protected:
     void Select(std::initializer_list<int> ids)
     {
         for (int id : ids)
-            m_Selection.m_Box.m_Selection.push_back(uint16_t(id));
+            m_Selection.m_Selected.push_back(uint16_t(id));
         m_pSelectionSlot = std::make_unique<TScopedService<ISelectionBox>>(&m_Selection);
     }
 

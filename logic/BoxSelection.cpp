@@ -1,4 +1,0 @@
-#include "logic/BoxSelection.h"
-
-SBoxSelectionState g_BoxSelection;
-CInputSelectionBox g_InputSelectionBox;

@@ -1,0 +1,183 @@
+// The input processor's dialog actions: each fills a published record once
+// and installs its fill in one of the logic's refresh slots, which the tick
+// calls again every 16 ticks. The fills read the world and change nothing.
+
+#include "BaseLib/TraceOnce.h"
+#include "Units/Settler/ISettlerInfoRecords.h"
+#include "Units/Settler/SettlerMgr.h"
+#include "WorldObjects/Group/GroupMgr.h"
+#include "logic/InputProcessorActions.h"
+#include "logic/Logic.h"
+
+namespace
+{
+using A = CInputProcessor::SActions;
+
+// The records this machine's dialogs show.
+struct SDialogRecords
+{
+    ISettlerInfoRecords::SSettlerStatisticInfo m_Statistic;
+    ISettlerInfoRecords::SFreeCarrierInfo m_FreeCarriers;
+    ISettlerInfoRecords::SSettlerProductionInfo m_Production;
+    ISettlerInfoRecords::SSoldierInfo m_Soldiers;
+    ISettlerInfoRecords::SSpecialistsInfo m_Specialists;
+};
+
+SDialogRecords& Records()
+{
+    static SDialogRecords s_Records;
+    return s_Records;
+}
+
+// Fill functions of the refresh slots: mode 0 opens, 1 refreshes.
+void FillStatistic(void* record, int mode, uint8_t flag)
+{
+    if (g_pSettlerMgr)
+        g_pSettlerMgr->FillSettlerStatisticInfo(*static_cast<ISettlerInfoRecords::SSettlerStatisticInfo*>(record),
+                                                mode != 0, flag != 0);
+}
+
+void FillFreeCarriers(void* record, int mode, uint8_t)
+{
+    if (g_pSettlerMgr)
+        g_pSettlerMgr->FillFreeCarrierInfo(*static_cast<ISettlerInfoRecords::SFreeCarrierInfo*>(record), mode != 0);
+}
+
+void FillProduction(void* record, int mode, uint8_t)
+{
+    if (g_pSettlerMgr)
+        g_pSettlerMgr->FillSettlerProductionInfo(*static_cast<ISettlerInfoRecords::SSettlerProductionInfo*>(record),
+                                                 mode != 0);
+}
+
+void FillSoldiers(void* record, int mode, uint8_t)
+{
+    if (g_pSettlerMgr)
+        g_pSettlerMgr->FillSoldierInfo(*static_cast<ISettlerInfoRecords::SSoldierInfo*>(record), mode != 0);
+}
+
+void FillSpecialists(void* record, int mode, uint8_t)
+{
+    if (g_pSettlerMgr)
+        g_pSettlerMgr->FillSpecialistsInfo(*static_cast<ISettlerInfoRecords::SSpecialistsInfo*>(record), mode != 0);
+}
+
+void FillGroupSideBar(void*, int mode, uint8_t) { g_cGroupMgr.FillGroupSideBarInfo(mode == 0); }
+
+void FillMagicSideBar(void*, int mode, uint8_t) { g_cGroupMgr.FillMagicSpellSideBarInfo(mode == 0); }
+
+struct SFill
+{
+    TRefreshFill m_pFill;
+    void* m_pRecord;
+};
+
+// The dialogs whose records the game does not publish yet (vehicles, the
+// sector's goods pages, the team score, the buildings' side bars).
+bool NotPublished()
+{
+    static CTraceOnce s_Trace{"input: this dialog's record is not published yet"};
+    s_Trace();
+    return true;
+}
+}  // namespace
+
+void CInputProcessor::InstallRefreshA(EFill fill, uint8_t flag)
+{
+    SDialogRecords& r = Records();
+    SFill f{};
+    switch (fill)
+    {
+    case EFill::SETTLER_STATISTIC: f = {FillStatistic, &r.m_Statistic}; break;
+    case EFill::FREE_CARRIERS: f = {FillFreeCarriers, &r.m_FreeCarriers}; break;
+    case EFill::SETTLER_PRODUCTION: f = {FillProduction, &r.m_Production}; break;
+    case EFill::SOLDIERS: f = {FillSoldiers, &r.m_Soldiers}; break;
+    case EFill::SPECIALISTS: f = {FillSpecialists, &r.m_Specialists}; break;
+    default: return;
+    }
+    f.m_pFill(f.m_pRecord, 0, flag);
+    if (g_pLogic)
+        g_pLogic->SetRefreshA(f.m_pFill, f.m_pRecord, flag);
+}
+
+void CInputProcessor::InstallRefreshB(EFill fill)
+{
+    TRefreshFill f = fill == EFill::GROUP_SIDE_BAR ? FillGroupSideBar
+                     : fill == EFill::MAGIC_SIDE_BAR ? FillMagicSideBar
+                                                     : nullptr;
+    if (!f)
+        return;
+    f(nullptr, 0, 0);
+    if (g_pLogic)
+        g_pLogic->SetRefreshB(f, nullptr, 0);
+}
+
+bool A::ShowSettlerStatistic(P& p, intptr_t)
+{
+    p.InstallRefreshA(EFill::SETTLER_STATISTIC, p.m_byRefreshFlag);
+    return true;
+}
+
+bool A::ShowFreeCarriers(P& p, intptr_t)
+{
+    p.InstallRefreshA(EFill::FREE_CARRIERS, p.m_byRefreshFlag);
+    return true;
+}
+
+bool A::ShowSettlerProduction(P& p, intptr_t)
+{
+    p.InstallRefreshA(EFill::SETTLER_PRODUCTION, p.m_byRefreshFlag);
+    return true;
+}
+
+bool A::ShowMagicSideBar(P& p, intptr_t)
+{
+    p.InstallRefreshB(EFill::MAGIC_SIDE_BAR);
+    return true;
+}
+
+bool A::ShowGroupSideBar(P& p, intptr_t)
+{
+    p.InstallRefreshB(EFill::GROUP_SIDE_BAR);
+    return true;
+}
+
+bool A::CloseSideBar(P&, intptr_t)
+{
+    if (g_pLogic)
+        g_pLogic->SetRefreshB(nullptr, nullptr, 0);
+    return true;
+}
+
+bool A::ShowEyeCatcherBar(P& p, intptr_t)
+{
+    p.ClearPlacementMarks();
+    return NotPublished();
+}
+
+bool A::ShowGoodDistribution(P& p, intptr_t data)
+{
+    p.m_GoodDistribution.m_iGood = Event(data).m_iParam1;
+    p.m_GoodDistribution.m_iCount = 0;
+    return NotPublished();
+}
+
+bool A::ShowVehicleInfo(P& p, intptr_t)
+{
+    p.SendGuiEvent(608);
+    if (g_pLogic)
+        g_pLogic->SetRefreshA(nullptr, nullptr, 0);
+    return NotPublished();
+}
+
+bool A::ShowBuildingMenu(P&, intptr_t) { return NotPublished(); }
+bool A::ShowGoodsStatistic(P&, intptr_t) { return NotPublished(); }
+bool A::ShowTransportPriority(P&, intptr_t) { return NotPublished(); }
+bool A::ShowTeamScore(P&, intptr_t) { return NotPublished(); }
+bool A::ShowAddSoldierSideBar(P&, intptr_t) { return NotPublished(); }
+bool A::ShowAddToolSideBar(P&, intptr_t) { return NotPublished(); }
+bool A::ShowWeaponSideBar(P&, intptr_t) { return NotPublished(); }
+bool A::ShowPortGoodsOutBar(P&, intptr_t) { return NotPublished(); }
+bool A::ShowPortGoodsTradeBar(P&, intptr_t) { return NotPublished(); }
+bool A::ShowStorageSideBar(P&, intptr_t) { return NotPublished(); }
+bool A::ShowAddVehicleBar(P&, intptr_t) { return NotPublished(); }

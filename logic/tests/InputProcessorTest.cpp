@@ -1,0 +1,330 @@
+// The input processor's state machine, its step of the tick and its
+// selection, on probe entities of an entity-only world.
+
+#include "logic/InputProcessor.h"
+
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/SelectionCategory.h"
+#include "WorldCore/WorldManager.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/PlayerCommand.h"
+#include "logic/tests/CommandFixture.h"
+#include "platform/os/Sinks.h"
+
+#include <algorithm>
+#include <map>
+
+namespace
+{
+constexpr const char* UNHANDLED = "Handle internal error in InputProcessor\n";
+
+// An owner that only writes down which action ran.
+class CActionLog final : public IStateMachineOwner
+{
+public:
+    bool HandleDefaultEvent(int32_t) override
+    {
+        m_iLast = -1;
+        return false;
+    }
+    bool RunStateAction(int32_t action, intptr_t) override
+    {
+        m_iLast = action;
+        return true;
+    }
+    int m_iLast = -2;
+};
+
+// Events that bring a fresh machine to each state.
+const std::map<int, std::vector<int32_t>> PATHS = {
+    {0, {}}, {1, {484}}, {3, {484, 403}}, {4, {437}}, {7, {484, 409}}, {8, {484, 474}}, {9, {484, 414}},
+};
+
+TEST(InputStateMachineTest, EveryStateHasItsTransitions)
+{
+    // The transitions of each state: 138 in all.
+    const std::map<int, int> expected = {{0, 31}, {1, 58}, {3, 18}, {4, 9}, {7, 4}, {8, 14}, {9, 4}};
+    int total = 0;
+    for (const auto& [state, path] : PATHS)
+    {
+        int handled = 0;
+        for (int32_t event = 401; event <= 485; ++event)
+        {
+            CActionLog log;
+            CStateMachine machine(&log, CInputProcessor::TRANSITION_CAPACITY, 0);
+            CInputProcessor::AddTransitions(machine);
+            for (int32_t step : path)
+                machine.HandleEvent(step, 0);
+            ASSERT_EQ(machine.GetState(), state);
+            machine.HandleEvent(event, 0);
+            if (log.m_iLast >= 0)
+                ++handled;
+            else
+                EXPECT_EQ(machine.GetState(), state) << "an unhandled event keeps the state";
+        }
+        EXPECT_EQ(handled, expected.at(state)) << "state " << state;
+        total += handled;
+    }
+    EXPECT_EQ(total, 138);
+}
+
+TEST(InputStateMachineTest, TransitionsNameTheirActionAndNextState)
+{
+    struct SCase
+    {
+        int state;
+        int32_t event;
+        int action;
+        int next;
+    };
+    const SCase cases[] = {
+        {0, 437, 4, 4},  {0, 480, 0, 0},  {0, 484, 3, 1},  {0, 435, 54, 0}, {1, 480, 33, 1}, {1, 409, 20, 7},
+        {1, 449, 56, 8}, {1, 474, 41, 8}, {3, 480, 1, 1},  {3, 477, 7, 3},  {3, 402, 16, 0}, {4, 477, 5, 4},
+        {4, 478, 26, 1}, {4, 480, 1, 0},  {7, 477, 21, 7}, {8, 480, 42, 8}, {8, 460, 1, 1},  {9, 477, 37, 9},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " event " << c.event);
+        CActionLog log;
+        CStateMachine machine(&log, CInputProcessor::TRANSITION_CAPACITY, 0);
+        CInputProcessor::AddTransitions(machine);
+        for (int32_t step : PATHS.at(c.state))
+            machine.HandleEvent(step, 0);
+        machine.HandleEvent(c.event, 0);
+        EXPECT_EQ(log.m_iLast, c.action);
+        EXPECT_EQ(machine.GetState(), c.next);
+    }
+}
+
+class InputProcessorTest : public CommandFixture
+{
+protected:
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        g_WorldManager.Create(64, 64);
+        g_pLogicRingBuffer = &m_Ring;
+        g_pGameInfoRecord->m_byFrameDrawn = 1;
+        ksos::ClearDebugOutputRecord();
+        Input().Reset();
+    }
+    void TearDown() override
+    {
+        Input().Reset();
+        g_pLogicRingBuffer = nullptr;
+        CommandFixture::TearDown();
+    }
+
+    static CInputProcessor& Input() { return GetInputProcessor(); }
+
+    // A box-selectable unit of the player with the settler category.
+    int Unit(uint32_t category, int player = 1, int type = 29)
+    {
+        return Probe(EntityKind::SETTLER, EntityFlag::BOX_SELECTABLE | UNDER_COMMAND | category, player, type)->GetId();
+    }
+    int Building(int player = 1) { return Probe(EntityKind::BUILDING, UNDER_COMMAND, player, 1)->GetId(); }
+
+    void Push(uint32_t type, int32_t first, int32_t second, const std::vector<uint16_t>& ids = {})
+    {
+        ASSERT_TRUE(m_Ring.Push(PlayerCommand::Make(type, first, second, 1, ids.data(), ids.size())));
+    }
+    uint32_t Flags(int id) const { return m_pMgr->GetEntity(id)->GetStateFlags(); }
+    int UnhandledTraces() const
+    {
+        const std::vector<std::string> lines = ksos::DebugOutputRecord();
+        return int(std::count(lines.begin(), lines.end(), UNHANDLED));
+    }
+
+    static constexpr uint32_t UNDER_COMMAND = EntityFlag::TARGETABLE | EntityFlag::COMMANDABLE;
+    CLogicRingBuffer m_Ring;
+};
+
+TEST_F(InputProcessorTest, AnUnhandledEventIsTracedAndChangesNothing)
+{
+    const int unit = Unit(1);
+    for (const uint32_t event : {403u, 480u, 460u})
+    {
+        Push(event, 0, 0);
+        Input().ProcessQueuedEvents();
+        EXPECT_EQ(Input().GetState(), 0) << event;
+    }
+    EXPECT_EQ(UnhandledTraces(), 3);
+    Input().AddToSelection(unit);
+    Push(437, 0, 5);  // placement: state 4
+    Push(404, 0, 0);  // no transition in placement
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(Input().GetState(), 4);
+    EXPECT_EQ(UnhandledTraces(), 4);
+}
+
+TEST_F(InputProcessorTest, CommandsGoToTheExecutorInOrderAndScrollingIsDropped)
+{
+    const int a = Unit(1), b = Unit(1);
+    Push(PlayerCommand::MOVE_UNITS, PlayerCommand::PackPosition(10, 11), 0, {uint16_t(a)});
+    Push(479, 0, 0);
+    Push(PlayerCommand::MOVE_UNITS, PlayerCommand::PackPosition(12, 13), 2, {uint16_t(b), uint16_t(a)});
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(m_Log.Take(), (std::vector<std::string>{"MoveUnits 1 10 11 0 ids " + std::to_string(a),
+                                                      "MoveUnits 2 12 13 2 ids " + std::to_string(b) + " " +
+                                                          std::to_string(a)}));
+    EXPECT_FALSE(m_Ring.NotEmpty());
+    EXPECT_EQ(UnhandledTraces(), 0) << "479 never reaches the state machine";
+    EXPECT_EQ(Input().GetState(), 0);
+}
+
+TEST_F(InputProcessorTest, ARightClickMovesTheSelectionWithItsModifierFlags)
+{
+    const int a = Unit(1), b = Unit(1);
+    struct SCase
+    {
+        int32_t modifiers;
+        int32_t target;
+        const char* expected;  // the move, or empty for none
+    };
+    const std::string ids = " ids " + std::to_string(a) + " " + std::to_string(b);
+    const SCase cases[] = {
+        {0, PlayerCommand::PackPosition(20, 21), "MoveUnits 2 20 21 0"},
+        {CInputProcessor::CONTROL, PlayerCommand::PackPosition(20, 21), "MoveUnits 2 20 21 1"},
+        {CInputProcessor::SHIFT, PlayerCommand::PackPosition(20, 21), "MoveUnits 2 20 21 2"},
+        {CInputProcessor::ALT | CInputProcessor::CONTROL, PlayerCommand::PackPosition(3, 4), "MoveUnits 2 3 4 5"},
+        {0, 0, ""},
+        {0, PlayerCommand::PackPosition(64, 1), ""},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        Input().ClearSelection();
+        Input().AddToSelection(a);
+        Input().AddToSelection(b);
+        Push(480, c.modifiers, c.target);
+        Input().ProcessQueuedEvents();
+        EXPECT_EQ(Input().GetState(), 1);
+        const std::vector<std::string> moves = m_Log.Take();
+        if (*c.expected)
+            EXPECT_EQ(moves, std::vector<std::string>{c.expected + ids});
+        else
+            EXPECT_TRUE(moves.empty());
+    }
+}
+
+TEST_F(InputProcessorTest, SelectionCategoriesFollowKindAndSettlerCategory)
+{
+    struct SCase
+    {
+        uint8_t kind;
+        uint32_t category;
+        int type;
+        uint32_t expected;
+    };
+    const SCase cases[] = {
+        {EntityKind::BUILDING, 0, 1, 0x10000},  {EntityKind::SETTLER, 1, 29, 0x30001},
+        {EntityKind::SETTLER, 5, 41, 0x30005},  {EntityKind::SETTLER, 6, 45, 0x30000},
+        {EntityKind::SETTLER, 7, 46, 0x22E00},  {EntityKind::SETTLER, 7, 44, 0x22C00},
+        {EntityKind::SETTLER, 8, 50, 0x40000},  {EntityKind::SETTLER, 9, 50, 0x40000},
+        {EntityKind::SETTLER, 10, 50, 0x50000}, {EntityKind::SETTLER, 11, 50, 0x50000},
+        {EntityKind::SETTLER, 0, 1, 0},         {EntityKind::SETTLER, 12, 1, 0},
+        {EntityKind::PILE, 0, 3, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        const int id = Probe(c.kind, c.category, 1, c.type)->GetId();
+        EXPECT_EQ(CInputProcessor::GetSelectionCategory(id), c.expected)
+            << "kind " << int(c.kind) << " category " << c.category << " type " << c.type;
+    }
+    EXPECT_EQ(CInputProcessor::GetSelectionCategory(0), 0u);
+    EXPECT_EQ(CInputProcessor::GetSelectionCategory(-3), 0u);
+}
+
+TEST_F(InputProcessorTest, TheSelectionHoldsAHundredAndMarksWhatItHolds)
+{
+    std::vector<int> units;
+    for (int i = 0; i < 101; ++i)
+        units.push_back(Unit(1));
+    for (int id : units)
+        Input().AddToSelection(id);
+    ASSERT_EQ(Input().GetSelection().size(), 100u);
+    EXPECT_EQ(Input().GetSelection().back(), units[99]);
+    EXPECT_EQ(Flags(units[99]) & EntityFlag::SELECTED, EntityFlag::SELECTED_A);
+    EXPECT_EQ(Flags(units[100]) & EntityFlag::SELECTED, 0u) << "the 101st is not marked";
+    const int other = Probe(EntityKind::SETTLER, 1, 1)->GetId();
+    Input().ClearSelection();
+    Input().AddToSelection(other);
+    EXPECT_EQ(Flags(other) & EntityFlag::SELECTED, EntityFlag::SELECTED_B) << "not box-selectable";
+    Input().AddToSelection(0);
+    Input().AddToSelection(60000);
+    EXPECT_EQ(Input().GetSelection().size(), 1u);
+    for (int id : units)
+        EXPECT_EQ(Flags(id) & EntityFlag::SELECTED, 0u);
+}
+
+TEST_F(InputProcessorTest, AKilledEntityLeavesTheSelectionAndItsMarks)
+{
+    const int a = Unit(1), b = Unit(1);
+    Input().AddToSelection(a);
+    Input().AddToSelection(b);
+    m_pMgr->KillEntity(a, 0);
+    EXPECT_EQ(Input().GetSelection(), std::vector<uint16_t>{uint16_t(b)});
+    EXPECT_EQ(Flags(a) & EntityFlag::SELECTED, 0u);
+    m_pMgr->KillEntity(b, 0);
+    EXPECT_TRUE(Input().GetSelection().empty());
+    EXPECT_EQ(Flags(b) & EntityFlag::SELECTED, 0u);
+}
+
+TEST_F(InputProcessorTest, ABoxTakesTheHighestClassAndOneBuildingAtMost)
+{
+    const int soldierA = Unit(1), soldierB = Unit(2), carrier = Unit(0, 1, 1);
+    const int building = Building(), secondBuilding = Building();
+    const auto drag = [&](std::vector<int> candidates) {
+        Push(478, PlayerCommand::Pack(10, 10), PlayerCommand::Pack(300, 200));
+        Input().ProcessQueuedEvents();
+        ASSERT_NE(Input().GetBox(), nullptr);
+        // The view's draw pass gathers what lies in the box.
+        for (int id : candidates)
+            Input().GetBox()->m_Selection.push_back(uint16_t(id));
+        Input().ProcessQueuedEvents();
+        EXPECT_FALSE(Input().IsBoxPending());
+    };
+    drag({carrier, building, soldierA, soldierB});
+    EXPECT_EQ(Input().GetSelection(), (std::vector<uint16_t>{uint16_t(soldierA), uint16_t(soldierB)}))
+        << "the soldiers' class outranks the building's";
+    EXPECT_EQ(Flags(building) & EntityFlag::SELECTED, 0u);
+
+    drag({building, secondBuilding});
+    EXPECT_EQ(Input().GetSelection(), (std::vector<uint16_t>{uint16_t(building)}));
+    EXPECT_EQ(Input().GetState(), 1);
+}
+
+TEST_F(InputProcessorTest, ABoxWaitsForTheFirstDrawnFrame)
+{
+    const int soldier = Unit(1);
+    g_pGameInfoRecord->m_byFrameDrawn = 0;
+    Push(478, PlayerCommand::Pack(10, 10), PlayerCommand::Pack(300, 200));
+    Input().ProcessQueuedEvents();
+    Input().GetBox()->m_Selection.push_back(uint16_t(soldier));
+    Input().ProcessQueuedEvents();
+    EXPECT_TRUE(Input().IsBoxPending());
+    EXPECT_TRUE(Input().GetSelection().empty());
+    g_pGameInfoRecord->m_byFrameDrawn = 1;
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(Input().GetSelection(), std::vector<uint16_t>{uint16_t(soldier)});
+}
+
+TEST_F(InputProcessorTest, AssigningAGroupSendsTheSelectionOnlyForGroupsOneToTen)
+{
+    const int a = Unit(1), b = Unit(1);
+    const std::string ids = " " + std::to_string(a) + " " + std::to_string(b);
+    Push(470, 3, 0);  // nothing selected: the state has no transition
+    Input().ProcessQueuedEvents();
+    EXPECT_TRUE(m_Log.Take().empty());
+    Input().AddToSelection(a);
+    Input().AddToSelection(b);
+    for (const int group : {0, 11, -1})
+        Push(470, group, 0);
+    Push(470, 10, 0);
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(m_Log.Take(), (std::vector<std::string>{"ClearGroup 1 10", "RemoveFromAllGroups " + std::to_string(a),
+                                                      "AddToGroup 1 10 " + std::to_string(a),
+                                                      "RemoveFromAllGroups " + std::to_string(b),
+                                                      "AddToGroup 1 10 " + std::to_string(b)}));
+}
+}  // namespace
