@@ -5,6 +5,7 @@
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/WorldManager.h"
+#include "logic/InputProcessor.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 
 void CHeadlessView::MoveTo(int x, int y)
@@ -32,11 +33,8 @@ CHeadlessView::SPoint CHeadlessView::ScreenPointOf(int x, int y) const
 
 void CHeadlessView::MoveMouseTo(int x, int y) const
 {
-    if (!g_pGameInfoRecord)
-        return;
     const SPoint point = ScreenPointOf(x, y);
-    g_pGameInfoRecord->m_iMouseX = point.m_iX;
-    g_pGameInfoRecord->m_iMouseY = point.m_iY;
+    GetInputProcessor().SetMouseScreenPosition(point.m_iX, point.m_iY);
 }
 
 int32_t CHeadlessView::GetScreenPoint(int x, int y) const

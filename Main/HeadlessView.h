@@ -17,9 +17,9 @@ public:
 
     // The view's top left corner on the cell.
     void MoveTo(int x, int y);
-    // The mouse over the cell: its screen point, held where the game reads
-    // the mouse (the clock record); off the screen it is clamped to the
-    // screen's edge, as a real pointer stays inside its window.
+    // The mouse over the cell: its screen point, told to the input
+    // processor as the window tells it; off the screen it is clamped to
+    // the screen's edge, as a real pointer stays inside its window.
     void MoveMouseTo(int x, int y) const;
     // A cell's screen point clamped to the screen, packed as the interface
     // events carry one: x in the low 16 bits, y in the high 15.
