@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "WorldCore/IEcoSectorService.h"
@@ -16,7 +17,10 @@
 #include "economy/EcoSector.h"
 #include "economy/IEcoWorld.h"
 
+class CGoodDistributionInfo;
+class CGoodsStatisticInfo;
 class CServiceInstallations;
+class CTransportpriorityInfo;
 namespace KZ { class CMapFile; }
 
 class CESMgr final : public IEcoSectorListener, public IEcoSectorService
@@ -158,6 +162,16 @@ public:
     void ChangeSmithOrder(int player, int param1, int delta);
     void SetWeaponShares(int player, int buildingId, uint32_t packed);
     void SetShareProduction(int player, int buildingId, int value);
+
+    // The dialog records of the goods pages, sent to the dialogs (602 to
+    // open, 604 to refresh). The goods statistic shows the sector near the
+    // view in sector mode, else the local player's goods held, which the
+    // caller hands over by good. The good distribution sends (604) only when
+    // the sector near the view is another than the one it showed last.
+    void FillGoodsStatisticInfo(CGoodsStatisticInfo& record, bool refresh, bool sectorMode,
+                                std::span<const int32_t> playerGoods) const;
+    void FillGoodDistributionInfo(CGoodDistributionInfo& record) const;
+    void FillTransportPriorityInfo(CTransportpriorityInfo& record, bool refresh) const;
 
     static bool IsValidId(int sector) { return sector >= 1 && sector < MAX_SECTORS; }
 

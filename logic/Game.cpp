@@ -20,6 +20,7 @@
 #include "logic/Logic.h"
 #include "logic/ScriptChunkStandIn.h"
 #include "logic/LogicRingBuffer.h"
+#include "logic/MinimapCells.h"
 #include "logic/MinimapSettings.h"
 #include "logic/PlayerManager.h"
 #include "logic/Statistic.h"
@@ -179,6 +180,7 @@ bool CGame::Create()
     o.m_pMinimap->InitMinimapSettings();
     o.m_pMinimap->SetMinimapFilter(MinimapFlag::START);
     g_pMinimapSettings = o.m_pMinimap.get();
+    CMinimapCells::Connect();
     ApplyContinuation();
     s_bExists = true;
     return true;
@@ -310,6 +312,7 @@ bool CGame::Destroy()
     o.m_pLogic.reset();
     g_pLogicRingBuffer = nullptr;
     o.m_pRingBuffer.reset();
+    CMinimapCells::Disconnect();
     g_pMinimapSettings = nullptr;
     o.m_pMinimap.reset();
     g_cPlayerManager.Reset();

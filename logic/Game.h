@@ -11,6 +11,7 @@
 
 struct SGameTickStep;
 class CGameChunkGeneral;
+class CSgn_Event;
 namespace KZ { class CMapFile; }
 
 class CGame
@@ -50,8 +51,16 @@ public:
 
     static bool Exists() { return s_bExists; }
 
+    // Every interface event the game sends to the dialogs goes through
+    // here: to the event library, and first to the observer when one
+    // watches (a recorder of the events this machine's dialogs see).
+    static void PublishGuiEvent(const CSgn_Event& event);
+    using TGuiEventObserver = void (*)(const CSgn_Event& event);
+    static void SetGuiEventObserver(TGuiEventObserver observer) { s_pGuiEventObserver = observer; }
+
 private:
     static inline bool s_bExists = false;
+    static inline TGuiEventObserver s_pGuiEventObserver = nullptr;
     // Loading a game that carries the continuation chunk sets these; the
     // end of Create puts them into the clock and the logic, after every
     // step that may still draw on the game random generator.

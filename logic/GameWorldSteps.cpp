@@ -49,6 +49,7 @@
 #include "logic/InputProcessor.h"
 #include "logic/BuildingCommands.h"
 #include "logic/BuildingGameService.h"
+#include "logic/GameDialogRecords.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
 #include "logic/GameStatisticSources.h"
@@ -143,14 +144,17 @@ void InstallSessionServices(CServiceInstallations& installed)
     GetGameTextMessages().Create();
     installed.InstallUnlessPresent<IStatistic>(g_cStatistic);
     installed.InstallUnlessPresent<IEffectServices>(GetGameEffectServices());
+    installed.InstallUnlessPresent<IInfoRecordPublisher>(GetGameDialogRecords());
     if (Reads(WORLD_DATA_BUILDINGS))
     {
+        installed.InstallUnlessPresent<IBuildingDialogs>(GetGameDialogRecords());
         installed.InstallUnlessPresent<IBuildingGameService>(GetBuildingGameService());
         installed.InstallUnlessPresent<IStatisticSources>(GetGameStatisticSources());
     }
     if (Reads(WORLD_DATA_SETTLERS))
     {
         installed.InstallUnlessPresent<ISettlerSessionService>(GetSettlerSessionService());
+        installed.InstallUnlessPresent<ISettlerInfoRecords>(GetGameDialogRecords());
         installed.InstallUnlessPresent<IFreeUnitLists>(GetGameFreeUnitLists());
         installed.InstallUnlessPresent<ISettlerStockService>(GetSettlerStockService());
         installed.InstallUnlessPresent<IUnitCommands>(GetUnitCommands());

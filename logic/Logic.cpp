@@ -131,8 +131,8 @@ void CLogic::RunDialogRefreshes()
 
 void CLogic::FillStatisticsPage() const
 {
-    if (m_byStatisticsRefresh == 1 && g_pSignalry)
-        g_pSignalry->SendAMessage(CSgn_Event(STATISTICS_PAGE_EVENT, 0, 0));
+    if (m_byStatisticsRefresh == 1)
+        CGame::PublishGuiEvent(CSgn_Event(STATISTICS_PAGE_EVENT, 0, 0));
 }
 
 void CLogic::PeriodicWorldUpdate()

@@ -4,6 +4,7 @@
 #include "WorldCore/Entity.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Effects/Effects.h"
 #include "logic/InputProcessor.h"
@@ -29,6 +30,7 @@ constexpr uint32_t DESTROY_BUILDING = 405;
 constexpr uint32_t MARK_URGENT = 407;
 constexpr uint32_t CHOOSE_TRADE_TARGET = 409;
 constexpr uint32_t MAKE_FOUNDATION_CART = 419;
+constexpr uint32_t SHOW_BUILD_MENU = 428;
 constexpr uint32_t FIRST_STATISTIC_MENU = 429;
 constexpr uint32_t LAST_STATISTIC_MENU = 434;
 constexpr uint32_t START_PLACING = 437;
@@ -268,6 +270,12 @@ bool CTutorial::HandleEvent(const CSgn_Event& event)
         break;
     case MAKE_FOUNDATION_CART:
         Raise(TutorialEvent::CREATE_FOUNDATION_CART);
+        break;
+    case SHOW_BUILD_MENU:
+        // The build submenu wrote its menu into the published record.
+        if (const auto* menu = dynamic_cast<const SBuildingMenu*>(g_cInfoRecords.Find(second)))
+            if (menu->m_byMenu < SBuildingMenu::MENUS)
+                Service<ITutorialScript>().SetActiveMenu(int32_t(SHOW_BUILD_MENU) * MENU_FACTOR + menu->m_byMenu);
         break;
     case START_PLACING:
         Raise(TutorialEvent::DRAG_BUILDING, second);

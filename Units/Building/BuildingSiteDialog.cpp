@@ -10,6 +10,7 @@
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingDialogs.h"
+#include "WorldCore/InfoRecords/BuildingInfo.h"
 
 namespace
 {
@@ -38,8 +39,8 @@ void CBuildingSiteRole::FillDialogInfo(CBuilding& building, bool refresh)
     info.m_byWorking = building.HasStateFlags(BuildingFlag::WORK) ? 1 : 0;
     info.m_byWorkAreaButton = r.m_iWorkingAreaRadius > 0 ? 1 : 0;
     info.m_bySlider = uint8_t(GetBuildProgressPercent());
-    info.m_bySites = uint8_t(mgr.GetBuildingAmount(building.GetPlayer(), building.GetType(), 0));
-    info.m_byFinished = uint8_t(mgr.GetBuildingAmount(building.GetPlayer(), building.GetType(), 1));
+    info.m_bySites = CBuildingInfo::CountByte(mgr.GetBuildingAmount(building.GetPlayer(), building.GetType(), 0));
+    info.m_byFinished = CBuildingInfo::CountByte(mgr.GetBuildingAmount(building.GetPlayer(), building.GetType(), 1));
     if (r.m_byInhabitant != 0)
         info.m_cWorker = Warned(r.m_byInhabitant, eco.GetSettlerAmount(sector, r.m_byInhabitant) > 0);
     if (r.m_byTool != 0 && r.m_byTool != NO_TOOL)

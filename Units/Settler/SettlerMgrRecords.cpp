@@ -8,6 +8,7 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/ISelectionBox.h"
+#include "WorldCore/InfoRecords/SoldierInfo.h"
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -77,11 +78,6 @@ void ForEachSelectedSettler(TVisit visit)
     for (uint16_t id : *selection)
         if (const CSettler* settler = SettlerWorld::LookUpSettler(id))
             visit(*settler);
-}
-
-int Percent(int factor256)
-{
-    return int(int64_t(factor256) * 100 / 256);
 }
 
 void FillWorkers(ISettlerInfoRecords::SFreeCarrierInfo::SWorkers& workers, int sector, int type, int tool)
@@ -228,8 +224,8 @@ void CSettlerMgr::FillSoldierInfo(ISettlerInfoRecords::SSoldierInfo& record, boo
         if (group >= 0)
             AddToGroup(record.m_aGroups[group], settler);
     });
-    record.m_iStrengthAbroad = Percent(info.GetCombatStrength(LocalPlayer, false));
-    record.m_iStrengthAtHome = Percent(info.GetCombatStrength(LocalPlayer, true));
+    record.m_iStrengthAbroad = CSoldierInfo::StrengthPercent(info.GetCombatStrength(LocalPlayer, false));
+    record.m_iStrengthAtHome = CSoldierInfo::StrengthPercent(info.GetCombatStrength(LocalPlayer, true));
     record.m_iStatisticValue = info.GetPlayerCounterD(LocalPlayer);
     info.Publish(record, send);
 }

@@ -5,23 +5,18 @@
 #include "BaseLib/IKZChunk.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/AnimatedEntity.h"
-#include "WorldObjects/Group/GroupSideBarInfo.h"
-#include "WorldCore/MagicSpellSideBarInfo.h"
+#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Group/TargetSpreader.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/PlayerTables.h"
-#include "platform/Signalry/ISignalry.h"
 
 CGroupMgr g_cGroupMgr;
-CGroupSideBarInfo g_cGroupSideBarInfo;
-CMagicSpellSideBarInfo g_cMagicSpellSideBarInfo;
 
 namespace
 {
-constexpr uint32_t SIDE_BAR_OPEN = 606;
-constexpr uint32_t SIDE_BAR_REFRESH = 607;
 
 IEntity* EntityOf(int id)
 {
@@ -38,11 +33,10 @@ uint32_t GroupBit(int group)
     return 1u << group;
 }
 
-// The record travels by its id: the dialogs read the one published instance.
-void SendSideBar(int32_t recordId, bool open)
+// The side bar opens (606) or, when open, refreshes (607).
+void SendSideBar(const CInfoExchange& record, bool open)
 {
-    if (g_pSignalry)
-        g_pSignalry->SendAMessage(CSgn_Event(open ? SIDE_BAR_OPEN : SIDE_BAR_REFRESH, recordId, 0));
+    Service<IInfoRecordPublisher>().Publish(InfoEvent::SideBar(!open), record);
 }
 
 // Side-bar kind of a settler category: soldiers, category 7, categories 10 and 11.
@@ -218,8 +212,9 @@ void CGroupMgr::CommandUnits(int count, const uint16_t* ids, int x, int y, int f
 
 void CGroupMgr::FillGroupSideBarInfo(bool open)
 {
-    CGroupSideBarInfo& info = g_cGroupSideBarInfo;
+    CGroupSideBarInfo& info = g_cInfoRecords.m_GroupSideBarInfo;
     info.Clear();
+    info.m_iKind = CGroupSideBarInfo::KIND;
     if (LocalPlayer >= 0 && LocalPlayer < PLAYER_COUNT)
     {
         for (int group = 1; group < GROUP_COUNT; ++group)
@@ -227,19 +222,20 @@ void CGroupMgr::FillGroupSideBarInfo(bool open)
             const SGroup& g = m_Tables.m_aGroups[LocalPlayer][group];
             const IEntity* member = g.m_iCount > 0 ? EntityOf(g.m_awIds[0]) : nullptr;
             if (member)
-                info.m_abyGroupKind[group - 1] = SideBarKind(member->GetStateFlags() & EntityFlag::CATEGORY_MASK);
+                info.m_aiGroupKind[group - 1] = SideBarKind(member->GetStateFlags() & EntityFlag::CATEGORY_MASK);
         }
     }
-    SendSideBar(CGroupSideBarInfo::INFO_TYPE, open);
+    SendSideBar(info, open);
 }
 
 void CGroupMgr::FillMagicSpellSideBarInfo(bool open)
 {
-    CMagicSpellSideBarInfo& info = g_cMagicSpellSideBarInfo;
+    CMagicSpellSideBarInfo& info = g_cInfoRecords.m_MagicSpellSideBarInfo;
     info.Clear();
+    info.m_iKind = CMagicSpellSideBarInfo::KIND;
     IMagicService& magic = Service<IMagicService>();
     const int mana = magic.GetCurrentManaAmount(LocalPlayer);
-    for (int spell = 0; spell < CMagicSpellSideBarInfo::SPELL_COUNT; ++spell)
+    for (int spell = 0; spell < CMagicSpellSideBarInfo::SPELLS; ++spell)
     {
         CMagicSpellSideBarInfo::SSpell& entry = info.m_aSpells[spell];
         entry.m_iSpell = spell;
@@ -247,7 +243,7 @@ void CGroupMgr::FillMagicSpellSideBarInfo(bool open)
         entry.m_iCost = magic.GetSpellCost(LocalPlayer, spell);
         entry.m_iCostPercent = mana < 1 ? 0 : int32_t(int64_t(entry.m_iCost) * 100 / mana);
     }
-    SendSideBar(CMagicSpellSideBarInfo::INFO_TYPE, open);
+    SendSideBar(info, open);
 }
 
 void CGroupMgr::Save(IKZChunk& chunk)

@@ -3,13 +3,12 @@
 #include "BaseLib/KZMemChunk.h"
 #include "BaseLib/LittleEndian.h"
 #include "WorldObjects/Group/GroupMgr.h"
-#include "WorldObjects/Group/GroupSideBarInfo.h"
-#include "WorldCore/MagicSpellSideBarInfo.h"
+#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldObjects/Group/TargetSpreader.h"
 #include "WorldCore/UnitTypes.h"
-#include "platform/Signalry/HeadlessSignalry.h"
 
 namespace
 {
@@ -273,13 +272,12 @@ public:
     int GetCastableSpellCount(int, int spell) override { return 4 / (spell + 1); }
 };
 
-class CSideBarHandle : public ISgn_Handle
+class CSideBarHandle : public IInfoRecordPublisher
 {
 public:
-    bool HandleEvent(const CSgn_Event& event) override
+    void Publish(uint32_t event, const CInfoExchange& record) override
     {
-        m_Events.push_back({int(event.m_uType), event.m_iParam1});
-        return true;
+        m_Events.push_back({int(event), record.m_iKind});
     }
     std::vector<std::vector<int>> m_Events;
 };
@@ -295,22 +293,19 @@ TEST_F(GroupMgrTest, SideBarsShowTheLocalPlayersGroupsAndSpells)
         unit->SetStateFlags(c.category);
         g_cGroupMgr.AddToGroup(1, c.group, unit->GetId());
     }
-    CHeadlessSignalry signalry;
     CSideBarHandle handle;
-    signalry.RegisterHandle(&handle);
-    ISignalry* previous = g_pSignalry;
-    g_pSignalry = &signalry;
+    TScopedService<IInfoRecordPublisher> published(&handle);
     g_cGroupMgr.FillGroupSideBarInfo(true);
     CRecordingMana mana;
     {
         TScopedService<IMagicService> slot(&mana);
         g_cGroupMgr.FillMagicSpellSideBarInfo(false);
     }
-    g_pSignalry = previous;
-    const uint8_t expected[10] = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), g_cGroupSideBarInfo.m_abyGroupKind));
-    EXPECT_EQ(g_cMagicSpellSideBarInfo.m_aSpells[1].m_iCost, 20);
-    EXPECT_EQ(g_cMagicSpellSideBarInfo.m_aSpells[1].m_iCostPercent, 50);
-    EXPECT_EQ(g_cMagicSpellSideBarInfo.m_aSpells[3].m_iCastable, 1);
+    const int32_t expected[10] = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0};
+    const CGroupSideBarInfo& groups = g_cInfoRecords.m_GroupSideBarInfo;
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), groups.m_aiGroupKind));
+    EXPECT_EQ(g_cInfoRecords.m_MagicSpellSideBarInfo.m_aSpells[1].m_iCost, 20);
+    EXPECT_EQ(g_cInfoRecords.m_MagicSpellSideBarInfo.m_aSpells[1].m_iCostPercent, 50);
+    EXPECT_EQ(g_cInfoRecords.m_MagicSpellSideBarInfo.m_aSpells[3].m_iCastable, 1);
     EXPECT_EQ(handle.m_Events, (std::vector<std::vector<int>>{{606, 25}, {607, 26}}));
 }

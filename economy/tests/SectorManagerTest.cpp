@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "BaseLib/SymbolTables.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingSymbols.h"
+#include "WorldCore/IInfoRecordPublisher.h"
 #include "WorldCore/IStatistic.h"
+#include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/PlayerTables.h"
 #include "economy/EcoWorld.h"
 #include "logic/GameWorld.h"
@@ -425,4 +428,114 @@ TEST(EcoWorldTest, SmithGoodsFromTheBuildingData)
     EXPECT_FALSE(g_EcoWorld.GetBuildingInfo(4000).m_bLive);
     CGameWorld::Destroy();
     BuildingInfoTable::Get().Clear();
+}
+
+namespace
+{
+// The dialog events the sector manager's fills send: (event, kind).
+class CRecordedDialogs final : public IInfoRecordPublisher
+{
+public:
+    void Publish(uint32_t event, const CInfoExchange& record) override
+    {
+        m_Events.push_back({int(event), record.m_iKind});
+    }
+    std::vector<std::array<int, 2>> m_Events;
+};
+}  // namespace
+
+// The goods statistic shows the sector near the view in sector mode and the
+// player's goods as handed over otherwise; the last slot stays empty.
+TEST_F(SectorChunkMapTest, GoodsStatisticShowsTheSectorOrThePlayer)
+{
+    CRecordedDialogs dialogs;
+    TScopedService<IInfoRecordPublisher> published(&dialogs);
+    const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
+    m_World.m_iLocal = 2;
+    m_World.m_iViewX = 50;
+    m_World.m_iViewY = 54;
+    g_ESMgr.GetSector(second)->ChangeGoodAmount(22, 7);
+    const int held = g_ESMgr.GetSector(second)->GetGoodAmount(22, 2);
+    ASSERT_GT(held, 0);
+    CGoodsStatisticInfo record;
+    std::array<int32_t, 38> player{};
+    player[22] = 91;
+    player[37] = 5;
+    g_ESMgr.FillGoodsStatisticInfo(record, false, true, player);
+    EXPECT_EQ(record.m_iKind, CGoodsStatisticInfo::KIND);
+    EXPECT_EQ(record.m_bySectorMode, 1);
+    EXPECT_EQ(record.m_aSlots[21].m_iGood, 22);
+    EXPECT_EQ(record.m_aSlots[21].m_iAmount, held);
+    g_ESMgr.FillGoodsStatisticInfo(record, true, false, player);
+    EXPECT_EQ(record.m_bySectorMode, 0);
+    EXPECT_EQ(record.m_aSlots[21].m_iAmount, 91);
+    EXPECT_EQ(record.m_aSlots[36].m_iGood, 37);
+    EXPECT_EQ(record.m_aSlots[36].m_iAmount, 5);
+    EXPECT_EQ(record.m_aSlots[37].m_iGood, 0);
+    m_World.m_iViewX = 64;  // off the map: no sector, nothing counted
+    g_ESMgr.FillGoodsStatisticInfo(record, true, true, player);
+    EXPECT_EQ(record.m_aSlots[21].m_iAmount, 0);
+    EXPECT_EQ(dialogs.m_Events, (std::vector<std::array<int, 2>>{{602, 32}, {604, 32}, {604, 32}}));
+}
+
+// The transport priority lists the sector's goods in carrying order, at
+// most 30; without a sector near the view it is marked invalid and empty.
+TEST_F(SectorChunkMapTest, TransportPriorityListsTheSectorsOrder)
+{
+    CRecordedDialogs dialogs;
+    TScopedService<IInfoRecordPublisher> published(&dialogs);
+    const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
+    m_World.m_iLocal = 2;
+    m_World.m_iViewX = 50;
+    m_World.m_iViewY = 54;
+    CTransportpriorityInfo record;
+    g_ESMgr.FillTransportPriorityInfo(record, false);
+    EXPECT_EQ(record.m_iKind, CTransportpriorityInfo::KIND);
+    EXPECT_EQ(record.m_byValid, 1);
+    int32_t order[CTransportpriorityInfo::GOODS] = {};
+    const int count = g_ESMgr.GetSector(second)->GetTransportPriority().GetOrder(order, CTransportpriorityInfo::GOODS);
+    ASSERT_GT(count, 1);
+    EXPECT_EQ(record.m_iCount, count);
+    EXPECT_TRUE(std::equal(order, order + count, record.m_aiGoods));
+    m_World.m_iLocal = 3;
+    g_ESMgr.FillTransportPriorityInfo(record, true);
+    EXPECT_EQ(record.m_byValid, 0);
+    EXPECT_EQ(record.m_iCount, 0);
+    EXPECT_EQ(record.m_aiGoods[0], 0);
+    EXPECT_EQ(dialogs.m_Events, (std::vector<std::array<int, 2>>{{602, 33}, {604, 33}}));
+}
+
+// The good distribution sends only when the sector near the view changed
+// since its last fill; no sector of the local player shows no entries.
+TEST_F(SectorChunkMapTest, GoodDistributionSendsOnlyForAnotherSector)
+{
+    CRecordedDialogs dialogs;
+    TScopedService<IInfoRecordPublisher> published(&dialogs);
+    const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
+    m_World.m_iLocal = 2;
+    m_World.m_iViewX = 50;
+    m_World.m_iViewY = 54;
+    g_aPlayerRecords[2].m_iRace = 1;
+    CGoodDistributionInfo record;
+    record.m_iGood = 9;  // bread, which five mines take
+    CBuildingSupplyPriority::SConsumer consumers[CGoodDistributionInfo::ENTRIES];
+    const int count = g_ESMgr.GetSector(second)->GetSupplyPriority().GetConsumersOfGood(9, consumers,
+                                                                                       CGoodDistributionInfo::ENTRIES);
+    ASSERT_EQ(count, 5);
+    g_ESMgr.FillGoodDistributionInfo(record);
+    EXPECT_EQ(record.m_iKind, CGoodDistributionInfo::KIND);
+    EXPECT_EQ(record.m_iPeople, 1);
+    EXPECT_EQ(record.m_iShownSector, second);
+    EXPECT_EQ(record.m_iCount, count);
+    EXPECT_EQ(record.m_aEntries[0].m_iBuildingType, consumers[0].m_iBuildingType);
+    EXPECT_EQ(record.m_aEntries[0].m_iShare, consumers[0].m_iShare);
+    EXPECT_EQ(record.m_aEntries[4].m_iBuildingType, consumers[4].m_iBuildingType);
+    g_ESMgr.FillGoodDistributionInfo(record);  // the same sector: nothing sent
+    EXPECT_EQ(dialogs.m_Events.size(), 1u);
+    m_World.m_iLocal = 3;
+    g_ESMgr.FillGoodDistributionInfo(record);
+    EXPECT_EQ(record.m_iShownSector, CGoodDistributionInfo::NO_SECTOR);
+    EXPECT_EQ(record.m_iCount, 0);
+    EXPECT_EQ(dialogs.m_Events, (std::vector<std::array<int, 2>>{{604, 34}, {604, 34}}));
+    g_aPlayerRecords[2].m_iRace = 0;
 }

@@ -3,18 +3,28 @@
 // end with the same commands as the game that never stopped.
 
 #include "BaseLib/MapFile.h"
+#include "BaseLib/ServiceSlot.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
 #include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
 #include "logic/Game.h"
+#include "logic/GameDialogRecords.h"
 #include "logic/GameWorld.h"
+#include "logic/InputProcessor.h"
+#include "logic/IGameView.h"
+#include "logic/Logic.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/tests/MapFixture.h"
 #include "logic/tests/RoundTripFixture.h"
+#include "platform/Signalry/ISignalry.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -216,6 +226,95 @@ TEST_F(ContinuationTest, DrawPassesAtTwoViewsChangeNothing)
     EXPECT_EQ(runs[2], runs[0]);
     ExpectSameChunks("Save\\Drawn0.exe", "Save\\Drawn1.exe");
     ExpectSameChunks("Save\\Drawn0.exe", "Save\\Drawn2.exe");
+}
+
+namespace
+{
+// Where the site of the dialog test goes: land of player 1 on Homestead.
+constexpr int SITE_X = 32;
+constexpr int SITE_Y = 32;
+
+// This machine's view over the site.
+class CSiteView final : public IGameView
+{
+public:
+    bool AcceptsInput() const override { return true; }
+    int GetCursorShape() const override { return 0; }
+    void SetCursorShape(int) override {}
+    bool GetViewMapPosition(int& x, int& y) const override
+    {
+        x = SITE_X;
+        y = SITE_Y;
+        return true;
+    }
+    void ChangePlaylist(int) override {}
+    void SoundTick() override {}
+    void RefreshMinimap() override {}
+};
+
+int g_iSiteRefreshes = 0;
+void CountSiteRefreshes(const CSgn_Event& event)
+{
+    if (event.m_uType == 604 && event.m_iParam2 == CBuildingSiteInfo::KIND)
+        ++g_iSiteRefreshes;
+}
+}  // namespace
+
+// The dialogs one machine shows never change the game: with the site's
+// dialog and the goods page refreshed by the tick, and every other record
+// filled after every tick, the same states and the same saved game as
+// without.
+TEST_F(ContinuationTest, OpenDialogsChangeNothing)
+{
+    const std::string map = BundledMapPath("Homestead");
+    std::vector<std::vector<SState>> runs;
+    CInfoRecords& records = g_cInfoRecords;
+    for (const bool dialogs : {false, true})
+    {
+        CSiteView view;
+        std::optional<TScopedService<IGameView>> viewSlot;
+        if (dialogs)
+            viewSlot.emplace(&view);
+        StartGame(map);
+        g_iSiteRefreshes = 0;
+        CGame::SetGuiEventObserver(CountSiteRefreshes);
+        if (dialogs)
+        {
+            g_pLogic->SetRefreshA(CGameDialogRecords::FillSelectedBuildingDialog, nullptr, 0);
+            g_pLogic->SetRefreshB(CGameDialogRecords::FillGoodsStatistic, &records.m_GoodsStatisticInfo, 1);
+        }
+        std::vector<SState> states;
+        while (m_pClock->m_uTick < 600)
+        {
+            if (m_pClock->m_uTick == 3)
+                g_pLogicRingBuffer->Push(PlayerCommand::Make(PlayerCommand::PLACE_BUILDING, EYECATCHER,
+                                                             PlayerCommand::PackPosition(SITE_X, SITE_Y), 1));
+            Tick();
+            if (dialogs)
+            {
+                CGameDialogRecords::FillSettlerStatistic(&records.m_SettlerStatisticInfo, 1, 1);
+                CGameDialogRecords::FillSettlerProduction(&records.m_SettlerProductionInfo, 1, 0);
+                CGameDialogRecords::FillFreeCarriers(&records.m_FreeCarrierInfo, 1, 0);
+                CGameDialogRecords::FillTransportPriority(&records.m_TransportpriorityInfo, 1, 0);
+                CGameDialogRecords::FillGoodDistribution(&records.m_GoodDistributionInfo, 1, 0);
+                // The player's first eye-catcher site is selected.
+                CInputProcessor& input = GetInputProcessor();
+                if (input.IsSelectionEmpty())
+                    input.AddToSelection(GetBuildingMgr().GetFirstBuildingId(1, EYECATCHER));
+                if (const int site = input.GetFirstSelected())
+                    GetBuilding(site)->AskDestroy();
+            }
+            states.push_back(State());
+        }
+        CGame::SetGuiEventObserver(nullptr);
+        EXPECT_GT(GetBuildingMgr().GetBuildingAmount(1, EYECATCHER, 0) + GetBuildingMgr().GetBuildingAmount(1, EYECATCHER, 1), 0);
+        EXPECT_EQ(g_iSiteRefreshes > 0, dialogs) << "the site's dialog was refreshed";
+        ASSERT_TRUE(CGame::SaveGame(dialogs ? "Dialogs.exe" : "NoDialogs.exe"));
+        EndGame();
+        runs.push_back(states);
+    }
+    EXPECT_EQ(runs[1], runs[0]);
+    ExpectSameChunks("Save\\NoDialogs.exe", "Save\\Dialogs.exe");
 }
 
 TEST_F(ContinuationTest, AFileLoadedAndSavedAgainIsTheSameAndOneWithoutOurChunkStillLoads)

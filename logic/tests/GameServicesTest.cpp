@@ -17,6 +17,7 @@
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IFreeUnitLists.h"
 #include "WorldCore/IGameScriptService.h"
+#include "WorldCore/IInfoRecordPublisher.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/INetSessionQuery.h"
 #include "WorldCore/IStatistic.h"
@@ -33,6 +34,7 @@
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
 #include "logic/BuildingGameService.h"
+#include "logic/GameDialogRecords.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
 #include "logic/GameStatisticSources.h"
@@ -116,12 +118,14 @@ std::vector<SSlot> Slots()
         Real<IUnitCommands>("IUnitCommands", GetUnitCommands),
         Real<IEntitySelection>("IEntitySelection", SelectionOf),
         Real<ISelectionBox>("ISelectionBox", BoxOf),
-        // Sound, the dialogs and info records, graphics sets, scripts, magic, vehicles, the network, the shell's
+        Real<IBuildingDialogs>("IBuildingDialogs", GetGameDialogRecords),
+        Real<ISettlerInfoRecords>("ISettlerInfoRecords", GetGameDialogRecords),
+        Real<IInfoRecordPublisher>("IInfoRecordPublisher", GetGameDialogRecords),
+        // Sound, graphics sets, scripts, magic, vehicles, the network, the shell's
         // settings and texts and the military and storage roles are not
         // built; the computer players' records come with the computer
         // players' steps, which this game has none of.
         Null<IAnimalSounds>("IAnimalSounds"),
-        Null<IBuildingDialogs>("IBuildingDialogs"),
         Null<IBuildingFlagSprites>("IBuildingFlagSprites"),
         Null<IGameScriptService>("IGameScriptService"),
         Null<IGameScripts>("IGameScripts"),
@@ -131,7 +135,6 @@ std::vector<SSlot> Slots()
         Null<INetSessionQuery>("INetSessionQuery"),
         Null<ISettlerAIRecords>("ISettlerAIRecords"),
         Null<ISettlerCargoService>("ISettlerCargoService"),
-        Null<ISettlerInfoRecords>("ISettlerInfoRecords"),
         Null<ISettlerVehicleService>("ISettlerVehicleService"),
         Null<IStringEngine>("IStringEngine"),
         Null<IVehicleCommands>("IVehicleCommands"),

@@ -4,6 +4,7 @@
 #include "WorldCore/Entity.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "logic/GameWorld.h"
 #include "logic/InputProcessor.h"
@@ -246,6 +247,30 @@ TEST_F(TutorialTest, InterfaceEventsBecomeScriptEvents)
     EXPECT_EQ(m_Tutorial.GetZoomFactor(), 65);
     EXPECT_EQ(m_Script.m_iActiveMenu, 459 * 8);
     EXPECT_FALSE(m_Signalry.SendAMessage(CSgn_Event(437, 0, 0))) << "the tutorial never uses an event";
+}
+
+// The build submenu hands over its menu in the published record; the
+// active menu becomes 428 * 8 plus the menu, and nothing is raised. A
+// record of another kind or a menu number beyond the five leaves it alone.
+TEST_F(TutorialTest, ABuildMenuSetsTheActiveMenuFromItsRecord)
+{
+    ASSERT_TRUE(m_Tutorial.Activate());
+    SBuildingMenu& menu = g_cInfoRecords.m_BuildingMenu;
+    const SBuildingMenu saved = menu;
+    menu.m_iKind = SBuildingMenu::KIND;
+    for (const uint8_t open : {0, 3, 4})
+    {
+        menu.m_byMenu = open;
+        EXPECT_TRUE(Send(428, 0, SBuildingMenu::KIND).empty());
+        EXPECT_EQ(m_Script.m_iActiveMenu, 3424 + open);
+    }
+    menu.m_byMenu = 5;
+    EXPECT_TRUE(Send(428, 0, SBuildingMenu::KIND).empty());
+    menu.m_byMenu = 1;
+    EXPECT_TRUE(Send(428, 0, CBuildingSiteInfo::KIND).empty());
+    EXPECT_TRUE(Send(428, 0, 35).empty());
+    EXPECT_EQ(m_Script.m_iActiveMenu, 3428);
+    menu = saved;
 }
 
 // Nobody listens: the script gets no event, but the active menu, the zoom

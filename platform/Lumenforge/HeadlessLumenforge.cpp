@@ -72,6 +72,30 @@ void CHeadlessLumenforge::SetGfxLayerAccess(T_GFX_MAP_ELEMENT* cells, int width,
     m_iMapHeight = height;
 }
 
+int CHeadlessLumenforge::DrawMiniMap()
+{
+    m_MiniMap.assign(size_t(m_iMapWidth) * size_t(m_iMapHeight), PLAIN_LAND);
+    int coloured = 0;
+    for (int y = 0; m_pMiniMapCallback && y < m_iMapHeight; ++y)
+        for (int x = 0; x < m_iMapWidth; ++x)
+            if (const uint32_t* rgb = m_pMiniMapCallback(x, y))
+            {
+                m_MiniMap[size_t(y) * size_t(m_iMapWidth) + size_t(x)] = (rgb[0] & 0xFFu) << 16 | (rgb[1] & 0xFFu) << 8 |
+                                                                         (rgb[2] & 0xFFu);
+                ++coloured;
+            }
+    Record("DrawMiniMap", {m_iMapWidth, m_iMapHeight, coloured});
+    return coloured;
+}
+
+uint32_t CHeadlessLumenforge::GetMiniMapCell(int x, int y) const
+{
+    const size_t index = size_t(y) * size_t(m_iMapWidth) + size_t(x);
+    if (x < 0 || y < 0 || x >= m_iMapWidth || y >= m_iMapHeight || index >= m_MiniMap.size())
+        return PLAIN_LAND;
+    return m_MiniMap[index];
+}
+
 void CHeadlessLumenforge::SetObjectLayerAccess(TObjectDrawCallback callback)
 {
     Record("SetObjectLayerAccess", {callback ? 1 : 0});

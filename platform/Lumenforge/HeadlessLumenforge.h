@@ -104,6 +104,15 @@ public:
     // of effects drawn, and records them for GetDrawnEffects.
     int DrawEffectRows(int firstRow, int lastRow, int left, int right, int lastColumn);
 
+    // One pass of the minimap over every cell of the map size, as the
+    // library draws it: the registered callback's colour of each cell, row
+    // by row; returns the number of cells with a colour (0 without a
+    // callback), and records the picture for GetMiniMapCell.
+    int DrawMiniMap();
+    // 0xRRGGBB of a drawn cell, PLAIN_LAND where the callback gave none.
+    static constexpr uint32_t PLAIN_LAND = 0xFF000000u;
+    uint32_t GetMiniMapCell(int x, int y) const;
+
     // One line per call: the operation's name and its integer arguments.
     const std::vector<std::string>& GetCalls() const { return m_Calls; }
     void ClearCalls() { m_Calls.clear(); }
@@ -167,4 +176,5 @@ private:
     std::vector<SRegisteredSprite> m_LandscapeObjects;
     std::vector<SRegisteredSprite> m_AccessoryIcons;
     std::vector<SGfxEffectDraw> m_DrawnEffects;
+    std::vector<uint32_t> m_MiniMap;  // the last pass, row by row
 };

@@ -1,0 +1,8 @@
+#include "WorldCore/InfoRecords/BuildingInfoEx.h"
+
+#include "WorldCore/InfoRecords/InfoFields.h"
+
+void CBuildingInfoEx::VisitFields(CInfoFields& fields)
+{
+    VisitBuildingFields(fields);
+}

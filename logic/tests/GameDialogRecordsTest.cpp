@@ -1,0 +1,185 @@
+// The running game's dialog records: what a construction site's dialog
+// shows and when the tick refreshes it, the destroy question, the settler
+// pages with the row types the dialog wrote, and fills handed the wrong
+// record.
+
+#include "BaseLib/ServiceSlot.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/InfoRecords/InfoRecords.h"
+#include "WorldCore/PlayerTables.h"
+#include "economy/ESMgr.h"
+#include "logic/Game.h"
+#include "logic/GameDialogRecords.h"
+#include "logic/IGameView.h"
+#include "logic/InputProcessor.h"
+#include "logic/Logic.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/PlayerCommand.h"
+#include "logic/tests/GameFixture.h"
+#include "logic/tests/MapFixture.h"
+#include "platform/Signalry/ISignalry.h"
+
+#include <array>
+#include <vector>
+
+namespace
+{
+constexpr int EYECATCHER = 64;  // one board, three stone
+constexpr int SITE_X = 32;
+constexpr int SITE_Y = 32;
+constexpr int CARRIER = 1;
+
+// The view over the site.
+class CSelectedSite final : public IGameView
+{
+public:
+    bool AcceptsInput() const override { return true; }
+    int GetCursorShape() const override { return 0; }
+    void SetCursorShape(int) override {}
+    bool GetViewMapPosition(int& x, int& y) const override
+    {
+        x = SITE_X;
+        y = SITE_Y;
+        return true;
+    }
+    void ChangePlaylist(int) override {}
+    void SoundTick() override {}
+    void RefreshMinimap() override {}
+};
+
+// (tick, event, record kind) of every interface event the game sends.
+std::vector<std::array<int, 3>> g_Sent;
+void Record(const CSgn_Event& event)
+{
+    g_Sent.push_back({int(g_pGameInfoRecord->m_uTick), int(event.m_uType), event.m_iParam2});
+}
+
+class GameDialogRecordsTest : public GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        StartGame(BundledMapPath("Homestead"));
+        g_Sent.clear();
+        CGame::SetGuiEventObserver(Record);
+    }
+    void TearDown() override
+    {
+        CGame::SetGuiEventObserver(nullptr);
+        GameFixture::TearDown();
+    }
+
+    int PlaceSite()
+    {
+        g_pLogicRingBuffer->Push(PlayerCommand::Make(PlayerCommand::PLACE_BUILDING, EYECATCHER,
+                                                     PlayerCommand::PackPosition(SITE_X, SITE_Y), 1));
+        Tick();
+        const int site = GetBuildingMgr().GetFirstBuildingId(1, EYECATCHER);
+        GetInputProcessor().AddToSelection(site);
+        return site;
+    }
+
+    CSelectedSite m_View;
+    TScopedService<IGameView> m_ViewSlot{&m_View};
+};
+}  // namespace
+
+// An open site dialog is filled at once and then refreshed (604) in every
+// tick whose number modulo 16 is 14, and only then.
+TEST_F(GameDialogRecordsTest, AnOpenSiteDialogIsRefreshedAtTickFourteenOfSixteen)
+{
+    const int site = PlaceSite();
+    ASSERT_GT(site, 0);
+    g_pLogic->SetRefreshA(CGameDialogRecords::FillSelectedBuildingDialog, nullptr, 0);
+    CGameDialogRecords::FillSelectedBuildingDialog(nullptr, 0, 0);
+    const uint32_t opened = m_pClock->m_uTick;
+    while (m_pClock->m_uTick < opened + 64)
+        Tick();
+    std::vector<int> refreshTicks;
+    for (const auto& [tick, event, kind] : g_Sent)
+    {
+        EXPECT_EQ(kind, CBuildingSiteInfo::KIND);
+        if (event == 604)
+            refreshTicks.push_back(tick);
+        else
+            EXPECT_EQ(event, 602);
+    }
+    ASSERT_EQ(g_Sent.size(), 5u);
+    EXPECT_EQ(g_Sent[0][1], 602);
+    EXPECT_EQ(refreshTicks.size(), 4u);
+    for (const int tick : refreshTicks)
+        EXPECT_EQ(tick % 16, 14) << tick;
+
+    const CBuildingSiteInfo& record = g_cInfoRecords.m_BuildingSiteInfo;
+    EXPECT_EQ(record.m_iKind, CBuildingSiteInfo::KIND);
+    EXPECT_EQ(record.m_byBuildingType, EYECATCHER);
+    EXPECT_EQ(record.m_byStopButton, 1);
+    EXPECT_EQ(record.m_byOccupied, 0);
+    EXPECT_EQ(record.m_bySites, 1);
+    EXPECT_EQ(record.m_byFinished, 0);
+    // Boards and stone are still to come or lie on the site's piles.
+    EXPECT_EQ(record.m_aPiles[0].m_cGood, 7);
+    EXPECT_EQ(record.m_aPiles[1].m_cGood, 32);
+    EXPECT_EQ(record.m_aPiles[2], SInfoSignedPair{});
+
+    // Closing the dialog ends the refreshes.
+    g_pLogic->SetRefreshA(nullptr, nullptr, 0);
+    g_Sent.clear();
+    for (int i = 0; i < 32; ++i)
+        Tick();
+    EXPECT_TRUE(g_Sent.empty());
+}
+
+// The destroy question's record: the plain question for a site; the
+// warning of the last military building when the building asks for it.
+TEST_F(GameDialogRecordsTest, TheDestroyQuestionCarriesTheLastTowerWarning)
+{
+    const int site = PlaceSite();
+    ASSERT_GT(site, 0);
+    const CInfoExchangeInt& record = g_cInfoRecords.m_InfoExchangeInt;
+    ASSERT_TRUE(GetBuilding(site)->AskDestroy());
+    EXPECT_EQ(record.m_iKind, CInfoExchangeInt::KIND);
+    EXPECT_EQ(record.m_iValue, CInfoExchangeInt::PLAIN_QUESTION);
+    Service<IBuildingDialogs>().AskDestroy(IBuildingDialogs::ASK_LAST_TOWER);
+    EXPECT_EQ(record.m_iValue, CInfoExchangeInt::LAST_TOWER);
+    const std::vector<std::array<int, 3>> sent = {{int(m_pClock->m_uTick), 602, CInfoExchangeInt::KIND},
+                                                  {int(m_pClock->m_uTick), 602, CInfoExchangeInt::KIND}};
+    EXPECT_EQ(g_Sent, sent);
+}
+
+// The settler statistic counts the row types the dialog wrote into the
+// published record and keeps them; a row of type 0 stays empty. A fill
+// handed a record of another class does nothing.
+TEST_F(GameDialogRecordsTest, SettlerPagesUseThePublishedRecord)
+{
+    CInfoRecords& records = g_cInfoRecords;
+    CSettlerStatisticInfo& statistic = records.m_SettlerStatisticInfo;
+    statistic.Clear();
+    statistic.m_aRows[0].m_iType = CARRIER;
+    statistic.m_aRows[35].m_iType = 0;
+    CGameDialogRecords::FillSettlerStatistic(&statistic, 0, 0);
+    EXPECT_EQ(statistic.m_iKind, CSettlerStatisticInfo::KIND);
+    EXPECT_EQ(statistic.m_aRows[0].m_iType, CARRIER);
+    EXPECT_GT(statistic.m_aRows[0].m_iCount, 0);
+    EXPECT_EQ(statistic.m_aRows[35].m_iCount, 0);
+    EXPECT_EQ(statistic.m_iActiveCarriers + statistic.m_iInactiveCarriers, statistic.m_aRows[0].m_iCount);
+    EXPECT_EQ(statistic.m_iCapacity, g_ESMgr.GetPlayerSettlerCapacity(LocalPlayer));
+
+    CGameDialogRecords::FillFreeCarriers(&records.m_FreeCarrierInfo, 1, 0);
+    const CFreeCarrierInfo& carriers = records.m_FreeCarrierInfo;
+    EXPECT_EQ(carriers.m_iKind, CFreeCarrierInfo::KIND);
+    EXPECT_EQ(carriers.m_byValid, 1) << "the view stands on the player's land";
+    EXPECT_EQ(carriers.m_iFreeCarriers, carriers.m_iCarriers - carriers.m_iReserve);
+    ASSERT_EQ(g_Sent.size(), 2u);
+    EXPECT_EQ(g_Sent[0][1], 602);
+    EXPECT_EQ(g_Sent[1][1], 604);
+
+    g_Sent.clear();
+    CGameDialogRecords::FillSettlerStatistic(&records.m_GoodsStatisticInfo, 0, 0);
+    CGameDialogRecords::FillFreeCarriers(&records.m_SettlerProductionInfo, 0, 0);
+    CGameDialogRecords::FillGoodsStatistic(nullptr, 0, 0);
+    CGameDialogRecords::FillTransportPriority(&statistic, 0, 0);
+    EXPECT_TRUE(g_Sent.empty());
+}
