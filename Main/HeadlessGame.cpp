@@ -173,7 +173,7 @@ int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
         err << "Keystead: " << problem << "; nothing was run.\n";
         return EXIT_REFUSED;
     }
-    const std::string installation = FindInstallation();
+    const std::string installation = m_Installation.empty() ? FindInstallation() : m_Installation;
     if (installation.empty())
     {
         err << "Keystead: no installation: neither the working folder nor the program's folder holds "
@@ -243,6 +243,8 @@ bool CHeadlessGame::RunTick(uint32_t tick, const SStandIns& standIns, std::ostre
     standIns.m_Signalry.ClearSentMessages();
     if (standIns.m_pRecorder)
         standIns.m_pRecorder->OnSentEventsCleared();
+    if (m_TickObserver)
+        m_TickObserver(tick);
     return true;
 }
 

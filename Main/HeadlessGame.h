@@ -12,6 +12,7 @@
 // line: how long the ticks took. The folders it used go to the trace.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -39,6 +40,11 @@ public:
 
     // Runs the game; the exit code of the program.
     int Run(std::ostream& out, std::ostream& err);
+
+    // Where the installation is, in place of looking for it (the tests).
+    void SetInstallation(const std::string& folder) { m_Installation = folder; }
+    // Told after every tick, with the tick's number; it may look, not touch.
+    void SetTickObserver(std::function<void(uint32_t)> observer) { m_TickObserver = std::move(observer); }
 
     // The folder that holds the installation: the working folder when it
     // holds game.lib, else the program's own folder when that does (the
@@ -100,4 +106,6 @@ private:
     SHeadlessOptions m_Options;
     // The events file, read before anything starts.
     std::vector<SEventLine> m_EventLines;
+    std::string m_Installation;
+    std::function<void(uint32_t)> m_TickObserver;
 };
