@@ -28,12 +28,24 @@ constexpr uint16_t PLAYERS_CHUNK = 140;
 constexpr size_t PLAYERS_LOCAL_ID = 4;  // after the player count
 constexpr const char* MAP = "TwoIslands";
 
+using TScript = std::vector<std::pair<int, std::string>>;
+
+// An events file of (tick, line) in the order of the ticks.
+std::string Script(TScript lines, const char* title)
+{
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string text = std::string("# ") + title + "\n";
+    for (const auto& [tick, line] : lines)
+        text += std::to_string(tick) + " " + line + "\n";
+    return text;
+}
+
 // Both players' commands on the two islands: sites of player 1 beside his
 // castle, units of both sent about, a crush and a site of player 2 that
 // name nothing of theirs, and a command of a player who does not play.
-std::string CommandStream()
+TScript CommandLines()
 {
-    std::vector<std::pair<int, std::string>> lines = {
+    TScript lines = {
         {3, "command 1 5025 64 30,62"},
         {40, "command 1 5025 64 36,70"},
         {41, "command 2 5025 64 96,60"},
@@ -46,12 +58,25 @@ std::string CommandStream()
         lines.push_back({t, "command " + std::to_string(1 + t % 2) + " 5014 " + std::to_string(26 + t % 20) +
                                 ",66 0 " + std::to_string(first) + " " + std::to_string(first + 1)});
     }
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string text = "# two machines' commands\n";
-    for (const auto& [tick, line] : lines)
-        text += std::to_string(tick) + " " + line + "\n";
-    return text;
+    return lines;
+}
+
+std::string CommandStream() { return Script(CommandLines(), "two machines' commands"); }
+
+// The command lines of a record, as another machine receives them.
+TScript CommandsOf(const std::string& record)
+{
+    std::vector<SEventLine> lines;
+    std::string problem;
+    EXPECT_TRUE(CEventsFile::Parse(record, lines, problem)) << problem;
+    TScript commands;
+    for (const SEventLine& line : lines)
+        if (line.m_eKind == SEventLine::COMMAND)
+        {
+            const std::string text = CEventsFile::Format(line);
+            commands.push_back({int(line.m_uTick), text.substr(text.find(' ') + 1)});
+        }
+    return commands;
 }
 
 using TChunks = std::map<std::pair<uint16_t, uint16_t>, std::vector<uint8_t>>;
@@ -152,11 +177,11 @@ protected:
     void SetUp() override { WriteBytes(m_Folder.Path() / "commands.txt", CommandStream()); }
 
     // A run in a folder of its own with the commands file, saving at its end.
-    SRun Play(CTempFolder& folder, std::vector<std::string> words, uint32_t ticks = 900)
+    SRun Play(CTempFolder& folder, std::vector<std::string> words, uint32_t ticks = 900, const char* map = MAP)
     {
         fs::copy_file(m_Folder.Path() / "commands.txt", folder.Path() / "commands.txt",
                       fs::copy_options::overwrite_existing);
-        const std::vector<std::string> common = {"--map",     MAP,       "--ticks",   std::to_string(ticks),
+        const std::vector<std::string> common = {"--map",     map,       "--ticks",   std::to_string(ticks),
                                                  "--every",   "1",       "--save-at", std::to_string(ticks),
                                                  "--save-as", "End.exe"};
         words.insert(words.end(), common.begin(), common.end());
@@ -186,6 +211,106 @@ TEST_F(EventsProgram, TwoMachinesWithDifferentLocalPlayersPlayOneCommandStreamAl
     EXPECT_EQ(idleReport[0], report[0]) << "before the first command";
     EXPECT_NE(idleReport[5], report[5]) << "after the first site";
     ExpectSameSavedGames(SavedGame(first), SavedGame(second), 0, 1);
+}
+
+// Each machine's player looks around on his own: selects his castle and
+// units, opens dialogs, starts placing a building and leaves it; the first
+// also places a site by click, whose command the second receives as the
+// network delivers it, from the first one's record.
+TEST_F(EventsProgram, TwoMachinesWithDifferentInterfaceEventsPlayOneCommandStreamAlike)
+{
+    TScript first = CommandLines();
+    const TScript firstLooks = {
+        {10, "event 477 0 42,61"},            // his castle: its dialog
+        {12, "event 478 26,60 40,70"},        // a box over his people
+        {30, "event 432 0 0"},                // the goods statistic
+        {50, "event 437 0 64"},               // placing an eye-catcher
+        {51, "mouse 33,60"},
+        {60, "mouse 34,66"},
+        {70, "event 477 0 33,60"},            // placed by click
+        {80, "event 477 0 33,60"},            // the site selected
+        {81, "event 407 0 0"},                // urgent
+        {120, "event 437 0 65"},              // placing again, and leaving it
+        {121, "mouse 30,70"},
+        {150, "event 480 0 30,70"},
+        {200, "event 426 0 34,66"},
+    };
+    first.insert(first.end(), firstLooks.begin(), firstLooks.end());
+    CTempFolder one, two;
+    WriteBytes(one.Path() / "looks.txt", Script(first, "the first machine"));
+    Play(one, {"--events", "looks.txt", "--player", "1", "--record", "record.txt", "--draw", "20,50"});
+    const std::string record = ReadText(one.Path() / "record.txt");
+    TScript second = CommandsOf(record);
+    const auto own = std::find_if(second.begin(), second.end(),
+                                  [](const auto& l) { return l.second.rfind("command 1 5025 64 ", 0) == 0 && l.first == 70; });
+    EXPECT_NE(own, second.end()) << "the click placed a site:\n" << record;
+    const TScript secondLooks = {
+        {5, "event 477 0 106,57"},  // his castle
+        {6, "event 402 0 0"},
+        {20, "event 437 0 64"},     // placement mode, never placed
+        {21, "mouse 100,60"},
+        {90, "mouse 98,66"},
+        {140, "event 401 0 0"},
+        {160, "event 478 90,50 110,70"},
+        {300, "event 429 0 0"},     // the settler statistic
+        {310, "event 434 7 0"},     // the good distribution
+        {400, "event 480 0 100,60"},
+    };
+    second.insert(second.end(), secondLooks.begin(), secondLooks.end());
+    WriteBytes(two.Path() / "looks.txt", Script(second, "the second machine"));
+    const SRun a = Play(one, {"--events", "looks.txt", "--player", "1", "--draw", "20,50"});
+    const SRun b = Play(two, {"--events", "looks.txt", "--player", "2"});
+    const std::vector<std::string> report = Report(a);
+    ASSERT_EQ(report.size(), 901u) << a.m_Out;
+    EXPECT_EQ(Report(b), report);
+    ExpectSameSavedGames(SavedGame(one), SavedGame(two), 0, 1);
+}
+
+// The homestead scenario stored at many ticks, among them while a box is
+// dragged and in placement mode, stores what the same commands without the
+// interface store at that tick, and loaded and fed the record of the run
+// that never stopped, goes on as that run.
+TEST_F(EventsProgram, TheScenarioStoredAtAnyTickGoesOnFromItsRecord)
+{
+    const TScript scenario = {
+        {20, "event 437 0 64"},
+        {21, "mouse 32,32"},
+        {30, "event 477 0 32,32"},
+        {34, "event 477 0 32,32"},
+        {36, "event 407 0 0"},
+        {300, "event 478 20,20 40,40"},  // never finished: no frame is drawn
+        {500, "event 437 0 65"},         // and placing till the end
+        {501, "mouse 30,36"},
+        {700, "mouse 36,30"},
+    };
+    constexpr uint32_t END = 900;
+    CTempFolder whole;
+    WriteBytes(whole.Path() / "scenario.txt", Script(scenario, "the homestead"));
+    const SRun straight = Play(whole, {"--events", "scenario.txt", "--record", "record.txt"}, END, "Homestead");
+    const std::vector<std::string> report = Report(straight);
+    ASSERT_EQ(report.size(), END + 1);
+    const std::string record = ReadText(whole.Path() / "record.txt");
+    const std::string commands = Script(CommandsOf(record), "the scenario's commands");
+    ASSERT_NE(commands.find("\n30 command 1 5025 64"), std::string::npos) << record;
+
+    for (const uint32_t stop : {25u, 31u, 35u, 100u, 301u, 502u, 777u})
+    {
+        SCOPED_TRACE("stored after tick " + std::to_string(stop));
+        CTempFolder interface, plain;
+        WriteBytes(interface.Path() / "scenario.txt", Script(scenario, "the homestead"));
+        WriteBytes(plain.Path() / "scenario-commands.txt", commands);
+        Play(interface, {"--events", "scenario.txt"}, stop, "Homestead");
+        Play(plain, {"--events", "scenario-commands.txt"}, stop, "Homestead");
+        ExpectSameSavedGames(SavedGame(interface), SavedGame(plain), 0, 0);
+
+        WriteBytes(interface.Path() / "record.txt", record);
+        const SRun loaded =
+            RunProgram(interface.Path(), {"--load", "End.exe", "--events", "record.txt", "--ticks",
+                                          std::to_string(END - stop), "--every", "1", "--save-at",
+                                          std::to_string(END), "--save-as", "End.exe"});
+        ASSERT_EQ(loaded.m_iExit, 0) << loaded.m_Err;
+        EXPECT_EQ(Report(loaded), std::vector<std::string>(report.begin() + stop, report.end()));
+    }
 }
 
 TEST_F(EventsProgram, DrawPassesAtTwoViewsChangeNothing)
