@@ -109,7 +109,7 @@ bool CInputProcessor::RunStateAction(int32_t action, intptr_t data)
 
 bool CInputProcessor::HandleEvent(const CSgn_Logic& event)
 {
-    if (event.m_uType == CLICK_EVENT || event.m_uType == 480)
+    if (event.m_uType == CLICK_EVENT || event.m_uType == SELECT_SIMILAR_EVENT || event.m_uType == 480)
         m_iModifiers = event.m_iParam1 & (SHIFT | CONTROL | ALT);
     return m_pStateMachine->HandleEvent(int32_t(event.m_uType), reinterpret_cast<intptr_t>(&event));
 }

@@ -5,7 +5,7 @@
 // state machine whose transitions name the actions. Everything here is this
 // machine's own: the selection, the mode, the placement marks and the ghost
 // are never saved, never hashed, and change nothing synchronised; only the
-// commands the actions send reach the world (through the network object).
+// commands the actions send reach the world (through the logic ring).
 
 #include <array>
 #include <cstdint>
@@ -13,10 +13,10 @@
 #include <span>
 #include <vector>
 
+#include "Units/Building/BuildingMgr.h"
 #include "WorldCore/BoxSelectionState.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/ISelectionBox.h"
-#include "Units/Building/BuildingMgr.h"
 #include "WorldCore/SparseMap.h"
 #include "logic/IEventHandler.h"
 #include "platform/Signalry/SgnLogic.h"
@@ -28,7 +28,7 @@ class CInputProcessor final : public IEventHandler, public IEntitySelection, pub
 public:
     static constexpr int MAX_SELECTION = 100;
     static constexpr int TRANSITION_CAPACITY = 1500;
-    static constexpr int BUILDING_TYPES = 84;
+    static constexpr int BUILDING_TYPES = BuildingType::COUNT;
     static constexpr int GOOD_DISTRIBUTION_TYPES = 5;
 
     // Input modes; the cursor update reads them.
@@ -114,11 +114,11 @@ public:
         m_iMouseX = x;
         m_iMouseY = y;
     }
-    int32_t GetBuildingType() const { return m_iBuildingType; }
-    int32_t GetSpell() const { return m_iSpell; }
     int32_t GetLastGroup() const { return m_iLastGroup; }
-    uint8_t GetRefreshFlag() const { return m_byRefreshFlag; }
+    // The placement ghost the view draws: the building type (a port's or
+    // shipyard's fitting variant) at the cell under the cursor.
     bool IsGhostVisible() const { return m_bGhostVisible; }
+    int GetGhostType() const { return m_iGhostType; }
     int GetGhostX() const { return m_iGhostX; }
     int GetGhostY() const { return m_iGhostY; }
     bool IsBoxPending() const { return m_bBoxPending; }
@@ -187,7 +187,6 @@ private:
     int32_t m_iLastGroup = 0;
     int32_t m_iSavedCursorMark = 0;
     bool m_bBoxPendingWithoutDialog = false;
-    int32_t m_iBoxPlayer = 0;
     int32_t m_iInputMode = MODE_NORMAL;
     // The box's rectangle, filter, mode and candidates.
     SBoxSelectionState m_Box;

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingRole.h"
@@ -13,6 +14,7 @@
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SparseMap.h"
+#include "WorldCore/SpiralTable.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
 #include "logic/LogicRingBuffer.h"
@@ -143,12 +145,43 @@ bool A::StartTradeDestination(P& p, intptr_t data)
     return true;
 }
 
+namespace
+{
+constexpr int TRADE_SEARCH_CELLS = 91;  // rings 0..5
+
+// Whether the selected trading building takes the building as its
+// destination: the trading role's answer. No trading role exists yet, so
+// none does.
+bool AcceptsTradeDestination(const CBuilding&, const CBuilding&)
+{
+    static CTraceOnce s_Trace{"input: no trading role takes a trade destination yet"};
+    s_Trace();
+    return false;
+}
+}  // namespace
+
 bool A::SetTradeDestination(P& p, intptr_t data)
 {
-    // No trading building accepts a destination until trade exists: the
-    // search finds none and nothing is sent.
-    (void)p;
-    (void)data;
+    CBuilding* trader = GetBuilding(Selected(p));
+    const int32_t clicked = Event(data).m_iParam2;
+    if (!trader || !g_WorldManager.HasLayers())
+        return true;
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    for (int i = 0; i < TRADE_SEARCH_CELLS; ++i)
+    {
+        const int x = Low(clicked) + spiral[i].m_cDx, y = High(clicked) + spiral[i].m_cDy;
+        if (!g_WorldManager.IsInside(x, y))
+            continue;
+        const CBuilding* destination = GetBuilding(g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(x, y)));
+        if (!destination || !AcceptsTradeDestination(*trader, *destination))
+            continue;
+        p.Send(SET_TRADE_DESTINATION, trader->GetId(), destination->GetId());
+        if (IBuildingRole* role = trader->GetRole())
+            role->UpdateSelectionDisplay();
+        LeaveMode(p, 0);
+        p.QueueEvent(LEAVE_EVENT);
+        return true;
+    }
     return true;
 }
 

@@ -69,9 +69,16 @@ bool IsLocalBuilding(const IEntity* e)
     return e && e->GetPlayer() == LocalPlayer && e->GetKind() == EntityKind::BUILDING && !e->IsKilled();
 }
 
+// The cell's point in the world's screen plane, whatever the view.
 bool ScreenPoint(int x, int y, int& sx, int& sy)
 {
-    return g_pLumenforge && g_pLumenforge->GetScreenOffsetsByMapIndices(x, y, sx, sy) != 0;
+    if (!g_pLumenforge)
+        return false;
+    float wx = 0, wy = 0;
+    g_pLumenforge->ConvertMapPositionToWorldScreenOffsets(x, y, wx, wy);
+    sx = int(wx);
+    sy = int(wy);
+    return true;
 }
 
 // The mark a newly selected entity carries.
@@ -190,7 +197,6 @@ bool A::StartBoxSelection(P& p, intptr_t data)
     p.m_Box.m_iTop = std::min(ay, by);
     p.m_Box.m_iRight = std::max(ax, bx);
     p.m_Box.m_iBottom = std::max(ay, by);
-    p.m_iBoxPlayer = LocalPlayer;
     p.m_bBoxPending = true;
     p.m_Box.m_bActive = true;
     p.m_Box.m_Selection.clear();
@@ -429,8 +435,7 @@ bool A::SelectFreeSettler(P& p, intptr_t data)
         p.m_Box.m_bFilterLocked = true;
         p.m_Box.m_iMode = 2;
         p.m_Box.m_bActive = true;
-        p.m_iBoxPlayer = LocalPlayer;
-        p.SetBoxFromView();
+            p.SetBoxFromView();
         return true;
     case 2:
     {

@@ -464,3 +464,36 @@ TEST_F(EntityTest, AQueuedEventThatIsNoEventIsDamagedData)
     EXPECT_THROW(CPersistence::CreateFromStream(in), CKZInvalidMapException);
     EXPECT_EQ(m_pMgr->GetEntity(id), nullptr);
 }
+
+// The selection marks belong to one machine's view: a selected entity
+// stores what an unselected one does, and marks in a stored text are
+// cleared on load.
+TEST_F(EntityTest, SelectionMarksAreNeitherStoredNorLoaded)
+{
+    CProbeEntity* e = NewProbe();
+    e->SetStateFlags(EntityFlag::VISIBLE | EntityFlag::BOX_SELECTABLE);
+    CPersistOutStream plain;
+    e->Store(plain);
+    for (const uint32_t mark : {EntityFlag::SELECTED_A, EntityFlag::SELECTED_B, EntityFlag::SELECTED})
+    {
+        e->SetStateFlags(mark);
+        CPersistOutStream marked;
+        e->Store(marked);
+        EXPECT_EQ(marked.str(), plain.str()) << mark;
+        e->ClearStateFlags(EntityFlag::SELECTED);
+    }
+    const uint32_t flags = e->GetStateFlags();
+    const std::string token = " " + std::to_string(int32_t(flags)) + " ";
+    std::string forged = plain.str();
+    const size_t at = forged.find(token);
+    ASSERT_NE(at, std::string::npos);
+    forged.replace(at, token.size(), " " + std::to_string(int32_t(flags | EntityFlag::SELECTED)) + " ");
+    const int id = e->GetId();
+    m_pMgr->DeleteEntity(id);
+    CPersistInStream in(forged);
+    std::unique_ptr<CPersistence> loaded = CPersistence::CreateFromStream(in);
+    auto* probe = dynamic_cast<CProbeEntity*>(loaded.get());
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->GetStateFlags(), flags);
+    (void)loaded.release();  // the entity table owns it
+}

@@ -4,8 +4,10 @@
 #include "logic/InputProcessor.h"
 
 #include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/GridGeometry.h"
 #include "WorldCore/SelectionCategory.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldObjects/Group/GroupMgr.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/tests/CommandFixture.h"
@@ -326,5 +328,97 @@ TEST_F(InputProcessorTest, AssigningAGroupSendsTheSelectionOnlyForGroupsOneToTen
                                                       "AddToGroup 1 10 " + std::to_string(a),
                                                       "RemoveFromAllGroups " + std::to_string(b),
                                                       "AddToGroup 1 10 " + std::to_string(b)}));
+}
+}  // namespace
+
+namespace
+{
+TEST_F(InputProcessorTest, TheNearestSelectedPriestCastsAndAltMovesInstead)
+{
+    const auto priestAt = [&](int x, int y) {
+        CCommandProbe* priest = Probe(EntityKind::SETTLER, EntityFlag::BOX_SELECTABLE | UNDER_COMMAND | 6, 1, 45);
+        priest->SetPosition(int32_t(PackMapPos(x, y)));
+        return priest;
+    };
+    CCommandProbe* far = priestAt(10, 10);
+    CCommandProbe* nearA = priestAt(16, 10);
+    CCommandProbe* nearB = priestAt(12, 10);  // as near as nearA, later in the selection
+    const int soldier = Unit(1);
+    for (const int id : {int(far->GetId()), soldier, int(nearA->GetId()), int(nearB->GetId())})
+        Input().AddToSelection(id);
+    const int32_t target = PlayerCommand::PackPosition(14, 10);
+    Push(474, 7, 0);
+    Push(480, 0, target);
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(Input().GetState(), 8);
+    EXPECT_TRUE(far->m_Events.empty());
+    EXPECT_TRUE(nearB->m_Events.empty());
+    ASSERT_EQ(nearA->m_Events.size(), 1u);
+    EXPECT_EQ(nearA->m_Events[0], CEntityEvent::CastSpell(7, 1, target));
+    EXPECT_TRUE(m_Log.Take().empty());
+
+    Push(480, CInputProcessor::ALT, target);
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(nearA->m_Events.size(), 1u) << "Alt moves the priests";
+    const std::vector<std::string> moves = m_Log.Take();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].rfind("MoveUnits 4 14 10 4 ids", 0), 0u) << moves[0];
+}
+}  // namespace
+
+namespace
+{
+// A unit that can join groups (the soldiers' roles keep the bits).
+class CGroupProbe final : public CCommandProbe
+{
+public:
+    using CCommandProbe::CCommandProbe;
+    uint32_t GetGroupMask() const override { return m_uMask; }
+    uint32_t SetGroupMask(uint32_t mask) override { return m_uMask = mask; }
+    uint32_t AddGroupBits(uint32_t bits) override { return m_uMask |= bits; }
+    uint32_t ClearGroupBits(uint32_t bits) override { return m_uMask &= ~bits; }
+    uint32_t m_uMask = 0;
+};
+
+TEST_F(InputProcessorTest, AGroupIsRecalledAloneOrAddedToASelectionOfItsCategory)
+{
+    const auto member = [&](uint32_t category) {
+        return int(
+            (new CGroupProbe(m_pMgr->GetFreeEntityId(), EntityKind::SETTLER,
+                             EntityFlag::BOX_SELECTABLE | UNDER_COMMAND | category, 1, 29))->GetId());
+    };
+    const int a = member(1), b = member(1), other = member(1), archer = member(4);
+    ASSERT_TRUE(g_cGroupMgr.AddToGroup(1, 4, a));
+    ASSERT_TRUE(g_cGroupMgr.AddToGroup(1, 4, b));
+    ASSERT_TRUE(g_cGroupMgr.AddToGroup(1, 6, archer));
+    struct SCase
+    {
+        int group;
+        int add;
+        std::vector<int> before;
+        std::vector<int> after;
+        int lastGroup;
+    };
+    const SCase cases[] = {
+        {4, 0, {other}, {a, b}, 4},
+        {4, 1, {other}, {other, a, b}, 4},
+        {4, 1, {archer}, {a, b}, 4},
+        {6, 1, {a}, {archer}, 6},
+        {5, 0, {other}, {other}, 6},  // nothing changes, the last group too
+        {11, 0, {other}, {other}, 6},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "group " << c.group << " add " << c.add);
+        Input().Reset();
+        for (int id : c.before)
+            Input().AddToSelection(id);
+        Push(472, c.group, c.add);
+        Input().ProcessQueuedEvents();
+        std::vector<uint16_t> expected(c.after.begin(), c.after.end());
+        EXPECT_EQ(Input().GetSelection(), expected);
+        EXPECT_EQ(Input().GetLastGroup(), c.lastGroup);
+    }
+    g_cGroupMgr.Clear();
 }
 }  // namespace
