@@ -7,6 +7,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/Tiling.h"
 #include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/Entity.h"
@@ -46,6 +47,23 @@ void CopyWorkers(CFreeCarrierInfo::SWorkers& to, const ISettlerInfoRecords::SFre
 }
 
 CEcoSector* Sector(int sector) { return g_ESMgr.GetSector(sector); }
+
+constexpr int GOOD_BOARD = 7;
+constexpr int GOOD_STONE = 32;
+constexpr int GOOD_GOLDBAR = 14;
+constexpr int WEAPONS[] = {34, 8, 6, 5};  // swords, bows, blowguns, battle-axes
+constexpr int FOOD[] = {24, 11, 9};       // meat, fish, bread
+
+int GoodsHeld(int player, int good) { return g_cStatistic.Get(player, StatPos::GOODS_HELD + good); }
+
+template <size_t N>
+int GoodsHeld(int player, const int (&goods)[N])
+{
+    int sum = 0;
+    for (const int good : goods)
+        sum += GoodsHeld(player, good);
+    return sum;
+}
 }  // namespace
 
 void CGameDialogRecords::Publish(uint32_t event, const CInfoExchange& record)
@@ -281,6 +299,45 @@ void CGameDialogRecords::FillGoodDistribution(void* record, int, uint8_t)
 {
     if (CGoodDistributionInfo* published = Expect(record, g_cInfoRecords.m_GoodDistributionInfo))
         g_ESMgr.FillGoodDistributionInfo(*published);
+}
+
+void CGameDialogRecords::FillBuildingMenu(void* record, int mode, uint8_t flag)
+{
+    if (SBuildingMenu* published = Expect(record, g_cInfoRecords.m_BuildingMenu))
+        GetBuildingMgr().FillBuildingMenu(*published, mode != 0, flag != 0, g_ESMgr.FindSectorNearViewPoint());
+}
+
+void CGameDialogRecords::FillEyeCatcherBar(void* record, int mode, uint8_t)
+{
+    if (CEyeCatcherBarInfo* published = Expect(record, g_cInfoRecords.m_EyeCatcherBarInfo))
+        GetBuildingMgr().FillEyeCatcherBarInfo(*published, mode == 0);
+}
+
+void CGameDialogRecords::FillExtendedMenu(void* record, int, uint8_t)
+{
+    CExtendedMenuInfo* published = Expect(record, g_cInfoRecords.m_ExtendedMenuInfo);
+    if (!published)
+        return;
+    const int player = LocalPlayer;
+    int freeCarriers = 0;
+    for (int id = g_ESMgr.FindFirstSectorOfPlayer(player); id != 0; id = g_ESMgr.FindNextSectorOfPlayer(player, id))
+        if (const CEcoSector* sector = Sector(id))
+            freeCarriers += std::max(sector->GetSettlerAmount(SETTLER_CARRIER) - sector->GetCarrierReserve(), 0);
+    published->Clear();
+    published->m_iKind = CExtendedMenuInfo::KIND;
+    int32_t* values = published->m_aiValues;
+    values[0] = freeCarriers;
+    values[1] = g_ESMgr.GetPlayerSettlerCapacity(player);
+    values[2] = GoodsHeld(player, GOOD_BOARD);
+    values[3] = GoodsHeld(player, GOOD_STONE);
+    values[4] = GoodsHeld(player, GOOD_GOLDBAR);
+    values[5] = GoodsHeld(player, WEAPONS);
+    values[6] = GoodsHeld(player, FOOD);
+    values[7] = g_cStatistic.Get(player, StatPos::SOLDIERS_ALIVE);
+    values[8] = CSoldierInfo::StrengthPercent(g_cStatistic.Get(player, StatPos::OFFENSIVE));
+    values[9] = CSoldierInfo::StrengthPercent(g_cStatistic.Get(player, StatPos::DEFENSIVE));
+    values[10] = Service<IMagicService>().GetCurrentManaAmount(player);
+    Service<IInfoRecordPublisher>().Publish(InfoEvent::REFRESH, *published);
 }
 
 CGameDialogRecords& GetGameDialogRecords()

@@ -63,6 +63,14 @@ public:
     static void FillGoodsStatistic(void* record, int mode, uint8_t flag);
     static void FillTransportPriority(void* record, int mode, uint8_t flag);
     static void FillGoodDistribution(void* record, int mode, uint8_t flag);
+    // The build menu's flag is its local switch: the counts of the sector
+    // near the view.
+    static void FillBuildingMenu(void* record, int mode, uint8_t flag);
+    static void FillEyeCatcherBar(void* record, int mode, uint8_t flag);
+    // The extended main bar, always a refresh (604): the local player's
+    // free carriers, housing, materials, weapons, food, soldiers,
+    // strengths and mana.
+    static void FillExtendedMenu(void* record, int mode, uint8_t flag);
 };
 
 CGameDialogRecords& GetGameDialogRecords();

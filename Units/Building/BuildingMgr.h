@@ -17,8 +17,10 @@
 #include "Units/Building/PlacementMode.h"
 
 namespace KZ { class CMapFile; }
+class CEyeCatcherBarInfo;
 class IBuildingRole;
 class CHelperObjMap;
+class SBuildingMenu;
 
 class CBuildingMgr
 {
@@ -74,6 +76,16 @@ public:
     void ChangeAmount(int player, int type, int which, int delta);
     void CountBuildingsInSector(int player, int type, int sector, int& sites, int& finished) const;
     bool HasOccupiedMilitaryBuildings(int player, int n) const;
+
+    // The build menu the dialog asks for: for each building type it wrote,
+    // the local player's finished buildings and sites and the type's costs,
+    // sent to the dialogs (602 to open, 604 to refresh). With local set the
+    // counts are those of the sector near the view (0 for none), which the
+    // caller names.
+    void FillBuildingMenu(SBuildingMenu& record, bool refresh, bool local, int sectorNearView) const;
+    // The eye-catcher bar: the same for the types the build menu wrote
+    // (606 to open, 607 to refresh).
+    void FillEyeCatcherBarInfo(CEyeCatcherBarInfo& record, bool open) const;
     // A soldier of kind 0..8 created beside the building and taken in,
     // when the building's role has a place of its category.
     void AddSoldierToBuilding(int buildingId, int kind);

@@ -281,6 +281,8 @@ TEST_F(ContinuationTest, OpenDialogsChangeNothing)
         if (dialogs)
         {
             g_pLogic->SetRefreshA(CGameDialogRecords::FillSelectedBuildingDialog, nullptr, 0);
+            records.m_BuildingMenu.m_aEntries[0].m_iBuildingType = EYECATCHER;
+            records.m_EyeCatcherBarInfo.m_aEntries[0].m_iBuildingType = EYECATCHER;
             g_pLogic->SetRefreshB(CGameDialogRecords::FillGoodsStatistic, &records.m_GoodsStatisticInfo, 1);
         }
         std::vector<SState> states;
@@ -297,6 +299,9 @@ TEST_F(ContinuationTest, OpenDialogsChangeNothing)
                 CGameDialogRecords::FillFreeCarriers(&records.m_FreeCarrierInfo, 1, 0);
                 CGameDialogRecords::FillTransportPriority(&records.m_TransportpriorityInfo, 1, 0);
                 CGameDialogRecords::FillGoodDistribution(&records.m_GoodDistributionInfo, 1, 0);
+                CGameDialogRecords::FillBuildingMenu(&records.m_BuildingMenu, 1, 1);
+                CGameDialogRecords::FillEyeCatcherBar(&records.m_EyeCatcherBarInfo, 1, 0);
+                CGameDialogRecords::FillExtendedMenu(&records.m_ExtendedMenuInfo, 1, 0);
                 // The player's first eye-catcher site is selected.
                 CInputProcessor& input = GetInputProcessor();
                 if (input.IsSelectionEmpty())

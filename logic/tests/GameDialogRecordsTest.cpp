@@ -17,6 +17,7 @@
 #include "logic/Logic.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
+#include "logic/Statistic.h"
 #include "logic/tests/GameFixture.h"
 #include "logic/tests/MapFixture.h"
 #include "platform/Signalry/ISignalry.h"
@@ -182,4 +183,24 @@ TEST_F(GameDialogRecordsTest, SettlerPagesUseThePublishedRecord)
     CGameDialogRecords::FillGoodsStatistic(nullptr, 0, 0);
     CGameDialogRecords::FillTransportPriority(&statistic, 0, 0);
     EXPECT_TRUE(g_Sent.empty());
+}
+
+// The extended main bar in the order of its fields, always as a refresh.
+TEST_F(GameDialogRecordsTest, TheExtendedMainBarShowsTheLocalPlayersFigures)
+{
+    const CExtendedMenuInfo& bar = g_cInfoRecords.m_ExtendedMenuInfo;
+    CGameDialogRecords::FillExtendedMenu(&g_cInfoRecords.m_ExtendedMenuInfo, 0, 0);
+    EXPECT_EQ(bar.m_iKind, CExtendedMenuInfo::KIND);
+    const int player = LocalPlayer;
+    const auto held = [player](int good) { return g_cStatistic.Get(player, StatPos::GOODS_HELD + good); };
+    EXPECT_GT(bar.m_aiValues[0], 0) << "the castle's free carriers";
+    EXPECT_EQ(bar.m_aiValues[1], g_ESMgr.GetPlayerSettlerCapacity(player));
+    EXPECT_GT(held(7), 0);
+    EXPECT_EQ(bar.m_aiValues[2], held(7));
+    EXPECT_EQ(bar.m_aiValues[3], held(32));
+    EXPECT_EQ(bar.m_aiValues[4], held(14));
+    EXPECT_EQ(bar.m_aiValues[5], held(34) + held(8) + held(6) + held(5));
+    EXPECT_EQ(bar.m_aiValues[6], held(24) + held(11) + held(9));
+    EXPECT_EQ(bar.m_aiValues[7], g_cStatistic.Get(player, StatPos::SOLDIERS_ALIVE));
+    EXPECT_EQ(g_Sent, (std::vector<std::array<int, 3>>{{int(m_pClock->m_uTick), 604, CExtendedMenuInfo::KIND}}));
 }
