@@ -293,7 +293,7 @@ TEST_F(EventsProgram, TheScenarioStoredAtAnyTickGoesOnFromItsRecord)
     const std::string commands = Script(CommandsOf(record), "the scenario's commands");
     ASSERT_NE(commands.find("\n30 command 1 5025 64"), std::string::npos) << record;
 
-    for (const uint32_t stop : {25u, 31u, 35u, 100u, 301u, 502u, 777u})
+    for (const uint32_t stop : {25u, 30u, 36u, 100u, 301u, 502u, 777u})
     {
         SCOPED_TRACE("stored after tick " + std::to_string(stop));
         CTempFolder interface, plain;
