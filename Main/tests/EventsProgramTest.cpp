@@ -353,16 +353,19 @@ TEST_F(EventsProgram, ARecordFedBackPlaysTheSameRun)
 
 TEST_F(EventsProgram, ALoadedGameGoesOnWithTheEventsAfterItsTick)
 {
+    // Stored after a tick with a command (97 * 3): that command is past.
+    constexpr uint32_t STOP = 291;
     CTempFolder straight, stopped;
     const SRun whole = Play(straight, {"--events", "commands.txt"});
-    Play(stopped, {"--events", "commands.txt"}, 300);
+    Play(stopped, {"--events", "commands.txt"}, STOP);
     fs::rename(SavedGame(stopped), stopped.Path() / "Save" / "Mid.exe");
-    const SRun loaded = RunProgram(stopped.Path(), {"--load", "Mid.exe", "--events", "commands.txt", "--ticks", "600",
-                                                    "--every", "1", "--save-at", "900", "--save-as", "End.exe"});
+    const SRun loaded =
+        RunProgram(stopped.Path(), {"--load", "Mid.exe", "--events", "commands.txt", "--ticks",
+                                    std::to_string(900 - STOP), "--every", "1", "--save-at", "900", "--save-as", "End.exe"});
     ASSERT_EQ(loaded.m_iExit, 0) << loaded.m_Err;
     const std::vector<std::string> report = Report(whole);
     ASSERT_EQ(report.size(), 901u);
-    EXPECT_EQ(Report(loaded), std::vector<std::string>(report.begin() + 300, report.end()));
+    EXPECT_EQ(Report(loaded), std::vector<std::string>(report.begin() + STOP, report.end()));
 }
 
 TEST_F(EventsProgram, ADamagedEventsFileOrRecordRunsNothing)
