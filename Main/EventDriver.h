@@ -19,14 +19,13 @@ class CEventDriver
 public:
     CEventDriver(std::vector<SEventLine> lines, CHeadlessView& view) : m_Lines(std::move(lines)), m_View(view) {}
 
-    // A loaded game goes on after its saved tick: the lines up to it are past.
-    void SkipThrough(uint32_t tick);
-    // The lines of the tick; false when the ring refused one (it was full),
-    // with `problem` saying which line.
+    // The lines of the tick; the lines of earlier ticks are past (a loaded
+    // game goes on after its saved tick). False when the ring refused one
+    // (it was full), with `problem` saying which line.
     bool Feed(uint32_t tick, std::string& problem);
-    bool IsDone() const { return m_uNext == m_Lines.size(); }
 
 private:
+    void SkipThrough(uint32_t tick);
     bool Push(const SEventLine& line, std::string& problem) const;
 
     std::vector<SEventLine> m_Lines;

@@ -364,12 +364,9 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     {
         if (CGame::Create())
         {
-            // What the game said while it was made, then the events after
-            // the tick it starts at.
+            // What the game said while it was made.
             if (standIns.m_pRecorder)
                 standIns.m_pRecorder->TakeSentEvents();
-            if (standIns.m_pDriver)
-                standIns.m_pDriver->SkipThrough(clock.m_uTick);
             if (!RunTicks(clock, standIns, out, err))
                 code = EXIT_REFUSED;
         }

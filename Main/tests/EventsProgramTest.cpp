@@ -41,7 +41,7 @@ std::string Script(TScript lines, const char* title)
 }
 
 // Both players' commands on the two islands: sites of player 1 beside his
-// castle, units of both sent about, a crush and a site of player 2 that
+// castle (one after the stop of the load test), units of both sent about, a crush and a site of player 2 that
 // name nothing of theirs, and a command of a player who does not play.
 TScript CommandLines()
 {
@@ -49,6 +49,7 @@ TScript CommandLines()
         {3, "command 1 5025 64 30,62"},
         {40, "command 1 5025 64 36,70"},
         {41, "command 2 5025 64 96,60"},
+        {400, "command 1 5025 64 28,58"},
         {131, "command 2 5002 3 0"},
         {262, "command 5 5003 1 0"},
     };
