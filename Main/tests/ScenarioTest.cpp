@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -23,7 +22,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
 using namespace ProgramRun;
 
 constexpr int EYECATCHER = 64;
