@@ -211,6 +211,7 @@ int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
     }
     CHeadlessView view(*graphics.GetLumenforge());
     view.MoveTo(m_Options.m_iViewX, m_Options.m_iViewY);
+    TScopedService<IGameView> viewSlot(&view);
     CEventDriver driver(std::move(m_EventLines), view);
     const SStandIns standIns{*graphics.GetLumenforge(), signalry, view,
                              m_Options.m_Events.empty() ? nullptr : &driver,

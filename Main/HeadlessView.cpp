@@ -6,7 +6,29 @@
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/WorldManager.h"
 #include "logic/InputProcessor.h"
+#include "logic/MinimapSettings.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
+
+int CHeadlessView::GetCursorShape() const { return m_Lumenforge.GetCursorShape(); }
+
+void CHeadlessView::SetCursorShape(int shape) { m_Lumenforge.SetCursorShape(shape); }
+
+bool CHeadlessView::GetViewMapPosition(int& x, int& y) const
+{
+    if (!g_WorldManager.HasLayers())
+        return false;
+    const uint32_t point = m_Lumenforge.GetClosestMapPoint(m_Lumenforge.GetOutputWidth() / 2,
+                                                           m_Lumenforge.GetOutputHeight() / 2);
+    x = int(point & 0xFFFF);
+    y = int(point >> 16);
+    return true;
+}
+
+void CHeadlessView::RefreshMinimap()
+{
+    if (g_pMinimapSettings)
+        g_pMinimapSettings->UpdateMinimapPlayerColours();
+}
 
 void CHeadlessView::MoveTo(int x, int y)
 {

@@ -1,7 +1,8 @@
 // A player's afternoon on the Homestead map, driven by an events file
 // only, as the program plays it: carriers and builders selected, a
 // construction site placed by cursor and click, its priority raised and
-// its dialog open while it is built, and the finished building selected.
+// its dialog open while it is built, the settler statistic open beside it,
+// and the finished building selected.
 // The milestones are read from the input processor, the published records
 // and the run's record; nothing but the events file touches the game.
 
@@ -30,6 +31,7 @@ constexpr int PLACEMENT_MARKED = 6;
 constexpr uint32_t SITE_DIALOG_FILLED = 602;
 constexpr uint32_t SITE_DIALOG_REFRESHED = 604;
 constexpr int32_t SITE_RECORD = 1;
+constexpr int32_t SETTLER_STATISTIC_RECORD = 29;
 // The site's own update, which refreshes the dialog of a selected site.
 constexpr uint32_t SITE_UPDATE_TICKS = 15;
 constexpr uint32_t TICKS = 1000;
@@ -51,6 +53,8 @@ constexpr const char* SCENARIO = "# the view over the homestead\n"
                                  "30 event 477 0 32,32             # placed\n"
                                  "34 event 477 0 32,32             # the site selected: its dialog\n"
                                  "36 event 407 0 0                 # urgent\n"
+                                 "38 event 401 0 0                 # the mode left, the site still selected\n"
+                                 "40 event 429 0 0                 # the settler statistic\n"
                                  "900 event 477 0 32,32            # the finished building\n";
 
 struct SMilestones
@@ -141,13 +145,22 @@ TEST_F(Scenario, FromTheFirstSelectionToTheFinishedBuilding)
     EXPECT_EQ(m_Seen.m_byPriorityShown, 1) << "the refreshed record shows the raised priority";
 
     // While it is selected and unfinished the site refreshes its dialog at
-    // its own updates, and only then.
+    // its own updates, and only then; the statistic, a dialog of the logic's
+    // refresh slot, is refreshed in the ticks whose number modulo 16 is 14.
     ASSERT_GT(m_Seen.m_uFinishedAt, 36u);
-    const std::vector<SEventLine> refreshed = Recorded(SEventLine::GUI, SITE_DIALOG_REFRESHED);
+    std::vector<SEventLine> refreshed, statistic;
+    for (const SEventLine& line : Recorded(SEventLine::GUI, SITE_DIALOG_REFRESHED))
+        (line.m_iSecond == SITE_RECORD ? refreshed : statistic).push_back(line);
+    ASSERT_GT(statistic.size(), 50u);
+    EXPECT_EQ(statistic[0].m_uTick, 46u);
+    for (const SEventLine& line : statistic)
+    {
+        EXPECT_EQ(line.m_iSecond, SETTLER_STATISTIC_RECORD);
+        EXPECT_EQ(line.m_uTick % 16, 14u) << line.m_uTick;
+    }
     ASSERT_GT(refreshed.size(), 10u);
     for (size_t i = 0; i < refreshed.size(); ++i)
     {
-        EXPECT_EQ(refreshed[i].m_iSecond, SITE_RECORD);
         EXPECT_GT(refreshed[i].m_uTick, 34u);
         EXPECT_LE(refreshed[i].m_uTick, m_Seen.m_uFinishedAt);
         if (i > 0)
