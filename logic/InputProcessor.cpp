@@ -8,7 +8,6 @@
 #include "WorldCore/Entity.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
-#include "WorldCore/PlayerTables.h"
 #include "WorldCore/SelectionCategory.h"
 #include "WorldCore/WorldManager.h"
 #include "logic/InputProcessorActions.h"
@@ -20,7 +19,6 @@
 #include "logic/PlayerManager.h"
 #include "platform/Lumenforge/ILumenforge.h"
 #include "platform/Signalry/ISignalry.h"
-#include "platform/os/Sinks.h"
 
 namespace
 {

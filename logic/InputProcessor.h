@@ -88,7 +88,6 @@ public:
     // that have a share (see ApplyGoodDistribution).
     static void SpreadShares(std::span<int32_t> shares);
 
-    bool IsSelectionEmpty() const { return m_Selection.empty(); }
     int GetInputMode() const { return m_iInputMode; }
     // The first selected entity id, 0 with an empty selection.
     int GetFirstSelected() const { return m_Selection.empty() ? 0 : m_Selection.front(); }

@@ -189,6 +189,10 @@ void CInputProcessor::ShowSelectionDialog()
 
 bool A::StartBoxSelection(P& p, intptr_t data)
 {
+    // A box dragged while a building is placed ends the placement: its
+    // marks and ghost go with the mode.
+    if (p.m_iInputMode >= MODE_PLACEMENT_START && p.m_iInputMode <= MODE_PLACEMENT_MARKED)
+        p.LeaveModeCleanUp();
     const CSgn_Logic& event = Event(data);
     const uint32_t a = uint32_t(event.m_iParam1), b = uint32_t(event.m_iParam2);
     const int ax = int(a & 0xFFFF), ay = int((a >> 16) & 0x7FFF);

@@ -1,7 +1,6 @@
 // The input processor's states and transitions, the numbers of its
 // actions, and the general actions of modes and refreshes.
 
-#include "BaseLib/TraceF.h"
 #include "logic/InputProcessorActions.h"
 #include "logic/Logic.h"
 #include "platform/os/Sinks.h"

@@ -1,7 +1,6 @@
 #include "logic/Logic.h"
 
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/TraceF.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldCore/Entity.h"
 #include "WorldCore/GroundTypes.h"
@@ -16,7 +15,6 @@
 #include "logic/IGameSettingsQuery.h"
 #include "logic/IGameView.h"
 #include "logic/InputProcessor.h"
-#include "logic/PlayerManager.h"
 
 CLogic* g_pLogic = nullptr;
 

@@ -8,6 +8,7 @@
 #include "Main/HeadlessGraphics.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/UnitTypes.h"
@@ -126,6 +127,7 @@ TEST_F(InputProcessorMapTest, PickEntityAtReachesSpritesTwoRingsAndCellsFiveRing
         {30, 12, soldier, "the soldier's own cell"},
         {29, 11, soldier, "its sprite reaches the cell above and to the left"},
         {29, 12, soldier, "the first cell of the spiral around the click"},
+        {28, 12, 0, "a settler farther out is not taken by its cell"},
         {24, 22, 0, "nothing within five rings"},
         {34, 22, 0, "another player's soldier"},
     };
@@ -342,5 +344,39 @@ TEST_F(InputProcessorMapTest, TheNextBuildingOfATypeCyclesWithoutTheManagersSave
     Input().ProcessQueuedEvents();
     EXPECT_EQ(Input().GetSelection(), std::vector<uint16_t>{uint16_t(g_WorldManager.GetBuildingAt(18, 44))});
     EXPECT_EQ(GetBuildingMgr().StoreBuildingsText(), buildings);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(InputProcessorMapTest, AFreeSettlerOfATypeIsSelectedFromTheFreeList)
+{
+    constexpr int SOLDIER = 29;
+    const int head = g_pSettlerMgr->GetFirstFreeSettler(1, SOLDIER);
+    ASSERT_NE(head, 0);
+    Send(441, SOLDIER, 0);
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(Input().GetSelection(), std::vector<uint16_t>{uint16_t(head)});
+    EXPECT_EQ(Input().GetState(), 1);
+    Send(441, SOLDIER, 0);
+    Input().ProcessQueuedEvents();
+    ASSERT_EQ(Input().GetSelection().size(), 1u);
+    EXPECT_NE(Input().GetSelection()[0], head) << "one selected: the next of its type";
+
+    Send(441, SOLDIER, 2);
+    Input().ProcessQueuedEvents();
+    std::vector<uint16_t> selected = Input().GetSelection();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<uint16_t>{uint16_t(SettlerAt(30, 12)), uint16_t(SettlerAt(31, 12)),
+                                               uint16_t(SettlerAt(32, 12))}))
+        << "mode 2 adds the free ones in the walking area under the view";
+
+    Send(402, 0, 0);
+    Send(441, SETTLER_PRIEST, 0);
+    Input().ProcessQueuedEvents();
+    EXPECT_TRUE(Input().GetSelection().empty()) << "no free priest";
+    Send(441, SOLDIER, 1);
+    Input().ProcessQueuedEvents();
+    EXPECT_TRUE(Input().IsBoxPending()) << "mode 1 takes those on the screen with the next drawn frame";
 }
 }  // namespace

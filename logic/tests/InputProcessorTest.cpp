@@ -422,3 +422,113 @@ TEST_F(InputProcessorTest, AGroupIsRecalledAloneOrAddedToASelectionOfItsCategory
     g_cGroupMgr.Clear();
 }
 }  // namespace
+
+namespace
+{
+TEST_F(InputProcessorTest, ABuildingOrASecondarySelectionIsDroppedByARightClick)
+{
+    const int32_t target = PlayerCommand::PackPosition(20, 21);
+    for (const int id : {Building(), int(Probe(EntityKind::SETTLER, UNDER_COMMAND | 0x4000, 1, 29)->GetId())})
+    {
+        Input().AddToSelection(id);
+        Push(480, 0, target);
+        Input().ProcessQueuedEvents();
+        EXPECT_TRUE(Input().GetSelection().empty()) << id;
+        EXPECT_EQ(Flags(id) & EntityFlag::SELECTED, 0u);
+        EXPECT_TRUE(m_Log.Take().empty()) << "nothing moves";
+    }
+}
+
+TEST_F(InputProcessorTest, ABoxDraggedWhilePlacingEndsThePlacement)
+{
+    Push(437, 0, 1);
+    Input().ProcessQueuedEvents();
+    Input().ProcessQueuedEvents();
+    ASSERT_EQ(Input().GetState(), 4);
+    ASSERT_EQ(Input().GetInputMode(), CInputProcessor::MODE_PLACEMENT_MARKING);
+    Push(478, PlayerCommand::Pack(10, 10), PlayerCommand::Pack(300, 200));
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(Input().GetState(), 1);
+    EXPECT_EQ(Input().GetInputMode(), CInputProcessor::MODE_NORMAL);
+    EXPECT_TRUE(Input().IsBoxPending());
+}
+
+TEST_F(InputProcessorTest, TheSelectionOfAPlayerWhoLeftIsDropped)
+{
+    const int unit = Unit(1);
+    Input().AddToSelection(unit);
+    Input().DropSelectionIfInactive();
+    EXPECT_EQ(Input().GetSelection().size(), 1u) << "the player still plays";
+    g_cPlayerManager.Reset();
+    Input().DropSelectionIfInactive();
+    EXPECT_TRUE(Input().GetSelection().empty());
+    EXPECT_EQ(Flags(unit) & EntityFlag::SELECTED, 0u);
+    EXPECT_EQ(Input().GetInputMode(), CInputProcessor::MODE_NORMAL);
+}
+}  // namespace
+
+namespace
+{
+// A command the full ring refuses is not sent; its id buffer goes with it
+// (the sanitizer build sees a leak otherwise).
+TEST_F(InputProcessorTest, ACommandTheFullRingRefusesIsDroppedWithItsIds)
+{
+    const int a = Unit(1), b = Unit(1);
+    Input().AddToSelection(a);
+    Input().AddToSelection(b);
+    Input().HandleEvent(CSgn_Logic(484, 0, 0, 1));
+    ASSERT_EQ(Input().GetState(), 1);
+    int filled = 0;
+    while (m_Ring.Push(CSgn_Logic(479, 0, 0, 1)))
+        ++filled;
+    Input().HandleEvent(CSgn_Logic(470, 3, 0, 1));
+    int commands = 0;
+    while (m_Ring.NotEmpty())
+    {
+        CSgn_Logic event = m_Ring.Pop();
+        commands += event.m_uType == PlayerCommand::SET_GROUP ? 1 : 0;
+        event.FreeIds();
+    }
+    EXPECT_EQ(commands, 0);
+    EXPECT_GT(filled, 0);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(InputProcessorTest, AClickWithControlAddsRemovesOrReplaces)
+{
+    const auto unitAt = [&](uint32_t category, int x, int y) {
+        const int id = Unit(category);
+        m_pMgr->GetEntity(id)->SetPosition(int32_t(PackMapPos(x, y)));
+        g_WorldManager.SetMovingEntityId(g_WorldManager.GetCellIndex(x, y), uint16_t(id));
+        return uint16_t(id);
+    };
+    const uint16_t a = unitAt(1, 10, 10), b = unitAt(1, 20, 10), archer = unitAt(4, 30, 10);
+    const int32_t control = CInputProcessor::CONTROL;
+    struct SCase
+    {
+        int32_t modifiers;
+        int x, y;
+        std::vector<uint16_t> selection;
+        const char* what;
+    };
+    const SCase cases[] = {
+        {0, 10, 10, {a}, "a click selects"},
+        {control, 20, 10, {a, b}, "Control adds one of the same category"},
+        {control, 20, 10, {a}, "Control takes a selected one out"},
+        {control, 30, 10, {archer}, "another category replaces the selection"},
+        {0, 20, 10, {b}, "a plain click replaces"},
+        {control, 50, 50, {b}, "Control on nothing changes nothing"},
+        {0, 50, 50, {}, "a click on nothing drops the selection"},
+    };
+    for (const SCase& c : cases)
+    {
+        Push(477, c.modifiers, PlayerCommand::PackPosition(c.x, c.y));
+        Input().ProcessQueuedEvents();
+        EXPECT_EQ(Input().GetSelection(), c.selection) << c.what;
+    }
+    EXPECT_EQ(Input().GetState(), 0);
+    EXPECT_EQ(Flags(b) & EntityFlag::SELECTED, 0u);
+}
+}  // namespace
