@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/Tiling.h"

@@ -11,5 +11,6 @@ class CBuildingInfoEx final : public CBuildingInfo, public CInfoExchange
 {
 public:
     static constexpr int32_t KIND = 0;
+
     void VisitFields(CInfoFields& fields) override;
 };

@@ -153,7 +153,7 @@ TEST(InfoRecordLayoutTest, HealthAndStrengthPercents)
         uint8_t m_byPercent;
     };
     for (const SHealth c : {SHealth{0, 50, 0}, SHealth{1, 3, 33}, SHealth{2, 3, 66}, SHealth{49, 50, 98},
-                            SHealth{50, 50, 100}, SHealth{80, 50, 100}, SHealth{7, 0, 100}, SHealth{-4, 50, 0}})
+                            SHealth{50, 50, 100}, SHealth{51, 50, 100}, SHealth{80, 50, 100}, SHealth{7, 0, 100}, SHealth{-4, 50, 0}})
         EXPECT_EQ(CMilitaryBuildingInfo::HealthPercent(c.m_iHealth, c.m_iMaximum), c.m_byPercent)
             << c.m_iHealth << "/" << c.m_iMaximum;
     struct SStrength
