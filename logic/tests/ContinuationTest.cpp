@@ -304,7 +304,7 @@ TEST_F(ContinuationTest, OpenDialogsChangeNothing)
                 CGameDialogRecords::FillExtendedMenu(&records.m_ExtendedMenuInfo, 1, 0);
                 // The player's first eye-catcher site is selected.
                 CInputProcessor& input = GetInputProcessor();
-                if (input.IsSelectionEmpty())
+                if (input.GetSelection().empty())
                     input.AddToSelection(GetBuildingMgr().GetFirstBuildingId(1, EYECATCHER));
                 if (const int site = input.GetFirstSelected())
                     GetBuilding(site)->AskDestroy();
