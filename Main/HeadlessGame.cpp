@@ -11,7 +11,11 @@
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/ServiceSlot.h"
+#include "Main/EventDriver.h"
+#include "Main/EventsFile.h"
+#include "Main/GameRecorder.h"
 #include "Main/HeadlessGraphics.h"
+#include "Main/HeadlessView.h"
 #include "Units/Building/BuildingMgr.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GameType.h"
@@ -162,7 +166,14 @@ std::string CHeadlessGame::FormatStatus(const SStatus& status)
 
 int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
 {
-    const std::string installation = FindInstallation();
+    // A damaged events file stops the run before anything starts.
+    std::string problem;
+    if (!m_Options.m_Events.empty() && !CEventsFile::Read(m_Options.m_Events, m_EventLines, problem))
+    {
+        err << "Keystead: " << problem << "; nothing was run.\n";
+        return EXIT_REFUSED;
+    }
+    const std::string installation = m_Installation.empty() ? FindInstallation() : m_Installation;
     if (installation.empty())
     {
         err << "Keystead: no installation: neither the working folder nor the program's folder holds "
@@ -183,6 +194,12 @@ int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
     // nothing.
     CHeadlessSignalry signalry;
     TInstalledPointer<ISignalry> events(g_pSignalry, &signalry);
+    CGameRecorder recorder(signalry);
+    if (!m_Options.m_Record.empty() && !recorder.Open(m_Options.m_Record, problem))
+    {
+        err << "Keystead: " << problem << "; nothing was run.\n";
+        return EXIT_REFUSED;
+    }
 
     // The shell's graphics: the archive, the library, the set manager with
     // the standard sets, and the frame counts and sprite index from them.
@@ -192,7 +209,44 @@ int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
         err << "Keystead: " << graphics.GetError() << "\n";
         return EXIT_REFUSED;
     }
-    return RunGame(installation, mapPath, SStandIns{*graphics.GetLumenforge(), signalry}, out, err);
+    CHeadlessView view(*graphics.GetLumenforge());
+    view.MoveTo(m_Options.m_iViewX, m_Options.m_iViewY);
+    TScopedService<IGameView> viewSlot(&view);
+    CEventDriver driver(std::move(m_EventLines), view);
+    const SStandIns standIns{*graphics.GetLumenforge(), signalry, view,
+                             m_Options.m_Events.empty() ? nullptr : &driver,
+                             m_Options.m_Record.empty() ? nullptr : &recorder};
+    const int code = RunGame(installation, mapPath, standIns, out, err);
+    if (code == EXIT_DONE && standIns.m_pRecorder && !recorder.IsGood())
+    {
+        err << "Keystead: the record \"" << m_Options.m_Record << "\" could not be written whole.\n";
+        return EXIT_REFUSED;
+    }
+    return code;
+}
+
+bool CHeadlessGame::RunTick(uint32_t tick, const SStandIns& standIns, std::ostream& err) const
+{
+    std::string problem;
+    if (standIns.m_pDriver && !standIns.m_pDriver->Feed(tick, problem))
+    {
+        err << "Keystead: " << problem << ".\n";
+        return false;
+    }
+    CGame::LogicTick();
+    if (m_Options.m_bDraw)
+        standIns.m_View.Draw();
+    if (standIns.m_pRecorder)
+        standIns.m_pRecorder->TakeSentEvents();
+    // The stand-ins record every call for tests; a long run must not
+    // grow with them.
+    standIns.m_Lumenforge.ClearCalls();
+    standIns.m_Signalry.ClearSentMessages();
+    if (standIns.m_pRecorder)
+        standIns.m_pRecorder->OnSentEventsCleared();
+    if (m_TickObserver)
+        m_TickObserver(tick);
+    return true;
 }
 
 bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, std::ostream& out,
@@ -205,11 +259,8 @@ bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, 
     for (uint32_t tick = first; tick <= last; ++tick)
     {
         clock.m_uTick = tick;
-        CGame::LogicTick();
-        // The stand-ins record every call for tests; a long run must not
-        // grow with them.
-        standIns.m_Lumenforge.ClearCalls();
-        standIns.m_Signalry.ClearSentMessages();
+        if (!RunTick(tick, standIns, err))
+            return false;
         if (tick == m_Options.m_uSaveAt)
         {
             if (!CGame::SaveGame(m_Options.m_SaveAs))
@@ -245,6 +296,8 @@ bool CHeadlessGame::Describe(const std::string& mapPath, CGameType& description,
             return false;
         }
         description.SetFromSavedGameInfo(m_Options.m_Load, info);
+        if (m_Options.m_iPlayer != 0)
+            return SeatLocalPlayer(description, err);
         return true;
     }
     CGameType::SOpenMapRequest request;
@@ -256,12 +309,25 @@ bool CHeadlessGame::Describe(const std::string& mapPath, CGameType& description,
         err << "Keystead: the map \"" << m_Options.m_Map << "\" cannot be opened: it is damaged or no map file.\n";
         return false;
     }
-    // Every player of the map takes part; the first sits at this machine.
+    // Every player of the map takes part.
     for (int slot = 0; slot < description.m_iMapPlayers; ++slot)
-    {
         description.m_abySlotNotInUse[slot] = 0;
-        description.m_auSlotAddress[slot] = slot == 0 ? INetSessionQuery::LOCAL_HOST : 0;
+    return SeatLocalPlayer(description, err);
+}
+
+bool CHeadlessGame::SeatLocalPlayer(CGameType& description, std::ostream& err) const
+{
+    const int local = m_Options.m_iPlayer == 0 ? 0 : m_Options.m_iPlayer - 1;
+    if (local >= description.m_iMapPlayers || description.m_abySlotNotInUse[local])
+    {
+        err << "Keystead: --player " << m_Options.m_iPlayer << " names no player of the game: it has "
+            << CountInWords(description.m_iMapPlayers) << ".\n";
+        return false;
     }
+    // The others sit at other machines.
+    for (int slot = 0; slot < description.m_iMapPlayers; ++slot)
+        description.m_auSlotAddress[slot] = slot == local ? INetSessionQuery::LOCAL_HOST : 0;
+    description.m_byLocalSlot = uint8_t(local);
     return true;
 }
 
@@ -286,13 +352,22 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     const std::string game = m_Options.m_Load.empty() ? m_Options.m_Map : "the saved game " + m_Options.m_Load;
     out << "Keystead: game on " << game << ", " << description.m_iMapSize << " by "
         << description.m_iMapSize << " cells, " << CountInWords(description.m_iPlayerCount) << " players, "
-        << m_Options.m_uTicks << " ticks. No one commands the players until the computer players and the "
-           "interface exist: they run what the map starts them with.\n";
+        << m_Options.m_uTicks << " ticks. ";
+    if (standIns.m_pDriver)
+        out << "The events file \"" << m_Options.m_Events << "\" plays the interface and the other machines.\n";
+    else
+        out << "No one commands the players until the computer players and the interface exist: they run what "
+               "the map starts them with.\n";
+    if (standIns.m_pRecorder)
+        standIns.m_pRecorder->Start();
     int code = EXIT_DONE;
     try
     {
         if (CGame::Create())
         {
+            // What the game said while it was made.
+            if (standIns.m_pRecorder)
+                standIns.m_pRecorder->TakeSentEvents();
             if (!RunTicks(clock, standIns, out, err))
                 code = EXIT_REFUSED;
         }

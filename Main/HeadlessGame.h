@@ -12,12 +12,19 @@
 // line: how long the ticks took. The folders it used go to the trace.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "Main/EventLine.h"
 #include "Main/HeadlessOptions.h"
 
+class CEventDriver;
 class CGameInfoRecord;
+class CGameRecorder;
+class CHeadlessView;
 class CGameType;
 class CHeadlessLumenforge;
 class CHeadlessSignalry;
@@ -33,6 +40,11 @@ public:
 
     // Runs the game; the exit code of the program.
     int Run(std::ostream& out, std::ostream& err);
+
+    // Where the installation is, in place of looking for it (the tests).
+    void SetInstallation(const std::string& folder) { m_Installation = folder; }
+    // Told after every tick, with the tick's number; it may look, not touch.
+    void SetTickObserver(std::function<void(uint32_t)> observer) { m_TickObserver = std::move(observer); }
 
     // The folder that holds the installation: the working folder when it
     // holds game.lib, else the program's own folder when that does (the
@@ -63,11 +75,15 @@ private:
     static SStatus ReadStatus();
     static std::string FormatStatus(const SStatus& status);
 
-    // The outside libraries' stand-ins the game runs with.
+    // The outside libraries' stand-ins the game runs with, and what plays
+    // and records the run on them.
     struct SStandIns
     {
         CHeadlessLumenforge& m_Lumenforge;
         CHeadlessSignalry& m_Signalry;
+        CHeadlessView& m_View;
+        CEventDriver* m_pDriver;
+        CGameRecorder* m_pRecorder;
     };
 
     // From the game description on: create, tick, destroy.
@@ -79,6 +95,17 @@ private:
     // The description of the game to run: the map's with every slot taking
     // part, or the saved game's own.
     bool Describe(const std::string& mapPath, CGameType& description, std::ostream& err) const;
+    // The option's player (the first without it) at this machine, the
+    // others at other machines; false when the game has no such player.
+    bool SeatLocalPlayer(CGameType& description, std::ostream& err) const;
+
+    // One tick: the events file's lines of it fed, the tick run, the view
+    // drawn, what it did recorded; false when the events could not be fed.
+    bool RunTick(uint32_t tick, const SStandIns& standIns, std::ostream& err) const;
 
     SHeadlessOptions m_Options;
+    // The events file, read before anything starts.
+    std::vector<SEventLine> m_EventLines;
+    std::string m_Installation;
+    std::function<void(uint32_t)> m_TickObserver;
 };

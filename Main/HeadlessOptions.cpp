@@ -24,6 +24,19 @@ bool ReadCount(const char* word, uint32_t lowest, uint32_t& value)
     value = uint32_t(number);
     return true;
 }
+
+// A map cell "x,y", each 0 to 1023.
+bool ReadCell(const std::string& word, int& x, int& y)
+{
+    const size_t comma = word.find(',');
+    uint32_t cx = 0, cy = 0;
+    if (comma == std::string::npos || !ReadCount(word.substr(0, comma).c_str(), 0, cx) ||
+        !ReadCount(word.substr(comma + 1).c_str(), 0, cy) || cx > 1023 || cy > 1023)
+        return false;
+    x = int(cx);
+    y = int(cy);
+    return true;
+}
 }  // namespace
 
 SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* argv, SHeadlessOptions& options,
@@ -39,7 +52,8 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
         const size_t equals = word.find('=');
         const std::string name = word.substr(0, equals);
         const bool takesValue = name == "--map" || name == "--ticks" || name == "--every" || name == "--save-at" ||
-                                name == "--save-as" || name == "--load";
+                                name == "--save-as" || name == "--load" || name == "--player" ||
+                                name == "--events" || name == "--record" || name == "--draw";
         if (!takesValue)
         {
             problem = "unknown option \"" + word + "\"";
@@ -76,6 +90,38 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
             (name == "--load" ? options.m_Load : options.m_SaveAs) = value;
             continue;
         }
+        if (name == "--events" || name == "--record")
+        {
+            if (value.empty())
+            {
+                problem = name + " wants a file, not an empty word";
+                return WRONG;
+            }
+            (name == "--events" ? options.m_Events : options.m_Record) = value;
+            continue;
+        }
+        if (name == "--player")
+        {
+            uint32_t player = 0;
+            if (!ReadCount(value.c_str(), 1, player) || player > 8)
+            {
+                problem = "--player wants a map player from 1 to 8, not \"" + value + "\"";
+                return WRONG;
+            }
+            options.m_iPlayer = int(player);
+            continue;
+        }
+        if (name == "--draw")
+        {
+            if (!ReadCell(value, options.m_iViewX, options.m_iViewY))
+            {
+                problem = "--draw wants the map cell x,y (each 0 to 1023) at the view's top left, not \"" + value +
+                          "\"";
+                return WRONG;
+            }
+            options.m_bDraw = true;
+            continue;
+        }
         if (name == "--save-at")
         {
             if (!ReadCount(value.c_str(), 1, options.m_uSaveAt))
@@ -96,6 +142,11 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
     if ((options.m_uSaveAt != 0) != !options.m_SaveAs.empty())
     {
         problem = "--save-at and --save-as go together: the tick and the name";
+        return WRONG;
+    }
+    if (!options.m_Events.empty() && options.m_Events == options.m_Record)
+    {
+        problem = "--events and --record name the same file: the record would overwrite what it plays";
         return WRONG;
     }
     if (!options.m_Load.empty() && given.count("--map"))

@@ -14,7 +14,8 @@ struct SHeadlessOptions
     static constexpr const char* DEFAULT_MAP = "TestSmall";
     static constexpr const char* USAGE =
         "usage: Keystead [--map <map> | --load <name>] [--ticks <n>] [--every <n>]\n"
-        "                [--save-at <tick> --save-as <name>]\n"
+        "                [--save-at <tick> --save-as <name>] [--player <n>]\n"
+        "                [--events <file>] [--record <file>] [--draw <x>,<y>]\n"
         "       Keystead --help\n"
         "Runs a game without a window on the installation's data and prints its\n"
         "progress; an option's value follows it as the next word or after \"=\".\n"
@@ -28,6 +29,12 @@ struct SHeadlessOptions
         "  --load   go on with the saved game of that name from the folder Save:\n"
         "           the game it describes, --ticks more ticks, the lines numbered\n"
         "           on from the saved tick\n"
+        "  --player the map player at this machine, 1 to 8; default 1\n"
+        "  --events play the events file: interface events and other machines'\n"
+        "           commands by tick (after --load, from the saved tick on)\n"
+        "  --record write the commands run and the GUI events sent into that file,\n"
+        "           an events file that plays the same run again\n"
+        "  --draw   a draw pass after every tick, the view's top left at that map cell\n"
         "The trace of the run is written to Log/Trace001.txt (then Trace002.txt, ...)\n"
         "in the working folder.\n";
 
@@ -44,6 +51,12 @@ struct SHeadlessOptions
     uint32_t m_uSaveAt = 0;  // 0: no saving
     std::string m_SaveAs;
     std::string m_Load;
+    int m_iPlayer = 0;  // 0: the first map player
+    std::string m_Events;
+    std::string m_Record;
+    bool m_bDraw = false;
+    int m_iViewX = 0;
+    int m_iViewY = 0;
 
     // Fills the options from main's argument list (argv[0] is the program).
     // WRONG leaves in `problem` one line that says which word is wrong and

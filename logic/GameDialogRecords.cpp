@@ -22,6 +22,7 @@
 #include "economy/ESMgr.h"
 #include "logic/Game.h"
 #include "logic/IGameView.h"
+#include "logic/InputProcessor.h"
 #include "logic/Statistic.h"
 #include "platform/Signalry/ISignalry.h"
 

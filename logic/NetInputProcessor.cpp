@@ -421,6 +421,8 @@ std::span<const SCommandRow> CNetInputProcessor::GetCommandTable() { return COMM
 void CNetInputProcessor::ExecuteCommand(CSgn_Logic& command)
 {
     SFreeIdsAtEnd freeIds{command};
+    if (s_pObserver)
+        s_pObserver->OnCommand(command);
     const int player = command.m_byPlayer;
     // The player byte comes from another machine: only a player that takes part acts.
     if (!g_cPlayerManager.IsPlayer(player))

@@ -9,6 +9,7 @@
 // rest by the row's handler.
 
 #include "logic/CommandRow.h"
+#include "logic/ICommandObserver.h"
 #include "logic/INetInputProcessor.h"
 
 #include <cstdint>
@@ -24,6 +25,13 @@ public:
     // One row per command kind, in the kinds' order; a kind without a row
     // does nothing.
     static std::span<const SCommandRow> GetCommandTable();
+
+    // Told of every command before it runs; null for no one. This
+    // machine's business: it changes nothing of the world.
+    static void SetObserver(ICommandObserver* observer) { s_pObserver = observer; }
+
+private:
+    static inline ICommandObserver* s_pObserver = nullptr;
 };
 
 // The executor of the running game.

@@ -16,12 +16,14 @@
 
 #include "Main/HeadlessGame.h"
 #include "Main/HeadlessOptions.h"
+#include "Main/tests/ProgramRun.h"
 #include "BaseLib/MapFile.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
 {
 namespace fs = std::filesystem;
+using namespace ProgramRun;
 
 TEST(HeadlessOptions, ReadsTheCommandLineWithinItsBounds)
 {
@@ -62,6 +64,14 @@ TEST(HeadlessOptions, ReadsTheCommandLineWithinItsBounds)
         {{"--map", ""}, SHeadlessOptions::WRONG, "", 0, 0, "--map wants a map name or path"},
         {{"--speed", "3"}, SHeadlessOptions::WRONG, "", 0, 0, "unknown option \"--speed\""},
         {{"TestSmall"}, SHeadlessOptions::WRONG, "", 0, 0, "unknown option \"TestSmall\""},
+        {{"--player", "0"}, SHeadlessOptions::WRONG, "", 0, 0, "--player wants a map player from 1 to 8, not \"0\""},
+        {{"--player", "9"}, SHeadlessOptions::WRONG, "", 0, 0, "--player wants a map player from 1 to 8, not \"9\""},
+        {{"--events="}, SHeadlessOptions::WRONG, "", 0, 0, "--events wants a file, not an empty word"},
+        {{"--record", "a", "--events", "a"}, SHeadlessOptions::WRONG, "", 0, 0, "name the same file"},
+        {{"--draw", "3"}, SHeadlessOptions::WRONG, "", 0, 0, "--draw wants the map cell x,y (each 0 to 1023)"},
+        {{"--draw", "1024,0"}, SHeadlessOptions::WRONG, "", 0, 0, "--draw wants the map cell"},
+        {{"--draw", "0,-1"}, SHeadlessOptions::WRONG, "", 0, 0, "--draw wants the map cell"},
+        {{"--draw", "1,2", "--draw", "1,2"}, SHeadlessOptions::WRONG, "", 0, 0, "--draw is given twice"},
     };
     for (const SCase& c : cases)
     {
@@ -82,6 +92,25 @@ TEST(HeadlessOptions, ReadsTheCommandLineWithinItsBounds)
         EXPECT_EQ(options.m_uTicks, c.m_uTicks) << said;
         EXPECT_EQ(options.m_uReportEvery, c.m_uEvery) << said;
     }
+}
+
+TEST(HeadlessOptions, ReadsThePlayerTheEventsTheRecordAndTheView)
+{
+    const char* const argv[] = {"Keystead", "--player=8", "--events", "in.txt", "--record", "out.txt",
+                                "--draw", "1023,7"};
+    SHeadlessOptions options;
+    std::string problem;
+    ASSERT_EQ(SHeadlessOptions::Parse(8, argv, options, problem), SHeadlessOptions::RUN) << problem;
+    EXPECT_EQ(options.m_iPlayer, 8);
+    EXPECT_EQ(options.m_Events, "in.txt");
+    EXPECT_EQ(options.m_Record, "out.txt");
+    EXPECT_TRUE(options.m_bDraw);
+    EXPECT_EQ(options.m_iViewX, 1023);
+    EXPECT_EQ(options.m_iViewY, 7);
+    SHeadlessOptions plain;
+    EXPECT_EQ(SHeadlessOptions::Parse(1, argv, plain, problem), SHeadlessOptions::RUN);
+    EXPECT_EQ(plain.m_iPlayer, 0);
+    EXPECT_FALSE(plain.m_bDraw);
 }
 
 TEST(HeadlessOptions, TheUsageNamesEveryBundledMapAndTheTraceFile)
@@ -120,88 +149,6 @@ TEST(HeadlessMap, ANameIsABundledMapAndAPathIsTakenAsItIs)
     };
     for (const SCase& c : cases)
         EXPECT_EQ(CHeadlessGame::FindMap(game, c.m_Option), c.m_Found) << c.m_Option;
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-struct SRun
-{
-    int m_iExit = -1;
-    std::string m_Out;
-    std::string m_Err;
-};
-
-// A fresh folder under the temporary folder, removed at the end.
-class CTempFolder
-{
-public:
-    CTempFolder()
-    {
-        char pattern[] = "/tmp/keystead-game-XXXXXX";
-        m_Path = ::mkdtemp(pattern);
-    }
-    ~CTempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(m_Path, ec);
-    }
-    const fs::path& Path() const { return m_Path; }
-
-private:
-    fs::path m_Path;
-};
-
-// Runs the program with the words in the folder; standard output and
-// error are kept apart.
-SRun RunProgram(const fs::path& folder, const std::vector<std::string>& words)
-{
-    const fs::path out = folder / "stdout.txt";
-    const fs::path err = folder / "stderr.txt";
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        if (::chdir(folder.c_str()) != 0)
-            ::_exit(126);
-        ::setenv("KS_REGISTRY_FILE", (folder / "registry.txt").c_str(), 1);
-        ::freopen(out.c_str(), "w", stdout);
-        ::freopen(err.c_str(), "w", stderr);
-        std::vector<char*> argv = {const_cast<char*>(KS_PROGRAM)};
-        for (const std::string& word : words)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        ::execv(KS_PROGRAM, argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    SRun run;
-    run.m_iExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.m_Out = ReadText(out);
-    run.m_Err = ReadText(err);
-    fs::remove(out);
-    fs::remove(err);
-    return run;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 TEST(HeadlessProgram, TwoRunsReportTheSameGameTickForTick)
