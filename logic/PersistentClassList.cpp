@@ -35,6 +35,7 @@
 #include "Units/Settler/HouseWorkerRole.h"
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/Settler.h"
+#include "Units/Settler/SoldierRole.h"
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/EcoSector.h"
 #include "economy/GoodTransportPriority.h"
@@ -108,7 +109,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CSaboteurRole"),
     Unbuilt("CShamanRole"),
     Unbuilt("CSlaveRole"),
-    Unbuilt("CSoldierRole"),
+    TClass<CSoldierRole>(),
     Unbuilt("CThiefRole"),
     Unbuilt("CTowerSoldier"),
     Unbuilt("CCart"),

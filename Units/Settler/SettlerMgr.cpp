@@ -17,6 +17,7 @@
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
 #include "Units/Settler/NullSettlerRole.h"
+#include "Units/Settler/SoldierRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerSymbols.h"
@@ -111,6 +112,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
     case RoleKind::HOUSE_WORKER: return std::make_unique<CHouseWorkerRole>();
     case RoleKind::HUNTER: return std::make_unique<CHunterRole>();
     case RoleKind::FREE_WORKER: return std::make_unique<CFreeWorkerRole>();
+    case RoleKind::SOLDIER: return std::make_unique<CSoldierRole>();
     default: break;
     }
     if (IsLaterRoleKind(kind))
@@ -126,7 +128,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
 {
     if (roleKind == RoleKind::FLEE || roleKind == RoleKind::DOOR || roleKind == RoleKind::CARRIER ||
         roleKind == RoleKind::DIGGER || roleKind == RoleKind::BUILDER || roleKind == RoleKind::HOUSE_WORKER ||
-        roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER)
+        roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER || roleKind == RoleKind::SOLDIER)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
         ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());

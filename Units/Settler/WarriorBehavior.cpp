@@ -128,7 +128,7 @@ int CWarriorBehavior::DescriptorIndexFor(int category, int settlerType)
     return category;
 }
 
-void CWarriorBehavior::Start(IMovingEntity& owner, int32_t target, uint32_t command)
+bool CWarriorBehavior::StartFields(const IMovingEntity& owner, int32_t target, uint32_t command)
 {
     m_byDescriptor = uint8_t(DescriptorIndexFor(int(owner.GetStateFlags() & EntityFlag::CATEGORY_MASK), owner.GetType()));
     m_iWalkTarget = (command & COMMAND_MODE_BITS) != 0 ? target : -1;
@@ -136,21 +136,61 @@ void CWarriorBehavior::Start(IMovingEntity& owner, int32_t target, uint32_t comm
     m_byMode = ModeOf(command);
     m_byStateBits = 0;
     m_uNextSearch = 0;
+    m_bWalkPending = false;
     if (m_byMode == ATTACK_GIVEN)
     {
         m_wTarget = uint16_t(target);
         m_iWalkTarget = 0;
-        return;
+        return false;
     }
     m_wTarget = 0;
+    return true;
+}
+
+void CWarriorBehavior::Start(IMovingEntity& owner, int32_t target, uint32_t command)
+{
+    if (StartFields(owner, target, command))
+        owner.SetWalkTarget(m_iWalkTarget, WalkFlags());
+}
+
+void CWarriorBehavior::StartLoaded(IMovingEntity& owner, int32_t target, uint32_t command)
+{
+    m_bWalkPending = StartFields(owner, target, command);
+}
+
+void CWarriorBehavior::OrderPendingWalk(IMovingEntity& owner)
+{
+    if (!m_bWalkPending)
+        return;
+    m_bWalkPending = false;
     owner.SetWalkTarget(m_iWalkTarget, WalkFlags());
 }
 
-void CWarriorBehavior::RestoreState(int target, uint8_t stateBits, uint32_t nextSearch)
+SWarriorState CWarriorBehavior::GetState() const
 {
-    m_wTarget = uint16_t(target);
-    m_byStateBits = stateBits;
-    m_uNextSearch = nextSearch;
+    return {m_byDescriptor, m_byMode, m_byStateBits, m_wTarget, m_iWalkTarget, m_uCommand, m_uNextSearch};
+}
+
+bool CWarriorBehavior::SetState(const SWarriorState& state)
+{
+    if (state.m_byDescriptor >= DESCRIPTOR_COUNT || state.m_byMode > DONE ||
+        (state.m_byStateBits & ~(WALKING_TO_ATTACK | WALKING_TO_NEAR)) != 0)
+        return false;
+    m_byDescriptor = state.m_byDescriptor;
+    m_byMode = state.m_byMode;
+    m_byStateBits = state.m_byStateBits;
+    m_wTarget = state.m_wTarget;
+    m_iWalkTarget = state.m_iWalkTarget;
+    m_uCommand = state.m_uCommand;
+    m_uNextSearch = state.m_uNextSearch;
+    m_bWalkPending = false;
+    return true;
+}
+
+void CWarriorBehavior::RestoreCommand(int32_t walkTarget, uint32_t command)
+{
+    m_iWalkTarget = walkTarget;
+    m_uCommand = command;
 }
 
 bool CWarriorBehavior::IsValidTarget(const SWarriorDescriptor& descriptor, int ownerPlayer, const IEntity& target)
@@ -262,6 +302,7 @@ uint8_t CWarriorBehavior::ResumeWalk(IMovingEntity& owner)
 
 uint8_t CWarriorBehavior::UpdateSoldier(IMovingEntity& owner, uint32_t tick)
 {
+    OrderPendingWalk(owner);
     const SWarriorDescriptor& d = GetDescriptor();
     switch (m_byMode)
     {
@@ -432,6 +473,7 @@ int CWarriorBehavior::VehicleHeldScore(const IMovingEntity& owner, int& distance
 
 uint8_t CWarriorBehavior::UpdateVehicle(IMovingEntity& owner, uint32_t tick, uint32_t fireState)
 {
+    OrderPendingWalk(owner);
     switch (m_byMode)
     {
     case FREE:

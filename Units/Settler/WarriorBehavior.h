@@ -18,6 +18,19 @@ struct SWarriorFind
     int32_t m_iPosition = -1;
 };
 
+// Everything the behaviour holds, for a saved game's continuation.
+struct SWarriorState
+{
+    uint8_t m_byDescriptor = 0;
+    uint8_t m_byMode = 0;
+    uint8_t m_byStateBits = 0;
+    uint16_t m_wTarget = 0;
+    int32_t m_iWalkTarget = -1;
+    uint32_t m_uCommand = 0;
+    uint32_t m_uNextSearch = 0;
+    bool m_bWalkPending = false;  // not saved: set by StartLoaded only
+};
+
 // The grid search's answer (vehicles).
 struct SWarriorGridResult
 {
@@ -110,6 +123,10 @@ public:
     static int DescriptorIndexFor(int category, int settlerType);
 
     virtual void Start(IMovingEntity& owner, int32_t target, uint32_t command);
+    // Start for a unit just loaded: the walk is ordered at its first update,
+    // unless the saved game's continuation puts the whole state back first
+    // (the walker's loaded route then stays as it was).
+    void StartLoaded(IMovingEntity& owner, int32_t target, uint32_t command);
     uint8_t UpdateSoldier(IMovingEntity& owner, uint32_t tick);
     uint8_t UpdateVehicle(IMovingEntity& owner, uint32_t tick, uint32_t fireState);
     bool IsValidEnemy(const IMovingEntity& owner, const IEntity& target) const;
@@ -137,8 +154,11 @@ public:
     uint32_t GetNextSearch() const { return m_uNextSearch; }
 
     // The continuation of a saved game puts back what the role streams
-    // leave out.
-    void RestoreState(int target, uint8_t stateBits, uint32_t nextSearch);
+    // leave out; false for values no behaviour holds.
+    SWarriorState GetState() const;
+    bool SetState(const SWarriorState& state);
+    // The stored command, before the loaded unit restarts it with Start.
+    void RestoreCommand(int32_t walkTarget, uint32_t command);
 
 protected:
     virtual uint8_t Step(IMovingEntity& owner) = 0;
@@ -152,6 +172,9 @@ protected:
     void SetMode(uint8_t mode) { m_byMode = mode; }
 
 private:
+    // The fields Start sets; true when a walk is to be ordered.
+    bool StartFields(const IMovingEntity& owner, int32_t target, uint32_t command);
+    void OrderPendingWalk(IMovingEntity& owner);
     uint32_t WalkFlags() const { return (m_uCommand & COMMAND_WALK_FLAGS) | WALK_FLAG_APPROACH; }
     bool WalkerHeadsFor(const IMovingEntity& owner, int32_t position) const;
     void WalkTo(IMovingEntity& owner, int32_t position) const;
@@ -172,4 +195,5 @@ private:
     int32_t m_iWalkTarget = -1;
     uint32_t m_uCommand = 0;
     uint32_t m_uNextSearch = 0;
+    bool m_bWalkPending = false;  // not saved: set by StartLoaded only
 };

@@ -553,12 +553,14 @@ struct SGolden
 // their built-in job lists (every type standing in sprite 1, as the sets
 // answer for a missing file set): the map's settlers used to stand without
 // a list, never scheduled; now they idle on their WAIT parts like a game's.
+// And once more when the maps' soldiers got their role: they look for
+// enemies and step aside every tick instead of idling.
 constexpr SGolden GOLDEN[] = {
-    {"TestSmall.txt", 0x76EC96BEA83B9DB2ull},
-    {"TwoIslands.txt", 0xE9BB5D7FE56C1C8Dull},
-    {"Varied512.txt", 0x553E9CB67118EE91ull},
+    {"TestSmall.txt", 0xD9F84297E9F8D6DFull},
+    {"TwoIslands.txt", 0x2BC0AFA020FC1884ull},
+    {"Varied512.txt", 0xA5FC12B7878BC799ull},
 };
-constexpr uint64_t GOLDEN_OVERALL = 0x72C9210E275D0460ull;
+constexpr uint64_t GOLDEN_OVERALL = 0xFBB1A6015C963F29ull;
 
 std::string Hex(uint64_t v)
 {
