@@ -59,6 +59,7 @@ void CGameChunkContinuation::SaveWarriors(IKZChunk& chunk)
         chunk.WriteInt(state.m_Behavior.m_uCommand);
         chunk.WriteInt(state.m_Behavior.m_uNextSearch);
         chunk.WriteInt(uint32_t(state.m_cOverrideList + 1));
+        chunk.WriteInt(uint32_t(state.m_iAnchor));
     }
 }
 
@@ -81,6 +82,7 @@ void CGameChunkContinuation::LoadWarriors(IKZChunk& chunk)
         state.m_Behavior.m_uCommand = chunk.ReadInt();
         state.m_Behavior.m_uNextSearch = chunk.ReadInt();
         state.m_cOverrideList = int8_t(int(chunk.ReadIntInRange(0, 3)) - 1);
+        state.m_iAnchor = int32_t(chunk.ReadInt());
         states.emplace_back(id, state);
     }
     for (const auto& [id, state] : states)

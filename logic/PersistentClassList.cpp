@@ -36,6 +36,7 @@
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SoldierRole.h"
+#include "Units/Settler/SquadLeaderRole.h"
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/EcoSector.h"
 #include "economy/GoodTransportPriority.h"
@@ -128,7 +129,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CRomanWarShip"),
     Unbuilt("CMayaWarShip"),
     Unbuilt("CVikingWarShip"),
-    Unbuilt("CSquadLeaderRole"),
+    TClass<CSquadLeaderRole>(),
     TClass<CMushroom>(),
     TClass<CHive>(),
 };

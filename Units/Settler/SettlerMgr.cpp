@@ -18,6 +18,7 @@
 #include "Units/Settler/FreeWorkerRole.h"
 #include "Units/Settler/NullSettlerRole.h"
 #include "Units/Settler/SoldierRole.h"
+#include "Units/Settler/SquadLeaderRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerSymbols.h"
@@ -50,8 +51,7 @@ void TraceNullRoleOnce(int kind, int type)
 
 bool IsLaterRoleKind(int kind)
 {
-    return kind == 7 || (kind >= 9 && kind <= 17) || kind == 19 || kind == 20 ||
-           kind == RoleKind::SQUAD_LEADER;
+    return (kind >= 9 && kind <= 17) || kind == 19 || kind == 20;
 }
 
 int RaceOf(int player)
@@ -113,6 +113,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
     case RoleKind::HUNTER: return std::make_unique<CHunterRole>();
     case RoleKind::FREE_WORKER: return std::make_unique<CFreeWorkerRole>();
     case RoleKind::SOLDIER: return std::make_unique<CSoldierRole>();
+    case RoleKind::SQUAD_LEADER: return std::make_unique<CSquadLeaderRole>();
     default: break;
     }
     if (IsLaterRoleKind(kind))
@@ -128,7 +129,8 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
 {
     if (roleKind == RoleKind::FLEE || roleKind == RoleKind::DOOR || roleKind == RoleKind::CARRIER ||
         roleKind == RoleKind::DIGGER || roleKind == RoleKind::BUILDER || roleKind == RoleKind::HOUSE_WORKER ||
-        roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER || roleKind == RoleKind::SOLDIER)
+        roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER || roleKind == RoleKind::SOLDIER ||
+        roleKind == RoleKind::SQUAD_LEADER)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
         ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());

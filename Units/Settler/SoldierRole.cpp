@@ -139,6 +139,8 @@ SSoldierContinuation CSoldierRole::GetContinuation() const
 
 bool CSoldierRole::SetContinuation(CSettler& settler, const SSoldierContinuation& state)
 {
+    if (state.m_iAnchor != -1)
+        return false;
     const CEntityTask* part = nullptr;
     if (state.m_cOverrideList >= 0)
     {

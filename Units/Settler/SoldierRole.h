@@ -19,6 +19,7 @@ struct SSoldierContinuation
 {
     SWarriorState m_Behavior;
     int8_t m_cOverrideList = -1;  // the type's list index of the override part, -1 none
+    int32_t m_iAnchor = -1;       // the squad leader's anchor; -1 for the others
 };
 
 class CSoldierRole : public ISelectableSettlerRole, public CWarriorBehavior
@@ -57,9 +58,9 @@ public:
     // Fills the own list with a walk to (x, y) by the command flags.
     void BuildCommandList(CSettler& settler, int x, int y, uint32_t flags);
     const CJobList& GetOwnList() const { return m_OwnList; }
-    SSoldierContinuation GetContinuation() const;
+    virtual SSoldierContinuation GetContinuation() const;
     // False (and nothing changed) for values the role cannot hold.
-    bool SetContinuation(CSettler& settler, const SSoldierContinuation& state);
+    virtual bool SetContinuation(CSettler& settler, const SSoldierContinuation& state);
     bool HasOverridePart() const { return m_pOverride != nullptr; }
 
     // The damage of one swing on a victim, before the victim's own armour:
