@@ -48,6 +48,8 @@
 #include "logic/BoxSelection.h"
 #include "logic/BuildingCommands.h"
 #include "logic/BuildingGameService.h"
+#include "logic/SettlerWarningService.h"
+#include "Units/Settler/AttackAlerts.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
 #include "logic/GameStatisticSources.h"
@@ -153,12 +155,15 @@ void InstallSessionServices(CServiceInstallations& installed)
         installed.InstallUnlessPresent<IFreeUnitLists>(GetGameFreeUnitLists());
         installed.InstallUnlessPresent<ISettlerStockService>(GetSettlerStockService());
         installed.InstallUnlessPresent<IUnitCommands>(GetUnitCommands());
+        installed.InstallUnlessPresent<ISettlerWarnings>(GetSettlerWarningService());
     }
 }
 
 // The world's services of program-lifetime managers.
 void InstallServices()
 {
+    // A new or loaded game keeps quiet about no place of the previous one.
+    CAttackAlerts::Reset();
     RegisterPersistentClasses();
     RegisterGameDataSymbols();
     if (CGameWorld::GetData() != WORLD_DATA_NONE)
