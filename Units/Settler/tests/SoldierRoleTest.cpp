@@ -6,6 +6,8 @@
 #include "Units/Settler/ISettlerInfoRecords.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SoldierRole.h"
+#include "Units/Settler/SquadLeaderRole.h"
+#include "WorldObjects/Group/GroupMgr.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/PlayerTables.h"
@@ -331,5 +333,124 @@ TEST_F(SoldierRoleTest, DamagedStreamsAreRefused)
         std::istringstream in(bytes);
         EXPECT_ANY_THROW(CSettlerMgr::LoadRole(in, 7)) << what;
     }
+}
+}  // namespace
+
+namespace
+{
+// Two armies on open land: Roman player 1 with ten swordsmen, five bowmen,
+// a medic and a squad leader leading them as group 1; Maya player 2 with
+// ten swordsmen, five bowmen and three blowgun warriors.
+class BattleTest : public SoldierRoleTest
+{
+protected:
+    std::vector<std::string> MapRows() const override { return std::vector<std::string>(64, std::string(64, '.')); }
+
+    struct SOutcome
+    {
+        std::vector<uint32_t> m_Sync;
+        int m_iFirstStrike = -1;
+        int m_iFirstKill = -1;
+        int m_iLastKill = -1;
+        int m_iFrozen = -1;
+        int m_iThawed = -1;
+        int m_iFormed = -1;
+        int m_aiAlive[3] = {};
+    };
+
+    std::vector<int> Army(int player, int x0, std::initializer_list<std::pair<int, int>> kinds)
+    {
+        std::vector<int> ids;
+        int n = 0;
+        for (const auto& [type, count] : kinds)
+            for (int i = 0; i < count; ++i, ++n)
+                ids.push_back(Create(x0 + (n % 6), 20 + n / 6 * 2, player, type)->GetId());
+        return ids;
+    }
+
+    int Alive(const std::vector<int>& ids) const
+    {
+        int alive = 0;
+        for (const int id : ids)
+            if (const CSettler* s = Settler(id); s != nullptr && !s->IsKilled())
+                ++alive;
+        return alive;
+    }
+
+    SOutcome Fight()
+    {
+        g_cGroupMgr.Clear();
+        g_aPlayerRecords[2].m_iRace = 2;
+        const std::vector<int> romans = Army(1, 18, {{SETTLER_SWORDSMAN_01, 10}, {SETTLER_BOWMAN_01, 5}, {SETTLER_MEDIC_01, 1}});
+        const std::vector<int> maya =
+            Army(2, 34, {{SETTLER_SWORDSMAN_01, 10}, {SETTLER_BOWMAN_01, 5}, {SETTLER_BLOWGUNWARRIOR_01, 3}});
+        for (const int id : romans)
+            g_cGroupMgr.AddToGroup(1, 1, id);
+        CSettler* leader = Create(17, 30, 1, SETTLER_SQUADLEADER);
+        g_cGroupMgr.AddToGroup(1, 1, leader->GetId());
+        SOutcome out;
+        int alive = Alive(romans) + Alive(maya);
+        std::vector<int> frozen;
+        for (int tick = 1; tick <= 6000 && Alive(romans) > 0 && Alive(maya) > 0; ++tick)
+        {
+            ++m_pClock->m_uTick;
+            m_pObjects->LogicUpdate();
+            g_pFutureEvents->ProcessTick();
+            out.m_Sync.push_back(m_pObjects->GetSyncValue());
+            const int now = Alive(romans) + Alive(maya);
+            if (now < alive)
+            {
+                out.m_iLastKill = tick;
+                if (out.m_iFirstKill < 0)
+                    out.m_iFirstKill = tick;
+            }
+            alive = now;
+            for (const int id : romans)
+            {
+                const CSettler* s = Settler(id);
+                if (s == nullptr || s->IsKilled())
+                    continue;
+                if (out.m_iFirstStrike < 0 && s->GetHealth() < s->GetMaxHealth())
+                    out.m_iFirstStrike = tick;
+                const bool isFrozen = s->HasStateFlags(FROZEN);
+                const bool wasFrozen = std::find(frozen.begin(), frozen.end(), id) != frozen.end();
+                if (isFrozen && !wasFrozen)
+                {
+                    frozen.push_back(id);
+                    if (out.m_iFrozen < 0)
+                        out.m_iFrozen = tick;
+                }
+                if (!isFrozen && wasFrozen && out.m_iThawed < 0)
+                    out.m_iThawed = tick;
+            }
+            if (out.m_iFormed < 0 && dynamic_cast<CSquadLeaderRole*>(leader->GetRole())->GetLastCentre() != 0)
+                out.m_iFormed = tick;
+        }
+        out.m_aiAlive[1] = Alive(romans);
+        out.m_aiAlive[2] = Alive(maya);
+        g_cGroupMgr.Clear();
+        return out;
+    }
+};
+
+TEST_F(BattleTest, TwoArmiesFightItOutTheSameWayEveryRun)
+{
+    const SOutcome first = Fight();
+    TearDown();
+    SetUp();
+    const SOutcome second = Fight();
+    EXPECT_EQ(first.m_Sync, second.m_Sync);
+    EXPECT_EQ(first.m_iLastKill, second.m_iLastKill);
+    EXPECT_GE(first.m_iFormed, 0) << "the squad forms around its leader";
+    EXPECT_GT(first.m_iFirstStrike, 0);
+    EXPECT_GE(first.m_iFirstKill, first.m_iFirstStrike);
+    EXPECT_TRUE(first.m_aiAlive[1] == 0 || first.m_aiAlive[2] == 0) << "one side is beaten";
+    EXPECT_GT(first.m_iFrozen, 0) << "a blowgun froze a Roman";
+    EXPECT_GT(first.m_iThawed, first.m_iFrozen) << "who thawed again";
+    // The golden outcome of this seed: the Maya win, the last Roman falls in
+    // tick 918. It moves only with a change of the fight's rules or data.
+    EXPECT_EQ(first.m_iLastKill, 918);
+    EXPECT_EQ(first.m_aiAlive[1], 0);
+    EXPECT_EQ(first.m_aiAlive[2], 2);
 }
 }  // namespace
