@@ -35,6 +35,7 @@
 #include "Units/Settler/HouseWorkerRole.h"
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/Settler.h"
+#include "Units/Settler/PriestRole.h"
 #include "Units/Settler/SoldierRole.h"
 #include "Units/Settler/SquadLeaderRole.h"
 #include "economy/BuildingSupplyPriority.h"
@@ -106,7 +107,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CHouseWorkerRole>(),
     Unbuilt("CMushroomFarmerRole"),
     Unbuilt("CPioneerRole"),
-    Unbuilt("CPriestRole"),
+    TClass<CPriestRole>(),
     Unbuilt("CSaboteurRole"),
     Unbuilt("CShamanRole"),
     Unbuilt("CSlaveRole"),

@@ -17,6 +17,7 @@
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
 #include "Units/Settler/NullSettlerRole.h"
+#include "Units/Settler/PriestRole.h"
 #include "Units/Settler/SoldierRole.h"
 #include "Units/Settler/SquadLeaderRole.h"
 #include "Units/Settler/Settler.h"
@@ -51,7 +52,7 @@ void TraceNullRoleOnce(int kind, int type)
 
 bool IsLaterRoleKind(int kind)
 {
-    return (kind >= 9 && kind <= 17) || kind == 19 || kind == 20;
+    return (kind >= 10 && kind <= 17) || kind == 19 || kind == 20;
 }
 
 int RaceOf(int player)
@@ -114,6 +115,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
     case RoleKind::FREE_WORKER: return std::make_unique<CFreeWorkerRole>();
     case RoleKind::SOLDIER: return std::make_unique<CSoldierRole>();
     case RoleKind::SQUAD_LEADER: return std::make_unique<CSquadLeaderRole>();
+    case RoleKind::PRIEST: return std::make_unique<CPriestRole>();
     default: break;
     }
     if (IsLaterRoleKind(kind))
@@ -130,7 +132,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
     if (roleKind == RoleKind::FLEE || roleKind == RoleKind::DOOR || roleKind == RoleKind::CARRIER ||
         roleKind == RoleKind::DIGGER || roleKind == RoleKind::BUILDER || roleKind == RoleKind::HOUSE_WORKER ||
         roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER || roleKind == RoleKind::SOLDIER ||
-        roleKind == RoleKind::SQUAD_LEADER)
+        roleKind == RoleKind::SQUAD_LEADER || roleKind == RoleKind::PRIEST)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
         ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());

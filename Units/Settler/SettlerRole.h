@@ -27,6 +27,7 @@ constexpr int HOUSE_WORKER = 4;
 constexpr int FREE_WORKER = 5;
 constexpr int HUNTER = 8;
 constexpr int SOLDIER = 7;
+constexpr int PRIEST = 9;
 constexpr int FLEE = 18;
 constexpr int THIEF = 19;
 constexpr int DOOR = 21;
