@@ -125,7 +125,7 @@ TEST_F(SoldierRoleTest, DamageTable)
     const SCase cases[] = {
         {"own land, full strength", SETTLER_SWORDSMAN_01, 4, false, false, 256, 128, 6},
         {"abroad, half strength", SETTLER_SWORDSMAN_01, 30, false, false, 256, 128, 3},
-        {"strength rounds to nearest", SETTLER_SWORDSMAN_01, 30, false, false, 256, 100, 2},
+        {"strength rounds to nearest", SETTLER_SWORDSMAN_01, 30, false, false, 256, 150, 4},
         {"never below one", SETTLER_SWORDSMAN_01, 30, false, false, 256, 10, 1},
         {"bloodlust doubles by default", SETTLER_SWORDSMAN_01, 4, true, false, 256, 128, 12},
     };
