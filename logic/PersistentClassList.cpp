@@ -36,6 +36,8 @@
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/PriestRole.h"
+#include "Units/Settler/SaboteurRole.h"
+#include "Units/Settler/ShamanRole.h"
 #include "Units/Settler/SoldierRole.h"
 #include "Units/Settler/SquadLeaderRole.h"
 #include "economy/BuildingSupplyPriority.h"
@@ -108,8 +110,8 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CMushroomFarmerRole"),
     Unbuilt("CPioneerRole"),
     TClass<CPriestRole>(),
-    Unbuilt("CSaboteurRole"),
-    Unbuilt("CShamanRole"),
+    TClass<CSaboteurRole>(),
+    TClass<CShamanRole>(),
     Unbuilt("CSlaveRole"),
     TClass<CSoldierRole>(),
     Unbuilt("CThiefRole"),

@@ -62,6 +62,7 @@ public:
     // False (and nothing changed) for values the role cannot hold.
     virtual bool SetContinuation(CSettler& settler, const SSoldierContinuation& state);
     bool HasOverridePart() const { return m_pOverride != nullptr; }
+    void DropOverride() { m_pOverride = nullptr; }
 
     // The damage of one swing on a victim, before the victim's own armour:
     // the type's damage scaled by the player's strength on this land, with

@@ -160,11 +160,14 @@ public:
     // The stored command, before the loaded unit restarts it with Start.
     void RestoreCommand(int32_t walkTarget, uint32_t command);
 
-protected:
+    // The host's callbacks: one walk step (its walk result), standing on
+    // the spot, one attack of the kind on the target, back to idle.
     virtual uint8_t Step(IMovingEntity& owner) = 0;
     virtual void Stand(IMovingEntity& owner) = 0;
     virtual void Attack(IMovingEntity& owner, int target, uint32_t attackKind) = 0;
     virtual void Finish(IMovingEntity& owner) = 0;
+
+protected:
     // Whether the unit may stand on the cell to attack from there (vehicles
     // override it with their placement rule); by default a free map cell.
     virtual bool CanStandAt(const IMovingEntity& owner, int x, int y) const;
