@@ -39,6 +39,7 @@
 #include "Units/Settler/SaboteurRole.h"
 #include "Units/Settler/ShamanRole.h"
 #include "Units/Settler/SoldierRole.h"
+#include "Units/Settler/ThiefRole.h"
 #include "Units/Settler/SquadLeaderRole.h"
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/EcoSector.h"
@@ -114,7 +115,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CShamanRole>(),
     Unbuilt("CSlaveRole"),
     TClass<CSoldierRole>(),
-    Unbuilt("CThiefRole"),
+    TClass<CThiefRole>(),
     Unbuilt("CTowerSoldier"),
     Unbuilt("CCart"),
     Unbuilt("CRomanCatapult"),
