@@ -8,6 +8,7 @@
 #include "Units/Settler/NullSettlerRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SoldierRole.h"
+#include "Units/Settler/ThiefRole.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -38,6 +39,12 @@ CSoldierRole* SoldierRoleOf(IEntity* entity)
     auto* settler = dynamic_cast<CSettler*>(entity);
     return settler ? dynamic_cast<CSoldierRole*>(settler->GetRole()) : nullptr;
 }
+
+CThiefRole* ThiefRoleOf(IEntity* entity)
+{
+    auto* settler = dynamic_cast<CSettler*>(entity);
+    return settler ? dynamic_cast<CThiefRole*>(settler->GetRole()) : nullptr;
+}
 }  // namespace
 
 void CGameChunkContinuation::SaveWarriors(IKZChunk& chunk)
@@ -61,6 +68,36 @@ void CGameChunkContinuation::SaveWarriors(IKZChunk& chunk)
         chunk.WriteInt(uint32_t(state.m_cOverrideList + 1));
         chunk.WriteInt(uint32_t(state.m_iAnchor));
     }
+}
+
+void CGameChunkContinuation::SaveThieves(IKZChunk& chunk)
+{
+    std::vector<int> thieves;
+    for (int id = FIRST_ID; g_pMapObjectMgr && id <= LAST_ID; ++id)
+        if (ThiefRoleOf(g_pMapObjectMgr->GetEntity(id)))
+            thieves.push_back(id);
+    chunk.WriteInt(uint32_t(thieves.size()));
+    for (const int id : thieves)
+    {
+        chunk.WriteInt(uint32_t(id));
+        chunk.WriteInt(ThiefRoleOf(g_pMapObjectMgr->GetEntity(id))->GetNextDisguiseCheck());
+    }
+}
+
+void CGameChunkContinuation::LoadThieves(IKZChunk& chunk)
+{
+    const uint32_t count = chunk.ReadIntInRange(0, LAST_ID);
+    std::vector<std::pair<int, uint32_t>> checks;
+    int previous = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const int id = int(chunk.ReadIntInRange(FIRST_ID, LAST_ID));
+        Expect(id > previous && ThiefRoleOf(g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr) != nullptr);
+        previous = id;
+        checks.emplace_back(id, chunk.ReadInt());
+    }
+    for (const auto& [id, tick] : checks)
+        ThiefRoleOf(g_pMapObjectMgr->GetEntity(id))->SetNextDisguiseCheck(tick);
 }
 
 void CGameChunkContinuation::LoadWarriors(IKZChunk& chunk)
@@ -155,6 +192,8 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
     }
     chunk.WriteTag(WARRIORS_TAG);
     SaveWarriors(chunk);
+    chunk.WriteTag(THIEVES_TAG);
+    SaveThieves(chunk);
     chunk.WriteTag(END_TAG);
 }
 
@@ -207,6 +246,8 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
     {
         chunk.ReadTag(WARRIORS_TAG);
         LoadWarriors(chunk);
+        chunk.ReadTag(THIEVES_TAG);
+        LoadThieves(chunk);
     }
     chunk.ReadTag(END_TAG);
 

@@ -40,6 +40,9 @@ public:
     int GetRoleType() const override { return RoleKind::THIEF; }
 
     int GetCarriedGood() const { return m_byCarriedGood; }
+    // The tick of the next disguise check, which the stream leaves out.
+    uint32_t GetNextDisguiseCheck() const { return m_uNextCheck; }
+    void SetNextDisguiseCheck(uint32_t tick) { m_uNextCheck = tick; }
     // Whether the land at the position belongs to the thief's alliance.
     static bool IsAllianceLand(const CSettler& settler, int32_t position);
     // Reserves one good of the first pile worth robbing around the thief.
