@@ -3,6 +3,8 @@
 // mana and spell queries of the spell side bar. The game session implements
 // it; without magic there is no mana and no spell can be cast.
 
+#include <cstdint>
+
 class IMagicService
 {
 public:
@@ -16,6 +18,11 @@ public:
     virtual int GetSpellCost(int player, int spell) = 0;
     // 0 to 99.
     virtual int GetCastableSpellCount(int player, int spell) = 0;
+    // Casts the player's spell 0..7 at the cell for the caster; false when
+    // it was not cast (no mana, no such spell).
+    virtual bool CastSpell(int player, int spell, int x, int y, uint32_t flags, int casterId) = 0;
+    // How far from its target a caster of the race may stand, in cells.
+    virtual int GetSpellRange(int race, int spell) = 0;
 
     static IMagicService& Null();
 };

@@ -1,4 +1,5 @@
-// The named null of the magic: no mana, every spell costs 1, none can be cast.
+// The named null of the magic: no mana, every spell costs 1, none can be
+// cast, and no spell reaches beyond its caster's cell.
 
 #include "BaseLib/TraceOnce.h"
 #include "WorldCore/IMagicService.h"
@@ -12,6 +13,8 @@ public:
     int GetCurrentManaAmount(int) override { return Answer(0); }
     int GetSpellCost(int, int) override { return Answer(1); }
     int GetCastableSpellCount(int, int) override { return Answer(0); }
+    bool CastSpell(int, int, int, int, uint32_t, int) override { return Answer(0) != 0; }
+    int GetSpellRange(int, int) override { return Answer(0); }
 
 private:
     int Answer(int value)

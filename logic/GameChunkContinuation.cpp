@@ -7,6 +7,8 @@
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Settler/NullSettlerRole.h"
 #include "Units/Settler/Settler.h"
+#include "Units/Settler/SoldierRole.h"
+#include "Units/Settler/ThiefRole.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -31,7 +33,101 @@ void Expect(bool condition)
     if (!condition)
         throw CKZInvalidMapException();
 }
+
+CSoldierRole* SoldierRoleOf(IEntity* entity)
+{
+    auto* settler = dynamic_cast<CSettler*>(entity);
+    return settler ? dynamic_cast<CSoldierRole*>(settler->GetRole()) : nullptr;
+}
+
+CThiefRole* ThiefRoleOf(IEntity* entity)
+{
+    auto* settler = dynamic_cast<CSettler*>(entity);
+    return settler ? dynamic_cast<CThiefRole*>(settler->GetRole()) : nullptr;
+}
 }  // namespace
+
+void CGameChunkContinuation::SaveWarriors(IKZChunk& chunk)
+{
+    std::vector<int> soldiers;
+    for (int id = FIRST_ID; g_pMapObjectMgr && id <= LAST_ID; ++id)
+        if (SoldierRoleOf(g_pMapObjectMgr->GetEntity(id)))
+            soldiers.push_back(id);
+    chunk.WriteInt(uint32_t(soldiers.size()));
+    for (const int id : soldiers)
+    {
+        const SSoldierContinuation state = SoldierRoleOf(g_pMapObjectMgr->GetEntity(id))->GetContinuation();
+        chunk.WriteInt(uint32_t(id));
+        chunk.WriteInt(state.m_Behavior.m_byDescriptor);
+        chunk.WriteInt(state.m_Behavior.m_byMode);
+        chunk.WriteInt(state.m_Behavior.m_byStateBits);
+        chunk.WriteInt(state.m_Behavior.m_wTarget);
+        chunk.WriteInt(uint32_t(state.m_Behavior.m_iWalkTarget));
+        chunk.WriteInt(state.m_Behavior.m_uCommand);
+        chunk.WriteInt(state.m_Behavior.m_uNextSearch);
+        chunk.WriteInt(uint32_t(state.m_cOverrideList + 1));
+        chunk.WriteInt(uint32_t(state.m_iAnchor));
+    }
+}
+
+void CGameChunkContinuation::SaveThieves(IKZChunk& chunk)
+{
+    std::vector<int> thieves;
+    for (int id = FIRST_ID; g_pMapObjectMgr && id <= LAST_ID; ++id)
+        if (ThiefRoleOf(g_pMapObjectMgr->GetEntity(id)))
+            thieves.push_back(id);
+    chunk.WriteInt(uint32_t(thieves.size()));
+    for (const int id : thieves)
+    {
+        chunk.WriteInt(uint32_t(id));
+        chunk.WriteInt(ThiefRoleOf(g_pMapObjectMgr->GetEntity(id))->GetNextDisguiseCheck());
+    }
+}
+
+void CGameChunkContinuation::LoadThieves(IKZChunk& chunk)
+{
+    const uint32_t count = chunk.ReadIntInRange(0, LAST_ID);
+    std::vector<std::pair<int, uint32_t>> checks;
+    int previous = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const int id = int(chunk.ReadIntInRange(FIRST_ID, LAST_ID));
+        Expect(id > previous && ThiefRoleOf(g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr) != nullptr);
+        previous = id;
+        checks.emplace_back(id, chunk.ReadInt());
+    }
+    for (const auto& [id, tick] : checks)
+        ThiefRoleOf(g_pMapObjectMgr->GetEntity(id))->SetNextDisguiseCheck(tick);
+}
+
+void CGameChunkContinuation::LoadWarriors(IKZChunk& chunk)
+{
+    const uint32_t count = chunk.ReadIntInRange(0, LAST_ID);
+    std::vector<std::pair<int, SSoldierContinuation>> states;
+    int previous = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const int id = int(chunk.ReadIntInRange(FIRST_ID, LAST_ID));
+        Expect(id > previous && SoldierRoleOf(g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr) != nullptr);
+        previous = id;
+        SSoldierContinuation state;
+        state.m_Behavior.m_byDescriptor = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DESCRIPTOR_COUNT - 1));
+        state.m_Behavior.m_byMode = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DONE));
+        state.m_Behavior.m_byStateBits = uint8_t(chunk.ReadIntInRange(0, 3));
+        state.m_Behavior.m_wTarget = uint16_t(chunk.ReadIntInRange(0, LAST_ID));
+        state.m_Behavior.m_iWalkTarget = int32_t(chunk.ReadInt());
+        state.m_Behavior.m_uCommand = chunk.ReadInt();
+        state.m_Behavior.m_uNextSearch = chunk.ReadInt();
+        state.m_cOverrideList = int8_t(int(chunk.ReadIntInRange(0, 3)) - 1);
+        state.m_iAnchor = int32_t(chunk.ReadInt());
+        states.emplace_back(id, state);
+    }
+    for (const auto& [id, state] : states)
+    {
+        IEntity* entity = g_pMapObjectMgr->GetEntity(id);
+        Expect(SoldierRoleOf(entity)->SetContinuation(*static_cast<CSettler*>(entity), state));
+    }
+}
 
 std::vector<CGameChunkContinuation::SStandInRole> CGameChunkContinuation::FindStandInRoles()
 {
@@ -94,13 +190,17 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
         chunk.WriteInt(role.m_byEntityKind);
         chunk.WriteInt(role.m_byRoleKind);
     }
+    chunk.WriteTag(WARRIORS_TAG);
+    SaveWarriors(chunk);
+    chunk.WriteTag(THIEVES_TAG);
+    SaveThieves(chunk);
     chunk.WriteTag(END_TAG);
 }
 
 void CGameChunkContinuation::Load(IKZChunk& chunk)
 {
     chunk.ReadTag(BEGIN_TAG);
-    chunk.ReadIntInRange(VERSION, VERSION);
+    const uint32_t version = chunk.ReadIntInRange(OLDEST_VERSION, VERSION);
     SClock clock;
     clock.m_uTick = chunk.ReadInt();
     clock.m_uRandomState = chunk.ReadInt();
@@ -141,6 +241,13 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
         role.m_byEntityKind = uint8_t(chunk.ReadIntInRange(EntityKind::SETTLER, EntityKind::BUILDING));
         role.m_byRoleKind = uint8_t(chunk.ReadIntInRange(0, 255));
         m_StandInRoles.push_back(role);
+    }
+    if (version >= 2)
+    {
+        chunk.ReadTag(WARRIORS_TAG);
+        LoadWarriors(chunk);
+        chunk.ReadTag(THIEVES_TAG);
+        LoadThieves(chunk);
     }
     chunk.ReadTag(END_TAG);
 

@@ -3,7 +3,8 @@
 // state that the chunks of the saved-game layout leave out but a game that
 // goes on bit for bit after a load needs: the last tick run, the game
 // random state, the periodic update's position, every walker's routes as
-// they stand in memory, and the role kinds that this build keeps in a
+// they stand in memory, the soldiers' fighting state (target, pacing,
+// the swing under way), the thieves' next disguise checks, and the role kinds that this build keeps in a
 // stand-in role's form (so that a later build whose real role reads the
 // same class knows to set such a role up as a finished building does). A
 // file without the chunk loads as before.
@@ -17,11 +18,14 @@ class CGameChunkContinuation : public IKZChunkObject
 {
 public:
     static constexpr uint16_t CHUNK_ID = 138;
-    static constexpr uint32_t VERSION = 1;
+    static constexpr uint32_t VERSION = 2;
+    static constexpr uint32_t OLDEST_VERSION = 1;
     static constexpr uint32_t BEGIN_TAG = 0x4B534331;
     static constexpr uint32_t WALKERS_TAG = 0x4B534332;
     static constexpr uint32_t ROLES_TAG = 0x4B534333;
     static constexpr uint32_t END_TAG = 0x4B534334;
+    static constexpr uint32_t WARRIORS_TAG = 0x4B534335;  // version 2
+    static constexpr uint32_t THIEVES_TAG = 0x4B534336;   // version 2
 
     struct SStandInRole
     {
@@ -51,6 +55,10 @@ public:
 
 private:
     static std::vector<SStandInRole> FindStandInRoles();
+    static void SaveWarriors(IKZChunk& chunk);
+    static void LoadWarriors(IKZChunk& chunk);
+    static void SaveThieves(IKZChunk& chunk);
+    static void LoadThieves(IKZChunk& chunk);
 
     SClock m_Clock;
     std::vector<SStandInRole> m_StandInRoles;

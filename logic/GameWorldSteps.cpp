@@ -52,6 +52,8 @@
 #include "logic/InputProcessor.h"
 #include "logic/BuildingGameService.h"
 #include "logic/GameDialogRecords.h"
+#include "logic/SettlerWarningService.h"
+#include "Units/Settler/AttackAlerts.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
 #include "logic/GameTextMessages.h"
@@ -138,12 +140,15 @@ void InstallSessionServices(CServiceInstallations& installed)
         installed.InstallUnlessPresent<ISettlerSessionService>(GetSettlerSessionService());
         installed.InstallUnlessPresent<ISettlerInfoRecords>(GetGameDialogRecords());
         installed.InstallUnlessPresent<IFreeUnitLists>(GetGameFreeUnitLists());
+        installed.InstallUnlessPresent<ISettlerWarnings>(GetSettlerWarningService());
     }
 }
 
 // The world's services of program-lifetime managers.
 void InstallServices()
 {
+    // A new or loaded game keeps quiet about no place of the previous one.
+    CAttackAlerts::Reset();
     RegisterPersistentClasses();
     RegisterGameDataSymbols();
     if (CGameWorld::GetData() != WORLD_DATA_NONE)

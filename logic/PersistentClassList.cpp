@@ -35,6 +35,12 @@
 #include "Units/Settler/HouseWorkerRole.h"
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/Settler.h"
+#include "Units/Settler/PriestRole.h"
+#include "Units/Settler/SaboteurRole.h"
+#include "Units/Settler/ShamanRole.h"
+#include "Units/Settler/SoldierRole.h"
+#include "Units/Settler/ThiefRole.h"
+#include "Units/Settler/SquadLeaderRole.h"
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/EcoSector.h"
 #include "economy/GoodTransportPriority.h"
@@ -104,12 +110,12 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CHouseWorkerRole>(),
     Unbuilt("CMushroomFarmerRole"),
     Unbuilt("CPioneerRole"),
-    Unbuilt("CPriestRole"),
-    Unbuilt("CSaboteurRole"),
-    Unbuilt("CShamanRole"),
+    TClass<CPriestRole>(),
+    TClass<CSaboteurRole>(),
+    TClass<CShamanRole>(),
     Unbuilt("CSlaveRole"),
-    Unbuilt("CSoldierRole"),
-    Unbuilt("CThiefRole"),
+    TClass<CSoldierRole>(),
+    TClass<CThiefRole>(),
     Unbuilt("CTowerSoldier"),
     Unbuilt("CCart"),
     Unbuilt("CRomanCatapult"),
@@ -127,7 +133,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CRomanWarShip"),
     Unbuilt("CMayaWarShip"),
     Unbuilt("CVikingWarShip"),
-    Unbuilt("CSquadLeaderRole"),
+    TClass<CSquadLeaderRole>(),
     TClass<CMushroom>(),
     TClass<CHive>(),
 };

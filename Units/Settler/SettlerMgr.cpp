@@ -17,6 +17,12 @@
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
 #include "Units/Settler/NullSettlerRole.h"
+#include "Units/Settler/PriestRole.h"
+#include "Units/Settler/SaboteurRole.h"
+#include "Units/Settler/ShamanRole.h"
+#include "Units/Settler/SoldierRole.h"
+#include "Units/Settler/ThiefRole.h"
+#include "Units/Settler/SquadLeaderRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerSymbols.h"
@@ -49,8 +55,7 @@ void TraceNullRoleOnce(int kind, int type)
 
 bool IsLaterRoleKind(int kind)
 {
-    return kind == 7 || (kind >= 9 && kind <= 17) || kind == 19 || kind == 20 ||
-           kind == RoleKind::SQUAD_LEADER;
+    return (kind >= 11 && kind <= 15) || kind == 17 || kind == 20;
 }
 
 int RaceOf(int player)
@@ -109,6 +114,12 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
     case RoleKind::HOUSE_WORKER: return std::make_unique<CHouseWorkerRole>();
     case RoleKind::HUNTER: return std::make_unique<CHunterRole>();
     case RoleKind::FREE_WORKER: return std::make_unique<CFreeWorkerRole>();
+    case RoleKind::SOLDIER: return std::make_unique<CSoldierRole>();
+    case RoleKind::SQUAD_LEADER: return std::make_unique<CSquadLeaderRole>();
+    case RoleKind::PRIEST: return std::make_unique<CPriestRole>();
+    case RoleKind::SABOTEUR: return std::make_unique<CSaboteurRole>();
+    case RoleKind::SHAMAN: return std::make_unique<CShamanRole>();
+    case RoleKind::THIEF: return std::make_unique<CThiefRole>();
     default: break;
     }
     if (IsLaterRoleKind(kind))
@@ -124,7 +135,9 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
 {
     if (roleKind == RoleKind::FLEE || roleKind == RoleKind::DOOR || roleKind == RoleKind::CARRIER ||
         roleKind == RoleKind::DIGGER || roleKind == RoleKind::BUILDER || roleKind == RoleKind::HOUSE_WORKER ||
-        roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER)
+        roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER || roleKind == RoleKind::SOLDIER ||
+        roleKind == RoleKind::SQUAD_LEADER || roleKind == RoleKind::PRIEST || roleKind == RoleKind::SABOTEUR ||
+        roleKind == RoleKind::SHAMAN || roleKind == RoleKind::THIEF)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
         ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());

@@ -18,6 +18,8 @@ public:
     int GetCurrentManaAmount(int) override { return m_iMana; }
     int GetSpellCost(int, int spell) override { return 10 + spell; }
     int GetCastableSpellCount(int, int spell) override { return spell; }
+    bool CastSpell(int, int, int, int, uint32_t, int) override { return false; }
+    int GetSpellRange(int, int) override { return 0; }
     std::vector<std::vector<int>> m_Runs;
     int m_iMana = 0;
 };

@@ -270,6 +270,8 @@ public:
     int GetCurrentManaAmount(int) override { return 40; }
     int GetSpellCost(int, int spell) override { return 10 * (spell + 1); }
     int GetCastableSpellCount(int, int spell) override { return 4 / (spell + 1); }
+    bool CastSpell(int, int, int, int, uint32_t, int) override { return false; }
+    int GetSpellRange(int, int) override { return 0; }
 };
 
 class CSideBarHandle : public IInfoRecordPublisher

@@ -12,6 +12,7 @@
 #include "WorldCore/WorldManager.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
 #include "logic/Game.h"
+#include "logic/GameChunkContinuation.h"
 #include "logic/GameDialogRecords.h"
 #include "logic/GameWorld.h"
 #include "logic/InputProcessor.h"
@@ -368,7 +369,7 @@ TEST_F(ContinuationTest, AFileLoadedAndSavedAgainIsTheSameAndOneWithoutOurChunkS
     ASSERT_GT(intact.size(), FIRST_WALKER + 4);
     const std::vector<std::vector<uint8_t>> damaged = {
         std::vector<uint8_t>(intact.begin(), intact.begin() + std::ptrdiff_t(intact.size() / 2)),
-        word(4, 2),
+        word(4, CGameChunkContinuation::VERSION + 1),
         word(FIRST_RING, 16),
         word(FIRST_WALKER, 65534),
         word(WALKERS, 65535),

@@ -531,13 +531,15 @@ struct SGolden
 // a list, never scheduled; now they idle on their WAIT parts like a game's.
 // All moved when the fog took its sight from the entity table itself: the
 // local player's units are seen at their own ids' bands of the sight cycle,
-// and the map's start settlers of player 1 see too.
+// and the map's start settlers of player 1 see too. And once more when the
+// maps' soldiers got their role: they look for enemies and step aside every
+// tick instead of idling.
 constexpr SGolden GOLDEN[] = {
-    {"TestSmall.txt", 0xD04E40101F3CDD61ull},
-    {"TwoIslands.txt", 0x2B81FE8FAD0B6D90ull},
-    {"Varied512.txt", 0x3DC7912D5EB7756Cull},
+    {"TestSmall.txt", 0xC0A49E13FA5698B4ull},
+    {"TwoIslands.txt", 0xC45A804B853EDCB0ull},
+    {"Varied512.txt", 0x2462BBD2E8792DB8ull},
 };
-constexpr uint64_t GOLDEN_OVERALL = 0x260F7DB17EBFE786ull;
+constexpr uint64_t GOLDEN_OVERALL = 0xAEDC3AF8AA637B7Full;
 
 std::string Hex(uint64_t v)
 {

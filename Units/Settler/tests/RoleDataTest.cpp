@@ -72,3 +72,45 @@ TEST_F(RoleDataTest, BundledListsUseOnlyTheTasksTheirRoleHandles)
     }
 }
 }  // namespace
+
+namespace
+{
+// Every fighter of every people swings with a list of its own: a WORK part
+// (a HEAL_ENTITY part in the medics' third list) of a known animation that
+// ends within the scheduling ring's reach.
+TEST_F(RoleDataTest, FightersHaveTheirSwingLists)
+{
+    constexpr uint8_t WORK = 16;
+    constexpr uint8_t HEAL_ENTITY = 34;
+    std::vector<int> fighters;
+    for (int type = 29; type <= 44; ++type)
+        fighters.push_back(type);
+    fighters.push_back(46);
+    for (int race = 0; race < CJobInfoMgr::RACE_COUNT; ++race)
+    {
+        std::vector<int> types = fighters;
+        if (race == 3)
+            types.push_back(54);
+        for (const int type : types)
+        {
+            SCOPED_TRACE("race " + std::to_string(race) + " type " + std::to_string(type));
+            const std::vector<uint8_t>& lists = GetSettlerTypeInfo(race, type).m_AnimLists;
+            ASSERT_GE(lists.size(), 2u);
+            const bool medic = type >= 35 && type <= 37;
+            for (size_t index = 1; index < (medic ? 3u : 2u); ++index)
+            {
+                ASSERT_LT(index, lists.size());
+                const CJobList* list = m_pJobs->GetJobList(race, lists[index]);
+                ASSERT_NE(list, nullptr);
+                ASSERT_FALSE(list->empty());
+                const CEntityTask& swing = list->front();
+                EXPECT_EQ(swing.m_byTask, index == 2 ? HEAL_ENTITY : WORK);
+                EXPECT_GE(swing.m_byDuration, 1);
+                EXPECT_LE(swing.m_byDuration, 31);
+                EXPECT_GT(swing.m_sJob, 0);
+                EXPECT_GT(m_Frames.GetSettlerFrameCount(race, swing.m_sJob), 0);
+            }
+        }
+    }
+}
+}  // namespace

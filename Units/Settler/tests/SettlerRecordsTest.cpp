@@ -322,7 +322,7 @@ TEST_F(SettlerRecordsTest, SelectedUnitsAddUpByKindAndLevel)
     const int bow3 = damaged(3, SETTLER_BOWMAN_03, 0);
     const int medic2 = damaged(4, SETTLER_MEDIC_02, 5);
     const int axe2 = damaged(5, SETTLER_AXEWARRIOR_02, 1);
-    const int leader = damaged(6, SETTLER_SQUADLEADER, 2);
+    const int leader = damaged(6, SETTLER_SQUADLEADER, 6);  // its armour takes 4
     const int priest = damaged(7, SETTLER_PRIEST, 0);
     const int gardener = damaged(8, SETTLER_GARDENER, 4);
     const int thief = damaged(9, SETTLER_THIEF, 0);

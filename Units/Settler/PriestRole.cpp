@@ -1,0 +1,269 @@
+#include "Units/Settler/PriestRole.h"
+
+#include <istream>
+#include <ostream>
+
+#include "BaseLib/FieldReader.h"
+#include "BaseLib/FieldWriter.h"
+#include "BaseLib/ServiceSlot.h"
+#include "Pathing/PathServices.h"
+#include "Pathing/WalkingBase.h"
+#include "Units/Settler/JobInfoMgr.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerMgr.h"
+#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/SettlerServices.h"
+#include "Units/Settler/SettlerWorld.h"
+#include "WorldCore/EntityEvent.h"
+#include "WorldCore/EntityGrid.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/GridGeometry.h"
+#include "WorldCore/IMagicService.h"
+#include "WorldCore/SettlerEvents.h"
+
+uint32_t CPriestRole::s_uClassID = CPersistence::NO_CLASS_ID;
+
+namespace
+{
+namespace Task
+{
+constexpr uint8_t GO = 6;
+constexpr uint8_t GO_TO_TARGET = 10;
+constexpr uint8_t GO_HOME = 14;
+constexpr uint8_t WORK = 16;
+constexpr uint8_t WAIT = 17;
+constexpr uint8_t CHECKIN = 24;
+}  // namespace Task
+
+constexpr int COMMAND_GO_TO = 13;
+constexpr uint32_t EVENT_SEEN = 0x80000000;
+constexpr int AI_ENTERING = 18;
+constexpr int AI_FREE = 21;
+
+int PosX(int32_t position) { return MapPosX(uint32_t(position)); }
+int PosY(int32_t position) { return MapPosY(uint32_t(position)); }
+}  // namespace
+
+template <class TSelf, class TVisitor>
+void CPriestRole::Fields(TSelf& self, TVisitor& v)
+{
+    v.Version(VERSION, uint32_t(1));
+    v.Field(self.m_iPendingSpell, FIELD.Since(2, NO_SPELL).InRange(NO_SPELL, LAST_SPELL));
+    v.template Sequence<uint32_t>(self.m_OwnList, FIELD.InRange(0, 255), [](auto& visitor, auto& part) { visitor.Object(part); });
+}
+
+CPriestRole::CPriestRole(std::istream& stream)
+    : ISelectableSettlerRole(stream)
+{
+    CFieldReader reader(stream);
+    Fields(*this, reader);
+}
+
+void CPriestRole::Store(std::ostream& stream) const
+{
+    ISelectableSettlerRole::Store(stream);
+    CFieldWriter writer(stream);
+    Fields(*this, writer);
+}
+
+void CPriestRole::AfterLoad(CSettler& settler)
+{
+    UpdateEntityGridPos(&settler);
+}
+
+std::unique_ptr<CWalking> CPriestRole::CreateWalker(CSettler& settler)
+{
+    return CreateWalking(WalkKind::NORMAL, settler.GetPlayer());
+}
+
+void CPriestRole::Init(CSettler& settler)
+{
+    m_wOwnerId = settler.GetId();
+    settler.SetStateFlags(EntityFlag::BOX_SELECTABLE | SettlerFlag::UNDISGUISED);
+    UpdateEntityGridPos(&settler);
+    m_iPendingSpell = NO_SPELL;
+}
+
+void CPriestRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event)
+{
+    const int32_t* arg = event.m_aiArgs;
+    switch (event.m_iType)
+    {
+    case SettlerEvent::CAST_SPELL:
+        // A spell outside 0..7 still sends the priest; it casts nothing there
+        // and goes back to its default list.
+        m_iPendingSpell = arg[0] >= 0 && arg[0] <= LAST_SPELL ? arg[0] : NO_SPELL;
+        SetTargetPos(settler, arg[3]);
+        settler.SetJobList(g_pJobInfoMgr != nullptr ? g_pJobInfoMgr->GetJobList(settler.GetRace(), LIST_WORK) : nullptr,
+                           LIST_WORK);
+        return;
+    case SettlerEvent::STOP:
+        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
+        settler.ClearStateFlags(EntityFlag::OFF_MAP);
+        settler.StartDefaultJobList();
+        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), arg[1]);
+        m_iPendingSpell = NO_SPELL;
+        return;
+    case SettlerEvent::COMMAND:
+        if (arg[0] != COMMAND_GO_TO)
+        {
+            m_iPendingSpell = NO_SPELL;
+            return;
+        }
+        if (TryBoardFerry(settler, event))
+            return;
+        if (!SettlerWorld::IsOnMap(PosX(arg[2]), PosY(arg[2])))
+            return;
+        SetTargetPos(settler, arg[2]);
+        settler.SetJobList(g_pJobInfoMgr != nullptr ? g_pJobInfoMgr->GetJobList(settler.GetRace(), LIST_WALK) : nullptr,
+                           LIST_WALK);
+        return;
+    case SettlerEvent::BOARD_VEHICLE:
+    {
+        m_iPendingSpell = NO_SPELL;
+        const int32_t boarding = Service<ISettlerCargoService>().GetBoardingPosition(arg[1], EntityKind::SETTLER, settler.GetId());
+        if (boarding != 0 && SettlerWorld::IsOnMap(PosX(boarding), PosY(boarding)))
+        {
+            SetTargetPos(settler, boarding);
+            m_wHomeBuilding = uint16_t(arg[1]);
+            Service<ISettlerCargoService>().AddPassenger(arg[1], settler.GetId());
+            settler.ClearStateFlags(EntityFlag::SELECTED_A | EntityFlag::BOX_SELECTABLE);
+            settler.StartTypeJobList(0);
+            Service<ISettlerSessionService>().RemoveFromSelection(settler.GetId());
+            Service<ISettlerSessionService>().OnAIEvent(AI_ENTERING, settler.GetPlayer(), settler.GetId(), arg[1]);
+            return;
+        }
+        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
+        settler.StartDefaultJobList();
+        return;
+    }
+    case SettlerEvent::LEAVE_VEHICLE:
+        if (g_pSettlerMgr != nullptr)
+            g_pSettlerMgr->PlaceSettlerNear(settler.GetId(), PosX(arg[2]), PosY(arg[2]));
+        UpdateEntityGridPos(&settler);
+        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE | EntityFlag::VISIBLE);
+        settler.ClearStateFlags(EntityFlag::OFF_MAP);
+        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
+        m_wHomeBuilding = 0;
+        m_iPendingSpell = NO_SPELL;
+        settler.StartDefaultJobList();
+        return;
+    default:
+        settler.SetStateFlags(EVENT_SEEN);
+        return;
+    }
+}
+
+bool CPriestRole::SpellReaches(const CSettler& settler) const
+{
+    if (m_iPendingSpell == NO_SPELL)
+        return false;
+    const int range = Service<IMagicService>().GetSpellRange(settler.GetRace(), m_iPendingSpell);
+    return range >= GetPackedDistance(m_iTargetPosition, settler.GetPosition());
+}
+
+void CPriestRole::TakeJob(CSettler& settler)
+{
+    if (ResumeGoToPos(settler))
+        return;
+    const CEntityTask* part = settler.GetCurrentTask();
+    if (part == nullptr)
+        return;
+    CopyJobPart(settler, *part);
+    switch (m_byTaskCode)
+    {
+    case Task::GO_TO_TARGET:
+        settler.m_byFrame = 1;
+        m_iTargetPosition = SetTargetXY(settler, PosX(m_iTargetPosition) + m_sPartX, PosY(m_iTargetPosition) + m_sPartY);
+        settler.SetWalkTarget(m_iTargetPosition, 0);
+        m_byTaskCode = Task::GO;
+        settler.m_byActivity = Activity::WALKING;
+        if (SpellReaches(settler))
+        {
+            NextJobPart(settler);
+            return;
+        }
+        if (!settler.GetEvents().empty())
+        {
+            m_byStepResult = STEP_WAITING_EVENTS;
+            settler.ScheduleUpdate(1);
+            return;
+        }
+        WalkStep(settler);
+        return;
+    case Task::GO_HOME:
+        settler.m_byFrame = 1;
+        settler.SetWalkTarget(m_iSavedPosition, 0);
+        m_byTaskCode = Task::GO;
+        settler.m_byActivity = Activity::WALKING;
+        m_iPendingSpell = NO_SPELL;
+        WalkStep(settler);
+        return;
+    case Task::WORK:
+        Cast(settler);
+        return;
+    case Task::WAIT:
+        settler.m_byActivity = Activity::IDLE;
+        settler.ScheduleUpdate(1 + int((GameRandomNext() >> 16) & 15));
+        return;
+    case Task::CHECKIN:
+        m_iPendingSpell = NO_SPELL;
+        if (m_wHomeBuilding != 0)
+            Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
+        return;
+    default:
+        return;
+    }
+}
+
+void CPriestRole::Cast(CSettler& settler)
+{
+    const int spell = m_iPendingSpell;
+    m_iPendingSpell = NO_SPELL;
+    const int x = PosX(m_iTargetPosition);
+    const int y = PosY(m_iTargetPosition);
+    // A spell number outside 0..7 or a target off the map is never cast.
+    const bool cast = spell >= 0 && spell <= LAST_SPELL && SettlerWorld::IsOnMap(x, y) &&
+                      Service<IMagicService>().CastSpell(settler.GetPlayer(), spell, x, y, CAST_FLAGS, settler.GetId());
+    if (!cast)
+    {
+        settler.StartDefaultJobList();
+        return;
+    }
+    settler.m_byActivity = Activity::WORKING;
+    settler.ScheduleUpdate(m_byFrameCount);
+    settler.m_byDirection = uint8_t(GetDirectionEx(x - settler.GetX(), y - settler.GetY()));
+}
+
+void CPriestRole::LogicUpdateJob(CSettler& settler)
+{
+    switch (m_byTaskCode)
+    {
+    case Task::GO:
+        settler.m_byStepRemainder = 0;
+        WalkStep(settler);
+        if (m_byTaskCode == Task::GO && SpellReaches(settler))
+            NextJobPart(settler);
+        return;
+    case Task::WORK:
+        settler.StartDefaultJobList();
+        return;
+    default:
+        return;
+    }
+}
+
+void CPriestRole::NextJobPart(CSettler& settler)
+{
+    const CJobList* list = settler.GetJobList();
+    if (list == nullptr)
+        return;
+    int part = settler.GetJobPart() + 1;
+    if (part >= int(list->size()))
+    {
+        part = 0;
+        m_iPendingSpell = NO_SPELL;
+    }
+    settler.SetJobPart(part);
+    TakeJob(settler);
+}

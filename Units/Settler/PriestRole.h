@@ -1,0 +1,48 @@
+#pragma once
+// The priest: sent with a spell and a target, it walks until the target
+// lies within the spell's range, casts the spell through the game's magic
+// and goes back to its default list; a plain go-to command only walks.
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "Units/Settler/SelectableSettlerRole.h"
+
+class CPriestRole final : public ISelectableSettlerRole
+{
+public:
+    static constexpr const char* CLASS_NAME = "CPriestRole";
+    static constexpr uint32_t VERSION = 2;
+    static constexpr int LIST_WORK = 183;
+    static constexpr int LIST_WALK = 240;
+    static constexpr int NO_SPELL = -1;
+    static constexpr int LAST_SPELL = 7;
+    static constexpr uint32_t CAST_FLAGS = 0x10000000;
+    static uint32_t s_uClassID;
+
+    CPriestRole() = default;
+    explicit CPriestRole(std::istream& stream);
+
+    uint32_t GetClassID() const override { return s_uClassID; }
+    void Store(std::ostream& stream) const override;
+    void AfterLoad(CSettler& settler) override;
+    std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
+    void LogicUpdateJob(CSettler& settler) override;
+    void NextJobPart(CSettler& settler) override;
+    void TakeJob(CSettler& settler) override;
+    void Init(CSettler& settler) override;
+    void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
+    int GetRoleType() const override { return RoleKind::PRIEST; }
+
+    int GetPendingSpell() const { return m_iPendingSpell; }
+
+private:
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
+    // A pending spell whose range reaches the target from where the priest stands.
+    bool SpellReaches(const CSettler& settler) const;
+    void Cast(CSettler& settler);
+
+    CJobList m_OwnList;  // kept and stored, never filled
+    int32_t m_iPendingSpell = NO_SPELL;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The saboteur: a soldier that hides from enemies on land where none sees
+// it, shows itself when it strikes, and damages its targets by its type's
+// damage alone, without the strength factors of the soldiers.
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "Units/Settler/SoldierRole.h"
+
+class CSaboteurRole final : public CSoldierRole
+{
+public:
+    static constexpr const char* CLASS_NAME = "CSaboteurRole";
+    static constexpr uint32_t VERSION = 3;
+    static constexpr uint32_t UNMASKED_TICKS = 45;
+    static uint32_t s_uClassID;
+
+    CSaboteurRole() = default;
+    // Versions 2 (no check tick: the first check comes at once) and 3.
+    explicit CSaboteurRole(std::istream& stream);
+
+    uint32_t GetClassID() const override { return s_uClassID; }
+    void Store(std::ostream& stream) const override;
+    void LogicUpdate(CSettler& settler) override;
+    void Init(CSettler& settler) override;
+    int GetRoleType() const override { return RoleKind::SABOTEUR; }
+
+    uint32_t GetNextDisguiseCheck() const { return m_uNextCheck; }
+
+protected:
+    void Attack(IMovingEntity& owner, int target, uint32_t attackKind) override;
+
+private:
+    uint32_t m_uNextCheck = 0;
+};

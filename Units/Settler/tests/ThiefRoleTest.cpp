@@ -1,0 +1,84 @@
+#include "Units/Settler/tests/RoleFixture.h"
+
+#include "Units/Settler/ThiefRole.h"
+#include "WorldCore/EntityEvent.h"
+#include "WorldCore/PlayerTables.h"
+#include "WorldCore/SettlerEvents.h"
+#include "WorldCore/UnitTypes.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
+
+namespace
+{
+constexpr int STONE = 5;
+
+class ThiefRoleTest : public RoleFixture
+{
+protected:
+    void SetUp() override
+    {
+        RoleFixture::SetUp();
+        const int32_t alliance[PLAYER_TABLE_SIZE] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+        SetPlayerAlliances(alliance);
+    }
+    CThiefRole& Role(CSettler* s) { return *dynamic_cast<CThiefRole*>(s->GetRole()); }
+    static void Command(CSettler* s, int32_t position, uint32_t flags)
+    {
+        s->HandleEvent(CEntityEvent(SettlerEvent::COMMAND, 13, int32_t(flags), position));
+    }
+};
+
+TEST_F(ThiefRoleTest, OnItsOwnLandItRobsALoosePileAndPutsTheGoodDownAtHome)
+{
+    CSettler* thief = Create(5, 5, 1, SETTLER_THIEF);
+    ASSERT_EQ(thief->GetRole()->GetRoleType(), RoleKind::THIEF);
+    const int pile = g_cPileMgr.CreatePile(7, 5, STONE, 3, PileKind::ANYWHERE, 0, 0, 0, 0);
+    ASSERT_NE(pile, 0);
+    Command(thief, Pos(7, 5), 0);
+    EXPECT_EQ(thief->GetJobList(), g_pJobInfoMgr->GetJobList(0, CThiefRole::LIST_GET_GOOD));
+    ASSERT_GE(TicksUntil([&] { return Role(thief).GetCarriedGood() == STONE; }, 200), 0);
+    EXPECT_EQ(PileMgr::GetPile(pile)->GetAmount(), 2) << "one stone taken from the robbed pile";
+    EXPECT_EQ(thief->GetRole()->GetEntityValue(), STONE) << "drawn with the good";
+    ASSERT_GE(TicksUntil([&] { return Role(thief).GetCarriedGood() == 0; }, 300), 0);
+    // Put down at home (5, 5): no stone lost, the third one lying there,
+    // apart from the two left on the robbed pile.
+    EXPECT_EQ(Lying(STONE), 3);
+    EXPECT_EQ(DroppedAround(5, 5, STONE), 3);
+    EXPECT_EQ(PileMgr::GetPile(pile)->GetAmount(), 2);
+}
+
+TEST_F(ThiefRoleTest, QueuedOrPatrolCommandsAreRefused)
+{
+    CSettler* thief = Create(5, 5, 1, SETTLER_THIEF);
+    const CJobList* before = thief->GetJobList();
+    for (uint32_t flags : {1u, 2u, 3u})
+    {
+        Command(thief, Pos(60, 5), flags);
+        EXPECT_EQ(thief->GetJobList(), before) << flags;
+    }
+    EXPECT_STREQ(GetSettlerTraceLog().m_szLast, "ThiefRole: GOTO with either FLAG_QUEUE or FLAG_PATROUILLE got. Ignored!");
+    // Into foreign land: the list that looks for a pile there.
+    Command(thief, Pos(60, 5), 0);
+    EXPECT_EQ(thief->GetJobList(), g_pJobInfoMgr->GetJobList(0, CThiefRole::LIST_GET_GOOD));
+    // Off the map: nothing changes.
+    Command(thief, Pos(900, 5), 0);
+    EXPECT_EQ(thief->GetJobList(), g_pJobInfoMgr->GetJobList(0, CThiefRole::LIST_GET_GOOD));
+}
+
+TEST_F(ThiefRoleTest, AReleasedThiefDropsWhatItCarries)
+{
+    CSettler* thief = Create(5, 5, 1, SETTLER_THIEF);
+    const int pile = g_cPileMgr.CreatePile(6, 5, STONE, 3, PileKind::ANYWHERE, 0, 0, 0, 0);
+    Command(thief, Pos(6, 5), 0);
+    ASSERT_GE(TicksUntil([&] { return Role(thief).GetCarriedGood() == STONE; }, 200), 0);
+    ASSERT_EQ(PileMgr::GetPile(pile)->GetAmount(), 2);
+    const int x = thief->GetX();
+    const int y = thief->GetY();
+    const int around = DroppedAround(x, y, STONE);
+    EXPECT_FALSE(thief->GetRole()->Release(*thief, 0));
+    // Dropped where it stands: the stone lies again near the thief.
+    EXPECT_EQ(Role(thief).GetCarriedGood(), 0);
+    EXPECT_EQ(DroppedAround(x, y, STONE), around + 1);
+    EXPECT_EQ(Lying(STONE), 3);
+}
+}  // namespace
