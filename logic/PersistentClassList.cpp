@@ -35,6 +35,7 @@
 #include "Units/Settler/HouseWorkerRole.h"
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/Settler.h"
+#include "Units/Vehicle/Cart.h"
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/EcoSector.h"
 #include "economy/GoodTransportPriority.h"
@@ -111,7 +112,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CSoldierRole"),
     Unbuilt("CThiefRole"),
     Unbuilt("CTowerSoldier"),
-    Unbuilt("CCart"),
+    TClass<CCart>(),
     Unbuilt("CRomanCatapult"),
     Unbuilt("CMayaCatapult"),
     Unbuilt("CVikingCatapult"),

@@ -33,6 +33,8 @@ public:
     static CBlockPool& GetPool();
     // The class a people builds of a type, null for none.
     static void SetCreator(int type, int people, TCreator creator);
+    // Enters the vehicle classes built so far in the factory table.
+    static void RegisterClasses();
 
     // Creates and counts; the new id, 0 for none.
     int AddVehicle(int x, int y, int player, int type, int direction, bool underConstruction);
