@@ -14,6 +14,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/Tiling.h"
 #include "Units/Building/BuildingServices.h"
+#include "Units/Settler/SettlerMgr.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/IFoundationSupply.h"
 #include "Units/Vehicle/VehicleMgr.h"
@@ -232,6 +233,46 @@ TEST_F(CartTest, ReleaseGivesBackWhatWasDeliveredAndCallsOffSettlers)
     }
     EXPECT_EQ(stones, 3);
     EXPECT_EQ(others, 0);
+}
+
+TEST_F(CartTest, CarriersAreCalledTakenAboardAndGivenBackOnRelease)
+{
+    ASSERT_NE(g_pSettlerMgr, nullptr);
+    const int first = g_pSettlerMgr->CreateSettler(26, 16, 1, CCart::SETTLER_CARRIER, 0);
+    const int second = g_pSettlerMgr->CreateSettler(27, 16, 1, CCart::SETTLER_CARRIER, 0);
+    const int third = g_pSettlerMgr->CreateSettler(28, 16, 1, CCart::SETTLER_CARRIER, 0);
+    ASSERT_TRUE(first && second && third);
+    m_Economy.m_FreeCarriers = {third, second, first};
+    m_Economy.m_Returned.clear();
+    m_Economy.m_SettlerDelta.clear();
+    CCart* cart = FoundationCart();
+    ASSERT_NE(cart, nullptr);
+    cart->UpdateAction();
+    // Two carriers are called, the nearest first; the third stays free.
+    ASSERT_EQ(cart->GetSettlers().size(), 2u);
+    EXPECT_EQ(cart->GetSettlers()[0].m_iId, first);
+    EXPECT_EQ(cart->GetSettlers()[1].m_iId, second);
+    EXPECT_EQ(m_Economy.m_FreeCarriers, std::vector<int>{third});
+    EXPECT_EQ(cart->GetCarriersToCall(), 0);
+
+    // A carrier lost on the way is called again; one that arrived counts.
+    cart->ForgetEntity(second);
+    EXPECT_EQ(cart->GetCarriersToCall(), 1);
+    cart->EntityArrived(first);
+    EXPECT_EQ(cart->GetCarriersAboard(), 1);
+    EXPECT_TRUE(g_pMapObjectMgr->GetEntity(first)->HasStateFlags(EntityFlag::OFF_MAP));
+    EXPECT_EQ(m_Economy.m_SettlerDelta[CCart::SETTLER_CARRIER], -1);
+    cart->EntityArrived(first);
+    EXPECT_EQ(cart->GetCarriersAboard(), 1);
+    cart->UpdateAction();
+    ASSERT_EQ(cart->GetSettlers().size(), 2u);
+    EXPECT_EQ(cart->GetSettlers()[1].m_iId, third);
+
+    // Released: the carrier still on its way goes back to the free list.
+    cart->UnloadPassengers();
+    EXPECT_TRUE(cart->GetSettlers().empty());
+    EXPECT_EQ(m_Economy.m_Returned, std::vector<int>{third});
+    EXPECT_EQ(cart->GetCarriersAboard(), 0);
 }
 
 TEST_F(CartTest, DamageDropsTheLoadAndNeverTheHealth)
