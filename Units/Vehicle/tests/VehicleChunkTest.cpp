@@ -73,6 +73,12 @@ TEST_F(VehicleChunkTest, CartsComeBackFromTheSavedGame)
     EXPECT_EQ(g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(36, 20)), second);
     EXPECT_EQ(g_pMapObjectMgr->GetEntity(killed), nullptr);
     EXPECT_EQ(StoredChunks(VEHICLE_CHUNK), before);
+    // The loaded cart knows its marks: they go with it when it moves.
+    auto* moving = dynamic_cast<CCart*>(g_pMapObjectMgr->GetEntity(second));
+    moving->ReleaseCells(moving->GetPosition());
+    for (int d = 0; d < DIRECTION_COUNT; ++d)
+        EXPECT_EQ(g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(36 + g_acDirDx[d], 20 + g_acDirDy[d])), 0);
+    EXPECT_EQ(g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(36, 20)), 0);
 }
 
 TEST_F(VehicleChunkTest, DamagedChunkIsRefusedAndLeavesNoVehicle)
