@@ -145,6 +145,8 @@ TEST_F(WheelerTest, DrawingComputesTheFrameWithoutStoringIt)
     ASSERT_NE(wheeler, nullptr);
     wheeler->AddCommandTask(40, 20, 0);
     wheeler->StartNextTask();
+    wheeler->ApplyWalkStep(0);
+    ASSERT_EQ(wheeler->m_byStepRemainder, IMovingEntity::STEP_BEGUN);
     const uint8_t frame = wheeler->m_byFrame;
     const uint8_t step = wheeler->m_byStepRemainder;
     const int32_t animValue = wheeler->m_iAnimValue;
@@ -154,6 +156,7 @@ TEST_F(WheelerTest, DrawingComputesTheFrameWithoutStoringIt)
     const SGfxObjectInfo* record = wheeler->GetDrawInfo();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_byFrame, shown.m_byFrame);
+    EXPECT_LT(record->m_byStepRemainder, IMovingEntity::STEP_BEGUN);
     EXPECT_EQ(record->m_byKind, 4);
     EXPECT_EQ(record->m_byPlayer, 1);
     EXPECT_EQ(wheeler->m_byFrame, frame);
@@ -161,6 +164,7 @@ TEST_F(WheelerTest, DrawingComputesTheFrameWithoutStoringIt)
     EXPECT_EQ(wheeler->m_iAnimValue, animValue);
     wheeler->AdvanceAnimation();
     EXPECT_EQ(wheeler->m_byFrame, shown.m_byFrame);
+    EXPECT_EQ(wheeler->m_byStepRemainder, shown.m_byStepRemainder);
     g_pGameInfoRecord->m_uTick -= 3;
 
     wheeler->SetStateFlags(EntityFlag::SELECTED_A);
