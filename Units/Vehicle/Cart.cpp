@@ -315,8 +315,10 @@ void CCart::OrderFoundationGoods()
     const int sector = GetSector();
     const uint32_t now = g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0;
     IFoundationSupply& supply = Service<IFoundationSupply>();
+    // The on-the-way count moves only by the carriers' reservations and
+    // cancellations; a delivery beyond the need is dropped on arrival.
     for (SCartOrder& order : m_Orders)
-        for (int requests = 0; requests < order.m_iNeeded - order.m_iDelivered - order.m_iOnTheWay; ++requests)
+        for (int requests = 0; requests < order.m_iNeeded - order.m_iOnTheWay; ++requests)
         {
             if (!supply.OrderGoodDelivery(sector, m_wId, order.m_iGood))
                 break;
@@ -338,7 +340,6 @@ void CCart::DeliverGoods(int good, int amount)
     // What is beyond the need is not taken.
     const int taken = std::min(amount, std::max(0, order->m_iNeeded - order->m_iDelivered));
     order->m_iDelivered += taken;
-    order->m_iOnTheWay = std::max(0, order->m_iOnTheWay - amount);
     m_byGoodsDelivered = uint8_t(std::min(255, m_byGoodsDelivered + taken));
     PublishInfo(true);
 }

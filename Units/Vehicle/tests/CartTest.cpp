@@ -192,11 +192,12 @@ TEST_F(CartTest, GoodsOrderedReservedDeliveredAndCancelled)
         int iDelivered, iOnTheWay, iGoodsDelivered;
     };
     const SStep steps[] = {
-        {"three boards", true, 7, 3, 3, 1, 3},
-        {"cancel one board", false, 7, 1, 3, 0, 3},
-        {"two boards, one beyond the need", true, 7, 2, 4, 0, 4},
-        {"a board beyond the need", true, 7, 1, 4, 0, 4},
-        {"a good never ordered", true, 5, 1, 4, 0, 4},
+        {"three boards", true, 7, 3, 3, 4, 3},
+        {"cancel one board", false, 7, 1, 3, 3, 3},
+        {"two boards, one beyond the need", true, 7, 2, 4, 3, 4},
+        {"a board beyond the need", true, 7, 1, 4, 3, 4},
+        {"a good never ordered", true, 5, 1, 4, 3, 4},
+        {"cancel more than is on the way", false, 7, 5, 4, 0, 4},
     };
     for (const SStep& step : steps)
     {
