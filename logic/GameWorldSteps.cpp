@@ -295,6 +295,13 @@ void ResetDecorations()
 
 void ResetBuildings() { GetBuildingMgr().Reset(); }
 
+// The vehicle table and the classes that make each type.
+void InitVehicles()
+{
+    InitVehicleInfo();
+    CVehicleMgr::RegisterClasses();
+}
+
 void ResetVehicleCounters() { CVehicleMgr::GetInstance().ClearCounters(); }
 
 void ResetStatistics() { g_cStatistic.Reset(); }
@@ -349,7 +356,7 @@ constexpr SGameWorldStep CREATE_STEPS[] = {
     {"settler values", LoadSettlerValues},
     {"building data", LoadBuildingData},
     {"object data", CreateDecorations},
-    {"vehicle data", InitVehicleInfo},
+    {"vehicle data", InitVehicles},
     {"game script manager", CreateScriptManager},
     {"computer players: init", InitComputerPlayers},
     {"logic object: future events, effects", CreateLogic},

@@ -41,6 +41,7 @@
 #include "Units/Settler/SoldierRole.h"
 #include "Units/Settler/ThiefRole.h"
 #include "Units/Settler/SquadLeaderRole.h"
+#include "Units/Vehicle/Cart.h"
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/EcoSector.h"
 #include "economy/GoodTransportPriority.h"
@@ -117,7 +118,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CSoldierRole>(),
     TClass<CThiefRole>(),
     Unbuilt("CTowerSoldier"),
-    Unbuilt("CCart"),
+    TClass<CCart>(),
     Unbuilt("CRomanCatapult"),
     Unbuilt("CMayaCatapult"),
     Unbuilt("CVikingCatapult"),

@@ -8,17 +8,13 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "BaseLib/TraceF.h"
+#include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/ChunkHold.h"
 #include "logic/Game.h"
 #include "logic/GameChunkContinuation.h"
 #include "logic/GameWorld.h"
 #include "logic/ScriptChunkStandIn.h"
 #include "logic/UserLogoChunk.h"
-
-namespace
-{
-constexpr uint32_t VEHICLE_VERSION = 1;
-}  // namespace
 
 namespace SavedGameRows
 {
@@ -39,15 +35,11 @@ void StoreUserLogo(KZ::CMapFile& file)
     file.SaveChunkObject(136, 0, logo);
 }
 
-// The vehicles' chunk while vehicles are not built: the empty form, version
-// 1 and no vehicle, and only that form read back.
 void StoreVehicles(KZ::CMapFile& file)
 {
     TraceF("CVehicleMgr store");
     std::ostringstream text;
-    CFieldWriter writer(text);
-    writer.Version(VEHICLE_VERSION);
-    writer.Field(uint32_t(0));
+    CVehicleMgr::GetInstance().Store(text);
     file.WriteStringChunk(166, 0, text.str());
 }
 
@@ -56,12 +48,7 @@ void LoadVehicles(KZ::CMapFile& file, const SWorldLoadArgs&)
     TraceF("CVehicleMgr load");
     CChunkHold chunk(file, 166);
     std::istringstream text(std::string(reinterpret_cast<const char*>(chunk.GetData()), chunk.GetLength()));
-    CFieldReader reader(text);
-    reader.Version(VEHICLE_VERSION);
-    uint32_t count = 1;
-    reader.Field(count);
-    if (count != 0)
-        throw CKZInvalidMapException();
+    CVehicleMgr::GetInstance().Load(text);
 }
 
 void StoreScript(KZ::CMapFile& file)

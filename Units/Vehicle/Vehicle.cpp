@@ -51,6 +51,14 @@ constexpr STurnPicture TURN_PICTURES[16] = {
     {0, 3, 0}, {2, 2, 0}, {0, 4, 0}, {3, 2, 0}, {3, 2, 1}, {3, 2, 2}, {0, 5, 0}, {4, 2, 0},
 };
 
+// The body orientation after n steps of its turn.
+uint8_t TurnedOrientation(uint8_t orientation, int n)
+{
+    const bool up = orientation & TURNING_UP;
+    const int turned = ((orientation & ORIENTATION_MASK) + (up ? n : 16 - n % 16)) & ORIENTATION_MASK;
+    return uint8_t(turned | (up ? TURNING_UP : 0));
+}
+
 int PeopleOf(int player)
 {
     return player >= 1 && player <= MAX_PLAYERS ? g_aPlayerRecords[player].m_iRace & 3 : 0;
@@ -577,42 +585,69 @@ void CVehicle::SetAnimation(int entry)
     m_byFrameCount = uint8_t(FrameCountOf(GetRace(), entry));
 }
 
-int CVehicle::AdvanceAnimation()
+SVehicleAnimationState CVehicle::ComputeAnimation(uint32_t now) const
 {
-    const uint32_t now = Now();
+    SVehicleAnimationState state{m_byFrame, m_byHalfSpeedCounter, m_byOrientation, m_byTurnSteps, m_byStepRemainder, 0};
     const uint32_t elapsed = now - uint32_t(m_iAnimValue);
     if (elapsed == 0)
-        return 0;
-    m_iAnimValue = int32_t(now);
+        return state;
     int ticks = int(std::min<uint32_t>(elapsed, 0xFFFF));
-    if (m_byTurnSteps > 0)
+    if (state.m_byTurnSteps > 0)
     {
-        ticks = ConsumeTurn(ticks);
+        const int n = std::min<int>(state.m_byTurnSteps, ticks);
+        state.m_byTurnSteps = uint8_t(state.m_byTurnSteps - n);
+        state.m_byOrientation = TurnedOrientation(state.m_byOrientation, n);
+        ticks -= n;
         if (ticks == 0)
-            return 0;
+            return state;
     }
     const int frames = std::max<int>(1, m_byFrameCount);
     if (m_byAction == VehicleAction::DRIVE || m_byAction == VehicleAction::STAND)
     {
         if (m_byStepResult & 0x08)
-            return 0;
+            return state;
         if (HasStateFlags(VehicleFlag::HALF_SPEED))
         {
-            m_byHalfSpeedCounter = uint8_t((m_byHalfSpeedCounter + ticks) % (2 * frames));
-            m_byFrame = uint8_t(m_byHalfSpeedCounter / 2);
+            state.m_byHalfSpeedCounter = uint8_t((state.m_byHalfSpeedCounter + ticks) % (2 * frames));
+            state.m_byFrame = uint8_t(state.m_byHalfSpeedCounter / 2);
         }
         else
-            m_byFrame = uint8_t((m_byFrame + ticks) % frames);
-        AdvanceStep(ticks * 256 / std::max<int>(1, m_byWalkSteps));
-        return 0;
+            state.m_byFrame = uint8_t((state.m_byFrame + ticks) % frames);
+        const int amount = ticks * 256 / std::max<int>(1, m_byWalkSteps);
+        if (amount >= state.m_byStepRemainder)
+            state.m_byStepRemainder = 0;
+        else if (state.m_byStepRemainder < STEP_BEGUN)
+            state.m_byStepRemainder = uint8_t(state.m_byStepRemainder - amount);
+        else
+            state.m_byStepRemainder = uint8_t(state.m_byStepRemainder - (amount - 1));
+        return state;
     }
     if (m_byAction == VehicleAction::ANIMATE_ONCE)
     {
-        const int runs = (m_byFrame + ticks) / frames;
-        m_byFrame = uint8_t((m_byFrame + ticks) % frames);
-        return runs;
+        state.m_iRuns = (state.m_byFrame + ticks) / frames;
+        state.m_byFrame = uint8_t((state.m_byFrame + ticks) % frames);
     }
-    return 0;
+    return state;
+}
+
+int CVehicle::AdvanceAnimation()
+{
+    const uint32_t now = Now();
+    if (now == uint32_t(m_iAnimValue))
+        return 0;
+    const SVehicleAnimationState state = ComputeAnimation(now);
+    m_iAnimValue = int32_t(now);
+    m_byFrame = state.m_byFrame;
+    m_byHalfSpeedCounter = state.m_byHalfSpeedCounter;
+    m_byOrientation = state.m_byOrientation;
+    m_byTurnSteps = state.m_byTurnSteps;
+    m_byStepRemainder = state.m_byStepRemainder;
+    return state.m_iRuns;
+}
+
+SVehicleAnimationState CVehicle::GetShownAnimation() const
+{
+    return ComputeAnimation(Now());
 }
 
 int CVehicle::TurnTo(int direction)
@@ -639,15 +674,18 @@ int CVehicle::ConsumeTurn(int ticks)
 {
     const int n = std::min<int>(m_byTurnSteps, ticks);
     m_byTurnSteps = uint8_t(m_byTurnSteps - n);
-    const bool up = m_byOrientation & TURNING_UP;
-    const int orientation = ((m_byOrientation & ORIENTATION_MASK) + (up ? n : 16 - n % 16)) & ORIENTATION_MASK;
-    m_byOrientation = uint8_t(orientation | (up ? TURNING_UP : 0));
+    m_byOrientation = TurnedOrientation(m_byOrientation, n);
     return ticks - n;
 }
 
 SVehicleTurnSprite CVehicle::GetTurnSprite() const
 {
-    const STurnPicture& picture = TURN_PICTURES[m_byOrientation & ORIENTATION_MASK];
+    return GetTurnSpriteAt(m_byOrientation);
+}
+
+SVehicleTurnSprite CVehicle::GetTurnSpriteAt(uint8_t orientation) const
+{
+    const STurnPicture& picture = TURN_PICTURES[orientation & ORIENTATION_MASK];
     const int entry = picture.m_byTurn == 0 ? m_pInfo->StandSprite : m_pInfo->FirstTurnSprite + picture.m_byTurn - 1;
     return {entry, picture.m_byDirection, picture.m_byFrame};
 }

@@ -73,6 +73,17 @@ struct SVehicleTurnSprite
     int m_iFrame;
 };
 
+// What the animation step leaves after some ticks: frame, body and step.
+struct SVehicleAnimationState
+{
+    uint8_t m_byFrame;
+    uint8_t m_byHalfSpeedCounter;
+    uint8_t m_byOrientation;
+    uint8_t m_byTurnSteps;
+    uint8_t m_byStepRemainder;
+    int m_iRuns;  // completed runs of an action played once
+};
+
 class CVehicle : public IMovingEntity
 {
 public:
@@ -135,6 +146,10 @@ public:
     virtual int UseAmmunition();
     // Moves the vehicle by the walker's step and keeps the step result.
     virtual void ApplyWalkStep(int stepResult) = 0;
+    // A ferry books a land vehicle's passage; false when it cannot.
+    virtual bool BoardPassenger(int /*kind*/, int /*id*/) { return false; }
+    // A ferry takes back a passenger that could not land.
+    virtual void TakeBackPassenger(int /*id*/) {}
 
     const SVehicleInfo& GetInfo() const { return *m_pInfo; }
     bool IsUnderConstruction() const { return HasStateFlags(VehicleFlag::UNDER_CONSTRUCTION); }
@@ -164,11 +179,14 @@ public:
     void SetAnimation(int entry);
     // Runs in the logic only; for an action played once, the completed runs.
     int AdvanceAnimation();
+    // What a draw shows now: the animation step computed, nothing stored.
+    SVehicleAnimationState GetShownAnimation() const;
     // Starts the body turning to the cell direction; the steps still to turn.
     int TurnTo(int direction);
     // Turns by up to the ticks; the ticks left over.
     int ConsumeTurn(int ticks);
     SVehicleTurnSprite GetTurnSprite() const;
+    SVehicleTurnSprite GetTurnSpriteAt(uint8_t orientation) const;
 
     const std::vector<CEntityTask>& GetTasks() const { return m_Tasks; }
     const CEntityTask* GetTask() const;
@@ -222,6 +240,7 @@ protected:
 private:
     template <class TSelf, class TVisitor>
     static void Fields(TSelf& self, TVisitor& v);
+    SVehicleAnimationState ComputeAnimation(uint32_t now) const;
     void EmptyTasks();
     void AppendTask(uint8_t code, int x, int y, int target = 0);
 };

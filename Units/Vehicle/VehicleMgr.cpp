@@ -6,6 +6,7 @@
 #include "BaseLib/TraceF.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/Tiling.h"
+#include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/Vehicle.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
 #include "WorldCore/GridGeometry.h"
@@ -48,6 +49,11 @@ CBlockPool& CVehicleMgr::GetPool()
 {
     static CBlockPool s_Pool(BLOCK_SIZE, BLOCKS_PER_CHUNK);
     return s_Pool;
+}
+
+void CVehicleMgr::RegisterClasses()
+{
+    CCart::Register();
 }
 
 void CVehicleMgr::SetCreator(int type, int people, TCreator creator)

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
+#include <vector>
 
 #include "BaseLib/BlockPool.h"
 #include "WorldCore/IVehicleService.h"
@@ -24,6 +26,7 @@ public:
     // Every vehicle class fits in one block of the pool.
     static constexpr size_t BLOCK_SIZE = 768;
     static constexpr uint32_t BLOCKS_PER_CHUNK = 32;
+    static constexpr uint32_t CHUNK_VERSION = 1;
 
     // Makes the vehicle class of a type for a people; the classes enter
     // themselves in the factory table.
@@ -33,6 +36,8 @@ public:
     static CBlockPool& GetPool();
     // The class a people builds of a type, null for none.
     static void SetCreator(int type, int people, TCreator creator);
+    // Enters the vehicle classes built so far in the factory table.
+    static void RegisterClasses();
 
     // Creates and counts; the new id, 0 for none.
     int AddVehicle(int x, int y, int player, int type, int direction, bool underConstruction);
@@ -55,6 +60,10 @@ public:
     // ship's attack command aims at; 0 for none.
     static int FindAttackTarget(const CVehicle& ship, int x, int y);
     void ClearCounters();
+    // The saved game's vehicles: every living one. Loading refuses damaged
+    // input with CKZInvalidMapException and then leaves no vehicle of it.
+    void Store(std::ostream& stream) const;
+    void Load(std::istream& stream);
     // A scheduled shot comes due.
     void Fire(int vehicleId, int targetId, int targetPosition) override;
 
@@ -63,6 +72,9 @@ public:
 
 private:
     CVehicleMgr() { ClearCounters(); }
+    // The stored list order where the links still make one chain per row;
+    // else the row is linked afresh.
+    void RestoreLists(const std::vector<CVehicle*>& vehicles);
     static bool IsRow(int player, int type) { return player >= 0 && player < PLAYER_ROWS && type >= 0 && type < VEHICLE_TYPE_COUNT; }
     uint16_t m_aawCounters[PLAYER_ROWS][VEHICLE_TYPE_COUNT][3];
     uint16_t m_aawListHeads[PLAYER_ROWS][VEHICLE_TYPE_COUNT];

@@ -45,7 +45,7 @@ public:
     virtual void PlaceAt(int32_t /*position*/) {}
     // Drives to the vehicle (a ferry) and books its passage.
     virtual void BoardVehicle(int vehicleId);
-    // The picture while the body turns.
+    // The picture while the body turns, at the orientation shown.
     virtual SVehicleTurnSprite SetTurnSprite(uint8_t orientation) const { return GetTurnSpriteAt(orientation); }
     // The animation entry drawn while driving or standing.
     virtual int GetDrawEntry() const { return m_wAnimation; }
@@ -57,8 +57,6 @@ public:
     static CStaticConfigVarInt& RepairRate();
 
     int32_t GetTargetPosition() const { return m_iTargetPosition; }
-    // Whether the seven cells of the vehicle's own footprint hold its marks.
-    uint8_t GetMarkedCells() const { return m_byMarkedCells; }
 
 protected:
     // The landing of event 25; true when the vehicle is back on the map.
@@ -71,8 +69,8 @@ protected:
     int32_t m_iReserved = 0;
 
 private:
-    // Bit 0 the own cell, bit d + 1 the neighbour of direction d: the cells
-    // this vehicle marked, so it clears no one else's.
-    uint8_t m_byMarkedCells = 0;
     void RememberMarkedCells();
+    // Bit 0 the own cell, bit d + 1 the neighbour of direction d: the cells
+    // this vehicle marked, so that it clears no one else's.
+    uint8_t m_byMarkedCells = 0;
 };

@@ -24,6 +24,7 @@
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "Units/Settler/SettlerMgr.h"
+#include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/WorldManager.h"
 #include "economy/ESMgr.h"
 #include "economy/EcoSector.h"
@@ -157,6 +158,19 @@ TEST_F(StaleListTest, AKilledObjectLeavesEveryListCountAndGrid)
              GetBuilding(site)->Crush();
              EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(1, EYECATCHER, 2), 0);
              ExpectForgotten(site);
+         }},
+        {"CCart",
+         [this] {
+             StartGame(BundledMapPath("Homestead"));
+             CVehicleMgr& vehicles = CVehicleMgr::GetInstance();
+             const int cart = vehicles.AddVehicle(40, 40, 1, VEHICLE_CART, 0, false);
+             ASSERT_GT(cart, 0);
+             ASSERT_EQ(vehicles.GetListHead(1, VEHICLE_CART), cart);
+             const int made = vehicles.GetCount(1, VEHICLE_CART, CVehicleMgr::MADE_COMPLETE);
+             vehicles.DeleteVehicle(cart);
+             EXPECT_EQ(vehicles.GetListHead(1, VEHICLE_CART), 0);
+             EXPECT_EQ(vehicles.GetCount(1, VEHICLE_CART, CVehicleMgr::MADE_COMPLETE), made - 1);
+             ExpectForgotten(cart);
          }},
         {"CLandAnimal",
          [this] {

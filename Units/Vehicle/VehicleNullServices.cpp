@@ -1,0 +1,16 @@
+// The named nulls of the services the vehicles reach.
+
+#include "Units/Vehicle/IFoundationSupply.h"
+#include "Units/Vehicle/ITradeBuildingService.h"
+
+ITradeBuildingService& ITradeBuildingService::Null()
+{
+    static CNullTradeBuildingService s_Null;
+    return s_Null;
+}
+
+IFoundationSupply& IFoundationSupply::Null()
+{
+    static CNullFoundationSupply s_Null;
+    return s_Null;
+}

@@ -1,0 +1,378 @@
+// The cart on the small test map, with an economy the test fills: the
+// foundation cart's needs and messages, the settlers it calls, the goods it
+// orders and takes, its release, its selectable bits and its saved form.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/PersistStream.h"
+#include "BaseLib/ServiceSlot.h"
+#include "Pathing/Tiling.h"
+#include "Units/Building/BuildingServices.h"
+#include "Units/Settler/SettlerMgr.h"
+#include "Units/Vehicle/Cart.h"
+#include "Units/Vehicle/IFoundationSupply.h"
+#include "Units/Vehicle/VehicleMgr.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/SpiralTable.h"
+#include "WorldCore/WorldManager.h"
+#include "WorldCore/tests/QuietEcoSectors.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
+#include "logic/tests/GameFixture.h"
+
+namespace
+{
+// Every sector is player 1's and holds the goods the test gives it.
+class CTestEconomy final : public CQuietEcoSectors
+{
+public:
+    int GetSectorPlayer(int sector) override { return sector != 0 ? m_iOwner : 0; }
+    int GetGoodAmountInPiles(int, int good) override { return m_Goods[good]; }
+    int FindNearestFreeSettler(int, int type, int, int) override
+    {
+        return type == CCart::SETTLER_CARRIER && !m_FreeCarriers.empty() ? m_FreeCarriers.back() : 0;
+    }
+    void RemoveFreeSettler(int, int id) override { std::erase(m_FreeCarriers, id); }
+    void AddFreeSettler(int, int, int id) override { m_Returned.push_back(id); }
+    void ChangeSettlerAmount(int, int type, int delta) override { m_SettlerDelta[type] += delta; }
+
+    int m_iOwner = 1;
+    std::map<int, int> m_Goods;
+    std::vector<int> m_FreeCarriers;
+    std::vector<int> m_Returned;
+    std::map<int, int> m_SettlerDelta;
+};
+
+class CTestSupply final : public IFoundationSupply
+{
+public:
+    bool OrderGoodDelivery(int, int, int good) override { return ++m_Orders[good], true; }
+    std::map<int, int> m_Orders;
+};
+
+class CTestMessages final : public IBuildingGameService
+{
+public:
+    int AddEffect(EBuildingEffect, int, int) override { return 0; }
+    void ShowWarningMessageAt(int text, int, int, int) override { m_Texts.push_back(text); }
+    void OnAIEvent(int, int, int, int) override {}
+    void PlaceDecoration(int, int, int) override {}
+    void PlaySoundAtPosition(int, int, int) override {}
+    std::vector<int> m_Texts;
+};
+
+class CartTest : public GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TestSmall")));
+        m_pEconomy = std::make_unique<TScopedService<IEcoSectorService>>(&m_Economy);
+        m_pSupply = std::make_unique<TScopedService<IFoundationSupply>>(&m_Supply);
+        m_pMessages = std::make_unique<TScopedService<IBuildingGameService>>(&m_Messages);
+        m_Economy.m_Goods = {{CCart::GOOD_BOARD, 4}, {CCart::GOOD_STONE, 8}, {CCart::GOOD_HAMMER, 2}};
+        // Player 1's land around the carts, which makes an economy sector.
+        for (int y = 12; y <= 28; ++y)
+            for (int x = 22; x <= 38; ++x)
+                g_Tiling.SetCellOwner(x, y, 1);
+        ASSERT_NE(g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(30, 20)), 0);
+    }
+    void TearDown() override
+    {
+        m_pMessages.reset();
+        m_pSupply.reset();
+        m_pEconomy.reset();
+        GameFixture::TearDown();
+    }
+    CCart* Add(int x = 30, int y = 20)
+    {
+        const int id = CVehicleMgr::GetInstance().AddVehicle(x, y, 1, VEHICLE_CART, 0, false);
+        return id ? dynamic_cast<CCart*>(g_pMapObjectMgr->GetEntity(id)) : nullptr;
+    }
+    // A foundation cart in player 1's sector.
+    CCart* FoundationCart()
+    {
+        CCart* cart = Add();
+        if (!cart || !cart->MorphToFoundationCart())
+            return nullptr;
+        return cart;
+    }
+
+    CTestEconomy m_Economy;
+    CTestSupply m_Supply;
+    CTestMessages m_Messages;
+    std::unique_ptr<TScopedService<IEcoSectorService>> m_pEconomy;
+    std::unique_ptr<TScopedService<IFoundationSupply>> m_pSupply;
+    std::unique_ptr<TScopedService<IBuildingGameService>> m_pMessages;
+};
+
+TEST_F(CartTest, EveryPeopleBuildsTheCartClass)
+{
+    for (int player : {1, 2})
+    {
+        const int id = CVehicleMgr::GetInstance().AddVehicle(30, 20 + 6 * player, player, VEHICLE_CART, 0, false);
+        ASSERT_NE(id, 0);
+        const CCart* cart = dynamic_cast<const CCart*>(g_pMapObjectMgr->GetEntity(id));
+        ASSERT_NE(cart, nullptr) << player;
+        EXPECT_EQ(cart->GetClassID(), CCart::s_uClassID);
+        EXPECT_NE(CCart::s_uClassID, CPersistence::NO_CLASS_ID);
+    }
+}
+
+TEST_F(CartTest, FoundationNeedsTheGoodsInTheSectorsPiles)
+{
+    struct SCase
+    {
+        int iBoards, iStones, iHammers, iOwner;
+        bool bTurns;
+        int iText;  // 0 none
+    };
+    const SCase cases[] = {
+        {4, 8, 2, 1, true, 0},
+        {3, 8, 2, 1, false, CCart::TEXT_NO_BOARDS},
+        {4, 7, 2, 1, false, CCart::TEXT_NO_STONES},
+        {4, 8, 1, 1, false, CCart::TEXT_NO_HAMMERS},
+        {0, 0, 0, 1, false, CCart::TEXT_NO_BOARDS},
+        {9, 9, 9, 2, false, 0},  // not in its own territory
+    };
+    const int y = 20;
+    for (const SCase& c : cases)
+    {
+        m_Economy.m_Goods = {{CCart::GOOD_BOARD, c.iBoards}, {CCart::GOOD_STONE, c.iStones},
+                             {CCart::GOOD_HAMMER, c.iHammers}};
+        m_Economy.m_iOwner = c.iOwner;
+        m_Messages.m_Texts.clear();
+        CCart* cart = Add(30, y);
+        ASSERT_NE(cart, nullptr);
+        EXPECT_EQ(cart->MorphToFoundationCart(), c.bTurns) << c.iBoards << c.iStones << c.iHammers;
+        EXPECT_EQ(cart->IsFoundationCart(), c.bTurns);
+        EXPECT_EQ(m_Messages.m_Texts, c.iText ? std::vector<int>{c.iText} : std::vector<int>{});
+        if (c.bTurns)
+        {
+            EXPECT_EQ(cart->GetGoodsNeeded(), 14);
+            EXPECT_EQ(cart->GetPioneersToCall(), 8);
+            EXPECT_EQ(cart->GetCarriersToCall(), 2);
+            ASSERT_EQ(cart->GetOrders().size(), 3u);
+            EXPECT_EQ(cart->GetOrders()[0].m_iGood, CCart::GOOD_BOARD);
+            EXPECT_EQ(cart->GetOrders()[1].m_iNeeded, 8);
+            EXPECT_TRUE(cart->HasStateFlags(CCart::FLAG_LOADED));
+            EXPECT_FALSE(cart->MorphToFoundationCart());  // once only
+        }
+        CVehicleMgr::GetInstance().DeleteVehicle(cart->GetId());
+        for (int i = 0; i < 4; ++i)
+            Tick();
+    }
+}
+
+TEST_F(CartTest, GoodsOrderedReservedDeliveredAndCancelled)
+{
+    CCart* cart = FoundationCart();
+    ASSERT_NE(cart, nullptr);
+    cart->UpdateAction();
+    EXPECT_EQ(m_Supply.m_Orders, (std::map<int, int>{{7, 4}, {18, 2}, {32, 8}}));
+
+    // What is on the way is not ordered again.
+    m_Supply.m_Orders.clear();
+    cart->ReserveGoods(CCart::GOOD_BOARD, 4);
+    cart->ReserveGoods(CCart::GOOD_STONE, 3);
+    cart->UpdateAction();
+    EXPECT_EQ(m_Supply.m_Orders, (std::map<int, int>{{18, 2}, {32, 5}}));
+
+    struct SStep
+    {
+        const char* pszName;
+        bool bDeliver;
+        int iGood, iAmount;
+        int iDelivered, iOnTheWay, iGoodsDelivered;
+    };
+    const SStep steps[] = {
+        {"three boards", true, 7, 3, 3, 4, 3},
+        {"cancel one board", false, 7, 1, 3, 3, 3},
+        {"two boards, one beyond the need", true, 7, 2, 4, 3, 4},
+        {"a board beyond the need", true, 7, 1, 4, 3, 4},
+        {"a good never ordered", true, 5, 1, 4, 3, 4},
+        {"cancel more than is on the way", false, 7, 5, 4, 0, 4},
+    };
+    for (const SStep& step : steps)
+    {
+        if (step.bDeliver)
+            cart->DeliverGoods(step.iGood, step.iAmount);
+        else
+            cart->CancelGoods(step.iGood, step.iAmount);
+        const SCartOrder& boards = cart->GetOrders()[0];
+        EXPECT_EQ(boards.m_iDelivered, step.iDelivered) << step.pszName;
+        EXPECT_EQ(boards.m_iOnTheWay, step.iOnTheWay) << step.pszName;
+        EXPECT_EQ(cart->GetGoodsDelivered(), step.iGoodsDelivered) << step.pszName;
+    }
+}
+
+TEST_F(CartTest, ReleaseGivesBackWhatWasDeliveredAndCallsOffSettlers)
+{
+    CCart* cart = FoundationCart();
+    ASSERT_NE(cart, nullptr);
+    cart->DeliverGoods(CCart::GOOD_STONE, 3);
+    const int x = cart->GetX(), y = cart->GetY();
+    cart->UnloadPassengers();
+    EXPECT_FALSE(cart->IsFoundationCart());
+    EXPECT_TRUE(cart->GetOrders().empty());
+    EXPECT_EQ(cart->GetGoodsDelivered(), 0);
+    EXPECT_FALSE(cart->HasStateFlags(CCart::FLAG_LOADED));
+    // Three stones lie around the cart, and nothing else.
+    int stones = 0, others = 0;
+    for (int i = 0; i < 37; ++i)
+    {
+        const SSpiralEntry& e = CSpiralTable::Get()[i];
+        const int cell = g_WorldManager.GetCellIndex(x + e.m_cDx, y + e.m_cDy);
+        if (CPile* pile = PileMgr::GetPile(g_WorldManager.GetPileAt(cell)))
+            (pile->GetGoodType() == CCart::GOOD_STONE ? stones : others) += pile->GetAmount();
+    }
+    EXPECT_EQ(stones, 3);
+    EXPECT_EQ(others, 0);
+}
+
+TEST_F(CartTest, CarriersAreCalledTakenAboardAndGivenBackOnRelease)
+{
+    ASSERT_NE(g_pSettlerMgr, nullptr);
+    const int first = g_pSettlerMgr->CreateSettler(26, 16, 1, CCart::SETTLER_CARRIER, 0);
+    const int second = g_pSettlerMgr->CreateSettler(27, 16, 1, CCart::SETTLER_CARRIER, 0);
+    const int third = g_pSettlerMgr->CreateSettler(28, 16, 1, CCart::SETTLER_CARRIER, 0);
+    ASSERT_TRUE(first && second && third);
+    m_Economy.m_FreeCarriers = {third, second, first};
+    m_Economy.m_Returned.clear();
+    m_Economy.m_SettlerDelta.clear();
+    CCart* cart = FoundationCart();
+    ASSERT_NE(cart, nullptr);
+    cart->UpdateAction();
+    // Two carriers are called, the nearest first; the third stays free.
+    ASSERT_EQ(cart->GetSettlers().size(), 2u);
+    EXPECT_EQ(cart->GetSettlers()[0].m_iId, first);
+    EXPECT_EQ(cart->GetSettlers()[1].m_iId, second);
+    EXPECT_EQ(m_Economy.m_FreeCarriers, std::vector<int>{third});
+    EXPECT_EQ(cart->GetCarriersToCall(), 0);
+
+    // A carrier lost on the way is called again; one that arrived counts.
+    cart->ForgetEntity(second);
+    EXPECT_EQ(cart->GetCarriersToCall(), 1);
+    cart->EntityArrived(first);
+    EXPECT_EQ(cart->GetCarriersAboard(), 1);
+    EXPECT_TRUE(g_pMapObjectMgr->GetEntity(first)->HasStateFlags(EntityFlag::OFF_MAP));
+    EXPECT_EQ(m_Economy.m_SettlerDelta[CCart::SETTLER_CARRIER], -1);
+    cart->EntityArrived(first);
+    EXPECT_EQ(cart->GetCarriersAboard(), 1);
+    cart->UpdateAction();
+    ASSERT_EQ(cart->GetSettlers().size(), 2u);
+    EXPECT_EQ(cart->GetSettlers()[1].m_iId, third);
+
+    // Released: the carrier still on its way goes back to the free list.
+    cart->UnloadPassengers();
+    EXPECT_TRUE(cart->GetSettlers().empty());
+    EXPECT_EQ(m_Economy.m_Returned, std::vector<int>{third});
+    EXPECT_EQ(cart->GetCarriersAboard(), 0);
+}
+
+TEST_F(CartTest, DamageDropsTheLoadAndNeverTheHealth)
+{
+    CCart* cart = FoundationCart();
+    ASSERT_NE(cart, nullptr);
+    const int health = cart->GetHealth();
+    cart->DeliverGoods(CCart::GOOD_BOARD, 2);
+    cart->SetSlot(0, 3, 5);
+    EXPECT_TRUE(cart->HasCargo());
+    cart->Damage(50);
+    EXPECT_EQ(cart->GetHealth(), health);
+    EXPECT_FALSE(cart->IsFoundationCart());
+    EXPECT_FALSE(cart->HasCargo());
+    EXPECT_EQ(cart->GetSlot(0).m_iGood, 0);
+}
+
+TEST_F(CartTest, SelectableBitsFollowTheCartNotTheLocalSelection)
+{
+    CCart* cart = Add();
+    ASSERT_NE(cart, nullptr);
+    cart->SetSelectable();
+    EXPECT_TRUE(cart->HasStateFlags(CCart::FLAG_READY));
+    cart->SetStateFlags(EntityFlag::BOX_SELECTABLE | EntityFlag::SELECTED_B);
+    cart->ClearSelectable();
+    EXPECT_FALSE(cart->HasStateFlags(CCart::FLAG_READY | EntityFlag::BOX_SELECTABLE));
+}
+
+TEST_F(CartTest, SavedFormReadsBackBothVersionsAndRefusesOthers)
+{
+    CCart* cart = FoundationCart();
+    ASSERT_NE(cart, nullptr);
+    cart->ReserveGoods(CCart::GOOD_STONE, 2);
+    cart->DeliverGoods(CCart::GOOD_BOARD, 1);
+    cart->SetSlot(2, 9, 4);
+    cart->SetSelectable();
+    std::ostringstream stored, base;
+    cart->Store(stored);
+    cart->CWheeler::Store(base);
+    const std::string text = stored.str();
+    const int id = cart->GetId();
+    CVehicleMgr::GetInstance().DeleteVehicle(id);
+    for (int i = 0; i < 32; ++i)
+        Tick();
+    ASSERT_EQ(g_pMapObjectMgr->GetEntity(id), nullptr);
+    ASSERT_EQ(text.compare(0, base.str().size(), base.str()), 0);
+    std::istringstream own(text.substr(base.str().size()));
+    std::vector<std::string> numbers;
+    for (std::string number; own >> number;)
+        numbers.push_back(number);
+    ASSERT_EQ(numbers.front(), "2");
+    auto variant = [&](const std::vector<std::string>& values) {
+        std::string s = base.str();
+        for (const std::string& v : values)
+            s += " " + v + " ";
+        return s;
+    };
+    {
+        std::istringstream in(text);
+        ReadUInt32(in);
+        std::unique_ptr<CCart> loaded(new CCart(in));
+        EXPECT_TRUE(loaded->IsFoundationCart());
+        EXPECT_EQ(loaded->GetOrders()[1].m_iOnTheWay, 2);
+        EXPECT_EQ(loaded->GetOrders()[0].m_iDelivered, 1);
+        EXPECT_EQ(loaded->GetSlot(2).m_iGood, 9);
+        std::ostringstream again;
+        loaded->Store(again);
+        EXPECT_EQ(again.str(), text);
+    }
+    // Version 1 has no trade mode at the end.
+    std::vector<std::string> one = numbers;
+    one.front() = "1";
+    one.pop_back();
+    std::vector<std::string> zero = numbers, three = numbers, badGood = numbers;
+    zero.front() = "0";
+    three.front() = "3";
+    // The cargo's last good is the fourth number from the end in version 2.
+    badGood[badGood.size() - 4] = "38";
+    struct SCase
+    {
+        const char* pszName;
+        std::vector<std::string> values;
+        bool bLoads;
+    };
+    const SCase cases[] = {{"version 1", one, true},
+                           {"version 0", zero, false},
+                           {"version 3", three, false},
+                           {"a good beyond the goods", badGood, false}};
+    for (const SCase& c : cases)
+    {
+        std::istringstream in(variant(c.values));
+        ReadUInt32(in);
+        if (c.bLoads)
+        {
+            std::unique_ptr<CCart> loaded(new CCart(in));
+            EXPECT_EQ(loaded->GetSlot(2).m_iAmount, 4) << c.pszName;
+        }
+        else
+            EXPECT_THROW(CCart loaded(in), CKZInvalidMapException) << c.pszName;
+    }
+}
+}  // namespace
