@@ -10,7 +10,9 @@
 
 namespace
 {
-constexpr int STONE = 5;
+// The stone of the goods table. (Good 5 would be a battleaxe, which a pile
+// on a Roman's land holds as a sword.)
+constexpr int STONE = 32;
 
 class ThiefRoleTest : public RoleFixture
 {
@@ -39,12 +41,15 @@ TEST_F(ThiefRoleTest, OnItsOwnLandItRobsALoosePileAndPutsTheGoodDownAtHome)
     ASSERT_GE(TicksUntil([&] { return Role(thief).GetCarriedGood() == STONE; }, 200), 0);
     EXPECT_EQ(PileMgr::GetPile(pile)->GetAmount(), 2) << "one stone taken from the robbed pile";
     EXPECT_EQ(thief->GetRole()->GetEntityValue(), STONE) << "drawn with the good";
+    EXPECT_EQ(Lying(STONE), 2) << "the third stone is carried";
     ASSERT_GE(TicksUntil([&] { return Role(thief).GetCarriedGood() == 0; }, 300), 0);
-    // Put down at home (5, 5): no stone lost, the third one lying there,
-    // apart from the two left on the robbed pile.
-    EXPECT_EQ(Lying(STONE), 3);
+    // Put down at home (5, 5): the loose heap it came from lies within reach
+    // of home, so the stone joins it again; none is lost.
+    EXPECT_LE(GetHexDistance(thief->GetX() - 5, thief->GetY() - 5), 1);
+    EXPECT_EQ(thief->GetRole()->GetEntityValue(), 0);
+    EXPECT_EQ(PileMgr::GetPile(pile)->GetAmount(), 3);
     EXPECT_EQ(DroppedAround(5, 5, STONE), 3);
-    EXPECT_EQ(PileMgr::GetPile(pile)->GetAmount(), 2);
+    EXPECT_EQ(Lying(STONE), 3);
 }
 
 TEST_F(ThiefRoleTest, QueuedOrPatrolCommandsAreRefused)
@@ -76,9 +81,10 @@ TEST_F(ThiefRoleTest, AReleasedThiefDropsWhatItCarries)
     const int y = thief->GetY();
     const int around = DroppedAround(x, y, STONE);
     EXPECT_FALSE(thief->GetRole()->Release(*thief, 0));
-    // Dropped where it stands: the stone lies again near the thief.
+    // Dropped where it stands, beside the robbed loose heap: the stone joins it.
     EXPECT_EQ(Role(thief).GetCarriedGood(), 0);
     EXPECT_EQ(DroppedAround(x, y, STONE), around + 1);
+    EXPECT_EQ(PileMgr::GetPile(pile)->GetAmount(), 3);
     EXPECT_EQ(Lying(STONE), 3);
 }
 }  // namespace
