@@ -178,9 +178,13 @@ void CThiefRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& eve
         ReleaseLink(settler, ROBBED_PILE, false);
         if (TryBoardFerry(settler, event))
             return;
+        // The home point moves only on alliance land: the target is set
+        // alone, for setting it with the base's helper would move the home
+        // point too, and a good stolen abroad would be put down where it
+        // was taken.
         if (IsAllianceLand(settler, settler.GetPosition()) || m_iSavedPosition == 0)
             m_iSavedPosition = settler.GetPosition();
-        SetTargetPos(settler, arg[2]);
+        m_iTargetPosition = arg[2];
         int list = LIST_GET_GOOD;
         if ((uint32_t(arg[1]) & COMMAND_DESTINATION) != 0)
             list = m_byCarriedGood != 0 ? LIST_GO_FULL : LIST_GO_EMPTY;
