@@ -34,7 +34,7 @@
 #include "WorldCore/InfoRecords/SettlerStatisticInfo.h"
 #include "WorldCore/InfoRecords/SmallTempleInfo.h"
 #include "WorldCore/InfoRecords/SoldierInfo.h"
-#include "WorldCore/InfoRecords/SpecialistsInfo.h"
+#include "WorldCore/InfoRecords/CommandedUnitsInfo.h"
 #include "WorldCore/InfoRecords/StorageInfo.h"
 #include "WorldCore/InfoRecords/StorageSideBarInfo.h"
 #include "WorldCore/InfoRecords/TransportpriorityInfo.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The selected specialists: gardeners, geologists, saboteurs, pioneers,
-// thieves.
+// CSpecialistsInfo, the record of the commanded units the selection holds:
+// gardeners, geologists, saboteurs, pioneers, thieves.
 
 #include <cstdint>
 

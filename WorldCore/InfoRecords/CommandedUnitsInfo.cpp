@@ -1,4 +1,4 @@
-#include "WorldCore/InfoRecords/SpecialistsInfo.h"
+#include "WorldCore/InfoRecords/CommandedUnitsInfo.h"
 
 #include "WorldCore/InfoRecords/InfoFields.h"
 
