@@ -140,7 +140,6 @@ protected:
     void SetUp() override
     {
         CommandFixture::SetUp();
-        g_WorldManager.Create(64, 64);
         g_pLogicRingBuffer = &m_Ring;
         g_pGameInfoRecord->m_byFrameDrawn = 1;
         ksos::ClearDebugOutputRecord();
@@ -265,7 +264,7 @@ TEST_F(InputProcessorTest, ARightClickMovesTheSelectionWithItsModifierFlags)
         {CInputProcessor::SHIFT, 20, 21, 2},
         {CInputProcessor::ALT | CInputProcessor::CONTROL, 3, 4, 5},
         {0, 0, 0, -1},   // position 0: no target
-        {0, 64, 1, -1},  // off the map
+        {0, MAP_SIZE, 1, -1},  // off the map
     };
     for (const SCase& c : cases)
     {
