@@ -263,7 +263,7 @@ TEST_F(InputProcessorTest, ARightClickMovesTheSelectionWithItsModifierFlags)
         {CInputProcessor::CONTROL, 20, 21, 1},
         {CInputProcessor::SHIFT, 20, 21, 2},
         {CInputProcessor::ALT | CInputProcessor::CONTROL, 3, 4, 5},
-        {0, 0, 0, -1},   // position 0: no target
+        {0, 0, 0, -1},         // position 0: no target
         {0, MAP_SIZE, 1, -1},  // off the map
     };
     for (const SCase& c : cases)
