@@ -1,5 +1,6 @@
 // The input processor's state machine, its step of the tick and its
-// selection, on probe entities of an entity-only world.
+// selection, on probe units of a running game whose executor carries out
+// the commands it sends.
 
 #include "logic/InputProcessor.h"
 
@@ -15,6 +16,15 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
+#include <utility>
+
+// The events read in a failure message.
+static void PrintTo(const CEntityEvent& e, std::ostream* out)
+{
+    *out << "event " << e.m_iType << " (" << e.m_aiArgs[0] << ", " << e.m_aiArgs[1] << ", " << e.m_aiArgs[2] << ", "
+         << e.m_aiArgs[3] << ")";
+}
 
 namespace
 {
@@ -98,13 +108,38 @@ TEST(InputStateMachineTest, TransitionsNameTheirActionAndNextState)
     }
 }
 
+// The events the units received, each with the unit's id, in the order
+// they were posted.
+using CPosted = std::vector<std::pair<int, CEntityEvent>>;
+
+// A unit that also writes what it receives into one journal for all units,
+// so that the order across units shows, and that keeps its group bits as
+// the soldiers' roles do.
+class CUnitProbe final : public CCommandProbe
+{
+public:
+    CUnitProbe(uint32_t flags, int player, int type, CPosted& journal)
+        : CCommandProbe(g_pMapObjectMgr->GetFreeEntityId(), EntityKind::SETTLER, flags, player, type),
+          m_Journal(journal)
+    {
+    }
+    void PostEvent(const CEntityEvent& event) override
+    {
+        CCommandProbe::PostEvent(event);
+        m_Journal.emplace_back(GetId(), event);
+    }
+    uint32_t ClearGroupBits(uint32_t bits) override { return m_uGroupMask &= ~bits; }
+
+private:
+    CPosted& m_Journal;
+};
+
 class InputProcessorTest : public CommandFixture
 {
 protected:
     void SetUp() override
     {
         CommandFixture::SetUp();
-        g_WorldManager.Create(64, 64);
         g_pLogicRingBuffer = &m_Ring;
         g_pGameInfoRecord->m_byFrameDrawn = 1;
         ksos::ClearDebugOutputRecord();
@@ -114,6 +149,7 @@ protected:
     {
         Input().Reset();
         g_pLogicRingBuffer = nullptr;
+        g_cGroupMgr.Clear();
         CommandFixture::TearDown();
     }
 
@@ -122,7 +158,11 @@ protected:
     // A box-selectable unit of the player with the settler category.
     int Unit(uint32_t category, int player = 1, int type = 29)
     {
-        return Probe(EntityKind::SETTLER, EntityFlag::BOX_SELECTABLE | UNDER_COMMAND | category, player, type)->GetId();
+        return UnitProbe(category, player, type)->GetId();
+    }
+    CUnitProbe* UnitProbe(uint32_t category, int player = 1, int type = 29)
+    {
+        return new CUnitProbe(EntityFlag::BOX_SELECTABLE | UNDER_COMMAND | category, player, type, m_Posted);
     }
     int Building(int player = 1) { return Probe(EntityKind::BUILDING, UNDER_COMMAND, player, 1)->GetId(); }
 
@@ -137,8 +177,42 @@ protected:
         return int(std::count(lines.begin(), lines.end(), UNHANDLED));
     }
 
+    // What the units received since the last call.
+    CPosted TakePosted() { return std::exchange(m_Posted, {}); }
+
+    // The order the executor gives each unit of a move: the order's flags,
+    // the unit's cell and the requested one. Units that stand outside the
+    // walking sectors, as the fixture's do, all go to the requested cell.
+    static CEntityEvent GoTo(int flags, int x, int y)
+    {
+        const int32_t cell = PlayerCommand::PackPosition(x, y);
+        return CEntityEvent::GoTo(flags, cell, cell);
+    }
+    static CPosted Moved(const std::vector<int>& ids, int flags, int x, int y)
+    {
+        CPosted moves;
+        for (const int id : ids)
+            moves.emplace_back(id, GoTo(flags, x, y));
+        return moves;
+    }
+    // The moves as if every unit went to the requested cell: where the
+    // group manager spreads a group is its own business.
+    static CPosted Unspread(CPosted posted)
+    {
+        for (auto& [id, event] : posted)
+            event.m_aiArgs[2] = event.m_aiArgs[3];
+        return posted;
+    }
+    // The members of the player's group, in the order they joined.
+    static std::vector<int> Members(int group, int player = 1)
+    {
+        const uint16_t* ids = g_cGroupMgr.GetGroupIds(player, group);
+        return std::vector<int>(ids, ids + g_cGroupMgr.GetGroupCount(player, group));
+    }
+
     static constexpr uint32_t UNDER_COMMAND = EntityFlag::TARGETABLE | EntityFlag::COMMANDABLE;
     CLogicRingBuffer m_Ring;
+    CPosted m_Posted;
 };
 
 TEST_F(InputProcessorTest, AnUnhandledEventIsTracedAndChangesNothing)
@@ -166,9 +240,10 @@ TEST_F(InputProcessorTest, CommandsGoToTheExecutorInOrderAndScrollingIsDropped)
     Push(479, 0, 0);
     Push(PlayerCommand::MOVE_UNITS, PlayerCommand::PackPosition(12, 13), 2, {uint16_t(b), uint16_t(a)});
     Input().ProcessQueuedEvents();
-    EXPECT_EQ(m_Log.Take(), (std::vector<std::string>{"MoveUnits 1 10 11 0 ids " + std::to_string(a),
-                                                      "MoveUnits 2 12 13 2 ids " + std::to_string(b) + " " +
-                                                          std::to_string(a)}));
+    CPosted expected = Moved({a}, 0, 10, 11);
+    for (auto& move : Moved({b, a}, 2, 12, 13))
+        expected.push_back(move);
+    EXPECT_EQ(TakePosted(), expected) << "the first move before the second, each unit in the listed order";
     EXPECT_FALSE(m_Ring.NotEmpty());
     EXPECT_EQ(UnhandledTraces(), 0) << "479 never reaches the state machine";
     EXPECT_EQ(Input().GetState(), 0);
@@ -180,32 +255,27 @@ TEST_F(InputProcessorTest, ARightClickMovesTheSelectionWithItsModifierFlags)
     struct SCase
     {
         int32_t modifiers;
-        int32_t target;
-        const char* expected;  // the move, or empty for none
+        int x, y;
+        int flags;  // of the move, -1 for none
     };
-    const std::string ids = " ids " + std::to_string(a) + " " + std::to_string(b);
     const SCase cases[] = {
-        {0, PlayerCommand::PackPosition(20, 21), "MoveUnits 2 20 21 0"},
-        {CInputProcessor::CONTROL, PlayerCommand::PackPosition(20, 21), "MoveUnits 2 20 21 1"},
-        {CInputProcessor::SHIFT, PlayerCommand::PackPosition(20, 21), "MoveUnits 2 20 21 2"},
-        {CInputProcessor::ALT | CInputProcessor::CONTROL, PlayerCommand::PackPosition(3, 4), "MoveUnits 2 3 4 5"},
-        {0, 0, ""},
-        {0, PlayerCommand::PackPosition(64, 1), ""},
+        {0, 20, 21, 0},
+        {CInputProcessor::CONTROL, 20, 21, 1},
+        {CInputProcessor::SHIFT, 20, 21, 2},
+        {CInputProcessor::ALT | CInputProcessor::CONTROL, 3, 4, 5},
+        {0, 0, 0, -1},         // position 0: no target
+        {0, MAP_SIZE, 1, -1},  // off the map
     };
     for (const SCase& c : cases)
     {
-        SCOPED_TRACE(c.expected);
+        SCOPED_TRACE(testing::Message() << "modifiers " << c.modifiers << " at " << c.x << " " << c.y);
         Input().ClearSelection();
         Input().AddToSelection(a);
         Input().AddToSelection(b);
-        Push(480, c.modifiers, c.target);
+        Push(480, c.modifiers, PlayerCommand::PackPosition(c.x, c.y));
         Input().ProcessQueuedEvents();
         EXPECT_EQ(Input().GetState(), 1);
-        const std::vector<std::string> moves = m_Log.Take();
-        if (*c.expected)
-            EXPECT_EQ(moves, std::vector<std::string>{c.expected + ids});
-        else
-            EXPECT_TRUE(moves.empty());
+        EXPECT_EQ(TakePosted(), c.flags < 0 ? CPosted{} : Moved({a, b}, c.flags, c.x, c.y));
     }
 }
 
@@ -313,21 +383,26 @@ TEST_F(InputProcessorTest, ABoxWaitsForTheFirstDrawnFrame)
 
 TEST_F(InputProcessorTest, AssigningAGroupSendsTheSelectionOnlyForGroupsOneToTen)
 {
-    const int a = Unit(1), b = Unit(1);
-    const std::string ids = " " + std::to_string(a) + " " + std::to_string(b);
+    const int a = Unit(1), b = Unit(1), formerMember = Unit(1);
+    ASSERT_TRUE(g_cGroupMgr.AddToGroup(1, 10, formerMember));
+    ASSERT_TRUE(g_cGroupMgr.AddToGroup(1, 4, a));
     Push(470, 3, 0);  // nothing selected: the state has no transition
     Input().ProcessQueuedEvents();
-    EXPECT_TRUE(m_Log.Take().empty());
+    EXPECT_EQ(UnhandledTraces(), 1);
+
     Input().AddToSelection(a);
     Input().AddToSelection(b);
-    for (const int group : {0, 11, -1})
-        Push(470, group, 0);
     Push(470, 10, 0);
     Input().ProcessQueuedEvents();
-    EXPECT_EQ(m_Log.Take(), (std::vector<std::string>{"ClearGroup 1 10", "RemoveFromAllGroups " + std::to_string(a),
-                                                      "AddToGroup 1 10 " + std::to_string(a),
-                                                      "RemoveFromAllGroups " + std::to_string(b),
-                                                      "AddToGroup 1 10 " + std::to_string(b)}));
+    EXPECT_EQ(Members(10), (std::vector<int>{a, b})) << "the group holds the selection alone";
+    EXPECT_TRUE(Members(4).empty()) << "a unit is in one group at most";
+
+    // A group out of 1..10 sends nothing: the selection would leave group
+    // 10 if it did.
+    for (const int group : {0, 11, -1})
+        Push(470, group, 0);
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(Members(10), (std::vector<int>{a, b}));
 }
 }  // namespace
 
@@ -336,58 +411,36 @@ namespace
 TEST_F(InputProcessorTest, TheNearestSelectedPriestCastsAndAltMovesInstead)
 {
     const auto priestAt = [&](int x, int y) {
-        CCommandProbe* priest = Probe(EntityKind::SETTLER, EntityFlag::BOX_SELECTABLE | UNDER_COMMAND | 6, 1, 45);
+        CUnitProbe* priest = UnitProbe(6, 1, SETTLER_PRIEST);
         priest->SetPosition(int32_t(PackMapPos(x, y)));
         return priest;
     };
-    CCommandProbe* far = priestAt(10, 10);
-    CCommandProbe* nearA = priestAt(16, 10);
-    CCommandProbe* nearB = priestAt(12, 10);  // as near as nearA, later in the selection
+    const int far = priestAt(10, 10)->GetId();
+    const int nearA = priestAt(16, 10)->GetId();
+    const int nearB = priestAt(12, 10)->GetId();  // as near as nearA, later in the selection
     const int soldier = Unit(1);
-    for (const int id : {int(far->GetId()), soldier, int(nearA->GetId()), int(nearB->GetId())})
+    for (const int id : {far, soldier, nearA, nearB})
         Input().AddToSelection(id);
     const int32_t target = PlayerCommand::PackPosition(14, 10);
     Push(474, 7, 0);
     Push(480, 0, target);
     Input().ProcessQueuedEvents();
     EXPECT_EQ(Input().GetState(), 8);
-    EXPECT_TRUE(far->m_Events.empty());
-    EXPECT_TRUE(nearB->m_Events.empty());
-    ASSERT_EQ(nearA->m_Events.size(), 1u);
-    EXPECT_EQ(nearA->m_Events[0], CEntityEvent::CastSpell(7, 1, target));
-    EXPECT_TRUE(m_Log.Take().empty());
+    EXPECT_EQ(TakePosted(), (CPosted{{nearA, CEntityEvent::CastSpell(7, 1, target)}}))
+        << "the first of the nearest casts, nobody moves";
 
     Push(480, CInputProcessor::ALT, target);
     Input().ProcessQueuedEvents();
-    EXPECT_EQ(nearA->m_Events.size(), 1u) << "Alt moves the priests";
-    const std::vector<std::string> moves = m_Log.Take();
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_EQ(moves[0].rfind("MoveUnits 4 14 10 4 ids", 0), 0u) << moves[0];
+    EXPECT_EQ(Unspread(TakePosted()), Moved({far, soldier, nearA, nearB}, 4, 14, 10))
+        << "Alt moves the selection, no cast";
 }
 }  // namespace
 
 namespace
 {
-// A unit that can join groups (the soldiers' roles keep the bits).
-class CGroupProbe final : public CCommandProbe
-{
-public:
-    using CCommandProbe::CCommandProbe;
-    uint32_t GetGroupMask() const override { return m_uMask; }
-    uint32_t SetGroupMask(uint32_t mask) override { return m_uMask = mask; }
-    uint32_t AddGroupBits(uint32_t bits) override { return m_uMask |= bits; }
-    uint32_t ClearGroupBits(uint32_t bits) override { return m_uMask &= ~bits; }
-    uint32_t m_uMask = 0;
-};
-
 TEST_F(InputProcessorTest, AGroupIsRecalledAloneOrAddedToASelectionOfItsCategory)
 {
-    const auto member = [&](uint32_t category) {
-        return int(
-            (new CGroupProbe(g_pMapObjectMgr->GetFreeEntityId(), EntityKind::SETTLER,
-                             EntityFlag::BOX_SELECTABLE | UNDER_COMMAND | category, 1, 29))->GetId());
-    };
-    const int a = member(1), b = member(1), other = member(1), archer = member(4);
+    const int a = Unit(1), b = Unit(1), other = Unit(1), archer = Unit(4);
     ASSERT_TRUE(g_cGroupMgr.AddToGroup(1, 4, a));
     ASSERT_TRUE(g_cGroupMgr.AddToGroup(1, 4, b));
     ASSERT_TRUE(g_cGroupMgr.AddToGroup(1, 6, archer));
@@ -419,7 +472,6 @@ TEST_F(InputProcessorTest, AGroupIsRecalledAloneOrAddedToASelectionOfItsCategory
         EXPECT_EQ(Input().GetSelection(), expected);
         EXPECT_EQ(Input().GetLastGroup(), c.lastGroup);
     }
-    g_cGroupMgr.Clear();
 }
 }  // namespace
 
@@ -428,14 +480,16 @@ namespace
 TEST_F(InputProcessorTest, ABuildingOrASecondarySelectionIsDroppedByARightClick)
 {
     const int32_t target = PlayerCommand::PackPosition(20, 21);
-    for (const int id : {Building(), int(Probe(EntityKind::SETTLER, UNDER_COMMAND | 0x4000, 1, 29)->GetId())})
+    for (CCommandProbe* probe : {Probe(EntityKind::BUILDING, UNDER_COMMAND, 1, 1),
+                                 Probe(EntityKind::SETTLER, UNDER_COMMAND | 0x4000, 1, 29)})
     {
+        const int id = probe->GetId();
         Input().AddToSelection(id);
         Push(480, 0, target);
         Input().ProcessQueuedEvents();
         EXPECT_TRUE(Input().GetSelection().empty()) << id;
         EXPECT_EQ(Flags(id) & EntityFlag::SELECTED, 0u);
-        EXPECT_TRUE(m_Log.Take().empty()) << "nothing moves";
+        EXPECT_TRUE(probe->m_Events.empty()) << "nothing moves";
     }
 }
 
