@@ -5,6 +5,7 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/AnimatedEntity.h"
+#include "WorldCore/IScreenPositions.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
@@ -147,11 +148,10 @@ int CESMgr::FindNearestPileOfGood(int player, int x, int y, int good) const
 
 int CESMgr::FindSectorNearViewPoint() const
 {
-    IEcoWorld& world = Service<IEcoWorld>();
     int x = 0, y = 0;
-    if (!world.GetViewMapPosition(x, y) || !g_WorldManager.IsInside(x, y))
+    if (!Service<IScreenPositions>().GetViewMapPosition(x, y) || !g_WorldManager.IsInside(x, y))
         return 0;
-    const int local = world.GetLocalPlayer();
+    const int local = Service<IEcoWorld>().GetLocalPlayer();
     const CSpiralTable& spiral = CSpiralTable::Get();
     for (int i = 0; i < CSpiralTable::ENTRY_COUNT; ++i)
     {

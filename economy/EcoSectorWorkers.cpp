@@ -7,6 +7,8 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/AnimatedEntity.h"
+#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameScriptService.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
@@ -15,6 +17,7 @@
 #include "WorldCore/WorldManager.h"
 #include "economy/EcoSector.h"
 #include "WorldCore/LinkKinds.h"
+#include "Units/Building/BuildingServices.h"
 #include "economy/IEcoWorld.h"
 
 namespace
@@ -71,7 +74,7 @@ void CEcoSector::PostMissingToolMessage(int toolGood, int settlerType, int x, in
     default: break;
     }
     if (text != 0)
-        world.ShowWarning(text, x, y);
+        Service<IBuildingGameService>().ShowWarningMessageAt(text, player, x, y);
 }
 
 int CEcoSector::RequestWorker(int buildingId, int settlerType)
@@ -94,7 +97,8 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
     if (IsReserveReached())
     {
         if (settlerType != BUILDER && settlerType != DIGGER && local)
-            world.ShowWarning(TEXT_NO_CARRIER, building.m_iX, building.m_iY);
+            Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_NO_CARRIER, building.m_iPlayer, building.m_iX,
+                                                                 building.m_iY);
         return 0;
     }
     const int tool = world.GetToolOfType(world.GetPeople(m_byPlayer), settlerType);
@@ -104,7 +108,8 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
         if (carrier == 0)
         {
             if (local)
-                world.ShowWarning(TEXT_NO_CARRIER, building.m_iX, building.m_iY);
+                Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_NO_CARRIER, building.m_iPlayer,
+                                                                     building.m_iX, building.m_iY);
             return 0;
         }
         StartSettlerConversion(carrier, settlerType);
@@ -167,14 +172,17 @@ bool CEcoSector::ConvertCarrierFor(int settlerType, int event, bool select, bool
             return false;
         PileMgr::GetPile(pile)->RequestPickup(carrier, 1, LinkKind::PICKUP);
     }
-    if (select && (selectionWasEmpty || world.IsSelectionConvertingInto(settlerType)))
-        world.AddToSelection(carrier);
+    IEntitySelection& selection = Service<IEntitySelection>();
+    if (select && (selectionWasEmpty || selection.IsSelectionConvertingInto(settlerType)))
+        selection.AddToSelection(carrier);
     StartSettlerConversion(carrier, settlerType);
     if (event == SettlerEvent::BECOME)
         CEcoSector::PostSettlerEvent(carrier, CEntityEvent::Become(settlerType));
     else
         CEcoSector::PostSettlerEvent(carrier, CEntityEvent::FetchToolAndBecome(settlerType, pile));
-    world.RaiseScriptEvent(SCRIPT_SETTLER_CONVERTED, settlerType);
+    IGameScriptService& scripts = Service<IGameScriptService>();
+    if (scripts.GetSubscriberCount(SCRIPT_SETTLER_CONVERTED) > 0)
+        scripts.RaiseEvent(SCRIPT_SETTLER_CONVERTED, settlerType);
     return true;
 }
 
@@ -188,7 +196,7 @@ void CEcoSector::ProduceSpecialists()
         int8_t& order = m_acSpecialistOrders[slot];
         if (order < 0)
             TurnBackSpecialists(type, order);
-        const bool selectionWasEmpty = local && world.IsSelectionEmpty();
+        const bool selectionWasEmpty = local && Service<IEntitySelection>().IsSelectionEmpty();
         for (int n = order; n > 0; --n)
         {
             if (IsReserveReached())

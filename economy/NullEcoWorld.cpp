@@ -31,15 +31,7 @@ public:
     void ChangeSettlerType(int, int) override { m_Trace(); }
     int GetPlayerCount() override { return Nothing(0); }
     int GetLocalPlayer() override { return Nothing(0); }
-    void ShowWarning(int, int, int) override { m_Trace(); }
-    bool IsSelectionEmpty() override { return Nothing(1) != 0; }
-    bool IsSelectionConvertingInto(int) override { return Nothing(0) != 0; }
-    void AddToSelection(int) override { m_Trace(); }
-    void RaiseScriptEvent(int, int) override { m_Trace(); }
     std::vector<int> GetPlayerSectors(int) override { return m_Trace(), std::vector<int>{}; }
-    bool GetViewMapPosition(int&, int&) override { return Nothing(0) != 0; }
-    void AddPassenger(int, int) override { m_Trace(); }
-    void OnAIEvent(int, int, int, int) override { m_Trace(); }
 
 private:
     int Nothing(int answer)

@@ -16,6 +16,7 @@
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldCore/GridGeometry.h"
 #include "economy/IEcoWorld.h"
+#include "EcoTestSession.h"
 #include "logic/GameWorld.h"
 
 class CEcoTestEntity : public IAnimatedEntity
@@ -80,20 +81,7 @@ public:
     void ChangeSettlerType(int id, int type) override { m_TypeChanges.push_back({id, type}); }
     int GetPlayerCount() override { return m_iPlayers; }
     int GetLocalPlayer() override { return m_iLocal; }
-    void ShowWarning(int text, int x, int y) override { m_Warnings.push_back({text, x, y}); }
-    bool IsSelectionEmpty() override { return m_Selected.empty(); }
-    bool IsSelectionConvertingInto(int) override { return false; }
-    void AddToSelection(int id) override { m_Selected.push_back(id); }
-    void RaiseScriptEvent(int event, int value) override { m_Scripts.push_back({event, value}); }
     std::vector<int> GetPlayerSectors(int player) override { return m_PlayerSectors[player]; }
-    bool GetViewMapPosition(int& x, int& y) override
-    {
-        x = m_iViewX;
-        y = m_iViewY;
-        return m_iViewX >= 0;
-    }
-    void AddPassenger(int vehicle, int carrier) override { m_Passengers.push_back({vehicle, carrier}); }
-    void OnAIEvent(int code, int a, int b, int c) override { m_Events.push_back({code, a, b, c}); }
 
     std::map<int, int> m_People;
     std::vector<uint8_t> m_Weapons{34, 8, 3};
@@ -102,7 +90,6 @@ public:
     std::map<int, int> m_Conversions;
     std::map<int, int> m_Beds;
     std::vector<SEcoSiteInfo> m_Sites;
-    std::vector<std::tuple<int, int, int, int>> m_Events;
     std::map<int, SEcoBuildingInfo> m_Buildings;
     std::map<std::pair<int, int>, int> m_PileFor;
     std::map<int, int> m_FreeStorage;
@@ -113,17 +100,11 @@ public:
     std::vector<std::pair<int, int>> m_TypeChanges;
     int m_iPlayers = 2;
     int m_iLocal = 1;
-    std::vector<std::tuple<int, int, int>> m_Warnings;
-    std::vector<int> m_Selected;
-    std::vector<std::pair<int, int>> m_Scripts;
     std::map<int, std::vector<int>> m_PlayerSectors;
-    int m_iViewX = -1;
-    int m_iViewY = -1;
-    std::vector<std::pair<int, int>> m_Passengers;
 };
 
 // A fresh world through the world's life cycle (blank, no map) and the
-// recording world around the economy, installed for one test.
+// recording world and session around the economy, installed for one test.
 class CEcoTestGame
 {
 public:
@@ -145,6 +126,7 @@ public:
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
         // The world's set-up installs the game's own view of the world.
         TServiceSlot<IEcoWorld>::Install(&m_World);
+        m_Session.Install();
         CEcoTestEntity::s_pPosted = &m_World.m_Posted;
     }
     ~CEcoTestGame()
@@ -157,4 +139,5 @@ public:
 
     CEcoTestWorld m_World;
     TScopedService<IEcoWorld> m_Slot{&m_World};
+    CEcoTestSession m_Session;
 };

@@ -79,8 +79,8 @@ TEST_F(SectorManagerTest, MergeCombinesOrdersListsAndCounters)
     EXPECT_EQ(sa.GetSettlerAmount(1), 5);
     EXPECT_EQ(sa.GetSettlerAmount(3), 1);
     EXPECT_TRUE(carrier->HasStateFlags(0x40));
-    EXPECT_EQ(m_Game.m_World.m_Events.back(), std::make_tuple(14, 1, b, 268435457));
-    EXPECT_EQ(m_Game.m_World.m_Events[m_Game.m_World.m_Events.size() - 2], std::make_tuple(15, 1, a, b));
+    EXPECT_EQ(m_Game.m_Session.m_Events.back(), std::make_tuple(14, 1, b, 268435457));
+    EXPECT_EQ(m_Game.m_Session.m_Events[m_Game.m_Session.m_Events.size() - 2], std::make_tuple(15, 1, a, b));
 }
 
 TEST_F(SectorManagerTest, SplitCopiesSoldierAndSmithOrdersOnly)
@@ -100,7 +100,7 @@ TEST_F(SectorManagerTest, SplitCopiesSoldierAndSmithOrdersOnly)
     EXPECT_EQ(sb.GetToolOrders()[2], 12);
     EXPECT_EQ(sb.GetWorkerOrder(2), 0);
     EXPECT_EQ(sb.GetShareProduction(), 0);
-    EXPECT_EQ(m_Game.m_World.m_Events.back(), std::make_tuple(16, 2, a + 65536 * b, sb.GetSerial()));
+    EXPECT_EQ(m_Game.m_Session.m_Events.back(), std::make_tuple(16, 2, a + 65536 * b, sb.GetSerial()));
     EXPECT_EQ(m_pMgr->GetSplits().m_iSecond, b);
 }
 
@@ -119,7 +119,7 @@ TEST_F(SectorManagerTest, CellsBetweenPlayersMoveOnlyTheCounts)
     EXPECT_EQ(m_pMgr->GetCellCount(c), 0);
     m_pMgr->OnCellSectorChanged(12, c, 0);
     EXPECT_EQ(m_pMgr->GetCellCount(c), 0) << "never below 0";
-    EXPECT_EQ(m_Game.m_World.m_Events.back(), std::make_tuple(12, 12, c, 0));
+    EXPECT_EQ(m_Game.m_Session.m_Events.back(), std::make_tuple(12, 12, c, 0));
     EXPECT_EQ(m_pMgr->FindFirstSectorOfPlayer(1), a);
     EXPECT_EQ(m_pMgr->FindNextSectorOfPlayer(1, a), c);
     EXPECT_EQ(m_pMgr->FindNextSectorOfPlayer(1, c), 0);
@@ -227,6 +227,7 @@ protected:
     {
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
         TServiceSlot<IEcoWorld>::Install(&m_World);
+        m_Session.Install();
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/TestSmall.txt"));
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
@@ -236,6 +237,7 @@ protected:
     void TearDown() override { CGameWorld::Destroy(); }
     CEcoTestWorld m_World;
     TScopedService<IEcoWorld> m_Slot{&m_World};
+    CEcoTestSession m_Session;
 };
 
 TEST_F(SectorChunkMapTest, StoreLoadGivesTheSameSectorsUnderTheirIds)
@@ -336,8 +338,8 @@ TEST_F(SectorChunkMapTest, SectorNearTheViewIsTheLocalPlayers)
     const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
     ASSERT_NE(first, second);
     m_World.m_iLocal = 2;
-    m_World.m_iViewX = 50;
-    m_World.m_iViewY = 54;
+    m_Session.m_iViewX = 50;
+    m_Session.m_iViewY = 54;
     EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), second);
     m_World.m_iLocal = 1;
     EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), first) << "the spiral reaches the local player's land";
@@ -345,7 +347,7 @@ TEST_F(SectorChunkMapTest, SectorNearTheViewIsTheLocalPlayers)
     m_World.m_iLocal = 3;
     EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), 0);
     m_World.m_iLocal = 1;
-    m_World.m_iViewX = 64;
+    m_Session.m_iViewX = 64;
     EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), 0) << "a view off the map";
     EXPECT_EQ(g_ESMgr.GetSectorNearViewPoint(), nullptr);
 }
