@@ -20,7 +20,10 @@
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/PlayerTables.h"
 #include "economy/EcoWorld.h"
+#include "logic/BuildingGameService.h"
 #include "logic/GameWorld.h"
+#include "logic/IComputerPlayerSteps.h"
+#include "logic/IGameView.h"
 #include "logic/PersistentClassList.h"
 #include "tools/mapmaker/MapSource.h"
 
@@ -376,6 +379,72 @@ TEST(EcoWorldTest, AnswersFromThePlayersAndSettlerTables)
     EXPECT_FALSE(g_EcoWorld.GetBuildingInfo(1).m_bLive);
     CGameWorld::Destroy();
     EXPECT_EQ(&Service<IEcoWorld>(), &IEcoWorld::Null());
+}
+
+namespace
+{
+// The computer players as the program installs them: the events they hear.
+class CHearingAI final : public IComputerPlayerSteps
+{
+public:
+    void Init() override {}
+    void ResetAfterMap() override {}
+    void Update() override {}
+    void ActivatePlayer(int) override {}
+    void SetAIPlayerLevel(int, int) override {}
+    void Done() override {}
+    void OnEvent(int code, int player, int id, int value) override { m_Heard.push_back({code, player, id, value}); }
+    bool GetAIFlag() const override { return false; }
+    int GetAIPlayerLevel(int) const override { return 0; }
+    std::vector<std::tuple<int, int, int, int>> m_Heard;
+};
+
+// A view on one map cell.
+class CCellView final : public IGameView
+{
+public:
+    bool AcceptsInput() const override { return false; }
+    void ResetInputProcessor() override {}
+    bool IsSelectionEmpty() const override { return true; }
+    void DropSelection() override {}
+    int GetInputMode() const override { return 0; }
+    int GetFirstSelected() const override { return 0; }
+    int GetModifiers() const override { return 0; }
+    int GetCursorShape() const override { return 0; }
+    void SetCursorShape(int) override {}
+    bool GetViewMapPosition(int& x, int& y) const override
+    {
+        x = 50;
+        y = 54;
+        return true;
+    }
+    void ChangePlaylist(int) override {}
+    void SoundTick() override {}
+    void RefreshMinimap() override {}
+};
+}  // namespace
+
+// The sectors' news reach the computer players and the view's cell reaches
+// the sectors through the game's own services, as a game's world installs
+// them (a world without the buildings' data installs no session).
+TEST(EcoWorldTest, TheGameSessionHearsTheSectorsAndShowsTheView)
+{
+    CHearingAI ai;
+    CCellView view;
+    TScopedService<IComputerPlayerSteps> aiSlot(&ai);
+    TScopedService<IGameView> viewSlot(&view);
+    TScopedService<IBuildingGameService> sessionSlot(&GetBuildingGameService());
+    CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
+    const int a = g_ESMgr.CreateSectorFor(2);
+    const int serial = g_ESMgr.GetSector(a)->GetSerial();
+    g_ESMgr.DeleteSectorById(a);
+    ASSERT_GE(ai.m_Heard.size(), 2u);
+    EXPECT_EQ(ai.m_Heard[ai.m_Heard.size() - 2], std::make_tuple(13, 2, a, serial));
+    EXPECT_EQ(ai.m_Heard.back(), std::make_tuple(14, 2, a, serial));
+    int x = 0, y = 0;
+    EXPECT_TRUE(Service<IScreenPositions>().GetViewMapPosition(x, y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(50, 54));
+    CGameWorld::Destroy();
 }
 
 // Outside a running world, too, only sectors may be built from chunk 180:
