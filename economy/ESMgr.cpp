@@ -11,6 +11,7 @@
 #include "Pathing/Tiling.h"
 #include "Units/Building/BuildingServices.h"
 #include "economy/IEcoWorld.h"
+#include "economy/IPlayerSectorList.h"
 
 CESMgr g_ESMgr;
 
@@ -59,7 +60,7 @@ void CESMgr::Clear()
             continue;
         const int player = m_apSectors[size_t(id)]->GetPlayer();
         m_apSectors[size_t(id)].reset();
-        Service<IEcoWorld>().RemovePlayerSector(player, id);
+        Service<IPlayerSectorList>().RemoveSector(player, id);
     }
     m_iMergePending = 0;
     m_iSearchStart = 1;
@@ -130,7 +131,7 @@ int CESMgr::CreateSector(int player)
         return 0;
     RegisterSector(id, std::make_unique<CEcoSector>(player, id), true);
     const CEcoSector& sector = *GetSector(id);
-    Service<IEcoWorld>().AddPlayerSector(player, id);
+    Service<IPlayerSectorList>().AddSector(player, id);
     Service<IBuildingGameService>().OnAIEvent(SECTOR_CREATED, player, id, sector.GetSerial());
     return id;
 }
@@ -152,7 +153,7 @@ void CESMgr::DeleteSector(int id)
     const int player = sector->GetPlayer();
     const int serial = sector->GetSerial();
     RemoveSector(id);
-    Service<IEcoWorld>().RemovePlayerSector(player, id);
+    Service<IPlayerSectorList>().RemoveSector(player, id);
     Service<IBuildingGameService>().OnAIEvent(SECTOR_DELETED, player, id, serial);
 }
 

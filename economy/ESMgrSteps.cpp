@@ -12,7 +12,9 @@
 #include "WorldCore/GridGeometry.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
+#include "WorldCore/PlayerTables.h"
 #include "economy/IEcoWorld.h"
+#include "economy/IPlayerSectorList.h"
 
 namespace
 {
@@ -77,7 +79,7 @@ void CESMgr::OrderMinimumWorkers()
 void CESMgr::BalanceSettlersToCapacity()
 {
     IEcoWorld& world = Service<IEcoWorld>();
-    const int players = std::min(world.GetPlayerCount(), PLAYERS - 1);
+    const int players = std::min(MAX_PLAYERS, PLAYERS - 1);
     for (int player = 1; player <= players; ++player)
     {
         std::vector<uint16_t>& inactive = m_aInactive[size_t(player)];
@@ -98,7 +100,7 @@ void CESMgr::BalanceSettlersToCapacity()
         for (int64_t surplus = h; surplus > 0;)
         {
             bool found = false;
-            for (int id : world.GetPlayerSectors(player))
+            for (int id : Service<IPlayerSectorList>().GetSectors(player))
             {
                 CEcoSector* sector = GetPlayerSector(id, player);
                 const int carrier = sector ? sector->GetFirstFreeSettler(CEcoSector::CARRIER) : 0;
@@ -151,7 +153,7 @@ int CESMgr::FindSectorNearViewPoint() const
     int x = 0, y = 0;
     if (!Service<IScreenPositions>().GetViewMapPosition(x, y) || !g_WorldManager.IsInside(x, y))
         return 0;
-    const int local = Service<IEcoWorld>().GetLocalPlayer();
+    const int local = LocalPlayer;
     const CSpiralTable& spiral = CSpiralTable::Get();
     for (int i = 0; i < CSpiralTable::ENTRY_COUNT; ++i)
     {

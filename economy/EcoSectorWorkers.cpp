@@ -18,6 +18,7 @@
 #include "economy/EcoSector.h"
 #include "WorldCore/LinkKinds.h"
 #include "Units/Building/BuildingServices.h"
+#include "WorldCore/PlayerTables.h"
 #include "economy/IEcoWorld.h"
 
 namespace
@@ -58,8 +59,7 @@ int CEcoSector::FindToolPile(int tool, int x, int y) const
 
 void CEcoSector::PostMissingToolMessage(int toolGood, int settlerType, int x, int y, int player)
 {
-    IEcoWorld& world = Service<IEcoWorld>();
-    if (player != world.GetLocalPlayer())
+    if (player != LocalPlayer)
         return;
     int text = 0;
     switch (toolGood)
@@ -85,7 +85,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
     const SEcoBuildingInfo building = world.GetBuildingInfo(buildingId);
     if (!building.m_bLive)
         return 0;
-    const bool local = building.m_iPlayer == world.GetLocalPlayer();
+    const bool local = building.m_iPlayer == LocalPlayer;
     const int free = FindNearestFreeSettler(settlerType, building.m_iX, building.m_iY);
     if (free != 0)
     {
@@ -188,8 +188,7 @@ bool CEcoSector::ConvertCarrierFor(int settlerType, int event, bool select, bool
 
 void CEcoSector::ProduceSpecialists()
 {
-    IEcoWorld& world = Service<IEcoWorld>();
-    const bool local = m_byPlayer == world.GetLocalPlayer();
+    const bool local = m_byPlayer == LocalPlayer;
     for (size_t slot = 0; slot < std::size(SPECIALISTS); ++slot)
     {
         const int type = SPECIALISTS[slot];

@@ -1,6 +1,5 @@
 #include "economy/EcoWorld.h"
 
-#include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
@@ -14,7 +13,6 @@
 #include "Units/Settler/SettlerRole.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
-#include "economy/IPlayerSectorList.h"
 
 CEcoWorld g_EcoWorld;
 
@@ -73,23 +71,6 @@ bool CEcoWorld::HasFleeRole(int settlerId)
 {
     const CSettler* settler = SettlerWorld::LookUpSettler(settlerId);
     return settler && settler->GetRole() && settler->GetRole()->GetRoleType() == RoleKind::FLEE;
-}
-
-// The player's sector list lives with the player's game data, above the
-// economy.
-void CEcoWorld::AddPlayerSector(int player, int sector)
-{
-    Service<IPlayerSectorList>().AddSector(player, sector);
-}
-
-void CEcoWorld::RemovePlayerSector(int player, int sector)
-{
-    Service<IPlayerSectorList>().RemoveSector(player, sector);
-}
-
-std::vector<int> CEcoWorld::GetPlayerSectors(int player)
-{
-    return Service<IPlayerSectorList>().GetSectors(player);
 }
 
 // Each finished residence holds the beds that the building data gives its
@@ -206,12 +187,3 @@ void CEcoWorld::ChangeSettlerType(int settlerId, int settlerType)
         settler->ChangeType(settlerType, true, false);
 }
 
-int CEcoWorld::GetPlayerCount()
-{
-    return MAX_PLAYERS;
-}
-
-int CEcoWorld::GetLocalPlayer()
-{
-    return LocalPlayer;
-}

@@ -1,9 +1,7 @@
 #pragma once
 // The economy's view of the world as the game runs it: players, settlers
 // and buildings (with their construction sites) answer through their own
-// managers, data and roles; the players' sector lists are the players' own,
-// reached through the player-sector service that the game session installs.
-// The storage areas are not built yet: they answer "nothing there" and say
+// managers, data and roles. The storage areas are not built yet: they answer "nothing there" and say
 // so once in the trace.
 
 #include "BaseLib/TraceOnce.h"
@@ -18,8 +16,6 @@ public:
     void SetConversionType(int settlerId, int settlerType) override;
     int GetConversionType(int settlerId) override;
     bool HasFleeRole(int settlerId) override;
-    void AddPlayerSector(int player, int sector) override;
-    void RemovePlayerSector(int player, int sector) override;
     int GetResidenceBeds(int player) override;
     std::vector<SEcoSiteInfo> GetConstructionSites(int player) override;
     SEcoBuildingInfo GetBuildingInfo(int buildingId) override;
@@ -32,9 +28,6 @@ public:
     int GetToolOfType(int people, int settlerType) override;
     int GetFirstPlayerSettler(int player, int settlerType) override;
     void ChangeSettlerType(int settlerId, int settlerType) override;
-    int GetPlayerCount() override;
-    int GetLocalPlayer() override;
-    std::vector<int> GetPlayerSectors(int player) override;
 
 private:
     CTraceOnce m_Buildings{"no storage areas for the economy installed: nothing there"};

@@ -1,7 +1,6 @@
 #pragma once
 // What the economy reads and changes of the objects of the world around it
-// (players, building data and roles, settler roles and types, the players'
-// sector lists): the owners of those objects install the implementation
+// (players' peoples, building data and roles, settler roles and types): the owners of those objects install the implementation
 // when the world is built; the named null answers "nothing there" and says
 // so once.
 
@@ -54,9 +53,6 @@ public:
     virtual void SetConversionType(int settlerId, int settlerType) = 0;
     virtual int GetConversionType(int settlerId) = 0;
     virtual bool HasFleeRole(int settlerId) = 0;
-    // The player's list of sectors.
-    virtual void AddPlayerSector(int player, int sector) = 0;
-    virtual void RemovePlayerSector(int player, int sector) = 0;
     // The beds of the player's finished residences.
     virtual int GetResidenceBeds(int player) = 0;
     // The player's construction sites (state flag 0x1000000), building
@@ -80,10 +76,6 @@ public:
     virtual int GetToolOfType(int people, int settlerType) = 0;
     virtual int GetFirstPlayerSettler(int player, int settlerType) = 0;
     virtual void ChangeSettlerType(int settlerId, int settlerType) = 0;
-    // The game session: players, the player's sector list in order.
-    virtual int GetPlayerCount() = 0;
-    virtual int GetLocalPlayer() = 0;
-    virtual std::vector<int> GetPlayerSectors(int player) = 0;
 
     static IEcoWorld& Null();
 };

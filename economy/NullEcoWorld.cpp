@@ -15,8 +15,6 @@ public:
     void SetConversionType(int, int) override { m_Trace(); }
     int GetConversionType(int) override { return Nothing(0); }
     bool HasFleeRole(int) override { return Nothing(0) != 0; }
-    void AddPlayerSector(int, int) override { m_Trace(); }
-    void RemovePlayerSector(int, int) override { m_Trace(); }
     int GetResidenceBeds(int) override { return Nothing(0); }
     std::vector<SEcoSiteInfo> GetConstructionSites(int) override { return m_Trace(), std::vector<SEcoSiteInfo>{}; }
     SEcoBuildingInfo GetBuildingInfo(int) override { return m_Trace(), SEcoBuildingInfo{}; }
@@ -29,9 +27,6 @@ public:
     int GetToolOfType(int, int) override { return Nothing(0); }
     int GetFirstPlayerSettler(int, int) override { return Nothing(0); }
     void ChangeSettlerType(int, int) override { m_Trace(); }
-    int GetPlayerCount() override { return Nothing(0); }
-    int GetLocalPlayer() override { return Nothing(0); }
-    std::vector<int> GetPlayerSectors(int) override { return m_Trace(), std::vector<int>{}; }
 
 private:
     int Nothing(int answer)

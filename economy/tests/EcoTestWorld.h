@@ -15,6 +15,7 @@
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/PlayerTables.h"
 #include "economy/IEcoWorld.h"
 #include "EcoTestSession.h"
 #include "logic/GameWorld.h"
@@ -61,12 +62,6 @@ public:
     void SetConversionType(int settlerId, int type) override { m_Conversions[settlerId] = type; }
     int GetConversionType(int settlerId) override { return m_Conversions[settlerId]; }
     bool HasFleeRole(int) override { return false; }
-    void AddPlayerSector(int player, int sector) override { m_PlayerSectors[player].push_back(sector); }
-    void RemovePlayerSector(int player, int sector) override
-    {
-        std::vector<int>& list = m_PlayerSectors[player];
-        list.erase(std::remove(list.begin(), list.end(), sector), list.end());
-    }
     int GetResidenceBeds(int player) override { return m_Beds[player]; }
     std::vector<SEcoSiteInfo> GetConstructionSites(int) override { return m_Sites; }
     SEcoBuildingInfo GetBuildingInfo(int id) override { return m_Buildings.count(id) ? m_Buildings[id] : SEcoBuildingInfo{}; }
@@ -79,9 +74,6 @@ public:
     int GetToolOfType(int, int type) override { return m_ToolOf[type]; }
     int GetFirstPlayerSettler(int player, int type) override { return m_FirstOfType[{player, type}]; }
     void ChangeSettlerType(int id, int type) override { m_TypeChanges.push_back({id, type}); }
-    int GetPlayerCount() override { return m_iPlayers; }
-    int GetLocalPlayer() override { return m_iLocal; }
-    std::vector<int> GetPlayerSectors(int player) override { return m_PlayerSectors[player]; }
 
     std::map<int, int> m_People;
     std::vector<uint8_t> m_Weapons{34, 8, 3};
@@ -98,9 +90,6 @@ public:
     std::map<int, int> m_ToolOf;
     std::map<std::pair<int, int>, int> m_FirstOfType;
     std::vector<std::pair<int, int>> m_TypeChanges;
-    int m_iPlayers = 2;
-    int m_iLocal = 1;
-    std::map<int, std::vector<int>> m_PlayerSectors;
 };
 
 // A fresh world through the world's life cycle (blank, no map) and the
@@ -127,6 +116,7 @@ public:
         // The world's set-up installs the game's own view of the world.
         TServiceSlot<IEcoWorld>::Install(&m_World);
         m_Session.Install();
+        LocalPlayer = 1;
         CEcoTestEntity::s_pPosted = &m_World.m_Posted;
     }
     ~CEcoTestGame()

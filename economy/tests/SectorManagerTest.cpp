@@ -20,6 +20,7 @@
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/PlayerTables.h"
 #include "economy/EcoWorld.h"
+#include "economy/IPlayerSectorList.h"
 #include "logic/BuildingGameService.h"
 #include "logic/GameWorld.h"
 #include "logic/IComputerPlayerSteps.h"
@@ -32,6 +33,9 @@ namespace
 class SectorManagerTest : public ::testing::Test
 {
 protected:
+    // The test's own manager takes its sectors off the players' lists, as
+    // the world's does when it is torn down.
+    void TearDown() override { m_pMgr->Clear(); }
     CEcoTestGame m_Game;
     std::unique_ptr<CESMgr> m_pMgr = std::make_unique<CESMgr>();
 };
@@ -157,7 +161,6 @@ TEST_F(SectorManagerTest, CommandsReachOnlyTheIssuersSector)
 TEST_F(SectorManagerTest, HousingBalanceSendsSurplusCarriersInactive)
 {
     m_Game.m_World.m_PlayerSettlers[{1, 1}] = 5;
-    m_Game.m_World.m_iPlayers = 1;
     m_pMgr->InitPlayerBaseCapacity();  // 20
     const int a = m_pMgr->CreateSectorFor(1);
     const int b = m_pMgr->CreateSectorFor(1);
@@ -340,16 +343,16 @@ TEST_F(SectorChunkMapTest, SectorNearTheViewIsTheLocalPlayers)
     const int first = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(10, 10));
     const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
     ASSERT_NE(first, second);
-    m_World.m_iLocal = 2;
+    LocalPlayer = 2;
     m_Session.m_iViewX = 50;
     m_Session.m_iViewY = 54;
     EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), second);
-    m_World.m_iLocal = 1;
+    LocalPlayer = 1;
     EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), first) << "the spiral reaches the local player's land";
     EXPECT_EQ(g_ESMgr.GetSectorNearViewPoint(), g_ESMgr.GetSector(first));
-    m_World.m_iLocal = 3;
+    LocalPlayer = 3;
     EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), 0);
-    m_World.m_iLocal = 1;
+    LocalPlayer = 1;
     m_Session.m_iViewX = 64;
     EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), 0) << "a view off the map";
     EXPECT_EQ(g_ESMgr.GetSectorNearViewPoint(), nullptr);
@@ -366,7 +369,6 @@ TEST(EcoWorldTest, AnswersFromThePlayersAndSettlerTables)
     EXPECT_EQ(g_EcoWorld.GetPeople(2), 2);
     EXPECT_EQ(g_EcoWorld.GetPeople(0), -1);
     EXPECT_EQ(g_EcoWorld.GetPeople(9), -1);
-    EXPECT_EQ(g_EcoWorld.GetLocalPlayer(), 2);
     EXPECT_EQ(g_EcoWorld.GetSettlerCategory(1), 0) << "carriers are economy workers";
     EXPECT_NE(g_EcoWorld.GetSettlerCategory(29), 0) << "a swordsman is not";
     EXPECT_EQ(g_EcoWorld.GetToolOfType(7, 3), 0);
@@ -375,7 +377,7 @@ TEST(EcoWorldTest, AnswersFromThePlayersAndSettlerTables)
     const int a = g_ESMgr.CreateSectorFor(2);
     g_ESMgr.CreateSectorFor(1);
     const int c = g_ESMgr.CreateSectorFor(2);
-    EXPECT_EQ(g_EcoWorld.GetPlayerSectors(2), (std::vector<int>{a, c}));
+    EXPECT_EQ(Service<IPlayerSectorList>().GetSectors(2), (std::vector<int>{a, c})) << "the player's own list";
     EXPECT_FALSE(g_EcoWorld.GetBuildingInfo(1).m_bLive);
     CGameWorld::Destroy();
     EXPECT_EQ(&Service<IEcoWorld>(), &IEcoWorld::Null());
