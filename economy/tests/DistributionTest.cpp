@@ -188,6 +188,13 @@ TEST_F(DistributionTest, WorkersAndSpecialistsFromCarriers)
     ASSERT_EQ(m_Game.m_Session.m_Scripts.size(), 1u);
     EXPECT_EQ(m_Game.m_Session.m_Scripts[0], (std::vector<int>{18, 48})) << "the type alone";
     EXPECT_EQ(m_Game.m_Session.m_Selected.size(), 1u);
+    m_Game.m_Session.m_iSubscribedEvent = 0;
+    Carrier(20, 10);
+    Carrier(21, 10);
+    m_Sector.ProduceSpecialists();
+    EXPECT_EQ(m_Sector.GetSpecialistOrder(48), 0);
+    EXPECT_EQ(m_Sector.GetConversions(), 2);
+    EXPECT_EQ(m_Game.m_Session.m_Scripts.size(), 1u) << "no script listens: the event is not raised";
 
     CEcoTestEntity* builder = m_Game.Settler(3, 5, 5);
     m_Sector.AddSettler(3, builder->GetId());
