@@ -101,7 +101,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
                                                                  building.m_iY);
         return 0;
     }
-    const int tool = world.GetToolOfType(world.GetPeople(m_byPlayer), settlerType);
+    const int tool = world.GetToolOfType(GetPlayerPeople(m_byPlayer), settlerType);
     if (tool == 0)
     {
         const int carrier = FindNearestFreeSettler(CARRIER, building.m_iX, building.m_iY);
@@ -163,7 +163,7 @@ bool CEcoSector::ConvertCarrierFor(int settlerType, int event, bool select, bool
     const IAnimatedEntity* entity = Animated(carrier);
     if (!entity)
         return false;
-    const int tool = world.GetToolOfType(world.GetPeople(m_byPlayer), settlerType);
+    const int tool = world.GetToolOfType(GetPlayerPeople(m_byPlayer), settlerType);
     int pile = 0;
     if (tool != 0)
     {

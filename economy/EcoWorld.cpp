@@ -29,11 +29,6 @@ bool IsPlayer(int player)
 }
 }  // namespace
 
-int CEcoWorld::GetPeople(int player)
-{
-    return IsPlayer(player) ? g_aPlayerRecords[player].m_iRace : -1;
-}
-
 // The goods of the building type's production piles (pile kind 0), in
 // the order of the building data.
 int CEcoWorld::GetProductionGoods(int people, int buildingType, uint8_t* goods, int capacity)
@@ -77,7 +72,7 @@ bool CEcoWorld::HasFleeRole(int settlerId)
 // type for the player's people.
 int CEcoWorld::GetResidenceBeds(int player)
 {
-    const int people = GetPeople(player);
+    const int people = GetPlayerPeople(player);
     const BuildingInfoTable& table = BuildingInfoTable::Get();
     if (people < 0 || people >= PEOPLES || !table.IsLoaded())
         return 0;

@@ -10,7 +10,6 @@
 class CEcoWorld final : public IEcoWorld
 {
 public:
-    int GetPeople(int player) override;
     int GetProductionGoods(int people, int buildingType, uint8_t* goods, int capacity) override;
     int GetPlayerSettlerCount(int player, int settlerType) override;
     void SetConversionType(int settlerId, int settlerType) override;

@@ -1,6 +1,6 @@
 #pragma once
 // What the economy reads and changes of the objects of the world around it
-// (players' peoples, building data and roles, settler roles and types): the owners of those objects install the implementation
+// (building data and roles, settler roles and types): the owners of those objects install the implementation
 // when the world is built; the named null answers "nothing there" and says
 // so once.
 
@@ -41,9 +41,6 @@ class IEcoWorld
 public:
     virtual ~IEcoWorld() = default;
 
-    // The player's people (0 Roman, 1 Viking, 2 Maya, 3 Dark Tribe); -1
-    // for no such player.
-    virtual int GetPeople(int player) = 0;
     // The goods of the production piles of the building type for the
     // people, in the building data's order; at most capacity written.
     virtual int GetProductionGoods(int people, int buildingType, uint8_t* goods, int capacity) = 0;

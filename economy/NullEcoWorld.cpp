@@ -9,7 +9,6 @@ namespace
 class CNullEcoWorld final : public IEcoWorld
 {
 public:
-    int GetPeople(int) override { return Nothing(-1); }
     int GetProductionGoods(int, int, uint8_t*, int) override { return Nothing(0); }
     int GetPlayerSettlerCount(int, int) override { return Nothing(0); }
     void SetConversionType(int, int) override { m_Trace(); }

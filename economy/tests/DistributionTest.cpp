@@ -141,7 +141,7 @@ TEST_F(DistributionTest, NoTransportWithoutPlaceCarrierOrOrder)
     m_Sector.DistributeGoods();
     EXPECT_EQ(Destination(), site) << "a full pile, but a site";
 
-    m_Game.m_World.m_People[1] = 3;
+    g_aPlayerRecords[1].m_iRace = 3;
     CEcoSector dark(1, 2);
     dark.AddBuildingNeed(800, GOOD_LOG);
     dark.DistributeGoods();

@@ -48,7 +48,6 @@ public:
 class CEcoTestWorld : public IEcoWorld
 {
 public:
-    int GetPeople(int player) override { return m_People.count(player) ? m_People[player] : 0; }
     int GetProductionGoods(int, int buildingType, uint8_t* goods, int capacity) override
     {
         const std::vector<uint8_t>& list = buildingType == 22 ? m_Weapons : m_Tools;
@@ -75,7 +74,6 @@ public:
     int GetFirstPlayerSettler(int player, int type) override { return m_FirstOfType[{player, type}]; }
     void ChangeSettlerType(int id, int type) override { m_TypeChanges.push_back({id, type}); }
 
-    std::map<int, int> m_People;
     std::vector<uint8_t> m_Weapons{34, 8, 3};
     std::vector<uint8_t> m_Tools{4, 18, 25};
     std::map<std::pair<int, int>, int> m_PlayerSettlers;

@@ -366,9 +366,9 @@ TEST(EcoWorldTest, AnswersFromThePlayersAndSettlerTables)
     EXPECT_EQ(&Service<IEcoWorld>(), static_cast<IEcoWorld*>(&g_EcoWorld));
     g_aPlayerRecords[2].m_iRace = 2;
     LocalPlayer = 2;
-    EXPECT_EQ(g_EcoWorld.GetPeople(2), 2);
-    EXPECT_EQ(g_EcoWorld.GetPeople(0), -1);
-    EXPECT_EQ(g_EcoWorld.GetPeople(9), -1);
+    EXPECT_EQ(GetPlayerPeople(2), 2);
+    EXPECT_EQ(GetPlayerPeople(0), -1);
+    EXPECT_EQ(GetPlayerPeople(9), -1);
     EXPECT_EQ(g_EcoWorld.GetSettlerCategory(1), 0) << "carriers are economy workers";
     EXPECT_NE(g_EcoWorld.GetSettlerCategory(29), 0) << "a swordsman is not";
     EXPECT_EQ(g_EcoWorld.GetToolOfType(7, 3), 0);
