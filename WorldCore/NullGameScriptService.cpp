@@ -14,6 +14,7 @@ public:
         return 0;
     }
     void RaiseEvent(int, int, int, int) override { m_Trace(); }
+    void RaiseEvent(int, int) override { m_Trace(); }
 
 private:
     CTraceOnce m_Trace{"no script manager installed: nothing there"};

@@ -37,6 +37,13 @@ void ResetPlayerTables();
 // equal numbers are allies, all other players 1..8 are hostile.
 void SetPlayerAlliances(const int32_t (&alliance)[PLAYER_TABLE_SIZE]);
 
+// The player's people (0 Roman, 1 Viking, 2 Maya, 3 Dark Tribe); -1 for no
+// such player.
+inline int GetPlayerPeople(int player)
+{
+    return player >= 1 && player <= MAX_PLAYERS ? g_aPlayerRecords[player].m_iRace : -1;
+}
+
 // Alliance number of a player, 0 for a number outside 0..8.
 inline int GetPlayerTeam(int player)
 {

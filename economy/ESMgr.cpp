@@ -9,7 +9,9 @@
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
+#include "Units/Building/BuildingServices.h"
 #include "economy/IEcoWorld.h"
+#include "economy/IPlayerSectorList.h"
 
 CESMgr g_ESMgr;
 
@@ -58,7 +60,7 @@ void CESMgr::Clear()
             continue;
         const int player = m_apSectors[size_t(id)]->GetPlayer();
         m_apSectors[size_t(id)].reset();
-        Service<IEcoWorld>().RemovePlayerSector(player, id);
+        Service<IPlayerSectorList>().RemoveSector(player, id);
     }
     m_iMergePending = 0;
     m_iSearchStart = 1;
@@ -129,8 +131,8 @@ int CESMgr::CreateSector(int player)
         return 0;
     RegisterSector(id, std::make_unique<CEcoSector>(player, id), true);
     const CEcoSector& sector = *GetSector(id);
-    Service<IEcoWorld>().AddPlayerSector(player, id);
-    Service<IEcoWorld>().OnAIEvent(SECTOR_CREATED, player, id, sector.GetSerial());
+    Service<IPlayerSectorList>().AddSector(player, id);
+    Service<IBuildingGameService>().OnAIEvent(SECTOR_CREATED, player, id, sector.GetSerial());
     return id;
 }
 
@@ -151,8 +153,8 @@ void CESMgr::DeleteSector(int id)
     const int player = sector->GetPlayer();
     const int serial = sector->GetSerial();
     RemoveSector(id);
-    Service<IEcoWorld>().RemovePlayerSector(player, id);
-    Service<IEcoWorld>().OnAIEvent(SECTOR_DELETED, player, id, serial);
+    Service<IPlayerSectorList>().RemoveSector(player, id);
+    Service<IBuildingGameService>().OnAIEvent(SECTOR_DELETED, player, id, serial);
 }
 
 void CESMgr::LeaveSettler(int settlerId, CEcoSector& from)
@@ -196,7 +198,7 @@ void CESMgr::MoveSettler(int settlerId, CEcoSector& from, CEcoSector& to)
 
 void CESMgr::OnCellSectorChanged(int cell, int oldSector, int newSector)
 {
-    Service<IEcoWorld>().OnAIEvent(CELL_CHANGED, cell, oldSector, newSector);
+    Service<IBuildingGameService>().OnAIEvent(CELL_CHANGED, cell, oldSector, newSector);
     CEcoSector* from = GetSector(oldSector);
     CEcoSector* to = GetSector(newSector);
     const bool onMap = cell >= 0 && cell < g_WorldManager.GetCellCount();
@@ -243,7 +245,7 @@ void CESMgr::MergeSectors(int survivor, int loser)
     CEcoSector* b = GetSector(loser);
     if (!a || !b || a == b)
         return;
-    Service<IEcoWorld>().OnAIEvent(SECTORS_MERGED, a->GetPlayer(), survivor, loser);
+    Service<IBuildingGameService>().OnAIEvent(SECTORS_MERGED, a->GetPlayer(), survivor, loser);
     SUrgentSiteCounters& sa = a->SiteCounters();
     const SUrgentSiteCounters& sb = b->SiteCounters();
     sa.m_iUrgentSites = uint8_t(sa.m_iUrgentSites + sb.m_iUrgentSites);
@@ -329,7 +331,7 @@ void CESMgr::SplitSector(int oldSector, int newSector)
     CEcoSector* b = GetSector(newSector);
     if (!a || !b || a == b)
         return;
-    Service<IEcoWorld>().OnAIEvent(SECTOR_SPLIT, a->GetPlayer(), oldSector + 65536 * newSector, b->GetSerial());
+    Service<IBuildingGameService>().OnAIEvent(SECTOR_SPLIT, a->GetPlayer(), oldSector + 65536 * newSector, b->GetSerial());
     if (a->SiteCounters().m_iUrgentSites != 0)
         RecountUrgentSites(*a, *b);
     for (int slot = 0; slot < CEcoSector::SOLDIER_SLOTS; ++slot)

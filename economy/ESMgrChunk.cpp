@@ -15,6 +15,7 @@
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 #include "economy/EcoFieldBlocks.h"
+#include "economy/IPlayerSectorList.h"
 
 namespace
 {
@@ -202,5 +203,5 @@ void CESMgr::LoadText(const std::string& text)
     // in which the players' load rebuilds the lists from the table.
     for (int id = 1; id <= m_iHighestId; ++id)
         if (m_apSectors[size_t(id)])
-            Service<IEcoWorld>().AddPlayerSector(m_apSectors[size_t(id)]->GetPlayer(), id);
+            Service<IPlayerSectorList>().AddSector(m_apSectors[size_t(id)]->GetPlayer(), id);
 }

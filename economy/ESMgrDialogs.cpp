@@ -38,8 +38,8 @@ void CESMgr::FillGoodsStatisticInfo(CGoodsStatisticInfo& record, bool refresh, b
 void CESMgr::FillGoodDistributionInfo(CGoodDistributionInfo& record) const
 {
     record.m_iKind = CGoodDistributionInfo::KIND;
-    const int local = Service<IEcoWorld>().GetLocalPlayer();
-    record.m_iPeople = local >= 1 && local <= MAX_PLAYERS ? g_aPlayerRecords[local].m_iRace : 0;
+    const int local = LocalPlayer;
+    record.m_iPeople = local >= 1 && local <= MAX_PLAYERS ? GetPlayerPeople(local) : 0;
     const int id = FindSectorNearViewPoint();
     const int32_t shown = id != 0 ? id : CGoodDistributionInfo::NO_SECTOR;
     if (shown == record.m_iShownSector)

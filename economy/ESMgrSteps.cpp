@@ -5,13 +5,16 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/AnimatedEntity.h"
+#include "WorldCore/IScreenPositions.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldCore/GridGeometry.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
+#include "WorldCore/PlayerTables.h"
 #include "economy/IEcoWorld.h"
+#include "economy/IPlayerSectorList.h"
 
 namespace
 {
@@ -76,7 +79,7 @@ void CESMgr::OrderMinimumWorkers()
 void CESMgr::BalanceSettlersToCapacity()
 {
     IEcoWorld& world = Service<IEcoWorld>();
-    const int players = std::min(world.GetPlayerCount(), PLAYERS - 1);
+    const int players = std::min(MAX_PLAYERS, PLAYERS - 1);
     for (int player = 1; player <= players; ++player)
     {
         std::vector<uint16_t>& inactive = m_aInactive[size_t(player)];
@@ -97,7 +100,7 @@ void CESMgr::BalanceSettlersToCapacity()
         for (int64_t surplus = h; surplus > 0;)
         {
             bool found = false;
-            for (int id : world.GetPlayerSectors(player))
+            for (int id : Service<IPlayerSectorList>().GetSectors(player))
             {
                 CEcoSector* sector = GetPlayerSector(id, player);
                 const int carrier = sector ? sector->GetFirstFreeSettler(CEcoSector::CARRIER) : 0;
@@ -147,11 +150,10 @@ int CESMgr::FindNearestPileOfGood(int player, int x, int y, int good) const
 
 int CESMgr::FindSectorNearViewPoint() const
 {
-    IEcoWorld& world = Service<IEcoWorld>();
     int x = 0, y = 0;
-    if (!world.GetViewMapPosition(x, y) || !g_WorldManager.IsInside(x, y))
+    if (!Service<IScreenPositions>().GetViewMapPosition(x, y) || !g_WorldManager.IsInside(x, y))
         return 0;
-    const int local = world.GetLocalPlayer();
+    const int local = LocalPlayer;
     const CSpiralTable& spiral = CSpiralTable::Get();
     for (int i = 0; i < CSpiralTable::ENTRY_COUNT; ++i)
     {

@@ -7,6 +7,7 @@
 #include "WorldCore/AnimatedEntity.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/PlayerTables.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldCore/GridGeometry.h"
@@ -62,7 +63,7 @@ int Clamp(int64_t value, int64_t low, int64_t high)
 CEcoSector::CEcoSector(int player, int sectorId)
     : m_wId(uint16_t(sectorId)), m_byPlayer(uint8_t(player))
 {
-    const int people = Service<IEcoWorld>().GetPeople(player);
+    const int people = GetPlayerPeople(player);
     m_pSupplyPriority = std::make_unique<CBuildingSupplyPriority>(people);
     m_pTransportPriority = std::make_unique<CGoodTransportPriority>(people);
     SetUpWeaponsAndTools(people);

@@ -11,6 +11,7 @@
 #include "WorldCore/GridGeometry.h"
 #include "economy/EcoSector.h"
 #include "WorldCore/LinkKinds.h"
+#include "Units/Settler/SettlerRoleServices.h"
 #include "economy/IEcoWorld.h"
 
 namespace
@@ -213,10 +214,9 @@ int CEcoSector::OrderGoodDelivery(int targetId, int good)
     const int carrier = FindNearestFreeSettler(CARRIER, pile->GetX(), pile->GetY());
     if (carrier == 0)
         return -1;
-    IEcoWorld& world = Service<IEcoWorld>();
     RemoveFreeSettler(carrier);
     pile->RequestPickup(carrier, 1, LinkKind::PICKUP);
-    world.AddPassenger(targetId, carrier);
+    Service<ISettlerCargoService>().AddPassenger(targetId, carrier);
     CEcoSector::PostSettlerEvent(carrier, CEntityEvent::LoadVehicle(pile->GetId(), targetId));
     return carrier;
 }

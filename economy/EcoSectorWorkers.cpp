@@ -7,6 +7,8 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/AnimatedEntity.h"
+#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameScriptService.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
@@ -15,6 +17,8 @@
 #include "WorldCore/WorldManager.h"
 #include "economy/EcoSector.h"
 #include "WorldCore/LinkKinds.h"
+#include "Units/Building/BuildingServices.h"
+#include "WorldCore/PlayerTables.h"
 #include "economy/IEcoWorld.h"
 
 namespace
@@ -55,8 +59,7 @@ int CEcoSector::FindToolPile(int tool, int x, int y) const
 
 void CEcoSector::PostMissingToolMessage(int toolGood, int settlerType, int x, int y, int player)
 {
-    IEcoWorld& world = Service<IEcoWorld>();
-    if (player != world.GetLocalPlayer())
+    if (player != LocalPlayer)
         return;
     int text = 0;
     switch (toolGood)
@@ -71,7 +74,7 @@ void CEcoSector::PostMissingToolMessage(int toolGood, int settlerType, int x, in
     default: break;
     }
     if (text != 0)
-        world.ShowWarning(text, x, y);
+        Service<IBuildingGameService>().ShowWarningMessageAt(text, player, x, y);
 }
 
 int CEcoSector::RequestWorker(int buildingId, int settlerType)
@@ -82,7 +85,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
     const SEcoBuildingInfo building = world.GetBuildingInfo(buildingId);
     if (!building.m_bLive)
         return 0;
-    const bool local = building.m_iPlayer == world.GetLocalPlayer();
+    const bool local = building.m_iPlayer == LocalPlayer;
     const int free = FindNearestFreeSettler(settlerType, building.m_iX, building.m_iY);
     if (free != 0)
     {
@@ -94,17 +97,19 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
     if (IsReserveReached())
     {
         if (settlerType != BUILDER && settlerType != DIGGER && local)
-            world.ShowWarning(TEXT_NO_CARRIER, building.m_iX, building.m_iY);
+            Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_NO_CARRIER, building.m_iPlayer, building.m_iX,
+                                                                 building.m_iY);
         return 0;
     }
-    const int tool = world.GetToolOfType(world.GetPeople(m_byPlayer), settlerType);
+    const int tool = world.GetToolOfType(GetPlayerPeople(m_byPlayer), settlerType);
     if (tool == 0)
     {
         const int carrier = FindNearestFreeSettler(CARRIER, building.m_iX, building.m_iY);
         if (carrier == 0)
         {
             if (local)
-                world.ShowWarning(TEXT_NO_CARRIER, building.m_iX, building.m_iY);
+                Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_NO_CARRIER, building.m_iPlayer,
+                                                                     building.m_iX, building.m_iY);
             return 0;
         }
         StartSettlerConversion(carrier, settlerType);
@@ -158,7 +163,7 @@ bool CEcoSector::ConvertCarrierFor(int settlerType, int event, bool select, bool
     const IAnimatedEntity* entity = Animated(carrier);
     if (!entity)
         return false;
-    const int tool = world.GetToolOfType(world.GetPeople(m_byPlayer), settlerType);
+    const int tool = world.GetToolOfType(GetPlayerPeople(m_byPlayer), settlerType);
     int pile = 0;
     if (tool != 0)
     {
@@ -167,28 +172,30 @@ bool CEcoSector::ConvertCarrierFor(int settlerType, int event, bool select, bool
             return false;
         PileMgr::GetPile(pile)->RequestPickup(carrier, 1, LinkKind::PICKUP);
     }
-    if (select && (selectionWasEmpty || world.IsSelectionConvertingInto(settlerType)))
-        world.AddToSelection(carrier);
+    IEntitySelection& selection = Service<IEntitySelection>();
+    if (select && (selectionWasEmpty || selection.IsSelectionConvertingInto(settlerType)))
+        selection.AddToSelection(carrier);
     StartSettlerConversion(carrier, settlerType);
     if (event == SettlerEvent::BECOME)
         CEcoSector::PostSettlerEvent(carrier, CEntityEvent::Become(settlerType));
     else
         CEcoSector::PostSettlerEvent(carrier, CEntityEvent::FetchToolAndBecome(settlerType, pile));
-    world.RaiseScriptEvent(SCRIPT_SETTLER_CONVERTED, settlerType);
+    IGameScriptService& scripts = Service<IGameScriptService>();
+    if (scripts.GetSubscriberCount(SCRIPT_SETTLER_CONVERTED) > 0)
+        scripts.RaiseEvent(SCRIPT_SETTLER_CONVERTED, settlerType);
     return true;
 }
 
 void CEcoSector::ProduceSpecialists()
 {
-    IEcoWorld& world = Service<IEcoWorld>();
-    const bool local = m_byPlayer == world.GetLocalPlayer();
+    const bool local = m_byPlayer == LocalPlayer;
     for (size_t slot = 0; slot < std::size(SPECIALISTS); ++slot)
     {
         const int type = SPECIALISTS[slot];
         int8_t& order = m_acSpecialistOrders[slot];
         if (order < 0)
             TurnBackSpecialists(type, order);
-        const bool selectionWasEmpty = local && world.IsSelectionEmpty();
+        const bool selectionWasEmpty = local && Service<IEntitySelection>().IsSelectionEmpty();
         for (int n = order; n > 0; --n)
         {
             if (IsReserveReached())

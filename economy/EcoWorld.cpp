@@ -1,6 +1,5 @@
 #include "economy/EcoWorld.h"
 
-#include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
@@ -14,7 +13,6 @@
 #include "Units/Settler/SettlerRole.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
-#include "economy/IPlayerSectorList.h"
 
 CEcoWorld g_EcoWorld;
 
@@ -30,11 +28,6 @@ bool IsPlayer(int player)
     return player >= 1 && player <= MAX_PLAYERS;
 }
 }  // namespace
-
-int CEcoWorld::GetPeople(int player)
-{
-    return IsPlayer(player) ? g_aPlayerRecords[player].m_iRace : -1;
-}
 
 // The goods of the building type's production piles (pile kind 0), in
 // the order of the building data.
@@ -75,28 +68,11 @@ bool CEcoWorld::HasFleeRole(int settlerId)
     return settler && settler->GetRole() && settler->GetRole()->GetRoleType() == RoleKind::FLEE;
 }
 
-// The player's sector list lives with the player's game data, above the
-// economy.
-void CEcoWorld::AddPlayerSector(int player, int sector)
-{
-    Service<IPlayerSectorList>().AddSector(player, sector);
-}
-
-void CEcoWorld::RemovePlayerSector(int player, int sector)
-{
-    Service<IPlayerSectorList>().RemoveSector(player, sector);
-}
-
-std::vector<int> CEcoWorld::GetPlayerSectors(int player)
-{
-    return Service<IPlayerSectorList>().GetSectors(player);
-}
-
 // Each finished residence holds the beds that the building data gives its
 // type for the player's people.
 int CEcoWorld::GetResidenceBeds(int player)
 {
-    const int people = GetPeople(player);
+    const int people = GetPlayerPeople(player);
     const BuildingInfoTable& table = BuildingInfoTable::Get();
     if (people < 0 || people >= PEOPLES || !table.IsLoaded())
         return 0;
@@ -206,55 +182,3 @@ void CEcoWorld::ChangeSettlerType(int settlerId, int settlerType)
         settler->ChangeType(settlerType, true, false);
 }
 
-int CEcoWorld::GetPlayerCount()
-{
-    return MAX_PLAYERS;
-}
-
-int CEcoWorld::GetLocalPlayer()
-{
-    return LocalPlayer;
-}
-
-void CEcoWorld::ShowWarning(int, int, int)
-{
-    m_Session();
-}
-
-bool CEcoWorld::IsSelectionEmpty()
-{
-    m_Session();
-    return true;
-}
-
-bool CEcoWorld::IsSelectionConvertingInto(int)
-{
-    m_Session();
-    return false;
-}
-
-void CEcoWorld::AddToSelection(int)
-{
-    m_Session();
-}
-
-void CEcoWorld::RaiseScriptEvent(int, int)
-{
-    m_Session();
-}
-
-bool CEcoWorld::GetViewMapPosition(int&, int&)
-{
-    m_Session();
-    return false;
-}
-
-void CEcoWorld::AddPassenger(int, int)
-{
-    m_Session();
-}
-
-void CEcoWorld::OnAIEvent(int, int, int, int)
-{
-    m_Session();
-}

@@ -1,11 +1,8 @@
 #pragma once
 // The economy's view of the world as the game runs it: players, settlers
 // and buildings (with their construction sites) answer through their own
-// managers, data and roles; the players' sector lists are the players' own,
-// reached through the player-sector service that the game session installs.
-// The storage areas, the game session's warnings, selection, scripts and
-// view, and the computer players are not connected yet: they answer
-// "nothing there" and say so once in the trace.
+// managers, data and roles. The storage areas are not built yet: they answer "nothing there" and say
+// so once in the trace.
 
 #include "BaseLib/TraceOnce.h"
 #include "economy/IEcoWorld.h"
@@ -13,14 +10,11 @@
 class CEcoWorld final : public IEcoWorld
 {
 public:
-    int GetPeople(int player) override;
     int GetProductionGoods(int people, int buildingType, uint8_t* goods, int capacity) override;
     int GetPlayerSettlerCount(int player, int settlerType) override;
     void SetConversionType(int settlerId, int settlerType) override;
     int GetConversionType(int settlerId) override;
     bool HasFleeRole(int settlerId) override;
-    void AddPlayerSector(int player, int sector) override;
-    void RemovePlayerSector(int player, int sector) override;
     int GetResidenceBeds(int player) override;
     std::vector<SEcoSiteInfo> GetConstructionSites(int player) override;
     SEcoBuildingInfo GetBuildingInfo(int buildingId) override;
@@ -33,21 +27,9 @@ public:
     int GetToolOfType(int people, int settlerType) override;
     int GetFirstPlayerSettler(int player, int settlerType) override;
     void ChangeSettlerType(int settlerId, int settlerType) override;
-    int GetPlayerCount() override;
-    int GetLocalPlayer() override;
-    void ShowWarning(int text, int x, int y) override;
-    bool IsSelectionEmpty() override;
-    bool IsSelectionConvertingInto(int settlerType) override;
-    void AddToSelection(int entityId) override;
-    void RaiseScriptEvent(int event, int value) override;
-    std::vector<int> GetPlayerSectors(int player) override;
-    bool GetViewMapPosition(int& x, int& y) override;
-    void AddPassenger(int vehicleId, int carrierId) override;
-    void OnAIEvent(int code, int a, int b, int c) override;
 
 private:
     CTraceOnce m_Buildings{"no storage areas for the economy installed: nothing there"};
-    CTraceOnce m_Session{"no game session for the economy installed: nothing there"};
 };
 
 extern CEcoWorld g_EcoWorld;

@@ -1,9 +1,8 @@
 #pragma once
 // What the economy reads and changes of the objects of the world around it
-// that are not built yet or live above it (players, building data and
-// roles, settler roles and types, the session, the computer players):
-// the owners of those objects install the implementation when the world is
-// built; the named null answers "nothing there" and says so once.
+// (building data and roles, settler roles and types): the owners of those objects install the implementation
+// when the world is built; the named null answers "nothing there" and says
+// so once.
 
 #include <cstdint>
 #include <vector>
@@ -42,9 +41,6 @@ class IEcoWorld
 public:
     virtual ~IEcoWorld() = default;
 
-    // The player's people (0 Roman, 1 Viking, 2 Maya, 3 Dark Tribe); -1
-    // for no such player.
-    virtual int GetPeople(int player) = 0;
     // The goods of the production piles of the building type for the
     // people, in the building data's order; at most capacity written.
     virtual int GetProductionGoods(int people, int buildingType, uint8_t* goods, int capacity) = 0;
@@ -54,9 +50,6 @@ public:
     virtual void SetConversionType(int settlerId, int settlerType) = 0;
     virtual int GetConversionType(int settlerId) = 0;
     virtual bool HasFleeRole(int settlerId) = 0;
-    // The player's list of sectors.
-    virtual void AddPlayerSector(int player, int sector) = 0;
-    virtual void RemovePlayerSector(int player, int sector) = 0;
     // The beds of the player's finished residences.
     virtual int GetResidenceBeds(int player) = 0;
     // The player's construction sites (state flag 0x1000000), building
@@ -80,22 +73,6 @@ public:
     virtual int GetToolOfType(int people, int settlerType) = 0;
     virtual int GetFirstPlayerSettler(int player, int settlerType) = 0;
     virtual void ChangeSettlerType(int settlerId, int settlerType) = 0;
-    // The game session: players, the local player's warnings and unit
-    // selection, the scripts' events, the player's sector list in order.
-    virtual int GetPlayerCount() = 0;
-    virtual int GetLocalPlayer() = 0;
-    virtual void ShowWarning(int text, int x, int y) = 0;
-    virtual bool IsSelectionEmpty() = 0;
-    virtual bool IsSelectionConvertingInto(int settlerType) = 0;
-    virtual void AddToSelection(int entityId) = 0;
-    virtual void RaiseScriptEvent(int event, int value) = 0;
-    virtual std::vector<int> GetPlayerSectors(int player) = 0;
-    // The map cell at the game view as x and y; false when there is none.
-    virtual bool GetViewMapPosition(int& x, int& y) = 0;
-    // CVehicle::AddPassenger: the vehicle lists the carrier loading it.
-    virtual void AddPassenger(int vehicleId, int carrierId) = 0;
-    // IAIMain::OnEvent for the sector notifications.
-    virtual void OnAIEvent(int code, int a, int b, int c) = 0;
 
     static IEcoWorld& Null();
 };

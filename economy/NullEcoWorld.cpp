@@ -9,14 +9,11 @@ namespace
 class CNullEcoWorld final : public IEcoWorld
 {
 public:
-    int GetPeople(int) override { return Nothing(-1); }
     int GetProductionGoods(int, int, uint8_t*, int) override { return Nothing(0); }
     int GetPlayerSettlerCount(int, int) override { return Nothing(0); }
     void SetConversionType(int, int) override { m_Trace(); }
     int GetConversionType(int) override { return Nothing(0); }
     bool HasFleeRole(int) override { return Nothing(0) != 0; }
-    void AddPlayerSector(int, int) override { m_Trace(); }
-    void RemovePlayerSector(int, int) override { m_Trace(); }
     int GetResidenceBeds(int) override { return Nothing(0); }
     std::vector<SEcoSiteInfo> GetConstructionSites(int) override { return m_Trace(), std::vector<SEcoSiteInfo>{}; }
     SEcoBuildingInfo GetBuildingInfo(int) override { return m_Trace(), SEcoBuildingInfo{}; }
@@ -29,17 +26,6 @@ public:
     int GetToolOfType(int, int) override { return Nothing(0); }
     int GetFirstPlayerSettler(int, int) override { return Nothing(0); }
     void ChangeSettlerType(int, int) override { m_Trace(); }
-    int GetPlayerCount() override { return Nothing(0); }
-    int GetLocalPlayer() override { return Nothing(0); }
-    void ShowWarning(int, int, int) override { m_Trace(); }
-    bool IsSelectionEmpty() override { return Nothing(1) != 0; }
-    bool IsSelectionConvertingInto(int) override { return Nothing(0) != 0; }
-    void AddToSelection(int) override { m_Trace(); }
-    void RaiseScriptEvent(int, int) override { m_Trace(); }
-    std::vector<int> GetPlayerSectors(int) override { return m_Trace(), std::vector<int>{}; }
-    bool GetViewMapPosition(int&, int&) override { return Nothing(0) != 0; }
-    void AddPassenger(int, int) override { m_Trace(); }
-    void OnAIEvent(int, int, int, int) override { m_Trace(); }
 
 private:
     int Nothing(int answer)

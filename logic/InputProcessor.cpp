@@ -5,6 +5,9 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingRole.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerRole.h"
+#include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/Entity.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -242,6 +245,20 @@ void CInputProcessor::RemoveFromSelection(int id)
         SActions::LeaveMode(*this, 0);
         DropSelection();
     }
+}
+
+bool CInputProcessor::IsSelectionConvertingInto(int settlerType)
+{
+    if (m_Selection.empty())
+        return false;
+    for (const uint16_t id : m_Selection)
+    {
+        const CSettler* settler = SettlerWorld::LookUpSettler(id);
+        if (!settler || settler->GetType() != SETTLER_CARRIER || !settler->GetRole() ||
+            settler->GetRole()->GetConversionType() != settlerType)
+            return false;
+    }
+    return true;
 }
 
 void CInputProcessor::ClearSelection()

@@ -68,8 +68,12 @@ public:
     int GetState() const;
 
     // Selection list.
-    void AddToSelection(int id);
+    void AddToSelection(int id) override;
     void RemoveFromSelection(int id) override;
+    bool IsSelectionEmpty() override { return m_Selection.empty(); }
+    // Whether every selected unit is a carrier converting into the type
+    // (the economy then adds the next one it sends).
+    bool IsSelectionConvertingInto(int settlerType) override;
     void ClearSelection();
     void DropSelection();
     void ShowSelectionDialog();

@@ -88,6 +88,7 @@ TEST(CoreNullServicesTest, NoBoxAndNoScreen)
     ExpectTracedOnce<CNullScreenPositions>("no graphics: no cell is on the screen", [](IScreenPositions& s) {
         int x = 7, y = 9;
         EXPECT_FALSE(s.GetScreenOffsets(1, 1, x, y));
+        EXPECT_FALSE(s.GetViewMapPosition(x, y));
         EXPECT_EQ(x, 7);
         EXPECT_EQ(y, 9);
     });
@@ -98,8 +99,12 @@ TEST(CoreNullServicesTest, ADyingEntityIsToldToNobody)
     ExpectNullWhileNothingInstalled<IEntitySelection, CNullEntitySelection>();
     ExpectNullWhileNothingInstalled<IEntityGroups, CNullEntityGroups>();
     ExpectNullWhileNothingInstalled<IStatistic, CNullStatistic>();
-    ExpectTracedOnce<CNullEntitySelection>("no selection: nothing to leave",
-                                           [](IEntitySelection& s) { s.RemoveFromSelection(12); });
+    ExpectTracedOnce<CNullEntitySelection>("no selection: nothing to leave", [](IEntitySelection& s) {
+        s.RemoveFromSelection(12);
+        s.AddToSelection(12);
+        EXPECT_TRUE(s.IsSelectionEmpty());
+        EXPECT_FALSE(s.IsSelectionConvertingInto(48));
+    });
     ExpectTracedOnce<CNullEntityGroups>("no unit groups: nothing to leave",
                                         [](IEntityGroups& g) { g.RemoveFromAllGroups(12); });
     ExpectTracedOnce<CNullStatistic>("no statistics: nothing is counted", [](IStatistic& s) {

@@ -85,6 +85,9 @@ public:
     };
 
     void RemoveFromSelection(int entityId) override { m_Unselected.push_back(entityId); }
+    bool IsSelectionEmpty() override { return true; }
+    bool IsSelectionConvertingInto(int) override { return false; }
+    void AddToSelection(int) override {}
     void RemoveFromAllGroups(int entityId) override { m_Ungrouped.push_back(entityId); }
     // A kill counts for the attacker and, as the statistics do, a loss for the owner.
     void CountSettlerKill(int attacker, int owner, int type) override

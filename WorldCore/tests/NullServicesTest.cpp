@@ -40,6 +40,7 @@ TEST(NullServicesTest, AnInstalledServiceReplacesTheNullForItsScope)
     public:
         int GetSubscriberCount(int) override { return 2; }
         void RaiseEvent(int, int, int, int) override {}
+        void RaiseEvent(int, int) override {}
     } scripts;
     {
         TScopedService<IGameScriptService> slot(&scripts);

@@ -347,6 +347,7 @@ class CRecordingScripts : public IGameScriptService
 public:
     int GetSubscriberCount(int eventId) override { return eventId == 17 ? m_iSubscribers : 0; }
     void RaiseEvent(int eventId, int a, int b, int c) override { m_Raised.push_back({eventId, a, b, c}); }
+    void RaiseEvent(int eventId, int a) override { m_Raised.push_back({eventId, a}); }
     int m_iSubscribers = 0;
     std::vector<std::vector<int>> m_Raised;
 };

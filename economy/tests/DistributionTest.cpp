@@ -141,7 +141,7 @@ TEST_F(DistributionTest, NoTransportWithoutPlaceCarrierOrOrder)
     m_Sector.DistributeGoods();
     EXPECT_EQ(Destination(), site) << "a full pile, but a site";
 
-    m_Game.m_World.m_People[1] = 3;
+    g_aPlayerRecords[1].m_iRace = 3;
     CEcoSector dark(1, 2);
     dark.AddBuildingNeed(800, GOOD_LOG);
     dark.DistributeGoods();
@@ -185,9 +185,16 @@ TEST_F(DistributionTest, WorkersAndSpecialistsFromCarriers)
     EXPECT_EQ(m_Sector.GetSpecialistOrder(49), 1) << "no rod: the order stays";
     EXPECT_EQ(m_Sector.GetSpecialistOrder(48), 1) << "one thief, then the reserve is reached";
     EXPECT_EQ(m_Sector.GetConversions(), 1);
-    ASSERT_EQ(m_Game.m_World.m_Scripts.size(), 1u);
-    EXPECT_EQ(m_Game.m_World.m_Scripts[0], (std::pair<int, int>{18, 48}));
-    EXPECT_EQ(m_Game.m_World.m_Selected.size(), 1u);
+    ASSERT_EQ(m_Game.m_Session.m_Scripts.size(), 1u);
+    EXPECT_EQ(m_Game.m_Session.m_Scripts[0], (std::vector<int>{18, 48})) << "the type alone";
+    EXPECT_EQ(m_Game.m_Session.m_Selected.size(), 1u);
+    m_Game.m_Session.m_iSubscribedEvent = 0;
+    Carrier(20, 10);
+    Carrier(21, 10);
+    m_Sector.ProduceSpecialists();
+    EXPECT_EQ(m_Sector.GetSpecialistOrder(48), 0);
+    EXPECT_EQ(m_Sector.GetConversions(), 2);
+    EXPECT_EQ(m_Game.m_Session.m_Scripts.size(), 1u) << "no script listens: the event is not raised";
 
     CEcoTestEntity* builder = m_Game.Settler(3, 5, 5);
     m_Sector.AddSettler(3, builder->GetId());
@@ -212,14 +219,14 @@ TEST_F(DistributionTest, MinimumWorkersAndMissingTools)
     } cases[] = {{4, 7, 1790}, {18, 9, 1791}, {18, 3, 0}, {31, 2, 0}, {31, 8, 1797}, {29, 6, 1795}, {22, 6, 0}};
     for (const auto& c : cases)
     {
-        m_Game.m_World.m_Warnings.clear();
+        m_Game.m_Session.m_Warnings.clear();
         CEcoSector::PostMissingToolMessage(c.tool, c.type, 3, 4, 1);
         CEcoSector::PostMissingToolMessage(c.tool, c.type, 3, 4, 2);
         const size_t expected = c.text ? 1 : 0;
-        ASSERT_EQ(m_Game.m_World.m_Warnings.size(), expected) << c.tool << " " << c.type;
+        ASSERT_EQ(m_Game.m_Session.m_Warnings.size(), expected) << c.tool << " " << c.type;
         if (c.text)
         {
-            EXPECT_EQ(m_Game.m_World.m_Warnings[0], std::make_tuple(c.text, 3, 4));
+            EXPECT_EQ(m_Game.m_Session.m_Warnings[0], std::make_tuple(c.text, 1, 3, 4));
         }
     }
 }
@@ -251,7 +258,7 @@ TEST_F(DistributionTest, CartLoadingTakesTheCarrierNearestToThePile)
     Carrier(29, 30);
     const int nearPile = Carrier(11, 10);
     EXPECT_EQ(m_Sector.OrderGoodDelivery(cart->GetId(), GOOD_LOG), nearPile);
-    EXPECT_EQ(m_Game.m_World.m_Passengers.back(), (std::pair<int, int>{cart->GetId(), nearPile}));
+    EXPECT_EQ(m_Game.m_Session.m_Passengers.back(), (std::pair<int, int>{cart->GetId(), nearPile}));
     EXPECT_EQ(m_Game.m_World.m_Posted.back(), std::make_tuple(nearPile, 11, pile, cart->GetId()));
     EXPECT_EQ(PileMgr::GetPile(pile)->GetReserved(), 1);
 }

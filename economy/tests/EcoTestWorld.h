@@ -15,7 +15,9 @@
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/PlayerTables.h"
 #include "economy/IEcoWorld.h"
+#include "EcoTestSession.h"
 #include "logic/GameWorld.h"
 
 class CEcoTestEntity : public IAnimatedEntity
@@ -46,7 +48,6 @@ public:
 class CEcoTestWorld : public IEcoWorld
 {
 public:
-    int GetPeople(int player) override { return m_People.count(player) ? m_People[player] : 0; }
     int GetProductionGoods(int, int buildingType, uint8_t* goods, int capacity) override
     {
         const std::vector<uint8_t>& list = buildingType == 22 ? m_Weapons : m_Tools;
@@ -60,12 +61,6 @@ public:
     void SetConversionType(int settlerId, int type) override { m_Conversions[settlerId] = type; }
     int GetConversionType(int settlerId) override { return m_Conversions[settlerId]; }
     bool HasFleeRole(int) override { return false; }
-    void AddPlayerSector(int player, int sector) override { m_PlayerSectors[player].push_back(sector); }
-    void RemovePlayerSector(int player, int sector) override
-    {
-        std::vector<int>& list = m_PlayerSectors[player];
-        list.erase(std::remove(list.begin(), list.end(), sector), list.end());
-    }
     int GetResidenceBeds(int player) override { return m_Beds[player]; }
     std::vector<SEcoSiteInfo> GetConstructionSites(int) override { return m_Sites; }
     SEcoBuildingInfo GetBuildingInfo(int id) override { return m_Buildings.count(id) ? m_Buildings[id] : SEcoBuildingInfo{}; }
@@ -78,31 +73,13 @@ public:
     int GetToolOfType(int, int type) override { return m_ToolOf[type]; }
     int GetFirstPlayerSettler(int player, int type) override { return m_FirstOfType[{player, type}]; }
     void ChangeSettlerType(int id, int type) override { m_TypeChanges.push_back({id, type}); }
-    int GetPlayerCount() override { return m_iPlayers; }
-    int GetLocalPlayer() override { return m_iLocal; }
-    void ShowWarning(int text, int x, int y) override { m_Warnings.push_back({text, x, y}); }
-    bool IsSelectionEmpty() override { return m_Selected.empty(); }
-    bool IsSelectionConvertingInto(int) override { return false; }
-    void AddToSelection(int id) override { m_Selected.push_back(id); }
-    void RaiseScriptEvent(int event, int value) override { m_Scripts.push_back({event, value}); }
-    std::vector<int> GetPlayerSectors(int player) override { return m_PlayerSectors[player]; }
-    bool GetViewMapPosition(int& x, int& y) override
-    {
-        x = m_iViewX;
-        y = m_iViewY;
-        return m_iViewX >= 0;
-    }
-    void AddPassenger(int vehicle, int carrier) override { m_Passengers.push_back({vehicle, carrier}); }
-    void OnAIEvent(int code, int a, int b, int c) override { m_Events.push_back({code, a, b, c}); }
 
-    std::map<int, int> m_People;
     std::vector<uint8_t> m_Weapons{34, 8, 3};
     std::vector<uint8_t> m_Tools{4, 18, 25};
     std::map<std::pair<int, int>, int> m_PlayerSettlers;
     std::map<int, int> m_Conversions;
     std::map<int, int> m_Beds;
     std::vector<SEcoSiteInfo> m_Sites;
-    std::vector<std::tuple<int, int, int, int>> m_Events;
     std::map<int, SEcoBuildingInfo> m_Buildings;
     std::map<std::pair<int, int>, int> m_PileFor;
     std::map<int, int> m_FreeStorage;
@@ -111,19 +88,10 @@ public:
     std::map<int, int> m_ToolOf;
     std::map<std::pair<int, int>, int> m_FirstOfType;
     std::vector<std::pair<int, int>> m_TypeChanges;
-    int m_iPlayers = 2;
-    int m_iLocal = 1;
-    std::vector<std::tuple<int, int, int>> m_Warnings;
-    std::vector<int> m_Selected;
-    std::vector<std::pair<int, int>> m_Scripts;
-    std::map<int, std::vector<int>> m_PlayerSectors;
-    int m_iViewX = -1;
-    int m_iViewY = -1;
-    std::vector<std::pair<int, int>> m_Passengers;
 };
 
 // A fresh world through the world's life cycle (blank, no map) and the
-// recording world around the economy, installed for one test.
+// recording world and session around the economy, installed for one test.
 class CEcoTestGame
 {
 public:
@@ -145,6 +113,8 @@ public:
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
         // The world's set-up installs the game's own view of the world.
         TServiceSlot<IEcoWorld>::Install(&m_World);
+        m_Session.Install();
+        LocalPlayer = 1;
         CEcoTestEntity::s_pPosted = &m_World.m_Posted;
     }
     ~CEcoTestGame()
@@ -157,4 +127,5 @@ public:
 
     CEcoTestWorld m_World;
     TScopedService<IEcoWorld> m_Slot{&m_World};
+    CEcoTestSession m_Session;
 };

@@ -15,6 +15,7 @@ class SectorIdOrderTest : public ::testing::Test
 protected:
     CEcoTestWorld m_World;
     TScopedService<IEcoWorld> m_Slot{&m_World};
+    CEcoTestSession m_Session;
     std::unique_ptr<CESMgr> m_pMgr = std::make_unique<CESMgr>();
 };
 
@@ -39,9 +40,9 @@ TEST_F(SectorIdOrderTest, NewSectorsTakeTheLowestFreeId)
     EXPECT_EQ(m_pMgr->GetSectorCount(), 2);
     const std::tuple<int, int, int, int> created{13, 3, 4, 268435456 + 4};
     const std::tuple<int, int, int, int> deleted{14, 3, 4, 268435456 + 4};
-    ASSERT_GE(m_World.m_Events.size(), 2u);
-    EXPECT_EQ(m_World.m_Events[m_World.m_Events.size() - 3], created);
-    EXPECT_EQ(m_World.m_Events.back(), deleted);
+    ASSERT_GE(m_Session.m_Events.size(), 2u);
+    EXPECT_EQ(m_Session.m_Events[m_Session.m_Events.size() - 3], created);
+    EXPECT_EQ(m_Session.m_Events.back(), deleted);
     m_pMgr->Clear();
     EXPECT_EQ(m_pMgr->CreateSectorFor(5), 1);
     EXPECT_EQ(m_pMgr->GetSector(1)->GetSerial(), 268435456) << "a reset starts the serials again";

@@ -23,7 +23,11 @@
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/PlayerTables.h"
 #include "economy/EcoWorld.h"
+#include "economy/IPlayerSectorList.h"
+#include "logic/BuildingGameService.h"
 #include "logic/GameWorld.h"
+#include "logic/IComputerPlayerSteps.h"
+#include "logic/IGameView.h"
 #include "logic/PersistentClassList.h"
 #include "tools/mapmaker/MapSource.h"
 
@@ -32,6 +36,9 @@ namespace
 class SectorManagerTest : public ::testing::Test
 {
 protected:
+    // The test's own manager takes its sectors off the players' lists, as
+    // the world's does when it is torn down.
+    void TearDown() override { m_pMgr->Clear(); }
     CEcoTestGame m_Game;
     std::unique_ptr<CESMgr> m_pMgr = std::make_unique<CESMgr>();
 };
@@ -82,8 +89,8 @@ TEST_F(SectorManagerTest, MergeCombinesOrdersListsAndCounters)
     EXPECT_EQ(sa.GetSettlerAmount(1), 5);
     EXPECT_EQ(sa.GetSettlerAmount(3), 1);
     EXPECT_TRUE(carrier->HasStateFlags(0x40));
-    EXPECT_EQ(m_Game.m_World.m_Events.back(), std::make_tuple(14, 1, b, 268435457));
-    EXPECT_EQ(m_Game.m_World.m_Events[m_Game.m_World.m_Events.size() - 2], std::make_tuple(15, 1, a, b));
+    EXPECT_EQ(m_Game.m_Session.m_Events.back(), std::make_tuple(14, 1, b, 268435457));
+    EXPECT_EQ(m_Game.m_Session.m_Events[m_Game.m_Session.m_Events.size() - 2], std::make_tuple(15, 1, a, b));
 }
 
 TEST_F(SectorManagerTest, SplitCopiesSoldierAndSmithOrdersOnly)
@@ -103,7 +110,7 @@ TEST_F(SectorManagerTest, SplitCopiesSoldierAndSmithOrdersOnly)
     EXPECT_EQ(sb.GetToolOrders()[2], 12);
     EXPECT_EQ(sb.GetWorkerOrder(2), 0);
     EXPECT_EQ(sb.GetShareProduction(), 0);
-    EXPECT_EQ(m_Game.m_World.m_Events.back(), std::make_tuple(16, 2, a + 65536 * b, sb.GetSerial()));
+    EXPECT_EQ(m_Game.m_Session.m_Events.back(), std::make_tuple(16, 2, a + 65536 * b, sb.GetSerial()));
     EXPECT_EQ(m_pMgr->GetSplits().m_iSecond, b);
 }
 
@@ -122,7 +129,7 @@ TEST_F(SectorManagerTest, CellsBetweenPlayersMoveOnlyTheCounts)
     EXPECT_EQ(m_pMgr->GetCellCount(c), 0);
     m_pMgr->OnCellSectorChanged(12, c, 0);
     EXPECT_EQ(m_pMgr->GetCellCount(c), 0) << "never below 0";
-    EXPECT_EQ(m_Game.m_World.m_Events.back(), std::make_tuple(12, 12, c, 0));
+    EXPECT_EQ(m_Game.m_Session.m_Events.back(), std::make_tuple(12, 12, c, 0));
     EXPECT_EQ(m_pMgr->FindFirstSectorOfPlayer(1), a);
     EXPECT_EQ(m_pMgr->FindNextSectorOfPlayer(1, a), c);
     EXPECT_EQ(m_pMgr->FindNextSectorOfPlayer(1, c), 0);
@@ -157,7 +164,6 @@ TEST_F(SectorManagerTest, CommandsReachOnlyTheIssuersSector)
 TEST_F(SectorManagerTest, HousingBalanceSendsSurplusCarriersInactive)
 {
     m_Game.m_World.m_PlayerSettlers[{1, 1}] = 5;
-    m_Game.m_World.m_iPlayers = 1;
     m_pMgr->InitPlayerBaseCapacity();  // 20
     const int a = m_pMgr->CreateSectorFor(1);
     const int b = m_pMgr->CreateSectorFor(1);
@@ -230,6 +236,7 @@ protected:
     {
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
         TServiceSlot<IEcoWorld>::Install(&m_World);
+        m_Session.Install();
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/TestSmall.txt"));
         const auto land = map.GetLandscapeChunk();
         const auto objects = map.GetObjectChunk();
@@ -239,6 +246,7 @@ protected:
     void TearDown() override { CGameWorld::Destroy(); }
     CEcoTestWorld m_World;
     TScopedService<IEcoWorld> m_Slot{&m_World};
+    CEcoTestSession m_Session;
 };
 
 TEST_F(SectorChunkMapTest, StoreLoadGivesTheSameSectorsUnderTheirIds)
@@ -338,17 +346,17 @@ TEST_F(SectorChunkMapTest, SectorNearTheViewIsTheLocalPlayers)
     const int first = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(10, 10));
     const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
     ASSERT_NE(first, second);
-    m_World.m_iLocal = 2;
-    m_World.m_iViewX = 50;
-    m_World.m_iViewY = 54;
+    LocalPlayer = 2;
+    m_Session.m_iViewX = 50;
+    m_Session.m_iViewY = 54;
     EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), second);
-    m_World.m_iLocal = 1;
+    LocalPlayer = 1;
     EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), first) << "the spiral reaches the local player's land";
     EXPECT_EQ(g_ESMgr.GetSectorNearViewPoint(), g_ESMgr.GetSector(first));
-    m_World.m_iLocal = 3;
+    LocalPlayer = 3;
     EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), 0);
-    m_World.m_iLocal = 1;
-    m_World.m_iViewX = 64;
+    LocalPlayer = 1;
+    m_Session.m_iViewX = 64;
     EXPECT_EQ(g_ESMgr.FindSectorNearViewPoint(), 0) << "a view off the map";
     EXPECT_EQ(g_ESMgr.GetSectorNearViewPoint(), nullptr);
 }
@@ -361,10 +369,9 @@ TEST(EcoWorldTest, AnswersFromThePlayersAndSettlerTables)
     EXPECT_EQ(&Service<IEcoWorld>(), static_cast<IEcoWorld*>(&g_EcoWorld));
     g_aPlayerRecords[2].m_iRace = 2;
     LocalPlayer = 2;
-    EXPECT_EQ(g_EcoWorld.GetPeople(2), 2);
-    EXPECT_EQ(g_EcoWorld.GetPeople(0), -1);
-    EXPECT_EQ(g_EcoWorld.GetPeople(9), -1);
-    EXPECT_EQ(g_EcoWorld.GetLocalPlayer(), 2);
+    EXPECT_EQ(GetPlayerPeople(2), 2);
+    EXPECT_EQ(GetPlayerPeople(0), -1);
+    EXPECT_EQ(GetPlayerPeople(9), -1);
     EXPECT_EQ(g_EcoWorld.GetSettlerCategory(1), 0) << "carriers are economy workers";
     EXPECT_NE(g_EcoWorld.GetSettlerCategory(29), 0) << "a swordsman is not";
     EXPECT_EQ(g_EcoWorld.GetToolOfType(7, 3), 0);
@@ -373,10 +380,70 @@ TEST(EcoWorldTest, AnswersFromThePlayersAndSettlerTables)
     const int a = g_ESMgr.CreateSectorFor(2);
     g_ESMgr.CreateSectorFor(1);
     const int c = g_ESMgr.CreateSectorFor(2);
-    EXPECT_EQ(g_EcoWorld.GetPlayerSectors(2), (std::vector<int>{a, c}));
+    EXPECT_EQ(Service<IPlayerSectorList>().GetSectors(2), (std::vector<int>{a, c})) << "the player's own list";
     EXPECT_FALSE(g_EcoWorld.GetBuildingInfo(1).m_bLive);
     CGameWorld::Destroy();
     EXPECT_EQ(&Service<IEcoWorld>(), &IEcoWorld::Null());
+}
+
+namespace
+{
+// The computer players as the program installs them: the events they hear.
+class CHearingAI final : public IComputerPlayerSteps
+{
+public:
+    void Init() override {}
+    void ResetAfterMap() override {}
+    void Update() override {}
+    void ActivatePlayer(int) override {}
+    void SetAIPlayerLevel(int, int) override {}
+    void Done() override {}
+    void OnEvent(int code, int player, int id, int value) override { m_Heard.push_back({code, player, id, value}); }
+    bool GetAIFlag() const override { return false; }
+    int GetAIPlayerLevel(int) const override { return 0; }
+    std::vector<std::tuple<int, int, int, int>> m_Heard;
+};
+
+// A view on one map cell.
+class CCellView final : public IGameView
+{
+public:
+    bool AcceptsInput() const override { return false; }
+    int GetCursorShape() const override { return 0; }
+    void SetCursorShape(int) override {}
+    bool GetViewMapPosition(int& x, int& y) const override
+    {
+        x = 50;
+        y = 54;
+        return true;
+    }
+    void ChangePlaylist(int) override {}
+    void SoundTick() override {}
+    void RefreshMinimap() override {}
+};
+}  // namespace
+
+// The sectors' news reach the computer players and the view's cell reaches
+// the sectors through the game's own services, as a game's world installs
+// them (a world without the buildings' data installs no session).
+TEST(EcoWorldTest, TheGameSessionHearsTheSectorsAndShowsTheView)
+{
+    CHearingAI ai;
+    CCellView view;
+    TScopedService<IComputerPlayerSteps> aiSlot(&ai);
+    TScopedService<IGameView> viewSlot(&view);
+    TScopedService<IBuildingGameService> sessionSlot(&GetBuildingGameService());
+    CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
+    const int a = g_ESMgr.CreateSectorFor(2);
+    const int serial = g_ESMgr.GetSector(a)->GetSerial();
+    g_ESMgr.DeleteSectorById(a);
+    ASSERT_GE(ai.m_Heard.size(), 2u);
+    EXPECT_EQ(ai.m_Heard[ai.m_Heard.size() - 2], std::make_tuple(13, 2, a, serial));
+    EXPECT_EQ(ai.m_Heard.back(), std::make_tuple(14, 2, a, serial));
+    int x = 0, y = 0;
+    EXPECT_TRUE(Service<IScreenPositions>().GetViewMapPosition(x, y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(50, 54));
+    CGameWorld::Destroy();
 }
 
 // Outside a running world, too, only sectors may be built from chunk 180:
@@ -451,9 +518,9 @@ TEST_F(SectorChunkMapTest, GoodsStatisticShowsTheSectorOrThePlayer)
     CRecordedDialogs dialogs;
     TScopedService<IInfoRecordPublisher> published(&dialogs);
     const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
-    m_World.m_iLocal = 2;
-    m_World.m_iViewX = 50;
-    m_World.m_iViewY = 54;
+    LocalPlayer = 2;
+    m_Session.m_iViewX = 50;
+    m_Session.m_iViewY = 54;
     g_ESMgr.GetSector(second)->ChangeGoodAmount(22, 7);
     const int held = g_ESMgr.GetSector(second)->GetGoodAmount(22, 2);
     ASSERT_GT(held, 0);
@@ -472,7 +539,7 @@ TEST_F(SectorChunkMapTest, GoodsStatisticShowsTheSectorOrThePlayer)
     EXPECT_EQ(record.m_aSlots[36].m_iGood, 37);
     EXPECT_EQ(record.m_aSlots[36].m_iAmount, 5);
     EXPECT_EQ(record.m_aSlots[37].m_iGood, 0);
-    m_World.m_iViewX = 64;  // off the map: no sector, nothing counted
+    m_Session.m_iViewX = 64;  // off the map: no sector, nothing counted
     g_ESMgr.FillGoodsStatisticInfo(record, true, true, player);
     EXPECT_EQ(record.m_aSlots[21].m_iAmount, 0);
     EXPECT_EQ(dialogs.m_Events, (std::vector<std::array<int, 2>>{{602, 32}, {604, 32}, {604, 32}}));
@@ -485,9 +552,9 @@ TEST_F(SectorChunkMapTest, TransportPriorityListsTheSectorsOrder)
     CRecordedDialogs dialogs;
     TScopedService<IInfoRecordPublisher> published(&dialogs);
     const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
-    m_World.m_iLocal = 2;
-    m_World.m_iViewX = 50;
-    m_World.m_iViewY = 54;
+    LocalPlayer = 2;
+    m_Session.m_iViewX = 50;
+    m_Session.m_iViewY = 54;
     CTransportpriorityInfo record;
     g_ESMgr.FillTransportPriorityInfo(record, false);
     EXPECT_EQ(record.m_iKind, CTransportpriorityInfo::KIND);
@@ -497,7 +564,7 @@ TEST_F(SectorChunkMapTest, TransportPriorityListsTheSectorsOrder)
     ASSERT_GT(count, 1);
     EXPECT_EQ(record.m_iCount, count);
     EXPECT_TRUE(std::equal(order, order + count, record.m_aiGoods));
-    m_World.m_iLocal = 3;
+    LocalPlayer = 3;
     g_ESMgr.FillTransportPriorityInfo(record, true);
     EXPECT_EQ(record.m_byValid, 0);
     EXPECT_EQ(record.m_iCount, 0);
@@ -512,9 +579,9 @@ TEST_F(SectorChunkMapTest, GoodDistributionSendsOnlyForAnotherSector)
     CRecordedDialogs dialogs;
     TScopedService<IInfoRecordPublisher> published(&dialogs);
     const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
-    m_World.m_iLocal = 2;
-    m_World.m_iViewX = 50;
-    m_World.m_iViewY = 54;
+    LocalPlayer = 2;
+    m_Session.m_iViewX = 50;
+    m_Session.m_iViewY = 54;
     g_aPlayerRecords[2].m_iRace = 1;
     CGoodDistributionInfo record;
     record.m_iGood = 9;  // bread, which five mines take
@@ -532,7 +599,7 @@ TEST_F(SectorChunkMapTest, GoodDistributionSendsOnlyForAnotherSector)
     EXPECT_EQ(record.m_aEntries[4].m_iBuildingType, consumers[4].m_iBuildingType);
     g_ESMgr.FillGoodDistributionInfo(record);  // the same sector: nothing sent
     EXPECT_EQ(dialogs.m_Events.size(), 1u);
-    m_World.m_iLocal = 3;
+    LocalPlayer = 3;
     g_ESMgr.FillGoodDistributionInfo(record);
     EXPECT_EQ(record.m_iShownSector, CGoodDistributionInfo::NO_SECTOR);
     EXPECT_EQ(record.m_iCount, 0);

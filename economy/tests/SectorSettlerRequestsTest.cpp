@@ -20,6 +20,9 @@ constexpr int GEOLOGIST = 47;
 class SectorSettlerRequestsTest : public ::testing::Test
 {
 protected:
+    // The test's own manager takes its sectors off the players' lists, as
+    // the world's does when it is torn down.
+    void TearDown() override { m_pMgr->Clear(); }
     CEcoTestGame m_Game;
     std::unique_ptr<CESMgr> m_pMgr = std::make_unique<CESMgr>();
     IEcoSectorService& m_Service = *m_pMgr;

@@ -47,6 +47,7 @@ constexpr int TICK_LIMIT = 6000;
 // What the game tells the computer players of the buildings.
 constexpr int AI_SITE_PLACED = 5;
 constexpr int AI_BUILDING_FINISHED = 6;
+constexpr int AI_SECTOR_CREATED = 13;
 constexpr int EYECATCHER_ROLE_KIND = 19;
 // The tick at which the eye-catcher placed at tick 1 stands finished: six
 // carriers (one between the piles), two builders, materials 7 to 13 cells
@@ -57,7 +58,9 @@ constexpr int EYECATCHER_ROLE_KIND = 19;
 constexpr uint32_t EYECATCHER_FINISHED_TICK = 647;
 
 // Stands in for the computer players and the statistics that the
-// buildings report to: every call recorded with the tick it came in.
+// buildings report to: every call recorded with the tick it came in. The
+// economy's sector events (cell changed, sector created, deleted, merged,
+// split) that reach the computer players the same way are kept apart.
 class CRecordingBuildingGame final : public IBuildingGameService, public IStatistic
 {
 public:
@@ -83,12 +86,17 @@ public:
     void CountSettlerMade(int player, int type) override { g_cStatistic.CountSettlerMade(player, type); }
     void CountSettlerKill(int attacker, int owner, int type) override { g_cStatistic.CountSettlerKill(attacker, owner, type); }
     void CountVehicleKill(int attacker, int owner, int type) override { g_cStatistic.CountVehicleKill(attacker, owner, type); }
-    void OnAIEvent(int event, int player, int id, int) override { m_AI.push_back({Now(), event, player, id}); }
+    void OnAIEvent(int event, int player, int id, int) override
+    {
+        (event >= SECTOR_EVENTS_FIRST && event <= SECTOR_EVENTS_LAST ? m_Sectors : m_AI).push_back({Now(), event, player, id});
+    }
     void PlaceDecoration(int, int, int) override {}
     void PlaySoundAtPosition(int, int, int) override {}
 
     static uint32_t Now() { return g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0; }
-    std::vector<SEvent> m_AI;
+    static constexpr int SECTOR_EVENTS_FIRST = 12;
+    static constexpr int SECTOR_EVENTS_LAST = 16;
+    std::vector<SEvent> m_AI, m_Sectors;
     std::vector<SCount> m_Added, m_Removed, m_Built;
 };
 }  // namespace
@@ -231,6 +239,9 @@ TEST_F(EconomyEndToEndTest, AnEyeCatcherIsBuiltFromTheCommandToTheFinishedBuildi
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(PLAYER, EYECATCHER, 0), 1);
     ASSERT_EQ(m_Game.m_AI.size(), 1u);
     EXPECT_EQ(m_Game.m_AI[0].m_iEvent, AI_SITE_PLACED);
+    EXPECT_TRUE(std::any_of(m_Game.m_Sectors.begin(), m_Game.m_Sectors.end(), [](const auto& e) {
+        return e.m_iEvent == AI_SECTOR_CREATED && e.m_iPlayer == PLAYER;
+    })) << "the computer players hear of the castle's sector";
     EXPECT_EQ(m_Game.m_AI[0].m_iId, id);
     const int boardsPile = Site(id)->GetPile(BuildingGood::BOARD);
     const int stonePile = Site(id)->GetPile(BuildingGood::STONE);

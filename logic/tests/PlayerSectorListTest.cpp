@@ -12,7 +12,7 @@
 #include "BaseLib/tests/TraceCapture.h"
 #include "WorldCore/WorldManager.h"
 #include "economy/ESMgr.h"
-#include "economy/EcoWorld.h"
+#include "economy/IPlayerSectorList.h"
 #include "logic/GameWorld.h"
 #include "logic/PersistentClassList.h"
 #include "logic/PlayerManager.h"
@@ -64,13 +64,13 @@ TEST_F(PlayerSectorListTest, SectorsJoinTheirPlayersListInCreationOrderAndLeaveI
 
     EXPECT_EQ(Listed(2), (std::vector<int>{2, 4, 1}));
     EXPECT_EQ(Listed(1), (std::vector<int>{3}));
-    EXPECT_EQ(g_EcoWorld.GetPlayerSectors(2), (std::vector<int>{2, 4, 1}));
+    EXPECT_EQ(Service<IPlayerSectorList>().GetSectors(2), (std::vector<int>{2, 4, 1}));
     CPlayerGameData& data = g_cPlayerManager.GetGameData(2);
     EXPECT_EQ(Walk(data), (std::vector<int>{2, 4, 1}));
     EXPECT_EQ(data.NextSector(), 2) << "after the end the walk starts again";
 
     g_ESMgr.DeleteSectorById(4);
-    EXPECT_EQ(g_EcoWorld.GetPlayerSectors(2), (std::vector<int>{2, 1}));
+    EXPECT_EQ(Service<IPlayerSectorList>().GetSectors(2), (std::vector<int>{2, 1}));
     g_ESMgr.DeleteSectorById(4);
     EXPECT_EQ(Listed(2), (std::vector<int>{2, 1}));
 }
@@ -138,7 +138,7 @@ TEST(PlayerSectorListBoundsTest, OnlyPlayersOneToEightAndSectorIdsOfTheTable)
     EXPECT_TRUE(lists.GetSectors(-1).empty());
 }
 
-// Without a world no player keeps a list: the economy's view answers with
+// Without a world no player keeps a list: the null list answers with
 // none and the trace says so once.
 TEST(PlayerSectorListNullTest, WithoutAWorldNothingIsListedAndTheTraceSaysSoOnce)
 {
@@ -146,9 +146,9 @@ TEST(PlayerSectorListNullTest, WithoutAWorldNothingIsListedAndTheTraceSaysSoOnce
     ASSERT_EQ(&Service<IPlayerSectorList>(), &IPlayerSectorList::Null());
     CTraceOnce::RearmAll();
     CTraceCapture capture;
-    g_EcoWorld.AddPlayerSector(1, 5);
-    EXPECT_TRUE(g_EcoWorld.GetPlayerSectors(1).empty());
-    g_EcoWorld.RemovePlayerSector(1, 5);
+    Service<IPlayerSectorList>().AddSector(1, 5);
+    EXPECT_TRUE(Service<IPlayerSectorList>().GetSectors(1).empty());
+    Service<IPlayerSectorList>().RemoveSector(1, 5);
     EXPECT_TRUE(g_cPlayerManager.GetGameData(1).GetSectors().empty());
     const std::string text = capture.GetText();
     const std::string line = "no players' sector lists installed: nothing there";

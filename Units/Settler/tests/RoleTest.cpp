@@ -356,6 +356,7 @@ public:
         screenY = 10 * y;
         return true;
     }
+    bool GetViewMapPosition(int&, int&) override { return false; }
 };
 
 class CDraggedBox final : public ISelectionBox
