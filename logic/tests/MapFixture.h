@@ -3,6 +3,7 @@
 
 #include "tools/mapmaker/MapFileWriter.h"
 #include "tools/mapmaker/MapSource.h"
+#include "tests/RemovedAtExit.h"
 
 #include <filesystem>
 #include <string>
@@ -15,7 +16,7 @@ inline std::string WriteTestMap(const std::string& name, const std::string& sour
     const std::string path =
         (std::filesystem::temp_directory_path() / ("ks_logic_" + std::to_string(::getpid()) + "_" + name + ".map")).string();
     WriteMapFile(CMapSource::Parse(source), path);
-    return path;
+    return RemovedAtExit(path);
 }
 
 inline std::string BundledMapPath(const char* name)

@@ -7,6 +7,7 @@
 #include "BaseLib/LfsrCipher.h"
 #include "BaseLib/LittleEndian.h"
 #include "BaseLib/PackCodec.h"
+#include "tests/RemovedAtExit.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -86,7 +87,7 @@ public:
     {
         const std::filesystem::path path = std::filesystem::temp_directory_path() / ("ck_" + std::to_string(::getpid()) + "_" + name + ".map");
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path.string();
+        return RemovedAtExit(path.string());
     }
 
 private:
