@@ -175,7 +175,15 @@ void CTiling::StoreState(std::vector<uint8_t>& out) const
     chunk.WriteInt(m_uFirstFree);
     chunk.WriteInt(m_uHighWater);
     chunk.WriteInt(m_bBulk ? 1 : 0);
-    chunk.WriteWords(m_awLinks, ARENA_WORDS);
+    // Above the high water the arena is free words up to the end mark; only
+    // an arena that is not (which no operation leaves) is stored in full.
+    bool freeAbove = true;
+    for (uint32_t w = m_uHighWater; w < END_MARK && freeAbove; ++w)
+        freeAbove = m_awLinks[w] == FREE_WORD;
+    freeAbove = freeAbove && m_awLinks[END_MARK] == uint16_t(MARK_END << 8) && m_awLinks[END_MARK + 1] == 0;
+    const uint32_t stored = freeAbove ? m_uHighWater : ARENA_WORDS;
+    chunk.WriteInt(stored);
+    chunk.WriteWords(m_awLinks, stored);
 
     chunk.WriteWords(&m_aBlockLists[0][0], std::size(m_aBlockLists) * 2);
     chunk.Write(&m_aOwnerMasks[0][0], sizeof m_aOwnerMasks);
@@ -281,8 +289,12 @@ void CTiling::ReadPendingState(const uint8_t* bytes, size_t count)
     st.m_uFirstFree = chunk.ReadIntInRange(2, END_MARK);
     st.m_uHighWater = chunk.ReadIntInRange(2, END_MARK);
     st.m_bBulk = chunk.ReadIntInRange(0, 1) != 0;
-    st.m_awLinks.resize(ARENA_WORDS);
-    chunk.ReadWords(st.m_awLinks.data(), ARENA_WORDS);
+    const uint32_t stored = chunk.ReadInt();
+    Expect(stored == st.m_uHighWater || stored == ARENA_WORDS);
+    st.m_awLinks.assign(ARENA_WORDS, FREE_WORD);
+    st.m_awLinks[END_MARK] = uint16_t(MARK_END << 8);
+    st.m_awLinks[END_MARK + 1] = 0;
+    chunk.ReadWords(st.m_awLinks.data(), stored);
     // Each tile's list must be one that names the tile as its owner.
     for (int id = FIRST_TILE; id <= highest; ++id)
         if (tiles[id].m_uKind < TileKind::HEAD && tiles[id].m_uLinks != EMPTY_LIST)

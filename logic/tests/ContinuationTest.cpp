@@ -399,12 +399,26 @@ TEST_F(ContinuationTest, AFileLoadedAndSavedAgainIsTheSameAndOneWithoutOurChunkS
     // words, the rotation, the walkers' tag, their count, the first id.
     constexpr size_t FIRST_RING = 24, WALKERS = 56, FIRST_WALKER = 60;
     ASSERT_GT(intact.size(), FIRST_WALKER + 4);
+    const auto read = [&](size_t at) {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= uint32_t(intact.at(at + size_t(i))) << (8 * i);
+        return value;
+    };
+    const uint32_t tilingBytes = read(intact.size() - 8);
+    ASSERT_EQ(read(intact.size() - 4), CGameChunkContinuation::END_TAG);
+    ASSERT_EQ(read(intact.size() - 12 - tilingBytes), tilingBytes);
+    ASSERT_EQ(read(intact.size() - 8 - tilingBytes), 64u) << "the map's width";
     const std::vector<std::vector<uint8_t>> damaged = {
         std::vector<uint8_t>(intact.begin(), intact.begin() + std::ptrdiff_t(intact.size() / 2)),
         word(4, CGameChunkContinuation::VERSION + 1),
         word(FIRST_RING, 16),
         word(FIRST_WALKER, 65534),
         word(WALKERS, 65535),
+        // The tiling's part at the end: its two lengths disagree, its map
+        // width is none a map has.
+        word(intact.size() - 8, tilingBytes - 4),
+        word(intact.size() - 8 - tilingBytes, 17),
     };
     for (size_t i = 0; i < damaged.size(); ++i)
     {
