@@ -57,6 +57,8 @@ void CTiling::Tick()
 void CTiling::Init(int width, T_GFX_MAP_ELEMENT* render, uint8_t* flags, uint16_t* landMap, uint16_t* clearanceMap,
                    uint8_t* scratch, bool notifyEconomy)
 {
+    const std::shared_ptr<SSavedState> saved = std::move(m_pPendingState);
+    m_pPendingState.reset();
     Done();
     // The block grids and tile tables hold maps up to 1024 cells a side.
     if (width < 16 || width > 1024 || width % 16 || !render || !flags || !landMap || !clearanceMap || !scratch)
@@ -126,6 +128,10 @@ void CTiling::Init(int width, T_GFX_MAP_ELEMENT* render, uint8_t* flags, uint16_
     RebuildBlockOwnerMasks(width);
     RefreshAllBorderFlags();
     m_bInitialised = true;
+    // The build has set up the fog and the ship grid from the layers; the
+    // tiles, links and sectors then become the saved game's own.
+    if (saved && !notifyEconomy)
+        ApplyState(*saved);
 }
 
 void CTiling::Rebuild()

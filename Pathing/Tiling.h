@@ -5,7 +5,9 @@
 // tiles of one owner). Built in full at game start, then kept exact cell by
 // cell; economy-sector changes go to the economy-sector manager.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "WorldCore/ITiling.h"
@@ -75,6 +77,20 @@ public:
     int GetWalkSectorsInUse() const { return m_iWalkSectorsInUse; }
     void UpdateBorderFlag(int x, int y);
     void UpdateBorderFlags(int x, int y);
+
+    // A build from the layers numbers tiles and sectors in build order, a
+    // running game in the order of its history. A saved game therefore keeps
+    // the tiling as it stands: the maps' tile ids, every tile, the free-id
+    // orders, the links as laid out, and both sector tables. The stored form
+    // is read, and checked in itself, before the saved game's layers: the
+    // next build from loaded layers (no economy told) then takes it in place
+    // of its own numbering, before the sectors and everything standing on
+    // them ask for ids. Any other build drops it. Damage throws the
+    // invalid-map exception and leaves nothing pending.
+    void StoreState(std::vector<uint8_t>& out) const;
+    void ReadPendingState(const uint8_t* bytes, size_t count);
+    void DropPendingState() { m_pPendingState.reset(); }
+    bool HasPendingState() const { return m_pPendingState != nullptr; }
     // Real tile id of a map entry, 0 for none (owner numbers, ship words).
     uint16_t RealTileAt(const uint16_t* map, int cell) const
     {
@@ -84,6 +100,9 @@ public:
 
 private:
     enum class EMap { LAND, CLEARANCE };
+    struct SSavedState;
+    void ApplyState(const SSavedState& state);
+    std::shared_ptr<SSavedState> m_pPendingState;
 
     // Distinct tiles around a cell in direction order, first and last run
     // joined when they are the same tile.

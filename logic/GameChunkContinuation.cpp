@@ -2,6 +2,8 @@
 
 #include "BaseLib/IKZChunk.h"
 #include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/MapFile.h"
+#include "Pathing/Tiling.h"
 #include "Pathing/WalkingBase.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/NullBuildingRole.h"
@@ -153,6 +155,40 @@ std::vector<CGameChunkContinuation::SStandInRole> CGameChunkContinuation::FindSt
     return roles;
 }
 
+void CGameChunkContinuation::ReadTilingAhead(KZ::CMapFile& file)
+{
+    g_Tiling.DropPendingState();
+    uint32_t length = 0;
+    const uint8_t* data = file.LoadChunk(CHUNK_ID, 0, nullptr, &length);
+    if (!data)
+        return;
+    // Version 3 and later end in the tag, the tiling's bytes with their
+    // length before and after, and the end tag.
+    const auto word = [&](size_t at) {
+        return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
+               uint32_t(data[at + 3]) << 24;
+    };
+    try
+    {
+        Expect(length >= 8 && word(0) == BEGIN_TAG);
+        if (word(4) >= 3)
+        {
+            Expect(length >= 28 && word(length - 4) == END_TAG);
+            const uint32_t size = word(length - 8);
+            Expect(size <= length - 28);
+            const size_t start = length - 8 - size_t(size);
+            Expect(word(start - 4) == size && word(start - 8) == TILING_TAG);
+            g_Tiling.ReadPendingState(data + start, size);
+        }
+    }
+    catch (...)
+    {
+        file.ReleaseChunk(CHUNK_ID, 0);
+        throw;
+    }
+    file.ReleaseChunk(CHUNK_ID, 0);
+}
+
 void CGameChunkContinuation::Save(IKZChunk& chunk)
 {
     chunk.WriteTag(BEGIN_TAG);
@@ -194,6 +230,14 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
     SaveWarriors(chunk);
     chunk.WriteTag(THIEVES_TAG);
     SaveThieves(chunk);
+    // The tiling's state last, its length on both sides, so that a load
+    // finds it from the chunk's end before it reads the layers.
+    chunk.WriteTag(TILING_TAG);
+    std::vector<uint8_t> tiling;
+    g_Tiling.StoreState(tiling);
+    chunk.WriteInt(uint32_t(tiling.size()));
+    chunk.Write(tiling.data(), tiling.size());
+    chunk.WriteInt(uint32_t(tiling.size()));
     chunk.WriteTag(END_TAG);
 }
 
@@ -248,6 +292,15 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
         LoadWarriors(chunk);
         chunk.ReadTag(THIEVES_TAG);
         LoadThieves(chunk);
+    }
+    if (version >= 3)
+    {
+        // Taken by the tiling's build before the world was read.
+        chunk.ReadTag(TILING_TAG);
+        const uint32_t length = chunk.ReadIntInRange(0, MAX_TILING_BYTES);
+        std::vector<uint8_t> tiling(length);
+        chunk.Read(tiling.data(), tiling.size());
+        chunk.ReadIntInRange(length, length);
     }
     chunk.ReadTag(END_TAG);
 

@@ -4,7 +4,9 @@
 // goes on bit for bit after a load needs: the last tick run, the game
 // random state, the periodic update's position, every walker's routes as
 // they stand in memory, the soldiers' fighting state (target, pacing,
-// the swing under way), the thieves' next disguise checks, and the role kinds that this build keeps in a
+// the swing under way), the thieves' next disguise checks, the tiling as it stands (its tile,
+// link and sector ids come from the game's history, which a build from the
+// layers cannot know), and the role kinds that this build keeps in a
 // stand-in role's form (so that a later build whose real role reads the
 // same class knows to set such a role up as a finished building does). A
 // file without the chunk loads as before.
@@ -14,11 +16,13 @@
 
 #include "BaseLib/IKZChunkObject.h"
 
+namespace KZ { class CMapFile; }
+
 class CGameChunkContinuation : public IKZChunkObject
 {
 public:
     static constexpr uint16_t CHUNK_ID = 138;
-    static constexpr uint32_t VERSION = 2;
+    static constexpr uint32_t VERSION = 3;
     static constexpr uint32_t OLDEST_VERSION = 1;
     static constexpr uint32_t BEGIN_TAG = 0x4B534331;
     static constexpr uint32_t WALKERS_TAG = 0x4B534332;
@@ -26,6 +30,8 @@ public:
     static constexpr uint32_t END_TAG = 0x4B534334;
     static constexpr uint32_t WARRIORS_TAG = 0x4B534335;  // version 2
     static constexpr uint32_t THIEVES_TAG = 0x4B534336;   // version 2
+    static constexpr uint32_t TILING_TAG = 0x4B534337;    // version 3
+    static constexpr uint32_t MAX_TILING_BYTES = 64u << 20;
 
     struct SStandInRole
     {
@@ -49,6 +55,11 @@ public:
     // place once nothing draws on the random generator any more.
     void Save(IKZChunk& chunk) override;
     void Load(IKZChunk& chunk) override;
+
+    // The tiling's part of the chunk, read before the world's layers so that
+    // the tiling built from them takes the saved numbering (a file without
+    // it leaves nothing pending). Damage throws the invalid-map exception.
+    static void ReadTilingAhead(KZ::CMapFile& file);
 
     const SClock& GetClock() const { return m_Clock; }
     const std::vector<SStandInRole>& GetStandInRoles() const { return m_StandInRoles; }

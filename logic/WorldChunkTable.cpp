@@ -8,6 +8,7 @@
 #include "BaseLib/StopWatch.h"
 #include "BaseLib/TraceF.h"
 #include "Pathing/PathingWorldRows.h"
+#include "Pathing/Tiling.h"
 #include "Units/Building/BuildingWorldRows.h"
 #include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldCoreRows.h"
@@ -18,6 +19,7 @@
 #include "WorldObjects/Group/GroupWorldRows.h"
 #include "WorldObjects/Pile/PileWorldRows.h"
 #include "economy/SectorWorldRows.h"
+#include "logic/GameChunkContinuation.h"
 #include "logic/LogicWorldRows.h"
 #include "logic/SavedGameRows.h"
 
@@ -126,10 +128,24 @@ void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) cons
         if (row->m_bRequired)
             throw CKZInvalidMapException();
     }
-    for (const SWorldChunkRow* row : due)
+    // The tiling built from the layers takes the saved game's numbering of
+    // its tiles and sectors, which our continuation chunk keeps, before the
+    // sectors and what stands on them are read; whatever the load leaves of
+    // it must not reach a later build.
+    try
     {
-        row->m_pfnLoad(file, args);
-        if (row->m_pszLoadTrace)
-            TraceF("\tLoad %s\t\tok", row->m_pszLoadTrace);
+        CGameChunkContinuation::ReadTilingAhead(file);
+        for (const SWorldChunkRow* row : due)
+        {
+            row->m_pfnLoad(file, args);
+            if (row->m_pszLoadTrace)
+                TraceF("\tLoad %s\t\tok", row->m_pszLoadTrace);
+        }
     }
+    catch (...)
+    {
+        g_Tiling.DropPendingState();
+        throw;
+    }
+    g_Tiling.DropPendingState();
 }

@@ -45,8 +45,7 @@ class ContinuationTest : public RoundTripFixture
 {
 protected:
     // Every chunk of two saved games holds the same bytes, but for the date
-    // of the general information and the tiling's own numbering of its tiles
-    // and sectors, which a load builds anew from the layers.
+    // of the general information.
     static void ExpectSameChunks(const char* expectedPath, const char* actualPath)
     {
         KZ::CMapFile expected;
@@ -57,7 +56,7 @@ protected:
         ASSERT_EQ(chunks.size(), actual.ListChunks().size());
         for (const KZ::SChunkInfo& chunk : chunks)
         {
-            if (chunk.m_uType == 130 || chunk.m_uType == 206 || chunk.m_uType == 180)
+            if (chunk.m_uType == 130)
                 continue;
             uint32_t a = 0, b = 0;
             const uint8_t* pa = expected.LoadChunk(chunk.m_uType, 0, nullptr, &a);
@@ -197,6 +196,39 @@ TEST_F(ContinuationTest, AGameSavedAtAnyTickGoesOnAsTheGameThatNeverStopped)
         EndGame();
         ExpectSameChunks("Save\\End.exe", "Save\\Resumed.exe");
     }
+}
+
+// The tiling of a loaded game hands out tile, link and sector ids in the
+// order of the game's history, not in the order a build from the layers
+// would: one tick after the load the saved games are the same, tiles and
+// sectors included, and a long game goes on tick by tick.
+TEST_F(ContinuationTest, ALoadedGameNumbersNewTilesAndSectorsAsTheUninterruptedOne)
+{
+    constexpr uint32_t LOAD_AT = 400;
+    constexpr uint32_t END = LOAD_AT + 3000;
+    const std::string map = BundledMapPath("TestSmall");
+    StartGame(map);
+    std::vector<SState> straight = RunTo(LOAD_AT + 1, LOAD_AT + 1, "Straight401.exe");
+    const std::vector<SState> rest = RunTo(END, END, "StraightEnd.exe");
+    straight.insert(straight.end(), rest.begin(), rest.end());
+    EndGame();
+
+    StartGame(map);
+    RunTo(LOAD_AT, LOAD_AT, "Stop400.exe");
+    EndGame();
+    StartSavedGame(map, "Stop400.exe");
+    ASSERT_TRUE(m_bCreated);
+    ASSERT_TRUE(CGame::SaveGame("Reloaded400.exe"));
+    ExpectSameChunks("Save\\Stop400.exe", "Save\\Reloaded400.exe");
+    std::vector<SState> loaded = RunTo(LOAD_AT + 1, LOAD_AT + 1, "Loaded401.exe");
+    ExpectSameChunks("Save\\Straight401.exe", "Save\\Loaded401.exe");
+    const std::vector<SState> after = RunTo(END, END, "LoadedEnd.exe");
+    loaded.insert(loaded.end(), after.begin(), after.end());
+    EndGame();
+    ASSERT_EQ(LOAD_AT + loaded.size(), straight.size());
+    for (size_t i = 0; i < loaded.size(); ++i)
+        ASSERT_EQ(loaded[i], straight[LOAD_AT + i]) << "tick " << LOAD_AT + i + 1;
+    ExpectSameChunks("Save\\StraightEnd.exe", "Save\\LoadedEnd.exe");
 }
 
 // Drawing never changes the game: with draw passes over two views after
@@ -367,12 +399,26 @@ TEST_F(ContinuationTest, AFileLoadedAndSavedAgainIsTheSameAndOneWithoutOurChunkS
     // words, the rotation, the walkers' tag, their count, the first id.
     constexpr size_t FIRST_RING = 24, WALKERS = 56, FIRST_WALKER = 60;
     ASSERT_GT(intact.size(), FIRST_WALKER + 4);
+    const auto read = [&](size_t at) {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= uint32_t(intact.at(at + size_t(i))) << (8 * i);
+        return value;
+    };
+    const uint32_t tilingBytes = read(intact.size() - 8);
+    ASSERT_EQ(read(intact.size() - 4), CGameChunkContinuation::END_TAG);
+    ASSERT_EQ(read(intact.size() - 12 - tilingBytes), tilingBytes);
+    ASSERT_EQ(read(intact.size() - 8 - tilingBytes), 64u) << "the map's width";
     const std::vector<std::vector<uint8_t>> damaged = {
         std::vector<uint8_t>(intact.begin(), intact.begin() + std::ptrdiff_t(intact.size() / 2)),
         word(4, CGameChunkContinuation::VERSION + 1),
         word(FIRST_RING, 16),
         word(FIRST_WALKER, 65534),
         word(WALKERS, 65535),
+        // The tiling's part at the end: its two lengths disagree, its map
+        // width is none a map has.
+        word(intact.size() - 8, tilingBytes - 4),
+        word(intact.size() - 8 - tilingBytes, 17),
     };
     for (size_t i = 0; i < damaged.size(); ++i)
     {
