@@ -202,6 +202,85 @@ void CAIResourceMap::CInit()
     m_bRunning = true;
 }
 
+namespace
+{
+void Put16(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    bytes.push_back(uint8_t(value));
+    bytes.push_back(uint8_t(value >> 8));
+}
+
+uint32_t Get16(std::span<const uint8_t> bytes, size_t& at)
+{
+    const uint32_t value = uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8;
+    at += 2;
+    return value;
+}
+
+// The map's blocks and the column east of them, whose area the scan sums
+// too; the rows above and below are kept as well.
+int StoredColumns(int side) { return side < CAIResourceMap::BLOCK_SIDE ? side + 1 : side; }
+
+// A block's fields in their stored order.
+constexpr size_t BLOCK_BYTES =
+    2 * CAIResourceMap::RESOURCE_KINDS * 2 + CAIResourceMap::TERRAIN_CLASSES + 2;
+}  // namespace
+
+void CAIResourceMap::StoreState(std::vector<uint8_t>& bytes) const
+{
+    bytes.clear();
+    if (!m_bRunning)
+        return;
+    Put16(bytes, uint32_t(m_iBlocksPerSide));
+    Put16(bytes, uint32_t(m_iScanColumn));
+    Put16(bytes, uint32_t(m_iScanRow));
+    for (int row = 0; row < m_iBlocksPerSide + 2; ++row)
+        for (int bx = 0; bx < StoredColumns(m_iBlocksPerSide); ++bx)
+        {
+            const SBlock& block = m_aBlocks[size_t(row)][size_t(bx)];
+            for (const uint16_t amount : block.m_awOwnAmount)
+                Put16(bytes, amount);
+            for (const uint16_t amount : block.m_awAreaAmount)
+                Put16(bytes, amount);
+            bytes.insert(bytes.end(), block.m_abyTerrainCount.begin(), block.m_abyTerrainCount.end());
+            bytes.push_back(block.m_byGroundFlags);
+            bytes.push_back(block.m_byAreaGroundFlags);
+        }
+}
+
+bool CAIResourceMap::LoadState(std::span<const uint8_t> bytes)
+{
+    if (!m_bRunning || bytes.size() < 6)
+        return false;
+    size_t at = 0;
+    const int side = int(Get16(bytes, at));
+    const int column = int(Get16(bytes, at));
+    const int row = int(Get16(bytes, at));
+    if (side != m_iBlocksPerSide || column >= side || row >= side ||
+        bytes.size() != 6 + size_t(side + 2) * size_t(StoredColumns(side)) * BLOCK_BYTES)
+        return false;
+    for (int r = 0; r < side + 2; ++r)
+        for (int bx = 0; bx < StoredColumns(side); ++bx)
+        {
+            SBlock& block = m_aBlocks[size_t(r)][size_t(bx)];
+            for (uint16_t& amount : block.m_awOwnAmount)
+                amount = uint16_t(Get16(bytes, at));
+            for (uint16_t& amount : block.m_awAreaAmount)
+                amount = uint16_t(Get16(bytes, at));
+            for (uint8_t& count : block.m_abyTerrainCount)
+                count = bytes[at++];
+            block.m_byGroundFlags = bytes[at++];
+            block.m_byAreaGroundFlags = bytes[at++];
+        }
+    m_iScanColumn = column;
+    m_iScanRow = row;
+    // What the stored game had counted since is not known here: the next
+    // visit of every block counts and sums it again.
+    m_abOwnPatched.fill(true);
+    m_abAreaStale.fill(true);
+    return true;
+}
+
 void CAIResourceMap::Release()
 {
     m_bRunning = false;

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "WorldCore/IAIResourceMap.h"
 
@@ -60,6 +62,12 @@ public:
     // cells or not a multiple of 16 is reported and leaves the map all zero
     // and not running.
     void CInit();
+    // The counts of every block and the scan's position, for a saved game
+    // to go on as the game that never stopped; a load applies them over a
+    // map just built of the loaded world (same size), and every block is
+    // counted and summed again at its next visit, as the plain scan does.
+    void StoreState(std::vector<uint8_t>& bytes) const;
+    bool LoadState(std::span<const uint8_t> bytes);
     // The computer players are done: no more scan steps; the data stays.
     void Release();
     // One tick's share of the scan.

@@ -2,6 +2,7 @@
 
 #include "AI/AIResourceMap.h"
 #include "AI/IAIMain.h"
+#include "BaseLib/TraceF.h"
 
 // Nothing of the resource map exists before the map is built. A test that
 // records the settler manager's reads keeps its recorder.
@@ -46,4 +47,12 @@ bool CComputerPlayerSteps::GetAIFlag() const { return IComputerPlayerSteps::Null
 int CComputerPlayerSteps::GetAIPlayerLevel(int player) const
 {
     return IComputerPlayerSteps::Null().GetAIPlayerLevel(player);
+}
+
+void CComputerPlayerSteps::StoreContinuation(std::vector<uint8_t>& bytes) const { m_Map.StoreState(bytes); }
+
+void CComputerPlayerSteps::LoadContinuation(std::span<const uint8_t> bytes)
+{
+    if (!bytes.empty() && !m_Map.LoadState(bytes))
+        TraceF("computer players: the saved resource map does not fit this world; counted afresh");
 }

@@ -32,6 +32,8 @@ public:
     void OnEvent(int code, int player, int entityId, int value) override;
     bool GetAIFlag() const override;
     int GetAIPlayerLevel(int player) const override;
+    void StoreContinuation(std::vector<uint8_t>& bytes) const override;
+    void LoadContinuation(std::span<const uint8_t> bytes) override;
 
 private:
     CAIResourceMap& m_Map;

@@ -157,6 +157,9 @@ bool CGame::Create()
     {
         if (!LoadGame(g_pGameType->m_SavedGameName))
             return false;
+        // The resource map of the loaded world, as a new map's is built
+        // (the continuation chunk then gives back its counts).
+        Service<IComputerPlayerSteps>().ResetAfterMap();
     }
     else
     {

@@ -4,6 +4,8 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "Pathing/Tiling.h"
+#include "BaseLib/ServiceSlot.h"
+#include "logic/IComputerPlayerSteps.h"
 #include "Pathing/WalkingBase.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/NullBuildingRole.h"
@@ -230,6 +232,11 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
     SaveWarriors(chunk);
     chunk.WriteTag(THIEVES_TAG);
     SaveThieves(chunk);
+    chunk.WriteTag(RESOURCE_MAP_TAG);
+    std::vector<uint8_t> resources;
+    Service<IComputerPlayerSteps>().StoreContinuation(resources);
+    chunk.WriteInt(uint32_t(resources.size()));
+    chunk.Write(resources.data(), resources.size());
     // The tiling's state last, its length on both sides, so that a load
     // finds it from the chunk's end before it reads the layers.
     chunk.WriteTag(TILING_TAG);
@@ -292,6 +299,12 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
         LoadWarriors(chunk);
         chunk.ReadTag(THIEVES_TAG);
         LoadThieves(chunk);
+    }
+    if (version >= 4)
+    {
+        chunk.ReadTag(RESOURCE_MAP_TAG);
+        clock.m_ResourceMap.resize(chunk.ReadIntInRange(0, MAX_RESOURCE_MAP_BYTES));
+        chunk.Read(clock.m_ResourceMap.data(), clock.m_ResourceMap.size());
     }
     if (version >= 3)
     {

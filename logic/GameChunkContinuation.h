@@ -22,7 +22,7 @@ class CGameChunkContinuation : public IKZChunkObject
 {
 public:
     static constexpr uint16_t CHUNK_ID = 138;
-    static constexpr uint32_t VERSION = 3;
+    static constexpr uint32_t VERSION = 4;
     static constexpr uint32_t OLDEST_VERSION = 1;
     static constexpr uint32_t BEGIN_TAG = 0x4B534331;
     static constexpr uint32_t WALKERS_TAG = 0x4B534332;
@@ -31,6 +31,9 @@ public:
     static constexpr uint32_t WARRIORS_TAG = 0x4B534335;  // version 2
     static constexpr uint32_t THIEVES_TAG = 0x4B534336;   // version 2
     static constexpr uint32_t TILING_TAG = 0x4B534337;    // version 3
+    static constexpr uint32_t RESOURCE_MAP_TAG = 0x4B534338;  // version 4
+    // Three scan words and 66 rows of 64 blocks of 41 bytes at the most.
+    static constexpr uint32_t MAX_RESOURCE_MAP_BYTES = 6 + 66 * 64 * 41;
     static constexpr uint32_t MAX_TILING_BYTES = 64u << 20;
 
     struct SStandInRole
@@ -47,6 +50,8 @@ public:
         uint32_t m_uRandomState = 0;
         int32_t m_iCursorX = 0;
         int32_t m_iCursorY = 0;
+        // The computer players' resource map, applied once the game exists.
+        std::vector<uint8_t> m_ResourceMap;
     };
 
     // Saving takes the state of the running world. Loading puts the walkers'

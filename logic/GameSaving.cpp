@@ -27,6 +27,7 @@
 #include "logic/Logic.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerManager.h"
+#include "logic/IComputerPlayerSteps.h"
 #include "logic/SaveDate.h"
 #include "logic/SavedGameName.h"
 #include "logic/WorldChunkTable.h"
@@ -225,6 +226,7 @@ void CGame::ApplyContinuation()
     }
     if (g_pLogic)
         g_pLogic->SetWorldUpdatePosition(Pending()->m_iCursorX, Pending()->m_iCursorY);
+    Service<IComputerPlayerSteps>().LoadContinuation(Pending()->m_ResourceMap);
     Pending().reset();
 }
 

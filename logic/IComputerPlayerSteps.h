@@ -5,6 +5,10 @@
 // its done operation), and what the statistics read of it. The null has no
 // computer players.
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 class IComputerPlayerSteps
 {
 public:
@@ -22,6 +26,12 @@ public:
     // level, which the fighting strength reads.
     virtual bool GetAIFlag() const = 0;
     virtual int GetAIPlayerLevel(int player) const = 0;
+    // What a saved game must carry for the game to go on as if it never
+    // stopped: the resource map's counts and its scan position, which the
+    // animals read between two visits of a block. Steps without a map
+    // store nothing and take nothing.
+    virtual void StoreContinuation(std::vector<uint8_t>& /*bytes*/) const {}
+    virtual void LoadContinuation(std::span<const uint8_t> /*bytes*/) {}
 
     static IComputerPlayerSteps& Null();
 };

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "AI/AIResourceMap.h"
 #include "WorldCore/WorldManager.h"
@@ -134,6 +135,48 @@ TEST_P(AIResourceMapSkipTest, RecordsEqualThePlainScanAfterEveryTick)
         m_Skipping.ScanStep();
         ASSERT_EQ(FirstDifference(m_Plain, m_Skipping), "") << "tick " << tick;
     }
+}
+
+// A map given back the stored state of the running one in the middle of a
+// pass (a saved game loaded: built afresh of the world, then its counts and
+// scan position restored) goes on as the one that never stopped.
+TEST_P(AIResourceMapSkipTest, ARestoredMapGoesOnAsTheOneThatNeverStopped)
+{
+    for (int tick = 0; tick < CAIResourceMap::SCAN_TICKS + 17; ++tick)
+    {
+        for (int i = 0; i < int(m_Random() % 6); ++i)
+            ChangeSomething();
+        m_Plain.ScanStep();
+        m_Skipping.ScanStep();
+    }
+    std::vector<uint8_t> stored;
+    m_Skipping.StoreState(stored);
+    CAIResourceMap restored;
+    restored.CInit();
+    ASSERT_TRUE(restored.LoadState(stored));
+    EXPECT_EQ(restored.GetScanColumn(), m_Skipping.GetScanColumn());
+    EXPECT_EQ(restored.GetScanRow(), m_Skipping.GetScanRow());
+    ASSERT_EQ(FirstDifference(restored, m_Skipping), "");
+    for (int tick = 0; tick < 3 * CAIResourceMap::SCAN_TICKS; ++tick)
+    {
+        for (int i = 0; i < int(m_Random() % 6); ++i)
+        {
+            const int cell = RandomCell();
+            const uint8_t after = RandomResource();
+            const int x = cell % g_WorldManager.GetWidth(), y = cell / g_WorldManager.GetWidth();
+            const uint8_t before = g_WorldManager.GetResource(cell);
+            g_WorldManager.SetResource(cell, after);
+            m_Skipping.OnResourceChange(x, y, before, after);
+            restored.OnResourceChange(x, y, before, after);
+        }
+        m_Skipping.ScanStep();
+        restored.ScanStep();
+        ASSERT_EQ(FirstDifference(restored, m_Skipping), "") << "tick " << tick;
+    }
+    // A state of another map size or cut short is refused.
+    stored.pop_back();
+    EXPECT_FALSE(restored.LoadState(stored));
+    EXPECT_FALSE(CAIResourceMap().LoadState(std::vector<uint8_t>(6)));
 }
 
 const SChanges CHANGES[] = {

@@ -272,6 +272,17 @@ TEST(HeadlessProgram, AGameSavedAndLoadedGoesOnAsTheUninterruptedOne)
     EXPECT_EQ(c[2], a[3]) << "tick 500";
     EXPECT_EQ(c[3], a[4]) << "tick 750";
     EXPECT_EQ(c[4], a[5]) << "the end";
+    // Long after the load the game still goes as the one that never stopped
+    // (the computer players' resource map, which the animals read, counts on).
+    const SRun far = RunProgram(folder.Path(), {"--ticks", "4000", "--every", "4000"});
+    const SRun farLoaded = RunProgram(folder.Path(), {"--load=Mid.exe", "--ticks", "3600", "--every", "4000"});
+    ASSERT_EQ(far.m_iExit, 0) << far.m_Err;
+    ASSERT_EQ(farLoaded.m_iExit, 0) << farLoaded.m_Err;
+    const std::vector<std::string> d = Lines(far.m_Out);
+    const std::vector<std::string> e = Lines(farLoaded.m_Out);
+    ASSERT_GE(d.size(), 2u);
+    ASSERT_GE(e.size(), 2u);
+    EXPECT_EQ(e[e.size() - 2], d[d.size() - 2]) << "tick 4000";
     // A saved game that is not there is said in words.
     const SRun missing = RunProgram(folder.Path(), {"--load", "Nothing.exe"});
     EXPECT_EQ(missing.m_iExit, 1);
