@@ -66,6 +66,9 @@ protected:
     void Start()
     {
         ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("input", MAP), {0, 1}));
+        // The one input processor keeps the mouse where the last test left
+        // it; every test starts with it in the view's corner.
+        Input().SetMouseScreenPosition(0, 0);
         for (const auto& [x, y] : {std::pair{30, 12}, std::pair{31, 12}, std::pair{32, 12}, std::pair{34, 22}})
         {
             IEntity* soldier = g_pMapObjectMgr->GetEntity(g_WorldManager.GetSettlerAt(x, y));
