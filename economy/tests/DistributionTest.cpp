@@ -8,6 +8,7 @@
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Settler/SettlerRole.h"
+#include "Units/Settler/SettlerServices.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/UnitTypes.h"
 #include "economy/ESMgr.h"
@@ -24,10 +25,25 @@ constexpr int TOOLSMITH = 21;
 constexpr int WEAPONSMITH = 22;
 constexpr int MARKETPLACE = 33;
 constexpr int RESIDENCE_SMALL = 40;
+constexpr int GOOD_AXE = 4;
 constexpr int CARRIER = 1;
 constexpr int BUILDER = 3;
+constexpr int WOODCUTTER_WORKER = 4;
+constexpr int WATERWORKER = 10;
+constexpr int SWORDSMAN = 29;
 constexpr int THIEF = 48;
 constexpr int GEOLOGIST = 49;
+
+// The buildings' side of a settler's link to its building.
+class CInhabitants final : public ISettlerBuildingService
+{
+public:
+    void OnWorkerLost(int, int) override {}
+    void AddInhabitant(int building, int settler) override { m_Added.push_back({building, settler}); }
+    void ActivateTrigger(int, int) override {}
+    int32_t GetFlagPosition(int) override { return 0; }
+    std::vector<std::pair<int, int>> m_Added;
+};
 
 class DistributionTest : public ::testing::Test
 {
@@ -351,4 +367,91 @@ TEST_F(DistributionTest, DeliveryCountersPickTheSmith)
         EXPECT_EQ(sector.GetDeliveries(c.expectedType), (c.expectedType == 22 ? c.weaponDeliveries : c.toolDeliveries) + 1);
         y += 10;
     }
+}
+
+// A building's worker: a free one of the type, else a carrier converted on
+// the spot (a type without tool) or sent for the tool first. With the
+// carrier reserve reached or no tool at hand nobody comes, and the local
+// player hears why.
+TEST_F(DistributionTest, AWorkerComesFreeOrAsAConvertedCarrier)
+{
+    CInhabitants inhabitants;
+    TScopedService<ISettlerBuildingService> slot(&inhabitants);
+    const int building = m_Game.Building(WATERWORK, 30, 30)->GetId();
+    CSettler* worker = m_Game.Settler(WATERWORKER, 33, 30);
+    m_Sector.AddSettler(WATERWORKER, worker->GetId());
+    EXPECT_EQ(m_Sector.RequestWorker(building, WATERWORKER), worker->GetId());
+    ASSERT_EQ(worker->GetEvents().size(), 1u);
+    EXPECT_EQ(worker->GetEvents()[0], CEntityEvent::Work(building));
+    EXPECT_FALSE(worker->HasStateFlags(CEcoSector::LISTED));
+    EXPECT_EQ(inhabitants.m_Added.back(), (std::pair<int, int>{building, worker->GetId()}));
+
+    EXPECT_EQ(m_Sector.RequestWorker(building, WATERWORKER), 0) << "no carrier above the reserve";
+    EXPECT_EQ(m_Sector.RequestWorker(building, BUILDER), 0);
+    EXPECT_EQ(m_Game.m_Session.m_Warnings, (std::vector<std::tuple<int, int, int, int>>{{1796, 1, 30, 30}}))
+        << "no word for a builder";
+
+    std::vector<int> carriers;
+    for (int i = 0; i < 8; ++i)
+        carriers.push_back(Carrier(40 + i, 40));
+    const int converted = m_Sector.RequestWorker(building, WATERWORKER);
+    EXPECT_EQ(converted, carriers[0]) << "the carrier nearest the building";
+    const CSettler* carrier = SettlerWorld::LookUpSettler(converted);
+    ASSERT_EQ(carrier->GetEvents().size(), 1u);
+    EXPECT_EQ(carrier->GetEvents()[0], CEntityEvent::BecomeAt(WATERWORKER, building));
+    EXPECT_EQ(carrier->GetRole()->GetConversionType(), WATERWORKER);
+    EXPECT_EQ(m_Sector.GetConversions(), 1);
+    EXPECT_EQ(inhabitants.m_Added.back(), (std::pair<int, int>{building, converted}));
+
+    m_Game.m_Session.m_Warnings.clear();
+    EXPECT_EQ(m_Sector.RequestWorker(building, WOODCUTTER_WORKER), 0);
+    EXPECT_EQ(m_Game.m_Session.m_Warnings, (std::vector<std::tuple<int, int, int, int>>{{1790, 1, 30, 30}}))
+        << "no axe";
+    const int axe = Source(GOOD_AXE, 60, 40);
+    const int fetching = m_Sector.RequestWorker(building, WOODCUTTER_WORKER);
+    EXPECT_EQ(fetching, carriers[7]) << "the carrier nearest the axe";
+    ASSERT_NE(fetching, 0);
+    EXPECT_EQ(SettlerWorld::LookUpSettler(fetching)->GetEvents()[0],
+              CEntityEvent::FetchToolAndBecomeAt(WOODCUTTER_WORKER, axe, building));
+    EXPECT_EQ(PileMgr::GetPile(axe)->GetReserved(), 1);
+    EXPECT_EQ(m_Sector.GetConversions(), 2);
+
+    EXPECT_EQ(m_Sector.RequestWorker(building, SWORDSMAN), 0) << "a soldier is no worker";
+    GetBuilding(building)->Crush();
+    EXPECT_EQ(m_Sector.RequestWorker(building, WATERWORKER), 0) << "a crushed building calls nobody";
+    EXPECT_EQ(m_Sector.GetConversions(), 2);
+}
+
+TEST_F(DistributionTest, AFreeSettlerIsCalledToTheBuilding)
+{
+    CInhabitants inhabitants;
+    TScopedService<ISettlerBuildingService> slot(&inhabitants);
+    const int building = m_Game.Building(WATERWORK, 30, 30)->GetId();
+    const int far = Carrier(60, 30);
+    const int nearCarrier = Carrier(35, 30);
+    EXPECT_EQ(m_Sector.CallFreeSettler(building, BUILDER), 0) << "no free builder";
+    EXPECT_EQ(m_Sector.CallFreeSettler(building, CARRIER), nearCarrier);
+    EXPECT_EQ(SettlerWorld::LookUpSettler(nearCarrier)->GetEvents()[0], CEntityEvent::Work(building));
+    EXPECT_EQ(inhabitants.m_Added, (std::vector<std::pair<int, int>>{{building, nearCarrier}}));
+    EXPECT_EQ(m_Sector.GetFirstFreeSettler(CARRIER), far);
+    EXPECT_EQ(m_Sector.CallFreeSettler(building + 1000, CARRIER), 0) << "no such building";
+    EXPECT_EQ(m_Sector.GetFirstFreeSettler(CARRIER), far);
+}
+
+// A negative specialist order turns the player's specialists of the type
+// that stand in the sector back into carriers, newest first, at most as
+// many as ordered; then the order is cleared.
+TEST_F(DistributionTest, ANegativeSpecialistOrderTurnsTheSectorsSpecialistsBack)
+{
+    std::vector<CSettler*> geologists;
+    for (int i = 0; i < 3; ++i)
+        geologists.push_back(m_Game.Settler(GEOLOGIST, 30 + i, 30));
+    CSettler* abroad = m_Game.Settler(GEOLOGIST, CEcoTestGame::EAST_STRIP + 5, 30);  // in player 2's sector
+    EXPECT_EQ(m_Sector.ChangeSpecialistOrder(GEOLOGIST, -2), -2);
+    m_Sector.ProduceSpecialists();
+    EXPECT_EQ(m_Sector.GetSpecialistOrder(GEOLOGIST), 0);
+    EXPECT_EQ(abroad->GetType(), GEOLOGIST) << "not in the sector";
+    EXPECT_EQ(geologists[2]->GetType(), CARRIER);
+    EXPECT_EQ(geologists[1]->GetType(), CARRIER);
+    EXPECT_EQ(geologists[0]->GetType(), GEOLOGIST) << "two were ordered back";
 }

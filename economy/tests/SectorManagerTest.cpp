@@ -161,6 +161,51 @@ TEST_F(SectorManagerTest, CommandsReachOnlyTheIssuersSector)
     EXPECT_EQ(sa.GetSpecialistOrder(48), 3);
 }
 
+// The smith commands name a building: its flag's sector of the issuing
+// player takes the order; only a standing smith of the production kind
+// takes one.
+TEST_F(SectorManagerTest, SmithCommandsReachTheSectorOfTheBuildingsFlag)
+{
+    constexpr int HAMMER = 18;
+    constexpr int SWORD = 34;
+    const int a = m_pMgr->CreateSectorFor(1);
+    ASSERT_EQ(a, g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(30, 30))) << "the land's sector id";
+    CEcoSector& sector = *m_pMgr->GetSector(a);
+    const int toolsmith = m_Game.Building(21, 30, 30)->GetId();
+    const int weaponsmith = m_Game.Building(22, 40, 30)->GetId();
+    const int residence = m_Game.Building(40, 50, 30)->GetId();
+    const int crushed = m_Game.Building(21, 60, 30)->GetId();
+    GetBuilding(crushed)->Crush();
+    struct SCase
+    {
+        const char* m_pWhat;
+        int m_iPlayer, m_iBuilding, m_iGood;
+        std::vector<uint8_t> m_Tools, m_Weapons;
+    };
+    const SCase cases[] = {
+        {"the toolsmith", 1, toolsmith, HAMMER, {0, 10, 0}, {0, 0, 0}},
+        {"another player's command", 2, toolsmith, HAMMER, {0, 10, 0}, {0, 0, 0}},
+        {"the weaponsmith", 1, weaponsmith, SWORD, {0, 10, 0}, {10, 0, 0}},
+        {"a residence", 1, residence, HAMMER, {0, 10, 0}, {10, 0, 0}},
+        {"a crushed smith", 1, crushed, HAMMER, {0, 10, 0}, {10, 0, 0}},
+        {"no building", 1, 0, HAMMER, {0, 10, 0}, {10, 0, 0}},
+    };
+    for (const SCase& c : cases)
+    {
+        m_pMgr->ChangeSmithOrder(c.m_iPlayer, c.m_iBuilding << 16 | c.m_iGood, 10);
+        EXPECT_EQ(sector.GetToolOrders(), c.m_Tools) << c.m_pWhat;
+        EXPECT_EQ(sector.GetWeaponOrders(), c.m_Weapons) << c.m_pWhat;
+    }
+    m_pMgr->SetWeaponShares(2, weaponsmith, 0x00102030);
+    EXPECT_EQ(sector.GetWeaponShare(0), 34) << "another player's shares";
+    m_pMgr->SetWeaponShares(1, residence, 0x00102030);
+    EXPECT_EQ(sector.GetWeaponShare(0), 0x30) << "any standing building names its sector";
+    m_pMgr->SetShareProduction(1, crushed, 1);
+    EXPECT_EQ(sector.GetShareProduction(), 0);
+    m_pMgr->SetShareProduction(1, toolsmith, 1);
+    EXPECT_EQ(sector.GetShareProduction(), 100);
+}
+
 TEST_F(SectorManagerTest, HousingBalanceSendsSurplusCarriersInactive)
 {
     for (int i = 0; i < 5; ++i)
