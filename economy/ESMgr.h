@@ -189,6 +189,8 @@ private:
     CEcoSector* GetBuildingSector(int player, const CBuilding* building) const;
     // The beds of the player's finished residences.
     static int GetResidenceBeds(int player);
+    // The player's carriers in all sectors, as the settler manager counts them.
+    static int GetPlayerCarriers(int player);
 
     CTraceOnce m_ForeignId{"economy sector: a free-settler id is no settler; it cannot be unlinked"};
     int32_t m_iMergePending = 0;

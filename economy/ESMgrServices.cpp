@@ -33,7 +33,7 @@ void CESMgr::InitPlayerBaseCapacity()
 {
     for (int player = 1; player < PLAYERS; ++player)
     {
-        const int carriers = std::max(g_pSettlerMgr ? g_pSettlerMgr->GetSettlerCount(player, CEcoSector::CARRIER) : 0, 0);
+        const int carriers = std::max(GetPlayerCarriers(player), 0);
         m_aiBaseCapacity[size_t(player)] = 10 * ((carriers + 9) / 10) + 10;
     }
 }
@@ -48,6 +48,11 @@ int CESMgr::GetPlayerSettlerCapacity(int player) const
     if (!IsPlayer(player))
         return 0;
     return GetResidenceBeds(player) + m_aiBaseCapacity[size_t(player)];
+}
+
+int CESMgr::GetPlayerCarriers(int player)
+{
+    return g_pSettlerMgr ? g_pSettlerMgr->GetSettlerCount(player, CEcoSector::CARRIER) : 0;
 }
 
 // Each finished residence holds the beds that the building data gives its

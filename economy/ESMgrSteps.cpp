@@ -15,7 +15,6 @@
 #include "WorldCore/PlayerTables.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingRole.h"
-#include "Units/Settler/SettlerMgr.h"
 #include "economy/IPlayerSectorList.h"
 
 namespace
@@ -84,8 +83,8 @@ void CESMgr::BalanceSettlersToCapacity()
     for (int player = 1; player <= players; ++player)
     {
         std::vector<uint16_t>& inactive = m_aInactive[size_t(player)];
-        const int64_t h = int64_t(g_pSettlerMgr ? g_pSettlerMgr->GetSettlerCount(player, CEcoSector::CARRIER) : 0) -
-                          int64_t(inactive.size()) - GetPlayerSettlerCapacity(player);
+        const int64_t h =
+            int64_t(GetPlayerCarriers(player)) - int64_t(inactive.size()) - GetPlayerSettlerCapacity(player);
         for (int64_t room = -h; room > 0 && !inactive.empty();)
         {
             const int id = inactive.back();
