@@ -173,19 +173,25 @@ TEST_F(DistributionTest, QueueYieldsAtMostAHundredLiveCandidates)
 
 TEST_F(DistributionTest, NoTransportWithoutPlaceCarrierOrOrder)
 {
-    // A site scores 65536 whatever its distance; no carrier: the need is gone.
+    // A site scores 65536 whatever its distance and its pile; no carrier:
+    // the need is gone.
     CBuilding* site = m_Game.Site(WOODCUTTER, 90, 90);
     const int boards = dynamic_cast<CBuildingSiteRole*>(site->GetRole())->GetPileForGood(GOOD_BOARD);
     ASSERT_NE(boards, 0) << "the site's board pile";
+    PileMgr::GetPile(boards)->AddGoods(8);
+    ASSERT_EQ(PileMgr::GetPile(boards)->GetFreeSpaceWeight(), 0);
+    const int full = Building(WATERWORK, 21, 20, GOOD_BOARD, 8);
     Source(GOOD_BOARD, 20, 20);
+    m_Sector.AddBuildingNeed(full, GOOD_BOARD);
     m_Sector.AddBuildingNeed(site->GetId(), GOOD_BOARD);
     m_Sector.DistributeGoods();
     EXPECT_EQ(Destination(), 0);
     EXPECT_TRUE(m_Sector.GetNeedQueue(GOOD_BOARD).empty());
     Carrier(20, 20);
+    m_Sector.AddBuildingNeed(full, GOOD_BOARD);
     m_Sector.AddBuildingNeed(site->GetId(), GOOD_BOARD);
     m_Sector.DistributeGoods();
-    EXPECT_EQ(Destination(), boards) << "far away, but a site";
+    EXPECT_EQ(Destination(), boards) << "a full pile far away, but a site; the full building nearby scores 0";
 
     // A building whose role has no pile for the good is no candidate.
     m_Game.ClearPosted();
