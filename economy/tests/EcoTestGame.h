@@ -58,7 +58,6 @@ inline void LoadEconomyBuildingInfo()
 class CEcoTestGame
 {
 public:
-    static constexpr int MAP_SIZE = 128;
     static constexpr int EAST_STRIP = 100;  // the first column of player 2's land
 
     CEcoTestGame()
@@ -157,7 +156,6 @@ public:
             if (CSettler* settler = SettlerWorld::LookUpSettler(id))
                 settler->ClearEvents();
     }
-    CSettlerMgr& Settlers() { return m_pSettlers->Mgr(); }
 
     CEcoTestSession m_Session;
 
