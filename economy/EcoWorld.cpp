@@ -5,6 +5,7 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingRole.h"
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/BuildingTypes.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldCore/PlayerTables.h"
@@ -142,15 +143,16 @@ int CEcoWorld::GetDeliveryPile(int buildingId, int good)
     return building && building->GetRole() ? building->GetRole()->GetDeliveryPile(good) : 0;
 }
 
-int CEcoWorld::GetFreeStoragePile(int)
+int CEcoWorld::GetFreeStoragePile(int buildingId)
 {
-    m_Buildings();
-    return 0;
+    const CStorageBuildingRole* storage = CStorageBuildingRole::Of(buildingId);
+    return storage ? storage->GetFreePileId() : 0;
 }
 
-void CEcoWorld::ReserveStoragePile(int, int, int)
+void CEcoWorld::ReserveStoragePile(int buildingId, int pileId, int good)
 {
-    m_Buildings();
+    if (CStorageBuildingRole* storage = CStorageBuildingRole::Of(buildingId))
+        storage->ReservePileForGood(good, pileId);
 }
 
 void CEcoWorld::AttachToBuilding(int settlerId, int buildingId)
