@@ -511,3 +511,28 @@ TEST_F(StorageBuildingRoleTest, DialogAndSideBarRecords)
     CBuildingCommands::SetGoodStored(Storage(), STONE, false);
     EXPECT_EQ(m_Dialogs.m_StorageBars.size(), 1u);
 }
+
+// Drawing a selected storage and its piles changes nothing that is saved.
+TEST_F(StorageBuildingRoleTest, DrawingChangesNothingSaved)
+{
+    AddStorage();
+    CBuildingCommands::SetGoodStored(Storage(), BOARD, true);
+    AssignPlace(BOARD);
+    Pile(0).AddGoods(3);
+    Storage().SetStateFlags(BuildingFlag::SELECTED);
+    const std::string buildings = GetBuildingMgr().StoreBuildingsText();
+    const std::string piles = g_cPileMgr.StoreText();
+    const size_t dialogs = m_Dialogs.m_Storages.size();
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        ++m_pClock->m_uTick;
+        Storage().GetDrawInfo();
+        Storage().UpdateAnimationSlots();
+        for (uint16_t id : Role().GetPiles())
+            PileMgr::GetPile(id)->GetDrawInfo();
+    }
+    m_pClock->m_uTick -= 2;
+    EXPECT_EQ(GetBuildingMgr().StoreBuildingsText(), buildings);
+    EXPECT_EQ(g_cPileMgr.StoreText(), piles);
+    EXPECT_EQ(m_Dialogs.m_Storages.size(), dialogs) << "drawing filled the dialog";
+}
