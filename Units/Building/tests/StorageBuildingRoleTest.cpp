@@ -231,7 +231,11 @@ TEST_F(StorageBuildingRoleTest, RegistrationFollowsTheStorageStepByStep)
              Pile(0).AddGoods(2);
              AssignPlace(BOARD);
              ASSERT_EQ(State(Pile(1)), CTradePileRole::STORAGE_RESERVED);
+             // A board on its way there (the building stands in for the carrier).
+             ASSERT_TRUE(Pile(1).RequestDelivery(m_iStorage));
              EXPECT_TRUE(CBuildingCommands::SetGoodStored(Storage(), BOARD, false));
+             EXPECT_EQ(Pile(1).GetAnnounced(), 0);
+             EXPECT_EQ(Pile(1).GetRequestCount(), 0);
              EXPECT_EQ(State(Pile(1)), CTradePileRole::FREE);
              EXPECT_EQ(Pile(1).GetGood(), 0);
              EXPECT_EQ(Pile(0).GetGood(), BOARD);
@@ -364,6 +368,8 @@ TEST_F(StorageBuildingRoleTest, PlacesAndSpaceForAGood)
     EXPECT_EQ(role.GetFreeSpaceForGood(BOARD), 3 * 8 + 2);
     EXPECT_EQ(role.GetFreeSpaceForGood(STONE), 3 * 8 + 8);
     EXPECT_EQ(role.GetFreePileId(), role.GetPiles()[3]);
+    // A free place has good 0 and no goods, yet is never an empty pile of good 0.
+    EXPECT_EQ(role.FindEmptyPileOfGood(0), 0);
 
     // The first pile of the good with room for one more; a free place or a
     // good outside the flags never.
