@@ -73,37 +73,40 @@ protected:
         return goods;
     }
 
-    // Boards lying anywhere, in carriers' hands and built into sites.
-    static int Boards()
+    // Per good, the goods lying anywhere, in carriers' hands and built
+    // into sites.
+    static std::vector<int> Goods()
     {
-        int boards = 0;
+        std::vector<int> goods(38, 0);
         for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
         {
             IEntity* entity = g_pMapObjectMgr->GetEntity(id);
             if (!entity || entity->IsKilled())
                 continue;
-            if (const auto* pile = dynamic_cast<const CPile*>(entity); pile && pile->GetGood() == BOARD)
-                boards += pile->GetAmount();
+            if (const auto* pile = dynamic_cast<const CPile*>(entity))
+                goods[size_t(pile->GetGood())] += pile->GetAmount();
             if (const auto* settler = dynamic_cast<const CSettler*>(entity); settler && settler->GetRole() &&
-                settler->GetRole()->GetRoleType() == SettlerType::CARRIER &&
-                static_cast<const CCarrierRole*>(settler->GetRole())->GetCarriedGood() == BOARD)
-                ++boards;
+                settler->GetRole()->GetRoleType() == SettlerType::CARRIER)
+                if (const int good = static_cast<const CCarrierRole*>(settler->GetRole())->GetCarriedGood(); good > 0)
+                    ++goods[size_t(good)];
             if (const auto* building = dynamic_cast<const CBuilding*>(entity))
                 if (const auto* site = dynamic_cast<const CBuildingSiteRole*>(building->GetRole()))
-                    boards += site->GetUsed(BOARD);
+                    for (const int good : {BuildingGood::BOARD, BuildingGood::STONE, BuildingGood::GOLDBAR})
+                        goods[size_t(good)] += site->GetUsed(good);
         }
-        return boards;
+        return goods;
     }
 
     // Ticks on while the condition is false; the tick it held, 0 when the
-    // limit came first. The boards are counted every tick.
+    // limit came first. Every good is counted every tick: storing makes
+    // and loses none.
     template <class TCondition>
     uint32_t RunUntil(TCondition condition)
     {
         while (m_pClock->m_uTick < TICK_LIMIT)
         {
             Tick();
-            EXPECT_EQ(Boards(), m_iBoards) << "tick " << m_pClock->m_uTick;
+            EXPECT_EQ(Goods(), m_Goods) << "tick " << m_pClock->m_uTick;
             if (condition())
                 return m_pClock->m_uTick;
         }
@@ -111,7 +114,7 @@ protected:
     }
 
     int m_iStorage = 0;
-    int m_iBoards = 0;
+    std::vector<int> m_Goods;
 };
 }  // namespace
 
@@ -119,8 +122,8 @@ TEST_F(StorageEndToEndTest, SurplusBoardsGoIntoStorageAndOutToASite)
 {
     m_iStorage = AddStorage(20, 28);
     ASSERT_NE(m_iStorage, 0);
-    m_iBoards = Boards();
-    ASSERT_EQ(m_iBoards, MAP_BOARDS);
+    m_Goods = Goods();
+    ASSERT_EQ(m_Goods[BOARD], MAP_BOARDS);
 
     // Nothing is stored while the storage takes no boards.
     EXPECT_EQ(RunUntil([&] { return m_pClock->m_uTick >= SWITCHED_ON_TICK; }), SWITCHED_ON_TICK);
