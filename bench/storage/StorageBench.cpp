@@ -7,6 +7,7 @@
 // over the loose piles while the storages have room.
 
 #include "bench/BenchGameSetup.h"
+#include "bench/BenchTickTimes.h"
 #include "Units/Building/BuildingCommands.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/StorageBuildingRole.h"
@@ -17,21 +18,13 @@
 #include "WorldObjects/Pile/PileMgr.h"
 #include "economy/ESMgr.h"
 #include "logic/Game.h"
-#include "tools/mapmaker/MapFileWriter.h"
-#include "tools/mapmaker/MapSource.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace
 {
@@ -55,17 +48,9 @@ constexpr int GOODS[2 * STORAGES] = {1, 7, 32, 5, 16, 14, 13, 10};
 // Small buildings of every people, standing finished.
 constexpr int BUILDING_TYPES[] = {1, 2, 4, 5, 3, 9, 6, 11};
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string StorageSource()
 {
-    std::string source = ReadText(std::string(KS_SOURCE_DIR) + "/data/Map/Varied512.txt");
+    std::string source = ReadBenchSource("data/Map/Varied512.txt");
     const auto replace = [&](const std::string& from, const std::string& to) {
         const size_t at = source.find(from);
         if (at != std::string::npos)
@@ -87,27 +72,9 @@ std::string StorageSource()
     return source + extra.str();
 }
 
-class CStorageMapFile
-{
-public:
-    CStorageMapFile()
-        : m_Path((std::filesystem::temp_directory_path() / ("ks_storage_bench_" + std::to_string(::getpid()) + ".map"))
-                     .string())
-    {
-        WriteMapFile(CMapSource::Parse(StorageSource()), m_Path);
-    }
-    ~CStorageMapFile() { std::filesystem::remove(m_Path); }
-    CStorageMapFile(const CStorageMapFile&) = delete;
-    CStorageMapFile& operator=(const CStorageMapFile&) = delete;
-    const std::string& GetPath() const { return m_Path; }
-
-private:
-    std::string m_Path;
-};
-
 const std::string& StorageMapPath()
 {
-    static const CStorageMapFile s_File;
+    static const CBenchMapFile s_File("ks_storage_bench", StorageSource());
     return s_File.GetPath();
 }
 
@@ -179,19 +146,6 @@ struct SStorageGame
     int m_iBuildings = 0;
 };
 
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
-}
-
-double Mean(const std::vector<double>& values)
-{
-    return values.empty() ? 0 : std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
-}
-
 void BM_StorageEconomyTick(benchmark::State& state)
 {
     for (auto _ : state)
@@ -203,7 +157,7 @@ void BM_StorageEconomyTick(benchmark::State& state)
             state.SkipWithError("the storage map cannot be started");
             return;
         }
-        std::vector<double> all, distribution, other;
+        CBenchTickTimes times;
         state.ResumeTiming();
         for (int i = 0; i < TICKS; ++i)
         {
@@ -211,18 +165,13 @@ void BM_StorageEconomyTick(benchmark::State& state)
             const auto begin = std::chrono::steady_clock::now();
             CGame::LogicTick();
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-            all.push_back(ms);
-            (tick % 16 == 15 ? distribution : other).push_back(ms);
+            times.Add(tick, ms);
         }
         state.PauseTiming();
         state.counters["storages"] = game.m_iStorages;
         state.counters["buildings"] = game.m_iBuildings;
         state.counters["stored_goods"] = SStorageGame::StoredGoods();
-        state.counters["tick_mean_ms"] = Mean(all);
-        state.counters["tick_p99_ms"] = Percentile(all, 0.99);
-        state.counters["other_mean_ms"] = Mean(other);
-        state.counters["distribution_mean_ms"] = Mean(distribution);
-        state.counters["distribution_p99_ms"] = Percentile(distribution, 0.99);
+        times.Report(state);
         state.ResumeTiming();
     }
 }
