@@ -38,6 +38,9 @@ public:
     virtual void OnPileSectorChanged(int buildingId, int pileId, int fromSector, int toSector) = 0;
     virtual void OnStoragePileGoodChanged(int buildingId, int pileId, int oldGood, int newGood) = 0;
     virtual void UnregisterPile(int buildingId, int pileId) = 0;
+    // A storage pile with no goods lying and nothing pending or announced
+    // becomes a free place of its storage again.
+    virtual void OnStoragePileEmptied(int buildingId, int pileId) = 0;
     // The marketplace role.
     virtual void OnTradingPileGoodChanged(int buildingId, int pileId, int oldGood, int newGood) = 0;
 
@@ -65,6 +68,7 @@ public:
     void OnPileSectorChanged(int, int, int, int) override { m_Trace(); }
     void OnStoragePileGoodChanged(int, int, int, int) override { m_Trace(); }
     void UnregisterPile(int, int) override { m_Trace(); }
+    void OnStoragePileEmptied(int, int) override { m_Trace(); }
     void OnTradingPileGoodChanged(int, int, int, int) override { m_Trace(); }
     void DestroyBuildingAt(int, int, int) override { m_DestroyTrace(); }
     void Collect(int, int, int, int, std::vector<SBuilding>&) const override { m_MilitaryTrace(); }

@@ -37,6 +37,13 @@ public:
     // Head of the sector's list of piles of the good, 0 when empty.
     virtual int GetFirstPileOfGood(int sector, int good) = 0;
     virtual bool AddFreeStoragePlace(int sector, int buildingId, int pileId) = 0;
+    // The storage areas' registrations; each answers whether the sector's
+    // list changed (an entry is held once).
+    virtual bool RemoveFreeStoragePlace(int sector, int buildingId, int pileId) = 0;
+    virtual bool AddStoragePile(int sector, int buildingId, int pileId, int good) = 0;
+    virtual bool RemoveStoragePile(int sector, int buildingId, int pileId, int good) = 0;
+    virtual bool AddStorageGood(int sector, int buildingId, int good) = 0;
+    virtual bool RemoveStorageGood(int sector, int buildingId, int good) = 0;
     virtual void AddBuildingNeed(int sector, int buildingId, int good) = 0;
     virtual void BringPileToStorage(int sector, int pileId) = 0;
     // A pile's goods in the sector changed: the sector's count of the good,

@@ -13,6 +13,11 @@ public:
     void RemovePile(int, int, int) override { m_Trace(); }
     int GetFirstPileOfGood(int, int) override { return Nothing(); }
     bool AddFreeStoragePlace(int, int, int) override { return Nothing() != 0; }
+    bool RemoveFreeStoragePlace(int, int, int) override { return Nothing() != 0; }
+    bool AddStoragePile(int, int, int, int) override { return Nothing() != 0; }
+    bool RemoveStoragePile(int, int, int, int) override { return Nothing() != 0; }
+    bool AddStorageGood(int, int, int) override { return Nothing() != 0; }
+    bool RemoveStorageGood(int, int, int) override { return Nothing() != 0; }
     void AddBuildingNeed(int, int, int) override { m_Trace(); }
     void BringPileToStorage(int, int) override { m_Trace(); }
     void ChangeGoodAmount(int, int, int) override { m_Trace(); }

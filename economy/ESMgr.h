@@ -115,6 +115,11 @@ public:
     void RemovePile(int sector, int good, int pileId) override;
     int GetFirstPileOfGood(int sector, int good) override;
     bool AddFreeStoragePlace(int sector, int buildingId, int pileId) override;
+    bool RemoveFreeStoragePlace(int sector, int buildingId, int pileId) override;
+    bool AddStoragePile(int sector, int buildingId, int pileId, int good) override;
+    bool RemoveStoragePile(int sector, int buildingId, int pileId, int good) override;
+    bool AddStorageGood(int sector, int buildingId, int good) override;
+    bool RemoveStorageGood(int sector, int buildingId, int good) override;
     void AddBuildingNeed(int sector, int buildingId, int good) override;
     void BringPileToStorage(int sector, int pileId) override;
     void ChangeGoodAmount(int sector, int good, int delta) override;

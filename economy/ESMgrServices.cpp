@@ -148,6 +148,36 @@ bool CESMgr::AddFreeStoragePlace(int sector, int buildingId, int pileId)
     return found && found->AddFreeStoragePlace(buildingId, pileId);
 }
 
+bool CESMgr::RemoveFreeStoragePlace(int sector, int buildingId, int pileId)
+{
+    CEcoSector* found = GetSector(sector);
+    return found && found->RemoveFreeStoragePlace(buildingId, pileId);
+}
+
+bool CESMgr::AddStoragePile(int sector, int buildingId, int pileId, int good)
+{
+    CEcoSector* found = GetSector(sector);
+    return found && found->AddStoragePile(buildingId, pileId, good);
+}
+
+bool CESMgr::RemoveStoragePile(int sector, int buildingId, int pileId, int good)
+{
+    CEcoSector* found = GetSector(sector);
+    return found && found->RemoveStoragePile(buildingId, pileId, good);
+}
+
+bool CESMgr::AddStorageGood(int sector, int buildingId, int good)
+{
+    CEcoSector* found = GetSector(sector);
+    return found && found->AddStorageGood(buildingId, good);
+}
+
+bool CESMgr::RemoveStorageGood(int sector, int buildingId, int good)
+{
+    CEcoSector* found = GetSector(sector);
+    return found && found->RemoveStorageGood(buildingId, good);
+}
+
 void CESMgr::AddBuildingNeed(int sector, int buildingId, int good)
 {
     if (CEcoSector* found = GetSector(sector))

@@ -1,23 +1,15 @@
 #include "economy/StorageAreaPiles.h"
 
-#include "BaseLib/TraceOnce.h"
+#include "Units/Building/StorageBuildingRole.h"
 
-namespace
+int GetFreeStoragePile(int buildingId)
 {
-const CTraceOnce& NoStorageAreas()
-{
-    static const CTraceOnce s_Trace{"no storage areas for the economy installed: nothing there"};
-    return s_Trace;
-}
-}  // namespace
-
-int GetFreeStoragePile(int)
-{
-    NoStorageAreas()();
-    return 0;
+    const CStorageBuildingRole* storage = CStorageBuildingRole::Of(buildingId);
+    return storage ? storage->GetFreePileId() : 0;
 }
 
-void ReserveStoragePile(int, int, int)
+void ReserveStoragePile(int buildingId, int pileId, int good)
 {
-    NoStorageAreas()();
+    if (CStorageBuildingRole* storage = CStorageBuildingRole::Of(buildingId))
+        storage->ReservePileForGood(good, pileId);
 }

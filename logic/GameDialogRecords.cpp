@@ -97,6 +97,20 @@ void CGameDialogRecords::ShowSiteInfo(const SSiteDialogInfo& info, bool refresh)
     Publish(InfoEvent::Dialog(refresh), record);
 }
 
+void CGameDialogRecords::ShowStorageInfo(const CStorageInfo& record, bool refresh)
+{
+    g_cInfoRecords.m_StorageInfo = record;
+    g_cInfoRecords.m_StorageInfo.m_iKind = CStorageInfo::KIND;
+    Publish(InfoEvent::Dialog(refresh), g_cInfoRecords.m_StorageInfo);
+}
+
+void CGameDialogRecords::ShowStorageSideBar(const CStorageSideBarInfo& record, bool open)
+{
+    g_cInfoRecords.m_StorageSideBarInfo = record;
+    g_cInfoRecords.m_StorageSideBarInfo.m_iKind = CStorageSideBarInfo::KIND;
+    Publish(InfoEvent::SideBar(!open), g_cInfoRecords.m_StorageSideBarInfo);
+}
+
 void CGameDialogRecords::AskDestroy(int32_t value)
 {
     CInfoExchangeInt& record = g_cInfoRecords.m_InfoExchangeInt;

@@ -27,6 +27,8 @@ public:
 
     void ShowSiteInfo(const SSiteDialogInfo& info, bool refresh) override;
     void AskDestroy(int32_t value) override;
+    void ShowStorageInfo(const CStorageInfo& record, bool refresh) override;
+    void ShowStorageSideBar(const CStorageSideBarInfo& record, bool open) override;
 
     void Publish(const SSettlerStatisticInfo& record, bool refresh) override;
     void Publish(const SSettlerProductionInfo& record, bool refresh) override;

@@ -11,9 +11,11 @@
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "Units/Building/Building.h"
+#include "Units/Building/BuildingCommands.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingRole.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/StorageBuildingRole.h"
 #include "Units/Settler/Settler.h"
 #include "economy/ESMgr.h"
 #include "logic/CommandLookups.h"
@@ -57,12 +59,6 @@ void NoTradingRole()
 void NoWorkshopRole()
 {
     static const CTraceOnce s_Trace{"no workshop role: vehicle orders change nothing"};
-    s_Trace();
-}
-
-void NoStorageRole()
-{
-    static const CTraceOnce s_Trace{"no storage area role: storage settings change nothing"};
     s_Trace();
 }
 
@@ -153,10 +149,13 @@ void ChangeVehicleOrder(const CSgn_Logic&, int, const STarget& t)
         NoWorkshopRole();
 }
 
-void SetGoodStored(const CSgn_Logic&, int, const STarget& t)
+// Any 16-bit good may arrive; only 1..37 name a good a storage can take.
+void SetGoodStored(const CSgn_Logic& c, int, const STarget& t)
 {
-    if (IsRoleClass(t.m_iId, ERoleClass::STORAGE))
-        NoStorageRole();
+    CBuilding* b = BuildingOf(t);
+    const int good = Lo(c);
+    if (b && IsRoleClass(t.m_iId, ERoleClass::STORAGE) && CStorageBuildingRole::IsStorableGood(good))
+        CBuildingCommands::SetGoodStored(*b, good, c.m_iParam2 != 0);
 }
 
 // The manager checks the type, the player and the cell.

@@ -10,6 +10,7 @@
 #include "WorldObjects/Animal/LandAnimal.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/StorageBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
 #include "WorldObjects/Deco/Mushroom.h"
@@ -93,7 +94,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CResidenceBuildingRole"),
     Unbuilt("CSimpleBuildingRole"),
     Unbuilt("CSmallTempleRole"),
-    Unbuilt("CStorageBuildingRole"),
+    TClass<CStorageBuildingRole>(),
     Unbuilt("CTradingBuildingRole"),
     Unbuilt("CWorkshopBuildingRole"),
     Unbuilt("CWorkUpBuildingRole"),

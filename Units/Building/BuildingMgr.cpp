@@ -14,6 +14,7 @@
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/NullBuildingRole.h"
+#include "Units/Building/StorageBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/ChunkHold.h"
@@ -63,6 +64,8 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
     if (asSite)
         return std::make_unique<CBuildingSiteRole>();
     const int kind = BuildingInfoTable::Get().GetInfo(people, type).m_byKind;
+    if (kind == CStorageBuildingRole::KIND)
+        return std::make_unique<CStorageBuildingRole>();
     if (kind >= 1 && kind <= HouseKind::LAST)
         return std::make_unique<CNullBuildingRole>(kind);
     const char* name = GetBuildingSymbolName(type);
@@ -79,6 +82,8 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         throw CKZInvalidMapException();
     if (kind == HouseKind::BUILDINGSITE)
         return std::make_unique<CBuildingSiteRole>(stream);
+    if (kind == CStorageBuildingRole::KIND)
+        return std::make_unique<CStorageBuildingRole>(stream);
     return std::make_unique<CNullBuildingRole>(stream, kind);
 }
 

@@ -3,6 +3,7 @@
 #include "BaseLib/ServiceInstallations.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/StorageBuildingRole.h"
 #include "WorldCore/PlayerTables.h"
 
 namespace
@@ -45,11 +46,29 @@ void CBuildingWorldServices::LinkEntity(int buildingId, int entityId)
         b->AddInhabitant(entityId);
 }
 
-void CBuildingWorldServices::OnPileSectorChanged(int, int, int, int) { m_StorageSectorNotice(); }
+void CBuildingWorldServices::OnPileSectorChanged(int buildingId, int pileId, int fromSector, int toSector)
+{
+    if (CStorageBuildingRole* storage = CStorageBuildingRole::Of(buildingId))
+        storage->OnPileSectorChanged(pileId, fromSector, toSector);
+}
 
-void CBuildingWorldServices::OnStoragePileGoodChanged(int, int, int, int) { m_StorageGoodNotice(); }
+void CBuildingWorldServices::OnStoragePileGoodChanged(int buildingId, int pileId, int oldGood, int newGood)
+{
+    if (CStorageBuildingRole* storage = CStorageBuildingRole::Of(buildingId))
+        storage->OnPileGoodChanged(pileId, oldGood, newGood);
+}
 
-void CBuildingWorldServices::UnregisterPile(int, int) { m_StorageRemovalNotice(); }
+void CBuildingWorldServices::UnregisterPile(int buildingId, int pileId)
+{
+    if (CStorageBuildingRole* storage = CStorageBuildingRole::Of(buildingId))
+        storage->UnregisterPile(pileId);
+}
+
+void CBuildingWorldServices::OnStoragePileEmptied(int buildingId, int pileId)
+{
+    if (CStorageBuildingRole* storage = CStorageBuildingRole::Of(buildingId))
+        storage->ReleaseEmptyPile(pileId);
+}
 
 void CBuildingWorldServices::OnTradingPileGoodChanged(int, int, int, int) { m_TradingGoodNotice(); }
 

@@ -35,6 +35,7 @@ public:
     void OnPileSectorChanged(int buildingId, int pileId, int fromSector, int toSector) override;
     void OnStoragePileGoodChanged(int buildingId, int pileId, int oldGood, int newGood) override;
     void UnregisterPile(int buildingId, int pileId) override;
+    void OnStoragePileEmptied(int buildingId, int pileId) override;
     void OnTradingPileGoodChanged(int buildingId, int pileId, int oldGood, int newGood) override;
 
     // The settlers: role slots 19 and 20, entity slot 30, triggers, the flag.
@@ -74,9 +75,6 @@ public:
 
 private:
     // What reaches a role that this build does not have yet, said once each.
-    CTraceOnce m_StorageSectorNotice{"storage pile sector change: the storage role that takes it is not built yet"};
-    CTraceOnce m_StorageGoodNotice{"storage pile good: the storage role that takes it is not built yet"};
-    CTraceOnce m_StorageRemovalNotice{"storage pile removal: the storage role that takes it is not built yet"};
     CTraceOnce m_TradingGoodNotice{"marketplace pile good: the trading role that takes it is not built yet"};
     CTraceOnce m_NoProductionRole{"current product: no production role is built yet, every building answers 0"};
 };

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+class CStorageInfo;
+class CStorageSideBarInfo;
+
 // A (good, amount) pair of the site's dialog; a negative amount is shown
 // as a warning.
 struct SSiteDialogPair
@@ -57,6 +60,10 @@ public:
     virtual void ShowSiteInfo(const SSiteDialogInfo& info, bool refresh) = 0;
     // The question whether the selected building is to be destroyed.
     virtual void AskDestroy(int32_t value) = 0;
+    // A storage area's dialog (refresh: already open) and its side bar
+    // (open: shown anew, else refreshed), filled by its role.
+    virtual void ShowStorageInfo(const CStorageInfo& record, bool refresh) = 0;
+    virtual void ShowStorageSideBar(const CStorageSideBarInfo& record, bool open) = 0;
 
     static IBuildingDialogs& Null();
 };

@@ -18,6 +18,11 @@ TEST(NullServicesTest, EachNullAnswersNothingThere)
     EXPECT_EQ(sectors.GetSectorPlayer(5), 0);
     EXPECT_EQ(sectors.GetFirstPileOfGood(5, 22), 0);
     EXPECT_FALSE(sectors.AddFreeStoragePlace(5, 9, 10));
+    EXPECT_FALSE(sectors.RemoveFreeStoragePlace(5, 9, 10));
+    EXPECT_FALSE(sectors.AddStoragePile(5, 9, 10, 7));
+    EXPECT_FALSE(sectors.RemoveStoragePile(5, 9, 10, 7));
+    EXPECT_FALSE(sectors.AddStorageGood(5, 9, 7));
+    EXPECT_FALSE(sectors.RemoveStorageGood(5, 9, 7));
 
     IBuildingService& buildings = Service<IBuildingService>();
     EXPECT_EQ(buildings.GetBuildingType(9), -1);

@@ -16,6 +16,7 @@ public:
     void OnPileSectorChanged(int, int, int, int) override {}
     void OnStoragePileGoodChanged(int, int, int, int) override {}
     void UnregisterPile(int, int) override {}
+    void OnStoragePileEmptied(int, int) override {}
     void OnTradingPileGoodChanged(int, int, int, int) override {}
     void DestroyBuildingAt(int, int, int) override {}
     void Collect(int, int, int, int, std::vector<SBuilding>&) const override {}

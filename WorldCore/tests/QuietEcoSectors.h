@@ -12,6 +12,11 @@ public:
     void RemovePile(int, int, int) override {}
     int GetFirstPileOfGood(int, int) override { return 0; }
     bool AddFreeStoragePlace(int, int, int) override { return false; }
+    bool RemoveFreeStoragePlace(int, int, int) override { return false; }
+    bool AddStoragePile(int, int, int, int) override { return false; }
+    bool RemoveStoragePile(int, int, int, int) override { return false; }
+    bool AddStorageGood(int, int, int) override { return false; }
+    bool RemoveStorageGood(int, int, int) override { return false; }
     void AddBuildingNeed(int, int, int) override {}
     void BringPileToStorage(int, int) override {}
     void ChangeGoodAmount(int, int, int) override {}

@@ -106,13 +106,19 @@ void CTradePileRole::OnGoodsAdded(CPile& pile, int count)
     }
 }
 
+void CTradePileRole::OnNothingLeft(CPile& pile)
+{
+    StopOffering(pile);
+    if (BuildingType(pile) == BUILDING_STORAGEAREA)
+        Service<IBuildingService>().OnStoragePileEmptied(pile.GetBuilding(), pile.GetId());
+    else
+        BecomeFree(pile);
+}
+
 void CTradePileRole::OnGoodsTaken(CPile& pile, int)
 {
     if (m_iState == COLLECTING && pile.GetAmount() == 0 && m_iPendingAmount == 0 && pile.GetAnnounced() == 0)
-    {
-        StopOffering(pile);
-        BecomeFree(pile);
-    }
+        OnNothingLeft(pile);
     if (m_iState == GIVING && pile.GetAmount() <= 0)
     {
         m_iTakenAmount = 0;
@@ -124,14 +130,7 @@ void CTradePileRole::OnEmptied(CPile& pile)
 {
     if (m_iPendingAmount != 0 || pile.GetAnnounced() != 0)
         return;
-    StopOffering(pile);
-    BecomeFree(pile);
-    if (BuildingType(pile) == BUILDING_STORAGEAREA)
-    {
-        const int sector = Service<IBuildingService>().GetEcoSectorId(pile.GetBuilding());
-        if (sector > 0)
-            Service<IEcoSectorService>().AddFreeStoragePlace(sector, pile.GetBuilding(), pile.GetId());
-    }
+    OnNothingLeft(pile);
 }
 
 void CTradePileRole::OnReserved(CPile& pile)
@@ -250,6 +249,13 @@ void CTradePileRole::SetState(CPile& pile, int state)
         pile.AddToSectorList(0);
         pile.SetOfferFlag(true);
     }
+}
+
+void CTradePileRole::Release(CPile& pile)
+{
+    StopOffering(pile);
+    m_iPendingAmount = 0;
+    BecomeFree(pile);
 }
 
 int CTradePileRole::AddTakenAmount(int count, const CPile* pile)

@@ -19,6 +19,11 @@ public:
     static constexpr int BUILDING_STORAGEAREA = 34;
     static constexpr int SCRIPT_EVENT_DELIVERED = 17;
 
+    // The building gives the state. States 1 and 2 read differently by
+    // the kind of building, and the pile behaves by the number alone:
+    //   state  storage area               trading building
+    //   1      holds a good               collecting for the first trade route
+    //   2      reserved for a good        holding received goods on offer
     enum EState : int32_t
     {
         FREE = 0,
@@ -28,6 +33,8 @@ public:
         GIVING = 4,
         INCOMING = 5,
     };
+    static constexpr int32_t STORAGE_HOLDS = COLLECTING;
+    static constexpr int32_t STORAGE_RESERVED = STORED;
 
     CTradePileRole() = default;
     // Versions 1 (no taken amount) and 2.
@@ -53,6 +60,9 @@ public:
     bool SetGood(CPile& pile, int good) override;
 
     void SetState(CPile& pile, int state);
+    // A storage area's pile with no goods lying becomes a free place again:
+    // unlisted, nothing pending, state 0, good 0.
+    void Release(CPile& pile);
     // Books up to count goods out of the pile for a trade; the booked number.
     int AddTakenAmount(int count, const CPile* pile);
     int GetState() const { return m_iState; }
@@ -69,6 +79,9 @@ private:
     // Unlists an offering pile and turns its offer flag off.
     static void StopOffering(CPile& pile);
     void BecomeFree(CPile& pile);
+    // An emptied pile becomes free; a storage area's pile through its
+    // building, which keeps the economy's registration of it.
+    void OnNothingLeft(CPile& pile);
 
     int32_t m_iState = FREE;
     int32_t m_iPendingAmount = 0;

@@ -232,7 +232,10 @@ TEST_F(PileTest, DeletePileNeedsALivePile)
     EXPECT_FALSE(m_pMgr->GetEntity(building)->IsKilled());
 }
 
-TEST_F(PileTest, AStorageAreaPileThatEmptiesBecomesAFreePlace)
+// An emptied storage-area pile stops offering and goes to its building,
+// which makes it a free place; the pile registers no place itself. With a
+// delivery announced, or as a marketplace's pile, nothing goes there.
+TEST_F(PileTest, AStorageAreaPileThatEmptiesGoesToItsBuilding)
 {
     const int building = (new CProbeBuilding(m_pMgr->GetFreeEntityId()))->GetId();
     m_Buildings.m_Types[building] = CTradePileRole::BUILDING_STORAGEAREA;
@@ -241,14 +244,37 @@ TEST_F(PileTest, AStorageAreaPileThatEmptiesBecomesAFreePlace)
     pile.SetLink(0, building);
     auto* role = dynamic_cast<CTradePileRole*>(pile.GetRole());
     ASSERT_NE(role, nullptr);
-    role->SetState(pile, CTradePileRole::STORED);
+    role->SetState(pile, CTradePileRole::STORAGE_RESERVED);
     EXPECT_TRUE(pile.IsListed());
+    pile.AddAnnouncement();
     pile.TakeGoods(2);
+    EXPECT_TRUE(m_Buildings.m_Calls.empty());
+    pile.DeliverAnnouncedGoods(1);
+    m_Buildings.m_Calls.clear();
+    pile.TakeGoods(1);
+    EXPECT_FALSE(pile.IsListed());
+    EXPECT_EQ(m_Buildings.m_Calls,
+              (std::vector<std::string>{"emptied " + std::to_string(building) + " " + std::to_string(pile.GetId())}));
+    EXPECT_TRUE(m_Sectors.m_FreePlaces.empty());
+    // The building decides: until it does, the pile keeps its good and state.
+    EXPECT_EQ(pile.GetGood(), GOOD_LOG);
+    EXPECT_EQ(role->GetState(), CTradePileRole::STORAGE_RESERVED);
+    role->Release(pile);
     EXPECT_EQ(pile.GetGood(), 0);
     EXPECT_EQ(role->GetState(), CTradePileRole::FREE);
-    EXPECT_FALSE(pile.IsListed());
-    ASSERT_EQ(m_Sectors.m_FreePlaces.size(), 1u);
-    EXPECT_EQ(m_Sectors.m_FreePlaces[0], (std::vector<int>{Sector(10, 10), building, pile.GetId()}));
+    EXPECT_EQ(role->GetPendingAmount(), 0);
+
+    // A marketplace's pile becomes free by itself.
+    m_Buildings.m_Types[building] = CTradePileRole::BUILDING_MARKETPLACE;
+    role->SetGood(pile, GOOD_LOG);
+    pile.AddGoods(1);
+    role->SetState(pile, CTradePileRole::STORED);
+    m_Buildings.m_Calls.clear();
+    pile.TakeGoods(1);
+    EXPECT_EQ(role->GetState(), CTradePileRole::FREE);
+    EXPECT_EQ(pile.GetGood(), 0);
+    for (const std::string& call : m_Buildings.m_Calls)
+        EXPECT_EQ(call.rfind("emptied", 0), std::string::npos);
 }
 
 TEST_F(PileTest, LosingItsBuildingTurnsAPileIntoAnAnyWherePile)

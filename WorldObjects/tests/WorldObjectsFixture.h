@@ -114,6 +114,7 @@ public:
     void OnPileSectorChanged(int, int, int, int) override { m_Calls.push_back("sector changed"); }
     void OnStoragePileGoodChanged(int, int, int o, int n) override { m_Calls.push_back("storage good " + std::to_string(o) + " " + std::to_string(n)); }
     void UnregisterPile(int id, int pile) override { m_Calls.push_back("unregister " + std::to_string(id) + " " + std::to_string(pile)); }
+    void OnStoragePileEmptied(int id, int pile) override { m_Calls.push_back("emptied " + std::to_string(id) + " " + std::to_string(pile)); }
     void OnTradingPileGoodChanged(int, int, int o, int n) override { m_Calls.push_back("trading good " + std::to_string(o) + " " + std::to_string(n)); }
     std::map<int, int> m_Types;
     std::map<int, int> m_Sectors;

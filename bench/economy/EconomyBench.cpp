@@ -5,6 +5,7 @@
 // needs with piles) are reported apart, each with its 99th percentile.
 
 #include "bench/BenchGameSetup.h"
+#include "bench/BenchTickTimes.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/SpiralTable.h"
@@ -45,20 +46,12 @@ constexpr SStart STARTS[PLAYERS] = {{60, 60},  {450, 60},  {60, 250},  {450, 250
 // Small and middle-sized buildings that every people of the map builds.
 constexpr int SITE_TYPES[] = {64, 1, 67, 4, 65, 2, 66, 5, 68, 41};
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The bundled 512 map with wider lands for every player, no Dark Tribe (its
 // economy builds nothing of this), the settlers in rows south of each
 // start and piles of boards and stone to the north.
 std::string BusySource()
 {
-    std::string source = ReadText(std::string(KS_SOURCE_DIR) + "/data/Map/Varied512.txt");
+    std::string source = ReadBenchSource("data/Map/Varied512.txt");
     const auto replace = [&](const std::string& from, const std::string& to) {
         const size_t at = source.find(from);
         if (at != std::string::npos)
@@ -89,29 +82,9 @@ std::string BusySource()
 
 // The busy map's file, written once for every game of the run and removed
 // at the program's end.
-class CBusyMapFile
-{
-public:
-    CBusyMapFile()
-        : m_Path((std::filesystem::temp_directory_path() /
-                  ("ks_economy_bench_" + std::to_string(::getpid()) + ".map"))
-                     .string())
-    {
-        WriteMapFile(CMapSource::Parse(BusySource()), m_Path);
-    }
-    ~CBusyMapFile() { std::filesystem::remove(m_Path); }
-    CBusyMapFile(const CBusyMapFile&) = delete;
-    CBusyMapFile& operator=(const CBusyMapFile&) = delete;
-
-    const std::string& GetPath() const { return m_Path; }
-
-private:
-    std::string m_Path;
-};
-
 const std::string& BusyMapPath()
 {
-    static const CBusyMapFile s_File;
+    static const CBenchMapFile s_File("ks_economy_bench", BusySource());
     return s_File.GetPath();
 }
 
@@ -161,20 +134,6 @@ struct SBusyGame
     int m_iSites = 0;
 };
 
-double Percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, size_t(fraction * double(values.size())));
-    return values[at];
-}
-
-double Mean(const std::vector<double>& values)
-{
-    return values.empty() ? 0 : std::accumulate(values.begin(), values.end(), 0.0) / double(values.size());
-}
-
 // Each benchmark iteration is one game run for TICKS ticks; the counters
 // are milliseconds per tick.
 void BM_BusyEconomyTick(benchmark::State& state)
@@ -188,7 +147,7 @@ void BM_BusyEconomyTick(benchmark::State& state)
             state.SkipWithError("the busy economy map cannot be started");
             return;
         }
-        std::vector<double> all, distribution, other;
+        CBenchTickTimes times;
         state.ResumeTiming();
         for (int i = 0; i < TICKS; ++i)
         {
@@ -196,18 +155,13 @@ void BM_BusyEconomyTick(benchmark::State& state)
             const auto begin = std::chrono::steady_clock::now();
             CGame::LogicTick();
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-            all.push_back(ms);
-            (tick % 16 == 15 ? distribution : other).push_back(ms);
+            times.Add(tick, ms);
         }
         state.PauseTiming();
         state.counters["sites"] = game.m_iSites;
         state.counters["sites_finished"] = game.CountBuildings(1);
         state.counters["settlers"] = g_pSettlerMgr ? g_pSettlerMgr->GetAliveCount() : 0;
-        state.counters["tick_mean_ms"] = Mean(all);
-        state.counters["tick_p99_ms"] = Percentile(all, 0.99);
-        state.counters["other_mean_ms"] = Mean(other);
-        state.counters["distribution_mean_ms"] = Mean(distribution);
-        state.counters["distribution_p99_ms"] = Percentile(distribution, 0.99);
+        times.Report(state);
         state.ResumeTiming();
     }
 }

@@ -110,7 +110,6 @@ namespace MissingRole
 {
 inline const char* const TRADING = "no trading building role: trade commands change nothing";
 inline const char* const WORKSHOP = "no workshop role: vehicle orders change nothing";
-inline const char* const STORAGE = "no storage area role: storage settings change nothing";
 inline const char* const DARK_TEMPLE = "no dark temple role: its orders change nothing";
 }  // namespace MissingRole
 
@@ -195,17 +194,19 @@ building 72 24 48 2
 
     // A finished building of the type on the first free place of the
     // player's land, or the construction site of a type the player has no
-    // other building of.
+    // other building of. The cells between the even ones are tried last,
+    // when the piles of the buildings before leave no even place.
     int Building(int type, int player = OWNER, bool site = false)
     {
         CBuildingMgr& mgr = GetBuildingMgr();
         const int x0 = player == OWNER ? 8 : 56;
         const int y0 = player == DARK_OWNER ? 56 : 8;
-        for (int y = y0; y < y0 + 32; y += 2)
-            for (int x = x0; x < x0 + 32; x += 2)
-                if (mgr.CanPlaceBuilding(x, y, player, type, EPlacementMode::TEST) > 0)
-                    return site ? (mgr.PlaceBuilding(x, y, player, type) > 0 ? mgr.GetFirstBuildingId(player, type) : 0)
-                                : mgr.AddBuilding(x, y, player, type, false);
+        for (int odd = 0; odd < 2; ++odd)
+            for (int y = y0 + odd; y < y0 + 32; y += 2)
+                for (int x = x0 + odd; x < x0 + 32; x += 2)
+                    if (mgr.CanPlaceBuilding(x, y, player, type, EPlacementMode::TEST) > 0)
+                        return site ? (mgr.PlaceBuilding(x, y, player, type) > 0 ? mgr.GetFirstBuildingId(player, type) : 0)
+                                    : mgr.AddBuilding(x, y, player, type, false);
         ADD_FAILURE() << "no place for type " << type << " of player " << player;
         return 0;
     }

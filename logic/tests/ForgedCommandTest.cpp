@@ -226,7 +226,7 @@ std::vector<SCase> Cases()
          },
          GroupThree},
         {SET_GOOD_STORED, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_STORAGE), GOOD_LOG), 1}; },
-         Said(MissingRole::STORAGE)},
+         nullptr},
         {CHANGE_SOLDIER_ORDER, OWNER,
          [](F& f) { return SCommand{Pack(f.Building(WOODCUTTER), SETTLER_SWORDSMAN_01), 1}; }, nullptr,
          {LowHalf("a settler type past the last", SETTLER_TYPES)}},

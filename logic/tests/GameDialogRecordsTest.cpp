@@ -22,6 +22,7 @@
 #include "logic/tests/MapFixture.h"
 #include "platform/Signalry/ISignalry.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -203,4 +204,39 @@ TEST_F(GameDialogRecordsTest, TheExtendedMainBarShowsTheLocalPlayersFigures)
     EXPECT_EQ(bar.m_aiValues[6], held(24) + held(11) + held(9));
     EXPECT_EQ(bar.m_aiValues[7], g_cStatistic.Get(player, StatPos::SOLDIERS_ALIVE));
     EXPECT_EQ(g_Sent, (std::vector<std::array<int, 3>>{{int(m_pClock->m_uTick), 604, CExtendedMenuInfo::KIND}}));
+}
+
+// A selected storage's dialog lands in the published record, refreshed
+// (604) by its role's tick; its side bar goes out with 606 when the player
+// changes a good.
+TEST_F(GameDialogRecordsTest, AStorageFillsItsDialogAndSideBarRecords)
+{
+    constexpr int STORAGEAREA = 34, BOARD = 7;
+    CBuildingMgr& mgr = GetBuildingMgr();
+    int storage = 0;
+    for (int y = 20; y < 40 && storage == 0; ++y)
+        for (int x = 20; x < 40 && storage == 0; ++x)
+            if (mgr.CanPlaceBuilding(x, y, 1, STORAGEAREA, EPlacementMode::TEST) > 0)
+                storage = mgr.AddBuilding(x, y, 1, STORAGEAREA, false);
+    ASSERT_GT(storage, 0);
+    CBuilding& b = *GetBuilding(storage);
+    b.SetStateFlags(BuildingFlag::SELECTED);
+    g_Sent.clear();
+    b.GetRole()->LogicUpdate(b);
+    const CStorageInfo& info = g_cInfoRecords.m_StorageInfo;
+    EXPECT_EQ(info.m_iKind, CStorageInfo::KIND);
+    EXPECT_EQ(info.m_byBuildingType, STORAGEAREA);
+    EXPECT_EQ(info.m_byWorking, 1);
+    g_pLogicRingBuffer->Push(
+        PlayerCommand::Make(PlayerCommand::SET_GOOD_STORED, PlayerCommand::Pack(storage, BOARD), 1, 1));
+    Tick();
+    const CStorageSideBarInfo& bar = g_cInfoRecords.m_StorageSideBarInfo;
+    EXPECT_EQ(bar.m_iKind, CStorageSideBarInfo::KIND);
+    EXPECT_EQ(bar.m_aGoods[BOARD], (SInfoPair{BOARD, 1}));
+    ASSERT_GE(g_Sent.size(), 2u);
+    EXPECT_EQ(g_Sent[0][1], 604);
+    EXPECT_EQ(g_Sent[0][2], CStorageInfo::KIND);
+    const bool barShown = std::any_of(g_Sent.begin(), g_Sent.end(),
+                                      [](const auto& e) { return e[1] == 606 && e[2] == CStorageSideBarInfo::KIND; });
+    EXPECT_TRUE(barShown);
 }

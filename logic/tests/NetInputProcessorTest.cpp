@@ -1,6 +1,7 @@
 #include "logic/NetInputProcessor.h"
 
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/StorageBuildingRole.h"
 #include "Units/Settler/Settler.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
@@ -120,7 +121,6 @@ TEST_F(NetInputProcessorTest, CommandsOfRolesNotBuiltYetReachOnlyTheirRole)
     const int smith = Building(BuildingType::TOOLSMITH);
     const int workshop = BuildingOfKind(KIND_WORKSHOP);
     const int foreignWorkshop = BuildingOfKind(KIND_WORKSHOP, OTHER);
-    const int storage = BuildingOfKind(HouseKind::STORAGE);
     const int trade = BuildingOfKind(HouseKind::TRADE);
     const int foreignTrade = BuildingOfKind(HouseKind::TRADE, OTHER);
     const int darkTemple = DarkTemple();
@@ -142,8 +142,6 @@ TEST_F(NetInputProcessorTest, CommandsOfRolesNotBuiltYetReachOnlyTheirRole)
         {"cancel vehicle, no workshop", WORKSHOP, CANCEL_VEHICLE, smith, 0, OWNER, 0},
         {"vehicle order", WORKSHOP, CHANGE_VEHICLE_ORDER, Pack(workshop, 4), INT_MIN, OWNER, 1},
         {"vehicle order, foreign", WORKSHOP, CHANGE_VEHICLE_ORDER, Pack(foreignWorkshop, 4), 1, OWNER, 0},
-        {"store good", STORAGE, SET_GOOD_STORED, Pack(storage, 37), 1, OWNER, 1},
-        {"store good, no storage", STORAGE, SET_GOOD_STORED, Pack(trade, 3), 1, OWNER, 0},
         {"destination", TRADING, SET_TRADE_DESTINATION, trade, foreignTrade, OWNER, 1},
         {"destination, not trading", TRADING, SET_TRADE_DESTINATION, trade, smith, OWNER, 0},
         {"destination, foreign source", TRADING, SET_TRADE_DESTINATION, foreignTrade, trade, OWNER, 0},
@@ -410,4 +408,41 @@ TEST_F(NetInputProcessorTest, TheLocalPlayersWorkAreaMoveTellsTheInterface)
     Run(SET_WORK_AREA, remoteBuilding, 5, OTHER);
     EXPECT_EQ(signalry.GetSentMessages().size(), 1u);
     g_pSignalry = nullptr;
+}
+
+// Command 5044 names any 16-bit good: the storage takes the goods 1..37 in
+// or out, stopped or working; every other good changes nothing.
+TEST_F(NetInputProcessorTest, StoreGoodTakesOnlyTheGoodsOneToThirtySeven)
+{
+    const int storage = BuildingOfKind(HouseKind::STORAGE);
+    const auto* role = dynamic_cast<const CStorageBuildingRole*>(Of(storage).GetRole());
+    ASSERT_NE(role, nullptr);
+    struct SCase
+    {
+        int good;
+        bool taken;
+    };
+    const SCase cases[] = {{0, false}, {1, true}, {37, true}, {38, false}, {65535, false}};
+    for (const bool working : {true, false})
+    {
+        if (Of(storage).HasStateFlags(BuildingFlag::WORK) != working)
+            Execute(TOGGLE_WORK, storage, 0, OWNER);
+        for (const SCase& c : cases)
+        {
+            for (const int on : {1, 0})
+            {
+                SCOPED_TRACE("good " + std::to_string(c.good) + (on ? " on" : " off") + (working ? " working" : " stopped"));
+                const uint64_t before = Digest();
+                Execute(SET_GOOD_STORED, Pack(storage, c.good), on, OWNER);
+                if (c.taken)
+                    EXPECT_EQ(role->IsGoodStored(c.good), on == 1);
+                else
+                    EXPECT_EQ(Digest(), before);
+            }
+        }
+    }
+    // Another player's storage is not the sender's to set.
+    const int other = BuildingOfKind(HouseKind::STORAGE, OTHER);
+    Execute(SET_GOOD_STORED, Pack(other, 5), 1, OWNER);
+    EXPECT_FALSE(dynamic_cast<const CStorageBuildingRole*>(Of(other).GetRole())->IsGoodStored(5));
 }

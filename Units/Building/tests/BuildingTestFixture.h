@@ -24,6 +24,8 @@
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/IBuildingDialogs.h"
 #include "Units/Building/IBuildingFlagSprites.h"
+#include "WorldCore/InfoRecords/StorageInfo.h"
+#include "WorldCore/InfoRecords/StorageSideBarInfo.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IStatistic.h"
@@ -135,8 +137,15 @@ class CRecordingDialogs : public IBuildingDialogs
 public:
     void ShowSiteInfo(const SSiteDialogInfo& info, bool refresh) override { m_Sites.push_back({info, refresh}); }
     void AskDestroy(int32_t value) override { m_Questions.push_back(value); }
+    void ShowStorageInfo(const CStorageInfo& record, bool refresh) override { m_Storages.push_back({record, refresh}); }
+    void ShowStorageSideBar(const CStorageSideBarInfo& record, bool open) override
+    {
+        m_StorageBars.push_back({record, open});
+    }
 
     std::vector<std::pair<SSiteDialogInfo, bool>> m_Sites;
+    std::vector<std::pair<CStorageInfo, bool>> m_Storages;
+    std::vector<std::pair<CStorageSideBarInfo, bool>> m_StorageBars;
     std::vector<int32_t> m_Questions;
 };
 
@@ -219,6 +228,7 @@ public:
     void OnPileSectorChanged(int id, int pile, int from, int to) override { Rest().OnPileSectorChanged(id, pile, from, to); }
     void OnStoragePileGoodChanged(int id, int pile, int o, int n) override { Rest().OnStoragePileGoodChanged(id, pile, o, n); }
     void UnregisterPile(int id, int pile) override { Rest().UnregisterPile(id, pile); }
+    void OnStoragePileEmptied(int id, int pile) override { Rest().OnStoragePileEmptied(id, pile); }
     void OnTradingPileGoodChanged(int id, int pile, int o, int n) override { Rest().OnTradingPileGoodChanged(id, pile, o, n); }
     void DestroyBuildingAt(int x, int y, int mode) override { Rest().DestroyBuildingAt(x, y, mode); }
     bool IsManned(int id) override { return Rest().IsManned(id); }
