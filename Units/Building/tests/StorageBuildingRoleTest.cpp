@@ -15,7 +15,7 @@
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
 #include "WorldObjects/Pile/TradePileRole.h"
-#include "economy/EcoWorld.h"
+#include "economy/StorageAreaPiles.h"
 
 namespace
 {
@@ -103,13 +103,13 @@ protected:
     // What the economy does when it gives a pile of the good a free place.
     int AssignPlace(int good)
     {
-        const int place = g_EcoWorld.GetFreeStoragePile(m_iStorage);
+        const int place = GetFreeStoragePile(m_iStorage);
         const CPile* pile = PileMgr::GetPile(place);
         const int sector = pile ? pile->GetCellSector() : 0;
         if (pile && m_Lists.RemoveFreeStoragePlace(sector, m_iStorage, place))
         {
             m_Lists.AddStoragePile(sector, m_iStorage, place, good);
-            g_EcoWorld.ReserveStoragePile(m_iStorage, place, good);
+            ReserveStoragePile(m_iStorage, place, good);
         }
         return place;
     }
