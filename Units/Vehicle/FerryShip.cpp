@@ -257,13 +257,24 @@ bool CFerryShip::CanUse(const IEntity& unit, int kind, int type, int x, int y) c
     return !(g_WorldManager.GetFlags(cell) & CellFlag::BLOCKED);
 }
 
+bool CFerryShip::CanBoardFrom(IEntity& unit, int kind, int x, int y) const
+{
+    if (!CanUse(unit, kind, unit.GetType(), x, y))
+        return false;
+    // The unit's own walker must take the cell too, or the unit would
+    // never set out for it.
+    const IMovingEntity* walker = unit.AsMovingEntity();
+    const int cell = CellAt(x, y);
+    return !walker || !walker->GetWalker() || (walker->IsCellPassable(cell) && walker->IsCellUnoccupied(cell));
+}
+
 int32_t CFerryShip::GetApproachPosition(int kind, int id) const
 {
     int distance = 0;
     const int32_t shore = FindNearestShore(distance);
     if (distance > m_iUnloadReach || !g_pMapObjectMgr)
         return 0;
-    const IEntity* unit = g_pMapObjectMgr->GetEntity(id);
+    IEntity* unit = g_pMapObjectMgr->GetEntity(id);
     if (!unit || GetHexDistance(unit->GetX() - GetX(), unit->GetY() - GetY()) >= m_iBoardingReach)
         return 0;
     const int sx = MapPosX(uint32_t(shore)), sy = MapPosY(uint32_t(shore));
@@ -273,7 +284,7 @@ int32_t CFerryShip::GetApproachPosition(int kind, int id) const
         const int x = sx + e.m_cDx, y = sy + e.m_cDy;
         const int cell = CellAt(x, y);
         if (cell < 0 || IsWater(cell) || (g_WorldManager.GetFlags(cell) & CellFlag::BLOCKED) ||
-            !CanUse(*unit, kind, unit->GetType(), x, y))
+            !CanBoardFrom(*unit, kind, x, y))
             continue;
         SAStarPath path;
         const int32_t target = int32_t(PackMapPos(x, y));

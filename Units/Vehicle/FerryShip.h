@@ -93,6 +93,7 @@ private:
     // The record's place and passenger go.
     void DropBooking(size_t index);
     bool CanUse(const IEntity& unit, int kind, int type, int x, int y) const;
+    bool CanBoardFrom(IEntity& unit, int kind, int x, int y) const;
     int32_t FindLandingCell(int32_t shore, const IEntity& unit, int kind, int type,
                             const std::vector<int32_t>& taken) const;
     void ReleaseBookedNotAboard();
