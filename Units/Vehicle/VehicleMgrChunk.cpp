@@ -15,7 +15,6 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/TraceF.h"
-#include "Pathing/ShipOccupancyGrid.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/FerryShip.h"
 #include "Units/Vehicle/MayaWarShip.h"
@@ -30,13 +29,16 @@ namespace
 {
 constexpr int SINKING_DAMAGE = 16384;
 
-// Whether the ship walker may sail on the cell: open water of the tiling.
-bool IsShipWater(int32_t position)
+constexpr uint8_t LAST_WATER_GROUND = 8;
+
+// Whether the cell is still water: a ship on land sinks. Coast water keeps
+// its ship, though the ship walker does not enter it (a shipyard may build
+// there).
+bool IsWaterCell(int32_t position)
 {
     const int x = MapPosX(uint32_t(position)), y = MapPosY(uint32_t(position));
-    if (!g_ShipGrid.IsInitialised() || !g_WorldManager.IsInside(x, y))
-        return true;
-    return (g_ShipGrid.GetWord(x, y) & (ShipWater::WATER | ShipWater::COAST | ShipWater::BLOCKED)) == ShipWater::WATER;
+    return !g_WorldManager.HasLayers() || !g_WorldManager.IsInside(x, y) ||
+           g_WorldManager.GetGroundType(g_WorldManager.GetCellIndex(x, y)) <= LAST_WATER_GROUND;
 }
 
 bool IsVehicleKind(const IEntity& entity)
@@ -121,7 +123,7 @@ void CVehicleMgr::Load(std::istream& stream)
         // The row again, the grid cell, and a ship's entry in the ship grid.
         vehicle->ClearStateFlags(EntityFlag::SELECTED_A);
         vehicle->ClearSelectionFlags();
-        if (vehicle->GetKind() == EntityKind::SHIP && !IsShipWater(vehicle->GetPosition()))
+        if (vehicle->GetKind() == EntityKind::SHIP && !IsWaterCell(vehicle->GetPosition()))
         {
             TraceF("CVehicleMgr load: ship %u stands on land and sinks", unsigned(vehicle->GetId()));
             vehicle->ClearStateFlags(EntityFlag::VISIBLE);

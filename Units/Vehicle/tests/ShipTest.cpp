@@ -197,4 +197,20 @@ TEST_F(ShipTest, ShipsComeBackFromTheSavedGame)
     RunTicks(100);
     EXPECT_EQ(ship->GetX(), 30) << "the voyage goes on";
 }
+
+// A ship whose cell has become land by the time the game is loaded sinks.
+TEST_F(ShipTest, ShipOnLandSinksOnLoad)
+{
+    CTransportShip* stranded = Add(24, 32);
+    CTransportShip* afloat = Add(30, 32);
+    ASSERT_TRUE(stranded && afloat);
+    const int strandedId = stranded->GetId(), afloatId = afloat->GetId();
+    RunTicks(5);
+    g_WorldManager.GetRenderLayer()->At(stranded->GetX(), stranded->GetY()).m_byGroundType = 16;
+    ASSERT_NO_FATAL_FAILURE(StoreAndStartAgain());
+    RunTicks(CMapObjectMgr::RING_SIZE + 1);
+    EXPECT_EQ(g_pMapObjectMgr->GetEntity(strandedId), nullptr);
+    EXPECT_NE(Get<CTransportShip>(afloatId), nullptr);
+    EXPECT_EQ(CVehicleMgr::GetInstance().GetListHead(ROMANS, VEHICLE_TRANSPORTSHIP), afloatId);
+}
 }  // namespace
