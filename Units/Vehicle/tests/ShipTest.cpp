@@ -9,7 +9,9 @@
 #include "BaseLib/StaticConfigVarInt.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Units/Building/BuildingMgr.h"
+#include "Units/Vehicle/FerryShip.h"
 #include "Units/Vehicle/TransportShip.h"
+#include "Units/Vehicle/WarShip.h"
 #include "Units/Vehicle/tests/LakeGameFixture.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
@@ -168,6 +170,37 @@ TEST_F(ShipTest, HealthBarAndDrawRecord)
     EXPECT_EQ(ship->GetDrawInfo()->m_byHighlight, 0);
     ship->ClearStateFlags(EntityFlag::HIDDEN);
     EXPECT_EQ(Stored(*ship), before) << "drawing changes nothing";
+}
+
+// The health bar: the transport ship and the ferry show it while
+// highlighted, the war ship while selected either way. Drawing ships of
+// every kind, selected and under way, leaves the vehicle chunk as it was.
+TEST_F(ShipTest, HealthBarsAndDrawingOnlyReads)
+{
+    CShip* ships[] = {Add(24, 28), AddShip<CFerryShip>(24, 36, ROMANS, VEHICLE_FERRY),
+                      AddShip<CWarShip>(30, 30, ROMANS, VEHICLE_WARSHIP)};
+    for (CShip* ship : ships)
+        ASSERT_NE(ship, nullptr);
+    ships[0]->SendCommandEvent(40, 28);
+    RunTicks(9);
+    struct SCase
+    {
+        int iShip;
+        uint32_t uFlag;
+        bool bBar;
+    };
+    const SCase cases[] = {{0, EntityFlag::SELECTED_A, false}, {0, EntityFlag::SELECTED_B, true},
+                           {1, EntityFlag::SELECTED_A, false}, {1, EntityFlag::SELECTED_B, true},
+                           {2, EntityFlag::SELECTED_A, true},  {2, EntityFlag::SELECTED_B, true}};
+    const SChunkBytes before = StoredChunks(VEHICLE_CHUNK);
+    for (const SCase& c : cases)
+    {
+        CShip* ship = ships[c.iShip];
+        ship->SetStateFlags(c.uFlag);
+        EXPECT_EQ(ship->GetDrawInfo()->m_byHealthBar, c.bBar ? 81 : 0) << c.iShip << " " << c.uFlag;
+        ship->ClearStateFlags(c.uFlag);
+    }
+    EXPECT_EQ(StoredChunks(VEHICLE_CHUNK), before);
 }
 
 // A saved game gives the ships back on their cells, in the grid, with

@@ -299,14 +299,24 @@ TEST_F(WarShipFightTest, AmmunitionBarAndRefillEveryTwentyTicks)
 }
 
 // The fight goes on after a saved game as if it had never stopped: the
-// behaviour's state comes back from the continuation. A war ship read from
-// its saved form alone starts without a target.
+// behaviour's state comes back from the continuation, and the sync values
+// of two runs, one of them saved and loaded at each milestone, agree. A war
+// ship read from its saved form alone starts without a target.
 TEST_F(WarShipFightTest, FightGoesOnAfterASavedGame)
 {
-    constexpr int SAVE_AT = 30, END_AT = 70;
+    constexpr int MILESTONES[] = {30, 50, 70};
+    const auto attack = [](const SFight& fight) {
+        Ship(fight)->PostEvent(CEntityEvent::GoTo(VehicleCommand::ATTACK, Ferry(fight)->GetPosition()));
+    };
     SFight fight = StartFight();
-    Ship(fight)->PostEvent(CEntityEvent::GoTo(VehicleCommand::ATTACK, Ferry(fight)->GetPosition()));
-    RunTicks(END_AT);
+    attack(fight);
+    std::vector<uint32_t> sync;
+    for (int tick = 0; const int milestone : MILESTONES)
+    {
+        RunTicks(milestone - tick);
+        tick = milestone;
+        sync.push_back(g_pMapObjectMgr->GetSyncValue());
+    }
     const int health = Ferry(fight)->GetHealth();
     const int ammunition = Ship(fight)->GetAmmunition();
     ASSERT_LT(health, 75);
@@ -314,16 +324,22 @@ TEST_F(WarShipFightTest, FightGoesOnAfterASavedGame)
 
     ASSERT_NO_FATAL_FAILURE(StartLake());
     fight = StartFight();
-    Ship(fight)->PostEvent(CEntityEvent::GoTo(VehicleCommand::ATTACK, Ferry(fight)->GetPosition()));
-    RunTicks(SAVE_AT);
-    const SWarriorState state = Ship(fight)->GetState();
-    ASSERT_EQ(state.m_byMode, CWarriorBehavior::ATTACK_GIVEN);
-    ASSERT_NO_FATAL_FAILURE(StoreAndStartAgain());
-    ASSERT_NE(Ship(fight), nullptr);
-    EXPECT_EQ(Ship(fight)->GetMode(), state.m_byMode);
-    EXPECT_EQ(Ship(fight)->GetTarget(), state.m_wTarget);
-    EXPECT_EQ(Ship(fight)->GetNextSearch(), state.m_uNextSearch);
-    RunTicks(END_AT - SAVE_AT);
+    attack(fight);
+    for (int tick = 0, i = 0; const int milestone : MILESTONES)
+    {
+        RunTicks(milestone - tick);
+        tick = milestone;
+        EXPECT_EQ(g_pMapObjectMgr->GetSyncValue(), sync[size_t(i++)]) << "tick " << tick;
+        if (tick == MILESTONES[2])
+            break;
+        const SWarriorState state = Ship(fight)->GetState();
+        ASSERT_EQ(state.m_byMode, CWarriorBehavior::ATTACK_GIVEN);
+        ASSERT_NO_FATAL_FAILURE(StoreAndStartAgain());
+        ASSERT_NE(Ship(fight), nullptr);
+        EXPECT_EQ(Ship(fight)->GetMode(), state.m_byMode);
+        EXPECT_EQ(Ship(fight)->GetTarget(), state.m_wTarget);
+        EXPECT_EQ(Ship(fight)->GetNextSearch(), state.m_uNextSearch);
+    }
     EXPECT_EQ(Ferry(fight)->GetHealth(), health);
     EXPECT_EQ(Ship(fight)->GetAmmunition(), ammunition);
 
