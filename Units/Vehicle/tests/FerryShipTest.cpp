@@ -12,6 +12,8 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/SettlerMgr.h"
+#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/SettlerServices.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/FerryShip.h"
 #include "Units/Vehicle/tests/LakeGameFixture.h"
@@ -334,6 +336,101 @@ TEST_F(FerryShipTest, SavedFormKeepsTheBookingsAndRefusesDamagedRecords)
         std::istringstream in(c.text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CKZInvalidMapException) << c.pszName;
         EXPECT_EQ(g_pMapObjectMgr->GetEntity(id), nullptr) << c.pszName;
+    }
+}
+
+// The settlers reach the ferries through the ports of their roles; these
+// hand the calls on one to one, as the game's session does.
+class CFerryPorts final : public ISettlerCargoService, public ISettlerVehicleService
+{
+public:
+    int32_t GetBoardingPosition(int vehicle, int kind, int id) override
+    {
+        CVehicle* v = VehicleOf(vehicle);
+        return v ? v->GetApproachPosition(kind, id) : 0;
+    }
+    void AnnounceGood(int, int, int) override {}
+    void CancelAnnouncedGood(int, int, int) override {}
+    void ReceiveLoad(int, int, int) override {}
+    void AddPassenger(int vehicle, int settler) override
+    {
+        if (CVehicle* v = VehicleOf(vehicle))
+            v->AddPassenger(settler);
+    }
+    void OnPassengerArrived(int vehicle, int settler) override
+    {
+        if (CVehicle* v = VehicleOf(vehicle))
+            v->EntityArrived(settler);
+    }
+    void AddConstructionGood(int, int) override {}
+    int AddVehicle(int, int, int, int) override { return 0; }
+    int FindFerryShipNear(int x, int y) override
+    {
+        CVehicle* ferry = CVehicleMgr::GetInstance().FindFerryShipNear(x, y);
+        return ferry ? ferry->GetId() : 0;
+    }
+    int BoardPassenger(int ferry, int kind, int id) override
+    {
+        auto* f = dynamic_cast<CFerryShip*>(VehicleOf(ferry));
+        return f ? f->Book(kind, id) : FerryBooking::REFUSED;
+    }
+    bool IsFerryShip(int vehicle) override { return dynamic_cast<CFerryShip*>(VehicleOf(vehicle)) != nullptr; }
+    void RemovePassenger(int vehicle, int settler) override
+    {
+        if (CVehicle* v = VehicleOf(vehicle))
+            v->ForgetEntity(settler);
+    }
+
+private:
+    static CVehicle* VehicleOf(int id) { return dynamic_cast<CVehicle*>(g_pMapObjectMgr->GetEntity(id)); }
+};
+
+// Soldiers commanded onto the ferry walk to the shore, are taken aboard,
+// cross the lake and are put down on the far shore; the one that has not
+// reached the ferry when it sets sail stays behind.
+TEST_F(FerryShipTest, SoldiersCrossTheLake)
+{
+    CFerryPorts ports;
+    TScopedService<ISettlerCargoService> cargo(&ports);
+    TScopedService<ISettlerVehicleService> vehicles(&ports);
+    std::vector<int> soldiers;
+    for (int i = 0; i < 5; ++i)
+        soldiers.push_back(AddSettler(8 + i % 2, 28 + 2 * i));
+    const int late = AddSettler(2, 10);
+    soldiers.push_back(late);
+    RunTicks(5);
+    for (const int soldier : soldiers)
+    {
+        ASSERT_NE(soldier, 0);
+        g_pMapObjectMgr->GetEntity(soldier)->PostEvent(
+            CEntityEvent::GoTo(0, m_pFerry->GetPosition(), m_pFerry->GetPosition()));
+    }
+    int ticks = 0;
+    const auto aboard = [&] {
+        int n = 0;
+        for (const SFerryBooking& booking : m_pFerry->GetBookings())
+            n += booking.m_byAboard && booking.m_iId != late;
+        return n;
+    };
+    while (aboard() < 5 && ticks < 1500)
+        Tick(), ++ticks;
+    ASSERT_EQ(aboard(), 5) << "after " << ticks << " ticks";
+    ASSERT_EQ(m_pFerry->GetBookings().size(), 6u);
+    EXPECT_FALSE(g_pMapObjectMgr->GetEntity(late)->HasStateFlags(EntityFlag::OFF_MAP)) << "still walking";
+
+    SailTo(44, 32);
+    EXPECT_EQ(m_pFerry->GetBookings().size(), 5u) << "the sixth is left behind";
+    EXPECT_EQ(m_pFerry->GetPlacesAboard(), 5);
+    m_pFerry->UnloadAll();
+    RunTicks(60);
+    EXPECT_TRUE(m_pFerry->GetBookings().empty());
+    for (const int soldier : soldiers)
+    {
+        const IEntity* unit = g_pMapObjectMgr->GetEntity(soldier);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_FALSE(unit->HasStateFlags(EntityFlag::OFF_MAP)) << soldier;
+        if (soldier != late)
+            EXPECT_GT(unit->GetX(), 44) << "on the east shore";
     }
 }
 }  // namespace
