@@ -246,20 +246,19 @@ int32_t CFerryShip::FindNearestShore(int& distance) const
     return shore;
 }
 
-bool CFerryShip::CanUse(const IEntity& unit, int kind, int type, int x, int y) const
+bool CFerryShip::CanUse(int kind, int type, int x, int y)
 {
     const int cell = CellAt(x, y);
     if (cell < 0 || g_WorldManager.GetMovingEntityId(cell) != 0)
         return false;
     if (kind == EntityKind::VEHICLE)
         return CVehicleMgr::GetInstance().CanPlaceVehicle(x, y, type);
-    (void)unit;
     return !(g_WorldManager.GetFlags(cell) & CellFlag::BLOCKED);
 }
 
-bool CFerryShip::CanBoardFrom(IEntity& unit, int kind, int x, int y) const
+bool CFerryShip::CanBoardFrom(IEntity& unit, int kind, int x, int y)
 {
-    if (!CanUse(unit, kind, unit.GetType(), x, y))
+    if (!CanUse(kind, unit.GetType(), x, y))
         return false;
     // The unit's own walker must take the cell too, or the unit would
     // never set out for it.
@@ -447,15 +446,14 @@ void CFerryShip::TakeBackPassenger(int id)
     PublishIfSelected();
 }
 
-int32_t CFerryShip::FindLandingCell(int32_t shore, const IEntity& unit, int kind, int type,
-                                     const std::vector<int32_t>& taken) const
+int32_t CFerryShip::FindLandingCell(int32_t shore, int kind, int type, const std::vector<int32_t>& taken)
 {
     const int sx = MapPosX(uint32_t(shore)), sy = MapPosY(uint32_t(shore));
     for (int i = 0; i < CELLS_WITHIN_10; ++i)
     {
         const SSpiralEntry& e = CSpiralTable::Get()[i];
         const int x = sx + e.m_cDx, y = sy + e.m_cDy;
-        if (!CanUse(unit, kind, type, x, y))
+        if (!CanUse(kind, type, x, y))
             continue;
         // No neighbour of this cell may be a neighbour of a cell already given.
         const bool touches = std::any_of(taken.begin(), taken.end(), [x, y](int32_t other) {
@@ -495,7 +493,7 @@ void CFerryShip::UnloadAll()
                 DropBooking(i);
                 continue;
             }
-            const int32_t cell = FindLandingCell(shore, *unit, booking.m_iKind, booking.m_iType, taken);
+            const int32_t cell = FindLandingCell(shore, booking.m_iKind, booking.m_iType, taken);
             ++i;
             if (cell == 0)
                 continue;

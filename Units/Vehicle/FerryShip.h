@@ -92,10 +92,12 @@ private:
     IEntity* UnitOf(SFerryBooking& booking) const;
     // The record's place and passenger go.
     void DropBooking(size_t index);
-    bool CanUse(const IEntity& unit, int kind, int type, int x, int y) const;
-    bool CanBoardFrom(IEntity& unit, int kind, int x, int y) const;
-    int32_t FindLandingCell(int32_t shore, const IEntity& unit, int kind, int type,
-                            const std::vector<int32_t>& taken) const;
+    // A land cell free for a unit of the kind and type to stand on.
+    static bool CanUse(int kind, int type, int x, int y);
+    static bool CanBoardFrom(IEntity& unit, int kind, int x, int y);
+    // The first cell near the shore whose neighbours touch none of the
+    // cells given already; 0 for none.
+    static int32_t FindLandingCell(int32_t shore, int kind, int type, const std::vector<int32_t>& taken);
     void ReleaseBookedNotAboard();
     void PublishIfSelected();
 

@@ -429,8 +429,7 @@ TEST_F(FerryShipTest, SoldiersCrossTheLake)
         const IEntity* unit = g_pMapObjectMgr->GetEntity(soldier);
         ASSERT_NE(unit, nullptr);
         EXPECT_FALSE(unit->HasStateFlags(EntityFlag::OFF_MAP)) << soldier;
-        if (soldier != late)
-            EXPECT_GT(unit->GetX(), 44) << "on the east shore";
+        EXPECT_EQ(unit->GetX() > 44, soldier != late) << soldier << " on the east shore";
     }
 }
 }  // namespace
