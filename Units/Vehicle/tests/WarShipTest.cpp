@@ -201,7 +201,8 @@ TEST_F(WarShipFightTest, RomanWarShipSinksAnEnemyFerry)
 }
 
 // Without an enemy at the point an attack command aims at the first enemy
-// within ten cells (followed), and with none it is an attack move.
+// within ten cells (followed), and with none (the hostile players' units
+// count) it is an attack move.
 TEST_F(WarShipFightTest, AttackCommandWithoutAnEnemyAtThePoint)
 {
     const SFight fight = StartFight();
@@ -215,8 +216,11 @@ TEST_F(WarShipFightTest, AttackCommandWithoutAnEnemyAtThePoint)
     EXPECT_EQ(ship->GetTasks()[0].m_awWords[0], fight.iFerry);
     EXPECT_EQ(ship->GetMode(), CWarriorBehavior::FOLLOW);
 
+    // A ship of a player the Romans are not hostile to is no target.
     CWarShip* other = AddWarShip(40, 40, ROMANS);
     ASSERT_NE(other, nullptr);
+    ASSERT_NE(AddShip<CFerryShip>(42, 44, MAYA, VEHICLE_FERRY), nullptr);
+    PlayerAllianceTables.m_auHostileMask[ROMANS] &= ~(1u << (MAYA - 1));
     RunTicks(2);
     other->PostEvent(CEntityEvent::GoTo(VehicleCommand::ATTACK, int32_t(PackMapPos(42, 44))));
     while (!other->GetEvents().empty())
