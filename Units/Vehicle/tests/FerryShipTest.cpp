@@ -386,8 +386,9 @@ private:
 };
 
 // Soldiers commanded onto the ferry walk to the shore, are taken aboard,
-// cross the lake and are put down on the far shore; the one that has not
-// reached the ferry when it sets sail stays behind.
+// cross the lake (a saved game in between) and are put down on the far
+// shore; the one that has not reached the ferry when it sets sail stays
+// behind.
 TEST_F(FerryShipTest, SoldiersCrossTheLake)
 {
     CFerryPorts ports;
@@ -418,6 +419,12 @@ TEST_F(FerryShipTest, SoldiersCrossTheLake)
     ASSERT_EQ(m_pFerry->GetBookings().size(), 6u);
     EXPECT_FALSE(g_pMapObjectMgr->GetEntity(late)->HasStateFlags(EntityFlag::OFF_MAP)) << "still walking";
 
+    // Saved and loaded with the soldiers aboard, the crossing goes on.
+    const int ferry = m_pFerry->GetId();
+    ASSERT_NO_FATAL_FAILURE(StoreAndStartAgain());
+    m_pFerry = Get<CFerryShip>(ferry);
+    ASSERT_NE(m_pFerry, nullptr);
+    EXPECT_EQ(aboard(), 5);
     SailTo(44, 32);
     EXPECT_EQ(m_pFerry->GetBookings().size(), 5u) << "the sixth is left behind";
     EXPECT_EQ(m_pFerry->GetPlacesAboard(), 5);
