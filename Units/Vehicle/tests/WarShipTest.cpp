@@ -193,7 +193,10 @@ TEST_F(WarShipFightTest, RomanWarShipSinksAnEnemyFerry)
         Tick(), ++ticks;
     ASSERT_LT(ticks, 400) << "the ferry sinks";
     const int shots = ship->GetInfo().MaxAmmo - ship->GetAmmunition();
-    EXPECT_GE(shots, 1);
+    // Golden: the run as it goes today; a change of the fight's timing or
+    // damage shows here first.
+    EXPECT_EQ(ticks, 92);
+    EXPECT_EQ(shots, 10);
     RunTicks(CMapObjectMgr::RING_SIZE + 40);
     EXPECT_EQ(Ferry(fight), nullptr);
     EXPECT_EQ(ship->GetMode(), CWarriorBehavior::FREE);
