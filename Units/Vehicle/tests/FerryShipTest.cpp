@@ -157,6 +157,15 @@ TEST_F(FerryShipTest, CartCrossesTheLake)
     EXPECT_EQ(g_cInfoRecords.m_FerryLoadInfo.m_iKind, 23);
     EXPECT_EQ(g_cInfoRecords.m_FerryLoadInfo.m_aiCounts[11], 1) << "one cart";
 
+    // A saved game keeps the cart aboard and off the map.
+    const int ferry = m_pFerry->GetId();
+    ASSERT_NO_FATAL_FAILURE(StoreAndStartAgain());
+    m_pFerry = Get<CFerryShip>(ferry);
+    cart = Get<CCart>(id);
+    ASSERT_TRUE(m_pFerry && cart);
+    EXPECT_TRUE(cart->HasStateFlags(EntityFlag::OFF_MAP));
+    EXPECT_EQ(cart->GetPosition(), 0);
+    EXPECT_FALSE(cart->IsGridLinked());
     SailTo(44, 32);
     EXPECT_EQ(m_pFerry->GetX(), 44);
     m_pFerry->UnloadAll();
