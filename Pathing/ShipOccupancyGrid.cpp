@@ -281,6 +281,19 @@ bool CShipOccupancyGrid::OccupyShipPosition(uint32_t pos)
     return true;
 }
 
+bool CShipOccupancyGrid::RestoreShipSlot(uint32_t pos)
+{
+    const int x = MapPosX(pos);
+    const int y = MapPosY(pos);
+    if (!m_bActive || !IsInside(x, y) || (m_pWords[x + y * m_iWidth] & ShipWater::SHIP) == 0 || IsShipRegistered(pos))
+        return false;
+    const int slot = FindFreeShipSlot(pos);
+    if (slot < 0)
+        return false;
+    SlotsOf(pos)[slot] = pos;
+    return true;
+}
+
 bool CShipOccupancyGrid::IsShipRegistered(uint32_t pos) const
 {
     if (!m_bActive || !IsInside(MapPosX(pos), MapPosY(pos)))

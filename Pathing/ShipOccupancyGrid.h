@@ -40,6 +40,10 @@ public:
     bool OccupyIfEntity(uint32_t pos);
     bool ReleaseIfEntity(uint32_t pos);
     bool IsShipRegistered(uint32_t pos) const;
+    // A saved game's words keep the marks of its ships but not the blocks'
+    // slots: enters a ship whose cell already carries its mark in a slot,
+    // leaving the words as they are.
+    bool RestoreShipSlot(uint32_t pos);
     int FindFreeShipSlot(uint32_t pos) const;  // -1 for none
 
     bool IsInitialised() const { return m_bInitialised; }

@@ -1,5 +1,6 @@
-// The named null of the magic: no mana, every spell costs 1, none can be
-// cast, and no spell reaches beyond its caster's cell.
+// The named null of the magic: no mana (so no war machine shot is paid),
+// every spell costs 1, none can be cast, and no spell reaches beyond its
+// caster's cell.
 
 #include "BaseLib/TraceOnce.h"
 #include "WorldCore/IMagicService.h"
@@ -15,6 +16,7 @@ public:
     int GetCastableSpellCount(int, int) override { return Answer(0); }
     bool CastSpell(int, int, int, int, uint32_t, int) override { return Answer(0) != 0; }
     int GetSpellRange(int, int) override { return Answer(0); }
+    bool SpendManaForWarMachineShot(int) override { return Answer(0) != 0; }
 
 private:
     int Answer(int value)

@@ -13,6 +13,8 @@
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SoldierRole.h"
 #include "Units/Settler/ThiefRole.h"
+#include "Units/Settler/WarriorBehavior.h"
+#include "Units/Vehicle/Vehicle.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -44,6 +46,12 @@ CSoldierRole* SoldierRoleOf(IEntity* entity)
     return settler ? dynamic_cast<CSoldierRole*>(settler->GetRole()) : nullptr;
 }
 
+CWarriorBehavior* VehicleWarriorOf(IEntity* entity)
+{
+    auto* vehicle = dynamic_cast<CVehicle*>(entity);
+    return vehicle ? dynamic_cast<CWarriorBehavior*>(vehicle) : nullptr;
+}
+
 CThiefRole* ThiefRoleOf(IEntity* entity)
 {
     auto* settler = dynamic_cast<CSettler*>(entity);
@@ -72,6 +80,51 @@ void CGameChunkContinuation::SaveWarriors(IKZChunk& chunk)
         chunk.WriteInt(uint32_t(state.m_cOverrideList + 1));
         chunk.WriteInt(uint32_t(state.m_iAnchor));
     }
+}
+
+void CGameChunkContinuation::SaveVehicleWarriors(IKZChunk& chunk)
+{
+    std::vector<int> vehicles;
+    for (int id = FIRST_ID; g_pMapObjectMgr && id <= LAST_ID; ++id)
+        if (VehicleWarriorOf(g_pMapObjectMgr->GetEntity(id)))
+            vehicles.push_back(id);
+    chunk.WriteInt(uint32_t(vehicles.size()));
+    for (const int id : vehicles)
+    {
+        const SWarriorState state = VehicleWarriorOf(g_pMapObjectMgr->GetEntity(id))->GetState();
+        chunk.WriteInt(uint32_t(id));
+        chunk.WriteInt(state.m_byDescriptor);
+        chunk.WriteInt(state.m_byMode);
+        chunk.WriteInt(state.m_byStateBits);
+        chunk.WriteInt(state.m_wTarget);
+        chunk.WriteInt(uint32_t(state.m_iWalkTarget));
+        chunk.WriteInt(state.m_uCommand);
+        chunk.WriteInt(state.m_uNextSearch);
+    }
+}
+
+void CGameChunkContinuation::LoadVehicleWarriors(IKZChunk& chunk)
+{
+    const uint32_t count = chunk.ReadIntInRange(0, LAST_ID);
+    std::vector<std::pair<int, SWarriorState>> states;
+    int previous = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const int id = int(chunk.ReadIntInRange(FIRST_ID, LAST_ID));
+        Expect(id > previous && VehicleWarriorOf(g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr) != nullptr);
+        previous = id;
+        SWarriorState state;
+        state.m_byDescriptor = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DESCRIPTOR_COUNT - 1));
+        state.m_byMode = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DONE));
+        state.m_byStateBits = uint8_t(chunk.ReadIntInRange(0, 3));
+        state.m_wTarget = uint16_t(chunk.ReadIntInRange(0, LAST_ID));
+        state.m_iWalkTarget = int32_t(chunk.ReadInt());
+        state.m_uCommand = chunk.ReadInt();
+        state.m_uNextSearch = chunk.ReadInt();
+        states.emplace_back(id, state);
+    }
+    for (const auto& [id, state] : states)
+        Expect(VehicleWarriorOf(g_pMapObjectMgr->GetEntity(id))->SetState(state));
 }
 
 void CGameChunkContinuation::SaveThieves(IKZChunk& chunk)
@@ -237,6 +290,8 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
     Service<IComputerPlayerSteps>().StoreContinuation(resources);
     chunk.WriteInt(uint32_t(resources.size()));
     chunk.Write(resources.data(), resources.size());
+    chunk.WriteTag(VEHICLE_WARRIORS_TAG);
+    SaveVehicleWarriors(chunk);
     // The tiling's state last, its length on both sides, so that a load
     // finds it from the chunk's end before it reads the layers.
     chunk.WriteTag(TILING_TAG);
@@ -305,6 +360,11 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
         chunk.ReadTag(RESOURCE_MAP_TAG);
         clock.m_ResourceMap.resize(chunk.ReadIntInRange(0, MAX_RESOURCE_MAP_BYTES));
         chunk.Read(clock.m_ResourceMap.data(), clock.m_ResourceMap.size());
+    }
+    if (version >= 5)
+    {
+        chunk.ReadTag(VEHICLE_WARRIORS_TAG);
+        LoadVehicleWarriors(chunk);
     }
     if (version >= 3)
     {

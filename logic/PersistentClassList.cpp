@@ -43,6 +43,12 @@
 #include "Units/Settler/ThiefRole.h"
 #include "Units/Settler/SquadLeaderRole.h"
 #include "Units/Vehicle/Cart.h"
+#include "Units/Vehicle/FerryShip.h"
+#include "Units/Vehicle/MayaWarShip.h"
+#include "Units/Vehicle/RomanWarShip.h"
+#include "Units/Vehicle/TransportShip.h"
+#include "Units/Vehicle/VikingWarShip.h"
+#include "Units/Vehicle/WarShip.h"
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/EcoSector.h"
 #include "economy/GoodTransportPriority.h"
@@ -123,18 +129,18 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CRomanCatapult"),
     Unbuilt("CMayaCatapult"),
     Unbuilt("CVikingCatapult"),
-    Unbuilt("CFerryShip"),
-    Unbuilt("CTransportShip"),
-    Unbuilt("CWarShip"),
+    TClass<CFerryShip>(),
+    TClass<CTransportShip>(),
+    TClass<CWarShip>(),
     TClass<CEntityTask>(),
     TClass<CEntityEvent>(),
     TClass<CEcoSector>(),
     TClass<CGoodTransportPriority>(),
     TClass<CBuildingSupplyPriority>(),
     Unbuilt("CDarkMushroomFarmRole"),
-    Unbuilt("CRomanWarShip"),
-    Unbuilt("CMayaWarShip"),
-    Unbuilt("CVikingWarShip"),
+    TClass<CRomanWarShip>(),
+    TClass<CMayaWarShip>(),
+    TClass<CVikingWarShip>(),
     TClass<CSquadLeaderRole>(),
     TClass<CMushroom>(),
     TClass<CHive>(),

@@ -7,6 +7,9 @@
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/Tiling.h"
 #include "Units/Vehicle/Cart.h"
+#include "Units/Vehicle/FerryShip.h"
+#include "Units/Vehicle/TransportShip.h"
+#include "Units/Vehicle/WarShip.h"
 #include "Units/Vehicle/Vehicle.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
 #include "WorldCore/GridGeometry.h"
@@ -54,6 +57,9 @@ CBlockPool& CVehicleMgr::GetPool()
 void CVehicleMgr::RegisterClasses()
 {
     CCart::Register();
+    CTransportShip::Register();
+    CFerryShip::Register();
+    CWarShip::Register();
 }
 
 void CVehicleMgr::SetCreator(int type, int people, TCreator creator)

@@ -16,11 +16,31 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/TraceF.h"
 #include "Units/Vehicle/Cart.h"
+#include "Units/Vehicle/FerryShip.h"
+#include "Units/Vehicle/MayaWarShip.h"
+#include "Units/Vehicle/RomanWarShip.h"
+#include "Units/Vehicle/TransportShip.h"
+#include "Units/Vehicle/VikingWarShip.h"
 #include "Units/Vehicle/Vehicle.h"
 #include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/WorldManager.h"
 
 namespace
 {
+constexpr int SINKING_DAMAGE = 16384;
+
+constexpr uint8_t LAST_WATER_GROUND = 8;
+
+// Whether the cell is still water: a ship on land sinks. Coast water keeps
+// its ship, though the ship walker does not enter it (a shipyard may build
+// there).
+bool IsWaterCell(int32_t position)
+{
+    const int x = MapPosX(uint32_t(position)), y = MapPosY(uint32_t(position));
+    return !g_WorldManager.HasLayers() || !g_WorldManager.IsInside(x, y) ||
+           g_WorldManager.GetGroundType(g_WorldManager.GetCellIndex(x, y)) <= LAST_WATER_GROUND;
+}
+
 bool IsVehicleKind(const IEntity& entity)
 {
     return entity.GetKind() == EntityKind::SHIP || entity.GetKind() == EntityKind::VEHICLE;
@@ -29,7 +49,14 @@ bool IsVehicleKind(const IEntity& entity)
 // The classes a vehicle chunk may hold.
 bool IsVehicleClass(uint32_t classId)
 {
-    return classId != CPersistence::NO_CLASS_ID && classId == CCart::s_uClassID;
+    if (classId == CPersistence::NO_CLASS_ID)
+        return false;
+    for (const uint32_t vehicleClass : {CCart::s_uClassID, CTransportShip::s_uClassID, CFerryShip::s_uClassID,
+                                        CWarShip::s_uClassID, CRomanWarShip::s_uClassID, CMayaWarShip::s_uClassID,
+                                        CVikingWarShip::s_uClassID})
+        if (classId == vehicleClass)
+            return true;
+    return false;
 }
 
 std::vector<const CVehicle*> LivingVehicles()
@@ -91,6 +118,18 @@ void CVehicleMgr::Load(std::istream& stream)
         counter = uint16_t(counter + 1);
     }
     RestoreLists(vehicles);
+    for (CVehicle* vehicle : vehicles)
+    {
+        // The row again, the grid cell, and a ship's entry in the ship grid.
+        vehicle->ClearStateFlags(EntityFlag::SELECTED_A);
+        vehicle->ClearSelectionFlags();
+        if (vehicle->GetKind() == EntityKind::SHIP && !IsWaterCell(vehicle->GetPosition()))
+        {
+            TraceF("CVehicleMgr load: ship %u stands on land and sinks", unsigned(vehicle->GetId()));
+            vehicle->ClearStateFlags(EntityFlag::VISIBLE);
+            vehicle->Damage(SINKING_DAMAGE);
+        }
+    }
     TraceF("CVehicleMgr load: %u vehicles", unsigned(vehicles.size()));
 }
 

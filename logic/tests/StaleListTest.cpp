@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BaseLib/ServiceSlot.h"
+#include "Pathing/ShipOccupancyGrid.h"
 #include "WorldCore/AnimatedEntity.h"
 #include "WorldObjects/Animal/AnimalInfo.h"
 #include "WorldObjects/Animal/AnimalMgr.h"
@@ -48,6 +49,30 @@ protected:
         for (std::string line; std::getline(in, line);)
             source << (line.rfind("player 1 roman", 0) == 0 ? "player 1 maya" + line.substr(14) : line) << "\n";
         StartGame(WriteTestMap("homestead_maya", source.str()));
+    }
+
+    // A ship of the people's player 1 on the sea between the two islands,
+    // killed while it heads its list: the list, the count and the ship
+    // grid let it go.
+    void KillShip(const char* people, int type)
+    {
+        std::ifstream in(std::string(KS_SOURCE_DIR) + "/data/Map/TwoIslands.txt");
+        std::stringstream source;
+        for (std::string line; std::getline(in, line);)
+            source << (line.rfind("player 1 maya", 0) == 0 ? std::string("player 1 ") + people + line.substr(13) : line)
+                   << "\n";
+        StartGame(WriteTestMap(std::string("islands_") + people, source.str()));
+        CVehicleMgr& vehicles = CVehicleMgr::GetInstance();
+        const int ship = vehicles.AddVehicle(64, 64, 1, type, 0, false);
+        ASSERT_GT(ship, 0);
+        ASSERT_EQ(vehicles.GetListHead(1, type), ship);
+        ASSERT_TRUE(g_ShipGrid.IsShipRegistered(PackMapPos(64, 64)));
+        const int made = vehicles.GetCount(1, type, CVehicleMgr::MADE_COMPLETE);
+        vehicles.DeleteVehicle(ship);
+        EXPECT_EQ(vehicles.GetListHead(1, type), 0);
+        EXPECT_EQ(vehicles.GetCount(1, type, CVehicleMgr::MADE_COMPLETE), made - 1);
+        EXPECT_FALSE(g_ShipGrid.IsShipRegistered(PackMapPos(64, 64)));
+        ExpectForgotten(ship);
     }
 
     // Every list of entity ids the sectors, the settler manager and the
@@ -172,6 +197,12 @@ TEST_F(StaleListTest, AKilledObjectLeavesEveryListCountAndGrid)
              EXPECT_EQ(vehicles.GetCount(1, VEHICLE_CART, CVehicleMgr::MADE_COMPLETE), made - 1);
              ExpectForgotten(cart);
          }},
+        {"CTransportShip", [this] { KillShip("maya", VEHICLE_TRANSPORTSHIP); }},
+        {"CFerryShip", [this] { KillShip("maya", VEHICLE_FERRY); }},
+        {"CRomanWarShip", [this] { KillShip("roman", VEHICLE_WARSHIP); }},
+        {"CVikingWarShip", [this] { KillShip("viking", VEHICLE_WARSHIP); }},
+        {"CMayaWarShip", [this] { KillShip("maya", VEHICLE_WARSHIP); }},
+        {"CWarShip", {}, "made by no people: the manager makes the people's war ships"},
         {"CLandAnimal",
          [this] {
              StartMayaHomestead();

@@ -1,0 +1,63 @@
+#include "Units/Vehicle/VikingWarShip.h"
+
+#include <algorithm>
+
+#include "BaseLib/ServiceSlot.h"
+#include "BaseLib/StaticConfigVarInt.h"
+#include "WorldCore/IMagicService.h"
+
+namespace
+{
+constexpr int MANA_BAR_SHOTS = 40;
+constexpr int MAX_SHOT_COST = 999;
+}  // namespace
+
+uint32_t CVikingWarShip::s_uClassID = CPersistence::NO_CLASS_ID;
+
+CVikingWarShip::CVikingWarShip(std::istream& stream) : CWarShip(stream)
+{
+    LoadPeoplePart(stream);
+}
+
+CVehicle* CVikingWarShip::Make(int x, int y, int player, int id, int type, int direction, bool underConstruction)
+{
+    return new CVikingWarShip(x, y, player, id, type, direction, underConstruction);
+}
+
+void CVikingWarShip::Store(std::ostream& stream) const
+{
+    StorePeoplePart(stream);
+}
+
+CStaticConfigVarInt& CVikingWarShip::ShotCostSetting()
+{
+    static CStaticConfigVarInt s_Variable("Magic", "VikingWarmachineShotCost", 15);
+    return s_Variable;
+}
+
+int CVikingWarShip::ShotCost()
+{
+    return std::clamp(ShotCostSetting().GetInt(), 1, MAX_SHOT_COST);
+}
+
+bool CVikingWarShip::HasAmmunition() const
+{
+    return ::Service<IMagicService>().GetCurrentManaAmount(GetPlayer()) >= ShotCost();
+}
+
+int CVikingWarShip::GetAmmunition() const
+{
+    return std::max(0, ::Service<IMagicService>().GetCurrentManaAmount(GetPlayer())) / ShotCost();
+}
+
+int CVikingWarShip::UseAmmunition()
+{
+    ::Service<IMagicService>().SpendManaForWarMachineShot(GetPlayer());
+    return GetAmmunition();
+}
+
+int CVikingWarShip::GetAmmunitionBar() const
+{
+    const int mana = std::max(0, ::Service<IMagicService>().GetCurrentManaAmount(GetPlayer()));
+    return std::max(76, 80 - mana * 4 / (MANA_BAR_SHOTS * ShotCost()));
+}
