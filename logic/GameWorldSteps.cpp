@@ -52,6 +52,7 @@
 #include "logic/InputProcessor.h"
 #include "logic/BuildingGameService.h"
 #include "logic/GameDialogRecords.h"
+#include "logic/Magic.h"
 #include "logic/SettlerWarningService.h"
 #include "Units/Settler/AttackAlerts.h"
 #include "logic/GameEffectServices.h"
@@ -130,6 +131,7 @@ void InstallSessionServices(CServiceInstallations& installed)
     installed.InstallUnlessPresent<IStatistic>(g_cStatistic);
     installed.InstallUnlessPresent<IEffectServices>(GetGameEffectServices());
     installed.InstallUnlessPresent<IInfoRecordPublisher>(GetGameDialogRecords());
+    installed.InstallUnlessPresent<IMagicService>(GetMagic());
     if (Reads(WORLD_DATA_BUILDINGS))
     {
         installed.InstallUnlessPresent<IBuildingDialogs>(GetGameDialogRecords());
