@@ -1,8 +1,9 @@
 #pragma once
 // A small game for the spells: a Roman (1), a Viking (2) and a Maya (3)
 // player, each hostile to the others, on grass with a lake in the south
-// west and a mountain in the south east; units and piles are placed by
-// the tests.
+// west, a mountain of stone in the south east, snow in the north and
+// ground of group 0x50 in the west with snow beside it; units and piles are placed by the
+// tests.
 
 #include "BaseLib/KZMemChunk.h"
 #include "Units/Settler/Settler.h"
@@ -35,6 +36,10 @@ players 3
 fill ground 16
 rect ground 0 44 19 63 4
 rect ground 44 44 63 63 32
+rect resource 44 44 63 63 82
+rect ground 28 0 35 5 35
+rect ground 0 28 5 35 80
+rect ground 8 30 9 32 35
 player 1 roman 8 8 "A"
 player 2 viking 56 8 "B"
 player 3 maya 32 56 "C"
