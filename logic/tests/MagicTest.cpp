@@ -7,10 +7,13 @@
 #include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MagicTable.h"
+#include "WorldCore/GridGeometry.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
+#include "logic/LogicRingBuffer.h"
 #include "logic/Magic.h"
 #include "logic/MagicValues.h"
+#include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
 #include "logic/tests/GameFixture.h"
 #include "logic/tests/MagicFixture.h"
@@ -340,4 +343,30 @@ TEST_F(MagicCastTest, ManaOperations)
     EXPECT_EQ(GetMagic().GetManaCollected(4), 0);
     EXPECT_EQ(GetMagic().GetSpellRange(2, 4), 2048);
     EXPECT_EQ(GetMagic().GetSpellRange(0, 4), 15);
+}
+
+TEST_F(MagicCastTest, APriestOrderedToCastWalksIntoRangeAndTheSpellFallsTwelveTicksAfterTheCast)
+{
+    const int priest = Settler(ROMAN, 45, 8, 20);
+    const int soldier = Soldier(ROMAN, 29, 30, 20);
+    GetMagic().IncreaseMana(ROMAN, 100);
+    g_pLogicRingBuffer->Push(PlayerCommand::Make(PlayerCommand::CAST_SPELL, int32_t(4 | priest << 16),
+                                                 PlayerCommand::PackPosition(30, 20), ROMAN));
+    uint32_t paid = 0, shielded = 0;
+    for (int i = 0; i < 600 && shielded == 0; ++i)
+    {
+        Tick();
+        if (paid == 0 && GetMagic().GetCurrentManaAmount(ROMAN) < 100)
+        {
+            paid = m_pClock->m_uTick;
+            const IEntity* caster = Entity(priest);
+            EXPECT_LE(GetHexDistance(caster->GetX() - 30, caster->GetY() - 20), 15) << "cast from within range";
+        }
+        if (Entity(soldier)->HasStateFlags(0x200000))
+            shielded = m_pClock->m_uTick;
+    }
+    ASSERT_GT(paid, 0u) << "the priest never cast";
+    EXPECT_EQ(GetMagic().GetCurrentManaAmount(ROMAN), 80);
+    EXPECT_EQ(shielded, paid + CMagic::DELAY_TICKS);
+    EXPECT_EQ(GetMagic().GetSpellsCast(ROMAN, 4), 1);
 }
