@@ -10,6 +10,7 @@
 #include "WorldObjects/Animal/LandAnimal.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/MineRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
@@ -89,7 +90,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CGatherBuildingRole"),
     Unbuilt("CLookoutTowerRole"),
     Unbuilt("CMilitaryBuildingRole"),
-    Unbuilt("CMineRole"),
+    TClass<CMineRole>(),
     TClass<CProductionBuildingRole>(),
     Unbuilt("CResidenceBuildingRole"),
     Unbuilt("CSimpleBuildingRole"),

@@ -13,6 +13,7 @@
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingSymbols.h"
+#include "Units/Building/MineRole.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -68,6 +69,8 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
     {
     case CProductionBuildingRole::KIND:
         return std::make_unique<CProductionBuildingRole>();
+    case CMineRole::KIND:
+        return std::make_unique<CMineRole>();
     default:
         break;
     }
@@ -91,6 +94,8 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         return std::make_unique<CBuildingSiteRole>(stream);
     case CProductionBuildingRole::KIND:
         return std::make_unique<CProductionBuildingRole>(stream);
+    case CMineRole::KIND:
+        return std::make_unique<CMineRole>(stream);
     default:
         break;
     }

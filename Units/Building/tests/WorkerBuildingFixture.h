@@ -146,17 +146,17 @@ protected:
     }
 
     // One ready test of a manned building: the job list the worker was
-    // sent on, who then comes back at once; 0 when no run started.
+    // sent on, who then comes back at once; 0 when no run started. The
+    // building's rest follows, up to its next ready test.
     static int TryRun(IWorkerBuildingRole& role, CBuilding& building, int worker)
     {
         TakeJobs(worker);
         role.LogicUpdate(building);
         const std::vector<int> jobs = TakeJobs(worker);
-        if (jobs.empty())
-            return 0;
-        role.OnWorkerArrived(building, worker);
+        if (!jobs.empty())
+            role.OnWorkerArrived(building, worker);
         RunToReady(role, building);
-        return jobs.front();
+        return jobs.empty() ? 0 : jobs.front();
     }
 
     static void Put(int pileId, int goods)
