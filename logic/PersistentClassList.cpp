@@ -10,6 +10,8 @@
 #include "WorldObjects/Animal/LandAnimal.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/MineRole.h"
+#include "Units/Building/ProductionBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
 #include "WorldObjects/Deco/Mushroom.h"
@@ -88,8 +90,8 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CGatherBuildingRole"),
     Unbuilt("CLookoutTowerRole"),
     Unbuilt("CMilitaryBuildingRole"),
-    Unbuilt("CMineRole"),
-    Unbuilt("CProductionBuildingRole"),
+    TClass<CMineRole>(),
+    TClass<CProductionBuildingRole>(),
     Unbuilt("CResidenceBuildingRole"),
     Unbuilt("CSimpleBuildingRole"),
     Unbuilt("CSmallTempleRole"),

@@ -13,7 +13,9 @@
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingSymbols.h"
+#include "Units/Building/MineRole.h"
 #include "Units/Building/NullBuildingRole.h"
+#include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/ChunkHold.h"
@@ -63,6 +65,15 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
     if (asSite)
         return std::make_unique<CBuildingSiteRole>();
     const int kind = BuildingInfoTable::Get().GetInfo(people, type).m_byKind;
+    switch (kind)
+    {
+    case CProductionBuildingRole::KIND:
+        return std::make_unique<CProductionBuildingRole>();
+    case CMineRole::KIND:
+        return std::make_unique<CMineRole>();
+    default:
+        break;
+    }
     if (kind >= 1 && kind <= HouseKind::LAST)
         return std::make_unique<CNullBuildingRole>(kind);
     const char* name = GetBuildingSymbolName(type);
@@ -77,8 +88,17 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
     const uint32_t classId = ReadUInt32(stream);
     if (classId != GetPersistentClassID(GetRoleClassName(kind)))
         throw CKZInvalidMapException();
-    if (kind == HouseKind::BUILDINGSITE)
+    switch (kind)
+    {
+    case HouseKind::BUILDINGSITE:
         return std::make_unique<CBuildingSiteRole>(stream);
+    case CProductionBuildingRole::KIND:
+        return std::make_unique<CProductionBuildingRole>(stream);
+    case CMineRole::KIND:
+        return std::make_unique<CMineRole>(stream);
+    default:
+        break;
+    }
     return std::make_unique<CNullBuildingRole>(stream, kind);
 }
 
