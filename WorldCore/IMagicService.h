@@ -1,7 +1,8 @@
 #pragma once
-// The magic as the world objects use it: a delayed spell effect, and the
-// mana and spell queries of the spell side bar. The game session implements
-// it; without magic there is no mana and no spell can be cast.
+// The magic as the world objects and units use it: a delayed spell effect,
+// the mana and spell queries of the spell side bar, the priests' casts and
+// the temples' mana. The game session implements it; without magic there
+// is no mana and no spell can be cast.
 
 #include <cstdint>
 
@@ -23,6 +24,9 @@ public:
     virtual bool CastSpell(int player, int spell, int x, int y, uint32_t flags, int casterId) = 0;
     // How far from its target a caster of the race may stand, in cells.
     virtual int GetSpellRange(int race, int spell) = 0;
+    // The temples' mana: a small temple's donation, a big temple's bonus.
+    virtual void AddManaForDonation(int player) = 0;
+    virtual void AddManaForBigTemple(int player) = 0;
 
     static IMagicService& Null();
 };

@@ -1,5 +1,5 @@
 // The named null of the magic: no mana, every spell costs 1, none can be
-// cast, and no spell reaches beyond its caster's cell.
+// cast, no spell reaches beyond its caster's cell, and temples give nothing.
 
 #include "BaseLib/TraceOnce.h"
 #include "WorldCore/IMagicService.h"
@@ -15,6 +15,8 @@ public:
     int GetCastableSpellCount(int, int) override { return Answer(0); }
     bool CastSpell(int, int, int, int, uint32_t, int) override { return Answer(0) != 0; }
     int GetSpellRange(int, int) override { return Answer(0); }
+    void AddManaForDonation(int) override { m_Trace(); }
+    void AddManaForBigTemple(int) override { m_Trace(); }
 
 private:
     int Answer(int value)

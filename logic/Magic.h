@@ -71,8 +71,8 @@ public:
     void IncreaseMana(int player, int amount);
     void SpendMana(int player, int amount);
     bool TrySpendMana(int player, int amount);
-    void AddManaForDonation(int player);
-    void AddManaForBigTemple(int player);
+    void AddManaForDonation(int player) override;
+    void AddManaForBigTemple(int player) override;
     void SpendManaForWarMachineShot(int player);
 
     // Plays the people's configured effect of the spell at the cell.

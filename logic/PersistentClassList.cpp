@@ -10,8 +10,10 @@
 #include "WorldObjects/Animal/LandAnimal.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/BigTempleRole.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
+#include "Units/Building/SmallTempleRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
 #include "WorldObjects/Deco/Mushroom.h"
@@ -81,7 +83,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CTradePileRole>(),
     Unbuilt("CAnimalRanchRole"),
     Unbuilt("CBarrackRole"),
-    Unbuilt("CBigTempleRole"),
+    TClass<CBigTempleRole>(),
     TClass<CBuildingSiteRole>(),
     Unbuilt("CCastleRole"),
     Unbuilt("CDarkTempleRole"),
@@ -94,7 +96,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CProductionBuildingRole>(),
     Unbuilt("CResidenceBuildingRole"),
     Unbuilt("CSimpleBuildingRole"),
-    Unbuilt("CSmallTempleRole"),
+    TClass<CSmallTempleRole>(),
     Unbuilt("CStorageBuildingRole"),
     Unbuilt("CTradingBuildingRole"),
     Unbuilt("CWorkshopBuildingRole"),

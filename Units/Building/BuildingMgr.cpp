@@ -13,9 +13,11 @@
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingSymbols.h"
+#include "Units/Building/BigTempleRole.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
+#include "Units/Building/SmallTempleRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/ChunkHold.h"
@@ -71,6 +73,10 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
         return std::make_unique<CProductionBuildingRole>();
     case CMineRole::KIND:
         return std::make_unique<CMineRole>();
+    case CSmallTempleRole::KIND:
+        return std::make_unique<CSmallTempleRole>();
+    case CBigTempleRole::KIND:
+        return std::make_unique<CBigTempleRole>();
     default:
         break;
     }
@@ -96,6 +102,10 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         return std::make_unique<CProductionBuildingRole>(stream);
     case CMineRole::KIND:
         return std::make_unique<CMineRole>(stream);
+    case CSmallTempleRole::KIND:
+        return std::make_unique<CSmallTempleRole>(stream);
+    case CBigTempleRole::KIND:
+        return std::make_unique<CBigTempleRole>(stream);
     default:
         break;
     }

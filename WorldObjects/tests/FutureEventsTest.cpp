@@ -20,6 +20,8 @@ public:
     int GetCastableSpellCount(int, int spell) override { return spell; }
     bool CastSpell(int, int, int, int, uint32_t, int) override { return false; }
     int GetSpellRange(int, int) override { return 0; }
+    void AddManaForDonation(int) override {}
+    void AddManaForBigTemple(int) override {}
     std::vector<std::vector<int>> m_Runs;
     int m_iMana = 0;
 };

@@ -272,6 +272,8 @@ public:
     int GetCastableSpellCount(int, int spell) override { return 4 / (spell + 1); }
     bool CastSpell(int, int, int, int, uint32_t, int) override { return false; }
     int GetSpellRange(int, int) override { return 0; }
+    void AddManaForDonation(int) override {}
+    void AddManaForBigTemple(int) override {}
 };
 
 class CSideBarHandle : public IInfoRecordPublisher

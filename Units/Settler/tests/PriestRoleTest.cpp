@@ -26,6 +26,8 @@ public:
         return true;
     }
     int GetSpellRange(int, int) override { return 5; }
+    void AddManaForDonation(int) override {}
+    void AddManaForBigTemple(int) override {}
     std::vector<std::string> m_Log;
 };
 
