@@ -10,7 +10,14 @@
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "Units/Building/BuildingServices.h"
-#include "economy/IEcoWorld.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/BuildingTypes.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerRole.h"
+#include "Units/Settler/SettlerWorld.h"
+#include "WorldCore/PlayerTables.h"
 #include "economy/IPlayerSectorList.h"
 
 CESMgr g_ESMgr;
@@ -37,6 +44,26 @@ IEntity* Entity(int id)
 uint8_t Larger(uint8_t a, uint8_t b)
 {
     return a > b ? a : b;
+}
+
+const ISettlerRole* RoleOf(int settlerId)
+{
+    const CSettler* settler = SettlerWorld::LookUpSettler(settlerId);
+    return settler ? settler->GetRole() : nullptr;
+}
+
+// A fleeing settler is not counted in the sector it crosses.
+bool HasFleeRole(int settlerId)
+{
+    const ISettlerRole* role = RoleOf(settlerId);
+    return role && role->GetRoleType() == RoleKind::FLEE;
+}
+
+// The type a settler is being converted into: 0 for none.
+int GetConversionType(int settlerId)
+{
+    const ISettlerRole* role = RoleOf(settlerId);
+    return role ? role->GetConversionType() : 0;
 }
 }  // namespace
 
@@ -164,10 +191,9 @@ void CESMgr::LeaveSettler(int settlerId, CEcoSector& from)
         return;
     if (settler->HasStateFlags(CEcoSector::LISTED))
         from.RemoveFreeSettler(settlerId);
-    IEcoWorld& world = Service<IEcoWorld>();
-    if (!world.HasFleeRole(settlerId))
+    if (!HasFleeRole(settlerId))
         from.ChangeSettlerAmount(settler->GetType(), -1);
-    if (world.GetConversionType(settlerId) != 0)
+    if (GetConversionType(settlerId) != 0)
         from.EndSettlerConversion(settlerId);
     settler->SetStateFlags(REREGISTER);
 }
@@ -177,14 +203,13 @@ void CESMgr::MoveSettler(int settlerId, CEcoSector& from, CEcoSector& to)
     IEntity* settler = Entity(settlerId);
     if (!settler || settler->GetPlayer() != from.GetPlayer() || (settler->GetStateFlags() & CATEGORY_MASK) != 0)
         return;
-    IEcoWorld& world = Service<IEcoWorld>();
     const int type = settler->GetType();
-    if (!world.HasFleeRole(settlerId))
+    if (!HasFleeRole(settlerId))
     {
         to.ChangeSettlerAmount(type, +1);
         from.ChangeSettlerAmount(type, -1);
     }
-    if (world.GetConversionType(settlerId) != 0)
+    if (GetConversionType(settlerId) != 0)
     {
         from.ChangeConversions(-1);
         to.ChangeConversions(+1);
@@ -288,40 +313,58 @@ void CESMgr::MergeSectors(int survivor, int loser)
         a->ChangeSettlerAmount(type, b->GetSettlerAmount(type));
 }
 
+// The player's construction sites (laid out, state flag 0x1000000) with
+// their site role, building types 1..79 in order, each type's sites in the
+// building list's order.
 void CESMgr::RecountUrgentSites(CEcoSector& a, CEcoSector& b)
 {
     a.ClearSiteCounters();
-    for (const SEcoSiteInfo& site : Service<IEcoWorld>().GetConstructionSites(a.GetPlayer()))
+    const int player = a.GetPlayer();
+    if (player < 1 || player > MAX_PLAYERS)
+        return;
+    const CBuildingMgr& buildings = GetBuildingMgr();
+    for (int type = 1; type <= BuildingType::LAST; ++type)
     {
-        const bool onMap = site.m_iFlagCell >= 0 && site.m_iFlagCell < g_WorldManager.GetCellCount();
-        const int id = onMap ? g_Tiling.GetEcoSector(site.m_iFlagCell) : 0;
-        CEcoSector* sector = id == a.GetId() ? &a : id == b.GetId() ? &b : nullptr;
-        if (!sector)
-            continue;
-        SUrgentSiteCounters& c = sector->SiteCounters();
-        // A site counts among the urgent sites only while it holds a
-        // reservation: one that stays marked without any (the sector was
-        // full, or the site is stopped) never takes the count down again,
-        // so counting it would keep the sector's count up for good.
-        const bool reserving =
-            site.m_bUrgentDiggers || site.m_bUrgentBuilders || site.m_bUrgentBoards || site.m_bUrgentStone;
-        if (site.m_bUrgent && reserving)
-            ++c.m_iUrgentSites;
-        if (site.m_bUrgentDiggers)
+        for (const CBuilding* site = GetBuilding(buildings.GetFirstBuildingId(player, type)); site;
+             site = GetBuilding(site->GetNextInList()))
         {
-            ++c.m_iUrgentDiggerSites;
-            c.m_iDiggersReserved = int16_t(c.m_iDiggersReserved + site.m_iWantedDiggers);
+            const auto* role = dynamic_cast<const CBuildingSiteRole*>(site->GetRole());
+            if (!site->IsKilled() && site->HasStateFlags(BuildingFlag::SITE_LAID_OUT) && role)
+                CountUrgentSite(site->GetFlagCellIndex(), *role, a, b);
         }
-        if (site.m_bUrgentBuilders)
-        {
-            ++c.m_iUrgentBuilderSites;
-            c.m_iBuildersReserved = int16_t(c.m_iBuildersReserved + site.m_iBuilderNumber);
-        }
-        if (site.m_bUrgentBoards)
-            ++c.m_iUrgentBoardSites;
-        if (site.m_bUrgentStone)
-            ++c.m_iUrgentStoneSites;
     }
+}
+
+void CESMgr::CountUrgentSite(int flagCell, const CBuildingSiteRole& site, CEcoSector& a, CEcoSector& b)
+{
+    const bool onMap = flagCell >= 0 && flagCell < g_WorldManager.GetCellCount();
+    const int id = onMap ? g_Tiling.GetEcoSector(flagCell) : 0;
+    CEcoSector* sector = id == a.GetId() ? &a : id == b.GetId() ? &b : nullptr;
+    if (!sector)
+        return;
+    SUrgentSiteCounters& c = sector->SiteCounters();
+    // A site counts among the urgent sites only while it holds a
+    // reservation: one that stays marked without any (the sector was
+    // full, or the site is stopped) never takes the count down again,
+    // so counting it would keep the sector's count up for good.
+    const bool reserving =
+        site.HasUrgentDiggers() || site.HasUrgentBuilders() || site.HasUrgentBoards() || site.HasUrgentStone();
+    if (site.IsUrgent() && reserving)
+        ++c.m_iUrgentSites;
+    if (site.HasUrgentDiggers())
+    {
+        ++c.m_iUrgentDiggerSites;
+        c.m_iDiggersReserved = int16_t(c.m_iDiggersReserved + site.GetWantedDiggers());
+    }
+    if (site.HasUrgentBuilders())
+    {
+        ++c.m_iUrgentBuilderSites;
+        c.m_iBuildersReserved = int16_t(c.m_iBuildersReserved + site.GetBuilderNumber());
+    }
+    if (site.HasUrgentBoards())
+        ++c.m_iUrgentBoardSites;
+    if (site.HasUrgentStone())
+        ++c.m_iUrgentStoneSites;
 }
 
 void CESMgr::SplitSector(int oldSector, int newSector)

@@ -15,8 +15,9 @@
 #include "BaseLib/TraceOnce.h"
 #include "Pathing/IEcoSectorListener.h"
 #include "economy/EcoSector.h"
-#include "economy/IEcoWorld.h"
 
+class CBuilding;
+class CBuildingSiteRole;
 class CGoodDistributionInfo;
 class CGoodsStatisticInfo;
 class CServiceInstallations;
@@ -183,7 +184,13 @@ private:
     void MoveSettler(int settlerId, CEcoSector& from, CEcoSector& to);
     void LeaveSettler(int settlerId, CEcoSector& from);
     void RecountUrgentSites(CEcoSector& a, CEcoSector& b);
-    CEcoSector* GetBuildingSector(int player, int buildingId, SEcoBuildingInfo* info) const;
+    static void CountUrgentSite(int flagCell, const CBuildingSiteRole& site, CEcoSector& a, CEcoSector& b);
+    // The player's sector that holds the flag of the standing building.
+    CEcoSector* GetBuildingSector(int player, const CBuilding* building) const;
+    // The beds of the player's finished residences.
+    static int GetResidenceBeds(int player);
+    // The player's carriers in all sectors, as the settler manager counts them.
+    static int GetPlayerCarriers(int player);
 
     CTraceOnce m_ForeignId{"economy sector: a free-settler id is no settler; it cannot be unlinked"};
     int32_t m_iMergePending = 0;

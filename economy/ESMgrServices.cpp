@@ -6,7 +6,10 @@
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/IStatistic.h"
 #include "economy/ESMgr.h"
-#include "economy/IEcoWorld.h"
+#include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Settler/SettlerMgr.h"
+#include "WorldCore/PlayerTables.h"
 
 namespace
 {
@@ -30,7 +33,7 @@ void CESMgr::InitPlayerBaseCapacity()
 {
     for (int player = 1; player < PLAYERS; ++player)
     {
-        const int carriers = std::max(Service<IEcoWorld>().GetPlayerSettlerCount(player, CEcoSector::CARRIER), 0);
+        const int carriers = std::max(GetPlayerCarriers(player), 0);
         m_aiBaseCapacity[size_t(player)] = 10 * ((carriers + 9) / 10) + 10;
     }
 }
@@ -44,7 +47,30 @@ int CESMgr::GetPlayerSettlerCapacity(int player) const
 {
     if (!IsPlayer(player))
         return 0;
-    return Service<IEcoWorld>().GetResidenceBeds(player) + m_aiBaseCapacity[size_t(player)];
+    return GetResidenceBeds(player) + m_aiBaseCapacity[size_t(player)];
+}
+
+int CESMgr::GetPlayerCarriers(int player)
+{
+    return g_pSettlerMgr ? g_pSettlerMgr->GetSettlerCount(player, CEcoSector::CARRIER) : 0;
+}
+
+// Each finished residence holds the beds that the building data gives its
+// type for the player's people.
+int CESMgr::GetResidenceBeds(int player)
+{
+    constexpr int PEOPLES = 4;
+    constexpr int RESIDENCE_SMALL = 40;
+    constexpr int RESIDENCE_BIG = 42;
+    constexpr int READY = 1;  // the building manager's count of finished buildings
+    const int people = GetPlayerPeople(player);
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    if (people < 0 || people >= PEOPLES || !table.IsLoaded())
+        return 0;
+    int beds = 0;
+    for (int type = RESIDENCE_SMALL; type <= RESIDENCE_BIG; ++type)
+        beds += GetBuildingMgr().GetBuildingAmount(player, type, READY) * table.GetInfo(people, type).m_iDummyValue;
+    return beds;
 }
 
 int CESMgr::GetInactiveSettlerCount(int player) const

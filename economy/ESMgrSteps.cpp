@@ -13,7 +13,8 @@
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
 #include "WorldCore/PlayerTables.h"
-#include "economy/IEcoWorld.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingRole.h"
 #include "economy/IPlayerSectorList.h"
 
 namespace
@@ -78,13 +79,12 @@ void CESMgr::OrderMinimumWorkers()
 // the player is dropped without counting.
 void CESMgr::BalanceSettlersToCapacity()
 {
-    IEcoWorld& world = Service<IEcoWorld>();
     const int players = std::min(MAX_PLAYERS, PLAYERS - 1);
     for (int player = 1; player <= players; ++player)
     {
         std::vector<uint16_t>& inactive = m_aInactive[size_t(player)];
-        const int64_t h = int64_t(world.GetPlayerSettlerCount(player, CEcoSector::CARRIER)) -
-                          int64_t(inactive.size()) - GetPlayerSettlerCapacity(player);
+        const int64_t h =
+            int64_t(GetPlayerCarriers(player)) - int64_t(inactive.size()) - GetPlayerSettlerCapacity(player);
         for (int64_t room = -h; room > 0 && !inactive.empty();)
         {
             const int id = inactive.back();
@@ -169,38 +169,38 @@ int CESMgr::FindSectorNearViewPoint() const
     return 0;
 }
 
-CEcoSector* CESMgr::GetBuildingSector(int player, int buildingId, SEcoBuildingInfo* info) const
+CEcoSector* CESMgr::GetBuildingSector(int player, const CBuilding* building) const
 {
-    *info = Service<IEcoWorld>().GetBuildingInfo(buildingId);
-    if (!info->m_bLive || info->m_iFlagCell < 0 || info->m_iFlagCell >= g_WorldManager.GetCellCount())
+    if (!building)
         return nullptr;
-    return GetPlayerSector(g_Tiling.GetEcoSector(info->m_iFlagCell), player);
+    const int flag = building->GetFlagCellIndex();
+    if (flag < 0 || flag >= g_WorldManager.GetCellCount())
+        return nullptr;
+    return GetPlayerSector(g_Tiling.GetEcoSector(flag), player);
 }
 
 // Command 5033: building id in the high half, the good in the low half.
 void CESMgr::ChangeSmithOrder(int player, int param1, int delta)
 {
-    SEcoBuildingInfo info;
-    CEcoSector* sector = GetBuildingSector(player, int(uint32_t(param1) >> 16), &info);
-    if (!sector || info.m_iRoleKind != ROLE_PRODUCTION)
+    const CBuilding* building = CEcoSector::GetLiveBuilding(int(uint32_t(param1) >> 16));
+    CEcoSector* sector = GetBuildingSector(player, building);
+    if (!sector || !building->GetRole() || building->GetRole()->GetRoleKind() != ROLE_PRODUCTION)
         return;
     const int good = int(uint32_t(param1) & 0xFFFF);
-    if (info.m_iType == BUILDING_TOOLSMITH)
+    if (building->GetType() == BUILDING_TOOLSMITH)
         sector->ChangeToolOrder(good, delta);
-    else if (info.m_iType == BUILDING_WEAPONSMITH)
+    else if (building->GetType() == BUILDING_WEAPONSMITH)
         sector->ChangeWeaponOrder(good, delta);
 }
 
 void CESMgr::SetWeaponShares(int player, int buildingId, uint32_t packed)
 {
-    SEcoBuildingInfo info;
-    if (CEcoSector* sector = GetBuildingSector(player, buildingId, &info))
+    if (CEcoSector* sector = GetBuildingSector(player, CEcoSector::GetLiveBuilding(buildingId)))
         sector->SetWeaponShares(packed);
 }
 
 void CESMgr::SetShareProduction(int player, int buildingId, int value)
 {
-    SEcoBuildingInfo info;
-    if (CEcoSector* sector = GetBuildingSector(player, buildingId, &info))
+    if (CEcoSector* sector = GetBuildingSector(player, CEcoSector::GetLiveBuilding(buildingId)))
         sector->SetShareProduction(value);
 }

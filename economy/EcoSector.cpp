@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "WorldCore/AnimatedEntity.h"
 #include "WorldCore/EntityEvent.h"
@@ -11,7 +10,14 @@
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldCore/GridGeometry.h"
-#include "economy/IEcoWorld.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/BuildingTypes.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerMgr.h"
+#include "Units/Settler/SettlerRole.h"
+#include "Units/Settler/SettlerWorld.h"
 
 uint32_t CEcoSector::s_uClassID = CPersistence::NO_CLASS_ID;
 
@@ -58,6 +64,30 @@ int Clamp(int64_t value, int64_t low, int64_t high)
 {
     return int(value < low ? low : value > high ? high : value);
 }
+
+// The goods of the building type's production piles (pile kind 0) for the
+// people, in the order of the building data; at most capacity written.
+int GetProductionGoods(int people, int buildingType, uint8_t* goods, int capacity)
+{
+    constexpr int PEOPLES = 4;
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    if (!table.IsLoaded() || people < 0 || people >= PEOPLES || buildingType < 0 || buildingType > BuildingType::LAST)
+        return 0;
+    const SBuildingInfo& info = table.GetInfo(people, buildingType);
+    int count = 0;
+    for (int i = 0; i < info.m_byPileNumber && i < int(info.m_aPile.size()) && count < capacity; ++i)
+        if (info.m_aPile[size_t(i)].m_byType == PileKind::PRODUCTION && info.m_aPile[size_t(i)].m_byGood != 0)
+            goods[count++] = info.m_aPile[size_t(i)].m_byGood;
+    return count;
+}
+
+// The settler role's conversion type: 0 for none.
+void SetConversionType(int settlerId, int settlerType)
+{
+    CSettler* settler = SettlerWorld::LookUpSettler(settlerId);
+    if (settler && settler->GetRole())
+        settler->GetRole()->SetConversionType(settlerType);
+}
 }  // namespace
 
 CEcoSector::CEcoSector(int player, int sectorId)
@@ -78,8 +108,7 @@ void CEcoSector::SetUpWeaponsAndTools(int people)
 {
     uint8_t goods[MAX_SMITH_GOODS] = {};
     const int weapons =
-        std::clamp(Service<IEcoWorld>().GetProductionGoods(people, BUILDING_WEAPONSMITH, goods, MAX_SMITH_GOODS), 0,
-                   MAX_SMITH_GOODS);
+        std::clamp(GetProductionGoods(people, BUILDING_WEAPONSMITH, goods, MAX_SMITH_GOODS), 0, MAX_SMITH_GOODS);
     m_WeaponGoods.assign(goods, goods + weapons);
     m_WeaponOrders.assign(size_t(weapons), 0);
     m_WeaponShares.assign(size_t(weapons), 0);
@@ -94,8 +123,7 @@ void CEcoSector::SetUpWeaponsAndTools(int people)
             m_WeaponShares[size_t(i)] = shares[i];
     }
     const int tools =
-        std::clamp(Service<IEcoWorld>().GetProductionGoods(people, BUILDING_TOOLSMITH, goods, MAX_SMITH_GOODS), 0,
-                   MAX_SMITH_GOODS);
+        std::clamp(GetProductionGoods(people, BUILDING_TOOLSMITH, goods, MAX_SMITH_GOODS), 0, MAX_SMITH_GOODS);
     m_ToolGoods.assign(goods, goods + tools);
     m_ToolOrders.assign(size_t(tools), 0);
 }
@@ -177,13 +205,13 @@ int CEcoSector::ChangeSettlerAmount(int settlerType, int delta)
 void CEcoSector::StartSettlerConversion(int settlerId, int newType)
 {
     RemoveFreeSettler(settlerId);
-    Service<IEcoWorld>().SetConversionType(settlerId, newType);
+    SetConversionType(settlerId, newType);
     ++m_wConversions;
 }
 
 void CEcoSector::EndSettlerConversion(int settlerId)
 {
-    Service<IEcoWorld>().SetConversionType(settlerId, 0);
+    SetConversionType(settlerId, 0);
     if (m_wConversions > 0)
         --m_wConversions;
 }
@@ -193,6 +221,12 @@ void CEcoSector::PostSettlerEvent(int settlerId, const CEntityEvent& event)
     IEntity* settler = g_pMapObjectMgr && settlerId > 0 ? g_pMapObjectMgr->GetEntity(settlerId) : nullptr;
     if (settler)
         settler->PostEvent(event);
+}
+
+const CBuilding* CEcoSector::GetLiveBuilding(int buildingId)
+{
+    const CBuilding* building = GetBuilding(buildingId);
+    return building && !building->IsKilled() ? building : nullptr;
 }
 
 void CEcoSector::ChangeConversions(int delta)
@@ -404,7 +438,7 @@ int CEcoSector::ChangeSpecialistOrder(int settlerType, int delta)
     if (slot < 0)
         return 0;
     int8_t& order = m_acSpecialistOrders[size_t(slot)];
-    const int limit = Service<IEcoWorld>().GetPlayerSettlerCount(m_byPlayer, settlerType);
+    const int limit = g_pSettlerMgr ? g_pSettlerMgr->GetSettlerCount(m_byPlayer, settlerType) : 0;
     order = int8_t(ApplyWorkerOrderRule(order, delta, limit));
     return order;
 }

@@ -17,6 +17,7 @@
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/GoodTransportPriority.h"
 
+class CBuilding;
 class CEntityEvent;
 class IAnimatedEntity;
 
@@ -128,6 +129,9 @@ public:
     // Posts an order to a settler (an entity event with four arguments,
     // handled by its role); nothing for an id without an entity.
     static void PostSettlerEvent(int settlerId, const CEntityEvent& event);
+    // The standing building of the id, nullptr when the id names no
+    // building or one that is killed: a queued id may outlive its building.
+    static const CBuilding* GetLiveBuilding(int buildingId);
 
     // The two order rules, exposed for the manager's merge and split.
     static int ApplyWorkerOrderRule(int current, int delta, int limit);

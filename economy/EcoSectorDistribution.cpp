@@ -12,7 +12,13 @@
 #include "economy/EcoSector.h"
 #include "WorldCore/LinkKinds.h"
 #include "Units/Settler/SettlerRoleServices.h"
-#include "economy/IEcoWorld.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/BuildingRole.h"
+#include "Units/Building/BuildingTypes.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerWorld.h"
+#include "economy/StorageAreaPiles.h"
 
 namespace
 {
@@ -31,6 +37,24 @@ int DistanceBetween(int x, int y, const IEntity& other)
 {
     return GetHexDistance(other.GetX() - x, other.GetY() - y);
 }
+
+IBuildingRole* RoleOf(int buildingId)
+{
+    const CBuilding* building = GetBuilding(buildingId);
+    return building ? building->GetRole() : nullptr;
+}
+
+int GetPileForGood(int buildingId, int good)
+{
+    IBuildingRole* role = RoleOf(buildingId);
+    return role ? role->GetPileForGood(good) : 0;
+}
+
+int GetDeliveryPile(int buildingId, int good)
+{
+    IBuildingRole* role = RoleOf(buildingId);
+    return role ? role->GetDeliveryPile(good) : 0;
+}
 }  // namespace
 
 uint32_t CEcoSector::ScoreCandidate(bool site, int freeSpaceWeight, int distance)
@@ -47,7 +71,6 @@ uint32_t CEcoSector::ScoreCandidate(bool site, int freeSpaceWeight, int distance
 // a building with work enabled in the queue; -1 for none.
 int CEcoSector::ChooseConsumerType(int good, const std::vector<int>& types, const std::vector<int>& shares) const
 {
-    IEcoWorld& world = Service<IEcoWorld>();
     int chosen = -1;
     int64_t lowest = INT64_MAX;
     for (size_t i = 0; i < types.size(); ++i)
@@ -61,8 +84,9 @@ int CEcoSector::ChooseConsumerType(int good, const std::vector<int>& types, cons
         if (ratio >= lowest)
             continue;
         const bool waiting = std::any_of(m_aNeeds[size_t(good)].begin(), m_aNeeds[size_t(good)].end(), [&](uint16_t id) {
-            const SEcoBuildingInfo b = world.GetBuildingInfo(id);
-            return b.m_bLive && b.m_iPlayer == m_byPlayer && b.m_bWorkEnabled && (type == ANY_BUILDING || b.m_iType == type);
+            const CBuilding* b = GetLiveBuilding(id);
+            return b && b->GetPlayer() == m_byPlayer && b->HasStateFlags(BuildingFlag::WORK) &&
+                   (type == ANY_BUILDING || b->GetType() == type);
         });
         if (waiting)
         {
@@ -75,7 +99,6 @@ int CEcoSector::ChooseConsumerType(int good, const std::vector<int>& types, cons
 
 void CEcoSector::DistributeGood(int good)
 {
-    IEcoWorld& world = Service<IEcoWorld>();
     CBuildingSupplyPriority::SConsumer pairs[MAX_CONSUMERS];
     const int count = m_pSupplyPriority->GetConsumersOfGood(good, pairs, MAX_CONSUMERS);
     std::vector<int> types, shares;
@@ -90,32 +113,35 @@ void CEcoSector::DistributeGood(int good)
     // another object: only live buildings of the sector's player qualify.
     std::vector<uint16_t> queue;
     queue.swap(m_aNeeds[size_t(good)]);
-    std::vector<std::pair<int, SEcoBuildingInfo>> candidates;
+    std::vector<const CBuilding*> candidates;
     for (uint16_t id : queue)
     {
         if (int(candidates.size()) >= MAX_CANDIDATES)
             break;
-        const SEcoBuildingInfo b = world.GetBuildingInfo(id);
-        if (!b.m_bLive || b.m_iPlayer != m_byPlayer)
+        const CBuilding* b = GetLiveBuilding(id);
+        if (!b || b->GetPlayer() != m_byPlayer)
             continue;
-        const bool trader = b.m_iType == BUILDING_MARKETPLACE || b.m_iType == BUILDING_PORT;
-        if (count == 0 || (b.m_bWorkEnabled && (trader || chosen == ANY_BUILDING || (chosen >= 0 && b.m_iType == chosen))))
-            candidates.push_back({id, b});
+        const bool trader = b->GetType() == BUILDING_MARKETPLACE || b->GetType() == BUILDING_PORT;
+        if (count == 0 || (b->HasStateFlags(BuildingFlag::WORK) &&
+                           (trader || chosen == ANY_BUILDING || (chosen >= 0 && b->GetType() == chosen))))
+            candidates.push_back(b);
     }
 
     int best = 0, bestSource = 0;
     uint32_t bestScore = 0;
-    for (const auto& [id, b] : candidates)
+    for (const CBuilding* b : candidates)
     {
-        const int source = g_cPileMgr.FindNearestPile(m_awPiles[size_t(good)], b.m_iX, b.m_iY);
+        const int id = b->GetId();
+        const int source = g_cPileMgr.FindNearestPile(m_awPiles[size_t(good)], b->GetX(), b->GetY());
         const IEntity* pile = Entity(source);
-        if (!pile || world.GetDeliveryPile(id, good) == source)
+        if (!pile || GetDeliveryPile(id, good) == source)
             continue;
-        const CPile* place = PileMgr::GetPile(world.GetPileForGood(id, good));
+        const CPile* place = PileMgr::GetPile(GetPileForGood(id, good));
         if (!place)
             continue;
+        const bool site = b->HasStateFlags(BuildingFlag::SITE_LAID_OUT);
         const uint32_t score =
-            ScoreCandidate(b.m_bSite, place->GetFreeSpaceWeight(), DistanceBetween(b.m_iX, b.m_iY, *pile));
+            ScoreCandidate(site, place->GetFreeSpaceWeight(), DistanceBetween(b->GetX(), b->GetY(), *pile));
         if (score > bestScore)
         {
             best = id;
@@ -125,7 +151,7 @@ void CEcoSector::DistributeGood(int good)
     }
     if (best == 0)
         return;
-    const int destination = world.GetDeliveryPile(best, good);
+    const int destination = GetDeliveryPile(best, good);
     if (destination != 0 && OrderCarrierTransport(bestSource, destination) && chosen >= 0 && chosen < CONSUMER_TYPES)
         ++m_awDeliveries[size_t(chosen)];
 }
@@ -167,16 +193,15 @@ int CEcoSector::AssignStoragePlace(int pileId)
     const IEntity* pile = Entity(pileId);
     if (!pile)
         return 0;
-    IEcoWorld& world = Service<IEcoWorld>();
     const int good = pile->GetGoodType();
     int bestPlace = 0, bestBuilding = 0, bestDistance = 0;
     for (const SStorageGood& entry : m_StorageGoods)
     {
         if (entry.m_iGood != good)
             continue;
-        int place = world.GetPileForGood(entry.m_iBuilding, good);
+        int place = GetPileForGood(entry.m_iBuilding, good);
         if (place == 0)
-            place = world.GetFreeStoragePile(entry.m_iBuilding);
+            place = GetFreeStoragePile(entry.m_iBuilding);
         const IEntity* target = Entity(place);
         if (!target)
             continue;
@@ -191,7 +216,7 @@ int CEcoSector::AssignStoragePlace(int pileId)
     if (bestPlace != 0 && RemoveFreeStoragePlace(bestBuilding, bestPlace))
     {
         AddStoragePile(bestBuilding, bestPlace, good);
-        world.ReserveStoragePile(bestBuilding, bestPlace, good);
+        ReserveStoragePile(bestBuilding, bestPlace, good);
     }
     return bestPlace;
 }
@@ -223,15 +248,15 @@ int CEcoSector::OrderGoodDelivery(int targetId, int good)
 
 int CEcoSector::CallFreeSettler(int buildingId, int settlerType)
 {
-    IEcoWorld& world = Service<IEcoWorld>();
-    const SEcoBuildingInfo building = world.GetBuildingInfo(buildingId);
-    if (!building.m_bLive)
+    const CBuilding* building = GetLiveBuilding(buildingId);
+    if (!building)
         return 0;
-    const int settler = FindNearestFreeSettler(settlerType, building.m_iX, building.m_iY);
+    const int settler = FindNearestFreeSettler(settlerType, building->GetX(), building->GetY());
     if (settler == 0)
         return 0;
     RemoveFreeSettler(settler);
-    world.AttachToBuilding(settler, buildingId);
+    if (CSettler* s = SettlerWorld::LookUpSettler(settler))
+        s->AttachToBuilding(buildingId);
     CEcoSector::PostSettlerEvent(settler, CEntityEvent::Work(buildingId));
     return settler;
 }

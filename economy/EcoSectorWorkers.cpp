@@ -19,7 +19,11 @@
 #include "WorldCore/LinkKinds.h"
 #include "Units/Building/BuildingServices.h"
 #include "WorldCore/PlayerTables.h"
-#include "economy/IEcoWorld.h"
+#include "Units/Building/Building.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerMgr.h"
+#include "Units/Settler/SettlerTypeInfo.h"
+#include "Units/Settler/SettlerWorld.h"
 
 namespace
 {
@@ -37,6 +41,27 @@ IAnimatedEntity* Animated(int id)
 {
     IEntity* entity = g_pMapObjectMgr && id > 0 ? g_pMapObjectMgr->GetEntity(id) : nullptr;
     return entity ? entity->AsAnimatedEntity() : nullptr;
+}
+
+// The tool the settler type needs for the people, 0 for none.
+int GetToolOfType(int people, int settlerType)
+{
+    constexpr int PEOPLES = 4;
+    if (people < 0 || people >= PEOPLES || settlerType < 0 || settlerType > SettlerType::LAST)
+        return 0;
+    return GetSettlerTypeInfo(people, settlerType).m_byTool;
+}
+
+void AttachToBuilding(int settlerId, int buildingId)
+{
+    if (CSettler* settler = SettlerWorld::LookUpSettler(settlerId))
+        settler->AttachToBuilding(buildingId);
+}
+
+void ChangeSettlerType(int settlerId, int settlerType)
+{
+    if (CSettler* settler = SettlerWorld::LookUpSettler(settlerId))
+        settler->ChangeType(settlerType, true, false);
 }
 
 int SectorOfEntity(const IEntity& entity)
@@ -79,49 +104,49 @@ void CEcoSector::PostMissingToolMessage(int toolGood, int settlerType, int x, in
 
 int CEcoSector::RequestWorker(int buildingId, int settlerType)
 {
-    IEcoWorld& world = Service<IEcoWorld>();
-    if (world.GetSettlerCategory(settlerType) != 0)
+    if (GetSettlerCategory(settlerType) != SettlerCategory::WORKER)
         return 0;
-    const SEcoBuildingInfo building = world.GetBuildingInfo(buildingId);
-    if (!building.m_bLive)
+    const CBuilding* building = GetLiveBuilding(buildingId);
+    if (!building)
         return 0;
-    const bool local = building.m_iPlayer == LocalPlayer;
-    const int free = FindNearestFreeSettler(settlerType, building.m_iX, building.m_iY);
+    const int x = building->GetX();
+    const int y = building->GetY();
+    const int player = building->GetPlayer();
+    const bool local = player == LocalPlayer;
+    const int free = FindNearestFreeSettler(settlerType, x, y);
     if (free != 0)
     {
         RemoveFreeSettler(free);
-        world.AttachToBuilding(free, buildingId);
+        AttachToBuilding(free, buildingId);
         CEcoSector::PostSettlerEvent(free, CEntityEvent::Work(buildingId));
         return free;
     }
     if (IsReserveReached())
     {
         if (settlerType != BUILDER && settlerType != DIGGER && local)
-            Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_NO_CARRIER, building.m_iPlayer, building.m_iX,
-                                                                 building.m_iY);
+            Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_NO_CARRIER, player, x, y);
         return 0;
     }
-    const int tool = world.GetToolOfType(GetPlayerPeople(m_byPlayer), settlerType);
+    const int tool = GetToolOfType(GetPlayerPeople(m_byPlayer), settlerType);
     if (tool == 0)
     {
-        const int carrier = FindNearestFreeSettler(CARRIER, building.m_iX, building.m_iY);
+        const int carrier = FindNearestFreeSettler(CARRIER, x, y);
         if (carrier == 0)
         {
             if (local)
-                Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_NO_CARRIER, building.m_iPlayer,
-                                                                     building.m_iX, building.m_iY);
+                Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_NO_CARRIER, player, x, y);
             return 0;
         }
         StartSettlerConversion(carrier, settlerType);
-        world.AttachToBuilding(carrier, buildingId);
+        AttachToBuilding(carrier, buildingId);
         CEcoSector::PostSettlerEvent(carrier, CEntityEvent::BecomeAt(settlerType, buildingId));
         return carrier;
     }
-    const int pile = FindToolPile(tool, building.m_iX, building.m_iY);
+    const int pile = FindToolPile(tool, x, y);
     const IAnimatedEntity* pileEntity = Animated(pile);
     if (!pileEntity)
     {
-        PostMissingToolMessage(tool, settlerType, building.m_iX, building.m_iY, m_byPlayer);
+        PostMissingToolMessage(tool, settlerType, x, y, m_byPlayer);
         return 0;
     }
     const int carrier = FindNearestFreeSettler(CARRIER, pileEntity->GetX(), pileEntity->GetY());
@@ -129,7 +154,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
         return 0;
     StartSettlerConversion(carrier, settlerType);
     PileMgr::GetPile(pile)->RequestPickup(carrier, 1, LinkKind::PICKUP);
-    world.AttachToBuilding(carrier, buildingId);
+    AttachToBuilding(carrier, buildingId);
     CEcoSector::PostSettlerEvent(carrier, CEntityEvent::FetchToolAndBecomeAt(settlerType, pile, buildingId));
     return carrier;
 }
@@ -138,8 +163,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
 // the list being walked.
 void CEcoSector::TurnBackSpecialists(int settlerType, int8_t& order)
 {
-    IEcoWorld& world = Service<IEcoWorld>();
-    int id = world.GetFirstPlayerSettler(m_byPlayer, settlerType);
+    int id = g_pSettlerMgr ? g_pSettlerMgr->GetFirstFreeSettler(m_byPlayer, settlerType) : 0;
     for (int steps = 0; id != 0 && order < 0 && steps < 65536; ++steps)
     {
         IAnimatedEntity* settler = Animated(id);
@@ -148,7 +172,7 @@ void CEcoSector::TurnBackSpecialists(int settlerType, int8_t& order)
         const int next = settler->m_awAnimWords[1];
         if (!settler->HasStateFlags(EntityFlag::OFF_MAP) && SectorOfEntity(*settler) == m_wId)
         {
-            world.ChangeSettlerType(id, CARRIER);
+            ChangeSettlerType(id, CARRIER);
             ++order;
         }
         id = next;
@@ -158,12 +182,11 @@ void CEcoSector::TurnBackSpecialists(int settlerType, int8_t& order)
 
 bool CEcoSector::ConvertCarrierFor(int settlerType, int event, bool select, bool selectionWasEmpty)
 {
-    IEcoWorld& world = Service<IEcoWorld>();
     const int carrier = GetFirstFreeSettler(CARRIER);
     const IAnimatedEntity* entity = Animated(carrier);
     if (!entity)
         return false;
-    const int tool = world.GetToolOfType(GetPlayerPeople(m_byPlayer), settlerType);
+    const int tool = GetToolOfType(GetPlayerPeople(m_byPlayer), settlerType);
     int pile = 0;
     if (tool != 0)
     {
@@ -210,7 +233,6 @@ void CEcoSector::ProduceSpecialists()
 
 void CEcoSector::ProduceWorkers()
 {
-    IEcoWorld& world = Service<IEcoWorld>();
     for (const int type : {BUILDER, DIGGER})
     {
         const int order = GetWorkerOrder(type);
@@ -220,7 +242,7 @@ void CEcoSector::ProduceWorkers()
             if (worker != 0)
             {
                 RemoveFreeSettler(worker);
-                world.ChangeSettlerType(worker, CARRIER);
+                ChangeSettlerType(worker, CARRIER);
                 ChangeWorkerOrder(type, +1);
             }
             continue;

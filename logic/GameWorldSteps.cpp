@@ -49,7 +49,6 @@
 #include "Pathing/WalkingLoader.h"
 #include "economy/DarkTribe.h"
 #include "economy/ESMgr.h"
-#include "economy/EcoWorld.h"
 #include "logic/InputProcessor.h"
 #include "logic/BuildingGameService.h"
 #include "logic/GameDialogRecords.h"
@@ -161,7 +160,6 @@ void InstallServices()
     installed.Install<ITiling>(g_Tiling);
     installed.InstallUnlessPresent<IVehicleService>(CVehicleMgr::GetInstance());
     g_ESMgr.InstallServices(installed);
-    installed.Install<IEcoWorld>(g_EcoWorld);
     installed.Install<IDarkTribe>(g_DarkTribe);
     installed.Install<IPlayerSectorList>(g_PlayerSectorList);
     installed.Install<IWalkingLoader>(g_WalkingLoader);

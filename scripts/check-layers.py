@@ -209,9 +209,7 @@ def check_targets(files):
 # provider directly. The list only shrinks: a slot that crosses nothing and
 # is not named here fails, and so does a name here that is no seam (any
 # more), so that the list never outlives what it excuses.
-SEAMS_BEING_REMOVED = {
-    "IEcoWorld",
-}
+SEAMS_BEING_REMOVED = set()
 
 SLOT_CALL = re.compile(r"\b(?:Service<|TServiceSlot<)(I\w+)>")
 CLASS = re.compile(r"\b(?:class|struct)\s+(\w+)(?:\s+final)?\s*:([^;{]*)\{")

@@ -8,7 +8,7 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistStream.h"
-#include "EcoTestWorld.h"
+#include "EcoTestGame.h"
 #include "economy/EcoSector.h"
 #include "logic/PersistentClassList.h"
 
@@ -50,19 +50,47 @@ TEST_F(EcoSectorTest, NewSectorDefaults)
     EXPECT_EQ(three.GetId(), 7);
     EXPECT_EQ(three.GetCarrierReserve(), 5);
     EXPECT_EQ(three.GetReferenceCell(), -1);
-    EXPECT_EQ(three.GetWeaponGoods(), (std::vector<uint8_t>{34, 8, 3}));
+    EXPECT_EQ(three.GetWeaponGoods(), (std::vector<uint8_t>{34, 8, 3})) << "the weaponsmith's production piles";
     EXPECT_EQ(three.GetWeaponShare(0), 34);
     EXPECT_EQ(three.GetWeaponShare(1), 33);
     EXPECT_EQ(three.GetWeaponShare(2), 33);
     EXPECT_EQ(three.GetToolGoods(), (std::vector<uint8_t>{4, 18, 25}));
-    m_Game.m_World.m_Weapons = {34, 8, 3, 5};
-    const CEcoSector four(1, 8);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(four.GetWeaponShare(i), 25) << i;
-    m_Game.m_World.m_Weapons = {34};
-    const CEcoSector one(1, 9);
-    EXPECT_EQ(one.GetWeaponShare(0), 34);
-    EXPECT_EQ(one.GetWeaponShare(1), 0);
+}
+
+// The weapon shares follow the number of production piles the people's
+// weaponsmith record has: four share alike, up to three take 34, 33, 33.
+TEST_F(EcoSectorTest, WeaponSharesFollowTheWeaponsmithsPiles)
+{
+    const auto record = [](std::initializer_list<const char*> goods) {
+        std::string piles = "<pile><good>GOOD_IRONBAR</good><type>1</type></pile>";
+        for (const char* good : goods)
+            piles += std::string("<pile><good>") + good + "</good><type>0</type></pile>";
+        return "<buildingInfo><people id=\"RACE_ROMAN\"><building id=\"BUILDING_WEAPONSMITH\"><pileNumber>" +
+               std::to_string(goods.size() + 1) + "</pileNumber>" + piles + "</building></people></buildingInfo>";
+    };
+    struct SCase
+    {
+        std::string m_Info;
+        std::vector<uint8_t> m_Goods, m_Shares;
+    };
+    const SCase cases[] = {
+        {record({"GOOD_SWORD", "GOOD_BOW", "GOOD_ARMOR", "GOOD_BATTLEAXE"}), {34, 8, 3, 5}, {25, 25, 25, 25}},
+        {record({"GOOD_SWORD", "GOOD_BOW"}), {34, 8}, {34, 33}},
+        {record({"GOOD_SWORD"}), {34}, {34}},
+        {record({}), {}, {}},
+    };
+    for (const SCase& c : cases)
+    {
+        BuildingInfoTable::Get().LoadFromText(c.m_Info, "<buildingTrigger></buildingTrigger>");
+        const CEcoSector sector(1, 8);
+        EXPECT_EQ(sector.GetWeaponGoods(), c.m_Goods) << c.m_Info;
+        std::vector<uint8_t> shares;
+        for (size_t i = 0; i < c.m_Goods.size(); ++i)
+            shares.push_back(uint8_t(sector.GetWeaponShare(int(i))));
+        EXPECT_EQ(shares, c.m_Shares) << c.m_Info;
+        EXPECT_EQ(sector.GetWeaponShare(int(c.m_Goods.size())), 0) << "no share past the goods";
+        EXPECT_TRUE(sector.GetToolGoods().empty()) << "no toolsmith record";
+    }
 }
 
 TEST_F(EcoSectorTest, CarrierReserveRule)
@@ -99,7 +127,9 @@ TEST_F(EcoSectorTest, WorkerAndSpecialistOrderRule)
         EXPECT_EQ(CEcoSector::ApplyWorkerOrderRule(c.current, c.delta, c.limit), c.expected)
             << c.current << " " << c.delta << " " << c.limit;
 
-    m_Game.m_World.m_PlayerSettlers[{1, 49}] = 2;
+    m_Game.Settler(49, 30, 30);
+    m_Game.Settler(49, 31, 30);  // the player's two geologists
+    m_Game.Settler(49, 110, 30, 2);
     CEcoSector sector(1, 1);
     EXPECT_EQ(sector.ChangeSpecialistOrder(49, -5), -2);
     EXPECT_EQ(sector.GetSpecialistOrder(49), -2);
@@ -141,9 +171,9 @@ TEST_F(EcoSectorTest, PercentOrders)
 TEST_F(EcoSectorTest, FreeListsNeverCloseIntoACycle)
 {
     CEcoSector sector(1, 1);
-    CEcoTestEntity* a = m_Game.Settler(1, 10, 10);
-    CEcoTestEntity* b = m_Game.Settler(1, 12, 10);
-    CEcoTestEntity* c = m_Game.Settler(1, 11, 10);
+    CSettler* a = m_Game.Settler(1, 10, 10);
+    CSettler* b = m_Game.Settler(1, 12, 10);
+    CSettler* c = m_Game.Settler(1, 11, 10);
     c->ClearStateFlags(0x1000);  // not ready for work
     sector.AddSettler(1, a->GetId());
     sector.AddSettler(1, b->GetId());

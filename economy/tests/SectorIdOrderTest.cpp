@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "EcoTestWorld.h"
+#include "EcoTestSession.h"
 #include "economy/ESMgr.h"
 
 namespace
@@ -13,8 +13,6 @@ namespace
 class SectorIdOrderTest : public ::testing::Test
 {
 protected:
-    CEcoTestWorld m_World;
-    TScopedService<IEcoWorld> m_Slot{&m_World};
     CEcoTestSession m_Session;
     std::unique_ptr<CESMgr> m_pMgr = std::make_unique<CESMgr>();
 };

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BaseLib/KZInvalidMapException.h"
-#include "EcoTestWorld.h"
+#include "EcoTestGame.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
@@ -22,7 +22,7 @@
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/PlayerTables.h"
-#include "economy/EcoWorld.h"
+#include "Units/Settler/SettlerRole.h"
 #include "economy/IPlayerSectorList.h"
 #include "logic/BuildingGameService.h"
 #include "logic/GameWorld.h"
@@ -65,8 +65,8 @@ TEST_F(SectorManagerTest, MergeCombinesOrdersListsAndCounters)
     sb.SiteCounters().m_iUrgentSites = 2;
     sa.SiteCounters().m_iUrgentSites = 1;
     sb.SiteCounters().m_iBuildersReserved = 3;
-    CEcoTestEntity* carrier = m_Game.Settler(1, 4, 4);
-    CEcoTestEntity* builder = m_Game.Settler(3, 5, 4);
+    CSettler* carrier = m_Game.Settler(1, 4, 4);
+    CSettler* builder = m_Game.Settler(3, 5, 4);
     CPile* pile = m_Game.Pile(22, 6, 4);
     sb.AddSettler(1, carrier->GetId());
     sb.AddSettler(3, builder->GetId());
@@ -161,20 +161,67 @@ TEST_F(SectorManagerTest, CommandsReachOnlyTheIssuersSector)
     EXPECT_EQ(sa.GetSpecialistOrder(48), 3);
 }
 
+// The smith commands name a building: its flag's sector of the issuing
+// player takes the order; only a standing smith of the production kind
+// takes one.
+TEST_F(SectorManagerTest, SmithCommandsReachTheSectorOfTheBuildingsFlag)
+{
+    constexpr int HAMMER = 18;
+    constexpr int SWORD = 34;
+    const int a = m_pMgr->CreateSectorFor(1);
+    ASSERT_EQ(a, g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(30, 30))) << "the land's sector id";
+    CEcoSector& sector = *m_pMgr->GetSector(a);
+    const int toolsmith = m_Game.Building(21, 30, 30)->GetId();
+    const int weaponsmith = m_Game.Building(22, 40, 30)->GetId();
+    const int residence = m_Game.Building(40, 50, 30)->GetId();
+    const int crushed = m_Game.Building(21, 60, 30)->GetId();
+    GetBuilding(crushed)->Crush();
+    struct SCase
+    {
+        const char* m_pWhat;
+        int m_iPlayer, m_iBuilding, m_iGood;
+        std::vector<uint8_t> m_Tools, m_Weapons;
+    };
+    const SCase cases[] = {
+        {"the toolsmith", 1, toolsmith, HAMMER, {0, 10, 0}, {0, 0, 0}},
+        {"another player's command", 2, toolsmith, HAMMER, {0, 10, 0}, {0, 0, 0}},
+        {"the weaponsmith", 1, weaponsmith, SWORD, {0, 10, 0}, {10, 0, 0}},
+        {"a residence", 1, residence, HAMMER, {0, 10, 0}, {10, 0, 0}},
+        {"a crushed smith", 1, crushed, HAMMER, {0, 10, 0}, {10, 0, 0}},
+        {"no building", 1, 0, HAMMER, {0, 10, 0}, {10, 0, 0}},
+    };
+    for (const SCase& c : cases)
+    {
+        m_pMgr->ChangeSmithOrder(c.m_iPlayer, c.m_iBuilding << 16 | c.m_iGood, 10);
+        EXPECT_EQ(sector.GetToolOrders(), c.m_Tools) << c.m_pWhat;
+        EXPECT_EQ(sector.GetWeaponOrders(), c.m_Weapons) << c.m_pWhat;
+    }
+    m_pMgr->SetWeaponShares(2, weaponsmith, 0x00102030);
+    EXPECT_EQ(sector.GetWeaponShare(0), 34) << "another player's shares";
+    m_pMgr->SetWeaponShares(1, residence, 0x00102030);
+    EXPECT_EQ(sector.GetWeaponShare(0), 0x30) << "any standing building names its sector";
+    m_pMgr->SetShareProduction(1, crushed, 1);
+    EXPECT_EQ(sector.GetShareProduction(), 0);
+    m_pMgr->SetShareProduction(1, toolsmith, 1);
+    EXPECT_EQ(sector.GetShareProduction(), 100);
+}
+
 TEST_F(SectorManagerTest, HousingBalanceSendsSurplusCarriersInactive)
 {
-    m_Game.m_World.m_PlayerSettlers[{1, 1}] = 5;
+    for (int i = 0; i < 5; ++i)
+        m_Game.Settler(1, 10 + i, 40);
     m_pMgr->InitPlayerBaseCapacity();  // 20
     const int a = m_pMgr->CreateSectorFor(1);
     const int b = m_pMgr->CreateSectorFor(1);
     int ids[4];
     for (int i = 0; i < 4; ++i)
     {
-        ids[i] = m_Game.Settler(1, 5, 5)->GetId();
+        ids[i] = m_Game.Settler(1, 5 + i, 5)->GetId();
         m_pMgr->GetSector(i < 2 ? a : b)->AddSettler(1, ids[i]);
     }
     m_pMgr->AddInactiveSettler(1, 999);  // no settler
-    m_Game.m_World.m_PlayerSettlers[{1, 1}] = 24;
+    for (int i = 0; i < 15; ++i)
+        m_Game.Settler(1, 10 + i, 42);
     for (int tick = 0; tick < 31; ++tick)
         m_pMgr->LogicUpdate();
     EXPECT_EQ(m_pMgr->GetInactiveSettlerCount(1), 1);
@@ -183,15 +230,65 @@ TEST_F(SectorManagerTest, HousingBalanceSendsSurplusCarriersInactive)
     // 24 carriers, 1 listed inactive, capacity 20: three go, a first.
     EXPECT_EQ(m_pMgr->GetInactiveSettlers(1), (std::vector<uint16_t>{999, uint16_t(ids[1]), uint16_t(ids[3]),
                                                                       uint16_t(ids[0])}));
-    m_Game.m_World.m_Beds[1] = 10;
+    const CEntityEventQueue& told = SettlerWorld::LookUpSettler(ids[0])->GetEvents();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].m_iType, SettlerEvent::HOUSING);
+    EXPECT_EQ(told[0].m_aiArgs[1], 1) << "inactive";
+    EXPECT_TRUE(SettlerWorld::LookUpSettler(ids[2])->GetEvents().empty()) << "the one that stays active";
+    m_Game.Building(40, 60, 60);  // a small residence: ten beds for Romans
     m_pMgr->BalanceSettlersToCapacity();
     EXPECT_EQ(m_pMgr->GetInactiveSettlerCount(1), 0) << "room for all; the stale id is dropped";
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].m_aiArgs[1], 0) << "active again";
     m_pMgr->RemoveInactiveSettler(1, ids[0]);
     m_pMgr->RemoveInactiveSettler(0, ids[0]);
 }
 
+// A settler on a cell that changes sector takes its count and its
+// conversion along; a fleeing settler counts in no sector.
+TEST_F(SectorManagerTest, ASettlerOnAChangingCellTakesItsCountAndConversionAlong)
+{
+    const int a = m_pMgr->CreateSectorFor(1);
+    const int b = m_pMgr->CreateSectorFor(1);
+    CEcoSector& sa = *m_pMgr->GetSector(a);
+    CEcoSector& sb = *m_pMgr->GetSector(b);
+    CSettler* carrier = m_Game.Settler(1, 20, 20);
+    CSettler* converting = m_Game.Settler(1, 22, 20);
+    CSettler* fleeing = m_Game.Settler(1, CEcoTestGame::EAST_STRIP + 10, 20);  // on player 2's land
+    ASSERT_EQ(fleeing->GetRole()->GetRoleType(), RoleKind::FLEE);
+    for (const CSettler* settler : {carrier, converting, fleeing})
+        sa.AddSettler(1, settler->GetId());
+    sa.StartSettlerConversion(converting->GetId(), 3);
+    ASSERT_EQ(sa.GetSettlerAmount(1), 3);
+    const auto cell = [](const CSettler* settler) { return g_WorldManager.GetCellIndex(settler->GetX(), settler->GetY()); };
+
+    m_pMgr->OnCellSectorChanged(cell(carrier), a, b);
+    EXPECT_EQ(sa.GetSettlerAmount(1), 2);
+    EXPECT_EQ(sb.GetSettlerAmount(1), 1);
+    EXPECT_EQ(sb.GetFirstFreeSettler(1), carrier->GetId());
+    m_pMgr->OnCellSectorChanged(cell(fleeing), a, b);
+    EXPECT_EQ(sa.GetSettlerAmount(1), 2) << "a fleeing settler's count stays where it was";
+    EXPECT_EQ(sb.GetSettlerAmount(1), 1);
+    EXPECT_EQ(sb.GetFirstFreeSettler(1), fleeing->GetId()) << "but it moves to the free list";
+    m_pMgr->OnCellSectorChanged(cell(converting), a, b);
+    EXPECT_EQ(sa.GetSettlerAmount(1), 1);
+    EXPECT_EQ(sb.GetSettlerAmount(1), 2);
+    EXPECT_EQ(sa.GetConversions(), 0);
+    EXPECT_EQ(sb.GetConversions(), 1);
+
+    // Off into no sector: the count goes, and so does the conversion.
+    m_pMgr->OnCellSectorChanged(cell(converting), b, 0);
+    EXPECT_EQ(sb.GetSettlerAmount(1), 1);
+    EXPECT_EQ(sb.GetConversions(), 0);
+    EXPECT_EQ(converting->GetRole()->GetConversionType(), 0);
+    m_pMgr->OnCellSectorChanged(cell(fleeing), b, 0);
+    EXPECT_EQ(sb.GetSettlerAmount(1), 1);
+    EXPECT_EQ(sb.GetFirstFreeSettler(1), carrier->GetId()) << "the fleeing settler left the free list";
+}
+
 TEST_F(SectorManagerTest, ChunkRefusesDamageBeforeChangingAnything)
 {
+    CGameWorld::FreeWorldMap();
     m_pMgr->CreateSectorFor(1);
     m_pMgr->InitPlayerBaseCapacity();
     m_pMgr->AddInactiveSettler(2, 77);
@@ -235,7 +332,6 @@ protected:
     void SetUp() override
     {
         CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
-        TServiceSlot<IEcoWorld>::Install(&m_World);
         m_Session.Install();
         const CMapSource map = CMapSource::ParseFile(std::string(KS_SOURCE_DIR "/data/Map/TestSmall.txt"));
         const auto land = map.GetLandscapeChunk();
@@ -244,8 +340,6 @@ protected:
             SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()));
     }
     void TearDown() override { CGameWorld::Destroy(); }
-    CEcoTestWorld m_World;
-    TScopedService<IEcoWorld> m_Slot{&m_World};
     CEcoTestSession m_Session;
 };
 
@@ -361,29 +455,20 @@ TEST_F(SectorChunkMapTest, SectorNearTheViewIsTheLocalPlayers)
     EXPECT_EQ(g_ESMgr.GetSectorNearViewPoint(), nullptr);
 }
 
-// The game's own view of the world for the economy: the players' peoples
-// and the settler types' data; what is not connected answers nothing.
-TEST(EcoWorldTest, AnswersFromThePlayersAndSettlerTables)
+// The players' peoples and each player's own list of sectors.
+TEST(EcoPlayersTest, PeoplesAndSectorListsOfThePlayers)
 {
     CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
-    EXPECT_EQ(&Service<IEcoWorld>(), static_cast<IEcoWorld*>(&g_EcoWorld));
     g_aPlayerRecords[2].m_iRace = 2;
     LocalPlayer = 2;
     EXPECT_EQ(GetPlayerPeople(2), 2);
     EXPECT_EQ(GetPlayerPeople(0), -1);
     EXPECT_EQ(GetPlayerPeople(9), -1);
-    EXPECT_EQ(g_EcoWorld.GetSettlerCategory(1), 0) << "carriers are economy workers";
-    EXPECT_NE(g_EcoWorld.GetSettlerCategory(29), 0) << "a swordsman is not";
-    EXPECT_EQ(g_EcoWorld.GetToolOfType(7, 3), 0);
-    EXPECT_EQ(g_EcoWorld.GetConversionType(4000), 0);
-    EXPECT_FALSE(g_EcoWorld.HasFleeRole(4000));
     const int a = g_ESMgr.CreateSectorFor(2);
     g_ESMgr.CreateSectorFor(1);
     const int c = g_ESMgr.CreateSectorFor(2);
     EXPECT_EQ(Service<IPlayerSectorList>().GetSectors(2), (std::vector<int>{a, c})) << "the player's own list";
-    EXPECT_FALSE(g_EcoWorld.GetBuildingInfo(1).m_bLive);
     CGameWorld::Destroy();
-    EXPECT_EQ(&Service<IEcoWorld>(), &IEcoWorld::Null());
 }
 
 namespace
@@ -426,7 +511,7 @@ public:
 // The sectors' news reach the computer players and the view's cell reaches
 // the sectors through the game's own services, as a game's world installs
 // them (a world without the buildings' data installs no session).
-TEST(EcoWorldTest, TheGameSessionHearsTheSectorsAndShowsTheView)
+TEST(EcoSessionTest, TheGameSessionHearsTheSectorsAndShowsTheView)
 {
     CHearingAI ai;
     CCellView view;
@@ -451,8 +536,6 @@ TEST(EcoWorldTest, TheGameSessionHearsTheSectorsAndShowsTheView)
 TEST(SectorChunkClassTest, AnotherClassIdIsRefusedUnbuilt)
 {
     RegisterPersistentClasses();
-    CEcoTestWorld world;
-    TScopedService<IEcoWorld> slot(&world);
     CESMgr mgr;
     mgr.CreateSectorFor(1);
     const std::string text = mgr.StoreText();
@@ -462,8 +545,9 @@ TEST(SectorChunkClassTest, AnotherClassIdIsRefusedUnbuilt)
 }
 
 // A new sector takes its weapon and tool goods from the smiths' production
-// piles (pile kind 0) in the building data, in the data's order.
-TEST(EcoWorldTest, SmithGoodsFromTheBuildingData)
+// piles (pile kind 0) in the building data, in the data's order; a people
+// without smith records has none.
+TEST(EcoPlayersTest, SmithGoodsFromTheBuildingData)
 {
     const auto entry = [](const char* good, int kind) {
         return std::string("<pile><good>") + good + "</good><type>" + std::to_string(kind) + "</type></pile>";
@@ -480,19 +564,16 @@ TEST(EcoWorldTest, SmithGoodsFromTheBuildingData)
     BuildingInfoTable::Get().LoadFromText(info, "<buildingTrigger></buildingTrigger>");
     ASSERT_TRUE(BuildingInfoTable::Get().IsLoaded());
     CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
-    uint8_t goods[8] = {};
-    ASSERT_EQ(g_EcoWorld.GetProductionGoods(0, 22, goods, 8), 3);
-    EXPECT_EQ(std::vector<uint8_t>(goods, goods + 3), (std::vector<uint8_t>{34, 8, 3}));
-    EXPECT_EQ(g_EcoWorld.GetProductionGoods(0, 22, goods, 2), 2) << "never more than the caller holds";
-    EXPECT_EQ(g_EcoWorld.GetProductionGoods(1, 22, goods, 8), 0) << "no Viking record";
-    EXPECT_EQ(g_EcoWorld.GetProductionGoods(4, 22, goods, 8), 0);
     g_aPlayerRecords[1].m_iRace = 0;
+    g_aPlayerRecords[2].m_iRace = 1;
     const CEcoSector& sector = *g_ESMgr.GetSector(g_ESMgr.CreateSectorFor(1));
     EXPECT_EQ(sector.GetWeaponGoods(), (std::vector<uint8_t>{34, 8, 3}));
     EXPECT_EQ(sector.GetWeaponShare(0), 34);
     EXPECT_EQ(sector.GetToolGoods(), (std::vector<uint8_t>{28}));
-    EXPECT_EQ(g_EcoWorld.GetResidenceBeds(1), 0) << "no residence stands";
-    EXPECT_FALSE(g_EcoWorld.GetBuildingInfo(4000).m_bLive);
+    const CEcoSector& viking = *g_ESMgr.GetSector(g_ESMgr.CreateSectorFor(2));
+    EXPECT_TRUE(viking.GetWeaponGoods().empty()) << "no Viking record";
+    EXPECT_TRUE(viking.GetToolGoods().empty());
+    EXPECT_EQ(g_ESMgr.GetPlayerSettlerCapacity(1), g_ESMgr.GetPlayerBaseCapacity(1)) << "no residence stands";
     CGameWorld::Destroy();
     BuildingInfoTable::Get().Clear();
 }

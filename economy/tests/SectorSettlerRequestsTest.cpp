@@ -6,7 +6,8 @@
 
 #include <memory>
 
-#include "EcoTestWorld.h"
+#include "EcoTestGame.h"
+#include "Units/Settler/SettlerRole.h"
 #include "economy/ESMgr.h"
 
 namespace
@@ -34,12 +35,16 @@ TEST_F(SectorSettlerRequestsTest, AConversionThatEndsLeavesTheSectorsCount)
     CEcoSector& sector = *m_pMgr->GetSector(a);
     const int carrier = m_Game.Settler(CARRIER, 10, 10)->GetId();
     sector.AddSettler(CARRIER, carrier);
+    const ISettlerRole& role = *SettlerWorld::LookUpSettler(carrier)->GetRole();
     sector.StartSettlerConversion(carrier, BUILDER);
     ASSERT_EQ(sector.GetConversions(), 1);
+    EXPECT_EQ(role.GetConversionType(), BUILDER) << "the carrier knows what it becomes";
     m_Service.EndSettlerConversion(a + 1, carrier);  // no such sector: nothing
     EXPECT_EQ(sector.GetConversions(), 1);
+    EXPECT_EQ(role.GetConversionType(), BUILDER);
     m_Service.EndSettlerConversion(a, carrier);
     EXPECT_EQ(sector.GetConversions(), 0);
+    EXPECT_EQ(role.GetConversionType(), 0);
     m_Service.EndSettlerConversion(a, carrier);
     EXPECT_EQ(sector.GetConversions(), 0);
 }

@@ -13,7 +13,7 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistStream.h"
-#include "EcoTestWorld.h"
+#include "EcoTestGame.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
@@ -66,18 +66,21 @@ std::string Stored(const CEcoSector& sector)
     return out.str();
 }
 
-// Every stored part of a sector away from its start value.
+// Every stored part of a sector away from its start value. The reference
+// text holds the ids of the first objects of a fresh world: the carrier 7,
+// the builder 8 and the pile 9.
 void Populate(CEcoTestGame& game, CEcoSector& s)
 {
-    game.m_World.m_PlayerSettlers[{2, 48}] = 3;
     s.SetSerial(268435461);
     for (int i = 0; i < 3; ++i)
         s.AddCell();
-    s.AddSettler(1, game.Settler(1, 4, 4, 2)->GetId());
+    s.AddSettler(1, game.Settler(1, 104, 4, 2)->GetId());
     s.ChangeSettlerAmount(1, 13);
-    s.AddSettler(3, game.Settler(3, 5, 4, 2)->GetId());
+    s.AddSettler(3, game.Settler(3, 105, 4, 2)->GetId());
     s.ChangeSettlerAmount(60, 70000);
-    s.AddPile(7, game.Place(6, 4)->GetId());
+    s.AddPile(7, game.Pile(7, 106, 4)->GetId());
+    for (int i = 0; i < 3; ++i)
+        game.Settler(48, 104 + i, 8, 2);  // the player's thieves: at most three turn back
     s.AddBuildingNeed(300, 7);
     s.AddBuildingNeed(300, 7);
     s.AddBuildingNeed(301, 32);
@@ -152,8 +155,10 @@ protected:
         const auto objects = map.GetObjectChunk();
         CGameWorld::BuildNewWorld(
             SWorldMap::FromChunks(map.GetSize(), land.data(), land.size(), objects.data(), objects.size()));
-        m_Game.m_World.m_PlayerSettlers[{1, 1}] = 23;
-        m_Game.m_World.m_PlayerSettlers[{2, 1}] = 5;
+        for (int i = 0; i < 23; ++i)
+            m_Game.Settler(1, 5 + i % 12, 5 + i / 12, 1);
+        for (int i = 0; i < 5; ++i)
+            m_Game.Settler(1, 45 + i, 52, 2);
         g_ESMgr.InitPlayerBaseCapacity();
         g_ESMgr.AddInactiveSettler(1, 40);
         g_ESMgr.AddInactiveSettler(1, 41);

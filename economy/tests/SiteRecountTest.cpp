@@ -1,7 +1,7 @@
 // Construction sites placed through the building manager on a world whose
 // economy sectors the tiling makes: their urgent reservations raise and
-// lower their sector's counters, the recount after a split gives each part
-// its own sites, and the economy's view lists the sites as they are.
+// lower their sector's counters, and the recount after a split gives each
+// part its own sites as they are.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
-#include "economy/EcoWorld.h"
 
 namespace
 {
@@ -61,33 +60,31 @@ protected:
 };
 }  // namespace
 
-TEST_F(SiteRecountTest, TheEconomyListsThePlayersSitesByTypeWithTheirReservations)
+// The recount reads the player's standing sites only: a finished building
+// of the type, a crushed site and another player's site add nothing.
+TEST_F(SiteRecountTest, TheRecountReadsThePlayersStandingSites)
 {
-    CBuilding* mill = NewSite(MILL, 50, 64);
-    CBuilding* wood = NewSite(WOODCUTTER, 76, 64);
-    CBuilding* ready = GetBuilding(GetBuildingMgr().AddBuilding(64, 50, ROMAN, WOODCUTTER, false));
-    NewSite(WOODCUTTER, 64, 78, 2);
-    Site(wood).SetDigWork(0, 50);
-    Site(wood).ToggleUrgent(*wood);
+    CBuilding* west = NewSite(WOODCUTTER, 45, 64);
+    CBuilding* east = NewSite(MILL, 82, 64);
+    CBuilding* crushed = NewSite(WOODCUTTER, 84, 56);
+    GetBuildingMgr().AddBuilding(80, 72, ROMAN, WOODCUTTER, false);
+    CBuilding* foreign = NewSite(WOODCUTTER, 86, 68, 2);
+    Site(west).ToggleUrgent(*west);
+    Site(east).SetDigWork(0, 50);
+    Site(east).ToggleUrgent(*east);
+    Site(crushed).ToggleUrgent(*crushed);
+    crushed->Crush();
+    ASSERT_TRUE(crushed->IsKilled());
+    const int a = west->GetEcoSectorId();
+    ASSERT_EQ(east->GetEcoSectorId(), a);
+    ASSERT_EQ(foreign->GetEcoSectorId(), a);
+    ASSERT_EQ(Counts(a).m_iSites, 2);
 
-    const std::vector<SEcoSiteInfo> sites = g_EcoWorld.GetConstructionSites(ROMAN);
-    ASSERT_EQ(sites.size(), 2u) << "a finished building and another player's site are no sites of the player";
-    EXPECT_NE(ready, nullptr);
-    EXPECT_EQ(sites[0].m_iBuildingId, wood->GetId()) << "type 1 before type 9";
-    EXPECT_EQ(sites[1].m_iBuildingId, mill->GetId());
-    const SEcoSiteInfo& w = sites[0];
-    EXPECT_EQ(w.m_iFlagCell, wood->GetFlagCellIndex());
-    EXPECT_TRUE(w.m_bUrgent);
-    EXPECT_TRUE(w.m_bUrgentDiggers);
-    EXPECT_EQ(w.m_iWantedDiggers, 3);
-    EXPECT_TRUE(w.m_bUrgentBuilders);
-    EXPECT_EQ(w.m_iBuilderNumber, 2);
-    EXPECT_TRUE(w.m_bUrgentBoards);
-    EXPECT_TRUE(w.m_bUrgentStone);
-    EXPECT_FALSE(sites[1].m_bUrgent);
-    EXPECT_FALSE(sites[1].m_bUrgentBuilders);
-    EXPECT_TRUE(g_EcoWorld.GetConstructionSites(0).empty());
-    EXPECT_TRUE(g_EcoWorld.GetConstructionSites(9).empty());
+    CutAtColumn(72);
+    const int b = east->GetEcoSectorId();
+    ASSERT_NE(b, a);
+    EXPECT_EQ(Counts(a), (SCounts{1, 0, 1, 0, 2, 1, 1}));
+    EXPECT_EQ(Counts(b), (SCounts{1, 1, 1, 3, Site(east).GetBuilderNumber(), 1, 1}));
 }
 
 TEST_F(SiteRecountTest, AnUrgentSiteRaisesItsSectorsCountsAndACrushedOneLeavesThem)

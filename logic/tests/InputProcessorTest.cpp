@@ -4,6 +4,9 @@
 
 #include "logic/InputProcessor.h"
 
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerRole.h"
+#include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/SelectionCategory.h"
@@ -584,5 +587,57 @@ TEST_F(InputProcessorTest, AClickWithControlAddsRemovesOrReplaces)
     }
     EXPECT_EQ(Input().GetState(), 0);
     EXPECT_EQ(Flags(b) & EntityFlag::SELECTED, 0u);
+}
+}  // namespace
+
+namespace
+{
+// A carrier turned into a specialist joins the selection when the
+// selection converts into that type: carriers alone, every one of them on
+// its way to become it.
+TEST_F(InputProcessorTest, TheSelectionConvertsIntoATypeWhenEveryCarrierBecomesIt)
+{
+    constexpr int CARRIER = 1;
+    constexpr int BUILDER = 3;
+    constexpr int THIEF = 48;
+    constexpr int GEOLOGIST = 49;
+    const auto carrier = [&](int becomes) {
+        const int id = Settler(CARRIER);
+        CSettler* settler = SettlerWorld::LookUpSettler(id);
+        EXPECT_TRUE(settler && settler->GetRole()->SetConversionType(becomes));
+        return id;
+    };
+    const int thiefA = carrier(THIEF);
+    const int thiefB = carrier(THIEF);
+    const int geologist = carrier(GEOLOGIST);
+    const int idle = carrier(0);
+    const int builder = Settler(BUILDER);
+    const int building = Building();
+    struct SCase
+    {
+        const char* m_pWhat;
+        std::vector<int> m_Selection;
+        int m_iType;
+        bool m_bExpected;
+    };
+    const SCase cases[] = {
+        {"an empty selection", {}, THIEF, false},
+        {"one carrier becoming a thief", {thiefA}, THIEF, true},
+        {"two of them", {thiefA, thiefB}, THIEF, true},
+        {"asked for another type", {thiefA, thiefB}, GEOLOGIST, false},
+        {"one becomes a geologist, last", {thiefA, thiefB, geologist}, THIEF, false},
+        {"one becomes a geologist, first", {geologist, thiefA}, THIEF, false},
+        {"a carrier that becomes nothing", {thiefA, idle}, THIEF, false},
+        {"a builder among them", {thiefA, builder}, THIEF, false},
+        {"a building among them", {thiefA, building}, THIEF, false},
+    };
+    for (const SCase& c : cases)
+    {
+        Input().ClearSelection();
+        for (const int id : c.m_Selection)
+            Input().AddToSelection(id);
+        ASSERT_EQ(Input().GetSelection().size(), c.m_Selection.size()) << c.m_pWhat;
+        EXPECT_EQ(Input().IsSelectionConvertingInto(c.m_iType), c.m_bExpected) << c.m_pWhat;
+    }
 }
 }  // namespace
