@@ -1,7 +1,8 @@
 #pragma once
-// The magic as the world objects use it: a delayed spell effect, and the
-// mana and spell queries of the spell side bar. The game session implements
-// it; without magic there is no mana and no spell can be cast.
+// The magic as the world objects and units use it: a delayed spell effect,
+// the mana and spell queries of the spell side bar, the priests' casts and
+// the temples' mana. The game session implements it; without magic there
+// is no mana and no spell can be cast.
 
 #include <cstdint>
 
@@ -26,6 +27,9 @@ public:
     // Takes the mana of one shot of the player's war machine or war ship;
     // false when the player has too little.
     virtual bool SpendManaForWarMachineShot(int player) = 0;
+    // The temples' mana: a small temple's donation, a big temple's bonus.
+    virtual void AddManaForDonation(int player) = 0;
+    virtual void AddManaForBigTemple(int player) = 0;
 
     static IMagicService& Null();
 };

@@ -1,6 +1,6 @@
 // The named null of the magic: no mana (so no war machine shot is paid),
-// every spell costs 1, none can be cast, and no spell reaches beyond its
-// caster's cell.
+// every spell costs 1, none can be cast, no spell reaches beyond its
+// caster's cell, and temples give nothing.
 
 #include "BaseLib/TraceOnce.h"
 #include "WorldCore/IMagicService.h"
@@ -17,6 +17,8 @@ public:
     bool CastSpell(int, int, int, int, uint32_t, int) override { return Answer(0) != 0; }
     int GetSpellRange(int, int) override { return Answer(0); }
     bool SpendManaForWarMachineShot(int) override { return Answer(0) != 0; }
+    void AddManaForDonation(int) override { m_Trace(); }
+    void AddManaForBigTemple(int) override { m_Trace(); }
 
 private:
     int Answer(int value)

@@ -20,6 +20,8 @@
 #include "logic/IWorldObjectSteps.h"
 #include "logic/Logic.h"
 #include "logic/ScriptChunkStandIn.h"
+#include "logic/Magic.h"
+#include "WorldCore/MagicTable.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/MinimapCells.h"
 #include "logic/MinimapSettings.h"
@@ -151,7 +153,10 @@ bool CGame::Create()
     // A new game's graphs start empty, not where the last game's ended.
     g_cStatisticArchive.Reset();
     Service<IWorldObjectSteps>().ResetTrader();
-    Service<IWorldObjectSteps>().ResetAllPlayersMagic();
+    // The magic numbers hold for this game whatever its files do meanwhile;
+    // a loaded game then overwrites every player's magic words it stored.
+    CMagicTable::Freeze();
+    GetMagic().ResetAllPlayersMagic();
 
     if (g_pGameType && g_pGameType->m_byLoadSavedGame)
     {

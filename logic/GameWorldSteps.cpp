@@ -17,6 +17,7 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/BuildingWorldServices.h"
+#include "logic/BuildingSectorOrders.h"
 #include "WorldObjects/Deco/DecoWorldRows.h"
 #include "WorldObjects/Effects/EffectsWorldRows.h"
 #include "WorldCore/EntityGrid.h"
@@ -51,6 +52,7 @@
 #include "logic/InputProcessor.h"
 #include "logic/BuildingGameService.h"
 #include "logic/GameDialogRecords.h"
+#include "logic/Magic.h"
 #include "logic/SettlerWarningService.h"
 #include "Units/Settler/AttackAlerts.h"
 #include "logic/GameEffectServices.h"
@@ -129,6 +131,7 @@ void InstallSessionServices(CServiceInstallations& installed)
     installed.InstallUnlessPresent<IStatistic>(g_cStatistic);
     installed.InstallUnlessPresent<IEffectServices>(GetGameEffectServices());
     installed.InstallUnlessPresent<IInfoRecordPublisher>(GetGameDialogRecords());
+    installed.InstallUnlessPresent<IMagicService>(GetMagic());
     if (Reads(WORLD_DATA_BUILDINGS))
     {
         installed.InstallUnlessPresent<IBuildingDialogs>(GetGameDialogRecords());
@@ -163,6 +166,7 @@ void InstallServices()
     installed.Install<IEntityGroups>(g_cGroupMgr);
     if (Reads(WORLD_DATA_BUILDINGS))
         GetBuildingWorldServices().InstallServices(installed);
+    installed.InstallUnlessPresent<IBuildingSectorOrders>(GetBuildingSectorOrders());
 }
 
 // The text messages outlive every service that posts them.

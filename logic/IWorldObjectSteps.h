@@ -1,7 +1,7 @@
 #pragma once
 // The steps of the game's life whose subsystems are not built yet: the
-// international trader's records and every player's magic at a game's
-// start. The null does nothing and says so once.
+// international trader's records at a game's start. The null does nothing
+// and says so once.
 
 class IWorldObjectSteps
 {
@@ -9,7 +9,6 @@ public:
     virtual ~IWorldObjectSteps() = default;
 
     virtual void ResetTrader() = 0;
-    virtual void ResetAllPlayersMagic() = 0;
 
     static IWorldObjectSteps& Null();
 };

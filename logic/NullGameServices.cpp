@@ -48,10 +48,9 @@ class CNullWorldObjectSteps final : public IWorldObjectSteps
 {
 public:
     void ResetTrader() override { m_Trace(); }
-    void ResetAllPlayersMagic() override { m_Trace(); }
 
 private:
-    CTraceOnce m_Trace{"no trader or magic: their records are not reset"};
+    CTraceOnce m_Trace{"no trader: its records are not reset"};
 };
 
 class CNullGameView final : public IGameView

@@ -10,6 +10,10 @@
 #include "WorldObjects/Animal/LandAnimal.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/BigTempleRole.h"
+#include "Units/Building/MineRole.h"
+#include "Units/Building/ProductionBuildingRole.h"
+#include "Units/Building/SmallTempleRole.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
@@ -86,7 +90,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CTradePileRole>(),
     Unbuilt("CAnimalRanchRole"),
     Unbuilt("CBarrackRole"),
-    Unbuilt("CBigTempleRole"),
+    TClass<CBigTempleRole>(),
     TClass<CBuildingSiteRole>(),
     Unbuilt("CCastleRole"),
     Unbuilt("CDarkTempleRole"),
@@ -95,11 +99,11 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CGatherBuildingRole"),
     Unbuilt("CLookoutTowerRole"),
     Unbuilt("CMilitaryBuildingRole"),
-    Unbuilt("CMineRole"),
-    Unbuilt("CProductionBuildingRole"),
+    TClass<CMineRole>(),
+    TClass<CProductionBuildingRole>(),
     Unbuilt("CResidenceBuildingRole"),
     Unbuilt("CSimpleBuildingRole"),
-    Unbuilt("CSmallTempleRole"),
+    TClass<CSmallTempleRole>(),
     TClass<CStorageBuildingRole>(),
     Unbuilt("CTradingBuildingRole"),
     Unbuilt("CWorkshopBuildingRole"),

@@ -35,9 +35,15 @@ uint16_t CPlayerGameData::NextSector()
 void CPlayerGameData::Save(IKZChunk& chunk)
 {
     chunk.WriteTag(GUARD);
+    // The castable counts are a cache that only a machine showing the spell
+    // bar fills: stored as stale, so that every machine saves the same.
+    SMagicValues stored = m_Magic;
+    stored.m_auStored[SMagicValues::FLAGS] |= SMagicValues::FLAG_CACHE_STALE;
+    for (int i = SMagicValues::CACHE; i < SMagicValues::WORDS; ++i)
+        stored.m_auStored[i] = 0xFFFFFFFFu;
     uint8_t magic[MAGIC_BYTES];
     for (int i = 0; i < SMagicValues::WORDS; ++i)
-        LittleEndian::Store32(magic + 4 * i, m_Magic.m_auStored[i]);
+        LittleEndian::Store32(magic + 4 * i, stored.m_auStored[i]);
     chunk.WriteInt(MAGIC_BYTES);
     chunk.Write(magic, MAGIC_BYTES);
     uint8_t counters[COUNTER_BYTES];

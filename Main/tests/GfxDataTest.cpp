@@ -9,6 +9,7 @@
 
 #include "BaseLib/ArchiveManager.h"
 #include "Main/Gfx/GfxManager.h"
+#include "WorldCore/MagicTable.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "platform/os/Sinks.h"
 #include "tools/gfxtool/GfxSource.h"
@@ -122,5 +123,39 @@ TEST_F(GfxDataTest, FrameCountsReadBackEqualTheSources)
         EXPECT_GT(manager.GetDecoFrameCount(sprite), 0);
     EXPECT_EQ(manager.GetDecoFirstSprite(162) + 6, 386);
     EXPECT_EQ(manager.GetDecoFirstSprite(211) + 4, 449);
+}
+// Every effect the spells play is an animation of the effects set: the
+// ones the magic table names for each people's spells and the ones the
+// spell handlers play themselves, the latter under their own names.
+TEST_F(GfxDataTest, EverySpellEffectIsAnAnimationOfTheEffectsSet)
+{
+    const SGfxSource source = ReadSource(6);
+    const CMagicTable table;
+    for (int people = 0; people < CMagicTable::PEOPLE_COUNT; ++people)
+        for (int spell = 0; spell < CMagicTable::SPELL_COUNT; ++spell)
+        {
+            const int effect = table.GetEffect(people, spell);
+            if (effect == 0)
+                continue;
+            const auto it = source.m_Anims.find(effect);
+            ASSERT_NE(it, source.m_Anims.end()) << people << "/" << spell;
+            EXPECT_GE(it->second.m_Frames.at(0), 1) << effect;
+        }
+    const std::pair<int, const char*> named[] = {
+        {23, "EFFECT_VMAGIC_THORSHAMMER"},     {24, "EFFECT_RMAGIC_GIFTOFGOD"},
+        {27, "EFFECT_RMAGIC_CHANGEGOOD"},      {30, "EFFECT_RMAGIC_SMELTSNOW"},
+        {34, "EFFECT_VMAGIC_BLOODRUSH_SMALL"}, {36, "EFFECT_RMAGIC_REFRESHRESOURCES"},
+        {37, "EFFECT_MMAGIC_FERTILITY"},       {41, "EFFECT_MMAGIC_RAISERANK"},
+        {45, "EFFECT_VMAGIC_FREEZESOLDIERS_SMALL"}, {47, "EFFECT_MMAGIC_STONECURSE"},
+        {48, "EFFECT_RMAGIC_FOODFISH"},        {54, "EFFECT_MAGIC_SETTLER01"},
+        {55, "EFFECT_MAGIC_SETTLER02"},        {56, "EFFECT_MAGIC_SETTLER03"},
+    };
+    for (const auto& [effect, name] : named)
+    {
+        const auto it = source.m_Anims.find(effect);
+        ASSERT_NE(it, source.m_Anims.end()) << name;
+        EXPECT_EQ(it->second.m_Name, name);
+        EXPECT_GE(it->second.m_Frames.at(0), 1) << name;
+    }
 }
 }  // namespace

@@ -13,8 +13,12 @@
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingSymbols.h"
+#include "Units/Building/BigTempleRole.h"
+#include "Units/Building/MineRole.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Building/StorageBuildingRole.h"
+#include "Units/Building/ProductionBuildingRole.h"
+#include "Units/Building/SmallTempleRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/ChunkHold.h"
@@ -64,8 +68,21 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
     if (asSite)
         return std::make_unique<CBuildingSiteRole>();
     const int kind = BuildingInfoTable::Get().GetInfo(people, type).m_byKind;
-    if (kind == CStorageBuildingRole::KIND)
+    switch (kind)
+    {
+    case CProductionBuildingRole::KIND:
+        return std::make_unique<CProductionBuildingRole>();
+    case CMineRole::KIND:
+        return std::make_unique<CMineRole>();
+    case CSmallTempleRole::KIND:
+        return std::make_unique<CSmallTempleRole>();
+    case CBigTempleRole::KIND:
+        return std::make_unique<CBigTempleRole>();
+    case CStorageBuildingRole::KIND:
         return std::make_unique<CStorageBuildingRole>();
+    default:
+        break;
+    }
     if (kind >= 1 && kind <= HouseKind::LAST)
         return std::make_unique<CNullBuildingRole>(kind);
     const char* name = GetBuildingSymbolName(type);
@@ -80,10 +97,23 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
     const uint32_t classId = ReadUInt32(stream);
     if (classId != GetPersistentClassID(GetRoleClassName(kind)))
         throw CKZInvalidMapException();
-    if (kind == HouseKind::BUILDINGSITE)
+    switch (kind)
+    {
+    case HouseKind::BUILDINGSITE:
         return std::make_unique<CBuildingSiteRole>(stream);
-    if (kind == CStorageBuildingRole::KIND)
+    case CProductionBuildingRole::KIND:
+        return std::make_unique<CProductionBuildingRole>(stream);
+    case CMineRole::KIND:
+        return std::make_unique<CMineRole>(stream);
+    case CSmallTempleRole::KIND:
+        return std::make_unique<CSmallTempleRole>(stream);
+    case CBigTempleRole::KIND:
+        return std::make_unique<CBigTempleRole>(stream);
+    case CStorageBuildingRole::KIND:
         return std::make_unique<CStorageBuildingRole>(stream);
+    default:
+        break;
+    }
     return std::make_unique<CNullBuildingRole>(stream, kind);
 }
 

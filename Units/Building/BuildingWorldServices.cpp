@@ -4,6 +4,7 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/StorageBuildingRole.h"
+#include "Units/Building/ProductionBuildingRole.h"
 #include "WorldCore/PlayerTables.h"
 
 namespace
@@ -151,9 +152,9 @@ int CBuildingWorldServices::GetPileForGood(int buildingId, int good)
 
 int CBuildingWorldServices::GetCurrentProduct(int buildingId)
 {
-    if (GetBuilding(buildingId))
-        m_NoProductionRole();
-    return NO_PRODUCT;
+    const CBuilding* building = GetBuilding(buildingId);
+    const auto* role = building ? dynamic_cast<const CProductionBuildingRole*>(building->GetRole()) : nullptr;
+    return role ? role->GetCurrentGood() : NO_PRODUCT;
 }
 
 int CBuildingWorldServices::GetDiggerSlot(int buildingId)

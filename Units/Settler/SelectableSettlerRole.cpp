@@ -4,7 +4,7 @@
 #include <istream>
 #include <ostream>
 
-#include "BaseLib/ConfigManager.h"
+#include "WorldCore/MagicTable.h"
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
@@ -18,7 +18,6 @@
 
 namespace
 {
-constexpr int SHIELD_DEFAULT = 128;
 constexpr uint32_t SOLDIER_CATEGORIES = 60;  // categories 2 to 5
 constexpr int DARK_TRIBE = 3;
 }  // namespace
@@ -67,7 +66,7 @@ int ISelectableSettlerRole::ModifyDamage(int amount)
     if (owner->IsKilled())
         return 0;
     if (owner->HasStateFlags(SettlerFlag::PROTECTED))
-        amount = amount * CConfigManager::GetInstance()->GetInt("Magic", "ShieldDmgDecrease256", SHIELD_DEFAULT) >> 8;
+        amount = amount * CMagicTable::Frozen().GetShieldDmgDecrease256() >> 8;
     if (owner->GetRace() == DARK_TRIBE)
         amount -= 1;
     else if (owner->GetType() == SettlerType::SQUADLEADER)

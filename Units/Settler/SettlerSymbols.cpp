@@ -216,6 +216,7 @@ const SDefinePair g_aJobListDefines[JOB_LIST_DEFINE_COUNT] = {
     {227, "JOBLIST_CARRIER_GO_ACTIVE"},
     {228, "JOBLIST_CARRIER_FETCH_TOOL_TO_WORK"},
     {240, "JOBLIST_PRIEST_WALK"},
+    {241, "JOBLIST_TEMPLE_SERVANT_DONATE"},
 };
 
 const SDefinePair g_aJobDefines[JOB_DEFINE_COUNT] = {

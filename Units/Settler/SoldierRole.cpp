@@ -4,7 +4,7 @@
 #include <istream>
 #include <ostream>
 
-#include "BaseLib/ConfigManager.h"
+#include "WorldCore/MagicTable.h"
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/KZInvalidMapException.h"
@@ -65,7 +65,6 @@ constexpr int LIST_HEAL = 2;
 constexpr uint32_t HEAL_KIND = 1;
 
 constexpr int FREEZE_EVENT = 1;
-constexpr int BLOODLUST_DEFAULT = 256;
 constexpr int PROJECTILE_DELAY = 15;
 constexpr int PROJECTILE_ARROW = 0;
 constexpr int PROJECTILE_DART = 1;
@@ -483,9 +482,7 @@ int CSoldierRole::ComputeDamage(const CSettler& settler) const
     int damage = std::max((TypeInfo(settler).m_byDamage * strength + 127) >> 8, 1);
     if (settler.HasStateFlags(BLOODLUST))
     {
-        const int increase = CConfigManager::GetInstance() != nullptr
-                                 ? CConfigManager::GetInstance()->GetInt("Magic", "BloodlustDmgIncrease256", BLOODLUST_DEFAULT)
-                                 : BLOODLUST_DEFAULT;
+        const int increase = CMagicTable::Frozen().GetBloodlustDmgIncrease256();
         damage += (damage * increase + 127) >> 8;
     }
     if ((m_wGroupMask & 0x800) != 0)

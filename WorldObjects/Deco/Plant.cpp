@@ -1,6 +1,6 @@
 #include "WorldObjects/Deco/Plant.h"
 
-#include "BaseLib/ConfigManager.h"
+#include "WorldCore/MagicTable.h"
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
@@ -57,8 +57,7 @@ void CPlant::Store(std::ostream& stream) const
 
 int CPlant::GetFasterCropsDelay()
 {
-    const int decrease =
-        CConfigManager::GetInstance()->GetInt("Magic", "FasterCropsDecrease256", FASTER_CROPS_DEFAULT);
+    const int decrease = CMagicTable::Frozen().GetFasterCropsDecrease256();
     return (decrease * UPDATE_DELAY + 127) / 256;
 }
 

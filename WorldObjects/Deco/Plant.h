@@ -16,7 +16,6 @@ public:
     static constexpr int LAST_STAGE = 5;
     static constexpr int GROWTH_STEPS = 30;
     static constexpr int WITHER_STEPS = 30;
-    static constexpr int FASTER_CROPS_DEFAULT = 128;
 
     CPlant(int id, int x, int y, int type, int stage, int goodType);
     // An own ripe copy of a shared plant at (x, y).

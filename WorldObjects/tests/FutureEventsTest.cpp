@@ -21,6 +21,8 @@ public:
     bool CastSpell(int, int, int, int, uint32_t, int) override { return false; }
     int GetSpellRange(int, int) override { return 0; }
     bool SpendManaForWarMachineShot(int) override { return false; }
+    void AddManaForDonation(int) override {}
+    void AddManaForBigTemple(int) override {}
     std::vector<std::vector<int>> m_Runs;
     int m_iMana = 0;
 };

@@ -33,6 +33,7 @@
 #include "WorldCore/WorldManager.h"
 #include "logic/BuildingGameService.h"
 #include "logic/GameDialogRecords.h"
+#include "logic/Magic.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
 #include "logic/GameTextMessages.h"
@@ -94,6 +95,7 @@ SSlot Null(const char* name)
 }
 
 CVehicleMgr& VehicleMgr() { return CVehicleMgr::GetInstance(); }
+CMagic& Magic() { return GetMagic(); }
 CStatistic& Statistic() { return g_cStatistic; }
 IEntitySelection& SelectionOf() { return GetInputProcessor(); }
 ISelectionBox& BoxOf() { return GetInputProcessor(); }
@@ -112,7 +114,8 @@ std::vector<SSlot> Slots()
         Real<IBuildingDialogs>("IBuildingDialogs", GetGameDialogRecords),
         Real<ISettlerInfoRecords>("ISettlerInfoRecords", GetGameDialogRecords),
         Real<IInfoRecordPublisher>("IInfoRecordPublisher", GetGameDialogRecords),
-        // Sound, graphics sets, scripts, magic, vehicles, the network, the shell's
+        Real<IMagicService>("IMagicService", Magic),
+        // Sound, graphics sets, scripts, vehicles, the network, the shell's
         // settings and texts and the military and storage roles are not
         // built; the computer players' records come with the computer
         // players' steps, which this game has none of.
@@ -122,7 +125,6 @@ std::vector<SSlot> Slots()
         Null<IGameScripts>("IGameScripts"),
         Null<IGameSettingsQuery>("IGameSettingsQuery"),
         Null<IGameView>("IGameView"),
-        Null<IMagicService>("IMagicService"),
         Null<INetSessionQuery>("INetSessionQuery"),
         Null<ISettlerAIRecords>("ISettlerAIRecords"),
         Null<ISettlerCargoService>("ISettlerCargoService"),

@@ -68,7 +68,6 @@ class CStepWorld final : public IWorldObjectSteps
 {
 public:
     void ResetTrader() override { Step("reset trader"); }
-    void ResetAllPlayersMagic() override { Step("reset magic"); }
 };
 
 class CStepView final : public IGameView
@@ -147,7 +146,7 @@ TEST_F(GameTest, CreateRunsItsStepsInOrder)
 {
     StartGame(WriteTestMap("create", FOUR_SLOTS));
     const std::vector<std::string> expected = {
-        "scripts create", "ai init", "reset trader", "reset magic", "load map script", "ai reset",
+        "scripts create", "ai init", "reset trader", "load map script", "ai reset",
         "start resources 1 10 10 1 0", "start resources 1 50 10 2 0", "start resources 1 10 50 3 0",
         "start resources 1 50 50 4 0", "ai activate 2", "ai level 2 1",
         "ai activate 3", "ai level 3 1", "ai activate 4", "ai level 4 1", "start script"};

@@ -312,8 +312,6 @@ TEST_F(BuildingRoleTest, AnswersOfRolesNotBuiltAreNamedAndTracedOnceEach)
     CBuildingWorldServices services;  // fresh: none has traced yet
     CTraceCapture capture;
     const int hut = GetBuildingMgr().AddBuilding(CX, CY, 1, WOODCUTTER, false);
-    EXPECT_EQ(services.GetCurrentProduct(hut), CBuildingWorldServices::NO_PRODUCT);
-    EXPECT_EQ(services.GetCurrentProduct(hut), CBuildingWorldServices::NO_PRODUCT);
     services.OnTradingPileGoodChanged(hut, 0, 1, 2);
     const std::string text = capture.GetText();
     const auto count = [&](const std::string& what) {
@@ -322,7 +320,6 @@ TEST_F(BuildingRoleTest, AnswersOfRolesNotBuiltAreNamedAndTracedOnceEach)
             ++n;
         return n;
     };
-    EXPECT_EQ(count("current product: no production role"), 1);
     EXPECT_EQ(count("marketplace pile good:"), 1);
 }
 

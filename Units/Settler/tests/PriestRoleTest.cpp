@@ -27,6 +27,8 @@ public:
     }
     int GetSpellRange(int, int) override { return 5; }
     bool SpendManaForWarMachineShot(int) override { return false; }
+    void AddManaForDonation(int) override {}
+    void AddManaForBigTemple(int) override {}
     std::vector<std::string> m_Log;
 };
 

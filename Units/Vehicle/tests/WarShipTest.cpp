@@ -54,6 +54,8 @@ public:
     int GetCastableSpellCount(int, int) override { return 0; }
     bool CastSpell(int, int, int, int, uint32_t, int) override { return false; }
     int GetSpellRange(int, int) override { return 0; }
+    void AddManaForDonation(int) override {}
+    void AddManaForBigTemple(int) override {}
     bool SpendManaForWarMachineShot(int player) override
     {
         ++m_iShots;
