@@ -23,6 +23,9 @@ public:
     virtual bool CastSpell(int player, int spell, int x, int y, uint32_t flags, int casterId) = 0;
     // How far from its target a caster of the race may stand, in cells.
     virtual int GetSpellRange(int race, int spell) = 0;
+    // Takes the mana of one shot of the player's Viking war machine or war
+    // ship; false, taking nothing, when the player has too little.
+    virtual bool SpendManaForWarMachineShot(int player) = 0;
 
     static IMagicService& Null();
 };

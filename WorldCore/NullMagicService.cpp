@@ -15,6 +15,7 @@ public:
     int GetCastableSpellCount(int, int) override { return Answer(0); }
     bool CastSpell(int, int, int, int, uint32_t, int) override { return Answer(0) != 0; }
     int GetSpellRange(int, int) override { return Answer(0); }
+    bool SpendManaForWarMachineShot(int) override { return Answer(0) != 0; }
 
 private:
     int Answer(int value)

@@ -42,6 +42,9 @@
 #include "Units/Settler/ThiefRole.h"
 #include "Units/Settler/SquadLeaderRole.h"
 #include "Units/Vehicle/Cart.h"
+#include "Units/Vehicle/MayaCatapult.h"
+#include "Units/Vehicle/RomanCatapult.h"
+#include "Units/Vehicle/VikingCatapult.h"
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/EcoSector.h"
 #include "economy/GoodTransportPriority.h"
@@ -119,9 +122,9 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CThiefRole>(),
     Unbuilt("CTowerSoldier"),
     TClass<CCart>(),
-    Unbuilt("CRomanCatapult"),
-    Unbuilt("CMayaCatapult"),
-    Unbuilt("CVikingCatapult"),
+    TClass<CRomanCatapult>(),
+    TClass<CMayaCatapult>(),
+    TClass<CVikingCatapult>(),
     Unbuilt("CFerryShip"),
     Unbuilt("CTransportShip"),
     Unbuilt("CWarShip"),

@@ -579,24 +579,6 @@ bool CCart::IsIdle() const
     return CWheeler::IsIdle() && !m_byFoundation;
 }
 
-int32_t CCart::FindFreeCellAround(int firstEntry) const
-{
-    for (int k = 0; k < DIRECTION_COUNT; ++k)
-    {
-        const int direction = (m_byDirection + k) % DIRECTION_COUNT;
-        const SSpiralEntry& e = CSpiralTable::Get()[firstEntry + 2 * ((direction + 3) % DIRECTION_COUNT)];
-        const int x = GetX() + e.m_cDx, y = GetY() + e.m_cDy;
-        const int cell = CellOf(x, y);
-        if (cell < 0)
-            continue;
-        const int id = g_WorldManager.GetMovingEntityId(cell);
-        const IEntity* entity = EntityOf(id);
-        if (id == 0 || (entity && entity->GetKind() != 0))
-            return int32_t(PackMapPos(x, y));
-    }
-    return 0;
-}
-
 int32_t CCart::GetApproachPosition(int, int) const
 {
     if (!HasStateFlags(EntityFlag::COMMANDABLE))

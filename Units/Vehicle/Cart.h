@@ -128,7 +128,6 @@ private:
     void ReleaseSettlers();
     void ClaimTerritory();
     SCartOrder* FindOrder(int good);
-    int32_t FindFreeCellAround(int firstEntry) const;
 
     std::vector<SCartSettler> m_Settlers;
     std::vector<SCartOrder> m_Orders;

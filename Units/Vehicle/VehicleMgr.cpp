@@ -7,6 +7,9 @@
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/Tiling.h"
 #include "Units/Vehicle/Cart.h"
+#include "Units/Vehicle/MayaCatapult.h"
+#include "Units/Vehicle/RomanCatapult.h"
+#include "Units/Vehicle/VikingCatapult.h"
 #include "Units/Vehicle/Vehicle.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
 #include "WorldCore/GridGeometry.h"
@@ -54,6 +57,9 @@ CBlockPool& CVehicleMgr::GetPool()
 void CVehicleMgr::RegisterClasses()
 {
     CCart::Register();
+    SetCreator(VEHICLE_WARMACHINE, 0, &CRomanCatapult::Make);
+    SetCreator(VEHICLE_WARMACHINE, 1, &CVikingCatapult::Make);
+    SetCreator(VEHICLE_WARMACHINE, 2, &CMayaCatapult::Make);
 }
 
 void CVehicleMgr::SetCreator(int type, int people, TCreator creator)

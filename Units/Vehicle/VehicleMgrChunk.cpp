@@ -16,6 +16,9 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/TraceF.h"
 #include "Units/Vehicle/Cart.h"
+#include "Units/Vehicle/MayaCatapult.h"
+#include "Units/Vehicle/RomanCatapult.h"
+#include "Units/Vehicle/VikingCatapult.h"
 #include "Units/Vehicle/Vehicle.h"
 #include "WorldCore/MapObjectMgr.h"
 
@@ -29,7 +32,9 @@ bool IsVehicleKind(const IEntity& entity)
 // The classes a vehicle chunk may hold.
 bool IsVehicleClass(uint32_t classId)
 {
-    return classId != CPersistence::NO_CLASS_ID && classId == CCart::s_uClassID;
+    return classId != CPersistence::NO_CLASS_ID &&
+           (classId == CCart::s_uClassID || classId == CRomanCatapult::s_uClassID ||
+            classId == CMayaCatapult::s_uClassID || classId == CVikingCatapult::s_uClassID);
 }
 
 std::vector<const CVehicle*> LivingVehicles()

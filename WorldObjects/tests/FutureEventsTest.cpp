@@ -20,6 +20,7 @@ public:
     int GetCastableSpellCount(int, int spell) override { return spell; }
     bool CastSpell(int, int, int, int, uint32_t, int) override { return false; }
     int GetSpellRange(int, int) override { return 0; }
+    bool SpendManaForWarMachineShot(int) override { return false; }
     std::vector<std::vector<int>> m_Runs;
     int m_iMana = 0;
 };

@@ -272,6 +272,7 @@ public:
     int GetCastableSpellCount(int, int spell) override { return 4 / (spell + 1); }
     bool CastSpell(int, int, int, int, uint32_t, int) override { return false; }
     int GetSpellRange(int, int) override { return 0; }
+    bool SpendManaForWarMachineShot(int) override { return false; }
 };
 
 class CSideBarHandle : public IInfoRecordPublisher

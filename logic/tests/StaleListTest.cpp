@@ -21,6 +21,7 @@
 #include "Units/Building/BuildingMgr.h"
 #include "WorldCore/IFreeUnitLists.h"
 #include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/PlayerTables.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -107,6 +108,21 @@ protected:
         EXPECT_EQ(ListsHolding(id), std::vector<std::string>{});
         EXPECT_EQ(CellsHolding(id), std::vector<int>{});
     }
+
+    // A war machine of the people on Homestead, killed while on its list.
+    void KillWarMachine(int people)
+    {
+        StartGame(BundledMapPath("Homestead"));
+        g_aPlayerRecords[1].m_iRace = people;
+        CVehicleMgr& vehicles = CVehicleMgr::GetInstance();
+        const int machine = vehicles.AddVehicle(40, 40, 1, VEHICLE_WARMACHINE, 0, false);
+        ASSERT_GT(machine, 0);
+        ASSERT_EQ(vehicles.GetListHead(1, VEHICLE_WARMACHINE), machine);
+        vehicles.DeleteVehicle(machine);
+        EXPECT_EQ(vehicles.GetListHead(1, VEHICLE_WARMACHINE), 0);
+        EXPECT_EQ(vehicles.GetCount(1, VEHICLE_WARMACHINE, CVehicleMgr::MADE_COMPLETE), 0);
+        ExpectForgotten(machine);
+    }
 };
 
 struct SKindCase
@@ -172,6 +188,9 @@ TEST_F(StaleListTest, AKilledObjectLeavesEveryListCountAndGrid)
              EXPECT_EQ(vehicles.GetCount(1, VEHICLE_CART, CVehicleMgr::MADE_COMPLETE), made - 1);
              ExpectForgotten(cart);
          }},
+        {"CRomanCatapult", [this] { KillWarMachine(0); }},
+        {"CVikingCatapult", [this] { KillWarMachine(1); }},
+        {"CMayaCatapult", [this] { KillWarMachine(2); }},
         {"CLandAnimal",
          [this] {
              StartMayaHomestead();

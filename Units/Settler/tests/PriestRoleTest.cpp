@@ -26,6 +26,7 @@ public:
         return true;
     }
     int GetSpellRange(int, int) override { return 5; }
+    bool SpendManaForWarMachineShot(int) override { return false; }
     std::vector<std::string> m_Log;
 };
 
