@@ -13,6 +13,8 @@
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SoldierRole.h"
 #include "Units/Settler/ThiefRole.h"
+#include "Units/Vehicle/Cart.h"
+#include "Units/Vehicle/Catapult.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -43,6 +45,19 @@ CSoldierRole* SoldierRoleOf(IEntity* entity)
     auto* settler = dynamic_cast<CSettler*>(entity);
     return settler ? dynamic_cast<CSoldierRole*>(settler->GetRole()) : nullptr;
 }
+
+CCatapult* CatapultOf(IEntity* entity)
+{
+    return entity && entity->GetKind() == EntityKind::VEHICLE ? dynamic_cast<CCatapult*>(entity) : nullptr;
+}
+
+CCart* CartOf(IEntity* entity)
+{
+    return entity && entity->GetKind() == EntityKind::VEHICLE ? dynamic_cast<CCart*>(entity) : nullptr;
+}
+
+// A foundation cart's orders are its three goods.
+constexpr uint32_t MAX_CART_ORDERS = 255;
 
 CThiefRole* ThiefRoleOf(IEntity* entity)
 {
@@ -131,6 +146,83 @@ void CGameChunkContinuation::LoadWarriors(IKZChunk& chunk)
         IEntity* entity = g_pMapObjectMgr->GetEntity(id);
         Expect(SoldierRoleOf(entity)->SetContinuation(*static_cast<CSettler*>(entity), state));
     }
+}
+
+void CGameChunkContinuation::SaveVehicles(IKZChunk& chunk)
+{
+    std::vector<int> catapults, carts;
+    for (int id = FIRST_ID; g_pMapObjectMgr && id <= LAST_ID; ++id)
+    {
+        IEntity* entity = g_pMapObjectMgr->GetEntity(id);
+        if (CatapultOf(entity))
+            catapults.push_back(id);
+        else if (CCart* cart = CartOf(entity); cart && !cart->GetOrders().empty())
+            carts.push_back(id);
+    }
+    chunk.WriteInt(uint32_t(catapults.size()));
+    for (const int id : catapults)
+    {
+        const SWarriorState state = CatapultOf(g_pMapObjectMgr->GetEntity(id))->GetState();
+        chunk.WriteInt(uint32_t(id));
+        chunk.WriteInt(state.m_byDescriptor);
+        chunk.WriteInt(state.m_byMode);
+        chunk.WriteInt(state.m_byStateBits);
+        chunk.WriteInt(state.m_wTarget);
+        chunk.WriteInt(uint32_t(state.m_iWalkTarget));
+        chunk.WriteInt(state.m_uCommand);
+        chunk.WriteInt(state.m_uNextSearch);
+    }
+    chunk.WriteInt(uint32_t(carts.size()));
+    for (const int id : carts)
+    {
+        const std::vector<uint32_t> ticks = CartOf(g_pMapObjectMgr->GetEntity(id))->GetLastOrderTicks();
+        chunk.WriteInt(uint32_t(id));
+        chunk.WriteInt(uint32_t(ticks.size()));
+        for (const uint32_t tick : ticks)
+            chunk.WriteInt(tick);
+    }
+}
+
+void CGameChunkContinuation::LoadVehicles(IKZChunk& chunk)
+{
+    // Everything is read and checked before any vehicle changes.
+    std::vector<std::pair<int, SWarriorState>> states;
+    const uint32_t catapults = chunk.ReadIntInRange(0, LAST_ID);
+    int previous = 0;
+    for (uint32_t i = 0; i < catapults; ++i)
+    {
+        const int id = int(chunk.ReadIntInRange(FIRST_ID, LAST_ID));
+        Expect(id > previous && CatapultOf(g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr) != nullptr);
+        previous = id;
+        SWarriorState state;
+        state.m_byDescriptor = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DESCRIPTOR_COUNT - 1));
+        state.m_byMode = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DONE));
+        state.m_byStateBits = uint8_t(chunk.ReadIntInRange(0, 3));
+        state.m_wTarget = uint16_t(chunk.ReadIntInRange(0, LAST_ID));
+        state.m_iWalkTarget = int32_t(chunk.ReadInt());
+        state.m_uCommand = chunk.ReadInt();
+        state.m_uNextSearch = chunk.ReadInt();
+        states.emplace_back(id, state);
+    }
+    std::vector<std::pair<int, std::vector<uint32_t>>> orders;
+    const uint32_t carts = chunk.ReadIntInRange(0, LAST_ID);
+    previous = 0;
+    for (uint32_t i = 0; i < carts; ++i)
+    {
+        const int id = int(chunk.ReadIntInRange(FIRST_ID, LAST_ID));
+        const CCart* cart = CartOf(g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr);
+        Expect(id > previous && cart != nullptr);
+        previous = id;
+        std::vector<uint32_t> ticks(chunk.ReadIntInRange(0, MAX_CART_ORDERS));
+        Expect(ticks.size() == cart->GetOrders().size());
+        for (uint32_t& tick : ticks)
+            tick = chunk.ReadInt();
+        orders.emplace_back(id, std::move(ticks));
+    }
+    for (const auto& [id, state] : states)
+        Expect(CatapultOf(g_pMapObjectMgr->GetEntity(id))->SetState(state));
+    for (const auto& [id, ticks] : orders)
+        CartOf(g_pMapObjectMgr->GetEntity(id))->SetLastOrderTicks(ticks);
 }
 
 std::vector<CGameChunkContinuation::SStandInRole> CGameChunkContinuation::FindStandInRoles()
@@ -237,6 +329,8 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
     Service<IComputerPlayerSteps>().StoreContinuation(resources);
     chunk.WriteInt(uint32_t(resources.size()));
     chunk.Write(resources.data(), resources.size());
+    chunk.WriteTag(VEHICLES_TAG);
+    SaveVehicles(chunk);
     // The tiling's state last, its length on both sides, so that a load
     // finds it from the chunk's end before it reads the layers.
     chunk.WriteTag(TILING_TAG);
@@ -305,6 +399,11 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
         chunk.ReadTag(RESOURCE_MAP_TAG);
         clock.m_ResourceMap.resize(chunk.ReadIntInRange(0, MAX_RESOURCE_MAP_BYTES));
         chunk.Read(clock.m_ResourceMap.data(), clock.m_ResourceMap.size());
+    }
+    if (version >= 5)
+    {
+        chunk.ReadTag(VEHICLES_TAG);
+        LoadVehicles(chunk);
     }
     if (version >= 3)
     {

@@ -4,7 +4,8 @@
 // goes on bit for bit after a load needs: the last tick run, the game
 // random state, the periodic update's position, every walker's routes as
 // they stand in memory, the soldiers' fighting state (target, pacing,
-// the swing under way), the thieves' next disguise checks, the tiling as it stands (its tile,
+// the swing under way), the thieves' next disguise checks, the war machines'
+// fighting state, the carts' last order ticks, the tiling as it stands (its tile,
 // link and sector ids come from the game's history, which a build from the
 // layers cannot know), and the role kinds that this build keeps in a
 // stand-in role's form (so that a later build whose real role reads the
@@ -22,7 +23,7 @@ class CGameChunkContinuation : public IKZChunkObject
 {
 public:
     static constexpr uint16_t CHUNK_ID = 138;
-    static constexpr uint32_t VERSION = 4;
+    static constexpr uint32_t VERSION = 5;
     static constexpr uint32_t OLDEST_VERSION = 1;
     static constexpr uint32_t BEGIN_TAG = 0x4B534331;
     static constexpr uint32_t WALKERS_TAG = 0x4B534332;
@@ -32,6 +33,7 @@ public:
     static constexpr uint32_t THIEVES_TAG = 0x4B534336;   // version 2
     static constexpr uint32_t TILING_TAG = 0x4B534337;    // version 3
     static constexpr uint32_t RESOURCE_MAP_TAG = 0x4B534338;  // version 4
+    static constexpr uint32_t VEHICLES_TAG = 0x4B534339;      // version 5
     // Three scan words and 66 rows of 64 blocks of 41 bytes at the most.
     static constexpr uint32_t MAX_RESOURCE_MAP_BYTES = 6 + 66 * 64 * 41;
     static constexpr uint32_t MAX_TILING_BYTES = 64u << 20;
@@ -75,6 +77,9 @@ private:
     static void LoadWarriors(IKZChunk& chunk);
     static void SaveThieves(IKZChunk& chunk);
     static void LoadThieves(IKZChunk& chunk);
+    // The war machines' fighting state and the carts' last order ticks.
+    static void SaveVehicles(IKZChunk& chunk);
+    static void LoadVehicles(IKZChunk& chunk);
 
     SClock m_Clock;
     std::vector<SStandInRole> m_StandInRoles;

@@ -326,6 +326,23 @@ void CCart::OrderFoundationGoods()
         }
 }
 
+std::vector<uint32_t> CCart::GetLastOrderTicks() const
+{
+    std::vector<uint32_t> ticks;
+    for (const SCartOrder& order : m_Orders)
+        ticks.push_back(order.m_uLastOrderTick);
+    return ticks;
+}
+
+bool CCart::SetLastOrderTicks(const std::vector<uint32_t>& ticks)
+{
+    if (ticks.size() != m_Orders.size())
+        return false;
+    for (size_t i = 0; i < ticks.size(); ++i)
+        m_Orders[i].m_uLastOrderTick = ticks[i];
+    return true;
+}
+
 void CCart::ReserveGoods(int good, int amount)
 {
     if (SCartOrder* order = FindOrder(good))

@@ -107,6 +107,10 @@ public:
     int GetCarriersToCall() const { return m_byCarriersToCall; }
     const std::vector<SCartSettler>& GetSettlers() const { return m_Settlers; }
     const std::vector<SCartOrder>& GetOrders() const { return m_Orders; }
+    // The ticks of the last orders, which the stream leaves out, for the
+    // saved game's continuation; false when the count is not the orders'.
+    std::vector<uint32_t> GetLastOrderTicks() const;
+    bool SetLastOrderTicks(const std::vector<uint32_t>& ticks);
     const SCartSlot& GetSlot(int i) const { return m_aSlots[i]; }
     void SetSlot(int i, int good, int amount) { m_aSlots[i] = {good, amount, 0}; }
 

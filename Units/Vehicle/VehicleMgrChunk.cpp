@@ -91,6 +91,10 @@ void CVehicleMgr::Load(std::istream& stream)
         vehicles.push_back(static_cast<CVehicle*>(object.release()));
     for (CVehicle* vehicle : vehicles)
     {
+        // Nothing loaded is selected; the row, the grid and what the class
+        // restarts follow from what was read.
+        vehicle->ClearStateFlags(EntityFlag::SELECTED_A);
+        vehicle->ClearSelectionFlags();
         const int player = vehicle->GetPlayer(), type = vehicle->GetType();
         uint16_t& counter = m_aawCounters[player][type][vehicle->IsComplete() ? MADE_COMPLETE : MADE_UNDER_CONSTRUCTION];
         counter = uint16_t(counter + 1);
