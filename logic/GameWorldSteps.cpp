@@ -38,6 +38,8 @@
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerSymbols.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
+#include "Units/Vehicle/SettlerCargoService.h"
+#include "Units/Vehicle/SettlerVehicleService.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldManager.h"
@@ -157,6 +159,8 @@ void InstallServices()
     InstallSessionServices(installed);
     installed.Install<ITiling>(g_Tiling);
     installed.InstallUnlessPresent<IVehicleService>(CVehicleMgr::GetInstance());
+    installed.InstallUnlessPresent<ISettlerVehicleService>(CSettlerVehicleService::GetInstance());
+    installed.InstallUnlessPresent<ISettlerCargoService>(CSettlerCargoService::GetInstance());
     g_ESMgr.InstallServices(installed);
     installed.Install<IEcoWorld>(g_EcoWorld);
     installed.Install<IDarkTribe>(g_DarkTribe);

@@ -23,6 +23,8 @@
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/ISettlerAIRecords.h"
 #include "Units/Settler/ISettlerInfoRecords.h"
+#include "Units/Vehicle/SettlerCargoService.h"
+#include "Units/Vehicle/SettlerVehicleService.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerRoleServices.h"
@@ -107,6 +109,8 @@ std::vector<SSlot> Slots()
         Real<ISettlerSessionService>("ISettlerSessionService", GetSettlerSessionService),
         Real<IFreeUnitLists>("IFreeUnitLists", GetGameFreeUnitLists),
         Real<IVehicleService>("IVehicleService", VehicleMgr),
+        Real<ISettlerVehicleService>("ISettlerVehicleService", CSettlerVehicleService::GetInstance),
+        Real<ISettlerCargoService>("ISettlerCargoService", CSettlerCargoService::GetInstance),
         Real<IEntitySelection>("IEntitySelection", SelectionOf),
         Real<ISelectionBox>("ISelectionBox", BoxOf),
         Real<IBuildingDialogs>("IBuildingDialogs", GetGameDialogRecords),
@@ -125,8 +129,6 @@ std::vector<SSlot> Slots()
         Null<IMagicService>("IMagicService"),
         Null<INetSessionQuery>("INetSessionQuery"),
         Null<ISettlerAIRecords>("ISettlerAIRecords"),
-        Null<ISettlerCargoService>("ISettlerCargoService"),
-        Null<ISettlerVehicleService>("ISettlerVehicleService"),
         Null<IStringEngine>("IStringEngine"),
         Null<IVehicleCommands>("IVehicleCommands"),
         Null<IWorldObjectSteps>("IWorldObjectSteps"),
