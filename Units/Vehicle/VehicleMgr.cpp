@@ -14,6 +14,9 @@
 #include "Units/Vehicle/VehicleInfoMgr.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/InfoRecords/VehicleInfo.h"
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
@@ -232,6 +235,22 @@ void CVehicleMgr::Fire(int vehicleId, int targetId, int targetPosition)
 {
     if (CVehicle* vehicle = VehicleOf(vehicleId); vehicle && vehicle->HasStateFlags(EntityFlag::COMMANDABLE))
         vehicle->Fire(targetId, targetPosition);
+}
+
+void CVehicleMgr::FillVehicleSelectionInfo(CVehicleInfo& record, bool refresh) const
+{
+    record.Clear();
+    record.m_iKind = CVehicleInfo::KIND;
+    constexpr int TYPES[CVehicleInfo::ENTRIES] = {VEHICLE_WARMACHINE, VEHICLE_WARSHIP, VEHICLE_FERRY};
+    for (int i = 0; i < CVehicleInfo::ENTRIES; ++i)
+        record.m_aEntries[i].m_iVehicleType = TYPES[i];
+    if (const std::vector<uint16_t>* selection = Service<ISelectionBox>().GetSelectedIds())
+        for (const uint16_t id : *selection)
+            if (const CVehicle* vehicle = VehicleOf(id))
+                for (CVehicleInfo::SEntry& entry : record.m_aEntries)
+                    if (entry.m_iVehicleType == vehicle->GetType())
+                        ++entry.m_iSelected;
+    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 void CVehicleMgr::ClearCounters()

@@ -18,7 +18,10 @@
 #include "Units/Vehicle/VehicleMgr.h"
 #include "Units/Vehicle/VikingCatapult.h"
 #include "WorldCore/EntityEvent.h"
+#include "WorldCore/IInfoRecordPublisher.h"
 #include "WorldCore/IMagicService.h"
+#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/InfoRecords/VehicleInfo.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/WorldManager.h"
@@ -53,6 +56,22 @@ public:
     }
     std::map<int, int> m_Mana;
     int m_iSpent = 0;
+};
+
+// A local selection the test names.
+class CTestSelection final : public ISelectionBox
+{
+public:
+    SBoxSelectionState* GetBox() override { return nullptr; }
+    const std::vector<uint16_t>* GetSelectedIds() const override { return &m_Ids; }
+    std::vector<uint16_t> m_Ids;
+};
+
+class CTestPublisher final : public IInfoRecordPublisher
+{
+public:
+    void Publish(uint32_t event, const CInfoExchange&) override { m_Events.push_back(event); }
+    std::vector<uint32_t> m_Events;
 };
 
 class CatapultTest : public GameFixture
@@ -350,5 +369,30 @@ TEST_F(CatapultTest, SavedFormReadsBackAndRefusesOtherVersions)
         ReadUInt32(bad);
         EXPECT_THROW(CMayaCatapult loaded(bad), CKZInvalidMapException) << at;
     }
+}
+TEST_F(CatapultTest, SelectionRecordCountsTheSelectedVehiclesByType)
+{
+    CTestSelection selection;
+    CTestPublisher publisher;
+    TScopedService<ISelectionBox> selectionSlot(&selection);
+    TScopedService<IInfoRecordPublisher> publisherSlot(&publisher);
+    CCatapult* first = Add(PEOPLE_ROMAN, 30, 20);
+    CCatapult* second = Add(PEOPLE_ROMAN, 30, 26);
+    const int cart = CVehicleMgr::GetInstance().AddVehicle(30, 32, 1, VEHICLE_CART, 0, false);
+    ASSERT_TRUE(first && second && cart);
+    // A settler and an id of nothing are no vehicles.
+    selection.m_Ids = {uint16_t(first->GetId()), uint16_t(cart), uint16_t(second->GetId()), 1, 60000};
+    CVehicleInfo record;
+    record.m_aEntries[2].m_iSelected = 9;
+    CVehicleMgr::GetInstance().FillVehicleSelectionInfo(record, true);
+    EXPECT_EQ(record.m_iKind, CVehicleInfo::KIND);
+    const int expected[CVehicleInfo::ENTRIES][2] = {{VEHICLE_WARMACHINE, 2}, {VEHICLE_WARSHIP, 0}, {VEHICLE_FERRY, 0}};
+    for (int i = 0; i < CVehicleInfo::ENTRIES; ++i)
+    {
+        EXPECT_EQ(record.m_aEntries[i].m_iVehicleType, expected[i][0]) << i;
+        EXPECT_EQ(record.m_aEntries[i].m_iSelected, expected[i][1]) << i;
+    }
+    CVehicleMgr::GetInstance().FillVehicleSelectionInfo(record, false);
+    EXPECT_EQ(publisher.m_Events, (std::vector<uint32_t>{InfoEvent::REFRESH, InfoEvent::OPEN}));
 }
 }  // namespace
