@@ -10,6 +10,7 @@
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "Units/Building/BuildingServices.h"
+#include "economy/AmmunitionSupply.h"
 #include "economy/FoundationSupply.h"
 #include "economy/IEcoWorld.h"
 #include "economy/IPlayerSectorList.h"
@@ -50,6 +51,7 @@ void CESMgr::InstallServices(CServiceInstallations& installed)
     installed.Install<IEcoSectorListener>(*this);
     installed.Install<IEcoSectorService>(*this);
     installed.Install<IFoundationSupply>(CFoundationSupply::GetInstance());
+    installed.Install<IAmmunitionSupply>(CAmmunitionSupply::GetInstance());
 }
 
 // Every sector leaves its player's list with the table, so that the lists

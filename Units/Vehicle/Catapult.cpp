@@ -6,18 +6,22 @@
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/ServiceSlot.h"
 #include "Pathing/Tiling.h"
 #include "Units/Settler/CarrierRole.h"
 #include "Units/Settler/Settler.h"
+#include "Units/Vehicle/IAmmunitionSupply.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/LinkKinds.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/Walking.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
+#include "WorldObjects/Search/SearchRoutines.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
 namespace
@@ -151,6 +155,46 @@ void CCatapult::RefillFromPile()
     if (units <= 0)
         return;
     AddAmmunition(shots * pile->TakeGoods(units));
+}
+
+int CCatapult::OrderAmmunition()
+{
+    if (m_iPendingSupplier != 0)
+        return m_iPendingSupplier;
+    if (GetAmmunition() >= std::clamp(m_pInfo->MaxAmmo, 0, 255))
+        return m_wId;
+    m_iPendingSupplier = PlaceAmmunitionOrder();
+    return m_iPendingSupplier;
+}
+
+int CCatapult::PlaceAmmunitionOrder()
+{
+    const int shots = GetShotsPerUnit();
+    const int good = m_pInfo->AmmoGood;
+    if (good <= 0 || shots <= 0)
+        return 0;
+    const int pileId = Service<IAmmunitionSupply>().FindNearestPileOfGood(GetPlayer(), GetX(), GetY(), good);
+    CPile* pile = PileMgr::GetPile(pileId);
+    if (!pile)
+        return 0;
+    const int wanted = std::min(std::clamp(m_pInfo->MaxAmmo, 0, 255) - GetAmmunition(), pile->GetAmount() * shots);
+    // Only whole units are ordered; no transporter leaves for none.
+    const int units = wanted / shots;
+    if (units <= 0)
+        return 0;
+    int code = 0;
+    IEntity* transporter =
+        FindTransportSettlerForTrip(TRANSPORT_KIND_AMMUNITION, GetPlayer(), pile->GetX(), pile->GetY(), GetX(), GetY(), code);
+    if (!transporter)
+        return 0;
+    const int capacity = code == TRANSPORTER_DONKEY ? DONKEY_CAPACITY : 1;
+    if (code != TRANSPORTER_DONKEY)
+    {
+        pile->RequestPickup(transporter->GetId(), 1, LinkKind::PICKUP);
+        AddPassenger(transporter->GetId());
+    }
+    transporter->PostEvent(CEntityEvent(BRING_GOODS, 0, std::min(units, capacity), pileId, m_wId));
+    return transporter->GetId();
 }
 
 int CCatapult::FindVehicleHall() const

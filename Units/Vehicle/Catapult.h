@@ -27,6 +27,11 @@ public:
     static constexpr uint32_t COMMAND_ATTACK = 0x700000;
     // The settler event that sends a supplier home.
     static constexpr int32_t SUPPLIER_RELEASED = 9;
+    // The settler event that sends a transporter for goods to a vehicle.
+    static constexpr int32_t BRING_GOODS = 11;
+    static constexpr int TRANSPORT_KIND_AMMUNITION = 4;
+    static constexpr int TRANSPORTER_DONKEY = 8;
+    static constexpr int DONKEY_CAPACITY = 8;
 
     CCatapult(int x, int y, int player, int id, int type, int direction, bool underConstruction);
     explicit CCatapult(std::istream& stream);
@@ -48,6 +53,10 @@ public:
     // The pile within five cells that ammunition is taken from, 0 for none.
     virtual int FindAmmunitionPile() const;
 
+    // The player's ammunition order: the settler bringing it, a non-zero
+    // value when the machine is full, 0 when nothing could be ordered.
+    int OrderAmmunition();
+    int PlaceAmmunitionOrder();
     // Takes what fits of whole units from a pile near by.
     void RefillFromPile();
     // The vehicle hall within fifteen cells, any player's; 0 for none.

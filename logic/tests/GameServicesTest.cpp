@@ -44,7 +44,6 @@
 #include "logic/InputProcessor.h"
 #include "WorldCore/ISelectionBox.h"
 #include "logic/IStringEngine.h"
-#include "logic/IVehicleCommands.h"
 #include "logic/IWorldObjectSteps.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "logic/LogicRingBuffer.h"
@@ -130,7 +129,6 @@ std::vector<SSlot> Slots()
         Null<INetSessionQuery>("INetSessionQuery"),
         Null<ISettlerAIRecords>("ISettlerAIRecords"),
         Null<IStringEngine>("IStringEngine"),
-        Null<IVehicleCommands>("IVehicleCommands"),
         Null<IWorldObjectSteps>("IWorldObjectSteps"),
     };
 }
