@@ -3,6 +3,7 @@
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Vehicle/Cart.h"
+#include "Units/Vehicle/Vehicle.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "logic/PlayerCommand.h"
@@ -230,6 +231,30 @@ TEST_F(NetInputProcessorTest, VehicleCommandsReachOnlyTheIssuersVehicle)
     EXPECT_TRUE(alive(unfinished));
     Execute(SCRAP_VEHICLE, catapult, 0, OWNER);
     EXPECT_FALSE(alive(catapult));
+}
+
+TEST_F(NetInputProcessorTest, MovingUnitsOfTwoPlayersMovesOnlyTheIssuersVehicles)
+{
+    const int own = Vehicle(VEHICLE_WARMACHINE);
+    const int foreign = Vehicle(VEHICLE_WARMACHINE, OTHER);
+    ASSERT_TRUE(own && foreign);
+    auto tasks = [](int id) { return dynamic_cast<CVehicle*>(g_pMapObjectMgr->GetEntity(id))->GetTasks().size(); };
+    struct SCase
+    {
+        const char* what;
+        int32_t flags;
+        size_t ownTasks;
+    };
+    // A patrol adds its start and the point; a queued move follows it.
+    const SCase cases[] = {{"a move", 0, 1}, {"a patrol", 0x01, 2}, {"a patrol point queued", 0x03, 3}};
+    for (const SCase& c : cases)
+    {
+        Execute(MOVE_UNITS, PackPosition(30, 30), c.flags, OWNER, {uint16_t(own), uint16_t(foreign)});
+        for (int i = 0; i < 40 && tasks(own) != c.ownTasks; ++i)
+            Tick();
+        EXPECT_EQ(tasks(own), c.ownTasks) << c.what;
+        EXPECT_EQ(tasks(foreign), 0u) << c.what;
+    }
 }
 
 TEST_F(NetInputProcessorTest, SectorCommandsChangeTheIssuersSector)

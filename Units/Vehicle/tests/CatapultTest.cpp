@@ -13,6 +13,8 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/StaticConfigVarInt.h"
+#include "Pathing/Tiling.h"
+#include "Units/Settler/SettlerMgr.h"
 #include "Units/Vehicle/MayaCatapult.h"
 #include "Units/Vehicle/RomanCatapult.h"
 #include "Units/Vehicle/VehicleMgr.h"
@@ -370,6 +372,39 @@ TEST_F(CatapultTest, SavedFormReadsBackAndRefusesOtherVersions)
         EXPECT_THROW(CMayaCatapult loaded(bad), CKZInvalidMapException) << at;
     }
 }
+TEST_F(CatapultTest, AmmunitionOrderSendsACarrierFromTheNearestPile)
+{
+    // Player 1's land around the machine, which makes an economy sector.
+    for (int y = 12; y <= 28; ++y)
+        for (int x = 22; x <= 38; ++x)
+            g_Tiling.SetCellOwner(x, y, 1);
+    CCatapult* catapult = Add(PEOPLE_ROMAN);
+    ASSERT_NE(catapult, nullptr);
+    catapult->SetAutoSupply(false);
+    EXPECT_EQ(catapult->OrderAmmunition(), 0) << "no pile, no order";
+    EXPECT_EQ(catapult->GetPendingSupplier(), 0);
+
+    ASSERT_NE(g_pSettlerMgr, nullptr);
+    const int carrier = g_pSettlerMgr->CreateSettler(26, 16, 1, SETTLER_CARRIER, 0);
+    ASSERT_NE(carrier, 0);
+    CPile* pile = Pile(36, 24, GOOD_AMMO, 6);
+    ASSERT_NE(pile, nullptr);
+    const int ordered = catapult->OrderAmmunition();
+    EXPECT_EQ(ordered, carrier);
+    EXPECT_EQ(catapult->GetPendingSupplier(), carrier);
+    EXPECT_EQ(pile->GetReserved(), 1) << "the carrier's pickup is booked";
+    // A pending order is the answer until it is delivered.
+    EXPECT_EQ(catapult->OrderAmmunition(), carrier);
+    catapult->DeliverGoods(GOOD_AMMO, 1);
+    EXPECT_EQ(catapult->GetAmmunition(), 4);
+    EXPECT_EQ(catapult->GetPendingSupplier(), 0);
+
+    // Full: an answer, and no order.
+    catapult->AddAmmunition(40);
+    EXPECT_NE(catapult->OrderAmmunition(), 0);
+    EXPECT_EQ(catapult->GetPendingSupplier(), 0);
+}
+
 TEST_F(CatapultTest, SelectionRecordCountsTheSelectedVehiclesByType)
 {
     CTestSelection selection;
