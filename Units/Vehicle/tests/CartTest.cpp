@@ -483,6 +483,17 @@ TEST_F(CartTest, TradeLinksRegisterWithTheNextBuildingOrStop)
     EXPECT_EQ(cart->GetTradeBuilding(), 0);
     EXPECT_EQ(cart->GetNextTradeBuilding(), 0);
 
+    // A lost next building before the cart set out: only the link goes.
+    trade.m_Log.clear();
+    cart->SetNextTradeBuilding(750);
+    cart->SetTradeState(3);
+    cart->PostEvent(CEntityEvent(CCart::TRADE_BUILDING_GONE, 0, 750));
+    for (int i = 0; i < 20 && cart->GetNextTradeBuilding() != 0; ++i)
+        Tick();
+    EXPECT_EQ(cart->GetNextTradeBuilding(), 0);
+    EXPECT_EQ(cart->GetTradeState(), 3);
+    EXPECT_TRUE(trade.m_Log.empty());
+
     // A lost next building while driving: it forgets the cart.
     trade.m_Log.clear();
     cart->SetNextTradeBuilding(800);
