@@ -31,6 +31,7 @@
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "logic/tests/GameFixture.h"
+#include "platform/Lumenforge/ILumenforge.h"
 
 namespace
 {
@@ -311,6 +312,19 @@ TEST_F(CatapultTest, BarsFollowHealthAndAmmunition)
     EXPECT_EQ(roman->GetAmmunitionMarker(), 60);
     roman->SetHealth(1);
     EXPECT_EQ(roman->GetHealthMarker(), 72);
+    // Drawn selected: the bar in the record, and nothing of the machine
+    // changed by the drawing.
+    roman->SetStateFlags(EntityFlag::SELECTED_A);
+    std::ostringstream before, after;
+    roman->Store(before);
+    const SGfxObjectInfo* drawn = roman->GetDrawInfo();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->m_byHealthBar, 72);
+    roman->Store(after);
+    EXPECT_EQ(after.str(), before.str());
+    roman->ClearStateFlags(EntityFlag::SELECTED_A);
+    EXPECT_EQ(roman->GetDrawInfo()->m_byHealthBar, 0);
+
     struct SCase
     {
         int iMana, iMarker;
