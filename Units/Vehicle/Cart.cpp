@@ -9,7 +9,7 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/StaticConfigVarInt.h"
-#include "BaseLib/TraceF.h"
+#include "BaseLib/TraceOnce.h"
 #include "Pathing/Tiling.h"
 #include "Units/Building/BuildingServices.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -698,17 +698,15 @@ void CCart::OnConstructionComplete()
     IEntity* donkey = cell >= 0 && g_Tiling.GetEcoSector(cell) != 0
                           ? FindNearestFreeEntityInSector(1, SETTLER_DONKEY, GetPlayer(), GetX(), GetY())
                           : nullptr;
-    if (!donkey)
+    if (donkey)
     {
-        // The completion is checked again until a donkey is free.
-        ScheduleUpdate(WAKE_TICKS);
-        return;
+        // Walking a donkey to the harness is its role's; without that role
+        // no donkey can come, and the cart goes on waiting.
+        static const CTraceOnce s_NoDonkeyRole{"no donkey role: the cart waits for its harness"};
+        s_NoDonkeyRole();
     }
-    // The donkey's role walks it to the harness cell and hands it over
-    // through TakeDonkeyAboard.
-    donkey->PostEvent(CEntityEvent(SettlerEvent::BOARD_VEHICLE, 0, m_wId, GetHarnessPosition(1, donkey->GetId())));
-    if (GetPlayer() == LocalPlayer)
-        Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_DONKEY_CALLED, GetPlayer(), GetX(), GetY());
+    // The completion is checked again until a donkey reaches the cart.
+    ScheduleUpdate(WAKE_TICKS);
 }
 
 void CCart::TakeDonkeyAboard(int donkeyId)

@@ -58,7 +58,6 @@ public:
     static constexpr uint32_t FLAG_LOADED = 0x00010000 | 0x00020000;
     static constexpr uint32_t FLAG_READY = 0x4000;
     static constexpr int SETTLER_DONKEY = 60;
-    static constexpr int TEXT_DONKEY_CALLED = 1247;
     static constexpr int SLOT_CAPACITY = 8;
     // The events that tell the cart a trading building went away.
     static constexpr int32_t TRADE_BUILDING_GONE = 9;
