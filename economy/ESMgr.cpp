@@ -18,6 +18,8 @@
 #include "Units/Settler/SettlerRole.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/PlayerTables.h"
+#include "economy/AmmunitionSupply.h"
+#include "economy/FoundationSupply.h"
 #include "economy/IPlayerSectorList.h"
 
 CESMgr g_ESMgr;
@@ -75,6 +77,8 @@ void CESMgr::InstallServices(CServiceInstallations& installed)
 {
     installed.Install<IEcoSectorListener>(*this);
     installed.Install<IEcoSectorService>(*this);
+    installed.Install<IFoundationSupply>(CFoundationSupply::GetInstance());
+    installed.Install<IAmmunitionSupply>(CAmmunitionSupply::GetInstance());
 }
 
 // Every sector leaves its player's list with the table, so that the lists

@@ -7,11 +7,11 @@
 #include "Units/Building/BuildingRole.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Vehicle/Cart.h"
 #include "WorldCore/Entity.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/WorldManager.h"
 #include "economy/ESMgr.h"
-#include "logic/IVehicleCommands.h"
 
 namespace
 {
@@ -69,7 +69,7 @@ IEntity* GetCommandableVehicle(int id)
 IEntity* GetCart(int id)
 {
     IEntity* e = GetCommandableVehicle(id);
-    return e && Service<IVehicleCommands>().GetVehicleClass(id) == IVehicleCommands::VEHICLE_CART ? e : nullptr;
+    return dynamic_cast<CCart*>(e) ? e : nullptr;
 }
 
 IEntity* GetVehicle(int id)

@@ -15,6 +15,8 @@
 #include "Units/Settler/ThiefRole.h"
 #include "Units/Settler/WarriorBehavior.h"
 #include "Units/Vehicle/Vehicle.h"
+#include "Units/Vehicle/Cart.h"
+#include "Units/Vehicle/Catapult.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -46,11 +48,26 @@ CSoldierRole* SoldierRoleOf(IEntity* entity)
     return settler ? dynamic_cast<CSoldierRole*>(settler->GetRole()) : nullptr;
 }
 
+// The war ships: the war machines' fighting state is kept with the other
+// land vehicles'.
 CWarriorBehavior* VehicleWarriorOf(IEntity* entity)
 {
-    auto* vehicle = dynamic_cast<CVehicle*>(entity);
+    auto* vehicle = entity && entity->GetKind() == EntityKind::SHIP ? dynamic_cast<CVehicle*>(entity) : nullptr;
     return vehicle ? dynamic_cast<CWarriorBehavior*>(vehicle) : nullptr;
 }
+
+CCatapult* CatapultOf(IEntity* entity)
+{
+    return entity && entity->GetKind() == EntityKind::VEHICLE ? dynamic_cast<CCatapult*>(entity) : nullptr;
+}
+
+CCart* CartOf(IEntity* entity)
+{
+    return entity && entity->GetKind() == EntityKind::VEHICLE ? dynamic_cast<CCart*>(entity) : nullptr;
+}
+
+// A foundation cart's orders are its three goods.
+constexpr uint32_t MAX_CART_ORDERS = 255;
 
 CThiefRole* ThiefRoleOf(IEntity* entity)
 {
@@ -186,6 +203,83 @@ void CGameChunkContinuation::LoadWarriors(IKZChunk& chunk)
     }
 }
 
+void CGameChunkContinuation::SaveVehicles(IKZChunk& chunk)
+{
+    std::vector<int> catapults, carts;
+    for (int id = FIRST_ID; g_pMapObjectMgr && id <= LAST_ID; ++id)
+    {
+        IEntity* entity = g_pMapObjectMgr->GetEntity(id);
+        if (CatapultOf(entity))
+            catapults.push_back(id);
+        else if (CCart* cart = CartOf(entity); cart && !cart->GetOrders().empty())
+            carts.push_back(id);
+    }
+    chunk.WriteInt(uint32_t(catapults.size()));
+    for (const int id : catapults)
+    {
+        const SWarriorState state = CatapultOf(g_pMapObjectMgr->GetEntity(id))->GetState();
+        chunk.WriteInt(uint32_t(id));
+        chunk.WriteInt(state.m_byDescriptor);
+        chunk.WriteInt(state.m_byMode);
+        chunk.WriteInt(state.m_byStateBits);
+        chunk.WriteInt(state.m_wTarget);
+        chunk.WriteInt(uint32_t(state.m_iWalkTarget));
+        chunk.WriteInt(state.m_uCommand);
+        chunk.WriteInt(state.m_uNextSearch);
+    }
+    chunk.WriteInt(uint32_t(carts.size()));
+    for (const int id : carts)
+    {
+        const std::vector<uint32_t> ticks = CartOf(g_pMapObjectMgr->GetEntity(id))->GetLastOrderTicks();
+        chunk.WriteInt(uint32_t(id));
+        chunk.WriteInt(uint32_t(ticks.size()));
+        for (const uint32_t tick : ticks)
+            chunk.WriteInt(tick);
+    }
+}
+
+void CGameChunkContinuation::LoadVehicles(IKZChunk& chunk)
+{
+    // Everything is read and checked before any vehicle changes.
+    std::vector<std::pair<int, SWarriorState>> states;
+    const uint32_t catapults = chunk.ReadIntInRange(0, LAST_ID);
+    int previous = 0;
+    for (uint32_t i = 0; i < catapults; ++i)
+    {
+        const int id = int(chunk.ReadIntInRange(FIRST_ID, LAST_ID));
+        Expect(id > previous && CatapultOf(g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr) != nullptr);
+        previous = id;
+        SWarriorState state;
+        state.m_byDescriptor = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DESCRIPTOR_COUNT - 1));
+        state.m_byMode = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DONE));
+        state.m_byStateBits = uint8_t(chunk.ReadIntInRange(0, 3));
+        state.m_wTarget = uint16_t(chunk.ReadIntInRange(0, LAST_ID));
+        state.m_iWalkTarget = int32_t(chunk.ReadInt());
+        state.m_uCommand = chunk.ReadInt();
+        state.m_uNextSearch = chunk.ReadInt();
+        states.emplace_back(id, state);
+    }
+    std::vector<std::pair<int, std::vector<uint32_t>>> orders;
+    const uint32_t carts = chunk.ReadIntInRange(0, LAST_ID);
+    previous = 0;
+    for (uint32_t i = 0; i < carts; ++i)
+    {
+        const int id = int(chunk.ReadIntInRange(FIRST_ID, LAST_ID));
+        const CCart* cart = CartOf(g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr);
+        Expect(id > previous && cart != nullptr);
+        previous = id;
+        std::vector<uint32_t> ticks(chunk.ReadIntInRange(0, MAX_CART_ORDERS));
+        Expect(ticks.size() == cart->GetOrders().size());
+        for (uint32_t& tick : ticks)
+            tick = chunk.ReadInt();
+        orders.emplace_back(id, std::move(ticks));
+    }
+    for (const auto& [id, state] : states)
+        Expect(CatapultOf(g_pMapObjectMgr->GetEntity(id))->SetState(state));
+    for (const auto& [id, ticks] : orders)
+        CartOf(g_pMapObjectMgr->GetEntity(id))->SetLastOrderTicks(ticks);
+}
+
 std::vector<CGameChunkContinuation::SStandInRole> CGameChunkContinuation::FindStandInRoles()
 {
     std::vector<SStandInRole> roles;
@@ -292,6 +386,8 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
     chunk.Write(resources.data(), resources.size());
     chunk.WriteTag(VEHICLE_WARRIORS_TAG);
     SaveVehicleWarriors(chunk);
+    chunk.WriteTag(VEHICLES_TAG);
+    SaveVehicles(chunk);
     // The tiling's state last, its length on both sides, so that a load
     // finds it from the chunk's end before it reads the layers.
     chunk.WriteTag(TILING_TAG);
@@ -365,6 +461,8 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
     {
         chunk.ReadTag(VEHICLE_WARRIORS_TAG);
         LoadVehicleWarriors(chunk);
+        chunk.ReadTag(VEHICLES_TAG);
+        LoadVehicles(chunk);
     }
     if (version >= 3)
     {

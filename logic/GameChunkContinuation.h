@@ -4,7 +4,8 @@
 // goes on bit for bit after a load needs: the last tick run, the game
 // random state, the periodic update's position, every walker's routes as
 // they stand in memory, the soldiers' fighting state (target, pacing,
-// the swing under way), the fighting vehicles' state, the thieves' next
+// the swing under way), the fighting vehicles' state (the war ships'; the
+// war machines' with the carts' last order ticks), the thieves' next
 // disguise checks, the tiling as it stands (its tile,
 // link and sector ids come from the game's history, which a build from the
 // layers cannot know), and the role kinds that this build keeps in a
@@ -34,6 +35,7 @@ public:
     static constexpr uint32_t TILING_TAG = 0x4B534337;    // version 3
     static constexpr uint32_t RESOURCE_MAP_TAG = 0x4B534338;  // version 4
     static constexpr uint32_t VEHICLE_WARRIORS_TAG = 0x4B534339;  // version 5
+    static constexpr uint32_t VEHICLES_TAG = 0x4B53433A;          // version 5
     // Three scan words and 66 rows of 64 blocks of 41 bytes at the most.
     static constexpr uint32_t MAX_RESOURCE_MAP_BYTES = 6 + 66 * 64 * 41;
     static constexpr uint32_t MAX_TILING_BYTES = 64u << 20;
@@ -81,6 +83,9 @@ private:
     static void SaveVehicleWarriors(IKZChunk& chunk);
     static void LoadVehicleWarriors(IKZChunk& chunk);
     static void LoadThieves(IKZChunk& chunk);
+    // The war machines' fighting state and the carts' last order ticks.
+    static void SaveVehicles(IKZChunk& chunk);
+    static void LoadVehicles(IKZChunk& chunk);
 
     SClock m_Clock;
     std::vector<SStandInRole> m_StandInRoles;

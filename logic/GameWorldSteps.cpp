@@ -39,6 +39,8 @@
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerSymbols.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
+#include "Units/Vehicle/SettlerCargoService.h"
+#include "Units/Vehicle/SettlerVehicleService.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldManager.h"
@@ -159,6 +161,8 @@ void InstallServices()
     InstallSessionServices(installed);
     installed.Install<ITiling>(g_Tiling);
     installed.InstallUnlessPresent<IVehicleService>(CVehicleMgr::GetInstance());
+    installed.InstallUnlessPresent<ISettlerVehicleService>(CSettlerVehicleService::GetInstance());
+    installed.InstallUnlessPresent<ISettlerCargoService>(CSettlerCargoService::GetInstance());
     g_ESMgr.InstallServices(installed);
     installed.Install<IDarkTribe>(g_DarkTribe);
     installed.Install<IPlayerSectorList>(g_PlayerSectorList);

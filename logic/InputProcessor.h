@@ -148,10 +148,13 @@ private:
         SPECIALISTS,
         GROUP_SIDE_BAR,
         MAGIC_SIDE_BAR,
+        VEHICLES,
     };
     // Fills once (mode 0) and installs the fill for the logic's refresh.
     void InstallRefreshA(EFill fill, uint8_t flag);
     void InstallRefreshB(EFill fill);
+    // A cart's, ferry's or transport ship's own dialog record.
+    static void PublishVehicleInfo(IEntity* entity);
 
     void BuildTransitions();
     void FinishBoxSelection();

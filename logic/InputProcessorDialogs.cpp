@@ -5,6 +5,8 @@
 #include "BaseLib/TraceOnce.h"
 #include "Units/Settler/ISettlerInfoRecords.h"
 #include "Units/Settler/SettlerMgr.h"
+#include "Units/Vehicle/VehicleMgr.h"
+#include "WorldCore/InfoRecords/VehicleInfo.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "logic/InputProcessorActions.h"
 #include "logic/Logic.h"
@@ -21,6 +23,7 @@ struct SDialogRecords
     ISettlerInfoRecords::SSettlerProductionInfo m_Production;
     ISettlerInfoRecords::SSoldierInfo m_Soldiers;
     ISettlerInfoRecords::SSpecialistsInfo m_Specialists;
+    CVehicleInfo m_Vehicles;
 };
 
 SDialogRecords& Records()
@@ -62,6 +65,11 @@ void FillSpecialists(void* record, int mode, uint8_t)
         g_pSettlerMgr->FillSpecialistsInfo(*static_cast<ISettlerInfoRecords::SSpecialistsInfo*>(record), mode != 0);
 }
 
+void FillVehicles(void* record, int mode, uint8_t)
+{
+    CVehicleMgr::GetInstance().FillVehicleSelectionInfo(*static_cast<CVehicleInfo*>(record), mode != 0);
+}
+
 void FillGroupSideBar(void*, int mode, uint8_t) { g_cGroupMgr.FillGroupSideBarInfo(mode == 0); }
 
 void FillMagicSideBar(void*, int mode, uint8_t) { g_cGroupMgr.FillMagicSpellSideBarInfo(mode == 0); }
@@ -93,6 +101,7 @@ void CInputProcessor::InstallRefreshA(EFill fill, uint8_t flag)
     case EFill::SETTLER_PRODUCTION: f = {FillProduction, &r.m_Production}; break;
     case EFill::SOLDIERS: f = {FillSoldiers, &r.m_Soldiers}; break;
     case EFill::SPECIALISTS: f = {FillSpecialists, &r.m_Specialists}; break;
+    case EFill::VEHICLES: f = {FillVehicles, &r.m_Vehicles}; break;
     default: return;
     }
     f.m_pFill(f.m_pRecord, 0, flag);
@@ -167,7 +176,8 @@ bool A::ShowVehicleInfo(P& p, intptr_t)
     p.SendGuiEvent(608);
     if (g_pLogic)
         g_pLogic->SetRefreshA(nullptr, nullptr, 0);
-    return NotPublished();
+    p.InstallRefreshA(EFill::VEHICLES, p.m_byRefreshFlag);
+    return true;
 }
 
 bool A::ShowBuildingMenu(P&, intptr_t) { return NotPublished(); }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Units/Vehicle/Vehicle.h"
 #include "Pathing/Tiling.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
@@ -11,6 +12,7 @@
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
+#include "Units/Vehicle/Vehicle.h"
 #include "WorldCore/AnimatedEntity.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
@@ -181,10 +183,26 @@ void CInputProcessor::ShowSelectionDialog()
         if (g_pSignalry)
             FillBuildingDialog(first);
         return;
-    default:
-        // Vehicles and ships show their records once they exist.
+    case EntityKind::VEHICLE:
+        if (first->GetType() == VEHICLE_WARMACHINE)
+            InstallRefreshA(EFill::VEHICLES, m_byRefreshFlag);
+        else if (first->GetType() == VEHICLE_CART)
+            PublishVehicleInfo(first);
         return;
+    case EntityKind::SHIP:
+        if (first->GetType() == VEHICLE_WARSHIP || (first->GetType() == VEHICLE_FERRY && m_Selection.size() >= 2))
+            InstallRefreshA(EFill::VEHICLES, m_byRefreshFlag);
+        else if (first->GetType() == VEHICLE_FERRY || first->GetType() == VEHICLE_TRANSPORTSHIP)
+            PublishVehicleInfo(first);
+        return;
+    default: return;
     }
+}
+
+void CInputProcessor::PublishVehicleInfo(IEntity* entity)
+{
+    if (auto* vehicle = dynamic_cast<CVehicle*>(entity))
+        vehicle->PublishInfo(false);
 }
 
 bool A::StartBoxSelection(P& p, intptr_t data)

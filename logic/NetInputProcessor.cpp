@@ -17,9 +17,12 @@
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Settler/Settler.h"
+#include "Units/Vehicle/Cart.h"
+#include "Units/Vehicle/Catapult.h"
+#include "Units/Vehicle/VehicleMgr.h"
+#include "WorldObjects/Effects/Effects.h"
 #include "economy/ESMgr.h"
 #include "logic/CommandLookups.h"
-#include "logic/IVehicleCommands.h"
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
 #include "platform/Signalry/SgnLogic.h"
@@ -46,7 +49,9 @@ bool IsInsideMap(int x, int y)
     return x >= 0 && y >= 0 && x < size && y < size;
 }
 
-IVehicleCommands& Vehicles() { return Service<IVehicleCommands>(); }
+// The scrap yard's cloud where a scrapped vehicle stood.
+constexpr int EFFECT_SCRAP = 62;
+constexpr int EFFECT_SCRAP_PARAM = 3;
 
 // The roles of these classes are not built yet: their commands reach the
 // building and change nothing, which the trace says once a world.
@@ -199,26 +204,46 @@ void SetTradeRelation(const CSgn_Logic&, int, const STarget& t)
 
 // Vehicles.
 
-void VehicleOwnCommand(const CSgn_Logic&, int, const STarget& t) { Vehicles().OwnCommand(t.m_iId); }
+void VehicleOwnCommand(const CSgn_Logic&, int, const STarget& t)
+{
+    if (auto* vehicle = dynamic_cast<CVehicle*>(t.m_pEntity))
+        vehicle->UnloadAll();
+}
 
 void OrderAmmunition(const CSgn_Logic&, int, const STarget& t)
 {
-    if (Vehicles().GetVehicleClass(t.m_iId) == IVehicleCommands::VEHICLE_CATAPULT)
-        Vehicles().OrderAmmunition(t.m_iId);
+    if (auto* catapult = dynamic_cast<CCatapult*>(t.m_pEntity))
+        catapult->OrderAmmunition();
 }
 
-void BuildVillage(const CSgn_Logic&, int, const STarget& t) { Vehicles().BuildVillage(t.m_iId); }
+void BuildVillage(const CSgn_Logic&, int, const STarget& t)
+{
+    if (auto* cart = dynamic_cast<CCart*>(t.m_pEntity))
+        cart->BuildVillage();
+}
 
-void MorphToFoundationCart(const CSgn_Logic&, int, const STarget& t) { Vehicles().MorphToFoundationCart(t.m_iId); }
+void MorphToFoundationCart(const CSgn_Logic&, int, const STarget& t)
+{
+    if (auto* cart = dynamic_cast<CCart*>(t.m_pEntity))
+        cart->MorphToFoundationCart();
+}
 
-void UnloadPassengers(const CSgn_Logic&, int, const STarget& t) { Vehicles().UnloadPassengers(t.m_iId); }
+void UnloadPassengers(const CSgn_Logic&, int, const STarget& t)
+{
+    if (auto* cart = dynamic_cast<CCart*>(t.m_pEntity))
+        cart->UnloadPassengers();
+}
 
+// Only land vehicles are scrapped, and never one still being built: its
+// workshop cancels that one.
 void ScrapVehicle(const CSgn_Logic&, int, const STarget& t)
 {
-    const IVehicleCommands::EVehicleClass cls = Vehicles().GetVehicleClass(t.m_iId);
-    if (cls == IVehicleCommands::VEHICLE_CATAPULT || cls == IVehicleCommands::VEHICLE_CART ||
-        cls == IVehicleCommands::VEHICLE_WHEELER)
-        Vehicles().ScrapVehicle(t.m_iId);
+    const auto* wheeler = dynamic_cast<const CWheeler*>(t.m_pEntity);
+    if (!wheeler || wheeler->IsUnderConstruction())
+        return;
+    if (CEffects* effects = CEffects::GetEffects())
+        effects->CreateSimpleEffect(EFFECT_SCRAP, EFFECT_SCRAP_PARAM, wheeler->GetX(), wheeler->GetY(), 0, 0, false);
+    CVehicleMgr::GetInstance().DeleteVehicle(wheeler->GetId());
 }
 
 // Sectors: each receiving sector keeps its own ranges.

@@ -53,6 +53,9 @@
 #include "Units/Vehicle/TransportShip.h"
 #include "Units/Vehicle/VikingWarShip.h"
 #include "Units/Vehicle/WarShip.h"
+#include "Units/Vehicle/MayaCatapult.h"
+#include "Units/Vehicle/RomanCatapult.h"
+#include "Units/Vehicle/VikingCatapult.h"
 #include "economy/BuildingSupplyPriority.h"
 #include "economy/EcoSector.h"
 #include "economy/GoodTransportPriority.h"
@@ -130,9 +133,9 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CThiefRole>(),
     Unbuilt("CTowerSoldier"),
     TClass<CCart>(),
-    Unbuilt("CRomanCatapult"),
-    Unbuilt("CMayaCatapult"),
-    Unbuilt("CVikingCatapult"),
+    TClass<CRomanCatapult>(),
+    TClass<CMayaCatapult>(),
+    TClass<CVikingCatapult>(),
     TClass<CFerryShip>(),
     TClass<CTransportShip>(),
     TClass<CWarShip>(),

@@ -457,7 +457,7 @@ void CCarrierRole::TakeJob(CSettler& settler)
             return;
         settler.ClearStateFlags(EntityFlag::VISIBLE);
         settler.m_byActivity = Activity::WORKING;
-        if (IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding, EntityKind::BUILDING | EntityKind::SHIP))
+        if (IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding, EntityKind::BUILDING | EntityKind::SHIP | EntityKind::VEHICLE))
         {
             if (home->GetKind() == EntityKind::BUILDING)
                 Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());

@@ -9,9 +9,12 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/StaticConfigVarInt.h"
+#include "BaseLib/TraceOnce.h"
 #include "Pathing/Tiling.h"
 #include "Units/Building/BuildingServices.h"
 #include "Units/Settler/SettlerMgr.h"
+#include "Units/Building/Building.h"
+#include "WorldObjects/Search/SearchRoutines.h"
 #include "Units/Vehicle/IFoundationSupply.h"
 #include "Units/Vehicle/ITradeBuildingService.h"
 #include "Units/Vehicle/VehicleMgr.h"
@@ -20,6 +23,8 @@
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SpiralTable.h"
@@ -248,6 +253,8 @@ void CCart::UpdateAction()
 {
     RefreshTerritory();
     SetSelectable();
+    if (HasStateFlags(EntityFlag::SELECTED))
+        PublishInfo(true);
     if (m_byFoundation && (m_byAction == VehicleAction::WAIT || m_byAction == VehicleAction::STAND))
     {
         CallSettlers();
@@ -324,6 +331,23 @@ void CCart::OrderFoundationGoods()
                 break;
             order.m_uLastOrderTick = now;
         }
+}
+
+std::vector<uint32_t> CCart::GetLastOrderTicks() const
+{
+    std::vector<uint32_t> ticks;
+    for (const SCartOrder& order : m_Orders)
+        ticks.push_back(order.m_uLastOrderTick);
+    return ticks;
+}
+
+bool CCart::SetLastOrderTicks(const std::vector<uint32_t>& ticks)
+{
+    if (ticks.size() != m_Orders.size())
+        return false;
+    for (size_t i = 0; i < ticks.size(); ++i)
+        m_Orders[i].m_uLastOrderTick = ticks[i];
+    return true;
 }
 
 void CCart::ReserveGoods(int good, int amount)
@@ -544,7 +568,10 @@ void CCart::Damage(int)
     if (m_byFoundation)
         ReleaseFoundation();
     if (HasCargo())
+    {
         DropCargo();
+        SwitchToNextTradeBuilding();
+    }
 }
 
 void CCart::OnKilled()
@@ -569,6 +596,14 @@ void CCart::OnKilled()
 
 void CCart::HandleEvent(const CEntityEvent& event)
 {
+    if (event.m_iType == TRADE_BUILDING_GONE || event.m_iType == TRADE_BUILDING_LOST)
+    {
+        const int building = event.m_aiArgs[1];
+        if (building != 0 && building == m_iTradeBuilding)
+            SwitchToNextTradeBuilding();
+        else if (building != 0 && building == m_iNextTradeBuilding)
+            CancelNextTradeBuilding();
+    }
     if (event.m_iType == VehicleEvent::COMMAND && event.m_aiArgs[0] == VehicleEvent::COMMAND_GO_TO)
         m_iReturnPosition = m_iPosition;
     CWheeler::HandleEvent(event);
@@ -577,24 +612,6 @@ void CCart::HandleEvent(const CEntityEvent& event)
 bool CCart::IsIdle() const
 {
     return CWheeler::IsIdle() && !m_byFoundation;
-}
-
-int32_t CCart::FindFreeCellAround(int firstEntry) const
-{
-    for (int k = 0; k < DIRECTION_COUNT; ++k)
-    {
-        const int direction = (m_byDirection + k) % DIRECTION_COUNT;
-        const SSpiralEntry& e = CSpiralTable::Get()[firstEntry + 2 * ((direction + 3) % DIRECTION_COUNT)];
-        const int x = GetX() + e.m_cDx, y = GetY() + e.m_cDy;
-        const int cell = CellOf(x, y);
-        if (cell < 0)
-            continue;
-        const int id = g_WorldManager.GetMovingEntityId(cell);
-        const IEntity* entity = EntityOf(id);
-        if (id == 0 || (entity && entity->GetKind() != 0))
-            return int32_t(PackMapPos(x, y));
-    }
-    return 0;
 }
 
 int32_t CCart::GetApproachPosition(int, int) const
@@ -673,4 +690,245 @@ SGfxObjectInfo* CCart::GetDrawInfo()
     SelectIfInBox();
     FillDrawRecord(s_DrawInfo, BUILD_ENTRY, 2, 0);
     return &s_DrawInfo;
+}
+
+void CCart::OnConstructionComplete()
+{
+    const int cell = CellOf(GetX(), GetY());
+    IEntity* donkey = cell >= 0 && g_Tiling.GetEcoSector(cell) != 0
+                          ? FindNearestFreeEntityInSector(1, SETTLER_DONKEY, GetPlayer(), GetX(), GetY())
+                          : nullptr;
+    if (donkey)
+    {
+        // Walking a donkey to the harness is its role's; without that role
+        // no donkey can come, and the cart goes on waiting.
+        static const CTraceOnce s_NoDonkeyRole{"no donkey role: the cart waits for its harness"};
+        s_NoDonkeyRole();
+    }
+    // The completion is checked again until a donkey reaches the cart.
+    ScheduleUpdate(WAKE_TICKS);
+}
+
+void CCart::TakeDonkeyAboard(int donkeyId)
+{
+    IEntity* donkey = EntityOf(donkeyId);
+    if (!donkey || !IsUnderConstruction())
+        return;
+    RemoveEntityFromGridIfLinked(donkey);
+    const int cell = CellOf(donkey->GetX(), donkey->GetY());
+    if (cell >= 0 && g_WorldManager.GetMovingEntityId(cell) == donkeyId)
+        g_WorldManager.SetMovingEntityId(cell, 0);
+    donkey->SetStateFlags(EntityFlag::OFF_MAP);
+    if (donkey->HasStateFlags(EntityFlag::SELECTED_A))
+        Service<IEntitySelection>().RemoveFromSelection(donkeyId);
+    donkey->ClearStateFlags(EntityFlag::VISIBLE);
+    if (auto* animated = dynamic_cast<IAnimatedEntity*>(donkey))
+        animated->Unschedule();
+    if (g_pSettlerMgr)
+        g_pSettlerMgr->KillSettler(donkeyId);
+    ClearStateFlags(FLAG_LOADED);
+    CWheeler::OnConstructionComplete();
+}
+
+int CCart::GetGoodAmount(int good) const
+{
+    int amount = 0;
+    for (const SCartSlot& slot : m_aSlots)
+        if (slot.m_iGood == good)
+            amount += slot.m_iAmount;
+    return amount;
+}
+
+void CCart::RefreshLoadedFlags()
+{
+    bool loaded = false;
+    for (const SCartSlot& slot : m_aSlots)
+        loaded |= slot.m_iGood != 0 && slot.m_iAmount > 0;
+    if (loaded && m_byTradeMode == 0)
+        SetStateFlags(FLAG_LOADED);
+    else
+        ClearStateFlags(FLAG_LOADED);
+}
+
+int CCart::AddGood(int good, int amount)
+{
+    if (good <= 0 || good > MAX_GOOD)
+        return std::max(0, amount);
+    // Slots that hold the good are topped up first, then empty ones filled.
+    for (bool empty : {false, true})
+        for (SCartSlot& slot : m_aSlots)
+        {
+            if (amount <= 0)
+                break;
+            if (empty ? slot.m_iGood != 0 : slot.m_iGood != good)
+                continue;
+            const int put = std::min(amount, SLOT_CAPACITY - slot.m_iAmount);
+            if (put <= 0)
+                continue;
+            slot.m_iGood = good;
+            slot.m_iAmount += put;
+            amount -= put;
+        }
+    if (HasStateFlags(EntityFlag::SELECTED))
+        PublishInfo(true);
+    RefreshLoadedFlags();
+    return std::max(0, amount);
+}
+
+int CCart::TakeGood(int good, int amount)
+{
+    for (SCartSlot& slot : m_aSlots)
+    {
+        if (amount <= 0 || slot.m_iGood != good)
+            continue;
+        const int taken = std::min(amount, slot.m_iAmount);
+        slot.m_iAmount -= taken;
+        amount -= taken;
+        if (slot.m_iAmount == 0)
+            slot = SCartSlot{};
+    }
+    if (HasStateFlags(EntityFlag::SELECTED_A))
+        PublishInfo(true);
+    bool left = false;
+    for (const SCartSlot& slot : m_aSlots)
+        left |= slot.m_iGood != 0;
+    if (!left)
+        ClearStateFlags(FLAG_LOADED);
+    return std::max(0, amount);
+}
+
+bool CCart::CanTakeGood(int good) const
+{
+    for (const SCartSlot& slot : m_aSlots)
+        if (slot.m_iGood == 0 || (slot.m_iGood == good && slot.m_iAmount < SLOT_CAPACITY))
+            return true;
+    return false;
+}
+
+int CCart::GetFreeSpaceFor(int good) const
+{
+    int space = 0;
+    for (const SCartSlot& slot : m_aSlots)
+        if (slot.m_iGood == good)
+            space += SLOT_CAPACITY - slot.m_iAmount;
+    return space;
+}
+
+int CCart::GetEmptySlotSpace() const
+{
+    int space = 0;
+    for (const SCartSlot& slot : m_aSlots)
+        if (slot.m_iGood == 0)
+            space += SLOT_CAPACITY;
+    return space;
+}
+
+bool CCart::IsCargoFull() const
+{
+    for (const SCartSlot& slot : m_aSlots)
+        if (slot.m_iGood == 0 || slot.m_iAmount < SLOT_CAPACITY)
+            return false;
+    return true;
+}
+
+void CCart::SetTradeState(int state)
+{
+    m_iTradeState = state;
+    if (state == 0)
+        m_iTradeBuilding = 0;
+}
+
+void CCart::DriveToTradeBuilding()
+{
+    const IEntity* entity = EntityOf(m_iTradeBuilding);
+    const auto* building = entity && entity->GetKind() == EntityKind::BUILDING ? dynamic_cast<const CBuilding*>(entity)
+                                                                               : nullptr;
+    if (!building)
+        return;
+    m_byDriving = 0;
+    m_byArrived = 1;
+    const uint32_t flag = uint32_t(building->GetFlagPos());
+    SendCommandEvent(MapPosX(flag), MapPosY(flag));
+}
+
+void CCart::SwitchToNextTradeBuilding()
+{
+    ITradeBuildingService& trade = Service<ITradeBuildingService>();
+    m_byArrived = 0;
+    if (m_iTradeBuilding != 0)
+        trade.UnregisterTransport(m_iTradeBuilding, m_wId, TransportKind::CART);
+    m_iTradeBuilding = 0;
+    if (m_iNextTradeBuilding != 0)
+    {
+        if (trade.IsTradeBuilding(m_iNextTradeBuilding))
+        {
+            m_iTradeBuilding = m_iNextTradeBuilding;
+            m_iNextTradeBuilding = 0;
+            trade.RegisterTransport(m_iTradeBuilding, m_wId, TransportKind::CART, m_byTradeMode);
+            DriveToTradeBuilding();
+            return;
+        }
+        if (HasCargo())
+            DropCargo();
+    }
+    m_iTradeState = 0;
+    StopTrading();
+}
+
+void CCart::CancelNextTradeBuilding()
+{
+    const int next = m_iNextTradeBuilding;
+    m_iNextTradeBuilding = 0;
+    if (!m_byDriving)
+        return;
+    Service<ITradeBuildingService>().UnregisterTransport(next, m_wId, TransportKind::CART);
+    SetTradeState(0);
+    StopTrading();
+}
+
+void CCart::StopTrading()
+{
+    const int32_t target = m_iReturnPosition >= 0 ? m_iReturnPosition : m_iPosition;
+    const int x = MapPosX(uint32_t(target)), y = MapPosY(uint32_t(target));
+    SendCommandEvent(x, y);
+    const int cell = CellOf(x, y);
+    if (cell >= 0 && g_Tiling.GetEcoSector(cell) == GetSector())
+    {
+        if (HasCargo())
+            DropCargo();
+        m_byDriving = m_byArrived = 0;
+        m_iTradeBuilding = m_iNextTradeBuilding = 0;
+    }
+    else
+        m_iReturnPosition = -1;
+}
+
+bool CCart::SectorHoldsFoundationGoods() const
+{
+    const int sector = GetSector();
+    IEcoSectorService& economy = Service<IEcoSectorService>();
+    return sector != 0 && economy.GetGoodAmountInPiles(sector, GOOD_BOARD) >= AmountOfBoards().GetInt() &&
+           economy.GetGoodAmountInPiles(sector, GOOD_STONE) >= AmountOfStones().GetInt() &&
+           economy.GetGoodAmountInPiles(sector, GOOD_HAMMER) >= AmountOfHammer().GetInt();
+}
+
+void CCart::PublishInfo(bool refresh)
+{
+    CVehicleLoadInfo& record = g_cInfoRecords.m_VehicleLoadInfo;
+    record.Clear();
+    record.m_iKind = CVehicleLoadInfo::KIND_CART;
+    record.m_byFoundationCart = m_byFoundation;
+    record.m_byCanBecomeFoundationCart = m_byInOwnTerritory && !m_byFoundation && SectorHoldsFoundationGoods();
+    if (m_byFoundation)
+    {
+        for (size_t i = 0; i < m_Orders.size() && i < size_t(CVehicleLoadInfo::SLOTS); ++i)
+            record.m_aSlots[i] = {m_Orders[i].m_iGood, m_Orders[i].m_iDelivered, m_Orders[i].m_iOnTheWay};
+        record.m_iFoundationLoad = m_byPioneersAboard + m_byCarriersAboard;
+        record.m_iFoundationCapacity = AmountOfPioneers().GetInt() + AmountOfCarrier().GetInt();
+        record.m_byCanFound = CanFoundVillage() ? 1 : 0;
+    }
+    else
+        for (int i = 0; i < SLOT_COUNT; ++i)
+            record.m_aSlots[i] = {m_aSlots[i].m_iGood, m_aSlots[i].m_iAmount, 0};
+    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
 }

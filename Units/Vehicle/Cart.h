@@ -57,6 +57,11 @@ public:
     // Carrying something: attacks take the load.
     static constexpr uint32_t FLAG_LOADED = 0x00010000 | 0x00020000;
     static constexpr uint32_t FLAG_READY = 0x4000;
+    static constexpr int SETTLER_DONKEY = 60;
+    static constexpr int SLOT_CAPACITY = 8;
+    // The events that tell the cart a trading building went away.
+    static constexpr int32_t TRADE_BUILDING_GONE = 9;
+    static constexpr int32_t TRADE_BUILDING_LOST = 7;
 
     CCart(int x, int y, int player, int id, int type, int direction, bool underConstruction);
     explicit CCart(std::istream& stream);
@@ -79,6 +84,8 @@ public:
     void CancelGoods(int good, int amount) override;
     int32_t GetApproachPosition(int kind, int id) const override;
     void UpdateAction() override;
+    void PublishInfo(bool refresh) override;
+    void OnConstructionComplete() override;
     void SetSelectable() override;
     void ClearSelectable() override;
     void StartNextTask() override;
@@ -96,6 +103,41 @@ public:
     void DropCargo();
     // Where a donkey stands to be harnessed; 0 when no cell is free.
     int32_t GetHarnessPosition(int kind, int id) const;
+    // The donkey that reached the cart goes into the harness: it leaves the
+    // map and the cart is complete.
+    void TakeDonkeyAboard(int donkeyId);
+
+    // Cargo, six slots of at most eight of a good each.
+    int GetGoodAmount(int good) const;
+    // The amount that did not fit.
+    int AddGood(int good, int amount);
+    // The amount that could not be taken.
+    int TakeGood(int good, int amount);
+    bool CanTakeGood(int good) const;
+    int GetFreeSpaceFor(int good) const;
+    int GetEmptySlotSpace() const;
+    bool IsCargoFull() const;
+
+    // The trading buildings the cart drives between.
+    void SetTradeBuilding(int id) { m_iTradeBuilding = id; }
+    void SetNextTradeBuilding(int id) { m_iNextTradeBuilding = id; }
+    int GetTradeBuilding() const { return m_iTradeBuilding; }
+    int GetNextTradeBuilding() const { return m_iNextTradeBuilding; }
+    void SwitchToNextTradeBuilding();
+    void CancelNextTradeBuilding();
+    void DriveToTradeBuilding();
+    void StopTrading();
+    // 0 also forgets the current trading building.
+    void SetTradeState(int state);
+    int GetTradeState() const { return m_iTradeState; }
+    void SetDriving(bool on) { m_byDriving = on ? 1 : 0; }
+    void SetArrived(bool on) { m_byArrived = on ? 1 : 0; }
+    bool IsDriving() const { return m_byDriving != 0; }
+    bool HasArrived() const { return m_byArrived != 0; }
+    void SetTradeMode(int mode) { m_byTradeMode = uint8_t(mode); }
+    void ClearTradeMode() { m_byTradeMode = 0; }
+    int GetTradeMode() const { return m_byTradeMode; }
+    int32_t GetReturnPosition() const { return m_iReturnPosition; }
 
     bool IsFoundationCart() const { return m_byFoundation != 0; }
     bool IsInOwnTerritory() const { return m_byInOwnTerritory != 0; }
@@ -107,6 +149,10 @@ public:
     int GetCarriersToCall() const { return m_byCarriersToCall; }
     const std::vector<SCartSettler>& GetSettlers() const { return m_Settlers; }
     const std::vector<SCartOrder>& GetOrders() const { return m_Orders; }
+    // The ticks of the last orders, which the stream leaves out, for the
+    // saved game's continuation; false when the count is not the orders'.
+    std::vector<uint32_t> GetLastOrderTicks() const;
+    bool SetLastOrderTicks(const std::vector<uint32_t>& ticks);
     const SCartSlot& GetSlot(int i) const { return m_aSlots[i]; }
     void SetSlot(int i, int good, int amount) { m_aSlots[i] = {good, amount, 0}; }
 
@@ -127,8 +173,10 @@ private:
     void ReleaseFoundation();
     void ReleaseSettlers();
     void ClaimTerritory();
+    // The attack bits follow what the cart carries.
+    void RefreshLoadedFlags();
+    bool SectorHoldsFoundationGoods() const;
     SCartOrder* FindOrder(int good);
-    int32_t FindFreeCellAround(int firstEntry) const;
 
     std::vector<SCartSettler> m_Settlers;
     std::vector<SCartOrder> m_Orders;

@@ -195,7 +195,9 @@ void CVehicle::ClearSelectionFlags()
 {
     IMovingEntity::ClearSelectionFlags();
     m_pInfo = &GetVehicleInfo(GetRace(), GetType());
-    RefreshGridPosition();
+    // A loaded vehicle is on no block list yet: it is filed afresh.
+    if (HasStateFlags(EntityFlag::COMMANDABLE) && !HasStateFlags(EntityFlag::OFF_MAP))
+        UpdateEntityGridPos(this);
     if (m_byKind == EntityKind::SHIP && g_ShipGrid.IsInitialised())
         g_ShipGrid.OccupyShipPosition(uint32_t(m_iPosition));
 }

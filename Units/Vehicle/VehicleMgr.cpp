@@ -10,10 +10,16 @@
 #include "Units/Vehicle/FerryShip.h"
 #include "Units/Vehicle/TransportShip.h"
 #include "Units/Vehicle/WarShip.h"
+#include "Units/Vehicle/MayaCatapult.h"
+#include "Units/Vehicle/RomanCatapult.h"
+#include "Units/Vehicle/VikingCatapult.h"
 #include "Units/Vehicle/Vehicle.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/InfoRecords/VehicleInfo.h"
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
@@ -60,6 +66,9 @@ void CVehicleMgr::RegisterClasses()
     CTransportShip::Register();
     CFerryShip::Register();
     CWarShip::Register();
+    SetCreator(VEHICLE_WARMACHINE, 0, &CRomanCatapult::Make);
+    SetCreator(VEHICLE_WARMACHINE, 1, &CVikingCatapult::Make);
+    SetCreator(VEHICLE_WARMACHINE, 2, &CMayaCatapult::Make);
 }
 
 void CVehicleMgr::SetCreator(int type, int people, TCreator creator)
@@ -232,6 +241,22 @@ void CVehicleMgr::Fire(int vehicleId, int targetId, int targetPosition)
 {
     if (CVehicle* vehicle = VehicleOf(vehicleId); vehicle && vehicle->HasStateFlags(EntityFlag::COMMANDABLE))
         vehicle->Fire(targetId, targetPosition);
+}
+
+void CVehicleMgr::FillVehicleSelectionInfo(CVehicleInfo& record, bool refresh) const
+{
+    record.Clear();
+    record.m_iKind = CVehicleInfo::KIND;
+    constexpr int TYPES[CVehicleInfo::ENTRIES] = {VEHICLE_WARMACHINE, VEHICLE_WARSHIP, VEHICLE_FERRY};
+    for (int i = 0; i < CVehicleInfo::ENTRIES; ++i)
+        record.m_aEntries[i].m_iVehicleType = TYPES[i];
+    if (const std::vector<uint16_t>* selection = Service<ISelectionBox>().GetSelectedIds())
+        for (const uint16_t id : *selection)
+            if (const CVehicle* vehicle = VehicleOf(id))
+                for (CVehicleInfo::SEntry& entry : record.m_aEntries)
+                    if (entry.m_iVehicleType == vehicle->GetType())
+                        ++entry.m_iSelected;
+    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 void CVehicleMgr::ClearCounters()

@@ -14,6 +14,7 @@
 #include "WorldCore/UnitTypes.h"
 
 class CVehicle;
+class CVehicleInfo;
 class IEntity;
 
 class CVehicleMgr final : public IVehicleService
@@ -60,6 +61,9 @@ public:
     // ship's attack command aims at; 0 for none.
     static int FindAttackTarget(const CVehicle& ship, int x, int y);
     void ClearCounters();
+    // The dialog record of the local selection's war machines, war ships
+    // and ferries: how many of each are selected.
+    void FillVehicleSelectionInfo(CVehicleInfo& record, bool refresh) const;
     // The saved game's vehicles: every living one. Loading refuses damaged
     // input with CKZInvalidMapException and then leaves no vehicle of it.
     void Store(std::ostream& stream) const;

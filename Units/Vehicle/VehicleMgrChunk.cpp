@@ -21,6 +21,9 @@
 #include "Units/Vehicle/RomanWarShip.h"
 #include "Units/Vehicle/TransportShip.h"
 #include "Units/Vehicle/VikingWarShip.h"
+#include "Units/Vehicle/MayaCatapult.h"
+#include "Units/Vehicle/RomanCatapult.h"
+#include "Units/Vehicle/VikingCatapult.h"
 #include "Units/Vehicle/Vehicle.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/WorldManager.h"
@@ -51,7 +54,8 @@ bool IsVehicleClass(uint32_t classId)
 {
     if (classId == CPersistence::NO_CLASS_ID)
         return false;
-    for (const uint32_t vehicleClass : {CCart::s_uClassID, CTransportShip::s_uClassID, CFerryShip::s_uClassID,
+    for (const uint32_t vehicleClass : {CCart::s_uClassID, CRomanCatapult::s_uClassID, CMayaCatapult::s_uClassID,
+                                        CVikingCatapult::s_uClassID, CTransportShip::s_uClassID, CFerryShip::s_uClassID,
                                         CWarShip::s_uClassID, CRomanWarShip::s_uClassID, CMayaWarShip::s_uClassID,
                                         CVikingWarShip::s_uClassID})
         if (classId == vehicleClass)
@@ -113,6 +117,10 @@ void CVehicleMgr::Load(std::istream& stream)
         vehicles.push_back(static_cast<CVehicle*>(object.release()));
     for (CVehicle* vehicle : vehicles)
     {
+        // Nothing loaded is selected; the row, the grid and what the class
+        // restarts follow from what was read.
+        vehicle->ClearStateFlags(EntityFlag::SELECTED_A);
+        vehicle->ClearSelectionFlags();
         const int player = vehicle->GetPlayer(), type = vehicle->GetType();
         uint16_t& counter = m_aawCounters[player][type][vehicle->IsComplete() ? MADE_COMPLETE : MADE_UNDER_CONSTRUCTION];
         counter = uint16_t(counter + 1);

@@ -1,5 +1,6 @@
 // The named nulls of the services the vehicles reach.
 
+#include "Units/Vehicle/IAmmunitionSupply.h"
 #include "Units/Vehicle/IFoundationSupply.h"
 #include "Units/Vehicle/ITradeBuildingService.h"
 
@@ -12,5 +13,11 @@ ITradeBuildingService& ITradeBuildingService::Null()
 IFoundationSupply& IFoundationSupply::Null()
 {
     static CNullFoundationSupply s_Null;
+    return s_Null;
+}
+
+IAmmunitionSupply& IAmmunitionSupply::Null()
+{
+    static CNullAmmunitionSupply s_Null;
     return s_Null;
 }

@@ -14,6 +14,7 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/SpiralTable.h"
 #include "WorldCore/Walking.h"
 #include "WorldCore/WorldManager.h"
 #include "platform/Lumenforge/ILumenforge.h"
@@ -291,4 +292,21 @@ SGfxObjectInfo* CWheeler::GetDrawInfo()
     else
         FillDrawRecord(s_DrawInfo, GetDrawEntry(), m_byDirection, shown.m_byFrame);
     return &s_DrawInfo;
+}
+
+int32_t CWheeler::FindFreeCellAround(int firstEntry) const
+{
+    for (int k = 0; k < DIRECTION_COUNT; ++k)
+    {
+        const int direction = (m_byDirection + k) % DIRECTION_COUNT;
+        const SSpiralEntry& e = CSpiralTable::Get()[firstEntry + 2 * ((direction + 3) % DIRECTION_COUNT)];
+        const int x = GetX() + e.m_cDx, y = GetY() + e.m_cDy;
+        if (!g_WorldManager.IsInside(x, y))
+            continue;
+        const int id = g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(x, y));
+        const IEntity* entity = id > 0 && g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr;
+        if (id == 0 || (entity && entity->GetKind() != 0))
+            return int32_t(PackMapPos(x, y));
+    }
+    return 0;
 }

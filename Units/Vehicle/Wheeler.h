@@ -62,6 +62,10 @@ protected:
     // The landing of event 25; true when the vehicle is back on the map.
     bool Land(int x, int y);
     void FillDrawRecord(SGfxObjectInfo& record, int entry, int direction, int frame) const;
+    // Of the six cells at the spiral entries firstEntry + 2 x ((k + 3) mod 6)
+    // for the directions k from the facing round, the first that holds no
+    // entity or an entity of some kind; 0 when none.
+    int32_t FindFreeCellAround(int firstEntry) const;
 
     static SGfxObjectInfo s_DrawInfo;
     int32_t m_iTargetPosition = 0;

@@ -34,6 +34,7 @@ TEST(NullServicesTest, EachNullAnswersNothingThere)
     EXPECT_EQ(magic.GetCurrentManaAmount(1), 0);
     EXPECT_EQ(magic.GetSpellCost(1, 3), 1);
     EXPECT_EQ(magic.GetCastableSpellCount(1, 3), 0);
+    EXPECT_FALSE(magic.SpendManaForWarMachineShot(1));
 
     EXPECT_EQ(Service<ISettlerMgrService>().CreateSettler(1, 1, 5, 5, 0), 0);
 }

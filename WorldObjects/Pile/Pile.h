@@ -90,7 +90,8 @@ public:
 
     // Goods.
     int AddGoods(int count);
-    void TakeGoods(int count);
+    // Takes up to the count of unreserved goods; the number taken.
+    int TakeGoods(int count);
     void TakeReservedGoods(int count);
     void DeliverAnnouncedGoods(int count);
     void AddReservations(int count);

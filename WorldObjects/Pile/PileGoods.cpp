@@ -59,17 +59,18 @@ void CPile::NotifyEmptied()
     CallRole([this](IPileRole& r) { r.OnEmptied(*this); });
 }
 
-void CPile::TakeGoods(int count)
+int CPile::TakeGoods(int count)
 {
     if (count <= 0)
-        return;
+        return 0;
     const int taken = std::min(count, m_byAmount - m_byReserved);
     if (taken <= 0)
-        return;
+        return 0;
     m_byAmount = uint8_t(m_byAmount - taken);
     UpdateGoodStatistics(-taken, 0);
     CallRole([this](IPileRole& r) { r.OnGoodsTaken(*this, 1); });
     NotifyEmptied();
+    return taken;
 }
 
 void CPile::TakeReservedGoods(int count)

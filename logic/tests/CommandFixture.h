@@ -21,7 +21,8 @@
 #include "economy/ESMgr.h"
 #include "economy/EcoSector.h"
 #include "logic/CommandLookups.h"
-#include "logic/IVehicleCommands.h"
+#include "Units/Vehicle/VehicleMgr.h"
+#include "WorldObjects/Pile/PileMgr.h"
 #include "logic/NetInputProcessor.h"
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
@@ -86,23 +87,6 @@ inline std::string Line(const char* what, std::initializer_list<long long> value
         text += " " + std::to_string(v);
     return text;
 }
-
-class CRecordingVehicles final : public IVehicleCommands
-{
-public:
-    explicit CRecordingVehicles(CCommandLog& log) : m_Log(log) {}
-    std::map<int, EVehicleClass> m_Classes;
-    EVehicleClass GetVehicleClass(int v) const override { return m_Classes.count(v) ? m_Classes.at(v) : VEHICLE_NONE; }
-    void OwnCommand(int v) override { m_Log.Add(Line("OwnCommand", {v})); }
-    void OrderAmmunition(int v) override { m_Log.Add(Line("OrderAmmunition", {v})); }
-    void BuildVillage(int v) override { m_Log.Add(Line("BuildVillage", {v})); }
-    void MorphToFoundationCart(int v) override { m_Log.Add(Line("MorphToFoundationCart", {v})); }
-    void UnloadPassengers(int v) override { m_Log.Add(Line("UnloadPassengers", {v})); }
-    void ScrapVehicle(int v) override { m_Log.Add(Line("ScrapVehicle", {v})); }
-
-private:
-    CCommandLog& m_Log;
-};
 
 // What the commands of roles that are not built yet write in the trace:
 // they reach their building and change nothing else.
@@ -244,12 +228,26 @@ building 72 24 48 2
         return new CCommandProbe(g_pMapObjectMgr->GetFreeEntityId(), kind, flags, player, type, race);
     }
 
-    int Vehicle(uint8_t kind, IVehicleCommands::EVehicleClass cls, int player = OWNER,
-                uint32_t flags = EntityFlag::COMMANDABLE)
+    // A vehicle of the type on the first free place of the player's land.
+    int Vehicle(int type, int player = OWNER, bool underConstruction = false)
     {
-        const int id = Probe(kind, flags, player, 1)->GetId();
-        m_Vehicles.m_Classes[id] = cls;
-        return id;
+        CVehicleMgr& vehicles = CVehicleMgr::GetInstance();
+        const int x0 = player == OWNER ? 12 : 60;
+        const int y0 = player == DARK_OWNER ? 60 : 12;
+        for (int y = y0; y < y0 + 28; y += 4)
+            for (int x = x0; x < x0 + 28; x += 4)
+                if (vehicles.CanPlaceVehicle(x, y, type))
+                    return vehicles.AddVehicle(x, y, player, type, 0, underConstruction);
+        ADD_FAILURE() << "no place for vehicle type " << type << " of player " << player;
+        return 0;
+    }
+
+    // What the player's sector needs to turn a cart into a foundation cart.
+    void FoundationGoods()
+    {
+        constexpr int PILE_ANYWHERE = 3;
+        for (const auto& [good, x] : {std::pair{7, 40}, std::pair{32, 42}, std::pair{18, 44}})
+            g_cPileMgr.CreatePile(x, 40, good, 8, PILE_ANYWHERE, 0, 0, 0, 0);
     }
 
     // The player's sector in the middle of the player's land.
@@ -265,8 +263,6 @@ building 72 24 48 2
     CEcoSector& OwnSector() { return *g_ESMgr.GetSector(Sector()); }
 
     CCommandLog m_Log;
-    CRecordingVehicles m_Vehicles{m_Log};
-    TScopedService<IVehicleCommands> m_ScopedVehicles{&m_Vehicles};
 
 private:
     CTraceCapture m_Trace;

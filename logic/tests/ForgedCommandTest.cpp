@@ -6,6 +6,8 @@
 // the executor without a case, or a case of a kind the executor lacks,
 // fails the test.
 
+#include "Units/Vehicle/Cart.h"
+#include "Units/Vehicle/tests/ProbeVehicle.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "logic/tests/CommandFixture.h"
@@ -106,20 +108,48 @@ public:
         return SCommand{Pack(smith, OwnSector().GetToolGoods().front()), 10};
     }
 
+    // A cart of the owner turned into a foundation cart.
+    int FoundationCart()
+    {
+        FoundationGoods();
+        const int id = Vehicle(VEHICLE_CART);
+        auto* cart = dynamic_cast<CCart*>(g_pMapObjectMgr->GetEntity(id));
+        EXPECT_TRUE(cart && cart->MorphToFoundationCart());
+        return id;
+    }
+
+    // A Roman war machine with a pile of ammunition and a free carrier in
+    // its sector.
+    int CatapultWithAmmunitionNearBy()
+    {
+        constexpr int GOOD_AMMO = 2;
+        constexpr int PILE_ANYWHERE = 3;
+        Settler(SETTLER_CARRIER);
+        g_cPileMgr.CreatePile(36, 36, GOOD_AMMO, 8, PILE_ANYWHERE, 0, 0, 0, 0);
+        return Vehicle(VEHICLE_WARMACHINE);
+    }
+
+    // A vehicle whose own command is to unload: a probe in the ferry's place.
+    int ProbeFerry()
+    {
+        for (int people = 0; people < 3; ++people)
+            CVehicleMgr::SetCreator(VEHICLE_FERRY, people, &CProbeVehicle::Make);
+        const int id = CVehicleMgr::GetInstance().AddVehicle(20, 30, OWNER, VEHICLE_FERRY, 0, false);
+        for (int people = 0; people < 3; ++people)
+            CVehicleMgr::SetCreator(VEHICLE_FERRY, people, nullptr);
+        m_Ferries.push_back(id);
+        return id;
+    }
+
+    std::vector<int> m_Ferries;
     // Objects of the owner that no command of the bounds test is meant for.
     int m_iFinished = 0;    // a finished woodcutter's hut
     int m_iCarrier = 0;
     int m_iSpecialist = 0;  // a geologist
 };
 
-// The vehicles' recorder's calls so far.
-std::string VehicleCalls(ForgedCommandTest& f)
-{
-    std::string text;
-    for (const std::string& line : f.m_Log.Lines())
-        text += line + ";";
-    return text;
-}
+// How often the probe ferries were told to unload.
+std::string Unloads(ForgedCommandTest& f);
 
 std::function<std::string(ForgedCommandTest&)> Said(const char* missingRole)
 {
@@ -159,7 +189,6 @@ constexpr int ENTITY_IDS = 65536;
 
 std::vector<SCase> Cases()
 {
-    using V = IVehicleCommands;
     return {
         // A work area off the map is taken as sent: the searches around it
         // look only at cells on the map.
@@ -177,16 +206,18 @@ std::vector<SCase> Cases()
          Said(MissingRole::TRADING)},
         {CYCLE_OFFER_STATE, OWNER, [](F& f) { return SCommand{f.BuildingOfKind(KIND_TRADE), GOOD_LOG}; },
          Said(MissingRole::TRADING)},
-        {VEHICLE_OWN_COMMAND, OWNER, [](F& f) { return SCommand{f.Vehicle(EntityKind::SHIP, V::VEHICLE_SHIP)}; },
-         VehicleCalls},
-        {ORDER_AMMUNITION, OWNER,
-         [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CATAPULT)}; }, VehicleCalls},
-        {BUILD_VILLAGE, OWNER, [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CART)}; },
-         VehicleCalls},
+        {VEHICLE_OWN_COMMAND, OWNER, [](F& f) { return SCommand{f.ProbeFerry()}; }, Unloads},
+        {ORDER_AMMUNITION, OWNER, [](F& f) { return SCommand{f.CatapultWithAmmunitionNearBy()}; }, nullptr,
+         {{"a cart", [](F& f, const SCommand&) { return SCommand{f.Vehicle(VEHICLE_CART)}; }}}},
+        {BUILD_VILLAGE, OWNER, [](F& f) { return SCommand{f.FoundationCart()}; }, nullptr,
+         {{"a war machine", [](F& f, const SCommand&) { return SCommand{f.Vehicle(VEHICLE_WARMACHINE)}; }}}},
         {MORPH_TO_FOUNDATION_CART, OWNER,
-         [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CART)}; }, VehicleCalls},
-        {UNLOAD_PASSENGERS, OWNER, [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CART)}; },
-         VehicleCalls},
+         [](F& f) {
+             f.FoundationGoods();
+             return SCommand{f.Vehicle(VEHICLE_CART)};
+         },
+         nullptr},
+        {UNLOAD_PASSENGERS, OWNER, [](F& f) { return SCommand{f.FoundationCart()}; }, nullptr},
         // The units take a target off the map as sent, as they take one
         // beyond water: it is their walk that finds no way there.
         {MOVE_UNITS, OWNER,
@@ -236,14 +267,24 @@ std::vector<SCase> Cases()
          nullptr, {{"a specialist who is no priest", [](F& f, const SCommand& c) {
               return SCommand{Pack(f.m_iSpecialist, Low(c.m_iFirst)), c.m_iSecond};
           }}}},
-        {SCRAP_VEHICLE, OWNER, [](F& f) { return SCommand{f.Vehicle(EntityKind::VEHICLE, V::VEHICLE_CATAPULT)}; },
-         VehicleCalls},
+        {SCRAP_VEHICLE, OWNER, [](F& f) { return SCommand{f.Vehicle(VEHICLE_WARMACHINE)}; }, nullptr,
+         {{"a cart under construction",
+           [](F& f, const SCommand&) { return SCommand{f.Vehicle(VEHICLE_CART, OWNER, true)}; }}}},
         {SET_TRADE_RELATION, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), OTHER), 1}; },
          Said(MissingRole::TRADING)},
     };
 }
 
 int NonOwner(int owner) { return owner == OWNER ? OTHER : OWNER; }
+
+std::string Unloads(ForgedCommandTest& f)
+{
+    int unloads = 0;
+    for (const int id : f.m_Ferries)
+        if (const auto* ferry = dynamic_cast<const CProbeVehicle*>(g_pMapObjectMgr->GetEntity(id)))
+            unloads += ferry->m_iUnloads;
+    return std::to_string(unloads);
+}
 
 ECommandTarget TargetOf(uint32_t kind)
 {

@@ -23,6 +23,8 @@
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/ISettlerAIRecords.h"
 #include "Units/Settler/ISettlerInfoRecords.h"
+#include "Units/Vehicle/SettlerCargoService.h"
+#include "Units/Vehicle/SettlerVehicleService.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerRoleServices.h"
@@ -43,7 +45,6 @@
 #include "logic/InputProcessor.h"
 #include "WorldCore/ISelectionBox.h"
 #include "logic/IStringEngine.h"
-#include "logic/IVehicleCommands.h"
 #include "logic/IWorldObjectSteps.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "logic/LogicRingBuffer.h"
@@ -109,6 +110,8 @@ std::vector<SSlot> Slots()
         Real<ISettlerSessionService>("ISettlerSessionService", GetSettlerSessionService),
         Real<IFreeUnitLists>("IFreeUnitLists", GetGameFreeUnitLists),
         Real<IVehicleService>("IVehicleService", VehicleMgr),
+        Real<ISettlerVehicleService>("ISettlerVehicleService", CSettlerVehicleService::GetInstance),
+        Real<ISettlerCargoService>("ISettlerCargoService", CSettlerCargoService::GetInstance),
         Real<IEntitySelection>("IEntitySelection", SelectionOf),
         Real<ISelectionBox>("ISelectionBox", BoxOf),
         Real<IBuildingDialogs>("IBuildingDialogs", GetGameDialogRecords),
@@ -127,10 +130,7 @@ std::vector<SSlot> Slots()
         Null<IGameView>("IGameView"),
         Null<INetSessionQuery>("INetSessionQuery"),
         Null<ISettlerAIRecords>("ISettlerAIRecords"),
-        Null<ISettlerCargoService>("ISettlerCargoService"),
-        Null<ISettlerVehicleService>("ISettlerVehicleService"),
         Null<IStringEngine>("IStringEngine"),
-        Null<IVehicleCommands>("IVehicleCommands"),
         Null<IWorldObjectSteps>("IWorldObjectSteps"),
     };
 }

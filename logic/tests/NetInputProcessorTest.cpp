@@ -3,6 +3,8 @@
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Settler/Settler.h"
+#include "Units/Vehicle/Cart.h"
+#include "Units/Vehicle/Vehicle.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "logic/PlayerCommand.h"
@@ -15,7 +17,6 @@ using namespace PlayerCommand;
 
 namespace
 {
-using V = IVehicleCommands;
 constexpr int WOODCUTTER = BuildingType::WOODCUTTERHUT;
 constexpr int KIND_WORKSHOP = 5;
 constexpr uint32_t COMMANDABLE = EntityFlag::COMMANDABLE;
@@ -185,40 +186,73 @@ TEST_F(NetInputProcessorTest, MilitaryBuildingsAndPriestsGetTheirEvents)
     EXPECT_TRUE(specialist->m_Events.empty());
 }
 
-TEST_F(NetInputProcessorTest, VehicleCommands)
+TEST_F(NetInputProcessorTest, VehicleCommandsReachOnlyTheIssuersVehicle)
 {
-    const int catapult = Vehicle(EntityKind::VEHICLE, V::VEHICLE_CATAPULT);
-    const int cart = Vehicle(EntityKind::VEHICLE, V::VEHICLE_CART);
-    const int ship = Vehicle(EntityKind::SHIP, V::VEHICLE_SHIP);
-    const int foreignCatapult = Vehicle(EntityKind::VEHICLE, V::VEHICLE_CATAPULT, OTHER);
-    const int idleCart = Vehicle(EntityKind::VEHICLE, V::VEHICLE_CART, OWNER, 0);
-    const int smith = Building(BuildingType::TOOLSMITH);
+    FoundationGoods();
+    const int cart = Vehicle(VEHICLE_CART);
+    const int foreignCart = Vehicle(VEHICLE_CART, OTHER);
+    const int catapult = Vehicle(VEHICLE_WARMACHINE);
+    const int unfinished = Vehicle(VEHICLE_CART, OWNER, true);
+    ASSERT_TRUE(cart && foreignCart && catapult && unfinished);
+    auto cartOf = [](int id) { return dynamic_cast<CCart*>(g_pMapObjectMgr->GetEntity(id)); };
+    auto alive = [](int id) {
+        const IEntity* e = g_pMapObjectMgr->GetEntity(id);
+        return e && !e->HasStateFlags(EntityFlag::KILLED);
+    };
+
+    Execute(MORPH_TO_FOUNDATION_CART, cart, 0, OTHER);
+    Execute(MORPH_TO_FOUNDATION_CART, foreignCart, 0, OWNER);
+    Execute(MORPH_TO_FOUNDATION_CART, catapult, 0, OWNER);
+    EXPECT_FALSE(cartOf(cart)->IsFoundationCart());
+    EXPECT_FALSE(cartOf(foreignCart)->IsFoundationCart());
+    Execute(MORPH_TO_FOUNDATION_CART, cart, 0, OWNER);
+    EXPECT_TRUE(cartOf(cart)->IsFoundationCart());
+
+    Execute(UNLOAD_PASSENGERS, cart, 0, OTHER);
+    EXPECT_TRUE(cartOf(cart)->IsFoundationCart());
+    Execute(UNLOAD_PASSENGERS, cart, 0, OWNER);
+    EXPECT_FALSE(cartOf(cart)->IsFoundationCart());
+
+    ASSERT_TRUE(cartOf(cart)->MorphToFoundationCart());
+    Execute(BUILD_VILLAGE, cart, 0, OTHER);
+    EXPECT_TRUE(alive(cart));
+    Execute(BUILD_VILLAGE, cart, 0, OWNER);
+    EXPECT_FALSE(alive(cart)) << "the cart founded its settlement";
+
+    // Scrapping: never another player's vehicle, never one being built.
+    Execute(SCRAP_VEHICLE, foreignCart, 0, OWNER);
+    Execute(SCRAP_VEHICLE, catapult, 0, OTHER);
+    Execute(SCRAP_VEHICLE, unfinished, 0, OWNER);
+    Execute(SCRAP_VEHICLE, INT_MAX, 0, OWNER);
+    EXPECT_TRUE(alive(foreignCart));
+    EXPECT_TRUE(alive(catapult));
+    EXPECT_TRUE(alive(unfinished));
+    Execute(SCRAP_VEHICLE, catapult, 0, OWNER);
+    EXPECT_FALSE(alive(catapult));
+}
+
+TEST_F(NetInputProcessorTest, MovingUnitsOfTwoPlayersMovesOnlyTheIssuersVehicles)
+{
+    const int own = Vehicle(VEHICLE_WARMACHINE);
+    const int foreign = Vehicle(VEHICLE_WARMACHINE, OTHER);
+    ASSERT_TRUE(own && foreign);
+    auto tasks = [](int id) { return dynamic_cast<CVehicle*>(g_pMapObjectMgr->GetEntity(id))->GetTasks().size(); };
     struct SCase
     {
         const char* what;
-        uint32_t type;
-        int32_t first;
-        std::vector<std::string> expected;
+        int32_t flags;
+        size_t ownTasks;
     };
-    const SCase cases[] = {
-        {"own command", VEHICLE_OWN_COMMAND, ship, {Line("OwnCommand", {ship})}},
-        {"own command, foreign", VEHICLE_OWN_COMMAND, foreignCatapult, {}},
-        {"own command, not commandable", VEHICLE_OWN_COMMAND, idleCart, {}},
-        {"ammunition", ORDER_AMMUNITION, catapult, {Line("OrderAmmunition", {catapult})}},
-        {"ammunition, a cart", ORDER_AMMUNITION, cart, {}},
-        {"village", BUILD_VILLAGE, cart, {Line("BuildVillage", {cart})}},
-        {"village, a catapult", BUILD_VILLAGE, catapult, {}},
-        {"morph", MORPH_TO_FOUNDATION_CART, cart, {Line("MorphToFoundationCart", {cart})}},
-        {"unload", UNLOAD_PASSENGERS, cart, {Line("UnloadPassengers", {cart})}},
-        {"unload, a building", UNLOAD_PASSENGERS, smith, {}},
-        {"scrap", SCRAP_VEHICLE, catapult, {Line("ScrapVehicle", {catapult})}},
-        {"scrap, not commandable still counts", SCRAP_VEHICLE, idleCart, {Line("ScrapVehicle", {idleCart})}},
-        {"scrap, a ship is no wheeler", SCRAP_VEHICLE, ship, {}},
-        {"scrap, foreign", SCRAP_VEHICLE, foreignCatapult, {}},
-        {"scrap, id past the table", SCRAP_VEHICLE, INT_MAX, {}},
-    };
+    // A patrol adds its start and the point; a queued move follows it.
+    const SCase cases[] = {{"a move", 0, 1}, {"a patrol", 0x01, 2}, {"a patrol point queued", 0x03, 3}};
     for (const SCase& c : cases)
-        EXPECT_EQ(Run(c.type, c.first, 0, 1), c.expected) << c.what;
+    {
+        Execute(MOVE_UNITS, PackPosition(30, 30), c.flags, OWNER, {uint16_t(own), uint16_t(foreign)});
+        for (int i = 0; i < 40 && tasks(own) != c.ownTasks; ++i)
+            Tick();
+        EXPECT_EQ(tasks(own), c.ownTasks) << c.what;
+        EXPECT_EQ(tasks(foreign), 0u) << c.what;
+    }
 }
 
 TEST_F(NetInputProcessorTest, SectorCommandsChangeTheIssuersSector)

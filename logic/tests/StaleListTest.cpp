@@ -22,6 +22,7 @@
 #include "Units/Building/BuildingMgr.h"
 #include "WorldCore/IFreeUnitLists.h"
 #include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/PlayerTables.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -132,6 +133,21 @@ protected:
         EXPECT_EQ(ListsHolding(id), std::vector<std::string>{});
         EXPECT_EQ(CellsHolding(id), std::vector<int>{});
     }
+
+    // A war machine of the people on Homestead, killed while on its list.
+    void KillWarMachine(int people)
+    {
+        StartGame(BundledMapPath("Homestead"));
+        g_aPlayerRecords[1].m_iRace = people;
+        CVehicleMgr& vehicles = CVehicleMgr::GetInstance();
+        const int machine = vehicles.AddVehicle(40, 40, 1, VEHICLE_WARMACHINE, 0, false);
+        ASSERT_GT(machine, 0);
+        ASSERT_EQ(vehicles.GetListHead(1, VEHICLE_WARMACHINE), machine);
+        vehicles.DeleteVehicle(machine);
+        EXPECT_EQ(vehicles.GetListHead(1, VEHICLE_WARMACHINE), 0);
+        EXPECT_EQ(vehicles.GetCount(1, VEHICLE_WARMACHINE, CVehicleMgr::MADE_COMPLETE), 0);
+        ExpectForgotten(machine);
+    }
 };
 
 struct SKindCase
@@ -203,6 +219,9 @@ TEST_F(StaleListTest, AKilledObjectLeavesEveryListCountAndGrid)
         {"CVikingWarShip", [this] { KillShip("viking", VEHICLE_WARSHIP); }},
         {"CMayaWarShip", [this] { KillShip("maya", VEHICLE_WARSHIP); }},
         {"CWarShip", {}, "made by no people: the manager makes the people's war ships"},
+        {"CRomanCatapult", [this] { KillWarMachine(0); }},
+        {"CVikingCatapult", [this] { KillWarMachine(1); }},
+        {"CMayaCatapult", [this] { KillWarMachine(2); }},
         {"CLandAnimal",
          [this] {
              StartMayaHomestead();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/IFoundationSupply.h"
+#include "Units/Vehicle/ITradeBuildingService.h"
+#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/InfoRecords/VehicleLoadInfo.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
@@ -65,6 +69,46 @@ public:
     void PlaceDecoration(int, int, int) override {}
     void PlaySoundAtPosition(int, int, int) override {}
     std::vector<int> m_Texts;
+};
+
+// Which building heard what of which transport.
+class CTestTrade final : public ITradeBuildingService
+{
+public:
+    void RegisterTransport(int building, int transport, int kind, int mode) override
+    {
+        Log("register", building, transport, kind, mode);
+    }
+    void UnregisterTransport(int building, int transport, int kind) override
+    {
+        Log("unregister", building, transport, kind, 0);
+    }
+    void OnTransportArrived(int building, int transport, int kind) override { Log("arrived", building, transport, kind, 0); }
+    void OnTransportLeft(int building, int transport, int kind) override { Log("left", building, transport, kind, 0); }
+    void OnTransportKilled(int building, int transport, int kind) override { Log("killed", building, transport, kind, 0); }
+    bool IsTradeBuilding(int building) override { return building == m_iTrading; }
+
+    void Log(const char* what, int building, int transport, int kind, int mode)
+    {
+        m_Log.push_back(std::string(what) + " " + std::to_string(building) + " " + std::to_string(transport) + " " +
+                        std::to_string(kind) + " " + std::to_string(mode));
+    }
+    int m_iTrading = 0;
+    std::vector<std::string> m_Log;
+};
+
+// The records the cart publishes, as the dialogs would receive them.
+class CTestPublisher final : public IInfoRecordPublisher
+{
+public:
+    void Publish(uint32_t event, const CInfoExchange& record) override
+    {
+        m_Events.push_back(event);
+        if (const auto* load = dynamic_cast<const CVehicleLoadInfo*>(&record))
+            m_Last = *load;
+    }
+    std::vector<uint32_t> m_Events;
+    CVehicleLoadInfo m_Last;
 };
 
 class CartTest : public GameFixture
@@ -374,5 +418,165 @@ TEST_F(CartTest, SavedFormReadsBackBothVersionsAndRefusesOthers)
         else
             EXPECT_THROW(CCart loaded(in), CKZInvalidMapException) << c.pszName;
     }
+}
+}  // namespace
+
+namespace
+{
+TEST_F(CartTest, CargoFillsSixSlotsOfEight)
+{
+    CCart* cart = Add();
+    ASSERT_NE(cart, nullptr);
+    EXPECT_EQ(cart->GetEmptySlotSpace(), 48);
+    EXPECT_EQ(cart->AddGood(CCart::GOOD_BOARD, 20), 0);
+    EXPECT_EQ(cart->GetSlot(2).m_iAmount, 4);
+    EXPECT_EQ(cart->GetFreeSpaceFor(CCart::GOOD_BOARD), 4);
+    // Loaded without a trade mode: the cart can be robbed.
+    EXPECT_TRUE(cart->HasStateFlags(CCart::FLAG_LOADED));
+    EXPECT_EQ(cart->AddGood(CCart::GOOD_BOARD, 30), 2);
+    EXPECT_EQ(cart->GetGoodAmount(CCart::GOOD_BOARD), 48);
+    EXPECT_TRUE(cart->IsCargoFull());
+    EXPECT_FALSE(cart->CanTakeGood(CCart::GOOD_BOARD));
+    EXPECT_EQ(cart->AddGood(CCart::GOOD_STONE, 5), 5);
+
+    EXPECT_EQ(cart->TakeGood(CCart::GOOD_BOARD, 10), 0);
+    EXPECT_EQ(cart->GetGoodAmount(CCart::GOOD_BOARD), 38);
+    EXPECT_EQ(cart->GetSlot(0).m_iGood, 0);  // emptied slots lose their good
+    EXPECT_EQ(cart->GetSlot(1).m_iAmount, 6);
+    EXPECT_TRUE(cart->CanTakeGood(CCart::GOOD_STONE));
+    EXPECT_EQ(cart->TakeGood(CCart::GOOD_BOARD, 40), 2);
+    EXPECT_FALSE(cart->HasStateFlags(CCart::FLAG_LOADED));
+    EXPECT_EQ(cart->GetEmptySlotSpace(), 48);
+
+    // With a trade mode the load is not there to be taken.
+    cart->SetTradeMode(1);
+    cart->AddGood(CCart::GOOD_STONE, 3);
+    EXPECT_FALSE(cart->HasStateFlags(CCart::FLAG_LOADED));
+}
+
+TEST_F(CartTest, TradeLinksRegisterWithTheNextBuildingOrStop)
+{
+    CTestTrade trade;
+    TScopedService<ITradeBuildingService> slot(&trade);
+    CCart* cart = Add();
+    ASSERT_NE(cart, nullptr);
+    const std::string id = std::to_string(cart->GetId());
+    cart->SetTradeMode(2);
+    cart->SetTradeBuilding(500);
+    cart->SetNextTradeBuilding(600);
+    trade.m_iTrading = 600;
+    cart->SwitchToNextTradeBuilding();
+    EXPECT_EQ(trade.m_Log, (std::vector<std::string>{"unregister 500 " + id + " 3 0", "register 600 " + id + " 3 2"}));
+    EXPECT_EQ(cart->GetTradeBuilding(), 600);
+    EXPECT_EQ(cart->GetNextTradeBuilding(), 0);
+
+    // The next building is no trading building any more: the load is
+    // dropped and the cart stops where it is, in its own sector.
+    trade.m_Log.clear();
+    cart->SetNextTradeBuilding(700);
+    cart->AddGood(CCart::GOOD_STONE, 5);
+    cart->SetTradeState(4);
+    cart->SwitchToNextTradeBuilding();
+    EXPECT_EQ(trade.m_Log, (std::vector<std::string>{"unregister 600 " + id + " 3 0"}));
+    EXPECT_EQ(cart->GetGoodAmount(CCart::GOOD_STONE), 0);
+    EXPECT_EQ(cart->GetTradeState(), 0);
+    EXPECT_EQ(cart->GetTradeBuilding(), 0);
+    EXPECT_EQ(cart->GetNextTradeBuilding(), 0);
+
+    // A lost next building before the cart set out: only the link goes.
+    trade.m_Log.clear();
+    cart->SetNextTradeBuilding(750);
+    cart->SetTradeState(3);
+    cart->PostEvent(CEntityEvent(CCart::TRADE_BUILDING_GONE, 0, 750));
+    for (int i = 0; i < 20 && cart->GetNextTradeBuilding() != 0; ++i)
+        Tick();
+    EXPECT_EQ(cart->GetNextTradeBuilding(), 0);
+    EXPECT_EQ(cart->GetTradeState(), 3);
+    EXPECT_TRUE(trade.m_Log.empty());
+
+    // A lost next building while driving: it forgets the cart.
+    trade.m_Log.clear();
+    cart->SetNextTradeBuilding(800);
+    cart->SetDriving(true);
+    cart->PostEvent(CEntityEvent(CCart::TRADE_BUILDING_GONE, 0, 800));
+    for (int i = 0; i < 20 && trade.m_Log.empty(); ++i)
+        Tick();
+    EXPECT_EQ(trade.m_Log, (std::vector<std::string>{"unregister 800 " + id + " 3 0"}));
+    EXPECT_EQ(cart->GetNextTradeBuilding(), 0);
+    EXPECT_FALSE(cart->IsDriving());
+
+    // An attack on a loaded trading cart takes the load and moves it on.
+    trade.m_Log.clear();
+    cart->SetTradeBuilding(900);
+    cart->SetTradeMode(0);
+    cart->AddGood(CCart::GOOD_BOARD, 2);
+    cart->Damage(40);
+    EXPECT_EQ(cart->GetGoodAmount(CCart::GOOD_BOARD), 0);
+    EXPECT_EQ(trade.m_Log, (std::vector<std::string>{"unregister 900 " + id + " 3 0"}));
+}
+
+TEST_F(CartTest, UnharnessedCartWaitsForADonkey)
+{
+    const int id = CVehicleMgr::GetInstance().AddVehicle(30, 20, 1, VEHICLE_CART, 0, true);
+    auto* cart = dynamic_cast<CCart*>(g_pMapObjectMgr->GetEntity(id));
+    ASSERT_NE(cart, nullptr);
+    for (int good : {CCart::GOOD_BOARD, 20})
+        while (cart->NeedsConstructionGood(good))
+            cart->AddConstructionGood(good);
+    for (int i = 0; i < 80; ++i)
+        Tick();
+    // No donkey in the sector: still waiting, awake every 16 ticks.
+    EXPECT_TRUE(cart->IsUnderConstruction());
+    EXPECT_TRUE(cart->HasStateFlags(EntityFlag::SCHEDULED));
+
+    ASSERT_NE(g_pSettlerMgr, nullptr);
+    const int donkey = g_pSettlerMgr->CreateSettler(26, 16, 1, CCart::SETTLER_DONKEY, 0);
+    ASSERT_NE(donkey, 0);
+    cart->TakeDonkeyAboard(donkey);
+    EXPECT_FALSE(cart->IsUnderConstruction());
+    EXPECT_TRUE(cart->IsComplete());
+    const IEntity* gone = g_pMapObjectMgr->GetEntity(donkey);
+    EXPECT_TRUE(gone == nullptr || gone->HasStateFlags(EntityFlag::KILLED | EntityFlag::OFF_MAP));
+    EXPECT_EQ(CVehicleMgr::GetInstance().GetCount(1, VEHICLE_CART, CVehicleMgr::MADE_UNDER_CONSTRUCTION), 1);
+}
+
+TEST_F(CartTest, LoadRecordShowsCargoOrFoundation)
+{
+    CTestPublisher publisher;
+    TScopedService<IInfoRecordPublisher> slot(&publisher);
+    CCart* cart = Add();
+    ASSERT_NE(cart, nullptr);
+    cart->AddGood(9, 11);
+    cart->PublishInfo(false);
+    EXPECT_EQ(publisher.m_Events.back(), InfoEvent::OPEN);
+    const CVehicleLoadInfo& plain = publisher.m_Last;
+    EXPECT_EQ(plain.m_iKind, CVehicleLoadInfo::KIND_CART);
+    EXPECT_EQ(plain.m_byFoundationCart, 0);
+    EXPECT_EQ(plain.m_byCanBecomeFoundationCart, 1);
+    EXPECT_EQ(plain.m_aSlots[0].m_iType, 9);
+    EXPECT_EQ(plain.m_aSlots[0].m_iAmount, 8);
+    EXPECT_EQ(plain.m_aSlots[1].m_iAmount, 3);
+    EXPECT_EQ(plain.m_iFoundationCapacity, 0);
+    cart->TakeGood(9, 11);
+
+    m_Economy.m_Goods[CCart::GOOD_HAMMER] = 1;
+    cart->PublishInfo(true);
+    EXPECT_EQ(publisher.m_Last.m_byCanBecomeFoundationCart, 0);
+    m_Economy.m_Goods[CCart::GOOD_HAMMER] = 2;
+
+    ASSERT_TRUE(cart->MorphToFoundationCart());
+    cart->ReserveGoods(CCart::GOOD_STONE, 3);
+    cart->DeliverGoods(CCart::GOOD_STONE, 2);
+    publisher.m_Events.clear();
+    cart->PublishInfo(true);
+    const CVehicleLoadInfo& foundation = publisher.m_Last;
+    EXPECT_EQ(publisher.m_Events, std::vector<uint32_t>{InfoEvent::REFRESH});
+    EXPECT_EQ(foundation.m_byFoundationCart, 1);
+    EXPECT_EQ(foundation.m_byCanBecomeFoundationCart, 0);
+    EXPECT_EQ(foundation.m_aSlots[1].m_iType, CCart::GOOD_STONE);
+    EXPECT_EQ(foundation.m_aSlots[1].m_iAmount, 2);
+    EXPECT_EQ(foundation.m_aSlots[1].m_iOnTheWay, 3);
+    EXPECT_EQ(foundation.m_iFoundationCapacity, 10);
+    EXPECT_EQ(foundation.m_iFoundationLoad, 0);
 }
 }  // namespace
