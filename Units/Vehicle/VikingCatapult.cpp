@@ -8,8 +8,8 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/StaticConfigVarInt.h"
 #include "WorldCore/IMagicService.h"
+#include "WorldCore/MagicTable.h"
 
 uint32_t CVikingCatapult::s_uClassID = CPersistence::NO_CLASS_ID;
 
@@ -37,16 +37,7 @@ void CVikingCatapult::Store(std::ostream& stream) const
     writer.Version(PEOPLE_VERSION);
 }
 
-CStaticConfigVarInt& CVikingCatapult::ShotCost()
-{
-    static CStaticConfigVarInt s_Variable("Magic", "VikingWarmachineShotCost", DEFAULT_SHOT_COST);
-    return s_Variable;
-}
-
-int CVikingCatapult::GetShotCost()
-{
-    return std::clamp(ShotCost().GetInt(), 1, MAX_SHOT_COST);
-}
+int CVikingCatapult::GetShotCost() { return CMagicTable::Frozen().GetVikingWarmachineShotCost(); }
 
 bool CVikingCatapult::HasAmmunition() const
 {

@@ -7,7 +7,6 @@
 
 #include "Units/Vehicle/Catapult.h"
 
-class CStaticConfigVarInt;
 
 class CVikingCatapult final : public CCatapult
 {
@@ -15,8 +14,6 @@ public:
     static constexpr const char* CLASS_NAME = "CVikingCatapult";
     static constexpr uint32_t PEOPLE_VERSION = 1;
     static uint32_t s_uClassID;
-    static constexpr int DEFAULT_SHOT_COST = 15;
-    static constexpr int MAX_SHOT_COST = 999;
     // The mana bar is full at forty shots' worth.
     static constexpr int FULL_SHOTS = 40;
     static constexpr int FULL_MARKER = 60;
@@ -34,7 +31,6 @@ public:
     int UseAmmunition() override;
     int GetAmmunitionMarker() const override;
 
-    // The mana of one shot, at least 1.
+    // The mana of one shot (the game's magic numbers), at least 1.
     static int GetShotCost();
-    static CStaticConfigVarInt& ShotCost();
 };

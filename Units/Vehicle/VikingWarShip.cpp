@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/StaticConfigVarInt.h"
 #include "WorldCore/IMagicService.h"
+#include "WorldCore/MagicTable.h"
 
 namespace
 {
 constexpr int MANA_BAR_SHOTS = 40;
-constexpr int MAX_SHOT_COST = 999;
 }  // namespace
 
 uint32_t CVikingWarShip::s_uClassID = CPersistence::NO_CLASS_ID;
@@ -29,16 +28,7 @@ void CVikingWarShip::Store(std::ostream& stream) const
     StorePeoplePart(stream);
 }
 
-CStaticConfigVarInt& CVikingWarShip::ShotCostSetting()
-{
-    static CStaticConfigVarInt s_Variable("Magic", "VikingWarmachineShotCost", 15);
-    return s_Variable;
-}
-
-int CVikingWarShip::ShotCost()
-{
-    return std::clamp(ShotCostSetting().GetInt(), 1, MAX_SHOT_COST);
-}
+int CVikingWarShip::ShotCost() { return CMagicTable::Frozen().GetVikingWarmachineShotCost(); }
 
 bool CVikingWarShip::HasAmmunition() const
 {

@@ -6,7 +6,6 @@
 
 #include "Units/Vehicle/WarShip.h"
 
-class CStaticConfigVarInt;
 
 class CVikingWarShip final : public CWarShip
 {
@@ -27,7 +26,6 @@ public:
     int GetAmmunitionBar() const override;
     CPile* FindShipyardPile() const override { return nullptr; }
 
-    // The mana a shot costs, at least 1.
+    // The mana a shot costs (the game's magic numbers), at least 1.
     static int ShotCost();
-    static CStaticConfigVarInt& ShotCostSetting();
 };

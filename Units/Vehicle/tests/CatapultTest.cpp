@@ -12,7 +12,6 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/StaticConfigVarInt.h"
 #include "Pathing/Tiling.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Vehicle/MayaCatapult.h"
@@ -22,6 +21,7 @@
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/IInfoRecordPublisher.h"
 #include "WorldCore/IMagicService.h"
+#include "WorldCore/MagicTable.h"
 #include "WorldCore/ISelectionBox.h"
 #include "WorldCore/InfoRecords/VehicleInfo.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -49,6 +49,8 @@ public:
     int GetCastableSpellCount(int, int) override { return 0; }
     bool CastSpell(int, int, int, int, uint32_t, int) override { return false; }
     int GetSpellRange(int, int) override { return 0; }
+    void AddManaForDonation(int) override {}
+    void AddManaForBigTemple(int) override {}
     bool SpendManaForWarMachineShot(int player) override
     {
         ++m_iSpent;
@@ -89,7 +91,7 @@ protected:
     }
     void TearDown() override
     {
-        CVikingCatapult::ShotCost().SetInt(CVikingCatapult::DEFAULT_SHOT_COST);
+        CMagicTable::Freeze(CMagicTable());
         GameFixture::TearDown();
     }
     CCatapult* Add(int people, int x = 30, int y = 20, int player = 1)
@@ -217,7 +219,9 @@ TEST_F(CatapultTest, VikingShotsArePaidWithMana)
     EXPECT_EQ(mana.m_Mana[1], 16);
 
     // A cost of 0 still takes one mana a shot.
-    CVikingCatapult::ShotCost().SetInt(0);
+    CMagicTable cheap;
+    cheap.m_iVikingWarmachineShotCost = 0;
+    CMagicTable::Freeze(cheap);
     mana.m_Mana[1] = 1;
     EXPECT_TRUE(viking->HasAmmunition());
     EXPECT_EQ(viking->UseAmmunition(), 0);

@@ -183,7 +183,9 @@ TEST_F(FerryShipTest, CartCrossesTheLake)
 // sail elsewhere, it leaves behind whoever is not aboard.
 TEST_F(FerryShipTest, SettingSailLeavesBehindWhoIsNotAboard)
 {
-    const int walking = AddSettler(8, 28);
+    // Far from the shore: with the game's settler services the booked unit
+    // walks to the ferry, and this one is still on its way when it sails.
+    const int walking = AddSettler(2, 10);
     const int waiting = AddSettler(8, 36);
     ASSERT_EQ(m_pFerry->Book(EntityKind::SETTLER, walking), 0);
     ASSERT_EQ(m_pFerry->Book(EntityKind::SETTLER, waiting), 0);

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/StaticConfigVarInt.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/NullBuildingRole.h"
@@ -21,6 +20,7 @@
 #include "Units/Vehicle/tests/LakeGameFixture.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/IMagicService.h"
+#include "WorldCore/MagicTable.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 
@@ -75,7 +75,7 @@ class WarShipTest : public LakeGameFixture
 protected:
     void TearDown() override
     {
-        CVikingWarShip::ShotCostSetting().SetInt(15);
+        CMagicTable::Freeze(CMagicTable());
         LakeGameFixture::TearDown();
     }
     // A shipyard of the player on the west shore with a pile of the good.
@@ -286,7 +286,9 @@ TEST_F(WarShipFightTest, VikingWarShipPaysShotsWithMana)
     for (const SBar& bar : {SBar{0, 15, 80}, SBar{600, 15, 76}, SBar{300, 15, 78}, SBar{6000, 15, 76}, SBar{40, 0, 76}})
     {
         mana.m_iMana = bar.iMana;
-        CVikingWarShip::ShotCostSetting().SetInt(bar.iCost);
+        CMagicTable table;
+        table.m_iVikingWarmachineShotCost = bar.iCost;
+        CMagicTable::Freeze(table);
         EXPECT_EQ(viking->GetAmmunitionBar(), bar.iBar) << bar.iMana << " " << bar.iCost;
     }
 }
