@@ -8,10 +8,12 @@
 
 #include "BaseLib/PersistentClassTable.h"
 #include "WorldObjects/Animal/LandAnimal.h"
+#include "Units/Building/AnimalRanchRole.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
+#include "Units/Building/WorkUpBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
 #include "WorldObjects/Deco/Mushroom.h"
@@ -79,7 +81,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CProductionPileRole>(),
     TClass<CStoragePileRole>(),
     TClass<CTradePileRole>(),
-    Unbuilt("CAnimalRanchRole"),
+    TClass<CAnimalRanchRole>(),
     Unbuilt("CBarrackRole"),
     Unbuilt("CBigTempleRole"),
     TClass<CBuildingSiteRole>(),
@@ -98,7 +100,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CStorageBuildingRole"),
     Unbuilt("CTradingBuildingRole"),
     Unbuilt("CWorkshopBuildingRole"),
-    Unbuilt("CWorkUpBuildingRole"),
+    TClass<CWorkUpBuildingRole>(),
     TClass<CBuilderRole>(),
     TClass<CCarrierRole>(),
     Unbuilt("CDarkGardenerRole"),

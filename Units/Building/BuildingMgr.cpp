@@ -9,6 +9,7 @@
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "Units/Building/AnimalRanchRole.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingSiteRole.h"
@@ -16,6 +17,7 @@
 #include "Units/Building/MineRole.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
+#include "Units/Building/WorkUpBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/ChunkHold.h"
@@ -71,6 +73,10 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
         return std::make_unique<CProductionBuildingRole>();
     case CMineRole::KIND:
         return std::make_unique<CMineRole>();
+    case CWorkUpBuildingRole::KIND:
+        return std::make_unique<CWorkUpBuildingRole>();
+    case CAnimalRanchRole::KIND:
+        return std::make_unique<CAnimalRanchRole>();
     default:
         break;
     }
@@ -96,6 +102,10 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         return std::make_unique<CProductionBuildingRole>(stream);
     case CMineRole::KIND:
         return std::make_unique<CMineRole>(stream);
+    case CWorkUpBuildingRole::KIND:
+        return std::make_unique<CWorkUpBuildingRole>(stream);
+    case CAnimalRanchRole::KIND:
+        return std::make_unique<CAnimalRanchRole>(stream);
     default:
         break;
     }
