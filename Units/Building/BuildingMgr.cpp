@@ -62,11 +62,8 @@ void CBuildingMgr::Reset()
     m_bLoadingMapBuildings = false;
 }
 
-std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int people, bool asSite) const
+std::unique_ptr<IBuildingRole> CBuildingMgr::CreateRoleOfKind(int kind)
 {
-    if (asSite)
-        return std::make_unique<CBuildingSiteRole>();
-    const int kind = BuildingInfoTable::Get().GetInfo(people, type).m_byKind;
     switch (kind)
     {
     case CProductionBuildingRole::KIND:
@@ -82,6 +79,21 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
     }
     if (kind >= 1 && kind <= HouseKind::LAST)
         return std::make_unique<CNullBuildingRole>(kind);
+    return nullptr;
+}
+
+bool CBuildingMgr::IsStandInKind(int kind)
+{
+    return dynamic_cast<CNullBuildingRole*>(CreateRoleOfKind(kind).get()) != nullptr;
+}
+
+std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int people, bool asSite) const
+{
+    if (asSite)
+        return std::make_unique<CBuildingSiteRole>();
+    const int kind = BuildingInfoTable::Get().GetInfo(people, type).m_byKind;
+    if (std::unique_ptr<IBuildingRole> role = CreateRoleOfKind(kind))
+        return role;
     const char* name = GetBuildingSymbolName(type);
     TraceF("No building role for building %i (%s) of race %i!\n", type, name ? name : "Unknown", people);
     return nullptr;
@@ -94,6 +106,14 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
     const uint32_t classId = ReadUInt32(stream);
     if (classId != GetPersistentClassID(GetRoleClassName(kind)))
         throw CKZInvalidMapException();
+    if (kind != HouseKind::BUILDINGSITE && (m_uStoredStandInKinds >> kind & 1u) && !IsStandInKind(kind))
+    {
+        // Saved by a build without this role: the building is set up as
+        // one just finished once everything is loaded.
+        const CNullBuildingRole standIn(stream, kind);
+        m_StandInsToSetUp.push_back(standIn.GetBuildingId());
+        return CreateRoleOfKind(kind);
+    }
     switch (kind)
     {
     case HouseKind::BUILDINGSITE:
