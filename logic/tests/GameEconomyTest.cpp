@@ -16,6 +16,7 @@
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/IBuildingSectorOrders.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -435,4 +436,36 @@ TEST_F(GameEconomyTest, BuildingCommandsChangeOnlyTheIssuersBuildings)
     Send(PlayerCommand::CRUSH_BUILDING, id, 0, 1);
     const CBuilding* crushed = GetBuilding(id);
     EXPECT_TRUE(crushed == nullptr || crushed->IsKilled());
+}
+
+// The smiths read their sector's orders and weapon shares by good through
+// the game's answers, and a human player's mine hears level 0.
+TEST_F(GameEconomyTest, SmithsReadTheSectorsOrdersByGood)
+{
+    const std::string source = "size 64\nplayers 1\nfill ground 16\nrect owner 4 4 59 59 1\nplayer 1 roman 32 32 \"A\"\n";
+    ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("smith_orders", source)));
+    const int sector = CommandLookup::GetCellSector(32, 32);
+    CEcoSector& own = *g_ESMgr.GetSector(sector);
+    ASSERT_FALSE(own.GetWeaponGoods().empty());
+    ASSERT_FALSE(own.GetToolGoods().empty());
+    const int weapon = own.GetWeaponGoods().front();
+    const int tool = own.GetToolGoods().front();
+    using EGoods = IBuildingSectorOrders::EGoods;
+    IBuildingSectorOrders& orders = Service<IBuildingSectorOrders>();
+    ASSERT_NE(&orders, &IBuildingSectorOrders::Null());
+    own.ChangeWeaponOrder(weapon, 3);
+    own.ChangeToolOrder(tool, 100);
+    EXPECT_EQ(orders.GetOrder(sector, EGoods::WEAPONS, weapon), 3);
+    EXPECT_EQ(orders.GetOrder(sector, EGoods::TOOLS, tool), 100);
+    EXPECT_EQ(orders.GetOrder(sector, EGoods::TOOLS, weapon), 0);  // no tool of that good
+    orders.LowerOrder(sector, EGoods::WEAPONS, weapon);
+    EXPECT_EQ(own.GetWeaponOrders().front(), 2);
+    EXPECT_EQ(orders.GetWeaponShare(sector, weapon), own.GetWeaponShare(0));
+    EXPECT_EQ(orders.GetWeaponShare(sector, tool), 0);
+    EXPECT_FALSE(orders.IsShareMode(sector));
+    own.SetShareProduction(1);
+    EXPECT_TRUE(orders.IsShareMode(sector));
+    EXPECT_EQ(orders.GetOrder(sector + 1000, EGoods::WEAPONS, weapon), 0);  // no such sector
+    EXPECT_EQ(Service<IBuildingGameService>().GetAIPlayerLevel(1), 0);
+    EndGame();
 }
