@@ -17,6 +17,8 @@
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingSectorOrders.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -467,5 +469,46 @@ TEST_F(GameEconomyTest, SmithsReadTheSectorsOrdersByGood)
     EXPECT_TRUE(orders.IsShareMode(sector));
     EXPECT_EQ(orders.GetOrder(sector + 1000, EGoods::WEAPONS, weapon), 0);  // no such sector
     EXPECT_EQ(Service<IBuildingGameService>().GetAIPlayerLevel(1), 0);
+    EndGame();
+}
+
+// A sawmill on the map turns the logs its carriers bring into boards: every
+// board made is a log used, and the worker's runs follow the role's cycle.
+TEST_F(GameEconomyTest, ASawmillTurnsTheMapsLogsIntoBoards)
+{
+    std::string source = "size 64\nplayers 1\nfill ground 16\nrect owner 4 4 59 59 1\nplayer 1 roman 32 32 \"A\"\n"
+                         "building 30 30 3 1\nsettler 36 36 12 1\n";
+    for (int i = 0; i < 4; ++i)
+        source += "pile " + std::to_string(20 + 2 * i) + " 40 22 8 anywhere\n";
+    for (int i = 0; i < 6; ++i)
+        source += "settler " + std::to_string(24 + i) + " 24 1 1\n";
+    ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("sawmill_logs", source)));
+    const auto goods = [](int good) {
+        int lying = 0;
+        for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
+            if (const CPile* pile = PileMgr::GetPile(g_WorldManager.GetPileAt(cell)); pile && pile->GetGood() == good)
+                lying += pile->GetAmount();
+        return lying;
+    };
+    constexpr int LOG = 22, BOARD = 7;
+    ASSERT_EQ(goods(LOG), 32);
+    int firstBoard = 0;
+    for (int tick = 1; tick <= 6000 && goods(BOARD) < 4; ++tick)
+    {
+        Tick();
+        if (firstBoard == 0 && goods(BOARD) > 0)
+            firstBoard = tick;
+    }
+    EXPECT_EQ(firstBoard, 352);
+    EXPECT_GE(goods(BOARD), 4);
+    // Goods in carriers' hands and a run under way aside, logs used equal
+    // boards made.
+    int carried = 0;
+    for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+        if (const IEntity* e = g_pMapObjectMgr->GetEntity(id); e && e->GetKind() == EntityKind::SETTLER)
+            carried += e->GetGoodType() == LOG ? 1 : 0;
+    const int unaccounted = 32 - goods(LOG) - goods(BOARD) - carried;
+    EXPECT_GE(unaccounted, 0);
+    EXPECT_LE(unaccounted, 1);
     EndGame();
 }

@@ -10,6 +10,7 @@
 #include "BaseLib/DataRefusedException.h"
 #include "libs/support/VHFileException.h"
 #include "Units/Settler/JobInfoMgr.h"
+#include "Units/Settler/WorkerRole.h"
 #include "Units/Settler/SettlerSymbols.h"
 #include "Units/Settler/tests/SettlerData.h"
 
@@ -350,8 +351,14 @@ TEST_F(BuildingInfoTest, WorkingBuildingsFitTheirRecordsAndNameJobListsOfTheirPe
             EXPECT_LE(outputs, r.m_byKind == PRODUCTION ? 10 : 1);
             EXPECT_TRUE(type != BuildingType::WEAPONSMITH || outputs <= 4);
             ASSERT_FALSE(r.m_AnimLists.empty());
+            // Each list ends with the worker's check-in, which wakes the building.
             for (const uint8_t list : r.m_AnimLists)
-                EXPECT_NE(jobs->GetJobList(people, list), nullptr) << "job list " << int(list);
+            {
+                const CJobList* parts = jobs->GetJobList(people, list);
+                ASSERT_NE(parts, nullptr) << "job list " << int(list);
+                ASSERT_FALSE(parts->empty());
+                EXPECT_EQ(parts->back().m_byTask, TaskCode::CHECKIN) << "job list " << int(list);
+            }
         }
     }
     EXPECT_EQ(checked, 17 + 18 + 19);
