@@ -8,6 +8,7 @@
 
 #include "BaseLib/PersistentClassTable.h"
 #include "WorldObjects/Animal/LandAnimal.h"
+#include "Units/Building/AnimalRanchRole.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BigTempleRole.h"
@@ -15,6 +16,7 @@
 #include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Building/SmallTempleRole.h"
 #include "Units/Building/StorageBuildingRole.h"
+#include "Units/Building/WorkUpBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
 #include "WorldObjects/Deco/Mushroom.h"
@@ -91,7 +93,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CProductionPileRole>(),
     TClass<CStoragePileRole>(),
     TClass<CTradePileRole>(),
-    Unbuilt("CAnimalRanchRole"),
+    TClass<CAnimalRanchRole>(),
     Unbuilt("CBarrackRole"),
     TClass<CBigTempleRole>(),
     TClass<CBuildingSiteRole>(),
@@ -110,7 +112,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CStorageBuildingRole>(),
     Unbuilt("CTradingBuildingRole"),
     Unbuilt("CWorkshopBuildingRole"),
-    Unbuilt("CWorkUpBuildingRole"),
+    TClass<CWorkUpBuildingRole>(),
     TClass<CBuilderRole>(),
     TClass<CCarrierRole>(),
     Unbuilt("CDarkGardenerRole"),

@@ -9,6 +9,7 @@
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "Units/Building/AnimalRanchRole.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingSiteRole.h"
@@ -19,6 +20,7 @@
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Building/SmallTempleRole.h"
+#include "Units/Building/WorkUpBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/ChunkHold.h"
@@ -63,11 +65,8 @@ void CBuildingMgr::Reset()
     m_bLoadingMapBuildings = false;
 }
 
-std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int people, bool asSite) const
+std::unique_ptr<IBuildingRole> CBuildingMgr::CreateRoleOfKind(int kind)
 {
-    if (asSite)
-        return std::make_unique<CBuildingSiteRole>();
-    const int kind = BuildingInfoTable::Get().GetInfo(people, type).m_byKind;
     switch (kind)
     {
     case CProductionBuildingRole::KIND:
@@ -80,11 +79,30 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
         return std::make_unique<CBigTempleRole>();
     case CStorageBuildingRole::KIND:
         return std::make_unique<CStorageBuildingRole>();
+    case CWorkUpBuildingRole::KIND:
+        return std::make_unique<CWorkUpBuildingRole>();
+    case CAnimalRanchRole::KIND:
+        return std::make_unique<CAnimalRanchRole>();
     default:
         break;
     }
     if (kind >= 1 && kind <= HouseKind::LAST)
         return std::make_unique<CNullBuildingRole>(kind);
+    return nullptr;
+}
+
+bool CBuildingMgr::IsStandInKind(int kind)
+{
+    return dynamic_cast<CNullBuildingRole*>(CreateRoleOfKind(kind).get()) != nullptr;
+}
+
+std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int people, bool asSite) const
+{
+    if (asSite)
+        return std::make_unique<CBuildingSiteRole>();
+    const int kind = BuildingInfoTable::Get().GetInfo(people, type).m_byKind;
+    if (std::unique_ptr<IBuildingRole> role = CreateRoleOfKind(kind))
+        return role;
     const char* name = GetBuildingSymbolName(type);
     TraceF("No building role for building %i (%s) of race %i!\n", type, name ? name : "Unknown", people);
     return nullptr;
@@ -97,6 +115,14 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
     const uint32_t classId = ReadUInt32(stream);
     if (classId != GetPersistentClassID(GetRoleClassName(kind)))
         throw CKZInvalidMapException();
+    if (kind != HouseKind::BUILDINGSITE && (m_uStoredStandInKinds >> kind & 1u) && !IsStandInKind(kind))
+    {
+        // Saved by a build without this role: the building is set up as
+        // one just finished once everything is loaded.
+        const CNullBuildingRole standIn(stream, kind);
+        m_StandInsToSetUp.push_back(standIn.GetBuildingId());
+        return CreateRoleOfKind(kind);
+    }
     switch (kind)
     {
     case HouseKind::BUILDINGSITE:
@@ -111,6 +137,10 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         return std::make_unique<CBigTempleRole>(stream);
     case CStorageBuildingRole::KIND:
         return std::make_unique<CStorageBuildingRole>(stream);
+    case CWorkUpBuildingRole::KIND:
+        return std::make_unique<CWorkUpBuildingRole>(stream);
+    case CAnimalRanchRole::KIND:
+        return std::make_unique<CAnimalRanchRole>(stream);
     default:
         break;
     }

@@ -16,6 +16,9 @@
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/IBuildingSectorOrders.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -435,4 +438,77 @@ TEST_F(GameEconomyTest, BuildingCommandsChangeOnlyTheIssuersBuildings)
     Send(PlayerCommand::CRUSH_BUILDING, id, 0, 1);
     const CBuilding* crushed = GetBuilding(id);
     EXPECT_TRUE(crushed == nullptr || crushed->IsKilled());
+}
+
+// The smiths read their sector's orders and weapon shares by good through
+// the game's answers, and a human player's mine hears level 0.
+TEST_F(GameEconomyTest, SmithsReadTheSectorsOrdersByGood)
+{
+    const std::string source = "size 64\nplayers 1\nfill ground 16\nrect owner 4 4 59 59 1\nplayer 1 roman 32 32 \"A\"\n";
+    ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("smith_orders", source)));
+    const int sector = CommandLookup::GetCellSector(32, 32);
+    CEcoSector& own = *g_ESMgr.GetSector(sector);
+    ASSERT_FALSE(own.GetWeaponGoods().empty());
+    ASSERT_FALSE(own.GetToolGoods().empty());
+    const int weapon = own.GetWeaponGoods().front();
+    const int tool = own.GetToolGoods().front();
+    using EGoods = IBuildingSectorOrders::EGoods;
+    IBuildingSectorOrders& orders = Service<IBuildingSectorOrders>();
+    ASSERT_NE(&orders, &IBuildingSectorOrders::Null());
+    own.ChangeWeaponOrder(weapon, 3);
+    own.ChangeToolOrder(tool, 100);
+    EXPECT_EQ(orders.GetOrder(sector, EGoods::WEAPONS, weapon), 3);
+    EXPECT_EQ(orders.GetOrder(sector, EGoods::TOOLS, tool), 100);
+    EXPECT_EQ(orders.GetOrder(sector, EGoods::TOOLS, weapon), 0);  // no tool of that good
+    orders.LowerOrder(sector, EGoods::WEAPONS, weapon);
+    EXPECT_EQ(own.GetWeaponOrders().front(), 2);
+    EXPECT_EQ(orders.GetWeaponShare(sector, weapon), own.GetWeaponShare(0));
+    EXPECT_EQ(orders.GetWeaponShare(sector, tool), 0);
+    EXPECT_FALSE(orders.IsShareMode(sector));
+    own.SetShareProduction(1);
+    EXPECT_TRUE(orders.IsShareMode(sector));
+    EXPECT_EQ(orders.GetOrder(sector + 1000, EGoods::WEAPONS, weapon), 0);  // no such sector
+    EXPECT_EQ(Service<IBuildingGameService>().GetAIPlayerLevel(1), 0);
+    EndGame();
+}
+
+// A sawmill on the map turns the logs its carriers bring into boards: every
+// board made is a log used, and the worker's runs follow the role's cycle.
+TEST_F(GameEconomyTest, ASawmillTurnsTheMapsLogsIntoBoards)
+{
+    std::string source = "size 64\nplayers 1\nfill ground 16\nrect owner 4 4 59 59 1\nplayer 1 roman 32 32 \"A\"\n"
+                         "building 30 30 3 1\nsettler 36 36 12 1\n";
+    for (int i = 0; i < 4; ++i)
+        source += "pile " + std::to_string(20 + 2 * i) + " 40 22 8 anywhere\n";
+    for (int i = 0; i < 6; ++i)
+        source += "settler " + std::to_string(24 + i) + " 24 1 1\n";
+    ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("sawmill_logs", source)));
+    const auto goods = [](int good) {
+        int lying = 0;
+        for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
+            if (const CPile* pile = PileMgr::GetPile(g_WorldManager.GetPileAt(cell)); pile && pile->GetGood() == good)
+                lying += pile->GetAmount();
+        return lying;
+    };
+    constexpr int LOG = 22, BOARD = 7;
+    ASSERT_EQ(goods(LOG), 32);
+    int firstBoard = 0;
+    for (int tick = 1; tick <= 6000 && goods(BOARD) < 4; ++tick)
+    {
+        Tick();
+        if (firstBoard == 0 && goods(BOARD) > 0)
+            firstBoard = tick;
+    }
+    EXPECT_EQ(firstBoard, 352);
+    EXPECT_GE(goods(BOARD), 4);
+    // Goods in carriers' hands and a run under way aside, logs used equal
+    // boards made.
+    int carried = 0;
+    for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+        if (const IEntity* e = g_pMapObjectMgr->GetEntity(id); e && e->GetKind() == EntityKind::SETTLER)
+            carried += e->GetGoodType() == LOG ? 1 : 0;
+    const int unaccounted = 32 - goods(LOG) - goods(BOARD) - carried;
+    EXPECT_GE(unaccounted, 0);
+    EXPECT_LE(unaccounted, 1);
+    EndGame();
 }
