@@ -479,7 +479,16 @@ TEST_F(ContinuationTest, TheStandInKindsAreReadAheadFromTheChunksEnd)
     const uint32_t count = read(tilingTag - 4);
     const size_t kindsTag = tilingTag - 12 - 4 * size_t(count);
     ASSERT_EQ(read(kindsTag), CGameChunkContinuation::STAND_IN_KINDS_TAG);
-    bytes.erase(bytes.begin() + std::ptrdiff_t(kindsTag), bytes.begin() + std::ptrdiff_t(tilingTag));
+    // Version 4 ended with the resource map: every part of version 5 (the
+    // fighting vehicles, the vehicles, the kinds) goes.
+    const uint8_t tag[4] = {uint8_t(CGameChunkContinuation::VEHICLE_WARRIORS_TAG),
+                            uint8_t(CGameChunkContinuation::VEHICLE_WARRIORS_TAG >> 8),
+                            uint8_t(CGameChunkContinuation::VEHICLE_WARRIORS_TAG >> 16),
+                            uint8_t(CGameChunkContinuation::VEHICLE_WARRIORS_TAG >> 24)};
+    const auto first = std::find_end(bytes.begin(), bytes.begin() + std::ptrdiff_t(kindsTag), std::begin(tag),
+                                     std::end(tag));
+    ASSERT_NE(first, bytes.begin() + std::ptrdiff_t(kindsTag));
+    bytes.erase(first, bytes.begin() + std::ptrdiff_t(tilingTag));
     bytes[4] = 4;
     CopyReplacing("Save\\Kinds.exe", "Save/Older.exe", bytes);
     EXPECT_EQ(readAhead("Save\\Older.exe"), CGameChunkContinuation::ALL_FINISHED_KINDS);
