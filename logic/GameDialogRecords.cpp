@@ -97,6 +97,27 @@ void CGameDialogRecords::ShowSiteInfo(const SSiteDialogInfo& info, bool refresh)
     Publish(InfoEvent::Dialog(refresh), record);
 }
 
+void CGameDialogRecords::ShowMilitaryBuildingInfo(const CMilitaryBuildingInfo& info, bool refresh)
+{
+    CMilitaryBuildingInfo& record = g_cInfoRecords.m_MilitaryBuildingInfo;
+    record = info;
+    Publish(InfoEvent::Dialog(refresh), record);
+}
+
+void CGameDialogRecords::ShowBarracksInfo(const CBarracksInfo& info, bool refresh)
+{
+    CBarracksInfo& record = g_cInfoRecords.m_BarracksInfo;
+    record = info;
+    Publish(InfoEvent::Dialog(refresh), record);
+}
+
+void CGameDialogRecords::ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& info, bool open)
+{
+    CAddSoldierSideBarInfo& record = g_cInfoRecords.m_AddSoldierSideBarInfo;
+    record = info;
+    Publish(InfoEvent::SideBar(!open), record);
+}
+
 void CGameDialogRecords::AskDestroy(int32_t value)
 {
     CInfoExchangeInt& record = g_cInfoRecords.m_InfoExchangeInt;

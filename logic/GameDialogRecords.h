@@ -27,6 +27,9 @@ public:
 
     void ShowSiteInfo(const SSiteDialogInfo& info, bool refresh) override;
     void AskDestroy(int32_t value) override;
+    void ShowMilitaryBuildingInfo(const CMilitaryBuildingInfo& info, bool refresh) override;
+    void ShowBarracksInfo(const CBarracksInfo& info, bool refresh) override;
+    void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& info, bool open) override;
 
     void Publish(const SSettlerStatisticInfo& record, bool refresh) override;
     void Publish(const SSettlerProductionInfo& record, bool refresh) override;

@@ -9,7 +9,10 @@
 #include "BaseLib/PersistentClassTable.h"
 #include "WorldObjects/Animal/LandAnimal.h"
 #include "Units/Building/Building.h"
+#include "Units/Building/BarrackRole.h"
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/CastleRole.h"
+#include "Units/Building/MilitaryBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
 #include "WorldObjects/Deco/Mushroom.h"
@@ -28,6 +31,7 @@
 #include "WorldObjects/Pile/TradePileRole.h"
 #include "Units/Settler/BuilderRole.h"
 #include "Units/Settler/CarrierRole.h"
+#include "Units/Settler/TowerSoldier.h"
 #include "Units/Settler/DiggerRole.h"
 #include "Units/Settler/DoorRole.h"
 #include "Units/Settler/FleeRole.h"
@@ -78,16 +82,16 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CStoragePileRole>(),
     TClass<CTradePileRole>(),
     Unbuilt("CAnimalRanchRole"),
-    Unbuilt("CBarrackRole"),
+    TClass<CBarrackRole>(),
     Unbuilt("CBigTempleRole"),
     TClass<CBuildingSiteRole>(),
-    Unbuilt("CCastleRole"),
+    TClass<CCastleRole>(),
     Unbuilt("CDarkTempleRole"),
     Unbuilt("CEyeCatcherRole"),
     Unbuilt("CFarmBuildingRole"),
     Unbuilt("CGatherBuildingRole"),
     Unbuilt("CLookoutTowerRole"),
-    Unbuilt("CMilitaryBuildingRole"),
+    TClass<CMilitaryBuildingRole>(),
     Unbuilt("CMineRole"),
     Unbuilt("CProductionBuildingRole"),
     Unbuilt("CResidenceBuildingRole"),
@@ -117,7 +121,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CSlaveRole"),
     TClass<CSoldierRole>(),
     TClass<CThiefRole>(),
-    Unbuilt("CTowerSoldier"),
+    TClass<CTowerSoldier>(),
     TClass<CCart>(),
     Unbuilt("CRomanCatapult"),
     Unbuilt("CMayaCatapult"),

@@ -12,7 +12,10 @@
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/BarrackRole.h"
 #include "Units/Building/BuildingSymbols.h"
+#include "Units/Building/CastleRole.h"
+#include "Units/Building/MilitaryBuildingRole.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -63,6 +66,12 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
     if (asSite)
         return std::make_unique<CBuildingSiteRole>();
     const int kind = BuildingInfoTable::Get().GetInfo(people, type).m_byKind;
+    if (kind == HouseKind::MILITARY)
+        return std::make_unique<CMilitaryBuildingRole>();
+    if (kind == HouseKind::CASTLE)
+        return std::make_unique<CCastleRole>();
+    if (kind == HouseKind::BARRACK)
+        return std::make_unique<CBarrackRole>();
     if (kind >= 1 && kind <= HouseKind::LAST)
         return std::make_unique<CNullBuildingRole>(kind);
     const char* name = GetBuildingSymbolName(type);
@@ -79,6 +88,12 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         throw CKZInvalidMapException();
     if (kind == HouseKind::BUILDINGSITE)
         return std::make_unique<CBuildingSiteRole>(stream);
+    if (kind == HouseKind::MILITARY)
+        return std::make_unique<CMilitaryBuildingRole>(stream);
+    if (kind == HouseKind::CASTLE)
+        return std::make_unique<CCastleRole>(stream);
+    if (kind == HouseKind::BARRACK)
+        return std::make_unique<CBarrackRole>(stream);
     return std::make_unique<CNullBuildingRole>(stream, kind);
 }
 

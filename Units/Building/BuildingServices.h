@@ -33,5 +33,9 @@ public:
     virtual void PlaceDecoration(int objectType, int x, int y) = 0;
     // Presentation only: never changes the simulation.
     virtual void PlaySoundAtPosition(int sound, int x, int y) = 0;
+    // A player record of the buildings (701 occupied, 703 captured) that
+    // stays on this machine: the interface hears of it, the network never.
+    // A game without an interface hears nothing.
+    virtual void NotifyPlayerRecord(int /*record*/, int /*player*/, int /*buildingId*/) {}
     static IBuildingGameService& Null();
 };

@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+class CAddSoldierSideBarInfo;
+class CBarracksInfo;
+class CMilitaryBuildingInfo;
+
 // A (good, amount) pair of the site's dialog; a negative amount is shown
 // as a warning.
 struct SSiteDialogPair
@@ -57,6 +61,12 @@ public:
     virtual void ShowSiteInfo(const SSiteDialogInfo& info, bool refresh) = 0;
     // The question whether the selected building is to be destroyed.
     virtual void AskDestroy(int32_t value) = 0;
+    // The military building's record (kind 4) as its role filled it.
+    virtual void ShowMilitaryBuildingInfo(const CMilitaryBuildingInfo& info, bool refresh) = 0;
+    // The barracks' record (kind 7) and its side bar (kind 16; open: 606,
+    // else 607).
+    virtual void ShowBarracksInfo(const CBarracksInfo& info, bool refresh) = 0;
+    virtual void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& info, bool open) = 0;
 
     static IBuildingDialogs& Null();
 };

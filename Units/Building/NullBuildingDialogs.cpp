@@ -9,6 +9,9 @@ class CNullBuildingDialogs final : public IBuildingDialogs
 public:
     void ShowSiteInfo(const SSiteDialogInfo&, bool) override { m_Trace(); }
     void AskDestroy(int32_t) override { m_Trace(); }
+    void ShowMilitaryBuildingInfo(const CMilitaryBuildingInfo&, bool) override { m_Trace(); }
+    void ShowBarracksInfo(const CBarracksInfo&, bool) override { m_Trace(); }
+    void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo&, bool) override { m_Trace(); }
 
 private:
     CTraceOnce m_Trace{"building dialogs: none installed, nothing there"};

@@ -300,7 +300,8 @@ TEST_F(CarrierRoleTest, ReleaseGivesBackEveryOrderTheSectorKeeps)
         const char* m_pExpected;
     } cases[] = {
         {2, "production 1 2 1"}, {3, "production 1 3 1"}, {46, "specialist 1 46 1"}, {47, "specialist 1 47 1"},
-        {48, "specialist 1 48 1"}, {49, "specialist 1 49 1"}, {50, "specialist 1 50 1"}, {29, nullptr}, {45, nullptr},
+        {48, "specialist 1 48 1"}, {49, "specialist 1 49 1"}, {50, "specialist 1 50 1"},
+        {29, "soldier order 1 0 1"}, {44, "soldier order 1 9 1"}, {45, nullptr},
     };
     for (const auto& c : cases)
     {
@@ -309,7 +310,12 @@ TEST_F(CarrierRoleTest, ReleaseGivesBackEveryOrderTheSectorKeeps)
         ASSERT_NE(s, nullptr);
         s->GetRole()->SetConversionType(c.m_iType);
         s->HandleEvent(CEntityEvent(9, 0, 0, 0, 0));
-        if (c.m_pExpected != nullptr)
+        // A soldier's conversion of the barracks ends with its order given back.
+        const bool soldier = c.m_iType == 29 || c.m_iType == 44;
+        if (soldier)
+            EXPECT_EQ(m_Sectors.m_Log, (std::vector<std::string>{c.m_pExpected, "end conversion 1 " + std::to_string(s->GetId()) + " 0"}))
+                << c.m_iType;
+        else if (c.m_pExpected != nullptr)
             EXPECT_EQ(m_Sectors.m_Log, std::vector<std::string>{c.m_pExpected}) << c.m_iType;
         else
             EXPECT_TRUE(m_Sectors.m_Log.empty()) << c.m_iType;
