@@ -14,6 +14,7 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingRole.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/MilitaryBuildingRole.h"
 #include "Units/Settler/Settler.h"
 #include "economy/ESMgr.h"
 #include "logic/CommandLookups.h"
@@ -109,10 +110,14 @@ void SetWorkArea(const CSgn_Logic& c, int player, const STarget& t)
             CSgn_Logic(CNetInputProcessor::WORK_AREA_MOVED_EVENT, 0, 0, uint8_t(player)));
 }
 
+// Every machine refuses alike what the owner's interface refuses: a
+// military building with an enemy soldier near stays standing.
 void Crush(const CSgn_Logic&, int, const STarget& t)
 {
-    if (CBuilding* b = BuildingOf(t))
-        b->Crush();
+    CBuilding* b = BuildingOf(t);
+    if (!b || (dynamic_cast<const CMilitaryBuildingRole*>(b->GetRole()) && CMilitaryBuildingRole::IsUnderThreat(*b)))
+        return;
+    b->Crush();
 }
 
 void ToggleWork(const CSgn_Logic&, int, const STarget& t)

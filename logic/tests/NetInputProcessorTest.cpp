@@ -187,6 +187,22 @@ TEST_F(NetInputProcessorTest, MilitaryBuildingsAndPriestsGetTheirEvents)
     EXPECT_TRUE(specialist->m_Events.empty());
 }
 
+// The owner's crush of a military building is refused while an enemy
+// soldier stands within 10 cells of it, on every machine alike.
+TEST_F(NetInputProcessorTest, AMilitaryBuildingUnderThreatIsNotCrushed)
+{
+    const int tower = Building(BuildingType::GUARDTOWERSMALL);
+    ASSERT_NE(tower, 0);
+    const IEntity* b = g_pMapObjectMgr->GetEntity(tower);
+    const int enemy = g_pSettlerMgr->CreateSettler(b->GetX() + 6, b->GetY(), OTHER, SETTLER_SWORDSMAN_01, 0);
+    ASSERT_NE(enemy, 0);
+    Run(CRUSH_BUILDING, tower, 0, OWNER);
+    EXPECT_NE(GetBuilding(tower), nullptr);
+    g_pSettlerMgr->KillSettler(enemy);
+    Run(CRUSH_BUILDING, tower, 0, OWNER);
+    EXPECT_TRUE(GetBuilding(tower) == nullptr || GetBuilding(tower)->IsKilled());
+}
+
 TEST_F(NetInputProcessorTest, VehicleCommands)
 {
     const int catapult = Vehicle(EntityKind::VEHICLE, V::VEHICLE_CATAPULT);
