@@ -118,6 +118,20 @@ void CGameDialogRecords::ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& inf
     Publish(InfoEvent::SideBar(!open), record);
 }
 
+void CGameDialogRecords::ShowVehicleProductionInfo(const CVehicleProductionInfo& info, bool refresh)
+{
+    CVehicleProductionInfo& record = g_cInfoRecords.m_VehicleProductionInfo;
+    record = info;
+    Publish(InfoEvent::Dialog(refresh), record);
+}
+
+void CGameDialogRecords::ShowAddVehicleBar(const CAddVehicleBarInfo& info, bool open)
+{
+    CAddVehicleBarInfo& record = g_cInfoRecords.m_AddVehicleBarInfo;
+    record = info;
+    Publish(InfoEvent::SideBar(!open), record);
+}
+
 void CGameDialogRecords::AskDestroy(int32_t value)
 {
     CInfoExchangeInt& record = g_cInfoRecords.m_InfoExchangeInt;

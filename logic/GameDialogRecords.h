@@ -30,6 +30,8 @@ public:
     void ShowMilitaryBuildingInfo(const CMilitaryBuildingInfo& info, bool refresh) override;
     void ShowBarracksInfo(const CBarracksInfo& info, bool refresh) override;
     void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& info, bool open) override;
+    void ShowVehicleProductionInfo(const CVehicleProductionInfo& info, bool refresh) override;
+    void ShowAddVehicleBar(const CAddVehicleBarInfo& info, bool open) override;
 
     void Publish(const SSettlerStatisticInfo& record, bool refresh) override;
     void Publish(const SSettlerProductionInfo& record, bool refresh) override;

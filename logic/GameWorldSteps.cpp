@@ -39,6 +39,7 @@
 #include "Units/Settler/SettlerSymbols.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
 #include "Units/Vehicle/VehicleMgr.h"
+#include "Units/Vehicle/WorkshopVehicles.h"
 #include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Fogging.h"
@@ -157,6 +158,7 @@ void InstallServices()
     InstallSessionServices(installed);
     installed.Install<ITiling>(g_Tiling);
     installed.InstallUnlessPresent<IVehicleService>(CVehicleMgr::GetInstance());
+    installed.InstallUnlessPresent<IWorkshopVehicles>(GetWorkshopVehicles());
     g_ESMgr.InstallServices(installed);
     installed.Install<IEcoWorld>(g_EcoWorld);
     installed.Install<IDarkTribe>(g_DarkTribe);

@@ -15,6 +15,7 @@
 #include "Units/Building/BuildingRole.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/MilitaryBuildingRole.h"
+#include "Units/Building/WorkshopBuildingRole.h"
 #include "Units/Settler/Settler.h"
 #include "economy/ESMgr.h"
 #include "logic/CommandLookups.h"
@@ -52,12 +53,6 @@ IVehicleCommands& Vehicles() { return Service<IVehicleCommands>(); }
 void NoTradingRole()
 {
     static const CTraceOnce s_Trace{"no trading building role: trade commands change nothing"};
-    s_Trace();
-}
-
-void NoWorkshopRole()
-{
-    static const CTraceOnce s_Trace{"no workshop role: vehicle orders change nothing"};
     s_Trace();
 }
 
@@ -135,10 +130,13 @@ void ToggleUrgent(const CSgn_Logic&, int, const STarget& t)
     b->GetRole()->ToggleUrgent(*b);
 }
 
+CWorkshopBuildingRole* WorkshopOf(CBuilding* b) { return b ? dynamic_cast<CWorkshopBuildingRole*>(b->GetRole()) : nullptr; }
+
 void CancelVehicle(const CSgn_Logic&, int, const STarget& t)
 {
-    if (IsRoleClass(t.m_iId, ERoleClass::WORKSHOP))
-        NoWorkshopRole();
+    CBuilding* b = BuildingOf(t);
+    if (CWorkshopBuildingRole* workshop = WorkshopOf(b))
+        workshop->CancelVehicle(*b);
 }
 
 void ManFully(const CSgn_Logic& c, int, const STarget& t)
@@ -152,10 +150,12 @@ void ChangeManning(const CSgn_Logic& c, int, const STarget& t)
     t.m_pEntity->PostEvent(CEntityEvent::ChangeManning(Lo(c), c.m_iParam2));
 }
 
-void ChangeVehicleOrder(const CSgn_Logic&, int, const STarget& t)
+// The role keeps to its own vehicle types and saturates the order.
+void ChangeVehicleOrder(const CSgn_Logic& c, int, const STarget& t)
 {
-    if (IsRoleClass(t.m_iId, ERoleClass::WORKSHOP))
-        NoWorkshopRole();
+    CBuilding* b = BuildingOf(t);
+    if (CWorkshopBuildingRole* workshop = WorkshopOf(b))
+        workshop->ChangeVehicleOrder(*b, Lo(c), c.m_iParam2);
 }
 
 void SetGoodStored(const CSgn_Logic&, int, const STarget& t)

@@ -13,6 +13,7 @@
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/CastleRole.h"
 #include "Units/Building/MilitaryBuildingRole.h"
+#include "Units/Building/WorkshopBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
 #include "WorldObjects/Deco/Mushroom.h"
@@ -99,7 +100,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CSmallTempleRole"),
     Unbuilt("CStorageBuildingRole"),
     Unbuilt("CTradingBuildingRole"),
-    Unbuilt("CWorkshopBuildingRole"),
+    TClass<CWorkshopBuildingRole>(),
     Unbuilt("CWorkUpBuildingRole"),
     TClass<CBuilderRole>(),
     TClass<CCarrierRole>(),

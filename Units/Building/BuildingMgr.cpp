@@ -16,6 +16,7 @@
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/CastleRole.h"
 #include "Units/Building/MilitaryBuildingRole.h"
+#include "Units/Building/WorkshopBuildingRole.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -72,6 +73,8 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
         return std::make_unique<CCastleRole>();
     if (kind == HouseKind::BARRACK)
         return std::make_unique<CBarrackRole>();
+    if (kind == HouseKind::WORKSHOP)
+        return std::make_unique<CWorkshopBuildingRole>();
     if (kind >= 1 && kind <= HouseKind::LAST)
         return std::make_unique<CNullBuildingRole>(kind);
     const char* name = GetBuildingSymbolName(type);
@@ -94,6 +97,8 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         return std::make_unique<CCastleRole>(stream);
     if (kind == HouseKind::BARRACK)
         return std::make_unique<CBarrackRole>(stream);
+    if (kind == HouseKind::WORKSHOP)
+        return std::make_unique<CWorkshopBuildingRole>(stream);
     return std::make_unique<CNullBuildingRole>(stream, kind);
 }
 

@@ -10,7 +10,9 @@
 
 class CAddSoldierSideBarInfo;
 class CBarracksInfo;
+class CAddVehicleBarInfo;
 class CMilitaryBuildingInfo;
+class CVehicleProductionInfo;
 
 // A (good, amount) pair of the site's dialog; a negative amount is shown
 // as a warning.
@@ -67,6 +69,9 @@ public:
     // else 607).
     virtual void ShowBarracksInfo(const CBarracksInfo& info, bool refresh) = 0;
     virtual void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& info, bool open) = 0;
+    // The workshop's record (kind 9) and its side bar (kind 17).
+    virtual void ShowVehicleProductionInfo(const CVehicleProductionInfo& info, bool refresh) = 0;
+    virtual void ShowAddVehicleBar(const CAddVehicleBarInfo& info, bool open) = 0;
 
     static IBuildingDialogs& Null();
 };

@@ -1,6 +1,7 @@
 #include "logic/NetInputProcessor.h"
 
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/WorkshopBuildingRole.h"
 #include "Units/Settler/Settler.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
@@ -118,8 +119,6 @@ TEST_F(NetInputProcessorTest, BuildingCommandsReachTheIssuersBuildingOfTheRightR
 TEST_F(NetInputProcessorTest, CommandsOfRolesNotBuiltYetReachOnlyTheirRole)
 {
     const int smith = Building(BuildingType::TOOLSMITH);
-    const int workshop = BuildingOfKind(KIND_WORKSHOP);
-    const int foreignWorkshop = BuildingOfKind(KIND_WORKSHOP, OTHER);
     const int storage = BuildingOfKind(HouseKind::STORAGE);
     const int trade = BuildingOfKind(HouseKind::TRADE);
     const int foreignTrade = BuildingOfKind(HouseKind::TRADE, OTHER);
@@ -138,10 +137,6 @@ TEST_F(NetInputProcessorTest, CommandsOfRolesNotBuiltYetReachOnlyTheirRole)
     };
     using namespace MissingRole;
     const SCase cases[] = {
-        {"cancel vehicle", WORKSHOP, CANCEL_VEHICLE, workshop, 0, OWNER, 1},
-        {"cancel vehicle, no workshop", WORKSHOP, CANCEL_VEHICLE, smith, 0, OWNER, 0},
-        {"vehicle order", WORKSHOP, CHANGE_VEHICLE_ORDER, Pack(workshop, 4), INT_MIN, OWNER, 1},
-        {"vehicle order, foreign", WORKSHOP, CHANGE_VEHICLE_ORDER, Pack(foreignWorkshop, 4), 1, OWNER, 0},
         {"store good", STORAGE, SET_GOOD_STORED, Pack(storage, 37), 1, OWNER, 1},
         {"store good, no storage", STORAGE, SET_GOOD_STORED, Pack(trade, 3), 1, OWNER, 0},
         {"destination", TRADING, SET_TRADE_DESTINATION, trade, foreignTrade, OWNER, 1},
@@ -201,6 +196,30 @@ TEST_F(NetInputProcessorTest, AMilitaryBuildingUnderThreatIsNotCrushed)
     g_pSettlerMgr->KillSettler(enemy);
     Run(CRUSH_BUILDING, tower, 0, OWNER);
     EXPECT_TRUE(GetBuilding(tower) == nullptr || GetBuilding(tower)->IsKilled());
+}
+
+// The workshop's orders reach its role: only its own types, saturating;
+// another player's workshop and another building take nothing.
+TEST_F(NetInputProcessorTest, VehicleOrdersReachTheIssuersWorkshop)
+{
+    const int hall = BuildingOfKind(KIND_WORKSHOP);
+    const int foreign = BuildingOfKind(KIND_WORKSHOP, OTHER);
+    const auto order = [](int id, int type) {
+        return dynamic_cast<const CWorkshopBuildingRole&>(*GetBuilding(id)->GetRole()).GetOrder(type);
+    };
+    Run(CHANGE_VEHICLE_ORDER, Pack(hall, 4), 97, OWNER);
+    Run(CHANGE_VEHICLE_ORDER, Pack(hall, 4), 5, OWNER);
+    EXPECT_EQ(order(hall, 4), 99);
+    Run(CHANGE_VEHICLE_ORDER, Pack(hall, 4), INT_MIN, OWNER);
+    EXPECT_EQ(order(hall, 4), 0);
+    Run(CHANGE_VEHICLE_ORDER, Pack(hall, 1), 3, OWNER);
+    Run(CHANGE_VEHICLE_ORDER, Pack(hall, 6), 3, OWNER);
+    EXPECT_EQ(order(hall, 1), 0) << "a ship is no type of the hall";
+    Run(CHANGE_VEHICLE_ORDER, Pack(foreign, 5), 3, OWNER);
+    EXPECT_EQ(order(foreign, 5), 0);
+    Run(CHANGE_VEHICLE_ORDER, Pack(hall, 5), 100, OWNER);
+    Run(CHANGE_VEHICLE_ORDER, Pack(hall, 5), -4, OWNER);
+    EXPECT_EQ(order(hall, 5), 100);
 }
 
 TEST_F(NetInputProcessorTest, VehicleCommands)

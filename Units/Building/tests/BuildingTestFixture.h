@@ -28,6 +28,8 @@
 #include "Units/Building/NullBuildingRole.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/InfoRecords/AddSoldierSideBarInfo.h"
+#include "WorldCore/InfoRecords/AddVehicleBarInfo.h"
+#include "WorldCore/InfoRecords/VehicleProductionInfo.h"
 #include "WorldCore/InfoRecords/BarracksInfo.h"
 #include "WorldCore/InfoRecords/MilitaryBuildingInfo.h"
 #include "WorldCore/IStatistic.h"
@@ -172,6 +174,11 @@ public:
         m_Military.push_back({info, refresh});
     }
     void ShowBarracksInfo(const CBarracksInfo& info, bool refresh) override { m_Barracks.push_back({info, refresh}); }
+    void ShowVehicleProductionInfo(const CVehicleProductionInfo& info, bool refresh) override
+    {
+        m_Workshops.push_back({info, refresh});
+    }
+    void ShowAddVehicleBar(const CAddVehicleBarInfo& info, bool open) override { m_VehicleBars.push_back({info, open}); }
     void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& info, bool open) override
     {
         m_SideBars.push_back({info, open});
@@ -182,6 +189,8 @@ public:
     std::vector<std::pair<CMilitaryBuildingInfo, bool>> m_Military;
     std::vector<std::pair<CBarracksInfo, bool>> m_Barracks;
     std::vector<std::pair<CAddSoldierSideBarInfo, bool>> m_SideBars;
+    std::vector<std::pair<CVehicleProductionInfo, bool>> m_Workshops;
+    std::vector<std::pair<CAddVehicleBarInfo, bool>> m_VehicleBars;
 };
 
 class CFlagSprites : public IBuildingFlagSprites
