@@ -90,6 +90,13 @@ TEST_F(MilitaryBuildingRoleTest, ReservationsStopAtThePlacesOfEachCategory)
     EXPECT_EQ(role.GetLowComing(), 1);
     EXPECT_EQ(role.GetTopWanted(), 2);
     EXPECT_EQ(role.GetTopComing(), 2);
+
+    // A full wish books nothing more, though no soldier is on its way.
+    const int other = AddTower(BIG_TOWER, 1, CX - 30, CY);
+    Role(other).HandleEvent(B(other), CEntityEvent::ManFully());
+    EXPECT_FALSE(Role(other).ReserveSoldierPlace(2));
+    EXPECT_FALSE(Role(other).CanReserveSoldierPlace(3, true));
+    EXPECT_EQ(Role(other).GetLowWanted(), 3);
 }
 
 // Soldiers of the map's record take their places: the first occupies the
