@@ -187,17 +187,25 @@ TEST_F(WorkshopBuildingRoleTest, CancelDeletesOnlyTheWorkshopsOwnVehicle)
     ASSERT_EQ(m_Game.m_Effects.size(), 1u);
     EXPECT_EQ(m_Game.m_Effects[0], EBuildingEffect::CRUSH_SMALL);
 
-    role.LogicUpdate(B(id));
-    const int second = role.GetVehicle();
-    ASSERT_NE(second, 0);
-    // The vehicle was lost and its id went to another player's vehicle elsewhere.
-    m_Vehicles.m_Vehicles[second] = {2, 4, int32_t(PackMapPos(5, 5)), true};
-    role.CancelVehicle(B(id));
-    EXPECT_EQ(m_Vehicles.m_Deleted, std::vector<int>{first});
-    EXPECT_EQ(role.GetVehicle(), 0);
-    CVehicleProductionInfo record;
-    role.FillVehicleProductionInfo(B(id), record);
-    EXPECT_EQ(record.m_iVehicleType, 0);
+    // The vehicle was lost and its id went to another vehicle: the owner's
+    // own elsewhere, or another player's on the working place.
+    const int32_t place = B(id).GetWorkAreaPos();
+    for (const IWorkshopVehicles::SVehicle reused :
+         {IWorkshopVehicles::SVehicle{1, 4, int32_t(PackMapPos(5, 5)), true}, IWorkshopVehicles::SVehicle{2, 4, place, true}})
+    {
+        role.ChangeVehicleOrder(B(id), 4, 1);
+        role.LogicUpdate(B(id));
+        const int second = role.GetVehicle();
+        ASSERT_NE(second, 0);
+        m_Vehicles.m_Vehicles[second] = reused;
+        CVehicleProductionInfo record;
+        role.FillVehicleProductionInfo(B(id), record);
+        EXPECT_EQ(record.m_iVehicleType, 0);
+        role.CancelVehicle(B(id));
+        EXPECT_EQ(m_Vehicles.m_Deleted, std::vector<int>{first});
+        EXPECT_EQ(role.GetVehicle(), 0);
+        m_Vehicles.m_Vehicles.erase(second);
+    }
 }
 
 // The side bar of the hall: carts and catapults with their orders and
