@@ -192,7 +192,8 @@ TEST_F(NetInputProcessorTest, AMilitaryBuildingUnderThreatIsNotCrushed)
     const int enemy = g_pSettlerMgr->CreateSettler(b->GetX() + 6, b->GetY(), OTHER, SETTLER_SWORDSMAN_01, 0);
     ASSERT_NE(enemy, 0);
     Run(CRUSH_BUILDING, tower, 0, OWNER);
-    EXPECT_NE(GetBuilding(tower), nullptr);
+    ASSERT_NE(GetBuilding(tower), nullptr);
+    EXPECT_FALSE(GetBuilding(tower)->IsKilled());
     g_pSettlerMgr->KillSettler(enemy);
     Run(CRUSH_BUILDING, tower, 0, OWNER);
     EXPECT_TRUE(GetBuilding(tower) == nullptr || GetBuilding(tower)->IsKilled());
