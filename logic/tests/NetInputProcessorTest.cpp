@@ -1,8 +1,10 @@
 #include "logic/NetInputProcessor.h"
 
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/MilitaryBuildingRole.h"
 #include "Units/Building/WorkshopBuildingRole.h"
 #include "Units/Settler/Settler.h"
+#include "WorldCore/PlayerTables.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "logic/PlayerCommand.h"
@@ -186,11 +188,18 @@ TEST_F(NetInputProcessorTest, MilitaryBuildingsAndPriestsGetTheirEvents)
 // soldier stands within 10 cells of it, on every machine alike.
 TEST_F(NetInputProcessorTest, AMilitaryBuildingUnderThreatIsNotCrushed)
 {
+    // Players 1 and 2 at war.
+    const int32_t alliances[PLAYER_TABLE_SIZE] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    SetPlayerAlliances(alliances);
     const int tower = Building(BuildingType::GUARDTOWERSMALL);
     ASSERT_NE(tower, 0);
     const IEntity* b = g_pMapObjectMgr->GetEntity(tower);
     const int enemy = g_pSettlerMgr->CreateSettler(b->GetX() + 6, b->GetY(), OTHER, SETTLER_SWORDSMAN_01, 0);
     ASSERT_NE(enemy, 0);
+    // The blocks' strength counters take the soldier in as the ticks go.
+    for (int i = 0; i < 16; ++i)
+        Tick();
+    ASSERT_TRUE(CMilitaryBuildingRole::IsUnderThreat(*GetBuilding(tower)));
     Run(CRUSH_BUILDING, tower, 0, OWNER);
     ASSERT_NE(GetBuilding(tower), nullptr);
     EXPECT_FALSE(GetBuilding(tower)->IsKilled());
