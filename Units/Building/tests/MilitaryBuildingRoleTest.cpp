@@ -10,6 +10,7 @@
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Units/Settler/SoldierRole.h"
+#include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/TowerSoldier.h"
 #include "WorldCore/EntityEvent.h"
 
@@ -538,4 +539,34 @@ TEST_F(MilitaryBuildingRoleTest, TowerTargetsAreEnemiesOnOwnLand)
     ASSERT_NE(own, 0);
     EXPECT_EQ(CTowerSoldier::FindTowerTarget(ENEMY, centre), 0);
     EXPECT_EQ(CTowerSoldier::FindArcherTarget(1, int32_t(PackMapPos(CX + 20, CY))), enemy);
+}
+
+// The stone thrower without a victim next to the door falls back to the
+// archer's scan and bonus; the archer's attack value is its type's damage
+// plus the bonus, and never more than its byte holds.
+TEST_F(MilitaryBuildingRoleTest, TowerSoldiersAttackWithTheirPlacesBonus)
+{
+    const int id = AddTower(BIG_TOWER);
+    GetBuildingMgr().AddSoldierToBuilding(id, BOWMAN_KIND);
+    GetBuildingMgr().AddSoldierToBuilding(id, BOWMAN_KIND);
+    const int enemy = Soldier(CX + 8, CY, SWORDSMAN, ENEMY);
+    ASSERT_NE(enemy, 0);
+    const int damage = GetSettlerTypeInfo(0, BOWMAN).m_byDamage;
+    struct SCase
+    {
+        int m_iPlace;
+        int m_iBonus;
+        int m_iAttack;
+    };
+    for (const SCase& c : {SCase{3, 2, damage + 2}, SCase{4, 2, damage + 2}, SCase{4, 1000, 255}, SCase{4, -1000, 0}})
+    {
+        SCOPED_TRACE(c.m_iPlace);
+        CTowerSoldier::BowmanExtraDamage().SetInt(c.m_iBonus);
+        CSettler& bowman = *S(Role(id).GetPlaces()[size_t(c.m_iPlace)]);
+        auto& tower = dynamic_cast<CTowerSoldier&>(*bowman.GetRole());
+        tower.LogicUpdate(bowman);
+        EXPECT_EQ(tower.GetTargetEntity(), enemy);
+        EXPECT_EQ(tower.GetAttackValue(), c.m_iAttack);
+    }
+    CTowerSoldier::BowmanExtraDamage().SetInt(2);
 }
