@@ -4,6 +4,7 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "Units/Settler/CarrierRole.h"
+#include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/LinkKinds.h"
 
 namespace
@@ -240,6 +241,31 @@ TEST_F(CarrierRoleTest, AChangeOfTypeAtTheBarracksTakesItsThreeGoods)
         EXPECT_EQ(pile->GetRequestCount(), 0) << pile->GetGood();
     }
     EXPECT_EQ(m_Statistics.m_Log, std::vector<std::string>{"made 1 29"});
+}
+
+// A soldier that needs neither gold nor a second good has only its weapon
+// booked: the walk to the barracks starts, and the change of type takes
+// the one good, leaving the empty links alone.
+TEST_F(CarrierRoleTest, ARecruitWithOnlyItsWeaponBookedChangesTypeAtTheBarracks)
+{
+    constexpr int SWORDSMAN = 29;
+    CSettler* s = Create(3, 3, 1, 1);
+    IEntity* barracks = Probe(EntityKind::BUILDING, 8, 4);
+    ASSERT_TRUE(s->GetRole()->SetConversionType(SWORDSMAN));
+    s->GetRole()->SetHomeBuilding(barracks->GetId());
+    CPile* sword = NewPile(10, 6, 34, 2);
+    ASSERT_TRUE(sword->RequestPickup(s->GetId(), 1, LinkKind::PICKUP));
+    m_Sites.m_iDoor = Pos(7, 3);
+    s->HandleEvent(CEntityEvent(26, 0, SWORDSMAN, sword->GetId(), barracks->GetId()));
+    const std::vector<uint8_t>& lists = GetSettlerTypeInfo(0, 1).m_AnimLists;
+    ASSERT_GT(lists.size(), 3u);
+    EXPECT_EQ(s->m_iJobValue, lists[3]);
+    EXPECT_EQ(s->GetType(), 1) << "still on its way";
+    const CJobList change = {CJobInfoMgr::MakePart(38, 0, 255, 8, 8, 0, 0, 0, 124, true, false)};
+    s->SetJobList(&change, 0);
+    EXPECT_EQ(s->GetType(), SWORDSMAN);
+    EXPECT_EQ(sword->GetAmount(), 1);
+    EXPECT_EQ(sword->GetRequestCount(), 0);
 }
 
 TEST_F(CarrierRoleTest, AConversionToWorkStartsOnlyWithItsOwnToolPileAndHome)
