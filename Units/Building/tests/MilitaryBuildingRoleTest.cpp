@@ -570,3 +570,35 @@ TEST_F(MilitaryBuildingRoleTest, TowerSoldiersAttackWithTheirPlacesBonus)
     }
     CTowerSoldier::BowmanExtraDamage().SetInt(2);
 }
+
+// A chunk whose military role does not fit its building is refused as a
+// whole before anything changes; the undamaged chunk loads the role back.
+TEST_F(MilitaryBuildingRoleTest, ADamagedRoleInTheBuildingsChunkChangesNothing)
+{
+    const int id = AddTower(BIG_TOWER);
+    GetBuildingMgr().AddSoldierToBuilding(id, SWORDSMAN_KIND);
+    const std::string role = Stored(Role(id));
+    const std::string text = GetBuildingMgr().StoreBuildingsText();
+    const std::vector<uint8_t> digger = GetBuildingMgr().StoreDiggerBytes();
+    const size_t at = text.find(role);
+    ASSERT_NE(at, std::string::npos);
+    // The role's low-present count, the second value of its own part.
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < role.size(); ++i)
+        if (role[i] != ' ' && (i == 0 || role[i - 1] == ' '))
+            starts.push_back(i);
+    const size_t lowPresent = starts[starts.size() - (15 + 6) + 2];
+    ASSERT_EQ(role[lowPresent], '1');
+    std::string damaged = text;
+    damaged[at + lowPresent] = '2';
+
+    Restart();
+    EXPECT_THROW(GetBuildingMgr().LoadChunks(damaged.data(), damaged.size(), digger.data(), digger.size()),
+                 CKZInvalidMapException);
+    EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
+    EXPECT_EQ(GetBuilding(id), nullptr);
+    GetBuildingMgr().LoadChunks(text.data(), text.size(), digger.data(), digger.size());
+    ASSERT_NE(GetBuilding(id), nullptr);
+    EXPECT_EQ(Role(id).GetLowPresent(), 1);
+    EXPECT_EQ(GetBuildingMgr().StoreBuildingsText(), text);
+}
