@@ -111,8 +111,11 @@ void CBarrackRole::Init(CBuilding& building)
         const SPilePlace& p = m_pInfo->m_aPile[size_t(i)];
         const int id = g_cPileMgr.CreatePile(building.GetX() + p.m_cX, building.GetY() + p.m_cY, p.m_byGood, 0, p.m_byType,
                                              p.m_byAppearance, 0, p.m_iPixelX, p.m_iPixelY);
-        if (CPile* pile = PileMgr::GetPile(id))
-            pile->RegisterWithEntity(building.GetId());
+        CPile* pile = PileMgr::GetPile(id);
+        // A pile that cannot be made leaves its good without a pile.
+        if (pile == nullptr)
+            continue;
+        pile->RegisterWithEntity(building.GetId());
         m_vPiles.push_back(uint16_t(id));
     }
     if (building.HasStateFlags(BuildingFlag::SELECTED))
@@ -124,7 +127,7 @@ void CBarrackRole::Init(CBuilding& building)
 
 void CBarrackRole::CheckLoaded(const CBuilding& building) const
 {
-    if (m_vPiles.size() != building.GetInfo().m_byPileNumber)
+    if (m_vPiles.size() > building.GetInfo().m_byPileNumber)
         throw CKZInvalidMapException();
     for (const uint16_t id : m_vPiles)
         if (!IsValidEntityId(id) || std::count(m_vPiles.begin(), m_vPiles.end(), id) != 1)

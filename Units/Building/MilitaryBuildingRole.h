@@ -50,7 +50,6 @@ public:
     static constexpr int AI_OCCUPIED = 10;
     static constexpr int AI_CAPTURED = 3;
     static constexpr int AI_SOLDIER_LEFT = 21;
-    static constexpr uint8_t NO_PLACE = 0xFF;
 
     CMilitaryBuildingRole() = default;
     explicit CMilitaryBuildingRole(std::istream& stream);

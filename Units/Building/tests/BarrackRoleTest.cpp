@@ -176,9 +176,9 @@ TEST_F(BarrackRoleTest, NothingIsBookedWithoutCarriersWorkOrSector)
     EXPECT_EQ(Role(id).GetKindRotation(), 2);
 }
 
-// The stream keeps the rotation and the piles; another version, a pile
-// count beyond the record or a pile list that does not fit the building
-// is refused.
+// The stream keeps the rotation and the piles; another version, a
+// rotation past the third kind, or a pile list that does not fit the
+// building (more piles than its record, one pile twice) is refused.
 TEST_F(BarrackRoleTest, StreamRoundTripAndDamage)
 {
     const int id = AddBarracks();
@@ -215,9 +215,10 @@ TEST_F(BarrackRoleTest, StreamRoundTripAndDamage)
     std::vector<std::string> t = tokens;
     t[own + 1] = "3";
     EXPECT_THROW(load(t), CKZInvalidMapException);
+    // A pile more than the building's record has.
     t = tokens;
-    t[own + 2] = "3";
-    t.pop_back();
+    t[own + 2] = "5";
+    t.push_back("4000");
     EXPECT_THROW(load(t)->CheckLoaded(B(id)), CKZInvalidMapException);
     t = tokens;
     t[own + 4] = t[own + 3];
