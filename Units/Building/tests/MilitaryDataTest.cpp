@@ -12,6 +12,8 @@ namespace
 constexpr int PEOPLES_WITH_SOLDIERS = 3;
 constexpr int BARRACKS = 24;
 constexpr int GOLDBAR = 14;
+constexpr int VEHICLE_HALL = 23;
+constexpr uint8_t GET_GOOD_VIRTUAL = 5;
 
 bool HasPile(const SBuildingInfo& info, int good)
 {
@@ -55,6 +57,18 @@ TEST_F(BuildingTestFixture, MilitaryDataHasPlacesPilesAndLists)
             EXPECT_TRUE(HasPile(barracks, r.m_iWeapon)) << entry;
             EXPECT_TRUE(r.m_iSecondGood == 0 || HasPile(barracks, r.m_iSecondGood)) << entry;
             EXPECT_TRUE(r.m_iGoldBars == 0 || HasPile(barracks, GOLDBAR)) << entry;
+        }
+        // The vehicle hall's worker carries each pile's good with its own list.
+        const SBuildingInfo& hall = BuildingInfoTable::Get().GetInfo(people, VEHICLE_HALL);
+        ASSERT_EQ(hall.m_AnimLists.size(), size_t(hall.m_byPileNumber));
+        for (int i = 0; i < hall.m_byPileNumber; ++i)
+        {
+            const CJobList* carry = g_pJobInfoMgr->GetJobList(people, hall.m_AnimLists[size_t(i)]);
+            ASSERT_NE(carry, nullptr) << i;
+            bool gets = false;
+            for (const CEntityTask& part : *carry)
+                gets = gets || (part.m_byTask == GET_GOOD_VIRTUAL && part.m_byEntity == hall.m_aPile[size_t(i)].m_byGood);
+            EXPECT_TRUE(gets) << "list " << i << " takes its pile's good";
         }
         const CJobList* toBarracks = TypeList(people, SETTLER_CARRIER, 3);
         ASSERT_NE(toBarracks, nullptr);
