@@ -79,6 +79,15 @@ public:
     // The open order of a specialist type (46 to 50) in the sector.
     virtual void ChangeSectorSpecialistOrder(int sector, int settlerType, int delta) = 0;
     virtual void RemoveInactiveSettler(int player, int settlerId) = 0;
+    // The barracks' recruiting: the sector's soldier order of a slot 0..9
+    // (100 orders without limit, 0 outside a sector or the slots), its
+    // change, whether the sector keeps more carriers than its reserve, how
+    // many, and a carrier's conversion into a soldier type.
+    virtual int GetSoldierOrder(int sector, int slot) = 0;
+    virtual void SetSoldierOrder(int sector, int slot, int value) = 0;
+    virtual bool HasCarriersAboveReserve(int sector) = 0;
+    virtual int GetCarriersAboveReserve(int sector) = 0;
+    virtual void StartSettlerConversion(int sector, int settlerId, int newType) = 0;
 
     static IEcoSectorService& Null();
 };

@@ -27,6 +27,11 @@ public:
     virtual void AddVehicles(int /*player*/, int /*type*/, int /*n*/) {}
     virtual void RemoveVehicles(int /*player*/, int /*type*/, int /*n*/) {}
     virtual void AddVehiclesMade(int /*player*/, int /*type*/, int /*n*/) {}
+    // A military building taken from its owner, and one of the owner's
+    // military buildings destroyed. A recorder that does not follow
+    // military buildings counts nothing.
+    virtual void CountBuildingConquered(int /*newOwner*/, int /*oldOwner*/, int /*type*/) {}
+    virtual void CountMilitaryBuildingLost(int /*player*/) {}
     // The player's fighting strength in 256ths (256 is full strength):
     // defending, on its team's land, or attacking.
     virtual int GetFightingStrength(int /*player*/, bool /*defending*/) const { return 256; }
@@ -52,6 +57,8 @@ public:
     void AddVehicles(int, int, int) override { m_Trace(); }
     void RemoveVehicles(int, int, int) override { m_Trace(); }
     void AddVehiclesMade(int, int, int) override { m_Trace(); }
+    void CountBuildingConquered(int, int, int) override { m_Trace(); }
+    void CountMilitaryBuildingLost(int) override { m_Trace(); }
 
 private:
     CTraceOnce m_Trace{"no statistics: nothing is counted"};

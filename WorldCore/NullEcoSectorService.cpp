@@ -34,6 +34,11 @@ public:
     void ChangeSettlerAmount(int, int, int) override { m_Trace(); }
     void AddSettler(int, int, int) override { m_Trace(); }
     void EndSettlerConversion(int, int) override { m_Trace(); }
+    int GetSoldierOrder(int, int) override { return Nothing(); }
+    void SetSoldierOrder(int, int, int) override { m_Trace(); }
+    bool HasCarriersAboveReserve(int) override { return Nothing() != 0; }
+    int GetCarriersAboveReserve(int) override { return Nothing(); }
+    void StartSettlerConversion(int, int, int) override { m_Trace(); }
     void ChangeSectorWorkerOrder(int, int, int) override { m_Trace(); }
     void ChangeSectorSpecialistOrder(int, int, int) override { m_Trace(); }
     void RemoveInactiveSettler(int, int) override { m_Trace(); }

@@ -132,6 +132,11 @@ public:
     int FindNearestFreeSettler(int sector, int settlerType, int x, int y) override;
     void AddSettler(int sector, int settlerType, int settlerId) override;
     void EndSettlerConversion(int sector, int settlerId) override;
+    int GetSoldierOrder(int sector, int slot) override;
+    void SetSoldierOrder(int sector, int slot, int value) override;
+    bool HasCarriersAboveReserve(int sector) override;
+    int GetCarriersAboveReserve(int sector) override;
+    void StartSettlerConversion(int sector, int settlerId, int newType) override;
     void ChangeSectorWorkerOrder(int sector, int settlerType, int delta) override;
     void ChangeSectorSpecialistOrder(int sector, int settlerType, int delta) override;
 

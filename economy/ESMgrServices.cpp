@@ -238,6 +238,36 @@ void CESMgr::EndSettlerConversion(int sector, int settlerId)
         found->EndSettlerConversion(settlerId);
 }
 
+int CESMgr::GetSoldierOrder(int sector, int slot)
+{
+    const CEcoSector* found = GetSector(sector);
+    return found && slot >= 0 && slot < CEcoSector::SOLDIER_SLOTS ? found->GetSoldierOrder(slot) : 0;
+}
+
+void CESMgr::SetSoldierOrder(int sector, int slot, int value)
+{
+    if (CEcoSector* found = GetSector(sector); found && slot >= 0 && slot < CEcoSector::SOLDIER_SLOTS)
+        found->SetSoldierOrder(slot, value);
+}
+
+bool CESMgr::HasCarriersAboveReserve(int sector)
+{
+    const CEcoSector* found = GetSector(sector);
+    return found && found->HasCarriersAboveReserve(false);
+}
+
+int CESMgr::GetCarriersAboveReserve(int sector)
+{
+    const CEcoSector* found = GetSector(sector);
+    return found ? std::max(0, found->GetSettlerAmount(CEcoSector::CARRIER) - found->GetCarrierReserve()) : 0;
+}
+
+void CESMgr::StartSettlerConversion(int sector, int settlerId, int newType)
+{
+    if (CEcoSector* found = GetSector(sector))
+        found->StartSettlerConversion(settlerId, newType);
+}
+
 // Only the builders' and diggers' orders come back this way; the carrier
 // reserve that the sector's own production command also sets is not theirs.
 void CESMgr::ChangeSectorWorkerOrder(int sector, int settlerType, int delta)

@@ -5,6 +5,8 @@
 #include "BaseLib/ServiceSlot.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldObjects/Effects/Effects.h"
+#include "WorldCore/PlayerTables.h"
+#include "logic/Game.h"
 #include "logic/GameTextMessages.h"
 #include "logic/IComputerPlayerSteps.h"
 
@@ -72,6 +74,11 @@ void CBuildingGameService::PlaySoundAtPosition(int sound, int x, int y)
 }
 
 int CBuildingGameService::GetAIPlayerLevel(int player) { return Service<IComputerPlayerSteps>().GetAIPlayerLevel(player); }
+void CBuildingGameService::NotifyPlayerRecord(int record, int player, int buildingId)
+{
+    if (player == LocalPlayer)
+        CGame::PublishGuiEvent(CSgn_Event(uint32_t(record), buildingId, player));
+}
 
 CBuildingGameService& GetBuildingGameService()
 {

@@ -17,6 +17,9 @@ public:
     void PlaceDecoration(int objectType, int x, int y) override;
     void PlaySoundAtPosition(int sound, int x, int y) override;
     int GetAIPlayerLevel(int player) override;
+    // The local player's records reach the interface as a GUI event of the
+    // record's type with the building id.
+    void NotifyPlayerRecord(int record, int player, int buildingId) override;
 
 private:
     // The big crush and destroy effects and the mushroom farm's crash have

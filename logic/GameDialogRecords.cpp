@@ -111,6 +111,41 @@ void CGameDialogRecords::ShowStorageSideBar(const CStorageSideBarInfo& record, b
     Publish(InfoEvent::SideBar(!open), g_cInfoRecords.m_StorageSideBarInfo);
 }
 
+void CGameDialogRecords::ShowMilitaryBuildingInfo(const CMilitaryBuildingInfo& info, bool refresh)
+{
+    CMilitaryBuildingInfo& record = g_cInfoRecords.m_MilitaryBuildingInfo;
+    record = info;
+    Publish(InfoEvent::Dialog(refresh), record);
+}
+
+void CGameDialogRecords::ShowBarracksInfo(const CBarracksInfo& info, bool refresh)
+{
+    CBarracksInfo& record = g_cInfoRecords.m_BarracksInfo;
+    record = info;
+    Publish(InfoEvent::Dialog(refresh), record);
+}
+
+void CGameDialogRecords::ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& info, bool open)
+{
+    CAddSoldierSideBarInfo& record = g_cInfoRecords.m_AddSoldierSideBarInfo;
+    record = info;
+    Publish(InfoEvent::SideBar(!open), record);
+}
+
+void CGameDialogRecords::ShowVehicleProductionInfo(const CVehicleProductionInfo& info, bool refresh)
+{
+    CVehicleProductionInfo& record = g_cInfoRecords.m_VehicleProductionInfo;
+    record = info;
+    Publish(InfoEvent::Dialog(refresh), record);
+}
+
+void CGameDialogRecords::ShowAddVehicleBar(const CAddVehicleBarInfo& info, bool open)
+{
+    CAddVehicleBarInfo& record = g_cInfoRecords.m_AddVehicleBarInfo;
+    record = info;
+    Publish(InfoEvent::SideBar(!open), record);
+}
+
 void CGameDialogRecords::AskDestroy(int32_t value)
 {
     CInfoExchangeInt& record = g_cInfoRecords.m_InfoExchangeInt;

@@ -29,6 +29,11 @@ public:
     void AskDestroy(int32_t value) override;
     void ShowStorageInfo(const CStorageInfo& record, bool refresh) override;
     void ShowStorageSideBar(const CStorageSideBarInfo& record, bool open) override;
+    void ShowMilitaryBuildingInfo(const CMilitaryBuildingInfo& info, bool refresh) override;
+    void ShowBarracksInfo(const CBarracksInfo& info, bool refresh) override;
+    void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& info, bool open) override;
+    void ShowVehicleProductionInfo(const CVehicleProductionInfo& info, bool refresh) override;
+    void ShowAddVehicleBar(const CAddVehicleBarInfo& info, bool open) override;
 
     void Publish(const SSettlerStatisticInfo& record, bool refresh) override;
     void Publish(const SSettlerProductionInfo& record, bool refresh) override;

@@ -42,6 +42,7 @@
 #include "Units/Vehicle/SettlerCargoService.h"
 #include "Units/Vehicle/SettlerVehicleService.h"
 #include "Units/Vehicle/VehicleMgr.h"
+#include "Units/Vehicle/WorkshopVehicles.h"
 #include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Fogging.h"
@@ -163,6 +164,7 @@ void InstallServices()
     installed.InstallUnlessPresent<IVehicleService>(CVehicleMgr::GetInstance());
     installed.InstallUnlessPresent<ISettlerVehicleService>(CSettlerVehicleService::GetInstance());
     installed.InstallUnlessPresent<ISettlerCargoService>(CSettlerCargoService::GetInstance());
+    installed.InstallUnlessPresent<IWorkshopVehicles>(GetWorkshopVehicles());
     g_ESMgr.InstallServices(installed);
     installed.Install<IDarkTribe>(g_DarkTribe);
     installed.Install<IPlayerSectorList>(g_PlayerSectorList);

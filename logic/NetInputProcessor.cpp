@@ -16,6 +16,8 @@
 #include "Units/Building/BuildingRole.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/StorageBuildingRole.h"
+#include "Units/Building/MilitaryBuildingRole.h"
+#include "Units/Building/WorkshopBuildingRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/Catapult.h"
@@ -58,12 +60,6 @@ constexpr int EFFECT_SCRAP_PARAM = 3;
 void NoTradingRole()
 {
     static const CTraceOnce s_Trace{"no trading building role: trade commands change nothing"};
-    s_Trace();
-}
-
-void NoWorkshopRole()
-{
-    static const CTraceOnce s_Trace{"no workshop role: vehicle orders change nothing"};
     s_Trace();
 }
 
@@ -110,10 +106,14 @@ void SetWorkArea(const CSgn_Logic& c, int player, const STarget& t)
             CSgn_Logic(CNetInputProcessor::WORK_AREA_MOVED_EVENT, 0, 0, uint8_t(player)));
 }
 
+// Every machine refuses alike what the owner's interface refuses: a
+// military building with an enemy soldier near stays standing.
 void Crush(const CSgn_Logic&, int, const STarget& t)
 {
-    if (CBuilding* b = BuildingOf(t))
-        b->Crush();
+    CBuilding* b = BuildingOf(t);
+    if (!b || (dynamic_cast<const CMilitaryBuildingRole*>(b->GetRole()) && CMilitaryBuildingRole::IsUnderThreat(*b)))
+        return;
+    b->Crush();
 }
 
 void ToggleWork(const CSgn_Logic&, int, const STarget& t)
@@ -131,10 +131,13 @@ void ToggleUrgent(const CSgn_Logic&, int, const STarget& t)
     b->GetRole()->ToggleUrgent(*b);
 }
 
+CWorkshopBuildingRole* WorkshopOf(CBuilding* b) { return b ? dynamic_cast<CWorkshopBuildingRole*>(b->GetRole()) : nullptr; }
+
 void CancelVehicle(const CSgn_Logic&, int, const STarget& t)
 {
-    if (IsRoleClass(t.m_iId, ERoleClass::WORKSHOP))
-        NoWorkshopRole();
+    CBuilding* b = BuildingOf(t);
+    if (CWorkshopBuildingRole* workshop = WorkshopOf(b))
+        workshop->CancelVehicle(*b);
 }
 
 void ManFully(const CSgn_Logic& c, int, const STarget& t)
@@ -148,10 +151,12 @@ void ChangeManning(const CSgn_Logic& c, int, const STarget& t)
     t.m_pEntity->PostEvent(CEntityEvent::ChangeManning(Lo(c), c.m_iParam2));
 }
 
-void ChangeVehicleOrder(const CSgn_Logic&, int, const STarget& t)
+// The role keeps to its own vehicle types and saturates the order.
+void ChangeVehicleOrder(const CSgn_Logic& c, int, const STarget& t)
 {
-    if (IsRoleClass(t.m_iId, ERoleClass::WORKSHOP))
-        NoWorkshopRole();
+    CBuilding* b = BuildingOf(t);
+    if (CWorkshopBuildingRole* workshop = WorkshopOf(b))
+        workshop->ChangeVehicleOrder(*b, Lo(c), c.m_iParam2);
 }
 
 // Any 16-bit good may arrive; only 1..37 name a good a storage can take.

@@ -10,6 +10,7 @@
 #include "WorldObjects/Animal/LandAnimal.h"
 #include "Units/Building/AnimalRanchRole.h"
 #include "Units/Building/Building.h"
+#include "Units/Building/BarrackRole.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BigTempleRole.h"
 #include "Units/Building/MineRole.h"
@@ -17,6 +18,9 @@
 #include "Units/Building/SmallTempleRole.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/WorkUpBuildingRole.h"
+#include "Units/Building/CastleRole.h"
+#include "Units/Building/MilitaryBuildingRole.h"
+#include "Units/Building/WorkshopBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
 #include "WorldObjects/Deco/Mushroom.h"
@@ -35,6 +39,7 @@
 #include "WorldObjects/Pile/TradePileRole.h"
 #include "Units/Settler/BuilderRole.h"
 #include "Units/Settler/CarrierRole.h"
+#include "Units/Settler/TowerSoldier.h"
 #include "Units/Settler/DiggerRole.h"
 #include "Units/Settler/DoorRole.h"
 #include "Units/Settler/FleeRole.h"
@@ -94,16 +99,16 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CStoragePileRole>(),
     TClass<CTradePileRole>(),
     TClass<CAnimalRanchRole>(),
-    Unbuilt("CBarrackRole"),
+    TClass<CBarrackRole>(),
     TClass<CBigTempleRole>(),
     TClass<CBuildingSiteRole>(),
-    Unbuilt("CCastleRole"),
+    TClass<CCastleRole>(),
     Unbuilt("CDarkTempleRole"),
     Unbuilt("CEyeCatcherRole"),
     Unbuilt("CFarmBuildingRole"),
     Unbuilt("CGatherBuildingRole"),
     Unbuilt("CLookoutTowerRole"),
-    Unbuilt("CMilitaryBuildingRole"),
+    TClass<CMilitaryBuildingRole>(),
     TClass<CMineRole>(),
     TClass<CProductionBuildingRole>(),
     Unbuilt("CResidenceBuildingRole"),
@@ -111,7 +116,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CSmallTempleRole>(),
     TClass<CStorageBuildingRole>(),
     Unbuilt("CTradingBuildingRole"),
-    Unbuilt("CWorkshopBuildingRole"),
+    TClass<CWorkshopBuildingRole>(),
     TClass<CWorkUpBuildingRole>(),
     TClass<CBuilderRole>(),
     TClass<CCarrierRole>(),
@@ -133,7 +138,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CSlaveRole"),
     TClass<CSoldierRole>(),
     TClass<CThiefRole>(),
-    Unbuilt("CTowerSoldier"),
+    TClass<CTowerSoldier>(),
     TClass<CCart>(),
     TClass<CRomanCatapult>(),
     TClass<CMayaCatapult>(),

@@ -96,7 +96,7 @@ public:
     void AddBuildings(int player, int type, int n) override;
     void RemoveBuildings(int player, int type, int n) override;
     void CountBuildingBuilt(int player, int type, int n) override;
-    void CountBuildingConquered(int newOwner, int oldOwner, int type);
+    void CountBuildingConquered(int newOwner, int oldOwner, int type) override;
     void AddResidentCount(int player, int amount);
     void AddVehicles(int player, int type, int n) override;
     void RemoveVehicles(int player, int type, int n) override;
@@ -108,7 +108,7 @@ public:
     // A loss alone, for a kill whose attacker is counted on its own.
     void CountSettlerLoss(int owner, int type);
     void CountVehicleLoss(int owner, int type);
-    void CountMilitaryBuildingLost(int player);
+    void CountMilitaryBuildingLost(int player) override;
 
     // Made, built and produced counters start at what each player holds.
     void InitStartValues();

@@ -220,6 +220,28 @@ TEST(HeadlessProgram, TwoRunsReportTheSameGameTickForTick)
     EXPECT_NE(ends[0].substr(ends[0].find(": sync")), ends[1].substr(ends[1].find(": sync")));
 }
 
+namespace
+{
+// The settlers a map's military buildings bring: a door guard each, and
+// the soldiers of a manned record of the types the Roman records call
+// military (the Dark Tribe's fortress keeps only its guard).
+uint32_t GarrisonSettlers(const CMapSource& map)
+{
+    const std::vector<uint8_t> records = map.GetBuildingChunk();
+    uint32_t count = 0;
+    for (size_t at = 0; at + 20 <= records.size(); at += 20)
+    {
+        const uint8_t* r = records.data() + at;
+        if (r[4] != 46 && r[4] != 47 && r[4] != 48 && r[4] != 51)
+            continue;
+        ++count;
+        for (int k = 0; k < 9 && r[6] != 0 && r[4] != 51; ++k)
+            count += r[7 + k];
+    }
+    return count;
+}
+}  // namespace
+
 TEST(HeadlessProgram, EveryPlayerOfTheMapTakesPartWithWhatTheMapBrings)
 {
     CTempFolder folder;
@@ -241,7 +263,7 @@ TEST(HeadlessProgram, EveryPlayerOfTheMapTakesPartWithWhatTheMapBrings)
                              R"(buildings \d+, piles (\d+)\.)");
         std::smatch m;
         ASSERT_TRUE(std::regex_match(lines[2], m, end)) << lines[2];
-        EXPECT_EQ(std::stoul(m[1]), settlers) << name;
+        EXPECT_EQ(std::stoul(m[1]), settlers + GarrisonSettlers(map)) << name;
         EXPECT_EQ(std::stoul(m[2]), map.GetPileCount()) << name;
     }
 }

@@ -13,9 +13,13 @@
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/BarrackRole.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/BigTempleRole.h"
 #include "Units/Building/MineRole.h"
+#include "Units/Building/CastleRole.h"
+#include "Units/Building/MilitaryBuildingRole.h"
+#include "Units/Building/WorkshopBuildingRole.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
@@ -83,6 +87,14 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateRoleOfKind(int kind)
         return std::make_unique<CWorkUpBuildingRole>();
     case CAnimalRanchRole::KIND:
         return std::make_unique<CAnimalRanchRole>();
+    case HouseKind::MILITARY:
+        return std::make_unique<CMilitaryBuildingRole>();
+    case HouseKind::CASTLE:
+        return std::make_unique<CCastleRole>();
+    case HouseKind::BARRACK:
+        return std::make_unique<CBarrackRole>();
+    case HouseKind::WORKSHOP:
+        return std::make_unique<CWorkshopBuildingRole>();
     default:
         break;
     }
@@ -141,6 +153,14 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         return std::make_unique<CWorkUpBuildingRole>(stream);
     case CAnimalRanchRole::KIND:
         return std::make_unique<CAnimalRanchRole>(stream);
+    case HouseKind::MILITARY:
+        return std::make_unique<CMilitaryBuildingRole>(stream);
+    case HouseKind::CASTLE:
+        return std::make_unique<CCastleRole>(stream);
+    case HouseKind::BARRACK:
+        return std::make_unique<CBarrackRole>(stream);
+    case HouseKind::WORKSHOP:
+        return std::make_unique<CWorkshopBuildingRole>(stream);
     default:
         break;
     }

@@ -158,6 +158,7 @@ void CBuildingMgr::LoadChunks(const char* text, size_t textLength, const uint8_t
             (b->GetNextInList() && !sameList(b->GetNextInList())) ||
             (b->GetNextInList() && GetBuilding(b->GetNextInList())->GetPrevInList() != b->GetId()))
             throw CKZInvalidMapException();
+        b->GetRole()->CheckLoaded(*b);
         ++counted[size_t(Index(player, type))][b->GetRole()->GetRoleKind() == HouseKind::BUILDINGSITE ? 0 : 1];
     }
     for (int key = 0; key < PLAYER_SLOTS * BuildingType::COUNT; ++key)

@@ -110,6 +110,9 @@ public:
     // soldier places has none.
     virtual bool CanReserveSoldierPlace(int, bool) { return false; }
     bool ReserveSoldierPlace(int category) { return CanReserveSoldierPlace(category, false); }
+    // A loaded role whose state does not fit its building throws
+    // CKZInvalidMapException before the world takes the building in.
+    virtual void CheckLoaded(const CBuilding&) const {}
 
     // The common start of every finished role's Init.
     void InitBase(CBuilding& building);

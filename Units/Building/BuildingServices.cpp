@@ -21,6 +21,7 @@ public:
     void OnAIEvent(int, int, int, int) override { Say(); }
     void PlaceDecoration(int, int, int) override { Say(); }
     void PlaySoundAtPosition(int, int, int) override { Say(); }
+    void NotifyPlayerRecord(int, int, int) override { Say(); }
 
 private:
     void Say() { TraceOnce(m_bTraced, "game services for buildings"); }

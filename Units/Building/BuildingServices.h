@@ -35,5 +35,9 @@ public:
     virtual void PlaySoundAtPosition(int sound, int x, int y) = 0;
     // The player's computer-player level, 0 for a human (and without computer players).
     virtual int GetAIPlayerLevel(int) { return 0; }
+    // A player record of the buildings (701 occupied, 703 captured) that
+    // stays on this machine: the interface hears of it, the network never.
+    // A game without an interface hears nothing.
+    virtual void NotifyPlayerRecord(int /*record*/, int /*player*/, int /*buildingId*/) {}
     static IBuildingGameService& Null();
 };

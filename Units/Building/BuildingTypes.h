@@ -28,8 +28,10 @@ constexpr int LAST = COUNT - 1;
 namespace HouseKind
 {
 constexpr int BUILDINGSITE = 0;
+constexpr int WORKSHOP = 5;
 constexpr int MINE = 7;
 constexpr int MILITARY = 10;
+constexpr int BARRACK = 11;
 constexpr int STORAGE = 12;
 constexpr int TRADE = 13;
 constexpr int CASTLE = 15;

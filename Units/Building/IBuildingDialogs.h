@@ -10,6 +10,11 @@
 
 class CStorageInfo;
 class CStorageSideBarInfo;
+class CAddSoldierSideBarInfo;
+class CBarracksInfo;
+class CAddVehicleBarInfo;
+class CMilitaryBuildingInfo;
+class CVehicleProductionInfo;
 
 // A (good, amount) pair of the site's dialog; a negative amount is shown
 // as a warning.
@@ -64,6 +69,15 @@ public:
     // (open: shown anew, else refreshed), filled by its role.
     virtual void ShowStorageInfo(const CStorageInfo& record, bool refresh) = 0;
     virtual void ShowStorageSideBar(const CStorageSideBarInfo& record, bool open) = 0;
+    // The military building's record (kind 4) as its role filled it.
+    virtual void ShowMilitaryBuildingInfo(const CMilitaryBuildingInfo& info, bool refresh) = 0;
+    // The barracks' record (kind 7) and its side bar (kind 16; open: 606,
+    // else 607).
+    virtual void ShowBarracksInfo(const CBarracksInfo& info, bool refresh) = 0;
+    virtual void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& info, bool open) = 0;
+    // The workshop's record (kind 9) and its side bar (kind 17).
+    virtual void ShowVehicleProductionInfo(const CVehicleProductionInfo& info, bool refresh) = 0;
+    virtual void ShowAddVehicleBar(const CAddVehicleBarInfo& info, bool open) = 0;
 
     static IBuildingDialogs& Null();
 };

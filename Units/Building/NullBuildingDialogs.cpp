@@ -11,6 +11,11 @@ public:
     void AskDestroy(int32_t) override { m_Trace(); }
     void ShowStorageInfo(const CStorageInfo&, bool) override { m_Trace(); }
     void ShowStorageSideBar(const CStorageSideBarInfo&, bool) override { m_Trace(); }
+    void ShowMilitaryBuildingInfo(const CMilitaryBuildingInfo&, bool) override { m_Trace(); }
+    void ShowBarracksInfo(const CBarracksInfo&, bool) override { m_Trace(); }
+    void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo&, bool) override { m_Trace(); }
+    void ShowVehicleProductionInfo(const CVehicleProductionInfo&, bool) override { m_Trace(); }
+    void ShowAddVehicleBar(const CAddVehicleBarInfo&, bool) override { m_Trace(); }
 
 private:
     CTraceOnce m_Trace{"building dialogs: none installed, nothing there"};

@@ -4,7 +4,6 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/TraceF.h"
-#include "BaseLib/TraceOnce.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingTypes.h"
 
@@ -58,14 +57,6 @@ void CNullBuildingRole::Init(CBuilding& building)
 }
 
 void CNullBuildingRole::LogicUpdate(CBuilding&) {}
-
-bool CNullBuildingRole::CanReserveSoldierPlace(int category, bool testOnly)
-{
-    static const CTraceOnce s_NoPlaces{"soldier places: the military role is not built yet, no soldier is taken in"};
-    if (m_iKind == HouseKind::MILITARY || m_iKind == HouseKind::CASTLE)
-        s_NoPlaces();
-    return IBuildingRole::CanReserveSoldierPlace(category, testOnly);
-}
 
 void CNullBuildingRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record)
 {

@@ -27,9 +27,6 @@ public:
     void FillDialogInfo(CBuilding&, bool) override {}
     void HandleEvent(CBuilding&, const CEntityEvent&) override {}
     int GetRoleKind() const override { return m_iKind; }
-    // The military kinds would book soldier places; without their role
-    // they take no soldier and say so once.
-    bool CanReserveSoldierPlace(int category, bool testOnly) override;
     uint32_t GetClassID() const override;
 
 private:

@@ -163,11 +163,19 @@ void CCarrierRole::GiveBackOrder(int sector) const
     const int type = m_byConversionType;
     IEcoSectorService& sectors = Service<IEcoSectorService>();
     // Every type whose open order the sector keeps gets its order back:
-    // diggers and builders, and the specialists 46 to 50.
+    // diggers and builders, the specialists 46 to 50, and the soldiers of
+    // the barracks, whose conversion ends with it.
     if (type == 2 || type == 3)
         sectors.ChangeSectorWorkerOrder(sector, type, 1);
     else if (type >= 46 && type <= 50)
         sectors.ChangeSectorSpecialistOrder(sector, type, 1);
+    else if (const int slot = GetSoldierOrderSlot(type); slot >= 0)
+    {
+        const int order = sectors.GetSoldierOrder(sector, slot);
+        if (order != UNLIMITED_SOLDIER_ORDER)
+            sectors.SetSoldierOrder(sector, slot, order + 1);
+        sectors.EndSettlerConversion(sector, m_wOwnerId);
+    }
 }
 
 bool CCarrierRole::CompleteConversion(CSettler& settler, bool restartJob, bool registerAsFree)
@@ -313,7 +321,9 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
         LeaveVehicle(settler, arg[2]);
         return;
     case SettlerEvent::CHANGE_TYPE_AT_BARRACKS:
-        if (m_byConversionType != 0 && m_wHomeBuilding != 0 && m_wSecondLink != 0 && m_wLink3 != 0 && m_wLink4 != 0)
+        // The barracks books the gold and the second good only for the
+        // soldiers that need them: links 3 and 4 may be empty.
+        if (m_byConversionType != 0 && m_wHomeBuilding != 0 && m_wSecondLink != 0)
         {
             SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding));
             settler.StartTypeJobList(3);
@@ -488,7 +498,7 @@ void CCarrierRole::TakeJob(CSettler& settler)
 
 void CCarrierRole::ChangeTypeAtBarracks(CSettler& settler)
 {
-    if (m_byConversionType == 0 || m_wHomeBuilding == 0 || m_wSecondLink == 0 || m_wLink3 == 0 || m_wLink4 == 0)
+    if (m_byConversionType == 0 || m_wHomeBuilding == 0 || m_wSecondLink == 0)
     {
         Release(settler, -1);
         return;

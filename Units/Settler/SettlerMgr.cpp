@@ -22,6 +22,7 @@
 #include "Units/Settler/ShamanRole.h"
 #include "Units/Settler/SoldierRole.h"
 #include "Units/Settler/ThiefRole.h"
+#include "Units/Settler/TowerSoldier.h"
 #include "Units/Settler/SquadLeaderRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerServices.h"
@@ -120,6 +121,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
     case RoleKind::SABOTEUR: return std::make_unique<CSaboteurRole>();
     case RoleKind::SHAMAN: return std::make_unique<CShamanRole>();
     case RoleKind::THIEF: return std::make_unique<CThiefRole>();
+    case RoleKind::TOWER_SOLDIER: return std::make_unique<CTowerSoldier>();
     default: break;
     }
     if (IsLaterRoleKind(kind))
@@ -137,7 +139,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
         roleKind == RoleKind::DIGGER || roleKind == RoleKind::BUILDER || roleKind == RoleKind::HOUSE_WORKER ||
         roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER || roleKind == RoleKind::SOLDIER ||
         roleKind == RoleKind::SQUAD_LEADER || roleKind == RoleKind::PRIEST || roleKind == RoleKind::SABOTEUR ||
-        roleKind == RoleKind::SHAMAN || roleKind == RoleKind::THIEF)
+        roleKind == RoleKind::SHAMAN || roleKind == RoleKind::THIEF || roleKind == RoleKind::TOWER_SOLDIER)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
         ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());
@@ -148,7 +150,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
         (void)object.release();
         return std::unique_ptr<ISettlerRole>(role);
     }
-    if (IsLaterRoleKind(roleKind) || roleKind == RoleKind::TOWER_SOLDIER)
+    if (IsLaterRoleKind(roleKind))
     {
         if (ReadUInt32(stream) != CNullSettlerRole::GetKindClassID(roleKind) || stream.fail())
             throw CKZInvalidMapException();

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "WorldCore/UnitTypes.h"
+
 namespace
 {
 struct SCategoryPair
@@ -74,4 +76,16 @@ void SetSquadLeaderBonus(int race, int bonus)
 {
     if (race >= 0 && race < 4)
         s_aiSquadLeaderBonus[race] = bonus;
+}
+
+int GetSoldierOrderSlot(int settlerType)
+{
+    if (settlerType >= SETTLER_SWORDSMAN_01 && settlerType <= SETTLER_SWORDSMAN_03)
+        return settlerType - SETTLER_SWORDSMAN_01;
+    if (settlerType >= SETTLER_BOWMAN_01 && settlerType <= SETTLER_BOWMAN_03)
+        return 3 + settlerType - SETTLER_BOWMAN_01;
+    for (const int first : {SETTLER_MEDIC_01, SETTLER_AXEWARRIOR_01, SETTLER_BLOWGUNWARRIOR_01})
+        if (settlerType >= first && settlerType <= first + 2)
+            return 6 + settlerType - first;
+    return settlerType == SETTLER_SQUADLEADER ? 9 : -1;
 }

@@ -62,6 +62,12 @@ const SSearchEntry* GetSettlerSearchEntry(int race, int type, int index);
 // Every record back to zero.
 void ClearSettlerTypeTable();
 
+// The economy sector's soldier order slot of a soldier type: swordsmen of
+// levels 1-3 0..2, bowmen 3..5, the third kinds 6..8, the squad leader 9;
+// -1 for every other type. An order of 100 has no limit.
+int GetSoldierOrderSlot(int settlerType);
+constexpr int UNLIMITED_SOLDIER_ORDER = 100;
+
 // Squad-leader bonus per race in 1/256.
 int GetSquadLeaderBonus(int race);
 void SetSquadLeaderBonus(int race, int bonus);

@@ -33,6 +33,11 @@ public:
     void ChangeSettlerAmount(int, int, int) override {}
     void AddSettler(int, int, int) override {}
     void EndSettlerConversion(int, int) override {}
+    int GetSoldierOrder(int, int) override { return 0; }
+    void SetSoldierOrder(int, int, int) override {}
+    bool HasCarriersAboveReserve(int) override { return false; }
+    int GetCarriersAboveReserve(int) override { return 0; }
+    void StartSettlerConversion(int, int, int) override {}
     void ChangeSectorWorkerOrder(int, int, int) override {}
     void ChangeSectorSpecialistOrder(int, int, int) override {}
     void RemoveInactiveSettler(int, int) override {}

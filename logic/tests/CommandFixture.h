@@ -93,7 +93,6 @@ inline std::string Line(const char* what, std::initializer_list<long long> value
 namespace MissingRole
 {
 inline const char* const TRADING = "no trading building role: trade commands change nothing";
-inline const char* const WORKSHOP = "no workshop role: vehicle orders change nothing";
 inline const char* const DARK_TEMPLE = "no dark temple role: its orders change nothing";
 }  // namespace MissingRole
 

@@ -54,8 +54,10 @@ constexpr int EYECATCHER_ROLE_KIND = 19;
 // from the site, the frame counts of the bundled graphics sets (the same
 // as the table the test carried before for every job this run uses). A
 // change of this value is a change of the simulation: say here why it
-// changed.
-constexpr uint32_t EYECATCHER_FINISHED_TICK = 647;
+// changed. 647 became 632 when the castle's map record came to man it:
+// its soldiers' look-out pauses draw from the game's random generator and
+// its door guard stands in the castle's door.
+constexpr uint32_t EYECATCHER_FINISHED_TICK = 632;
 
 // Stands in for the computer players and the statistics that the
 // buildings report to: every call recorded with the tick it came in. The

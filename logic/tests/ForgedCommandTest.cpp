@@ -8,6 +8,7 @@
 
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/tests/ProbeVehicle.h"
+#include "Units/Building/WorkshopBuildingRole.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "logic/tests/CommandFixture.h"
@@ -142,6 +143,20 @@ public:
     }
 
     std::vector<int> m_Ferries;
+    // A vehicle hall with a cart under construction at its working place.
+    int WorkshopWithVehicle()
+    {
+        const int id = BuildingOfKind(HouseKind::WORKSHOP);
+        CBuilding& b = *GetBuilding(id);
+        auto& role = dynamic_cast<CWorkshopBuildingRole&>(*b.GetRole());
+        role.ChangeVehicleOrder(b, VEHICLE_CART, 1);
+        role.OnWorkerArrived(b, 0);
+        for (int i = 0; i < 40 && role.GetVehicle() == 0; ++i)
+            role.LogicUpdate(b);
+        EXPECT_NE(role.GetVehicle(), 0);
+        return id;
+    }
+
     // Objects of the owner that no command of the bounds test is meant for.
     int m_iFinished = 0;    // a finished woodcutter's hut
     int m_iCarrier = 0;
@@ -233,7 +248,7 @@ std::vector<SCase> Cases()
          {HighHalf("a good past the last", GOODS), LowHalf("a building type past the last", BUILDING_TYPES)}},
         {CHANGE_TRANSPORT_PRIORITY, OWNER, [](F& f) { return f.MoveGoodToTop(); }, nullptr,
          {HighHalf("a good past the last", GOODS)}},
-        {CANCEL_VEHICLE, OWNER, [](F& f) { return SCommand{f.BuildingOfKind(KIND_WORKSHOP)}; }, Said(MissingRole::WORKSHOP)},
+        {CANCEL_VEHICLE, OWNER, [](F& f) { return SCommand{f.WorkshopWithVehicle()}; }, nullptr},
         {MAN_FULLY, OWNER, [](F& f) { return SCommand{f.Building(GUARDTOWER), -1}; }, nullptr,
          {Second("without -1", 0)}},
         {CHANGE_MANNING, OWNER, [](F& f) { return SCommand{Pack(f.Building(GUARDTOWER), 0), 1}; }, nullptr},
@@ -245,8 +260,8 @@ std::vector<SCase> Cases()
         {TOGGLE_SHARE_PRODUCTION, OWNER, [](F& f) { return SCommand{f.Building(WOODCUTTER), 0}; }, nullptr},
         {CHANGE_SPECIALIST_ORDER, OWNER, [](F& f) { return SCommand{Pack(f.Sector(), SETTLER_GEOLOGIST), 1}; },
          nullptr, {LowHalf("a settler type past the last", SETTLER_TYPES)}},
-        {CHANGE_VEHICLE_ORDER, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_WORKSHOP), 1), 1}; },
-         Said(MissingRole::WORKSHOP)},
+        {CHANGE_VEHICLE_ORDER, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_WORKSHOP), 4), 1}; },
+         nullptr, {LowHalf("a ship the hall does not build", 1), LowHalf("a vehicle type past the last", 6)}},
         // The soldiers' roles, which keep the groups, are not built yet: a
         // probe keeps its group bits in their place.
         {SET_GROUP, OWNER,

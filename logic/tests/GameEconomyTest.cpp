@@ -54,11 +54,14 @@ std::vector<SPlaced> Buildings()
     return found;
 }
 
+// The settlers of the map's settler records: the garrisons and door
+// guards of the military buildings come with their buildings.
 std::vector<const CSettler*> Settlers()
 {
     std::vector<const CSettler*> found;
     for (int id = CMapObjectMgr::PLACEHOLDER_COUNT + 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
-        if (const auto* s = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id)))
+        if (const auto* s = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id));
+            s && s->GetRole()->GetRoleType() != RoleKind::TOWER_SOLDIER && s->GetRole()->GetRoleType() != RoleKind::DOOR)
             found.push_back(s);
     return found;
 }
@@ -125,6 +128,8 @@ TEST_F(GameEconomyTest, ABundledMapBringsItsBuildingsSettlersAndData)
     ASSERT_NE(castle, nullptr);
     EXPECT_EQ(castle->GetType(), CASTLE);
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(1, CASTLE, 1), 1);
+    // Its record mans it: soldiers hold it.
+    EXPECT_TRUE(castle->GetRole()->IsWorkerPresent());
     EXPECT_EQ(GetBuildingMgr().GetFirstBuildingId(2, CASTLE), 0);
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(2, FORTRESS, 1), 1);
 

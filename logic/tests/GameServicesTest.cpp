@@ -70,7 +70,7 @@ constexpr int BORDER_DECORATION = 123;
 constexpr int TEXT_DESTROYED = 1807;
 constexpr int EFFECT_CRUSHSMALL = 62;
 // As the end-to-end run without the game's own services finishes it.
-constexpr uint32_t EYECATCHER_FINISHED_TICK = 647;
+constexpr uint32_t EYECATCHER_FINISHED_TICK = 632;
 constexpr int SOUND_AMB_CRUSHSMALLHOUSE = 3;
 
 // One service slot of the table: whether it is filled, and whether with
@@ -255,7 +255,13 @@ TEST_F(GameServicesTest, ARecorderInstalledBeforeTheGameWinsOverTheGamesOwn)
 TEST_F(GameServicesTest, TheStatisticsCountTheMapAndAFinishedSiteThroughTheRealPath)
 {
     StartGame(BundledMapPath("Homestead"));
-    EXPECT_EQ(g_cStatistic.Get(1, StatPos::SETTLERS_ALIVE_TOTAL), g_pSettlerMgr->GetAliveCount());
+    // The castle's door guard is no settler of the statistics.
+    int doorGuards = 0;
+    for (int id = CMapObjectMgr::PLACEHOLDER_COUNT + 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+        if (const IEntity* e = g_pMapObjectMgr->GetEntity(id); e && e->GetKind() == EntityKind::SETTLER && e->GetType() == SETTLER_DOOR_GUARD)
+            ++doorGuards;
+    EXPECT_EQ(doorGuards, 1);
+    EXPECT_EQ(g_cStatistic.Get(1, StatPos::SETTLERS_ALIVE_TOTAL), g_pSettlerMgr->GetAliveCount() - doorGuards);
     EXPECT_EQ(g_cStatistic.Get(1, StatPos::SETTLERS_ALIVE + 1), 6);  // the carriers
     EXPECT_EQ(g_cStatistic.Get(1, StatPos::GOODS_HELD + 7), 8);       // the boards
     EXPECT_EQ(g_cStatistic.Get(1, StatPos::GOODS_HELD + 32), 8);      // the stone
@@ -298,7 +304,8 @@ TEST_F(GameServicesTest, AKillCountsForTheAttackerAndTheLossForTheOwner)
     int victim = 0;
     for (int id = 1; id < 4000 && victim == 0; ++id)
         if (const IEntity* e = g_pMapObjectMgr->GetEntity(id);
-            e && e->GetKind() == EntityKind::SETTLER && e->GetPlayer() == 1 && id > CMapObjectMgr::PLACEHOLDER_COUNT)
+            e && e->GetKind() == EntityKind::SETTLER && e->GetPlayer() == 1 && id > CMapObjectMgr::PLACEHOLDER_COUNT &&
+            !e->HasStateFlags(EntityFlag::OFF_MAP) && e->GetType() != SETTLER_DOOR_GUARD)
             victim = id;
     ASSERT_GT(victim, 0);
     const int type = g_pMapObjectMgr->GetEntity(victim)->GetType();
@@ -403,7 +410,8 @@ TEST_F(GameServicesTest, ATypeChangeReachesTheSettlerAndNothingElse)
     std::vector<uint16_t> soldiers;
     for (int id = CMapObjectMgr::PLACEHOLDER_COUNT + 1; id < 4000; ++id)
         if (const IEntity* e = g_pMapObjectMgr->GetEntity(id); e && e->GetKind() == EntityKind::SETTLER &&
-                                                              e->GetPlayer() == 1 && GetSettlerCategory(e->GetType()) == 2)
+                                                              e->GetPlayer() == 1 && GetSettlerCategory(e->GetType()) == 2 &&
+                                                              !e->HasStateFlags(EntityFlag::OFF_MAP))
             soldiers.push_back(uint16_t(id));
     ASSERT_EQ(soldiers.size(), 2u);
     const int type = g_pMapObjectMgr->GetEntity(soldiers[0])->GetType();

@@ -84,12 +84,15 @@ public:
     void RefreshMinimap() override { Step("minimap"); }
 };
 
-// The settlers the map brought, in id order (the placeholders left out).
+// The settlers the map's settler records brought, in id order (the
+// placeholders, and the garrisons and door guards of the military
+// buildings left out).
 std::vector<const CSettler*> MapSettlers()
 {
     std::vector<const CSettler*> settlers;
     for (int id = CMapObjectMgr::PLACEHOLDER_COUNT + 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
-        if (const auto* s = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id)))
+        if (const auto* s = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id));
+            s && s->GetRole()->GetRoleType() != RoleKind::TOWER_SOLDIER && s->GetRole()->GetRoleType() != RoleKind::DOOR)
             settlers.push_back(s);
     return settlers;
 }

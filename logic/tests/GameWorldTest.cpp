@@ -32,6 +32,8 @@
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldObjects/Pile/TradePileRole.h"
+#include "Units/Building/BarrackRole.h"
+#include "Units/Building/CastleRole.h"
 #include "Units/Settler/BuilderRole.h"
 #include "Units/Settler/CarrierRole.h"
 #include "Units/Settler/DiggerRole.h"
@@ -44,6 +46,7 @@
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerServices.h"
+#include "Units/Settler/TowerSoldier.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Fogging.h"
 #include "Pathing/IEcoSectorListener.h"
@@ -299,6 +302,10 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     EXPECT_EQ(CHunterRole::s_uClassID, 40u);
     EXPECT_EQ(CFreeWorkerRole::s_uClassID, 44u);
     EXPECT_EQ(CHouseWorkerRole::s_uClassID, 47u);
+    EXPECT_EQ(CBarrackRole::s_uClassID, 17u);
+    EXPECT_EQ(CCastleRole::s_uClassID, 20u);
+    EXPECT_EQ(CMilitaryBuildingRole::s_uClassID, 26u);
+    EXPECT_EQ(CTowerSoldier::s_uClassID, 56u);
     const std::string pioneer = " " + std::to_string(GetPersistentClassID("CPioneerRole")) + " 1 ";
     const std::string trading = " " + std::to_string(GetPersistentClassID("CTradingBuildingRole")) + " 1 ";
     for (const std::string& text : {std::string(" 20 1 "), trading, pioneer, std::string(" 38 1 ")})

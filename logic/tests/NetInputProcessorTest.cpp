@@ -5,6 +5,9 @@
 #include "Units/Settler/Settler.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/Vehicle.h"
+#include "Units/Building/MilitaryBuildingRole.h"
+#include "Units/Building/WorkshopBuildingRole.h"
+#include "WorldCore/PlayerTables.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "logic/PlayerCommand.h"
@@ -120,8 +123,6 @@ TEST_F(NetInputProcessorTest, BuildingCommandsReachTheIssuersBuildingOfTheRightR
 TEST_F(NetInputProcessorTest, CommandsOfRolesNotBuiltYetReachOnlyTheirRole)
 {
     const int smith = Building(BuildingType::TOOLSMITH);
-    const int workshop = BuildingOfKind(KIND_WORKSHOP);
-    const int foreignWorkshop = BuildingOfKind(KIND_WORKSHOP, OTHER);
     const int trade = BuildingOfKind(HouseKind::TRADE);
     const int foreignTrade = BuildingOfKind(HouseKind::TRADE, OTHER);
     const int darkTemple = DarkTemple();
@@ -139,10 +140,6 @@ TEST_F(NetInputProcessorTest, CommandsOfRolesNotBuiltYetReachOnlyTheirRole)
     };
     using namespace MissingRole;
     const SCase cases[] = {
-        {"cancel vehicle", WORKSHOP, CANCEL_VEHICLE, workshop, 0, OWNER, 1},
-        {"cancel vehicle, no workshop", WORKSHOP, CANCEL_VEHICLE, smith, 0, OWNER, 0},
-        {"vehicle order", WORKSHOP, CHANGE_VEHICLE_ORDER, Pack(workshop, 4), INT_MIN, OWNER, 1},
-        {"vehicle order, foreign", WORKSHOP, CHANGE_VEHICLE_ORDER, Pack(foreignWorkshop, 4), 1, OWNER, 0},
         {"destination", TRADING, SET_TRADE_DESTINATION, trade, foreignTrade, OWNER, 1},
         {"destination, not trading", TRADING, SET_TRADE_DESTINATION, trade, smith, OWNER, 0},
         {"destination, foreign source", TRADING, SET_TRADE_DESTINATION, foreignTrade, trade, OWNER, 0},
@@ -184,6 +181,54 @@ TEST_F(NetInputProcessorTest, MilitaryBuildingsAndPriestsGetTheirEvents)
     EXPECT_EQ(own->m_Events[0], CEntityEvent(3, 3, 1, 0, PackPosition(10, 11)));
     EXPECT_TRUE(other->m_Events.empty());
     EXPECT_TRUE(specialist->m_Events.empty());
+}
+
+// The owner's crush of a military building is refused while an enemy
+// soldier stands within 10 cells of it, on every machine alike.
+TEST_F(NetInputProcessorTest, AMilitaryBuildingUnderThreatIsNotCrushed)
+{
+    // Players 1 and 2 at war.
+    const int32_t alliances[PLAYER_TABLE_SIZE] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    SetPlayerAlliances(alliances);
+    const int tower = Building(BuildingType::GUARDTOWERSMALL);
+    ASSERT_NE(tower, 0);
+    const IEntity* b = g_pMapObjectMgr->GetEntity(tower);
+    const int enemy = g_pSettlerMgr->CreateSettler(b->GetX() + 6, b->GetY(), OTHER, SETTLER_SWORDSMAN_01, 0);
+    ASSERT_NE(enemy, 0);
+    // The blocks' strength counters take the soldier in as the ticks go.
+    for (int i = 0; i < 16; ++i)
+        Tick();
+    ASSERT_TRUE(CMilitaryBuildingRole::IsUnderThreat(*GetBuilding(tower)));
+    Run(CRUSH_BUILDING, tower, 0, OWNER);
+    ASSERT_NE(GetBuilding(tower), nullptr);
+    EXPECT_FALSE(GetBuilding(tower)->IsKilled());
+    g_pSettlerMgr->KillSettler(enemy);
+    Run(CRUSH_BUILDING, tower, 0, OWNER);
+    EXPECT_TRUE(GetBuilding(tower) == nullptr || GetBuilding(tower)->IsKilled());
+}
+
+// The workshop's orders reach its role: only its own types, saturating;
+// another player's workshop and another building take nothing.
+TEST_F(NetInputProcessorTest, VehicleOrdersReachTheIssuersWorkshop)
+{
+    const int hall = BuildingOfKind(KIND_WORKSHOP);
+    const int foreign = BuildingOfKind(KIND_WORKSHOP, OTHER);
+    const auto order = [](int id, int type) {
+        return dynamic_cast<const CWorkshopBuildingRole&>(*GetBuilding(id)->GetRole()).GetOrder(type);
+    };
+    Run(CHANGE_VEHICLE_ORDER, Pack(hall, 4), 97, OWNER);
+    Run(CHANGE_VEHICLE_ORDER, Pack(hall, 4), 5, OWNER);
+    EXPECT_EQ(order(hall, 4), 99);
+    Run(CHANGE_VEHICLE_ORDER, Pack(hall, 4), INT_MIN, OWNER);
+    EXPECT_EQ(order(hall, 4), 0);
+    Run(CHANGE_VEHICLE_ORDER, Pack(hall, 1), 3, OWNER);
+    Run(CHANGE_VEHICLE_ORDER, Pack(hall, 6), 3, OWNER);
+    EXPECT_EQ(order(hall, 1), 0) << "a ship is no type of the hall";
+    Run(CHANGE_VEHICLE_ORDER, Pack(foreign, 5), 3, OWNER);
+    EXPECT_EQ(order(foreign, 5), 0);
+    Run(CHANGE_VEHICLE_ORDER, Pack(hall, 5), 100, OWNER);
+    Run(CHANGE_VEHICLE_ORDER, Pack(hall, 5), -4, OWNER);
+    EXPECT_EQ(order(hall, 5), 100);
 }
 
 TEST_F(NetInputProcessorTest, VehicleCommandsReachOnlyTheIssuersVehicle)

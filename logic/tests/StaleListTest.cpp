@@ -261,6 +261,7 @@ TEST_F(StaleListTest, AKilledObjectLeavesEveryListCountAndGrid)
         {"CHive", {}, "a decoration: on its cells only"},
         {"CEcoSector", {}, "in the sector table by its id, not on a list of entity ids"},
         {"CEntityTask", {}, "part of a job list"},
+        {"CTowerSoldier", {}, "a settler's role: lives inside its settler"},
         {"CEntityEvent", {}, "part of an entity's event queue"},
         {"CGoodTransportPriority", {}, "part of a sector"},
         {"CBuildingSupplyPriority", {}, "part of a sector"},

@@ -235,6 +235,9 @@ TEST_F(BuildingRoleTest, ASoldierMovesIntoItsPlace)
     int id = 0;
     CTestBuildingRole& role = AddTestBuilding(CX, CY, GUARDTOWER_SMALL, id);
     CBuilding& b = *GetBuilding(id);
+    // The tower's own role made its door guard before the test's took over.
+    const int guards = settlers.Mgr().GetAliveCount();
+    ASSERT_EQ(guards, 1);
     role.m_FreePlaces = {{2, 1}, {3, 0}};
     // The flag cell and the first spiral cell are taken.
     const int fx = MapPosX(uint32_t(b.GetFlagPos()));
@@ -245,12 +248,12 @@ TEST_F(BuildingRoleTest, ASoldierMovesIntoItsPlace)
     g_WorldManager.SetFlag(Cell(fx + first.m_cDx, fy + first.m_cDy), CellFlag::BLOCKED);
 
     GetBuildingMgr().AddSoldierToBuilding(id, 3);  // a bowman: no top place
-    EXPECT_EQ(settlers.Mgr().GetAliveCount(), 0);
+    EXPECT_EQ(settlers.Mgr().GetAliveCount(), guards);
     EXPECT_EQ(role.m_Reservations, (std::vector<std::pair<int, bool>>{{3, true}}));
 
     role.m_Reservations.clear();
     GetBuildingMgr().AddSoldierToBuilding(id, 0);
-    ASSERT_EQ(settlers.Mgr().GetAliveCount(), 1);
+    ASSERT_EQ(settlers.Mgr().GetAliveCount(), guards + 1);
     ASSERT_EQ(role.m_Arrived.size(), 1u);
     const int soldierId = role.m_Arrived[0];
     auto* soldier = dynamic_cast<CSettler*>(g_pMapObjectMgr->GetEntity(soldierId));
@@ -274,12 +277,12 @@ TEST_F(BuildingRoleTest, ASoldierMovesIntoItsPlace)
     GetBuildingMgr().AddSoldierToBuilding(id, 9);
     GetBuildingMgr().AddSoldierToBuilding(id, -1);
     GetBuildingMgr().AddSoldierToBuilding(id + 500, 0);
-    EXPECT_EQ(settlers.Mgr().GetAliveCount(), 1);
+    EXPECT_EQ(settlers.Mgr().GetAliveCount(), guards + 1);
     EXPECT_EQ(role.m_Reservations, (std::vector<std::pair<int, bool>>{{2, true}}));
     // Kind 8 is the last soldier type, 37.
     role.m_FreePlaces[4] = 1;
     GetBuildingMgr().AddSoldierToBuilding(id, 8);
-    ASSERT_EQ(settlers.Mgr().GetAliveCount(), 2);
+    ASSERT_EQ(settlers.Mgr().GetAliveCount(), guards + 2);
     ASSERT_EQ(role.m_Arrived.size(), 2u);
     const IEntity* last = g_pMapObjectMgr->GetEntity(role.m_Arrived[1]);
     ASSERT_NE(last, nullptr);
@@ -292,8 +295,8 @@ TEST_F(BuildingRoleTest, NoPlaceOrNoSettlerLeavesTheBuildingAlone)
 {
     {
         CBundledSettlers settlers;
-        const int tower = GetBuildingMgr().AddBuilding(CX, CY, 1, GUARDTOWER_SMALL, false);
-        GetBuildingMgr().AddSoldierToBuilding(tower, 0);
+        const int hut = GetBuildingMgr().AddBuilding(CX, CY, 1, WOODCUTTER, false);
+        GetBuildingMgr().AddSoldierToBuilding(hut, 0);
         EXPECT_EQ(settlers.Mgr().GetAliveCount(), 0);
     }
     // Without a settler manager no soldier can be made.

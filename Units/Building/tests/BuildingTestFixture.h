@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -28,6 +29,11 @@
 #include "WorldCore/InfoRecords/StorageSideBarInfo.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/InfoRecords/AddSoldierSideBarInfo.h"
+#include "WorldCore/InfoRecords/AddVehicleBarInfo.h"
+#include "WorldCore/InfoRecords/VehicleProductionInfo.h"
+#include "WorldCore/InfoRecords/BarracksInfo.h"
+#include "WorldCore/InfoRecords/MilitaryBuildingInfo.h"
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
@@ -91,7 +97,26 @@ public:
     int GetSettlerAmount(int, int settlerType) override { return m_Amount[settlerType]; }
     int GetGoodAmountInPiles(int, int good) override { return m_GoodsInPiles[good]; }
     SUrgentSiteCounters* GetUrgentSiteCounters(int) override { return &m_Counters; }
+    int GetSoldierOrder(int, int slot) override { return m_SoldierOrders[slot]; }
+    void SetSoldierOrder(int, int slot, int value) override { m_SoldierOrders[slot] = value; }
+    bool HasCarriersAboveReserve(int) override { return m_iCarriersAboveReserve > 0; }
+    int GetCarriersAboveReserve(int) override { return m_iCarriersAboveReserve; }
+    int FindNearestFreeSettler(int, int, int, int) override
+    {
+        return m_FreeCarriers.empty() ? 0 : m_FreeCarriers.front();
+    }
+    void StartSettlerConversion(int, int settlerId, int newType) override
+    {
+        m_Conversions.push_back({settlerId, newType});
+        std::erase(m_FreeCarriers, settlerId);
+    }
+    void EndSettlerConversion(int, int settlerId) override { m_EndedConversions.push_back(settlerId); }
 
+    std::map<int, int> m_SoldierOrders;
+    int m_iCarriersAboveReserve = 0;
+    std::vector<int> m_FreeCarriers;
+    std::vector<std::pair<int, int>> m_Conversions;
+    std::vector<int> m_EndedConversions;
     std::vector<std::pair<int, int>> m_Needs;
     std::vector<int> m_CleanedUp;
     std::vector<int> m_Called;
@@ -122,7 +147,16 @@ public:
     void OnAIEvent(int event, int, int, int) override { m_AIEvents.push_back(event); }
     void PlaceDecoration(int, int, int) override { ++m_iDecorations; }
     void PlaySoundAtPosition(int, int, int) override {}
+    void NotifyPlayerRecord(int record, int player, int id) override { m_Records.push_back({record, player, id}); }
+    void CountBuildingConquered(int newOwner, int oldOwner, int type) override
+    {
+        m_Conquests.push_back({newOwner, oldOwner, type});
+    }
+    void CountMilitaryBuildingLost(int player) override { m_MilitaryLost.push_back(player); }
 
+    std::vector<std::array<int, 3>> m_Records;
+    std::vector<std::array<int, 3>> m_Conquests;
+    std::vector<int> m_MilitaryLost;
     std::vector<EBuildingEffect> m_Effects;
     std::vector<int> m_Warnings;
     std::vector<int> m_AIEvents;
@@ -142,11 +176,30 @@ public:
     {
         m_StorageBars.push_back({record, open});
     }
+    void ShowMilitaryBuildingInfo(const CMilitaryBuildingInfo& info, bool refresh) override
+    {
+        m_Military.push_back({info, refresh});
+    }
+    void ShowBarracksInfo(const CBarracksInfo& info, bool refresh) override { m_Barracks.push_back({info, refresh}); }
+    void ShowVehicleProductionInfo(const CVehicleProductionInfo& info, bool refresh) override
+    {
+        m_Workshops.push_back({info, refresh});
+    }
+    void ShowAddVehicleBar(const CAddVehicleBarInfo& info, bool open) override { m_VehicleBars.push_back({info, open}); }
+    void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& info, bool open) override
+    {
+        m_SideBars.push_back({info, open});
+    }
 
     std::vector<std::pair<SSiteDialogInfo, bool>> m_Sites;
     std::vector<std::pair<CStorageInfo, bool>> m_Storages;
     std::vector<std::pair<CStorageSideBarInfo, bool>> m_StorageBars;
     std::vector<int32_t> m_Questions;
+    std::vector<std::pair<CMilitaryBuildingInfo, bool>> m_Military;
+    std::vector<std::pair<CBarracksInfo, bool>> m_Barracks;
+    std::vector<std::pair<CAddSoldierSideBarInfo, bool>> m_SideBars;
+    std::vector<std::pair<CVehicleProductionInfo, bool>> m_Workshops;
+    std::vector<std::pair<CAddVehicleBarInfo, bool>> m_VehicleBars;
 };
 
 class CFlagSprites : public IBuildingFlagSprites

@@ -4,6 +4,7 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "Units/Settler/CarrierRole.h"
+#include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/LinkKinds.h"
 
 namespace
@@ -242,6 +243,31 @@ TEST_F(CarrierRoleTest, AChangeOfTypeAtTheBarracksTakesItsThreeGoods)
     EXPECT_EQ(m_Statistics.m_Log, std::vector<std::string>{"made 1 29"});
 }
 
+// A soldier that needs neither gold nor a second good has only its weapon
+// booked: the walk to the barracks starts, and the change of type takes
+// the one good, leaving the empty links alone.
+TEST_F(CarrierRoleTest, ARecruitWithOnlyItsWeaponBookedChangesTypeAtTheBarracks)
+{
+    constexpr int SWORDSMAN = 29;
+    CSettler* s = Create(3, 3, 1, 1);
+    IEntity* barracks = Probe(EntityKind::BUILDING, 8, 4);
+    ASSERT_TRUE(s->GetRole()->SetConversionType(SWORDSMAN));
+    s->GetRole()->SetHomeBuilding(barracks->GetId());
+    CPile* sword = NewPile(10, 6, 34, 2);
+    ASSERT_TRUE(sword->RequestPickup(s->GetId(), 1, LinkKind::PICKUP));
+    m_Sites.m_iDoor = Pos(7, 3);
+    s->HandleEvent(CEntityEvent(26, 0, SWORDSMAN, sword->GetId(), barracks->GetId()));
+    const std::vector<uint8_t>& lists = GetSettlerTypeInfo(0, 1).m_AnimLists;
+    ASSERT_GT(lists.size(), 3u);
+    EXPECT_EQ(s->m_iJobValue, lists[3]);
+    EXPECT_EQ(s->GetType(), 1) << "still on its way";
+    const CJobList change = {CJobInfoMgr::MakePart(38, 0, 255, 8, 8, 0, 0, 0, 124, true, false)};
+    s->SetJobList(&change, 0);
+    EXPECT_EQ(s->GetType(), SWORDSMAN);
+    EXPECT_EQ(sword->GetAmount(), 1);
+    EXPECT_EQ(sword->GetRequestCount(), 0);
+}
+
 TEST_F(CarrierRoleTest, AConversionToWorkStartsOnlyWithItsOwnToolPileAndHome)
 {
     CSettler* s = Create(3, 3, 1, 1);
@@ -300,7 +326,8 @@ TEST_F(CarrierRoleTest, ReleaseGivesBackEveryOrderTheSectorKeeps)
         const char* m_pExpected;
     } cases[] = {
         {2, "production 1 2 1"}, {3, "production 1 3 1"}, {46, "specialist 1 46 1"}, {47, "specialist 1 47 1"},
-        {48, "specialist 1 48 1"}, {49, "specialist 1 49 1"}, {50, "specialist 1 50 1"}, {29, nullptr}, {45, nullptr},
+        {48, "specialist 1 48 1"}, {49, "specialist 1 49 1"}, {50, "specialist 1 50 1"},
+        {29, "soldier order 1 0 1"}, {44, "soldier order 1 9 1"}, {45, nullptr},
     };
     for (const auto& c : cases)
     {
@@ -309,7 +336,12 @@ TEST_F(CarrierRoleTest, ReleaseGivesBackEveryOrderTheSectorKeeps)
         ASSERT_NE(s, nullptr);
         s->GetRole()->SetConversionType(c.m_iType);
         s->HandleEvent(CEntityEvent(9, 0, 0, 0, 0));
-        if (c.m_pExpected != nullptr)
+        // A soldier's conversion of the barracks ends with its order given back.
+        const bool soldier = c.m_iType == 29 || c.m_iType == 44;
+        if (soldier)
+            EXPECT_EQ(m_Sectors.m_Log, (std::vector<std::string>{c.m_pExpected, "end conversion 1 " + std::to_string(s->GetId()) + " 0"}))
+                << c.m_iType;
+        else if (c.m_pExpected != nullptr)
             EXPECT_EQ(m_Sectors.m_Log, std::vector<std::string>{c.m_pExpected}) << c.m_iType;
         else
             EXPECT_TRUE(m_Sectors.m_Log.empty()) << c.m_iType;

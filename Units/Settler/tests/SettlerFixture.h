@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -105,6 +106,8 @@ class CRecordingEco final : public CQuietEcoSectors
 {
 public:
     void EndSettlerConversion(int sector, int id) override { m_Sectors.Log("end conversion", sector, id); }
+    int GetSoldierOrder(int, int slot) override { return m_SoldierOrders[slot]; }
+    void SetSoldierOrder(int sector, int slot, int value) override { m_Sectors.Log("soldier order", sector, slot, value); }
     void ChangeSectorWorkerOrder(int sector, int type, int delta) override { m_Sectors.Log("production", sector, type, delta); }
     void ChangeSectorSpecialistOrder(int sector, int type, int delta) override { m_Sectors.Log("specialist", sector, type, delta); }
     void AddSettler(int sector, int type, int id) override { m_Sectors.Log("add", sector, type, id); }
@@ -125,6 +128,7 @@ public:
         m_aiAmount[type % 64] += delta;
         m_Log.push_back("amount " + std::to_string(sector) + " " + std::to_string(type) + " " + std::to_string(delta));
     }
+    std::map<int, int> m_SoldierOrders;
     int m_aiAmount[64] = {};
     std::vector<std::string> m_Log;
     CRecordingSectors m_Sectors;
