@@ -438,7 +438,19 @@ TEST_F(ContinuationTest, AFileLoadedAndSavedAgainIsTheSameAndOneWithoutOurChunkS
 // a chunk from before the list.
 TEST_F(ContinuationTest, TheStandInKindsAreReadAheadFromTheChunksEnd)
 {
-    const std::string map = BundledMapPath("TestSmall");
+    // No building on the map: a saved game of before the list kept every
+    // finished building's role in the stand-in form, which this build's
+    // file, made older below, could not imitate for a built role.
+    const std::string map = WriteTestMap("stand_in_kinds", R"(
+size 64
+players 2
+fill ground 16
+player 1 roman 16 16 "A"
+player 2 viking 48 48 "B"
+setup 0 "s" human:0 human:1
+settler 18 16 1 1
+settler 46 48 1 2
+)");
     StartGame(map);
     RunTo(100, 100, "Kinds.exe");
     EndGame();

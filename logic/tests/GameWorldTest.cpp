@@ -308,7 +308,8 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     EXPECT_EQ(CTowerSoldier::s_uClassID, 56u);
     const std::string pioneer = " " + std::to_string(GetPersistentClassID("CPioneerRole")) + " 1 ";
     const std::string trading = " " + std::to_string(GetPersistentClassID("CTradingBuildingRole")) + " 1 ";
-    for (const std::string& text : {std::string(" 20 1 "), trading, pioneer, std::string(" 38 1 ")})
+    const std::string geologist = " " + std::to_string(GetPersistentClassID("CGeologistRole")) + " 1 ";
+    for (const std::string& text : {geologist, trading, pioneer, std::string(" 38 1 ")})
     {
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;

@@ -155,11 +155,14 @@ TEST_F(TempleScenarioTest, ATempleIsBuiltItsServantDonatesAndAPriestSpendsTheMan
     // The golden ticks of the run: the temple's materials come from the
     // map's piles, the wine from two piles three cells from the site, the
     // servant's donation takes its list's five parts, the first return of
-    // a run is the first credit, and ten credits buy the present.
-    EXPECT_EQ(m.m_uTempleFinished, 932u);
-    EXPECT_EQ(m.m_uFirstWine, 1045u);
-    EXPECT_EQ(m.m_uFirstMana, 1144u);
-    EXPECT_EQ(m.m_uCast, 2405u);
+    // a run is the first credit, and ten credits buy the present. (The
+    // castle's garrison draws from the game's generator and its door guard
+    // stands in the door: with them the ticks were 932, 1045, 1144, 2405
+    // before the castle was manned.)
+    EXPECT_EQ(m.m_uTempleFinished, 917u);
+    EXPECT_EQ(m.m_uFirstWine, 1042u);
+    EXPECT_EQ(m.m_uFirstMana, 1151u);
+    EXPECT_EQ(m.m_uCast, 2413u);
 
     const SMilestones again = Run();
     EXPECT_EQ(again.m_Sync, m.m_Sync) << "two runs agree every tick";
