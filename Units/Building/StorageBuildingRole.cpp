@@ -73,13 +73,6 @@ CStorageBuildingRole::CStorageBuildingRole(std::istream& stream) : IBuildingRole
     Fields(*this, reader);
 }
 
-CStorageBuildingRole::CStorageBuildingRole(std::istream& stream, SStandInForm) : IBuildingRole(stream)
-{
-    CFieldReader reader(stream);
-    reader.Version(OWN_VERSION);
-    m_bSetUpAfterLoad = true;
-}
-
 void CStorageBuildingRole::Store(std::ostream& stream) const
 {
     IBuildingRole::Store(stream);
@@ -177,16 +170,6 @@ void CStorageBuildingRole::Init(CBuilding& building)
 void CStorageBuildingRole::AfterLoad(CBuilding& building)
 {
     BindInfo(building);
-    if (m_bSetUpAfterLoad)
-    {
-        // A stand-in kept the building standing: it comes up as a storage
-        // that has just been finished, accepting nothing.
-        m_bSetUpAfterLoad = false;
-        m_wBuildingId = building.GetId();
-        m_abyStored.fill(0);
-        CreatePiles(building);
-        building.ScheduleUpdate(UPDATE_DELAY);
-    }
     RegisterPilesInSector(building.GetEcoSectorId());
 }
 

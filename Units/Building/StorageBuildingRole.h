@@ -29,18 +29,9 @@ public:
     static constexpr int UPDATE_DELAY = 14;
     static uint32_t s_uClassID;
 
-    // The stream of a stand-in role of this kind, saved by a build without
-    // the storage role: the base part and its own version only.
-    struct SStandInForm
-    {
-    };
-
     CStorageBuildingRole() = default;
     // Version 1 only; a flag count above 38 keeps the first 38.
     explicit CStorageBuildingRole(std::istream& stream);
-    // Reads the stand-in's form; the building gets its piles and
-    // registrations after loading as a finished storage does.
-    CStorageBuildingRole(std::istream& stream, SStandInForm);
 
     // The storage role of the building of the id, null for any other.
     static CStorageBuildingRole* Of(int buildingId);
@@ -110,6 +101,4 @@ private:
     // again when the piles register after loading.
     int32_t m_iGoodsSector = 0;
     // Derived, not stored: a stand-in's stream was loaded; the piles are
-    // made after loading.
-    bool m_bSetUpAfterLoad = false;
 };

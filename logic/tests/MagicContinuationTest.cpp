@@ -56,9 +56,13 @@ protected:
     {
         const uint32_t t = m_pClock->m_uTick;
         if (t == 5)
+        {
             EXPECT_EQ(GetMagic().Cast(ROMAN, 5, 29, 20, CMagic::CAST_DELAYED, m_iPriest), CMagic::CAST_DONE);
+        }
         if (t == 6)
+        {
             EXPECT_EQ(GetMagic().Cast(ROMAN, 4, 19, 24, 0, 0), CMagic::CAST_DONE);
+        }
         if (t == 50)
             GetMagic().Cast(ROMAN, 0, 20, 30, 0, 0);
     }

@@ -221,7 +221,9 @@ TEST_F(MagicSpellTest, TheDivinePresentLaysSmallPilesOnOpenGroundApart)
         EXPECT_LE(pile->GetAmount(), 8);
         for (const CPile* other : piles)
             if (other != pile)
+            {
                 EXPECT_GT(GetHexDistance(other->GetX() - pile->GetX(), other->GetY() - pile->GetY()), 1);
+            }
     }
 }
 

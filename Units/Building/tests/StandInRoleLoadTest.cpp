@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "Units/Building/BigTempleRole.h"
+#include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingTypes.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
+#include "Units/Building/SmallTempleRole.h"
+#include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/WorkUpBuildingRole.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
 
@@ -15,7 +20,9 @@ namespace
 constexpr int SAWMILL = 3;
 constexpr int COALMINE = 17;
 constexpr int TOOLSMITH = 21;
-constexpr int STORAGEAREA = 34;  // its role is not built: a stand-in still
+constexpr int STORAGEAREA = 34;
+constexpr int SMALLTEMPLE = 43;
+constexpr int BIGTEMPLE = 44;
 constexpr uint32_t EVERY_FINISHED_KIND = 0x1FFFFE;
 
 class StandInRoleLoadTest : public WorkerBuildingFixture
@@ -102,12 +109,35 @@ TEST_F(StandInRoleLoadTest, TheKindsOfThisBuildWithoutARoleStayStandIns)
 {
     EXPECT_FALSE(CBuildingMgr::IsStandInKind(CProductionBuildingRole::KIND));
     EXPECT_FALSE(CBuildingMgr::IsStandInKind(CMineRole::KIND));
-    EXPECT_TRUE(CBuildingMgr::IsStandInKind(12));  // storage
     EXPECT_FALSE(CBuildingMgr::IsStandInKind(0));
     EXPECT_FALSE(CBuildingMgr::IsStandInKind(21));
-    const int storage = AddStandIn(CX, STORAGEAREA, 100);
+    // A Roman building type whose kind this build has no role for, if any.
+    int type = 0;
+    for (int t = 1; t <= BuildingType::LAST && type == 0; ++t)
+        if (IsValidBuildingType(t) && CBuildingMgr::IsStandInKind(BuildingInfoTable::Get().GetInfo(0, t).m_byKind))
+            type = t;
+    if (type == 0)
+        GTEST_SKIP() << "every kind has its role";
+    const int standIn = AddStandIn(CX, type, 100);
     const std::string text = Reload(EVERY_FINISHED_KIND);
-    EXPECT_NE(dynamic_cast<CNullBuildingRole*>(GetBuilding(storage)->GetRole()), nullptr);
+    EXPECT_NE(dynamic_cast<CNullBuildingRole*>(GetBuilding(standIn)->GetRole()), nullptr);
     EXPECT_EQ(GetBuildingMgr().StoreBuildingsText(), text);
+}
+
+// The storage area and the temples saved in the stand-in form come back as
+// their roles, set up as just finished.
+TEST_F(StandInRoleLoadTest, StorageAreasAndTemplesLoadAsJustFinished)
+{
+    const int storage = AddStandIn(CX - 8, STORAGEAREA, 100);
+    const int small = AddStandIn(CX, SMALLTEMPLE, 100);
+    const int big = AddStandIn(CX + 9, BIGTEMPLE, 100);
+    Reload(EVERY_FINISHED_KIND);
+    const auto* area = dynamic_cast<CStorageBuildingRole*>(GetBuilding(storage)->GetRole());
+    const auto* temple = dynamic_cast<CSmallTempleRole*>(GetBuilding(small)->GetRole());
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(temple, nullptr);
+    EXPECT_NE(dynamic_cast<CBigTempleRole*>(GetBuilding(big)->GetRole()), nullptr);
+    EXPECT_NE(area->GetFreePileId(), 0) << "its places laid out";
+    EXPECT_NE(PileMgr::GetPile(temple->GetPile()), nullptr) << "its offering pile laid out";
 }
 }  // namespace

@@ -458,31 +458,6 @@ TEST_F(StorageBuildingRoleTest, TheStreamKeepsThirtyEightFlagsAndRefusesOtherVer
     EXPECT_EQ(again.str(), first.str());
 }
 
-// A stand-in of a build without the storage role comes up as a storage
-// just finished: its piles made and registered, no good accepted.
-TEST_F(StorageBuildingRoleTest, AStandInStreamLoadsAsAFinishedStorage)
-{
-    CBuilding& b = AddStorage();
-    CNullBuildingRole standIn(CStorageBuildingRole::KIND);
-    CPersistOutStream out;
-    standIn.Store(out);
-    CPersistInStream in(out.str());
-    ReadUInt32(in);  // the class id, read by the building's loader
-    auto role = std::make_unique<CStorageBuildingRole>(in, CStorageBuildingRole::SStandInForm{});
-    CStorageBuildingRole& loaded = *role;
-    for (uint16_t id : Role().GetPiles())
-        g_cPileMgr.DeletePile(id);
-    m_Lists.Clear();
-    b.ReplaceRole(std::move(role));
-    loaded.AfterLoad(b);
-    ASSERT_EQ(loaded.GetPiles().size(), size_t(STORAGE_PILES));
-    for (uint16_t id : loaded.GetPiles())
-        EXPECT_EQ(PileMgr::GetPile(id)->GetBuilding(), b.GetId());
-    for (int good = 0; good < CStorageBuildingRole::FLAGS; ++good)
-        EXPECT_FALSE(loaded.IsGoodStored(good));
-    ExpectRegistered();
-}
-
 // The dialog shows the piles' goods; the side bar every good's flag.
 TEST_F(StorageBuildingRoleTest, DialogAndSideBarRecords)
 {
