@@ -17,6 +17,7 @@
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
 #include "Units/Settler/NullSettlerRole.h"
+#include "Units/Settler/PioneerRole.h"
 #include "Units/Settler/PriestRole.h"
 #include "Units/Settler/SaboteurRole.h"
 #include "Units/Settler/ShamanRole.h"
@@ -55,7 +56,7 @@ void TraceNullRoleOnce(int kind, int type)
 
 bool IsLaterRoleKind(int kind)
 {
-    return (kind >= 11 && kind <= 15) || kind == 17 || kind == 20;
+    return (kind >= 12 && kind <= 15) || kind == 17 || kind == 20;
 }
 
 int RaceOf(int player)
@@ -120,6 +121,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
     case RoleKind::SABOTEUR: return std::make_unique<CSaboteurRole>();
     case RoleKind::SHAMAN: return std::make_unique<CShamanRole>();
     case RoleKind::THIEF: return std::make_unique<CThiefRole>();
+    case RoleKind::PIONEER: return std::make_unique<CPioneerRole>();
     default: break;
     }
     if (IsLaterRoleKind(kind))
@@ -137,7 +139,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
         roleKind == RoleKind::DIGGER || roleKind == RoleKind::BUILDER || roleKind == RoleKind::HOUSE_WORKER ||
         roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER || roleKind == RoleKind::SOLDIER ||
         roleKind == RoleKind::SQUAD_LEADER || roleKind == RoleKind::PRIEST || roleKind == RoleKind::SABOTEUR ||
-        roleKind == RoleKind::SHAMAN || roleKind == RoleKind::THIEF)
+        roleKind == RoleKind::SHAMAN || roleKind == RoleKind::THIEF || roleKind == RoleKind::PIONEER)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
         ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());

@@ -41,6 +41,7 @@
 #include "Units/Settler/HouseWorkerRole.h"
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/JobInfoMgr.h"
+#include "Units/Settler/PioneerRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerServices.h"
@@ -299,8 +300,9 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     EXPECT_EQ(CHunterRole::s_uClassID, 40u);
     EXPECT_EQ(CFreeWorkerRole::s_uClassID, 44u);
     EXPECT_EQ(CHouseWorkerRole::s_uClassID, 47u);
-    const std::string pioneer = " " + std::to_string(GetPersistentClassID("CPioneerRole")) + " 1 ";
-    for (const std::string& text : {std::string(" 20 1 "), std::string(" 16 1 "), pioneer, std::string(" 38 1 ")})
+    EXPECT_EQ(CPioneerRole::s_uClassID, 49u);
+    const std::string geologist = " " + std::to_string(GetPersistentClassID("CGeologistRole")) + " 1 ";
+    for (const std::string& text : {std::string(" 20 1 "), std::string(" 16 1 "), geologist, std::string(" 38 1 ")})
     {
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;
