@@ -2,6 +2,7 @@
 
 #include "BaseLib/IKZChunk.h"
 #include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/KZMemChunk.h"
 #include "BaseLib/MapFile.h"
 #include "Pathing/Tiling.h"
 #include "BaseLib/ServiceSlot.h"
@@ -189,6 +190,50 @@ void CGameChunkContinuation::ReadTilingAhead(KZ::CMapFile& file)
         throw;
     }
     file.ReleaseChunk(CHUNK_ID, 0);
+}
+
+std::vector<uint16_t> CGameChunkContinuation::ReadStandInSettlersAhead(KZ::CMapFile& file)
+{
+    std::vector<uint16_t> settlers;
+    uint32_t length = 0;
+    const uint8_t* data = file.LoadChunk(CHUNK_ID, 0, nullptr, &length);
+    if (!data)
+        return settlers;
+    try
+    {
+        // The head as Load reads it, the walkers' routes passed over
+        // through a walker of our own.
+        CKZMemChunk chunk;
+        chunk.BeginRead(data, length);
+        chunk.ReadTag(BEGIN_TAG);
+        chunk.ReadIntInRange(OLDEST_VERSION, VERSION);
+        for (int word = 0; word < 4 + 2 * CStatisticArchive::RINGS + 1; ++word)
+            chunk.ReadInt();
+        chunk.ReadTag(WALKERS_TAG);
+        const uint32_t walkers = chunk.ReadIntInRange(0, LAST_ID);
+        const std::unique_ptr<CWalkingBase> scratch = CreateWalking(WalkKind::NORMAL, 1);
+        for (uint32_t i = 0; i < walkers; ++i)
+        {
+            chunk.ReadIntInRange(FIRST_ID, LAST_ID);
+            scratch->LoadMemoryState(chunk);
+        }
+        chunk.ReadTag(ROLES_TAG);
+        const uint32_t count = chunk.ReadIntInRange(0, LAST_ID);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const uint16_t entity = uint16_t(chunk.ReadIntInRange(FIRST_ID, LAST_ID));
+            const uint32_t kind = chunk.ReadIntInRange(EntityKind::SETTLER, EntityKind::BUILDING);
+            chunk.ReadIntInRange(0, 255);
+            if (kind == EntityKind::SETTLER)
+                settlers.push_back(entity);
+        }
+    }
+    catch (const std::exception&)
+    {
+        settlers.clear();
+    }
+    file.ReleaseChunk(CHUNK_ID, 0);
+    return settlers;
 }
 
 void CGameChunkContinuation::Save(IKZChunk& chunk)

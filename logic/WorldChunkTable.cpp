@@ -10,6 +10,7 @@
 #include "Pathing/PathingWorldRows.h"
 #include "Pathing/Tiling.h"
 #include "Units/Building/BuildingWorldRows.h"
+#include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldCoreRows.h"
 #include "WorldObjects/Animal/AnimalWorldRows.h"
@@ -135,6 +136,7 @@ void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) cons
     try
     {
         CGameChunkContinuation::ReadTilingAhead(file);
+        CSettlerMgr::SetStandInSettlers(CGameChunkContinuation::ReadStandInSettlersAhead(file));
         for (const SWorldChunkRow* row : due)
         {
             row->m_pfnLoad(file, args);
@@ -145,7 +147,9 @@ void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) cons
     catch (...)
     {
         g_Tiling.DropPendingState();
+        CSettlerMgr::SetStandInSettlers({});
         throw;
     }
     g_Tiling.DropPendingState();
+    CSettlerMgr::SetStandInSettlers({});
 }

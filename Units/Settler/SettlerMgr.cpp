@@ -46,6 +46,14 @@ uint32_t s_uLocalRandom = CSettlerMgr::LOCAL_RANDOM_SEED;
 // Role kinds whose stand-in has already said so in the trace, per world.
 uint32_t s_uTracedNullKinds = 0;
 
+// The ids of the saved game being read whose role streams are in the
+// stand-in's form, in ascending order.
+std::vector<uint16_t>& StandInSettlers()
+{
+    static std::vector<uint16_t> s_Ids;
+    return s_Ids;
+}
+
 void TraceNullRoleOnce(int kind, int type)
 {
     if (kind < 0 || kind > 31 || (s_uTracedNullKinds & (1u << kind)) != 0)
@@ -104,9 +112,8 @@ void CSettlerMgr::CService::NotifyForeignTerritory(int settlerId)
         settler->GetRole()->Release(*settler, -1);
 }
 
-std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
+std::unique_ptr<ISettlerRole> CSettlerMgr::MakeRole(int kind)
 {
-    const int kind = GetSettlerTypeInfo(race, type).m_byRole;
     switch (kind)
     {
     case RoleKind::CARRIER: return std::make_unique<CCarrierRole>();
@@ -122,8 +129,15 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
     case RoleKind::SHAMAN: return std::make_unique<CShamanRole>();
     case RoleKind::THIEF: return std::make_unique<CThiefRole>();
     case RoleKind::PIONEER: return std::make_unique<CPioneerRole>();
-    default: break;
+    default: return nullptr;
     }
+}
+
+std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
+{
+    const int kind = GetSettlerTypeInfo(race, type).m_byRole;
+    if (std::unique_ptr<ISettlerRole> role = MakeRole(kind))
+        return role;
     if (IsLaterRoleKind(kind))
     {
         TraceNullRoleOnce(kind, type);
@@ -133,8 +147,34 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
     return nullptr;
 }
 
-std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int roleKind)
+void CSettlerMgr::SetStandInSettlers(std::vector<uint16_t> ids)
 {
+    std::sort(ids.begin(), ids.end());
+    StandInSettlers() = std::move(ids);
+}
+
+bool CSettlerMgr::IsStandInSettler(int id)
+{
+    const std::vector<uint16_t>& ids = StandInSettlers();
+    return id > 0 && std::binary_search(ids.begin(), ids.end(), uint16_t(id));
+}
+
+std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int roleKind, int settlerId)
+{
+    if (IsStandInSettler(settlerId))
+    {
+        // The base part under the kind's class id: the role of a built kind
+        // starts from it in its initial state.
+        if (ReadUInt32(stream) != CNullSettlerRole::GetKindClassID(roleKind) || stream.fail())
+            throw CKZInvalidMapException();
+        std::unique_ptr<ISettlerRole> role = MakeRole(roleKind);
+        if (!role && !IsLaterRoleKind(roleKind) && roleKind != RoleKind::TOWER_SOLDIER)
+            throw CKZInvalidMapException();
+        if (!role)
+            role = std::make_unique<CNullSettlerRole>(roleKind);
+        role->LoadBasePart(stream);
+        return role;
+    }
     if (roleKind == RoleKind::FLEE || roleKind == RoleKind::DOOR || roleKind == RoleKind::CARRIER ||
         roleKind == RoleKind::DIGGER || roleKind == RoleKind::BUILDER || roleKind == RoleKind::HOUSE_WORKER ||
         roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER || roleKind == RoleKind::SOLDIER ||

@@ -71,6 +71,9 @@ public:
     ISettlerRole& operator=(const ISettlerRole&) = delete;
 
     void Store(std::ostream& stream) const override;
+    // Reads a stored base part into this role: a role of a kind that a
+    // saving build kept in the stand-in's form, which stores no more.
+    void LoadBasePart(std::istream& stream);
 
     virtual void AfterLoad(CSettler& settler) = 0;
     virtual void WalkStep(CSettler& settler);
