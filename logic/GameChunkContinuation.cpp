@@ -33,6 +33,18 @@ CWalkingBase* WalkerOf(IEntity* entity)
     return walker ? walker->AsWalkingBase() : nullptr;
 }
 
+// The entity of the id as the saved game keeps it: a killed one, which
+// the world's chunks leave out (a unit also once its killed flag is set),
+// is none.
+IEntity* StoredEntity(int id)
+{
+    IEntity* entity = g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr;
+    if (entity == nullptr || entity->IsKilled() ||
+        (entity->GetKind() != EntityKind::BUILDING && entity->HasStateFlags(EntityFlag::KILLED)))
+        return nullptr;
+    return entity;
+}
+
 void Expect(bool condition)
 {
     if (!condition)
@@ -56,7 +68,7 @@ void CGameChunkContinuation::SaveWarriors(IKZChunk& chunk)
 {
     std::vector<int> soldiers;
     for (int id = FIRST_ID; g_pMapObjectMgr && id <= LAST_ID; ++id)
-        if (SoldierRoleOf(g_pMapObjectMgr->GetEntity(id)))
+        if (SoldierRoleOf(StoredEntity(id)))
             soldiers.push_back(id);
     chunk.WriteInt(uint32_t(soldiers.size()));
     for (const int id : soldiers)
@@ -79,7 +91,7 @@ void CGameChunkContinuation::SaveThieves(IKZChunk& chunk)
 {
     std::vector<int> thieves;
     for (int id = FIRST_ID; g_pMapObjectMgr && id <= LAST_ID; ++id)
-        if (ThiefRoleOf(g_pMapObjectMgr->GetEntity(id)))
+        if (ThiefRoleOf(StoredEntity(id)))
             thieves.push_back(id);
     chunk.WriteInt(uint32_t(thieves.size()));
     for (const int id : thieves)
@@ -141,7 +153,7 @@ std::vector<CGameChunkContinuation::SStandInRole> CGameChunkContinuation::FindSt
         return roles;
     for (int id = FIRST_ID; id <= LAST_ID; ++id)
     {
-        IEntity* entity = g_pMapObjectMgr->GetEntity(id);
+        IEntity* entity = StoredEntity(id);
         if (!entity)
             continue;
         if (auto* settler = dynamic_cast<CSettler*>(entity))
@@ -255,7 +267,7 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
     chunk.WriteTag(WALKERS_TAG);
     std::vector<int> walkers;
     for (int id = FIRST_ID; g_pMapObjectMgr && id <= LAST_ID; ++id)
-        if (WalkerOf(g_pMapObjectMgr->GetEntity(id)))
+        if (WalkerOf(StoredEntity(id)))
             walkers.push_back(id);
     chunk.WriteInt(uint32_t(walkers.size()));
     for (const int id : walkers)

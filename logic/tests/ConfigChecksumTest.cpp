@@ -88,6 +88,10 @@ TEST_F(ConfigChecksumTest, AMissingFileAddsNothing)
     ASSERT_NE(transport, 0u);
     std::filesystem::remove("Config/Transport.cfg");
     ClearGamePathCache();
-    EXPECT_EQ(CalcConfigChecksum(), full - transport);
+    // A game of this process may have mounted the installation's archive,
+    // which the file layer reads after the disk: what it holds counts.
+    const uint32_t archived = CalcFileCrc("Config\\Transport.cfg", true);
+    EXPECT_NE(archived, transport);
+    EXPECT_EQ(CalcConfigChecksum(), full - transport + archived);
 }
 }  // namespace
