@@ -13,6 +13,7 @@
 #include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerWorld.h"
+#include "Units/Settler/WorkerRole.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GridGeometry.h"
@@ -24,17 +25,7 @@
 
 namespace
 {
-namespace Task
-{
-constexpr uint8_t GO = 6;
-constexpr uint8_t GO_TO_TARGET = 10;
-constexpr uint8_t RESOURCE_GATHERING = 13;
-constexpr uint8_t WORK = 16;
-constexpr uint8_t WAIT = 17;
-constexpr uint8_t CHECKIN = 24;
-constexpr uint8_t SEARCH = 31;
-constexpr uint8_t GO_TO_TARGET_ROUGHLY = 37;
-}  // namespace Task
+namespace Task = TaskCode;
 
 constexpr int COMMAND_GO_TO = 13;
 constexpr uint32_t COMMAND_DESTINATION = 0x04;

@@ -43,7 +43,13 @@ namespace TaskCode
 {
 constexpr uint8_t GO = 6;
 constexpr uint8_t GO_TO_POS = 7;
+constexpr uint8_t GO_TO_DESTINATION = 8;
+constexpr uint8_t GUARD_DESTINATION = 9;
 constexpr uint8_t WAIT = 17;
+constexpr uint8_t IDLE = 27;
+constexpr uint8_t SEARCH = 31;
+constexpr uint8_t HEAL_ENTITY = 34;
+constexpr uint8_t GO_TO_TARGET_ROUGHLY = 37;
 }  // namespace TaskCode
 
 // The frame and step remainder that a frame advance gives; the logic

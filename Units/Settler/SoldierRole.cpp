@@ -22,6 +22,7 @@
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
+#include "Units/Settler/WorkerRole.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
@@ -36,18 +37,7 @@ uint32_t CSoldierRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-namespace Task
-{
-constexpr uint8_t GO_TO_POS = 7;
-constexpr uint8_t GO_TO_DESTINATION = 8;
-constexpr uint8_t GUARD_DESTINATION = 9;
-constexpr uint8_t GO_TO_TARGET = 10;
-constexpr uint8_t WORK = 16;
-constexpr uint8_t WAIT = 17;
-constexpr uint8_t CHECKIN = 24;
-constexpr uint8_t IDLE = 27;
-constexpr uint8_t HEAL_ENTITY = 34;
-}  // namespace Task
+namespace Task = TaskCode;
 
 constexpr uint32_t FRIGHTENED = 0x400000;
 constexpr uint32_t FROZEN = 0x800000;

@@ -14,6 +14,7 @@
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerWorld.h"
+#include "Units/Settler/WorkerRole.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
@@ -30,17 +31,7 @@ uint32_t CThiefRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-namespace Task
-{
-constexpr uint8_t GO = 6;
-constexpr uint8_t GO_TO_POS = 7;
-constexpr uint8_t GO_TO_TARGET = 10;
-constexpr uint8_t GO_HOME = 14;
-constexpr uint8_t WAIT = 17;
-constexpr uint8_t PUT_GOOD = 21;
-constexpr uint8_t GET_GOOD = 22;
-constexpr uint8_t CHECKIN = 24;
-}  // namespace Task
+namespace Task = TaskCode;
 
 constexpr int COMMAND_GO_TO = 13;
 constexpr uint32_t COMMAND_PATROL = 0x01;
