@@ -56,6 +56,7 @@ TEST_F(ConfigChecksumTest, TheSumCoversTheJoinFilesTheGameDataAndTheLogicsConfig
     Write("Config/Video.cfg", "[Magic]\n");  // not among the files the game loads
     Write("Config/Web.cfg", "[WEB]\nMagic=1\n[Logicless]\n");
     Write("Config/SoundFX.cfg", "[SOUND]\n[FoundationCart]\nAmountOfBoards=4\n");
+    Write("Config/Transport.cfg", "[TransportPriority]\n[Logic]\nMaxTowerDoorHealth=50\n");  // counted once
     const std::vector<std::string> expected = {
         "Config\\Animals.cfg",        "Config\\Mainconfig.cfg",  "Config\\Network.cfg",       "Config\\Transport.cfg",
         "GameData\\settlerValues.xml", "GameData\\JobInfo.xml",  "GameData\\BuildingInfo.xml", "GameData\\ObjectInfo.xml",

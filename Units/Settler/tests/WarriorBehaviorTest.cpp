@@ -398,19 +398,21 @@ TEST_F(WarriorBuildingSpotTest, AxeWarriorsAndSaboteursPickTheirSpots)
 TEST_F(WarriorBuildingSpotTest, SaboteursAvoidCrowdedSpots)
 {
     constexpr uint32_t TARGETABLE = EntityFlag::COMMANDABLE;
-    const int house = Building(24, 20, 2, 2, TARGETABLE, {Pos(23, 20), Pos(26, 20)});
-    // Spot (23, 20) is 3 away, (26, 20) 6 away. A unit beside the near
-    // one adds 2: 5 < 6, still the near one; a unit on it adds 8: 11.
-    Soldier(22, 20, 1, SETTLER_SWORDSMAN_01);
+    const int house = Building(24, 20, 2, 2, TARGETABLE, {Pos(23, 20), Pos(29, 20)});
     EXPECT_EQ(Find(20, 30, SETTLER_SABOTEUR, EWarriorSearch::BUILDING_SPOT_FAR).m_iTarget, 0) << "13 cells away";
-    SWarriorFind found = Find(20, 20, SETTLER_SABOTEUR, EWarriorSearch::BUILDING_SPOT_FAR);
+    // From (20, 19) the spots are 3 and 9 away. A unit beside the near one
+    // adds 2: 5 < 9, still the near one.
+    Soldier(22, 20, 1, SETTLER_SWORDSMAN_01);
+    SWarriorFind found = Find(20, 19, SETTLER_SABOTEUR, EWarriorSearch::BUILDING_SPOT_FAR);
     EXPECT_EQ(found.m_iPosition, Pos(23, 20));
     EXPECT_EQ(found.m_iTarget, house);
+    // From (20, 21) they are 4 and 10 away; a unit on the near one adds 8:
+    // 4 + 8 + 2 = 14 > 10.
     Soldier(23, 20, 1, SETTLER_SWORDSMAN_01);
     found = Find(20, 21, SETTLER_SABOTEUR, EWarriorSearch::BUILDING_SPOT_FAR);
-    EXPECT_EQ(found.m_iPosition, Pos(26, 20));
-    // An axe warrior takes no count of the crowd.
-    EXPECT_EQ(Find(20, 19, SETTLER_AXEWARRIOR_01, EWarriorSearch::BUILDING_SPOT_NEAR).m_iTarget, 0) << "a house is no tower";
+    EXPECT_EQ(found.m_iPosition, Pos(29, 20));
+    // An axe warrior takes no count of the crowd, nor of a house.
+    EXPECT_EQ(Find(20, 18, SETTLER_AXEWARRIOR_01, EWarriorSearch::BUILDING_SPOT_NEAR).m_iTarget, 0) << "a house is no tower";
 }
 
 class WarriorVehicleTest : public WarriorBehaviorTest
