@@ -1,10 +1,7 @@
 #include "Units/Settler/PriestRole.h"
 
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/PathServices.h"
 #include "Pathing/WalkingBase.h"
@@ -22,8 +19,6 @@
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/SettlerEvents.h"
 
-uint32_t CPriestRole::s_uClassID = CPersistence::NO_CLASS_ID;
-
 namespace
 {
 namespace Task = TaskCode;
@@ -37,26 +32,10 @@ int PosX(int32_t position) { return MapPosX(uint32_t(position)); }
 int PosY(int32_t position) { return MapPosY(uint32_t(position)); }
 }  // namespace
 
-template <class TSelf, class TVisitor>
-void CPriestRole::Fields(TSelf& self, TVisitor& v)
-{
-    v.Version(VERSION, uint32_t(1));
-    v.Field(self.m_iPendingSpell, FIELD.Since(2, NO_SPELL).InRange(NO_SPELL, LAST_SPELL));
-    v.template Sequence<uint32_t>(self.m_OwnList, FIELD.InRange(0, 255), [](auto& visitor, auto& part) { visitor.Object(part); });
-}
-
 CPriestRole::CPriestRole(std::istream& stream)
-    : ISelectableSettlerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    Fields(*this, reader);
-}
-
-void CPriestRole::Store(std::ostream& stream) const
-{
-    ISelectableSettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    Fields(*this, writer);
+    LoadOwnFields(stream);
 }
 
 void CPriestRole::AfterLoad(CSettler& settler)

@@ -1,10 +1,7 @@
 #include "Units/Settler/ThiefRole.h"
 
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/WalkingBase.h"
 #include "Units/Settler/JobInfoMgr.h"
@@ -27,8 +24,6 @@
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 
-uint32_t CThiefRole::s_uClassID = CPersistence::NO_CLASS_ID;
-
 namespace
 {
 namespace Task = TaskCode;
@@ -48,40 +43,18 @@ int PosY(int32_t position) { return MapPosY(uint32_t(position)); }
 uint32_t Now() { return g_pGameInfoRecord != nullptr ? g_pGameInfoRecord->m_uTick : 0; }
 }  // namespace
 
-template <class TSelf, class TVisitor>
-void CThiefRole::Fields(TSelf& self, TVisitor& v)
-{
-    v.Version(VERSION);
-    v.Field(self.m_byCarriedGood);
-    v.template Sequence<uint32_t>(self.m_OwnList, FIELD.InRange(0, 255), [](auto& visitor, auto& part) { visitor.Object(part); });
-    uint8_t index = 0;
-    if constexpr (!TVisitor::LOADING)
-    {
-        const CSettler* settler = SettlerWorld::LookUpSettler(self.m_wOwnerId);
-        index = settler != nullptr && settler->GetRole() == &self && settler->GetJobList() == &self.m_OwnList
-                    ? uint8_t(settler->GetJobPart())
-                    : self.m_byLoadedIndex;
-    }
-    v.Field(index);
-    if constexpr (TVisitor::LOADING)
-    {
-        v.CheckRead(self.m_OwnList.empty() ? index == 0 : index < self.m_OwnList.size());
-        self.m_byLoadedIndex = index;
-    }
-}
-
 CThiefRole::CThiefRole(std::istream& stream)
-    : ISelectableSettlerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    Fields(*this, reader);
+    LoadOwnFields(stream);
 }
 
-void CThiefRole::Store(std::ostream& stream) const
+uint8_t CThiefRole::OwnListIndex() const
 {
-    ISelectableSettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    Fields(*this, writer);
+    const CSettler* settler = SettlerWorld::LookUpSettler(m_wOwnerId);
+    if (settler == nullptr || settler->GetRole() != this || settler->GetJobList() != &m_OwnList)
+        return m_byLoadedIndex;
+    return uint8_t(settler->GetJobPart());
 }
 
 void CThiefRole::SetCarried(uint8_t good)
