@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <istream>
-#include <ostream>
 
 #include "BaseLib/ConfigManager.h"
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/PathServices.h"
@@ -32,8 +29,6 @@
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
-
-uint32_t CSoldierRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
@@ -89,30 +84,6 @@ const CEntityTask* FirstPartOf(const CSettler& settler, const SSettlerTypeInfo& 
 }
 }  // namespace
 
-template <class TSelf, class TVisitor>
-void CSoldierRole::Fields(TSelf& self, TVisitor& v)
-{
-    v.Version(VERSION);
-    int32_t walkTarget = self.GetWalkTarget();
-    uint32_t command = self.GetCommandWord();
-    v.Field(walkTarget);
-    v.Field(command);
-    v.template Sequence<uint32_t>(self.m_OwnList, FIELD.InRange(0, int64_t(MAX_OWN_PARTS)),
-                                  [](auto& visitor, auto& part) { visitor.Object(part); });
-    uint8_t index = self.OwnListIndex();
-    v.Field(index);
-    uint8_t pending = self.m_pOverride != nullptr || self.m_bPendingOverride ? 1 : 0;
-    v.Field(pending, FIELD.InRange(0, 1));
-    if constexpr (TVisitor::LOADING)
-    {
-        v.CheckRead(self.m_OwnList.empty() ? index == 0 : index < self.m_OwnList.size());
-        self.m_byLoadedIndex = index;
-        self.RestoreCommand(walkTarget, command);
-        self.m_bPendingOverride = pending != 0;
-        self.m_bOwnListActive = !self.m_OwnList.empty();
-    }
-}
-
 uint8_t CSoldierRole::OwnListIndex() const
 {
     const CSettler* settler = SettlerWorld::LookUpSettler(m_wOwnerId);
@@ -147,17 +118,9 @@ bool CSoldierRole::SetContinuation(CSettler& settler, const SSoldierContinuation
 }
 
 CSoldierRole::CSoldierRole(std::istream& stream)
-    : ISelectableSettlerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    Fields(*this, reader);
-}
-
-void CSoldierRole::Store(std::ostream& stream) const
-{
-    ISelectableSettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    Fields(*this, writer);
+    LoadOwnFields(stream);
 }
 
 const SSettlerTypeInfo& CSoldierRole::TypeInfo(const CSettler& settler) const
