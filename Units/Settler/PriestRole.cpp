@@ -110,11 +110,7 @@ void CPriestRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& ev
         return;
     }
     case SettlerEvent::LEAVE_VEHICLE:
-        if (g_pSettlerMgr != nullptr)
-            g_pSettlerMgr->PlaceSettlerNear(settler.GetId(), PosX(arg[2]), PosY(arg[2]));
-        UpdateEntityGridPos(&settler);
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE | EntityFlag::VISIBLE);
-        settler.ClearStateFlags(EntityFlag::OFF_MAP);
+        PlaceOffVehicle(settler, arg[2]);
         Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
         m_wHomeBuilding = 0;
         m_iPendingSpell = NO_SPELL;

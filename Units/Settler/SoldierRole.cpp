@@ -261,11 +261,7 @@ void CSoldierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
         return;
     }
     case SettlerEvent::LEAVE_VEHICLE:
-        if (g_pSettlerMgr != nullptr)
-            g_pSettlerMgr->PlaceSettlerNear(settler.GetId(), PosX(arg[2]), PosY(arg[2]));
-        UpdateEntityGridPos(&settler);
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE | EntityFlag::VISIBLE);
-        settler.ClearStateFlags(EntityFlag::OFF_MAP);
+        PlaceOffVehicle(settler, arg[2]);
         m_wHomeBuilding = 0;
         settler.StartDefaultJobList();
         RestartFree(settler);
