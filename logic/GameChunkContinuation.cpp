@@ -2,6 +2,7 @@
 
 #include "BaseLib/IKZChunk.h"
 #include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/KZMemChunk.h"
 #include "BaseLib/MapFile.h"
 #include "Pathing/Tiling.h"
 #include "BaseLib/ServiceSlot.h"
@@ -36,6 +37,18 @@ CWalkingBase* WalkerOf(IEntity* entity)
     IMovingEntity* moving = entity ? entity->AsMovingEntity() : nullptr;
     CWalking* walker = moving ? moving->GetWalker() : nullptr;
     return walker ? walker->AsWalkingBase() : nullptr;
+}
+
+// The entity of the id as the saved game keeps it: a killed one, which
+// the world's chunks leave out (a unit also once its killed flag is set),
+// is none.
+IEntity* StoredEntity(int id)
+{
+    IEntity* entity = g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr;
+    if (entity == nullptr || entity->IsKilled() ||
+        (entity->GetKind() != EntityKind::BUILDING && entity->HasStateFlags(EntityFlag::KILLED)))
+        return nullptr;
+    return entity;
 }
 
 void Expect(bool condition)
@@ -82,7 +95,7 @@ void CGameChunkContinuation::SaveWarriors(IKZChunk& chunk)
 {
     std::vector<int> soldiers;
     for (int id = FIRST_ID; g_pMapObjectMgr && id <= LAST_ID; ++id)
-        if (SoldierRoleOf(g_pMapObjectMgr->GetEntity(id)))
+        if (SoldierRoleOf(StoredEntity(id)))
             soldiers.push_back(id);
     chunk.WriteInt(uint32_t(soldiers.size()));
     for (const int id : soldiers)
@@ -150,7 +163,7 @@ void CGameChunkContinuation::SaveThieves(IKZChunk& chunk)
 {
     std::vector<int> thieves;
     for (int id = FIRST_ID; g_pMapObjectMgr && id <= LAST_ID; ++id)
-        if (ThiefRoleOf(g_pMapObjectMgr->GetEntity(id)))
+        if (ThiefRoleOf(StoredEntity(id)))
             thieves.push_back(id);
     chunk.WriteInt(uint32_t(thieves.size()));
     for (const int id : thieves)
@@ -289,7 +302,7 @@ std::vector<CGameChunkContinuation::SStandInRole> CGameChunkContinuation::FindSt
         return roles;
     for (int id = FIRST_ID; id <= LAST_ID; ++id)
     {
-        IEntity* entity = g_pMapObjectMgr->GetEntity(id);
+        IEntity* entity = StoredEntity(id);
         if (!entity)
             continue;
         if (auto* settler = dynamic_cast<CSettler*>(entity))
@@ -384,6 +397,50 @@ uint32_t CGameChunkContinuation::ReadStandInKindsAhead(KZ::CMapFile& file)
     return mask;
 }
 
+std::vector<uint16_t> CGameChunkContinuation::ReadStandInSettlersAhead(KZ::CMapFile& file)
+{
+    std::vector<uint16_t> settlers;
+    uint32_t length = 0;
+    const uint8_t* data = file.LoadChunk(CHUNK_ID, 0, nullptr, &length);
+    if (!data)
+        return settlers;
+    try
+    {
+        // The head as Load reads it, the walkers' routes passed over
+        // through a walker of our own.
+        CKZMemChunk chunk;
+        chunk.BeginRead(data, length);
+        chunk.ReadTag(BEGIN_TAG);
+        chunk.ReadIntInRange(OLDEST_VERSION, VERSION);
+        for (int word = 0; word < 4 + 2 * CStatisticArchive::RINGS + 1; ++word)
+            chunk.ReadInt();
+        chunk.ReadTag(WALKERS_TAG);
+        const uint32_t walkers = chunk.ReadIntInRange(0, LAST_ID);
+        const std::unique_ptr<CWalkingBase> scratch = CreateWalking(WalkKind::NORMAL, 1);
+        for (uint32_t i = 0; i < walkers; ++i)
+        {
+            chunk.ReadIntInRange(FIRST_ID, LAST_ID);
+            scratch->LoadMemoryState(chunk);
+        }
+        chunk.ReadTag(ROLES_TAG);
+        const uint32_t count = chunk.ReadIntInRange(0, LAST_ID);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const uint16_t entity = uint16_t(chunk.ReadIntInRange(FIRST_ID, LAST_ID));
+            const uint32_t kind = chunk.ReadIntInRange(EntityKind::SETTLER, EntityKind::BUILDING);
+            chunk.ReadIntInRange(0, 255);
+            if (kind == EntityKind::SETTLER)
+                settlers.push_back(entity);
+        }
+    }
+    catch (const std::exception&)
+    {
+        settlers.clear();
+    }
+    file.ReleaseChunk(CHUNK_ID, 0);
+    return settlers;
+}
+
 void CGameChunkContinuation::Save(IKZChunk& chunk)
 {
     chunk.WriteTag(BEGIN_TAG);
@@ -403,7 +460,7 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
     chunk.WriteTag(WALKERS_TAG);
     std::vector<int> walkers;
     for (int id = FIRST_ID; g_pMapObjectMgr && id <= LAST_ID; ++id)
-        if (WalkerOf(g_pMapObjectMgr->GetEntity(id)))
+        if (WalkerOf(StoredEntity(id)))
             walkers.push_back(id);
     chunk.WriteInt(uint32_t(walkers.size()));
     for (const int id : walkers)

@@ -78,6 +78,11 @@ public:
     // tiling's part, all finished kinds for a chunk older than the list,
     // none without the chunk. Damage throws the invalid-map exception.
     static uint32_t ReadStandInKindsAhead(KZ::CMapFile& file);
+    // The settlers whose role streams the saving build kept in a stand-in's
+    // form, read before the world so that the settlers' loader knows them;
+    // none for a file without the chunk (damage is the chunk's own load's
+    // to refuse).
+    static std::vector<uint16_t> ReadStandInSettlersAhead(KZ::CMapFile& file);
 
     const SClock& GetClock() const { return m_Clock; }
     const std::vector<SStandInRole>& GetStandInRoles() const { return m_StandInRoles; }

@@ -318,8 +318,13 @@ void ChangeSoldierOrder(const CSgn_Logic& c, int, const STarget& t)
 // Units: moves and groups through the group manager, which checks the
 // group numbers.
 
+// The stop order names no cell: it travels without spreading.
+constexpr int ORDER_STOP = CGroupMgr::ORDER_NO_SPREAD;
+
 void MoveUnits(const CSgn_Logic& c, int player, const STarget&)
 {
+    if ((c.m_iParam2 & ORDER_STOP) == 0 && !IsInsideMap(Low(c.m_iParam1), SignedHigh(c.m_iParam1)))
+        return;
     const std::vector<uint16_t> own = OwnUnits(c, player, false);
     if (!own.empty())
         g_cGroupMgr.CommandUnits(int(own.size()), own.data(), Low(c.m_iParam1), SignedHigh(c.m_iParam1), c.m_iParam2);
@@ -356,6 +361,8 @@ void SetGroup(const CSgn_Logic& c, int player, const STarget&)
 
 void CastSpell(const CSgn_Logic& c, int player, const STarget& t)
 {
+    if (!IsInsideMap(Low(c.m_iParam2), SignedHigh(c.m_iParam2)))
+        return;
     t.m_pEntity->PostEvent(CEntityEvent::CastSpell(Lo(c), player, c.m_iParam2));
 }
 

@@ -47,6 +47,7 @@
 #include "Units/Settler/HouseWorkerRole.h"
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/Settler.h"
+#include "Units/Settler/PioneerRole.h"
 #include "Units/Settler/PriestRole.h"
 #include "Units/Settler/SaboteurRole.h"
 #include "Units/Settler/ShamanRole.h"
@@ -131,7 +132,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CGeologistRole"),
     TClass<CHouseWorkerRole>(),
     Unbuilt("CMushroomFarmerRole"),
-    Unbuilt("CPioneerRole"),
+    TClass<CPioneerRole>(),
     TClass<CPriestRole>(),
     TClass<CSaboteurRole>(),
     TClass<CShamanRole>(),

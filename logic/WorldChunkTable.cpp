@@ -11,6 +11,7 @@
 #include "Pathing/Tiling.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingWorldRows.h"
+#include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldCoreRows.h"
 #include "WorldObjects/Animal/AnimalWorldRows.h"
@@ -137,6 +138,7 @@ void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) cons
     {
         CGameChunkContinuation::ReadTilingAhead(file);
         GetBuildingMgr().SetStoredStandInKinds(CGameChunkContinuation::ReadStandInKindsAhead(file));
+        CSettlerMgr::SetStandInSettlers(CGameChunkContinuation::ReadStandInSettlersAhead(file));
         for (const SWorldChunkRow* row : due)
         {
             row->m_pfnLoad(file, args);
@@ -148,8 +150,10 @@ void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) cons
     {
         g_Tiling.DropPendingState();
         GetBuildingMgr().SetStoredStandInKinds(0);
+        CSettlerMgr::SetStandInSettlers({});
         throw;
     }
     g_Tiling.DropPendingState();
     GetBuildingMgr().SetStoredStandInKinds(0);
+    CSettlerMgr::SetStandInSettlers({});
 }

@@ -1,6 +1,9 @@
 #include "Units/Building/BuildingWorldServices.h"
 
+#include <algorithm>
+
 #include "BaseLib/ServiceInstallations.h"
+#include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/StorageBuildingRole.h"
@@ -97,6 +100,21 @@ int32_t CBuildingWorldServices::GetFlagPosition(int buildingId)
 {
     const CBuilding* b = GetBuilding(buildingId);
     return b ? b->GetFlagPos() : 0;
+}
+
+int CBuildingWorldServices::GetAttackSpots(int buildingId, int32_t* positions, int capacity)
+{
+    const CBuilding* b = GetBuilding(buildingId);
+    if (!b)
+        return 0;
+    const SBuildingInfo& info = b->GetInfo();
+    const int count = std::min({int(info.m_byBuilderNumber), SBuildingInfo::MAX_BUILDERS, capacity});
+    for (int i = 0; i < count; ++i)
+    {
+        const SBuilderPlace& place = info.m_aBuilderInfo[size_t(i)];
+        positions[i] = int32_t(PackMapPos(b->GetX() + place.m_cX, b->GetY() + place.m_cY));
+    }
+    return count;
 }
 
 bool CBuildingWorldServices::HasBuildingMaterial(int buildingId)

@@ -44,6 +44,7 @@ public:
     void AddInhabitant(int buildingId, int settlerId) override;
     void ActivateTrigger(int buildingId, int trigger) override;
     int32_t GetFlagPosition(int buildingId) override;
+    int GetAttackSpots(int buildingId, int32_t* positions, int capacity) override;
     int GetBuildingRoleKind(int buildingId) override;
     int32_t GetDoorPosition(int buildingId) override;
     int GetPileForGood(int buildingId, int good) override;

@@ -1,10 +1,7 @@
 #include "Units/Settler/PriestRole.h"
 
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/PathServices.h"
 #include "Pathing/WalkingBase.h"
@@ -14,6 +11,7 @@
 #include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerWorld.h"
+#include "Units/Settler/WorkerRole.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
@@ -21,19 +19,9 @@
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/SettlerEvents.h"
 
-uint32_t CPriestRole::s_uClassID = CPersistence::NO_CLASS_ID;
-
 namespace
 {
-namespace Task
-{
-constexpr uint8_t GO = 6;
-constexpr uint8_t GO_TO_TARGET = 10;
-constexpr uint8_t GO_HOME = 14;
-constexpr uint8_t WORK = 16;
-constexpr uint8_t WAIT = 17;
-constexpr uint8_t CHECKIN = 24;
-}  // namespace Task
+namespace Task = TaskCode;
 
 constexpr int COMMAND_GO_TO = 13;
 constexpr uint32_t EVENT_SEEN = 0x80000000;
@@ -44,26 +32,10 @@ int PosX(int32_t position) { return MapPosX(uint32_t(position)); }
 int PosY(int32_t position) { return MapPosY(uint32_t(position)); }
 }  // namespace
 
-template <class TSelf, class TVisitor>
-void CPriestRole::Fields(TSelf& self, TVisitor& v)
-{
-    v.Version(VERSION, uint32_t(1));
-    v.Field(self.m_iPendingSpell, FIELD.Since(2, NO_SPELL).InRange(NO_SPELL, LAST_SPELL));
-    v.template Sequence<uint32_t>(self.m_OwnList, FIELD.InRange(0, 255), [](auto& visitor, auto& part) { visitor.Object(part); });
-}
-
 CPriestRole::CPriestRole(std::istream& stream)
-    : ISelectableSettlerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    Fields(*this, reader);
-}
-
-void CPriestRole::Store(std::ostream& stream) const
-{
-    ISelectableSettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    Fields(*this, writer);
+    LoadOwnFields(stream);
 }
 
 void CPriestRole::AfterLoad(CSettler& settler)
@@ -138,11 +110,7 @@ void CPriestRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& ev
         return;
     }
     case SettlerEvent::LEAVE_VEHICLE:
-        if (g_pSettlerMgr != nullptr)
-            g_pSettlerMgr->PlaceSettlerNear(settler.GetId(), PosX(arg[2]), PosY(arg[2]));
-        UpdateEntityGridPos(&settler);
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE | EntityFlag::VISIBLE);
-        settler.ClearStateFlags(EntityFlag::OFF_MAP);
+        PlaceOffVehicle(settler, arg[2]);
         Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
         m_wHomeBuilding = 0;
         m_iPendingSpell = NO_SPELL;

@@ -6,25 +6,25 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "Units/Settler/PersistentRole.h"
 #include "Units/Settler/SelectableSettlerRole.h"
 
-class CPriestRole final : public ISelectableSettlerRole
+class CPriestRole final : public TPersistentRole<CPriestRole, ISelectableSettlerRole>
 {
 public:
     static constexpr const char* CLASS_NAME = "CPriestRole";
     static constexpr uint32_t VERSION = 2;
+    static constexpr uint32_t OLDEST_VERSION = 1;
+    static constexpr int KIND = RoleKind::PRIEST;
     static constexpr int LIST_WORK = 183;
     static constexpr int LIST_WALK = 240;
     static constexpr int NO_SPELL = -1;
     static constexpr int LAST_SPELL = 7;
     static constexpr uint32_t CAST_FLAGS = 0x10000000;
-    static uint32_t s_uClassID;
 
     CPriestRole() = default;
     explicit CPriestRole(std::istream& stream);
 
-    uint32_t GetClassID() const override { return s_uClassID; }
-    void Store(std::ostream& stream) const override;
     void AfterLoad(CSettler& settler) override;
     std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
     void LogicUpdateJob(CSettler& settler) override;
@@ -32,13 +32,17 @@ public:
     void TakeJob(CSettler& settler) override;
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
-    int GetRoleType() const override { return RoleKind::PRIEST; }
 
     int GetPendingSpell() const { return m_iPendingSpell; }
 
 private:
+    friend TPersistentRole;
     template <class TSelf, class TVisitor>
-    static void Fields(TSelf& self, TVisitor& v);
+    static void Fields(TSelf& self, TVisitor& v)
+    {
+        v.Field(self.m_iPendingSpell, FIELD.Since(2, NO_SPELL).InRange(NO_SPELL, LAST_SPELL));
+        v.template Sequence<uint32_t>(self.m_OwnList, FIELD.InRange(0, 255), [](auto& visitor, auto& part) { visitor.Object(part); });
+    }
     // A pending spell whose range reaches the target from where the priest stands.
     bool SpellReaches(const CSettler& settler) const;
     void Cast(CSettler& settler);

@@ -1,10 +1,7 @@
 #include "Units/Settler/SaboteurRole.h"
 
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/ISettlerWarnings.h"
 #include "Units/Settler/Settler.h"
@@ -12,8 +9,6 @@
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/PlayerTables.h"
-
-uint32_t CSaboteurRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
@@ -24,19 +19,9 @@ uint32_t Now() { return g_pGameInfoRecord != nullptr ? g_pGameInfoRecord->m_uTic
 }  // namespace
 
 CSaboteurRole::CSaboteurRole(std::istream& stream)
-    : CSoldierRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    reader.Version(VERSION, uint32_t(2));
-    reader.Field(m_uNextCheck, FIELD.Since(3));
-}
-
-void CSaboteurRole::Store(std::ostream& stream) const
-{
-    CSoldierRole::Store(stream);
-    CFieldWriter writer(stream);
-    writer.Version(VERSION);
-    writer.Field(m_uNextCheck);
+    LoadOwnFields(stream);
 }
 
 void CSaboteurRole::Init(CSettler& settler)

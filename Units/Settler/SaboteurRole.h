@@ -8,23 +8,21 @@
 
 #include "Units/Settler/SoldierRole.h"
 
-class CSaboteurRole final : public CSoldierRole
+class CSaboteurRole final : public TPersistentRole<CSaboteurRole, CSoldierRole>
 {
 public:
     static constexpr const char* CLASS_NAME = "CSaboteurRole";
     static constexpr uint32_t VERSION = 3;
+    static constexpr uint32_t OLDEST_VERSION = 2;
+    static constexpr int KIND = RoleKind::SABOTEUR;
     static constexpr uint32_t UNMASKED_TICKS = 45;
-    static uint32_t s_uClassID;
 
     CSaboteurRole() = default;
     // Versions 2 (no check tick: the first check comes at once) and 3.
     explicit CSaboteurRole(std::istream& stream);
 
-    uint32_t GetClassID() const override { return s_uClassID; }
-    void Store(std::ostream& stream) const override;
     void LogicUpdate(CSettler& settler) override;
     void Init(CSettler& settler) override;
-    int GetRoleType() const override { return RoleKind::SABOTEUR; }
 
     uint32_t GetNextDisguiseCheck() const { return m_uNextCheck; }
 
@@ -32,5 +30,12 @@ protected:
     void Attack(IMovingEntity& owner, int target, uint32_t attackKind) override;
 
 private:
+    friend TPersistentRole;
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v)
+    {
+        v.Field(self.m_uNextCheck, FIELD.Since(3));
+    }
+
     uint32_t m_uNextCheck = 0;
 };

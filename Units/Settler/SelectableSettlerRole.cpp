@@ -8,8 +8,10 @@
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/EntityGrid.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
@@ -116,6 +118,15 @@ bool ISelectableSettlerRole::ResumeGoToPos(CSettler& settler)
         WalkStep(settler);
     }
     return true;
+}
+
+void ISelectableSettlerRole::PlaceOffVehicle(CSettler& settler, int32_t position)
+{
+    if (g_pSettlerMgr != nullptr)
+        g_pSettlerMgr->PlaceSettlerNear(settler.GetId(), MapPosX(uint32_t(position)), MapPosY(uint32_t(position)));
+    UpdateEntityGridPos(&settler);
+    settler.SetStateFlags(EntityFlag::BOX_SELECTABLE | EntityFlag::VISIBLE);
+    settler.ClearStateFlags(EntityFlag::OFF_MAP);
 }
 
 int ISelectableSettlerRole::UpdateDisguise(CSettler& settler)

@@ -30,6 +30,9 @@ public:
     bool TryBoardFerry(CSettler& settler, const CEntityEvent& event);
     // Goes on with an interrupted GO_TO_POS part; false for another part.
     bool ResumeGoToPos(CSettler& settler);
+    // Puts a settler leaving a vehicle on a free cell near the packed
+    // position, visible and selectable again.
+    static void PlaceOffVehicle(CSettler& settler, int32_t position);
     // Ticks until the next check.
     int UpdateDisguise(CSettler& settler);
     static void Unmask(CSettler& settler);

@@ -13,6 +13,7 @@
 #include "WorldCore/IGfxFrameCounts.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/JobInfoMgr.h"
+#include "Units/Settler/NullSettlerRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -607,7 +608,7 @@ CSettler::CSettler(std::istream& stream)
     uint8_t partPosition = 0;
     uint8_t roleKind = 0;
     SettlerFields(*this, reader, jobValue, partPosition, roleKind);
-    m_pRole = CSettlerMgr::LoadRole(stream, roleKind);
+    m_pRole = CSettlerMgr::LoadRole(stream, roleKind, GetId());
     m_bOwnsRole = true;
     const CJobList* list =
         jobValue != -1 && g_pJobInfoMgr != nullptr ? g_pJobInfoMgr->GetJobList(GetRace(), jobValue) : nullptr;
@@ -631,5 +632,9 @@ CSettler::CSettler(std::istream& stream)
 
 void CSettler::AfterLoad()
 {
-    m_pRole->AfterLoad(*this);
+    // A role read from the stand-in's form starts afresh.
+    if (CSettlerMgr::IsStandInSettler(GetId()) && dynamic_cast<CNullSettlerRole*>(m_pRole.get()) == nullptr)
+        m_pRole->Init(*this);
+    else
+        m_pRole->AfterLoad(*this);
 }

@@ -17,6 +17,7 @@
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
 #include "Units/Settler/NullSettlerRole.h"
+#include "Units/Settler/PioneerRole.h"
 #include "Units/Settler/PriestRole.h"
 #include "Units/Settler/SaboteurRole.h"
 #include "Units/Settler/ShamanRole.h"
@@ -46,6 +47,14 @@ uint32_t s_uLocalRandom = CSettlerMgr::LOCAL_RANDOM_SEED;
 // Role kinds whose stand-in has already said so in the trace, per world.
 uint32_t s_uTracedNullKinds = 0;
 
+// The ids of the saved game being read whose role streams are in the
+// stand-in's form, in ascending order.
+std::vector<uint16_t>& StandInSettlers()
+{
+    static std::vector<uint16_t> s_Ids;
+    return s_Ids;
+}
+
 void TraceNullRoleOnce(int kind, int type)
 {
     if (kind < 0 || kind > 31 || (s_uTracedNullKinds & (1u << kind)) != 0)
@@ -56,7 +65,7 @@ void TraceNullRoleOnce(int kind, int type)
 
 bool IsLaterRoleKind(int kind)
 {
-    return (kind >= 11 && kind <= 15) || kind == 17 || kind == 20;
+    return (kind >= 12 && kind <= 15) || kind == 17 || kind == 20;
 }
 
 int RaceOf(int player)
@@ -104,9 +113,8 @@ void CSettlerMgr::CService::NotifyForeignTerritory(int settlerId)
         settler->GetRole()->Release(*settler, -1);
 }
 
-std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
+std::unique_ptr<ISettlerRole> CSettlerMgr::MakeRole(int kind)
 {
-    const int kind = GetSettlerTypeInfo(race, type).m_byRole;
     switch (kind)
     {
     case RoleKind::CARRIER: return std::make_unique<CCarrierRole>();
@@ -122,8 +130,16 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
     case RoleKind::SHAMAN: return std::make_unique<CShamanRole>();
     case RoleKind::THIEF: return std::make_unique<CThiefRole>();
     case RoleKind::TOWER_SOLDIER: return std::make_unique<CTowerSoldier>();
-    default: break;
+    case RoleKind::PIONEER: return std::make_unique<CPioneerRole>();
+    default: return nullptr;
     }
+}
+
+std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
+{
+    const int kind = GetSettlerTypeInfo(race, type).m_byRole;
+    if (std::unique_ptr<ISettlerRole> role = MakeRole(kind))
+        return role;
     if (IsLaterRoleKind(kind))
     {
         TraceNullRoleOnce(kind, type);
@@ -133,13 +149,40 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
     return nullptr;
 }
 
-std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int roleKind)
+void CSettlerMgr::SetStandInSettlers(std::vector<uint16_t> ids)
 {
+    std::sort(ids.begin(), ids.end());
+    StandInSettlers() = std::move(ids);
+}
+
+bool CSettlerMgr::IsStandInSettler(int id)
+{
+    const std::vector<uint16_t>& ids = StandInSettlers();
+    return id > 0 && std::binary_search(ids.begin(), ids.end(), uint16_t(id));
+}
+
+std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int roleKind, int settlerId)
+{
+    if (IsStandInSettler(settlerId))
+    {
+        // The base part under the kind's class id: the role of a built kind
+        // starts from it in its initial state.
+        if (ReadUInt32(stream) != CNullSettlerRole::GetKindClassID(roleKind) || stream.fail())
+            throw CKZInvalidMapException();
+        std::unique_ptr<ISettlerRole> role = MakeRole(roleKind);
+        if (!role && !IsLaterRoleKind(roleKind) && roleKind != RoleKind::TOWER_SOLDIER)
+            throw CKZInvalidMapException();
+        if (!role)
+            role = std::make_unique<CNullSettlerRole>(roleKind);
+        role->LoadBasePart(stream);
+        return role;
+    }
     if (roleKind == RoleKind::FLEE || roleKind == RoleKind::DOOR || roleKind == RoleKind::CARRIER ||
         roleKind == RoleKind::DIGGER || roleKind == RoleKind::BUILDER || roleKind == RoleKind::HOUSE_WORKER ||
         roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER || roleKind == RoleKind::SOLDIER ||
         roleKind == RoleKind::SQUAD_LEADER || roleKind == RoleKind::PRIEST || roleKind == RoleKind::SABOTEUR ||
-        roleKind == RoleKind::SHAMAN || roleKind == RoleKind::THIEF || roleKind == RoleKind::TOWER_SOLDIER)
+        roleKind == RoleKind::SHAMAN || roleKind == RoleKind::THIEF || roleKind == RoleKind::TOWER_SOLDIER ||
+        roleKind == RoleKind::PIONEER)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
         ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 #include "BaseLib/BlockPool.h"
 #include "WorldCore/ISettlerMgrService.h"
@@ -64,9 +65,18 @@ public:
 
     // Roles: a new role of the type's kind, null for a type without one.
     std::unique_ptr<ISettlerRole> CreateRole(int race, int type);
+    // A new role of a built kind, null for any other kind.
+    static std::unique_ptr<ISettlerRole> MakeRole(int kind);
     // The stored role of a kind; a kind without a class, or an object of
-    // another class, throws CKZInvalidMapException.
-    static std::unique_ptr<ISettlerRole> LoadRole(std::istream& stream, int roleKind);
+    // another class, throws CKZInvalidMapException. The role of a settler
+    // named stand-in holds the base part only.
+    static std::unique_ptr<ISettlerRole> LoadRole(std::istream& stream, int roleKind, int settlerId = 0);
+    // The settlers of the saved game about to be read whose role streams a
+    // build without their role's class wrote in the stand-in's form (base
+    // part only): a built kind loads as its role in the initial state. Set
+    // for one load and emptied after it.
+    static void SetStandInSettlers(std::vector<uint16_t> ids);
+    static bool IsStandInSettler(int id);
 
     // Free lists and counts.
     int GetFirstFreeSettler(int player, int type) const;

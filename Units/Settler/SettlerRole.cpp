@@ -94,6 +94,11 @@ void ISettlerRole::HeadFields(TSelf& self, TVisitor& v)
 
 ISettlerRole::ISettlerRole(std::istream& stream)
 {
+    LoadBasePart(stream);
+}
+
+void ISettlerRole::LoadBasePart(std::istream& stream)
+{
     CFieldReader reader(stream);
     reader.Version(VERSION, uint32_t(1));
     HeadFields(*this, reader);

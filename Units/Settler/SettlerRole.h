@@ -29,6 +29,7 @@ constexpr int HUNTER = 8;
 constexpr int SOLDIER = 7;
 constexpr int PRIEST = 9;
 constexpr int SABOTEUR = 10;
+constexpr int PIONEER = 11;
 constexpr int SHAMAN = 16;
 constexpr int FLEE = 18;
 constexpr int THIEF = 19;
@@ -42,7 +43,13 @@ namespace TaskCode
 {
 constexpr uint8_t GO = 6;
 constexpr uint8_t GO_TO_POS = 7;
+constexpr uint8_t GO_TO_DESTINATION = 8;
+constexpr uint8_t GUARD_DESTINATION = 9;
 constexpr uint8_t WAIT = 17;
+constexpr uint8_t IDLE = 27;
+constexpr uint8_t SEARCH = 31;
+constexpr uint8_t HEAL_ENTITY = 34;
+constexpr uint8_t GO_TO_TARGET_ROUGHLY = 37;
 }  // namespace TaskCode
 
 // The frame and step remainder that a frame advance gives; the logic
@@ -70,6 +77,9 @@ public:
     ISettlerRole& operator=(const ISettlerRole&) = delete;
 
     void Store(std::ostream& stream) const override;
+    // Reads a stored base part into this role: a role of a kind that a
+    // saving build kept in the stand-in's form, which stores no more.
+    void LoadBasePart(std::istream& stream);
 
     virtual void AfterLoad(CSettler& settler) = 0;
     virtual void WalkStep(CSettler& settler);

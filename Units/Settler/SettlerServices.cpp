@@ -15,6 +15,11 @@ public:
         m_Trace();
         return 0;
     }
+    int GetAttackSpots(int, int32_t*, int) override
+    {
+        m_Trace();
+        return 0;
+    }
 
 private:
     CTraceOnce m_Trace{"no building service installed: nothing there"};

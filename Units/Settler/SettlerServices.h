@@ -24,6 +24,9 @@ public:
     virtual void ActivateTrigger(int buildingId, int trigger) = 0;
     // Packed position of the building's flag, 0 for none.
     virtual int32_t GetFlagPosition(int buildingId) = 0;
+    // The cells from which units attack the building (its type's builder
+    // places) as packed positions, at most `capacity`; their count.
+    virtual int GetAttackSpots(int buildingId, int32_t* positions, int capacity) = 0;
     static ISettlerBuildingService& Null();
 };
 

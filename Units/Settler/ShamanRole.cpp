@@ -1,17 +1,12 @@
 #include "Units/Settler/ShamanRole.h"
 
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldObjects/Effects/Effects.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
-
-uint32_t CShamanRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
@@ -21,17 +16,9 @@ uint32_t Now() { return g_pGameInfoRecord != nullptr ? g_pGameInfoRecord->m_uTic
 }  // namespace
 
 CShamanRole::CShamanRole(std::istream& stream)
-    : CSoldierRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    reader.Version(VERSION);
-}
-
-void CShamanRole::Store(std::ostream& stream) const
-{
-    CSoldierRole::Store(stream);
-    CFieldWriter writer(stream);
-    writer.Version(VERSION);
+    LoadOwnFields(stream);
 }
 
 void CShamanRole::LogicUpdateJob(CSettler& settler)

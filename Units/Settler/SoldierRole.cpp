@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <istream>
-#include <ostream>
 
 #include "WorldCore/MagicTable.h"
 #include "BaseLib/FieldReader.h"
@@ -22,6 +21,7 @@
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
+#include "Units/Settler/WorkerRole.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
@@ -32,22 +32,9 @@
 #include "WorldCore/SettlerEvents.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
 
-uint32_t CSoldierRole::s_uClassID = CPersistence::NO_CLASS_ID;
-
 namespace
 {
-namespace Task
-{
-constexpr uint8_t GO_TO_POS = 7;
-constexpr uint8_t GO_TO_DESTINATION = 8;
-constexpr uint8_t GUARD_DESTINATION = 9;
-constexpr uint8_t GO_TO_TARGET = 10;
-constexpr uint8_t WORK = 16;
-constexpr uint8_t WAIT = 17;
-constexpr uint8_t CHECKIN = 24;
-constexpr uint8_t IDLE = 27;
-constexpr uint8_t HEAL_ENTITY = 34;
-}  // namespace Task
+namespace Task = TaskCode;
 
 constexpr uint32_t FRIGHTENED = 0x400000;
 constexpr uint32_t FROZEN = 0x800000;
@@ -98,30 +85,6 @@ const CEntityTask* FirstPartOf(const CSettler& settler, const SSettlerTypeInfo& 
 }
 }  // namespace
 
-template <class TSelf, class TVisitor>
-void CSoldierRole::Fields(TSelf& self, TVisitor& v)
-{
-    v.Version(VERSION);
-    int32_t walkTarget = self.GetWalkTarget();
-    uint32_t command = self.GetCommandWord();
-    v.Field(walkTarget);
-    v.Field(command);
-    v.template Sequence<uint32_t>(self.m_OwnList, FIELD.InRange(0, int64_t(MAX_OWN_PARTS)),
-                                  [](auto& visitor, auto& part) { visitor.Object(part); });
-    uint8_t index = self.OwnListIndex();
-    v.Field(index);
-    uint8_t pending = self.m_pOverride != nullptr || self.m_bPendingOverride ? 1 : 0;
-    v.Field(pending, FIELD.InRange(0, 1));
-    if constexpr (TVisitor::LOADING)
-    {
-        v.CheckRead(self.m_OwnList.empty() ? index == 0 : index < self.m_OwnList.size());
-        self.m_byLoadedIndex = index;
-        self.RestoreCommand(walkTarget, command);
-        self.m_bPendingOverride = pending != 0;
-        self.m_bOwnListActive = !self.m_OwnList.empty();
-    }
-}
-
 uint8_t CSoldierRole::OwnListIndex() const
 {
     const CSettler* settler = SettlerWorld::LookUpSettler(m_wOwnerId);
@@ -156,17 +119,9 @@ bool CSoldierRole::SetContinuation(CSettler& settler, const SSoldierContinuation
 }
 
 CSoldierRole::CSoldierRole(std::istream& stream)
-    : ISelectableSettlerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    Fields(*this, reader);
-}
-
-void CSoldierRole::Store(std::ostream& stream) const
-{
-    ISelectableSettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    Fields(*this, writer);
+    LoadOwnFields(stream);
 }
 
 const SSettlerTypeInfo& CSoldierRole::TypeInfo(const CSettler& settler) const
@@ -307,11 +262,7 @@ void CSoldierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
         return;
     }
     case SettlerEvent::LEAVE_VEHICLE:
-        if (g_pSettlerMgr != nullptr)
-            g_pSettlerMgr->PlaceSettlerNear(settler.GetId(), PosX(arg[2]), PosY(arg[2]));
-        UpdateEntityGridPos(&settler);
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE | EntityFlag::VISIBLE);
-        settler.ClearStateFlags(EntityFlag::OFF_MAP);
+        PlaceOffVehicle(settler, arg[2]);
         m_wHomeBuilding = 0;
         settler.StartDefaultJobList();
         RestartFree(settler);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "Units/Settler/PersistentRole.h"
 #include "Units/Settler/SelectableSettlerRole.h"
 #include "Units/Settler/WarriorBehavior.h"
 
@@ -22,14 +23,14 @@ struct SSoldierContinuation
     int32_t m_iAnchor = -1;       // the squad leader's anchor; -1 for the others
 };
 
-class CSoldierRole : public ISelectableSettlerRole, public CWarriorBehavior
+class CSoldierRole : public TPersistentRole<CSoldierRole, ISelectableSettlerRole>, public CWarriorBehavior
 {
 public:
     static constexpr const char* CLASS_NAME = "CSoldierRole";
     static constexpr uint32_t VERSION = 1;
+    static constexpr int KIND = RoleKind::SOLDIER;
     // The own list holds at most this many parts; further appends are refused.
     static constexpr size_t MAX_OWN_PARTS = 255;
-    static uint32_t s_uClassID;
 
     // Command flags of event 17.
     static constexpr uint32_t COMMAND_PATROL = 0x01;
@@ -41,8 +42,6 @@ public:
     CSoldierRole() = default;
     explicit CSoldierRole(std::istream& stream);
 
-    uint32_t GetClassID() const override { return s_uClassID; }
-    void Store(std::ostream& stream) const override;
     void AfterLoad(CSettler& settler) override;
     std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
     void LogicUpdateJob(CSettler& settler) override;
@@ -51,7 +50,6 @@ public:
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
     bool Release(CSettler& settler, int reason) override;
-    int GetRoleType() const override { return RoleKind::SOLDIER; }
     CWarriorBehavior* GetWarriorBehavior() override { return this; }
     int GetBadgeIcon() const override;
 
@@ -88,9 +86,30 @@ protected:
     const SSettlerTypeInfo& TypeInfo(const CSettler& settler) const;
 
 private:
-    // The stored fields after the selectable part.
+    friend TPersistentRole;
+    // The stored fields after the selectable part and the version.
     template <class TSelf, class TVisitor>
-    static void Fields(TSelf& self, TVisitor& v);
+    static void Fields(TSelf& self, TVisitor& v)
+    {
+        int32_t walkTarget = self.GetWalkTarget();
+        uint32_t command = self.GetCommandWord();
+        v.Field(walkTarget);
+        v.Field(command);
+        v.template Sequence<uint32_t>(self.m_OwnList, FIELD.InRange(0, int64_t(MAX_OWN_PARTS)),
+                                      [](auto& visitor, auto& part) { visitor.Object(part); });
+        uint8_t index = self.OwnListIndex();
+        v.Field(index);
+        uint8_t pending = self.m_pOverride != nullptr || self.m_bPendingOverride ? 1 : 0;
+        v.Field(pending, FIELD.InRange(0, 1));
+        if constexpr (TVisitor::LOADING)
+        {
+            v.CheckRead(self.m_OwnList.empty() ? index == 0 : index < self.m_OwnList.size());
+            self.m_byLoadedIndex = index;
+            self.RestoreCommand(walkTarget, command);
+            self.m_bPendingOverride = pending != 0;
+            self.m_bOwnListActive = !self.m_OwnList.empty();
+        }
+    }
     void GoToBuilding(CSettler& settler, int building);
     void StartOwnList(CSettler& settler);
     // The settler's current part within the own list, 0 when it runs another.

@@ -1,10 +1,7 @@
 #include "Units/Settler/SquadLeaderRole.h"
 
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "Pathing/PathServices.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerWorld.h"
@@ -13,8 +10,6 @@
 #include "WorldCore/Walking.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "WorldObjects/Group/TargetSpreader.h"
-
-uint32_t CSquadLeaderRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
@@ -27,28 +22,11 @@ constexpr int32_t NO_ANCHOR = -1;
 uint32_t Now() { return g_pGameInfoRecord != nullptr ? g_pGameInfoRecord->m_uTick : 0; }
 }  // namespace
 
-template <class TSelf, class TVisitor>
-void CSquadLeaderRole::Fields(TSelf& self, TVisitor& v)
-{
-    v.Version(VERSION);
-    v.Field(self.m_uNextFormation);
-    v.Field(self.m_uSpare);
-    v.Field(self.m_iLastCentre);
-}
-
 CSquadLeaderRole::CSquadLeaderRole(std::istream& stream)
-    : CSoldierRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    Fields(*this, reader);
+    LoadOwnFields(stream);
     m_iAnchor = NO_ANCHOR;
-}
-
-void CSquadLeaderRole::Store(std::ostream& stream) const
-{
-    CSoldierRole::Store(stream);
-    CFieldWriter writer(stream);
-    Fields(*this, writer);
 }
 
 void CSquadLeaderRole::Init(CSettler& settler)

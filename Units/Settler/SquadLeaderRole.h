@@ -9,22 +9,19 @@
 
 #include "Units/Settler/SoldierRole.h"
 
-class CSquadLeaderRole final : public CSoldierRole
+class CSquadLeaderRole final : public TPersistentRole<CSquadLeaderRole, CSoldierRole>
 {
 public:
     static constexpr const char* CLASS_NAME = "CSquadLeaderRole";
     static constexpr uint32_t VERSION = 2;
+    static constexpr int KIND = RoleKind::SQUAD_LEADER;
     static constexpr uint32_t FORMATION_PERIOD = 45;
-    static uint32_t s_uClassID;
 
     CSquadLeaderRole() = default;
     explicit CSquadLeaderRole(std::istream& stream);
 
-    uint32_t GetClassID() const override { return s_uClassID; }
-    void Store(std::ostream& stream) const override;
     void LogicUpdateJob(CSettler& settler) override;
     void Init(CSettler& settler) override;
-    int GetRoleType() const override { return RoleKind::SQUAD_LEADER; }
     void Start(IMovingEntity& owner, int32_t target, uint32_t command) override;
     SSoldierContinuation GetContinuation() const override;
     bool SetContinuation(CSettler& settler, const SSoldierContinuation& state) override;
@@ -44,8 +41,14 @@ protected:
     void Attack(IMovingEntity& owner, int target, uint32_t attackKind) override;
 
 private:
+    friend TPersistentRole;
     template <class TSelf, class TVisitor>
-    static void Fields(TSelf& self, TVisitor& v);
+    static void Fields(TSelf& self, TVisitor& v)
+    {
+        v.Field(self.m_uNextFormation);
+        v.Field(self.m_uSpare);
+        v.Field(self.m_iLastCentre);
+    }
 
     uint32_t m_uNextFormation = 0;
     uint32_t m_uSpare = 0;

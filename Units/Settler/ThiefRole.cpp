@@ -1,10 +1,7 @@
 #include "Units/Settler/ThiefRole.h"
 
 #include <istream>
-#include <ostream>
 
-#include "BaseLib/FieldReader.h"
-#include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/WalkingBase.h"
 #include "Units/Settler/JobInfoMgr.h"
@@ -14,6 +11,7 @@
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerWorld.h"
+#include "Units/Settler/WorkerRole.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
@@ -26,21 +24,9 @@
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 
-uint32_t CThiefRole::s_uClassID = CPersistence::NO_CLASS_ID;
-
 namespace
 {
-namespace Task
-{
-constexpr uint8_t GO = 6;
-constexpr uint8_t GO_TO_POS = 7;
-constexpr uint8_t GO_TO_TARGET = 10;
-constexpr uint8_t GO_HOME = 14;
-constexpr uint8_t WAIT = 17;
-constexpr uint8_t PUT_GOOD = 21;
-constexpr uint8_t GET_GOOD = 22;
-constexpr uint8_t CHECKIN = 24;
-}  // namespace Task
+namespace Task = TaskCode;
 
 constexpr int COMMAND_GO_TO = 13;
 constexpr uint32_t COMMAND_PATROL = 0x01;
@@ -57,40 +43,18 @@ int PosY(int32_t position) { return MapPosY(uint32_t(position)); }
 uint32_t Now() { return g_pGameInfoRecord != nullptr ? g_pGameInfoRecord->m_uTick : 0; }
 }  // namespace
 
-template <class TSelf, class TVisitor>
-void CThiefRole::Fields(TSelf& self, TVisitor& v)
-{
-    v.Version(VERSION);
-    v.Field(self.m_byCarriedGood);
-    v.template Sequence<uint32_t>(self.m_OwnList, FIELD.InRange(0, 255), [](auto& visitor, auto& part) { visitor.Object(part); });
-    uint8_t index = 0;
-    if constexpr (!TVisitor::LOADING)
-    {
-        const CSettler* settler = SettlerWorld::LookUpSettler(self.m_wOwnerId);
-        index = settler != nullptr && settler->GetRole() == &self && settler->GetJobList() == &self.m_OwnList
-                    ? uint8_t(settler->GetJobPart())
-                    : self.m_byLoadedIndex;
-    }
-    v.Field(index);
-    if constexpr (TVisitor::LOADING)
-    {
-        v.CheckRead(self.m_OwnList.empty() ? index == 0 : index < self.m_OwnList.size());
-        self.m_byLoadedIndex = index;
-    }
-}
-
 CThiefRole::CThiefRole(std::istream& stream)
-    : ISelectableSettlerRole(stream)
+    : TPersistentRole(stream)
 {
-    CFieldReader reader(stream);
-    Fields(*this, reader);
+    LoadOwnFields(stream);
 }
 
-void CThiefRole::Store(std::ostream& stream) const
+uint8_t CThiefRole::OwnListIndex() const
 {
-    ISelectableSettlerRole::Store(stream);
-    CFieldWriter writer(stream);
-    Fields(*this, writer);
+    const CSettler* settler = SettlerWorld::LookUpSettler(m_wOwnerId);
+    if (settler == nullptr || settler->GetRole() != this || settler->GetJobList() != &m_OwnList)
+        return m_byLoadedIndex;
+    return uint8_t(settler->GetJobPart());
 }
 
 void CThiefRole::SetCarried(uint8_t good)
@@ -215,11 +179,7 @@ void CThiefRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& eve
         return;
     }
     case SettlerEvent::LEAVE_VEHICLE:
-        if (g_pSettlerMgr != nullptr)
-            g_pSettlerMgr->PlaceSettlerNear(settler.GetId(), PosX(arg[2]), PosY(arg[2]));
-        UpdateEntityGridPos(&settler);
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE | EntityFlag::VISIBLE);
-        settler.ClearStateFlags(EntityFlag::OFF_MAP);
+        PlaceOffVehicle(settler, arg[2]);
         settler.StartDefaultJobList();
         Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
         return;

@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "Units/Settler/PersistentRole.h"
 #include "Units/Settler/SelectableSettlerRole.h"
 
-class CThiefRole final : public ISelectableSettlerRole
+class CThiefRole final : public TPersistentRole<CThiefRole, ISelectableSettlerRole>
 {
 public:
     static constexpr const char* CLASS_NAME = "CThiefRole";
     static constexpr uint32_t VERSION = 1;
+    static constexpr int KIND = RoleKind::THIEF;
     static constexpr int LIST_GET_GOOD = 213;
     static constexpr int LIST_PUT_DOWN = 214;
     static constexpr int LIST_GO_FULL = 215;
@@ -20,13 +22,10 @@ public:
     static constexpr int16_t WALK = 277;
     static constexpr int16_t WALK_WITH_GOOD = 278;
     static constexpr int STEAL_SEARCH_ENTRIES = 16;
-    static uint32_t s_uClassID;
 
     CThiefRole() = default;
     explicit CThiefRole(std::istream& stream);
 
-    uint32_t GetClassID() const override { return s_uClassID; }
-    void Store(std::ostream& stream) const override;
     void AfterLoad(CSettler& settler) override;
     std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
     void LogicUpdate(CSettler& settler) override;
@@ -37,7 +36,6 @@ public:
     void Init(CSettler& settler) override;
     void ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event) override;
     bool Release(CSettler& settler, int reason) override;
-    int GetRoleType() const override { return RoleKind::THIEF; }
 
     int GetCarriedGood() const { return m_byCarriedGood; }
     // The tick of the next disguise check, which the stream leaves out.
@@ -49,8 +47,24 @@ public:
     bool FindStealTarget(CSettler& settler);
 
 private:
+    friend TPersistentRole;
     template <class TSelf, class TVisitor>
-    static void Fields(TSelf& self, TVisitor& v);
+    static void Fields(TSelf& self, TVisitor& v)
+    {
+        v.Field(self.m_byCarriedGood);
+        v.template Sequence<uint32_t>(self.m_OwnList, FIELD.InRange(0, 255), [](auto& visitor, auto& part) { visitor.Object(part); });
+        uint8_t index = 0;
+        if constexpr (!TVisitor::LOADING)
+            index = self.OwnListIndex();
+        v.Field(index);
+        if constexpr (TVisitor::LOADING)
+        {
+            v.CheckRead(self.m_OwnList.empty() ? index == 0 : index < self.m_OwnList.size());
+            self.m_byLoadedIndex = index;
+        }
+    }
+    // The settler's part in the own list, as the stream keeps it.
+    uint8_t OwnListIndex() const;
     void StartList(CSettler& settler, int listId);
     void Walk(CSettler& settler, uint32_t flags);
     void DropCarried(CSettler& settler);

@@ -139,6 +139,9 @@ public:
     bool PreTest(const IMovingEntity& owner) const;
     bool RangeTest(const IMovingEntity& owner, int targetId) const;
     SWarriorFind StepBack(const IMovingEntity& owner) const;
+    // The best attack spot of a hostile building within the radius: one
+    // under the owner at once, else the nearest within reach.
+    SWarriorFind SearchBuildingSpot(const IMovingEntity& owner, int radius, int reach) const;
     SWarriorGridResult GridSearch(const IMovingEntity& owner, int heldTarget) const;
     // The distance to the position; walks there unless the walker already
     // heads close to it while the owner is still far.

@@ -7,6 +7,8 @@
 #include "Pathing/BlockScan.h"
 #include "Pathing/PathServices.h"
 #include "Pathing/Tiling.h"
+#include "BaseLib/ServiceSlot.h"
+#include "Units/Settler/SettlerServices.h"
 #include "WorldCore/Entity.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
@@ -28,6 +30,16 @@ constexpr int MILITARY_BUILDING = 12;
 constexpr int SCORE_IN_RANGE = 10;
 constexpr int NO_DISTANCE = 0x4000;
 constexpr int WOUNDED_RINGS = 2;
+constexpr int BUILDING_RADIUS_IN_RANGE = 15;
+constexpr int BUILDING_RADIUS_NEAR = 21;
+constexpr int SPOT_REACH_IN_RANGE = 2;
+constexpr int SPOT_REACH_NEAR = 8;
+constexpr int SPOT_REACH_FAR = 12;
+constexpr int SPOT_TAKEN = 8;
+constexpr int NEIGHBOUR_TAKEN = 2;
+constexpr int MAX_ATTACK_SPOTS = 10;
+constexpr int AXE_WARRIOR_DESCRIPTOR = 16;
+constexpr int DARK_TRIBE = 3;
 
 int Category(const IEntity& entity) { return int(entity.GetStateFlags() & EntityFlag::CATEGORY_MASK); }
 
@@ -57,6 +69,18 @@ bool IsWoundedAlly(int ownerPlayer, const IEntity& entity)
 {
     return entity.GetKind() == EntityKind::SETTLER && HasPlayerBit(GetPlayerAlliesMask(ownerPlayer), entity.GetPlayer()) &&
            entity.GetHealth() < entity.GetMaxHealth();
+}
+
+// Units on and around an attack spot: 8 for the spot, 2 for each neighbour.
+int CrowdAround(int x, int y)
+{
+    const auto holdsUnit = [](int cx, int cy) {
+        return g_WorldManager.IsInside(cx, cy) && g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(cx, cy)) != 0;
+    };
+    int crowd = holdsUnit(x, y) ? SPOT_TAKEN : 0;
+    for (int dir = 0; dir < DIRECTION_COUNT; ++dir)
+        crowd += holdsUnit(x + g_acDirDx[dir], y + g_acDirDy[dir]) ? NEIGHBOUR_TAKEN : 0;
+    return crowd;
 }
 
 // Whether the owner may use the short-spiral searches: vehicles search the
@@ -199,12 +223,61 @@ SWarriorFind CWarriorBehavior::Search(const IMovingEntity& owner, EWarriorSearch
             }
         }
         return Search(owner, EWarriorSearch::ADJACENT);
-    case EWarriorSearch::BUILDING_OR_IN_RANGE: return Search(owner, EWarriorSearch::IN_RANGE);
-    case EWarriorSearch::BUILDING_SPOT_NEAR: return Search(owner, EWarriorSearch::NEAR);
-    case EWarriorSearch::BUILDING_SPOT:
-    case EWarriorSearch::BUILDING_SPOT_FAR:
+    case EWarriorSearch::BUILDING_OR_IN_RANGE:
+        found = SearchBuildingSpot(owner, BUILDING_RADIUS_IN_RANGE, SPOT_REACH_IN_RANGE);
+        return found.m_iTarget != 0 ? found : Search(owner, EWarriorSearch::IN_RANGE);
+    case EWarriorSearch::BUILDING_SPOT_NEAR:
+        found = SearchBuildingSpot(owner, BUILDING_RADIUS_NEAR, SPOT_REACH_NEAR);
+        return found.m_iTarget != 0 ? found : Search(owner, EWarriorSearch::NEAR);
+    case EWarriorSearch::BUILDING_SPOT: return SearchBuildingSpot(owner, BUILDING_RADIUS_IN_RANGE, 0);
+    case EWarriorSearch::BUILDING_SPOT_FAR: return SearchBuildingSpot(owner, BUILDING_RADIUS_NEAR, SPOT_REACH_FAR);
     default: return found;
     }
+}
+
+SWarriorFind CWarriorBehavior::SearchBuildingSpot(const IMovingEntity& owner, int radius, int reach) const
+{
+    SWarriorFind found;
+    const int player = owner.GetPlayer();
+    const int ox = owner.GetX();
+    const int oy = owner.GetY();
+    const uint32_t hostile = GetPlayerHostileMask(player);
+    const bool militaryOnly = m_byDescriptor == AXE_WARRIOR_DESCRIPTOR;
+    // Far spots weigh the crowd on and around them, so that saboteurs
+    // spread over a building's sides.
+    const bool crowded = reach == SPOT_REACH_FAR;
+    int bestScore = 0;
+    SBlockList blocks;
+    blocks.CollectBlocksInRadius(ox, oy, radius);
+    ForEachInBlocks(blocks, GridList::BUILDINGS, [&](const IEntity& building) {
+        if (!HasPlayerBit(hostile, building.GetPlayer()) || !building.HasStateFlags(EntityFlag::COMMANDABLE) ||
+            building.GetRace() == DARK_TRIBE || (militaryOnly && Category(building) != MILITARY_BUILDING) ||
+            EntityDistance(building, ox, oy) > radius)
+            return true;
+        int32_t spots[MAX_ATTACK_SPOTS];
+        const int count = Service<ISettlerBuildingService>().GetAttackSpots(building.GetId(), spots, MAX_ATTACK_SPOTS);
+        for (int i = 0; i < count; ++i)
+        {
+            const int x = MapPosX(uint32_t(spots[i]));
+            const int y = MapPosY(uint32_t(spots[i]));
+            const int distance = GetHexDistance(x - ox, y - oy);
+            if (distance == 0)
+            {
+                found = {building.GetId(), spots[i]};
+                return false;
+            }
+            if (distance > reach)
+                continue;
+            const int score = distance + (crowded ? CrowdAround(x, y) : 0);
+            if (found.m_iTarget == 0 || score < bestScore)
+            {
+                found = {building.GetId(), spots[i]};
+                bestScore = score;
+            }
+        }
+        return true;
+    });
+    return found;
 }
 
 SWarriorFind CWarriorBehavior::StepBack(const IMovingEntity& owner) const

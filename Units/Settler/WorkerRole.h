@@ -8,7 +8,7 @@
 #include "Units/Settler/SettlerRole.h"
 
 // The task codes of the job parts that the working roles carry out, beside
-// the role base's own (GO, GO_TO_POS and WAIT).
+// the role base's own (the walks, WAIT and the fighters' codes).
 namespace TaskCode
 {
 constexpr uint8_t GO_VIRTUAL = 0;

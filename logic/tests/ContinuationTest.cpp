@@ -6,6 +6,12 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
+#include "Units/Settler/NullSettlerRole.h"
+#include "Units/Settler/PioneerRole.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerMgr.h"
+#include "Units/Settler/SoldierRole.h"
+#include "WorldCore/UnitTypes.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -508,3 +514,93 @@ settler 46 48 1 2
     EXPECT_TRUE(m_bCreated);
     EndGame();
 }
+}
+
+namespace
+{
+class StandInRoleTest : public RoundTripFixture
+{
+protected:
+    // A settler of the type for player 1 on its own land, its role put
+    // back into the stand-in's form that a build without the role's class
+    // gave it.
+    static int StandInSettler(int x, int y, int type, int kind)
+    {
+        const int id = g_pSettlerMgr->CreateSettler(x, y, 1, type, 0);
+        auto* settler = dynamic_cast<CSettler*>(g_pMapObjectMgr->GetEntity(id));
+        EXPECT_NE(settler, nullptr);
+        if (settler == nullptr)
+            return 0;
+        auto role = std::make_unique<CNullSettlerRole>(kind);
+        role->Init(*settler);
+        settler->SetRole(true, std::move(role));
+        settler->ClearStateFlags(EntityFlag::BOX_SELECTABLE | SettlerFlag::UNDISGUISED);
+        return id;
+    }
+    static CSettler* SettlerOf(int id) { return dynamic_cast<CSettler*>(g_pMapObjectMgr->GetEntity(id)); }
+};
+
+TEST_F(StandInRoleTest, ASoldierSavedInTheStandInsFormLoadsAsASoldierInItsInitialState)
+{
+    StartGame(BundledMapPath("TestSmall"));
+    const int soldier = StandInSettler(12, 12, SETTLER_SWORDSMAN_01, RoleKind::SOLDIER);
+    const int pioneer = StandInSettler(14, 12, SETTLER_PIONEER, RoleKind::PIONEER);
+    const int geologist = StandInSettler(16, 12, SETTLER_GEOLOGIST, 12);
+    ASSERT_NE(soldier, 0);
+    Tick();
+    ASSERT_NO_FATAL_FAILURE(StoreAndStartAgain());
+    ASSERT_NE(SettlerOf(soldier), nullptr);
+    auto* role = dynamic_cast<CSoldierRole*>(SettlerOf(soldier)->GetRole());
+    ASSERT_NE(role, nullptr);
+    EXPECT_TRUE(SettlerOf(soldier)->HasStateFlags(EntityFlag::BOX_SELECTABLE | SettlerFlag::UNDISGUISED)) << "set up afresh";
+    EXPECT_TRUE(role->GetOwnList().empty());
+    EXPECT_NE(dynamic_cast<CPioneerRole*>(SettlerOf(pioneer)->GetRole()), nullptr);
+    EXPECT_NE(dynamic_cast<CNullSettlerRole*>(SettlerOf(geologist)->GetRole()), nullptr) << "still no class of its own";
+
+    // The loaded soldier obeys, and the game saves it in its own form now.
+    const int32_t start = SettlerOf(soldier)->GetPosition();
+    const int32_t idleTarget = role->GetWalkTarget();
+    const uint16_t ids[] = {uint16_t(soldier)};
+    g_pLogicRingBuffer->Push(PlayerCommand::Make(PlayerCommand::MOVE_UNITS, PlayerCommand::PackPosition(16, 16), 0, 1, ids, 1));
+    Tick();
+    EXPECT_NE(role->GetWalkTarget(), idleTarget);
+    for (int i = 0; i < 60; ++i)
+        Tick();
+    const int32_t walked = SettlerOf(soldier)->GetPosition();
+    EXPECT_NE(walked, start);
+    ASSERT_NO_FATAL_FAILURE(StoreAndStartAgain());
+    EXPECT_NE(dynamic_cast<CSoldierRole*>(SettlerOf(soldier)->GetRole()), nullptr);
+    EXPECT_EQ(SettlerOf(soldier)->GetPosition(), walked);
+}
+
+TEST_F(StandInRoleTest, WithoutTheListTheBasePartAloneIsRefused)
+{
+    StartGame(BundledMapPath("TestSmall"));
+    StandInSettler(12, 12, SETTLER_SWORDSMAN_01, RoleKind::SOLDIER);
+    Tick();
+    ASSERT_TRUE(CGame::SaveGame("StandIn.exe"));
+    const std::string map = m_pType->m_MapPath;
+    EndGame();
+    // The copy without chunk 138 cannot say which stream is short.
+    CGameWorld::SetGameFolder(KS_GAME_DIR);
+    {
+        KZ::CMapFile source;
+        source.Open("Save\\StandIn.exe", KZ::CMapFile::OPEN_READ, true);
+        KZ::CMapFile copy;
+        copy.Open("Save\\Bare.exe", KZ::CMapFile::OPEN_WRITE | KZ::CMapFile::OPEN_SAVED_GAME, false);
+        for (const KZ::SChunkInfo& chunk : source.ListChunks())
+        {
+            uint32_t length = 0, count = 0;
+            const uint8_t* data = source.LoadChunk(chunk.m_uType, 0, &count, &length);
+            if (chunk.m_uType != CGameChunkContinuation::CHUNK_ID)
+                copy.WriteChunk(chunk.m_uType, 0, length, data, count);
+            source.ReleaseChunk(chunk.m_uType, 0);
+        }
+        copy.Close();
+        source.Close();
+    }
+    StartSavedGame(map, "Bare.exe");
+    EXPECT_FALSE(m_bCreated);
+    EXPECT_FALSE(CSettlerMgr::IsStandInSettler(1)) << "nothing of the load stays behind";
+}
+}  // namespace

@@ -233,10 +233,12 @@ std::vector<SCase> Cases()
          },
          nullptr},
         {UNLOAD_PASSENGERS, OWNER, [](F& f) { return SCommand{f.FoundationCart()}; }, nullptr},
-        // The units take a target off the map as sent, as they take one
-        // beyond water: it is their walk that finds no way there.
+        // A target beyond water is the walk's to refuse; one off the map
+        // is refused here.
         {MOVE_UNITS, OWNER,
-         [](F& f) { return SCommand{PackPosition(30, 30), 0, {uint16_t(f.Settler(SETTLER_SWORDSMAN_01))}}; }, nullptr},
+         [](F& f) { return SCommand{PackPosition(30, 30), 0, {uint16_t(f.Settler(SETTLER_SWORDSMAN_01))}}; }, nullptr,
+         {First("east of the map", PackPosition(MAP_SIZE, 30)), First("south of the map", PackPosition(30, MAP_SIZE)),
+          First("a negative y", int32_t(0xFFFF001Eu))}},
         {SPECIALISTS_TO_CARRIERS, OWNER,
          [](F& f) { return SCommand{0, 0, {uint16_t(f.Settler(SETTLER_GEOLOGIST))}}; }, nullptr},
         {PLACE_BUILDING, OWNER, [](F&) { return SCommand{WOODCUTTER, PackPosition(30, 70)}; }, nullptr,
@@ -281,7 +283,8 @@ std::vector<SCase> Cases()
         {CAST_SPELL, OWNER, [](F& f) { return SCommand{Pack(f.Settler(SETTLER_PRIEST), 1), PackPosition(30, 30)}; },
          nullptr, {{"a specialist who is no priest", [](F& f, const SCommand& c) {
               return SCommand{Pack(f.m_iSpecialist, Low(c.m_iFirst)), c.m_iSecond};
-          }}}},
+          }},
+                   Second("east of the map", PackPosition(MAP_SIZE, 30)), Second("south of the map", PackPosition(30, MAP_SIZE))}},
         {SCRAP_VEHICLE, OWNER, [](F& f) { return SCommand{f.Vehicle(VEHICLE_WARMACHINE)}; }, nullptr,
          {{"a cart under construction",
            [](F& f, const SCommand&) { return SCommand{f.Vehicle(VEHICLE_CART, OWNER, true)}; }}}},

@@ -43,6 +43,7 @@
 #include "Units/Settler/HouseWorkerRole.h"
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/JobInfoMgr.h"
+#include "Units/Settler/PioneerRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerServices.h"
@@ -306,10 +307,10 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     EXPECT_EQ(CCastleRole::s_uClassID, 20u);
     EXPECT_EQ(CMilitaryBuildingRole::s_uClassID, 26u);
     EXPECT_EQ(CTowerSoldier::s_uClassID, 56u);
-    const std::string pioneer = " " + std::to_string(GetPersistentClassID("CPioneerRole")) + " 1 ";
+    EXPECT_EQ(CPioneerRole::s_uClassID, 49u);
     const std::string trading = " " + std::to_string(GetPersistentClassID("CTradingBuildingRole")) + " 1 ";
     const std::string geologist = " " + std::to_string(GetPersistentClassID("CGeologistRole")) + " 1 ";
-    for (const std::string& text : {geologist, trading, pioneer, std::string(" 38 1 ")})
+    for (const std::string& text : {geologist, trading, std::string(" 38 1 ")})
     {
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;

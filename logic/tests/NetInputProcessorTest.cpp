@@ -177,6 +177,9 @@ TEST_F(NetInputProcessorTest, MilitaryBuildingsAndPriestsGetTheirEvents)
     Run(CAST_SPELL, Pack(own->GetId(), 3), PackPosition(10, 11), 1);
     Run(CAST_SPELL, Pack(other->GetId(), 3), PackPosition(10, 11), 1);
     Run(CAST_SPELL, Pack(specialist->GetId(), 3), 0, 1);
+    // A spell aimed off the map reaches no priest.
+    Run(CAST_SPELL, Pack(own->GetId(), 3), PackPosition(MAP_SIZE, 11), 1);
+    Run(CAST_SPELL, Pack(own->GetId(), 3), int32_t(0xFFFF000Au), 1);
     ASSERT_EQ(own->m_Events.size(), 1u);
     EXPECT_EQ(own->m_Events[0], CEntityEvent(3, 3, 1, 0, PackPosition(10, 11)));
     EXPECT_TRUE(other->m_Events.empty());
@@ -397,9 +400,17 @@ TEST_F(NetInputProcessorTest, UnitCommandsPassOnlyTheIssuersUnits)
     EXPECT_TRUE(targets(foreign).empty());
     Execute(MOVE_UNITS, PackPosition(20, 30), 2, OWNER, {id(foreign)});
     EXPECT_TRUE(targets(foreign).empty());
-    // A target y above 32767 travels as a negative number.
-    Execute(MOVE_UNITS, int32_t(0xFFFF0005u), 2, OWNER, {id(soldier)});
-    EXPECT_EQ(targets(soldier), std::vector<int32_t>{int32_t(0xFFFF0005u)});
+    // Targets off the map move nobody (a y above 32767 travels as a
+    // negative number); the stop order names no cell and passes.
+    for (const int32_t offMap : {int32_t(0xFFFF0005u), PackPosition(MAP_SIZE, 5), PackPosition(5, MAP_SIZE), int32_t(-1)})
+    {
+        Execute(MOVE_UNITS, offMap, 2, OWNER, {id(soldier)});
+        EXPECT_TRUE(targets(soldier).empty()) << offMap;
+    }
+    Execute(MOVE_UNITS, PackPosition(MAP_SIZE - 1, MAP_SIZE - 1), 2, OWNER, {id(soldier)});
+    EXPECT_EQ(targets(soldier), std::vector<int32_t>{PackPosition(MAP_SIZE - 1, MAP_SIZE - 1)});
+    Execute(MOVE_UNITS, -1, CGroupMgr::ORDER_NO_SPREAD, OWNER, {id(soldier)});
+    EXPECT_EQ(targets(soldier), std::vector<int32_t>{0});
 
     const int specialist = Settler(SETTLER_GEOLOGIST);
     const int realCarrier = Settler(SETTLER_CARRIER);

@@ -6,6 +6,7 @@
 #include "Units/Settler/CarrierRole.h"
 #include "Units/Settler/DiggerRole.h"
 #include "Units/Settler/HunterRole.h"
+#include "Units/Settler/PioneerRole.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/UnitTypes.h"
 
@@ -34,6 +35,7 @@ TEST_F(RoleDataTest, BundledListsUseOnlyTheTasksTheirRoleHandles)
     const std::set<int> house = {0, 1, 2, 3, 4, 5, 10, 17, 24};
     const std::set<int> hunter = {4, 7, 10, 13, 14, 16, 17, 19, 21, 24, 28};
     const std::set<int> free = {0, 1, 2, 4, 5, 10, 13, 14, 16, 17, 19, 21, 22, 24, 25, 28, 29, 30};
+    const std::set<int> pioneer = {7, 10, 13, 16, 17, 24, 31, 37};
     for (int race = 0; race < CJobInfoMgr::RACE_COUNT; ++race)
     {
         for (int id : {139, 140, 141, 142, 143, 144, 226, 227, 228})
@@ -52,6 +54,15 @@ TEST_F(RoleDataTest, BundledListsUseOnlyTheTasksTheirRoleHandles)
             ExpectTasks(race, id, hunter);
         for (const uint8_t id : GetSettlerTypeInfo(race, SETTLER_WOODCUTTER).m_AnimLists)
             ExpectTasks(race, id, free);
+        for (int id : {CPioneerRole::LIST_WORK, CPioneerRole::LIST_FORCE_WALK})
+            ExpectTasks(race, id, pioneer);
+        // The pioneer's work list goes on from a dig past the gathering
+        // part and from a failed search onto it: search, work, gather.
+        const CJobList& work = *m_pJobs->GetJobList(race, CPioneerRole::LIST_WORK);
+        ASSERT_EQ(work.size(), 4u) << race;
+        EXPECT_EQ(work[1].m_byTask, 31);
+        EXPECT_EQ(work[2].m_byTask, 16);
+        EXPECT_EQ(work[3].m_byTask, 13);
         EXPECT_GE(GetSettlerTypeInfo(race, SETTLER_HUNTER).m_AnimLists.size(), 2u);
         EXPECT_GE(GetSettlerTypeInfo(race, SETTLER_WOODCUTTER).m_AnimLists.size(), 2u);
 

@@ -141,7 +141,16 @@ public:
     void AddInhabitant(int building, int settler) override { m_Log.push_back("inhabitant " + std::to_string(building) + " " + std::to_string(settler)); }
     void ActivateTrigger(int building, int trigger) override { m_Log.push_back("trigger " + std::to_string(building) + " " + std::to_string(trigger)); }
     int32_t GetFlagPosition(int) override { return m_iFlag; }
+    int GetAttackSpots(int building, int32_t* positions, int capacity) override
+    {
+        const auto found = m_AttackSpots.find(building);
+        int count = 0;
+        for (; found != m_AttackSpots.end() && count < capacity && size_t(count) < found->second.size(); ++count)
+            positions[count] = found->second[size_t(count)];
+        return count;
+    }
     int32_t m_iFlag = 0;
+    std::map<int, std::vector<int32_t>> m_AttackSpots;
     std::vector<std::string> m_Log;
 };
 

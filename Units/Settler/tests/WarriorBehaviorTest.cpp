@@ -317,6 +317,104 @@ TEST_F(WarriorBehaviorTest, HoldAndFollowModes)
     EXPECT_EQ(f.GetWalkTarget(), -1);
 }
 
+// A building as the attack-spot searches see it: kind, player, people,
+// flags and its attack spots in the buildings' recorder.
+class CProbeBuilding final : public IEntity
+{
+public:
+    CProbeBuilding(int id, int x, int y, int player, int people, uint32_t flags) : IEntity(id)
+    {
+        m_byKind = EntityKind::BUILDING;
+        m_iPosition = int32_t(PackMapPos(x, y));
+        m_byPlayerRace = uint8_t(player << 4 | people);
+        SetStateFlags(flags);
+    }
+    ~CProbeBuilding() override { RemoveEntityFromGridIfLinked(this); }
+    uint32_t GetClassID() const override { return 0; }
+    SGfxObjectInfo* GetDrawInfo() override { return &m_Draw; }
+
+private:
+    SGfxObjectInfo m_Draw;
+};
+
+class WarriorBuildingSpotTest : public WarriorBehaviorTest
+{
+protected:
+    static constexpr uint32_t MILITARY = 12;
+
+    int Building(int x, int y, int player, int people, uint32_t flags, std::vector<int32_t> spots)
+    {
+        auto* b = new CProbeBuilding(m_pObjects->GetFreeEntityId(), x, y, player, people, flags);
+        InsertEntityIntoGrid(b, b->GetPosition());
+        m_Buildings.m_AttackSpots[b->GetId()] = std::move(spots);
+        return b->GetId();
+    }
+    SWarriorFind Find(int x, int y, int type, EWarriorSearch search)
+    {
+        CSettler* owner = Soldier(x, y, 1, type);
+        CProbeWarrior w;
+        StartFree(w, *owner);
+        return w.Search(*owner, search);
+    }
+};
+
+TEST_F(WarriorBuildingSpotTest, AxeWarriorsAndSaboteursPickTheirSpots)
+{
+    using S = EWarriorSearch;
+    constexpr uint32_t TARGETABLE = EntityFlag::COMMANDABLE;
+    // Around (20, 20): an enemy tower with spots 8 and 9 away, an enemy
+    // house with a spot 3 away, and buildings no search may take.
+    const int tower = Building(30, 20, 2, 2, MILITARY | TARGETABLE, {Pos(29, 21), Pos(28, 20)});
+    const int house = Building(24, 20, 2, 2, TARGETABLE, {Pos(23, 20), Pos(23, 19)});
+    Building(21, 22, 2, 3, MILITARY | TARGETABLE, {Pos(21, 21)});  // the Dark Tribe's
+    Building(19, 22, 2, 2, MILITARY, {Pos(19, 21)});               // not attackable
+    Building(18, 18, 1, 0, MILITARY | TARGETABLE, {Pos(19, 19)});  // the owner's own
+    Building(42, 20, 2, 2, MILITARY | TARGETABLE, {Pos(21, 20)});  // beyond 21 cells
+    struct SCase
+    {
+        const char* m_pszWhat;
+        int m_iX, m_iY, m_iType;
+        S m_Search;
+        int m_iTarget;
+        int32_t m_iSpot;
+    };
+    const SCase cases[] = {
+        {"axe, near: the tower's nearer spot", 20, 20, SETTLER_AXEWARRIOR_01, S::BUILDING_SPOT_NEAR, tower, Pos(28, 20)},
+        {"axe, in range: no spot within 2, no unit", 20, 20, SETTLER_AXEWARRIOR_01, S::BUILDING_OR_IN_RANGE, 0, -1},
+        {"axe, in range: a tower spot 2 away", 27, 21, SETTLER_AXEWARRIOR_01, S::BUILDING_OR_IN_RANGE, tower, Pos(29, 21)},
+        {"axe, on a spot: it wins", 28, 20, SETTLER_AXEWARRIOR_02, S::BUILDING_OR_IN_RANGE, tower, Pos(28, 20)},
+        {"saboteur, far: the house's free spot", 20, 20, SETTLER_SABOTEUR, S::BUILDING_SPOT_FAR, house, Pos(23, 20)},
+        {"saboteur, at the spot: it stands there", 23, 19, SETTLER_SABOTEUR, S::BUILDING_SPOT, house, Pos(23, 19)},
+        {"saboteur, off every spot", 22, 19, SETTLER_SABOTEUR, S::BUILDING_SPOT, 0, -1},
+    };
+    for (const SCase& c : cases)
+    {
+        const SWarriorFind found = Find(c.m_iX, c.m_iY, c.m_iType, c.m_Search);
+        EXPECT_EQ(found.m_iTarget, c.m_iTarget) << c.m_pszWhat;
+        EXPECT_EQ(found.m_iPosition, c.m_iSpot) << c.m_pszWhat;
+    }
+}
+
+TEST_F(WarriorBuildingSpotTest, SaboteursAvoidCrowdedSpots)
+{
+    constexpr uint32_t TARGETABLE = EntityFlag::COMMANDABLE;
+    const int house = Building(24, 20, 2, 2, TARGETABLE, {Pos(23, 20), Pos(29, 20)});
+    EXPECT_EQ(Find(20, 30, SETTLER_SABOTEUR, EWarriorSearch::BUILDING_SPOT_FAR).m_iTarget, 0) << "13 cells away";
+    // From (20, 19) the spots are 3 and 9 away. A unit beside the near one
+    // adds 2: 5 < 9, still the near one.
+    Soldier(22, 20, 1, SETTLER_SWORDSMAN_01);
+    SWarriorFind found = Find(20, 19, SETTLER_SABOTEUR, EWarriorSearch::BUILDING_SPOT_FAR);
+    EXPECT_EQ(found.m_iPosition, Pos(23, 20));
+    EXPECT_EQ(found.m_iTarget, house);
+    // From (20, 21) they are 4 and 10 away; a unit on the near one adds 8:
+    // 4 + 8 + 2 = 14 > 10.
+    Soldier(23, 20, 1, SETTLER_SWORDSMAN_01);
+    found = Find(20, 21, SETTLER_SABOTEUR, EWarriorSearch::BUILDING_SPOT_FAR);
+    EXPECT_EQ(found.m_iPosition, Pos(29, 20));
+    // An axe warrior takes no count of the crowd, nor of a house.
+    EXPECT_EQ(Find(20, 18, SETTLER_AXEWARRIOR_01, EWarriorSearch::BUILDING_SPOT_NEAR).m_iTarget, 0) << "a house is no tower";
+}
+
 class WarriorVehicleTest : public WarriorBehaviorTest
 {
 protected:
