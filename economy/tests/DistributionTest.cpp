@@ -42,6 +42,7 @@ public:
     void AddInhabitant(int building, int settler) override { m_Added.push_back({building, settler}); }
     void ActivateTrigger(int, int) override {}
     int32_t GetFlagPosition(int) override { return 0; }
+    int GetAttackSpots(int, int32_t*, int) override { return 0; }
     std::vector<std::pair<int, int>> m_Added;
 };
 

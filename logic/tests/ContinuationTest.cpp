@@ -514,7 +514,6 @@ settler 46 48 1 2
     EXPECT_TRUE(m_bCreated);
     EndGame();
 }
-}
 
 namespace
 {
