@@ -72,6 +72,11 @@ public:
     // The open order of a specialist type (46 to 50) in the sector.
     virtual void ChangeSectorSpecialistOrder(int sector, int settlerType, int delta) = 0;
     virtual void RemoveInactiveSettler(int player, int settlerId) = 0;
+    // The player's settlers put inactive because housing was short.
+    virtual int GetInactiveSettlerCount(int player) const = 0;
+    // Puts carriers inactive or back to work so that every player's
+    // settlers fit the housing again.
+    virtual void BalanceSettlersToCapacity() = 0;
 
     static IEcoSectorService& Null();
 };

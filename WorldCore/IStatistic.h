@@ -27,6 +27,9 @@ public:
     virtual void AddVehicles(int /*player*/, int /*type*/, int /*n*/) {}
     virtual void RemoveVehicles(int /*player*/, int /*type*/, int /*n*/) {}
     virtual void AddVehiclesMade(int /*player*/, int /*type*/, int /*n*/) {}
+    // The player's housing grows (or shrinks) by the beds of a residence.
+    // A recorder that does not follow housing counts nothing.
+    virtual void AddResidentCount(int /*player*/, int /*amount*/) {}
     // The player's fighting strength in 256ths (256 is full strength):
     // defending, on its team's land, or attacking.
     virtual int GetFightingStrength(int /*player*/, bool /*defending*/) const { return 256; }
@@ -52,6 +55,7 @@ public:
     void AddVehicles(int, int, int) override { m_Trace(); }
     void RemoveVehicles(int, int, int) override { m_Trace(); }
     void AddVehiclesMade(int, int, int) override { m_Trace(); }
+    void AddResidentCount(int, int) override { m_Trace(); }
 
 private:
     CTraceOnce m_Trace{"no statistics: nothing is counted"};

@@ -106,6 +106,24 @@ void CGameDialogRecords::AskDestroy(int32_t value)
     Publish(InfoEvent::OPEN, record);
 }
 
+void CGameDialogRecords::ShowBuildingInfo(const SBuildingDialogHeader& header, bool refresh)
+{
+    CBuildingInfoEx& record = g_cInfoRecords.m_BuildingInfoEx;
+    record.Clear();
+    record.m_iKind = CBuildingInfoEx::KIND;
+    record.m_byBuildingType = header.m_byBuildingType;
+    record.m_byPeople = header.m_byPeople;
+    record.m_byOccupied = header.m_byOccupied;
+    record.m_byStopButton = header.m_byStopButton;
+    record.m_byWorking = header.m_byWorking;
+    record.m_byWorkAreaButton = header.m_byWorkAreaButton;
+    record.m_bySlider = header.m_bySlider;
+    record.m_bySites = header.m_bySites;
+    record.m_byFinished = header.m_byFinished;
+    record.m_byWorkerType = header.m_byWorkerType;
+    Publish(InfoEvent::Dialog(refresh), record);
+}
+
 void CGameDialogRecords::Publish(const SSettlerStatisticInfo& info, bool refresh)
 {
     CSettlerStatisticInfo& record = g_cInfoRecords.m_SettlerStatisticInfo;

@@ -10,6 +10,9 @@
 #include "WorldObjects/Animal/LandAnimal.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/EyeCatcherRole.h"
+#include "Units/Building/LookoutTowerRole.h"
+#include "Units/Building/ResidenceBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
 #include "WorldObjects/Deco/Mushroom.h"
@@ -83,14 +86,14 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CBuildingSiteRole>(),
     Unbuilt("CCastleRole"),
     Unbuilt("CDarkTempleRole"),
-    Unbuilt("CEyeCatcherRole"),
+    TClass<CEyeCatcherRole>(),
     Unbuilt("CFarmBuildingRole"),
     Unbuilt("CGatherBuildingRole"),
-    Unbuilt("CLookoutTowerRole"),
+    TClass<CLookoutTowerRole>(),
     Unbuilt("CMilitaryBuildingRole"),
     Unbuilt("CMineRole"),
     Unbuilt("CProductionBuildingRole"),
-    Unbuilt("CResidenceBuildingRole"),
+    TClass<CResidenceBuildingRole>(),
     Unbuilt("CSimpleBuildingRole"),
     Unbuilt("CSmallTempleRole"),
     Unbuilt("CStorageBuildingRole"),

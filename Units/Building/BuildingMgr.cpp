@@ -13,7 +13,10 @@
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingSymbols.h"
+#include "Units/Building/EyeCatcherRole.h"
+#include "Units/Building/LookoutTowerRole.h"
 #include "Units/Building/NullBuildingRole.h"
+#include "Units/Building/ResidenceBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/ChunkHold.h"
@@ -63,6 +66,12 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
     if (asSite)
         return std::make_unique<CBuildingSiteRole>();
     const int kind = BuildingInfoTable::Get().GetInfo(people, type).m_byKind;
+    if (kind == CLookoutTowerRole::KIND)
+        return std::make_unique<CLookoutTowerRole>();
+    if (kind == CResidenceBuildingRole::KIND)
+        return std::make_unique<CResidenceBuildingRole>();
+    if (kind == CEyeCatcherRole::KIND)
+        return std::make_unique<CEyeCatcherRole>();
     if (kind >= 1 && kind <= HouseKind::LAST)
         return std::make_unique<CNullBuildingRole>(kind);
     const char* name = GetBuildingSymbolName(type);
@@ -79,6 +88,12 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         throw CKZInvalidMapException();
     if (kind == HouseKind::BUILDINGSITE)
         return std::make_unique<CBuildingSiteRole>(stream);
+    if (kind == CLookoutTowerRole::KIND)
+        return std::make_unique<CLookoutTowerRole>(stream);
+    if (kind == CResidenceBuildingRole::KIND)
+        return std::make_unique<CResidenceBuildingRole>(stream);
+    if (kind == CEyeCatcherRole::KIND)
+        return std::make_unique<CEyeCatcherRole>(stream);
     return std::make_unique<CNullBuildingRole>(stream, kind);
 }
 

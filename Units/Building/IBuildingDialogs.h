@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "Units/Building/BuildingDialogHeader.h"
+
 // A (good, amount) pair of the site's dialog; a negative amount is shown
 // as a warning.
 struct SSiteDialogPair
@@ -57,6 +59,9 @@ public:
     virtual void ShowSiteInfo(const SSiteDialogInfo& info, bool refresh) = 0;
     // The question whether the selected building is to be destroyed.
     virtual void AskDestroy(int32_t value) = 0;
+    // The dialog of a building that shows the header alone (residence,
+    // lookout tower, eye-catcher, healer); refresh as above.
+    virtual void ShowBuildingInfo(const SBuildingDialogHeader& header, bool refresh) = 0;
 
     static IBuildingDialogs& Null();
 };

@@ -114,7 +114,8 @@ public:
     void AddGoods(int, int, int) override {}
     void RemoveGoods(int, int, int) override {}
     void AddGoodsProduced(int, int, int) override {}
-    void CountSettlerMade(int, int) override {}
+    void CountSettlerMade(int, int type) override { m_SettlersMade.push_back(type); }
+    void AddResidentCount(int, int amount) override { m_iResidents += amount; }
     void CountSettlerKill(int, int, int) override {}
     void CountVehicleKill(int, int, int) override {}
     void OnAIEvent(int event, int, int, int) override { m_AIEvents.push_back(event); }
@@ -124,6 +125,8 @@ public:
     std::vector<EBuildingEffect> m_Effects;
     std::vector<int> m_Warnings;
     std::vector<int> m_AIEvents;
+    std::vector<int> m_SettlersMade;
+    int m_iResidents = 0;
     int m_iAdded = 0;
     int m_iRemoved = 0;
     int m_iBuilt = 0;
@@ -135,8 +138,13 @@ class CRecordingDialogs : public IBuildingDialogs
 public:
     void ShowSiteInfo(const SSiteDialogInfo& info, bool refresh) override { m_Sites.push_back({info, refresh}); }
     void AskDestroy(int32_t value) override { m_Questions.push_back(value); }
+    void ShowBuildingInfo(const SBuildingDialogHeader& header, bool refresh) override
+    {
+        m_Headers.push_back({header, refresh});
+    }
 
     std::vector<std::pair<SSiteDialogInfo, bool>> m_Sites;
+    std::vector<std::pair<SBuildingDialogHeader, bool>> m_Headers;
     std::vector<int32_t> m_Questions;
 };
 
