@@ -130,6 +130,12 @@ public:
     uint8_t GetEntityValue() const { return m_byEntityValue; }
     float GetDrawOffsetX() const { return m_fDrawOffsetX; }
     float GetDrawOffsetY() const { return m_fDrawOffsetY; }
+    // Where a building that takes the settler in draws it, pixels from its cell.
+    void SetDrawOffsets(float x, float y)
+    {
+        m_fDrawOffsetX = x;
+        m_fDrawOffsetY = y;
+    }
 
     // Roles retired while their own code ran, chained until the settler's
     // update returns. Not saved.
