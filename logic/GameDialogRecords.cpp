@@ -106,21 +106,11 @@ void CGameDialogRecords::AskDestroy(int32_t value)
     Publish(InfoEvent::OPEN, record);
 }
 
-void CGameDialogRecords::ShowBuildingInfo(const SBuildingDialogHeader& header, bool refresh)
+void CGameDialogRecords::ShowBuildingInfo(const CBuildingInfoEx& info, bool refresh)
 {
     CBuildingInfoEx& record = g_cInfoRecords.m_BuildingInfoEx;
-    record.Clear();
+    record = info;
     record.m_iKind = CBuildingInfoEx::KIND;
-    record.m_byBuildingType = header.m_byBuildingType;
-    record.m_byPeople = header.m_byPeople;
-    record.m_byOccupied = header.m_byOccupied;
-    record.m_byStopButton = header.m_byStopButton;
-    record.m_byWorking = header.m_byWorking;
-    record.m_byWorkAreaButton = header.m_byWorkAreaButton;
-    record.m_bySlider = header.m_bySlider;
-    record.m_bySites = header.m_bySites;
-    record.m_byFinished = header.m_byFinished;
-    record.m_byWorkerType = header.m_byWorkerType;
     Publish(InfoEvent::Dialog(refresh), record);
 }
 

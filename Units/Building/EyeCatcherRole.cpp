@@ -4,7 +4,7 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
-#include "Units/Building/IBuildingDialogs.h"
+#include "Units/Building/BuildingDialogHeader.h"
 #include "Units/Building/BuildingTypes.h"
 
 uint32_t CEyeCatcherRole::s_uClassID = CPersistence::NO_CLASS_ID;
@@ -37,8 +37,5 @@ void CEyeCatcherRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record
 
 void CEyeCatcherRole::FillDialogInfo(CBuilding& building, bool refresh)
 {
-    SBuildingDialogHeader header = SBuildingDialogHeader::Of(building);
-    header.m_byWorking = building.HasStateFlags(BuildingFlag::WORK) ? 1 : 0;
-    header.m_bySlider = SBuildingDialogHeader::NO_SLIDER;
-    Service<IBuildingDialogs>().ShowBuildingInfo(header, refresh);
+    CBuildingDialogHeader::ShowWithoutWork(building, refresh);
 }

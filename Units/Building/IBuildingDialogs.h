@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "Units/Building/BuildingDialogHeader.h"
+class CBuildingInfoEx;
 
 // A (good, amount) pair of the site's dialog; a negative amount is shown
 // as a warning.
@@ -61,7 +61,7 @@ public:
     virtual void AskDestroy(int32_t value) = 0;
     // The dialog of a building that shows the header alone (residence,
     // lookout tower, eye-catcher, healer); refresh as above.
-    virtual void ShowBuildingInfo(const SBuildingDialogHeader& header, bool refresh) = 0;
+    virtual void ShowBuildingInfo(const CBuildingInfoEx& record, bool refresh) = 0;
 
     static IBuildingDialogs& Null();
 };

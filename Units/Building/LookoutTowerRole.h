@@ -5,27 +5,18 @@
 
 #include <cstdint>
 
-#include "Units/Building/BuildingRole.h"
+#include "Units/Building/WorkerBuildingRole.h"
 
-class CLookoutTowerRole : public IBuildingRole
+class CLookoutTowerRole : public IWorkerBuildingRole
 {
 public:
     static constexpr const char* CLASS_NAME = "CLookoutTowerRole";
     static constexpr uint32_t OWN_VERSION = 1;
     static constexpr int KIND = 9;
     static constexpr int WATCH_RADIUS = 32;
-    // The soldier categories the tower watches for: 2, 3, 4 and 5.
-    static constexpr uint32_t WATCHED_CATEGORIES = 0x3C;
     static constexpr int TRIGGER_BELL = 16;
     static constexpr int TEXT_ENEMY_NEAR = 1787;
     static uint32_t s_uClassID;
-
-    enum EState : uint8_t
-    {
-        WAITING_FOR_WORKER = 1,
-        RESTING = 2,
-        WATCHING = 3,
-    };
 
     CLookoutTowerRole() = default;
     explicit CLookoutTowerRole(std::istream& stream);

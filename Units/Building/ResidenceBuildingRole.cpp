@@ -6,7 +6,7 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
-#include "Units/Building/IBuildingDialogs.h"
+#include "Units/Building/BuildingDialogHeader.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingTypes.h"
@@ -157,8 +157,5 @@ void CResidenceBuildingRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo&
 
 void CResidenceBuildingRole::FillDialogInfo(CBuilding& building, bool refresh)
 {
-    SBuildingDialogHeader header = SBuildingDialogHeader::Of(building);
-    header.m_byWorking = building.HasStateFlags(BuildingFlag::WORK) ? 1 : 0;
-    header.m_bySlider = SBuildingDialogHeader::NO_SLIDER;
-    Service<IBuildingDialogs>().ShowBuildingInfo(header, refresh);
+    CBuildingDialogHeader::ShowWithoutWork(building, refresh);
 }
