@@ -106,14 +106,6 @@ void CGameDialogRecords::AskDestroy(int32_t value)
     Publish(InfoEvent::OPEN, record);
 }
 
-void CGameDialogRecords::ShowBuildingInfo(const CBuildingInfoEx& info, bool refresh)
-{
-    CBuildingInfoEx& record = g_cInfoRecords.m_BuildingInfoEx;
-    record = info;
-    record.m_iKind = CBuildingInfoEx::KIND;
-    Publish(InfoEvent::Dialog(refresh), record);
-}
-
 void CGameDialogRecords::Publish(const SSettlerStatisticInfo& info, bool refresh)
 {
     CSettlerStatisticInfo& record = g_cInfoRecords.m_SettlerStatisticInfo;

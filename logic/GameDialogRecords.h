@@ -27,7 +27,6 @@ public:
 
     void ShowSiteInfo(const SSiteDialogInfo& info, bool refresh) override;
     void AskDestroy(int32_t value) override;
-    void ShowBuildingInfo(const CBuildingInfoEx& record, bool refresh) override;
 
     void Publish(const SSettlerStatisticInfo& record, bool refresh) override;
     void Publish(const SSettlerProductionInfo& record, bool refresh) override;

@@ -4,8 +4,8 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
-#include "Units/Building/IBuildingDialogs.h"
-#include "WorldCore/InfoRecords/BuildingInfoEx.h"
+#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/InfoRecords/InfoRecords.h"
 
 void CBuildingDialogHeader::Fill(const CBuilding& building, CBuildingInfo& record)
 {
@@ -16,11 +16,24 @@ void CBuildingDialogHeader::Fill(const CBuilding& building, CBuildingInfo& recor
     record.m_byFinished = CBuildingInfo::CountByte(mgr.GetBuildingAmount(building.GetPlayer(), building.GetType(), 1));
 }
 
+CBuildingInfoEx& CBuildingDialogHeader::Begin(const CBuilding& building)
+{
+    CBuildingInfoEx& record = g_cInfoRecords.m_BuildingInfoEx;
+    record.Clear();
+    record.m_iKind = CBuildingInfoEx::KIND;
+    Fill(building, record);
+    return record;
+}
+
+void CBuildingDialogHeader::Send(bool refresh)
+{
+    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), g_cInfoRecords.m_BuildingInfoEx);
+}
+
 void CBuildingDialogHeader::ShowWithoutWork(const CBuilding& building, bool refresh)
 {
-    CBuildingInfoEx record;
-    Fill(building, record);
+    CBuildingInfoEx& record = Begin(building);
     record.m_byWorking = building.HasStateFlags(BuildingFlag::WORK) ? 1 : 0;
     record.m_bySlider = CBuildingInfo::NO_SLIDER;
-    Service<IBuildingDialogs>().ShowBuildingInfo(record, refresh);
+    Send(refresh);
 }

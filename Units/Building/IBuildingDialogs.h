@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-class CBuildingInfoEx;
-
 // A (good, amount) pair of the site's dialog; a negative amount is shown
 // as a warning.
 struct SSiteDialogPair
@@ -59,9 +57,6 @@ public:
     virtual void ShowSiteInfo(const SSiteDialogInfo& info, bool refresh) = 0;
     // The question whether the selected building is to be destroyed.
     virtual void AskDestroy(int32_t value) = 0;
-    // The dialog of a building that shows the header alone (residence,
-    // lookout tower, eye-catcher, healer); refresh as above.
-    virtual void ShowBuildingInfo(const CBuildingInfoEx& record, bool refresh) = 0;
 
     static IBuildingDialogs& Null();
 };

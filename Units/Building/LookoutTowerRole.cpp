@@ -9,7 +9,6 @@
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingTypes.h"
-#include "Units/Building/IBuildingDialogs.h"
 #include "WorldCore/InfoRecords/BuildingInfoEx.h"
 #include "WorldCore/PlayerTables.h"
 
@@ -86,10 +85,9 @@ void CLookoutTowerRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& reco
 
 void CLookoutTowerRole::FillDialogInfo(CBuilding& building, bool refresh)
 {
-    CBuildingInfoEx record;
-    CBuildingDialogHeader::Fill(building, record);
+    CBuildingInfoEx& record = CBuildingDialogHeader::Begin(building);
     record.m_byOccupied = m_bWorkerPresent ? 1 : 0;
     if (m_bWorkerPresent && m_pInfo)
         record.m_byWorkerType = m_pInfo->m_byInhabitant;
-    Service<IBuildingDialogs>().ShowBuildingInfo(record, refresh);
+    CBuildingDialogHeader::Send(refresh);
 }

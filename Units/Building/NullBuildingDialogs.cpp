@@ -9,7 +9,6 @@ class CNullBuildingDialogs final : public IBuildingDialogs
 public:
     void ShowSiteInfo(const SSiteDialogInfo&, bool) override { m_Trace(); }
     void AskDestroy(int32_t) override { m_Trace(); }
-    void ShowBuildingInfo(const CBuildingInfoEx&, bool) override { m_Trace(); }
 
 private:
     CTraceOnce m_Trace{"building dialogs: none installed, nothing there"};

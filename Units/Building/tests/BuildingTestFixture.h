@@ -26,7 +26,6 @@
 #include "Units/Building/IBuildingFlagSprites.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "WorldCore/GameInfoRecord.h"
-#include "WorldCore/InfoRecords/BuildingInfoEx.h"
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
@@ -139,13 +138,8 @@ class CRecordingDialogs : public IBuildingDialogs
 public:
     void ShowSiteInfo(const SSiteDialogInfo& info, bool refresh) override { m_Sites.push_back({info, refresh}); }
     void AskDestroy(int32_t value) override { m_Questions.push_back(value); }
-    void ShowBuildingInfo(const CBuildingInfoEx& record, bool refresh) override
-    {
-        m_Headers.push_back({record, refresh});
-    }
 
     std::vector<std::pair<SSiteDialogInfo, bool>> m_Sites;
-    std::vector<std::pair<CBuildingInfoEx, bool>> m_Headers;
     std::vector<int32_t> m_Questions;
 };
 

@@ -11,6 +11,8 @@
 #include "Units/Building/LookoutTowerRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
 #include "Units/Settler/SettlerMgr.h"
+#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/InfoRecords/BuildingInfoEx.h"
 #include "WorldCore/PlayerTables.h"
 
 namespace
@@ -137,12 +139,32 @@ TEST_F(LookoutTowerTest, ATowerWithoutWorkerGivesNoAlarm)
     EXPECT_THROW(CLookoutTowerRole{bad}, CKZInvalidMapException);
 }
 
+namespace
+{
+// The dialogs' side: every record sent, as it was when it was sent.
+class CRecordedDialogs final : public IInfoRecordPublisher
+{
+public:
+    void Publish(uint32_t event, const CInfoExchange& record) override
+    {
+        const auto* info = dynamic_cast<const CBuildingInfoEx*>(&record);
+        ASSERT_NE(info, nullptr);
+        m_Sent.push_back({int(event), record.m_iKind, info->m_byBuildingType, info->m_byPeople, info->m_byOccupied,
+                          info->m_byStopButton, info->m_byWorking, info->m_byWorkAreaButton, info->m_bySlider,
+                          info->m_bySites, info->m_byFinished, info->m_byWorkerType});
+    }
+    std::vector<std::vector<int>> m_Sent;
+};
+}  // namespace
+
 // The buildings without work of their own show the header alone: the
 // tower its worker while it is in, the eye-catcher and the residence
 // their work flag and no slider; each with the owner's counts, 602 to
 // open and 604 to refresh.
 TEST_F(LookoutTowerTest, TheHeaderOnlyDialogs)
 {
+    CRecordedDialogs dialogs;
+    TScopedService<IInfoRecordPublisher> slot(&dialogs);
     const int eye = GetBuildingMgr().AddBuilding(CX - 10, CY, 1, EYECATCHER, false);
     const int residence = GetBuildingMgr().AddBuilding(CX - 10, CY + 10, 1, RESIDENCE_SMALL, false);
     GetBuildingMgr().AddBuilding(CX, CY + 20, 1, EYECATCHER, true);
@@ -152,20 +174,13 @@ TEST_F(LookoutTowerTest, TheHeaderOnlyDialogs)
     Role().FillDialogInfo(Tower(), true);
     GetBuilding(eye)->GetRole()->FillDialogInfo(*GetBuilding(eye), false);
     GetBuilding(residence)->GetRole()->FillDialogInfo(*GetBuilding(residence), true);
-    ASSERT_EQ(m_Dialogs.m_Headers.size(), 4u);
-    const auto header = [&](size_t i) {
-        const CBuildingInfoEx& r = m_Dialogs.m_Headers[i].first;
-        return std::vector<int>{r.m_byBuildingType, r.m_byPeople,   r.m_byOccupied, r.m_byStopButton, r.m_byWorking,
-                                r.m_byWorkAreaButton, r.m_bySlider, r.m_bySites,    r.m_byFinished,   r.m_byWorkerType};
-    };
-    const int towerWorker = Tower().GetInfo().m_byInhabitant;
-    EXPECT_EQ(header(0), (std::vector<int>{LOOKOUT_TOWER, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
-    EXPECT_EQ(header(1), (std::vector<int>{LOOKOUT_TOWER, 0, 1, 0, 0, 0, 0, 0, 1, towerWorker}));
-    EXPECT_EQ(header(2), (std::vector<int>{EYECATCHER, 0, 0, 0, 1, 0, 255, 1, 2, 0}));
-    EXPECT_EQ(header(3), (std::vector<int>{RESIDENCE_SMALL, 0, 0, 0, 1, 0, 255, 0, 1, 0}));
-    EXPECT_FALSE(m_Dialogs.m_Headers[0].second);
-    EXPECT_TRUE(m_Dialogs.m_Headers[1].second);
-    EXPECT_FALSE(m_Dialogs.m_Headers[2].second);
-    EXPECT_TRUE(m_Dialogs.m_Headers[3].second);
+    const int worker = Tower().GetInfo().m_byInhabitant;
+    // event, kind, type, people, occupied, stop, working, work area, slider, sites, finished, worker
+    EXPECT_EQ(dialogs.m_Sent, (std::vector<std::vector<int>>{
+                                  {602, 0, LOOKOUT_TOWER, 0, 0, 0, 0, 0, 0, 0, 1, 0},
+                                  {604, 0, LOOKOUT_TOWER, 0, 1, 0, 0, 0, 0, 0, 1, worker},
+                                  {602, 0, EYECATCHER, 0, 0, 0, 1, 0, 255, 1, 2, 0},
+                                  {604, 0, RESIDENCE_SMALL, 0, 0, 0, 1, 0, 255, 0, 1, 0},
+                              }));
     EXPECT_EQ(GetBuilding(eye)->GetRole()->GetRoleKind(), CEyeCatcherRole::KIND);
 }
