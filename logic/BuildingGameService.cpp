@@ -71,6 +71,8 @@ void CBuildingGameService::PlaySoundAtPosition(int sound, int x, int y)
     IBuildingGameService::Null().PlaySoundAtPosition(sound, x, y);
 }
 
+int CBuildingGameService::GetAIPlayerLevel(int player) { return Service<IComputerPlayerSteps>().GetAIPlayerLevel(player); }
+
 CBuildingGameService& GetBuildingGameService()
 {
     static CBuildingGameService s_Service;

@@ -16,6 +16,7 @@ public:
     void OnAIEvent(int event, int player, int id, int value) override;
     void PlaceDecoration(int objectType, int x, int y) override;
     void PlaySoundAtPosition(int sound, int x, int y) override;
+    int GetAIPlayerLevel(int player) override;
 
 private:
     // The big crush and destroy effects and the mushroom farm's crash have

@@ -17,6 +17,7 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/BuildingWorldServices.h"
+#include "logic/BuildingSectorOrders.h"
 #include "WorldObjects/Deco/DecoWorldRows.h"
 #include "WorldObjects/Effects/EffectsWorldRows.h"
 #include "WorldCore/EntityGrid.h"
@@ -165,6 +166,7 @@ void InstallServices()
     installed.Install<IEntityGroups>(g_cGroupMgr);
     if (Reads(WORLD_DATA_BUILDINGS))
         GetBuildingWorldServices().InstallServices(installed);
+    installed.InstallUnlessPresent<IBuildingSectorOrders>(GetBuildingSectorOrders());
 }
 
 // The text messages outlive every service that posts them.

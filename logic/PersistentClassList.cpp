@@ -12,6 +12,8 @@
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/EyeCatcherRole.h"
 #include "Units/Building/LookoutTowerRole.h"
+#include "Units/Building/MineRole.h"
+#include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Building/ResidenceBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
@@ -91,8 +93,8 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CGatherBuildingRole"),
     TClass<CLookoutTowerRole>(),
     Unbuilt("CMilitaryBuildingRole"),
-    Unbuilt("CMineRole"),
-    Unbuilt("CProductionBuildingRole"),
+    TClass<CMineRole>(),
+    TClass<CProductionBuildingRole>(),
     TClass<CResidenceBuildingRole>(),
     Unbuilt("CSimpleBuildingRole"),
     Unbuilt("CSmallTempleRole"),

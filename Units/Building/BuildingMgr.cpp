@@ -15,7 +15,9 @@
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/EyeCatcherRole.h"
 #include "Units/Building/LookoutTowerRole.h"
+#include "Units/Building/MineRole.h"
 #include "Units/Building/NullBuildingRole.h"
+#include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Building/ResidenceBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -66,12 +68,21 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
     if (asSite)
         return std::make_unique<CBuildingSiteRole>();
     const int kind = BuildingInfoTable::Get().GetInfo(people, type).m_byKind;
-    if (kind == CLookoutTowerRole::KIND)
+    switch (kind)
+    {
+    case CProductionBuildingRole::KIND:
+        return std::make_unique<CProductionBuildingRole>();
+    case CMineRole::KIND:
+        return std::make_unique<CMineRole>();
+    case CLookoutTowerRole::KIND:
         return std::make_unique<CLookoutTowerRole>();
-    if (kind == CResidenceBuildingRole::KIND)
+    case CResidenceBuildingRole::KIND:
         return std::make_unique<CResidenceBuildingRole>();
-    if (kind == CEyeCatcherRole::KIND)
+    case CEyeCatcherRole::KIND:
         return std::make_unique<CEyeCatcherRole>();
+    default:
+        break;
+    }
     if (kind >= 1 && kind <= HouseKind::LAST)
         return std::make_unique<CNullBuildingRole>(kind);
     const char* name = GetBuildingSymbolName(type);
@@ -86,14 +97,23 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
     const uint32_t classId = ReadUInt32(stream);
     if (classId != GetPersistentClassID(GetRoleClassName(kind)))
         throw CKZInvalidMapException();
-    if (kind == HouseKind::BUILDINGSITE)
+    switch (kind)
+    {
+    case HouseKind::BUILDINGSITE:
         return std::make_unique<CBuildingSiteRole>(stream);
-    if (kind == CLookoutTowerRole::KIND)
+    case CProductionBuildingRole::KIND:
+        return std::make_unique<CProductionBuildingRole>(stream);
+    case CMineRole::KIND:
+        return std::make_unique<CMineRole>(stream);
+    case CLookoutTowerRole::KIND:
         return std::make_unique<CLookoutTowerRole>(stream);
-    if (kind == CResidenceBuildingRole::KIND)
+    case CResidenceBuildingRole::KIND:
         return std::make_unique<CResidenceBuildingRole>(stream);
-    if (kind == CEyeCatcherRole::KIND)
+    case CEyeCatcherRole::KIND:
         return std::make_unique<CEyeCatcherRole>(stream);
+    default:
+        break;
+    }
     return std::make_unique<CNullBuildingRole>(stream, kind);
 }
 

@@ -1,6 +1,7 @@
 #include "Units/Building/BuildingServices.h"
 
 #include "BaseLib/TraceF.h"
+#include "Units/Building/IBuildingSectorOrders.h"
 
 namespace
 {
@@ -30,5 +31,27 @@ private:
 IBuildingGameService& IBuildingGameService::Null()
 {
     static CNullBuildingGameService s_Null;
+    return s_Null;
+}
+
+namespace
+{
+class CNullBuildingSectorOrders final : public IBuildingSectorOrders
+{
+public:
+    int GetOrder(int, EGoods, int) override { return Say(), 0; }
+    void LowerOrder(int, EGoods, int) override { Say(); }
+    bool IsShareMode(int) override { return Say(), false; }
+    int GetWeaponShare(int, int) override { return Say(), 0; }
+
+private:
+    void Say() { TraceOnce(m_bTraced, "sector orders for buildings"); }
+    bool m_bTraced = false;
+};
+}  // namespace
+
+IBuildingSectorOrders& IBuildingSectorOrders::Null()
+{
+    static CNullBuildingSectorOrders s_Null;
     return s_Null;
 }

@@ -33,5 +33,7 @@ public:
     virtual void PlaceDecoration(int objectType, int x, int y) = 0;
     // Presentation only: never changes the simulation.
     virtual void PlaySoundAtPosition(int sound, int x, int y) = 0;
+    // The player's computer-player level, 0 for a human (and without computer players).
+    virtual int GetAIPlayerLevel(int) { return 0; }
     static IBuildingGameService& Null();
 };

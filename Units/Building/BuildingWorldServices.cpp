@@ -3,6 +3,7 @@
 #include "BaseLib/ServiceInstallations.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/ProductionBuildingRole.h"
 #include "WorldCore/PlayerTables.h"
 
 namespace
@@ -132,9 +133,9 @@ int CBuildingWorldServices::GetPileForGood(int buildingId, int good)
 
 int CBuildingWorldServices::GetCurrentProduct(int buildingId)
 {
-    if (GetBuilding(buildingId))
-        m_NoProductionRole();
-    return NO_PRODUCT;
+    const CBuilding* building = GetBuilding(buildingId);
+    const auto* role = building ? dynamic_cast<const CProductionBuildingRole*>(building->GetRole()) : nullptr;
+    return role ? role->GetCurrentGood() : NO_PRODUCT;
 }
 
 int CBuildingWorldServices::GetDiggerSlot(int buildingId)

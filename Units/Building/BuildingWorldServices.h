@@ -22,8 +22,8 @@ class CBuildingWorldServices : public IBuildingService,
                                public ISettlerSiteService
 {
 public:
-    // The answer of GetCurrentProduct while no production role is built:
-    // only those roles make a good, so every building says "nothing made".
+    // The answer of GetCurrentProduct for a building without a production
+    // role: only that role chooses a good.
     static constexpr int NO_PRODUCT = 0;
 
     // The world objects.
@@ -78,7 +78,6 @@ private:
     CTraceOnce m_StorageGoodNotice{"storage pile good: the storage role that takes it is not built yet"};
     CTraceOnce m_StorageRemovalNotice{"storage pile removal: the storage role that takes it is not built yet"};
     CTraceOnce m_TradingGoodNotice{"marketplace pile good: the trading role that takes it is not built yet"};
-    CTraceOnce m_NoProductionRole{"current product: no production role is built yet, every building answers 0"};
 };
 
 // The program's instance.

@@ -10,6 +10,8 @@
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/InfoRecords/BuildingInfo.h"
 #include "WorldCore/MapObjectMgr.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
 
 namespace
 {
@@ -112,6 +114,20 @@ bool IWorkerBuildingRole::SendWorkerOnJob(const CBuilding& building, int listInd
         return false;
     worker->PostEvent(CEntityEvent::RunList(lists[size_t(listIndex)], 0));
     return true;
+}
+
+int IWorkerBuildingRole::CreateListedPile(const CBuilding& building, const SPilePlace& place)
+{
+    const int id = g_cPileMgr.CreatePile(building.GetX() + place.m_cX, building.GetY() + place.m_cY, place.m_byGood, 0,
+                                         place.m_byType, place.m_byAppearance, place.m_byPatch, place.m_iPixelX,
+                                         place.m_iPixelY);
+    CPile* pile = PileMgr::GetPile(id);
+    if (!pile)
+        return 0;
+    pile->RegisterWithEntity(building.GetId());
+    if (place.m_byPatch == 1)
+        pile->ClearStateFlags(EntityFlag::VISIBLE);
+    return id;
 }
 
 void IWorkerBuildingRole::FillDialogHeader(const CBuilding& building, CBuildingInfo& record, uint8_t slider) const

@@ -13,6 +13,7 @@
 #include "Units/Building/BuildingRole.h"
 
 class CBuildingInfo;
+struct SPilePlace;
 
 class IWorkerBuildingRole : public IBuildingRole
 {
@@ -58,6 +59,11 @@ protected:
     // entry (0 the first); false when the type has no such entry or the
     // worker is gone.
     bool SendWorkerOnJob(const CBuilding& building, int listIndex) const;
+    // The pile of a pile-list entry at the building's cell plus the entry's
+    // offsets, with the entry's good, kind (its type) and drawing values,
+    // registered with the building; a pile the building draws itself is not
+    // drawn on its own. Its id, 0 when no pile could be made.
+    static int CreateListedPile(const CBuilding& building, const SPilePlace& place);
     // The header of the dialog record: type, people, occupied, the stop
     // button, the work flag, the slider and the owner's counts, the worker.
     void FillDialogHeader(const CBuilding& building, CBuildingInfo& record, uint8_t slider) const;

@@ -313,8 +313,6 @@ TEST_F(BuildingRoleTest, AnswersOfRolesNotBuiltAreNamedAndTracedOnceEach)
     CTraceCapture capture;
     const int hut = GetBuildingMgr().AddBuilding(CX, CY, 1, WOODCUTTER, false);
     services.OnStoragePileGoodChanged(hut, 0, 1, 2);
-    EXPECT_EQ(services.GetCurrentProduct(hut), CBuildingWorldServices::NO_PRODUCT);
-    EXPECT_EQ(services.GetCurrentProduct(hut), CBuildingWorldServices::NO_PRODUCT);
     services.OnTradingPileGoodChanged(hut, 0, 1, 2);
     const std::string text = capture.GetText();
     const auto count = [&](const std::string& what) {
@@ -323,7 +321,6 @@ TEST_F(BuildingRoleTest, AnswersOfRolesNotBuiltAreNamedAndTracedOnceEach)
             ++n;
         return n;
     };
-    EXPECT_EQ(count("current product: no production role"), 1);
     EXPECT_EQ(count("storage pile good:"), 1);
     EXPECT_EQ(count("marketplace pile good:"), 1);
 }

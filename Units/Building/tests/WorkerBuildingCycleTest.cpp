@@ -78,7 +78,6 @@ TEST_F(WorkerBuildingCycleTest, TheDelayIsCountedOffInPeriodsOfFourteenTicks)
         int m_iDelay;
         int m_iTicks;
     } cases[] = {{0, 31}, {3, 71}, {4, 85}, {6, 113}, {254, 3585}};
-    CBundledSettlers settlers;
     for (const auto& c : cases)
     {
         SetDelay("BUILDING_SAWMILL", c.m_iDelay);
@@ -89,7 +88,7 @@ TEST_F(WorkerBuildingCycleTest, TheDelayIsCountedOffInPeriodsOfFourteenTicks)
         CCycleProbe& probe = *owned;
         building->ReplaceRole(std::move(owned));
         probe.Init(*building);
-        const int worker = settlers.Mgr().CreateSettler(CX + 3, CY + 3, 1, 10, 0);
+        const int worker = m_Settlers->Mgr().CreateSettler(CX + 3, CY + 3, 1, 10, 0);
         m_Promising.m_iPromised = worker;
         // The first update asks for the worker, who is promised: ready, and
         // nothing is scheduled until the worker is in.
