@@ -11,10 +11,13 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/EyeCatcherRole.h"
+#include "Units/Building/FarmBuildingRole.h"
+#include "Units/Building/GatherBuildingRole.h"
 #include "Units/Building/LookoutTowerRole.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Building/ResidenceBuildingRole.h"
+#include "Units/Building/SimpleBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
 #include "WorldObjects/Deco/Mushroom.h"
@@ -89,14 +92,14 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CCastleRole"),
     Unbuilt("CDarkTempleRole"),
     TClass<CEyeCatcherRole>(),
-    Unbuilt("CFarmBuildingRole"),
-    Unbuilt("CGatherBuildingRole"),
+    TClass<CFarmBuildingRole>(),
+    TClass<CGatherBuildingRole>(),
     TClass<CLookoutTowerRole>(),
     Unbuilt("CMilitaryBuildingRole"),
     TClass<CMineRole>(),
     TClass<CProductionBuildingRole>(),
     TClass<CResidenceBuildingRole>(),
-    Unbuilt("CSimpleBuildingRole"),
+    TClass<CSimpleBuildingRole>(),
     Unbuilt("CSmallTempleRole"),
     Unbuilt("CStorageBuildingRole"),
     Unbuilt("CTradingBuildingRole"),

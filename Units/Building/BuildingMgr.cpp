@@ -14,11 +14,14 @@
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/EyeCatcherRole.h"
+#include "Units/Building/FarmBuildingRole.h"
+#include "Units/Building/GatherBuildingRole.h"
 #include "Units/Building/LookoutTowerRole.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Building/ResidenceBuildingRole.h"
+#include "Units/Building/SimpleBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/ChunkHold.h"
@@ -80,6 +83,12 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
         return std::make_unique<CResidenceBuildingRole>();
     case CEyeCatcherRole::KIND:
         return std::make_unique<CEyeCatcherRole>();
+    case CGatherBuildingRole::KIND:
+        return std::make_unique<CGatherBuildingRole>();
+    case CFarmBuildingRole::KIND:
+        return std::make_unique<CFarmBuildingRole>();
+    case CSimpleBuildingRole::KIND:
+        return std::make_unique<CSimpleBuildingRole>();
     default:
         break;
     }
@@ -111,6 +120,12 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         return std::make_unique<CResidenceBuildingRole>(stream);
     case CEyeCatcherRole::KIND:
         return std::make_unique<CEyeCatcherRole>(stream);
+    case CGatherBuildingRole::KIND:
+        return std::make_unique<CGatherBuildingRole>(stream);
+    case CFarmBuildingRole::KIND:
+        return std::make_unique<CFarmBuildingRole>(stream);
+    case CSimpleBuildingRole::KIND:
+        return std::make_unique<CSimpleBuildingRole>(stream);
     default:
         break;
     }
