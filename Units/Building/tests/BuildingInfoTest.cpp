@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
+#include "Units/Settler/SettlerTypeInfo.h"
+#include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "BaseLib/DataRefusedException.h"
 #include "libs/support/VHFileException.h"
@@ -316,4 +319,55 @@ TEST_F(BuildingInfoTest, RadiiStayWithinTheSpiralTable)
         const SBuildingInfo& r = ReadOne("<workingAreaRadius>" + std::to_string(c[0]) + "</workingAreaRadius>");
         EXPECT_EQ(r.m_iWorkingAreaRadius, c[1]) << c[0];
     }
+}
+
+// What the working buildings' roles read from the bundled data and the
+// settler values: the beds of every residence (0..254, the residence's
+// byte counter holds one past them) and who moves in; every worker that
+// sows or plants a plant kind that gives plant types, and a search for
+// what it gathers, sows or plants; the water carrier's hut gathers.
+TEST_F(BuildingInfoTest, WorkingBuildingsFindWhatTheirRolesRead)
+{
+    LoadBundledBuildingInfo();
+    const std::unique_ptr<CJobInfoMgr> jobs = LoadBundledJobData();
+    // The plant types are drawn with the game's generator.
+    CGameInfoRecord clock;
+    CGameInfoRecord* const previous = g_pGameInfoRecord;
+    g_pGameInfoRecord = &clock;
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    constexpr int RESIDENCES[] = {40, 41, 42};
+    constexpr int GRASS = 16;
+    constexpr int WATERWORK_HUT = 5;
+    int planters = 0;
+    for (int people = 0; people < People::COUNT; ++people)
+    {
+        for (int type = 1; type <= BuildingType::LAST; ++type)
+        {
+            const SBuildingInfo& r = table.GetInfo(people, type);
+            SCOPED_TRACE("people " + std::to_string(people) + " type " + std::to_string(type));
+            EXPECT_GE(r.m_iDummyValue, 0);
+            EXPECT_LE(r.m_iDummyValue, 254);
+            const bool residence = std::find(std::begin(RESIDENCES), std::end(RESIDENCES), type) != std::end(RESIDENCES);
+            if (residence && r.HasFootprint())
+            {
+                EXPECT_GT(r.m_iDummyValue, 0);
+                EXPECT_NE(r.m_byInhabitant, 0);
+            }
+            const bool planting = r.m_byKind == 8 || (r.m_byKind == 1 && type == 2);
+            if (planting)
+            {
+                ++planters;
+                const int kind = GetSettlerTypeInfo(people, r.m_byInhabitant).m_byOther;
+                EXPECT_NE(GetRandomPlantType(kind, people, GRASS), 0) << "plant kind " << kind;
+                EXPECT_NE(GetSettlerSearchEntry(people, r.m_byInhabitant, 2), nullptr) << "no spot to plant";
+            }
+            if (r.m_byKind == 6 || r.m_byKind == 8)
+                EXPECT_NE(GetSettlerSearchEntry(people, r.m_byInhabitant, 0), nullptr) << "nothing to look for";
+        }
+        if (table.GetInfo(people, WATERWORK_HUT).HasFootprint())
+            EXPECT_EQ(table.GetInfo(people, WATERWORK_HUT).m_byKind, 6) << people;
+    }
+    EXPECT_GT(planters, 6);
+    g_pGameInfoRecord = previous;
+    g_pJobInfoMgr = nullptr;
 }
