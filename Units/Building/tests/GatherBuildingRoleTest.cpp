@@ -103,12 +103,17 @@ TEST_F(GatherBuildingTest, TheWoodcutterGoesOutWhileThePileHasRoom)
     const uint32_t target = uint32_t(role.GetSearchTargetPos());
     EXPECT_TRUE(g_WorldManager.GetFlags(Cell(MapPosX(target), MapPosY(target))) & 0x20);
 
-    // Back with the log: a pile of 8 takes no more.
+    // Back with the log: a pile of 8 takes no more; with one taken off
+    // the worker goes for the next tree.
     role.OnWorkerArrived(*m_pBuilding, m_iWorker);
     EXPECT_FALSE(WorkerShown());
     Put(role.GetOutputPile(), CGatherBuildingRole::PILE_LIMIT);
     PlantTree(tx - 6, ty);
+    PlantTree(tx - 6, ty + 4);
     EXPECT_TRUE(SendOut(role).empty()) << "the pile is full";
+    PileMgr::GetPile(role.GetOutputPile())->TakeGoods(1);
+    EXPECT_EQ(SendOut(role).size(), 1u) << "room for one more";
+    role.OnWorkerArrived(*m_pBuilding, m_iWorker);
     g_cPileMgr.DeletePile(role.GetOutputPile());
     g_pMapObjectMgr->LogicUpdate();
     EXPECT_TRUE(SendOut(role).empty()) << "a pile that is gone counts as full";
