@@ -102,7 +102,7 @@ bool CGatherBuildingRole::OnWorkerArrived(CBuilding& building, int settlerId)
 int CGatherBuildingRole::GoodsOnPile() const
 {
     const CPile* pile = PileMgr::GetPile(m_wOutputPile);
-    return pile ? pile->GetAmount() : PILE_LIMIT;
+    return pile && !pile->IsKilled() ? pile->GetAmount() : PILE_LIMIT;
 }
 
 bool CGatherBuildingRole::FindGame(const CBuilding& building)
