@@ -53,6 +53,13 @@ void CLookoutTowerRole::LogicUpdate(CBuilding& building)
         FillDialogInfo(building, true);
     if (!m_pInfo)
         BindInfo(building);
+    // A tower type whose data names no worker asks the sector for nobody:
+    // a carrier would be turned into settler type 0.
+    if (m_byState == WAIT_FOR_WORKER && m_pInfo->m_byInhabitant == 0)
+    {
+        building.ScheduleUpdate(WAIT_TICKS);
+        return;
+    }
     if (!StepCycle(building))
         return;
     if (m_bWorkerPresent)

@@ -10,6 +10,7 @@
 #include "Units/Building/EyeCatcherRole.h"
 #include "Units/Building/LookoutTowerRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
+#include "Units/Building/tests/WorkerBuildingFixture.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/IInfoRecordPublisher.h"
 #include "WorldCore/InfoRecords/BuildingInfoEx.h"
@@ -114,8 +115,17 @@ TEST_F(LookoutTowerTest, OneAlarmPerArrivalOfAnEnemySoldier)
 TEST_F(LookoutTowerTest, ATowerWithoutWorkerGivesNoAlarm)
 {
     Place(TX + 2, TY, 2, SWORDSMAN);
-    for (int i = 0; i < 5; ++i)
-        Watch();
+    // The bundled tower names no worker: the sector is asked for nobody,
+    // so that no carrier is turned into settler type 0.
+    ASSERT_EQ(Tower().GetInfo().m_byInhabitant, 0);
+    CPromisingSector sector;
+    sector.m_iPromised = 5;
+    {
+        TScopedService<IEcoSectorService> slot(&sector);
+        for (int i = 0; i < 5; ++i)
+            Watch();
+    }
+    EXPECT_TRUE(sector.m_Requested.empty());
     EXPECT_EQ(Rings(), 0);
     EXPECT_FALSE(Role().IsAlarmed());
     EXPECT_EQ(Role().GetState(), IWorkerBuildingRole::WAIT_FOR_WORKER);
