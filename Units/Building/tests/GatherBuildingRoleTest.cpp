@@ -35,6 +35,8 @@ protected:
         }();
         const std::string info = ReadSourceFile("data/GameData/ObjectInfo.xml");
         DecoObjMgr::Get().LoadObjectInfoText(info.data(), info.size(), *s_pSymbols);
+        // The plants' shared instances of an earlier world are gone.
+        DecoObjMgr::Get().Reset();
     }
 
     // The events the worker was sent since the last call.
