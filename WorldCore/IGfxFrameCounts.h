@@ -25,6 +25,9 @@ public:
     virtual int GetDecoFrameCount(int sprite) = 0;
     virtual int GetSet3FrameCount(int entry) = 0;
     virtual int GetEffectFrameCount(int effectId) = 0;
+    // The first sprite of a building type of a people in the building set
+    // (the animal ranches count their pictures from it); 0 without one.
+    virtual int GetBuildingFirstSprite(int, int) { return 0; }
 
     static IGfxFrameCounts& Null();
 };

@@ -8,6 +8,8 @@
 #include "logic/IComputerPlayerSteps.h"
 #include "Pathing/WalkingBase.h"
 #include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/BuildingTypes.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Settler/NullSettlerRole.h"
 #include "Units/Settler/Settler.h"
@@ -191,6 +193,50 @@ void CGameChunkContinuation::ReadTilingAhead(KZ::CMapFile& file)
     file.ReleaseChunk(CHUNK_ID, 0);
 }
 
+uint32_t CGameChunkContinuation::ReadStandInKindsAhead(KZ::CMapFile& file)
+{
+    uint32_t length = 0;
+    const uint8_t* data = file.LoadChunk(CHUNK_ID, 0, nullptr, &length);
+    if (!data)
+        return 0;
+    const auto word = [&](size_t at) {
+        return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
+               uint32_t(data[at + 3]) << 24;
+    };
+    uint32_t mask = ALL_FINISHED_KINDS;
+    try
+    {
+        Expect(length >= 8 && word(0) == BEGIN_TAG);
+        if (word(4) >= 5)
+        {
+            // From the end: the tiling's part, then the kinds before it.
+            Expect(length >= 28 && word(length - 4) == END_TAG);
+            const uint32_t size = word(length - 8);
+            Expect(size <= length - 28);
+            const size_t tilingTag = length - 16 - size_t(size);
+            Expect(tilingTag >= 16);
+            const uint32_t count = word(tilingTag - 4);
+            Expect(count <= uint32_t(HouseKind::LAST) && tilingTag >= 16 + 4 * size_t(count));
+            const size_t kinds = tilingTag - 4 - 4 * size_t(count);
+            Expect(word(kinds - 4) == count && word(kinds - 8) == STAND_IN_KINDS_TAG);
+            mask = 0;
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                const uint32_t kind = word(kinds + 4 * i);
+                Expect(kind >= 1 && kind <= uint32_t(HouseKind::LAST));
+                mask |= 1u << kind;
+            }
+        }
+    }
+    catch (...)
+    {
+        file.ReleaseChunk(CHUNK_ID, 0);
+        throw;
+    }
+    file.ReleaseChunk(CHUNK_ID, 0);
+    return mask;
+}
+
 void CGameChunkContinuation::Save(IKZChunk& chunk)
 {
     chunk.WriteTag(BEGIN_TAG);
@@ -237,6 +283,17 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
     Service<IComputerPlayerSteps>().StoreContinuation(resources);
     chunk.WriteInt(uint32_t(resources.size()));
     chunk.Write(resources.data(), resources.size());
+    // The kinds before the tiling, their count on both sides, so that a
+    // load finds them from the chunk's end before it reads the buildings.
+    chunk.WriteTag(STAND_IN_KINDS_TAG);
+    std::vector<uint32_t> kinds;
+    for (int kind = 1; kind <= HouseKind::LAST; ++kind)
+        if (CBuildingMgr::IsStandInKind(kind))
+            kinds.push_back(uint32_t(kind));
+    chunk.WriteInt(uint32_t(kinds.size()));
+    for (const uint32_t kind : kinds)
+        chunk.WriteInt(kind);
+    chunk.WriteInt(uint32_t(kinds.size()));
     // The tiling's state last, its length on both sides, so that a load
     // finds it from the chunk's end before it reads the layers.
     chunk.WriteTag(TILING_TAG);
@@ -305,6 +362,15 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
         chunk.ReadTag(RESOURCE_MAP_TAG);
         clock.m_ResourceMap.resize(chunk.ReadIntInRange(0, MAX_RESOURCE_MAP_BYTES));
         chunk.Read(clock.m_ResourceMap.data(), clock.m_ResourceMap.size());
+    }
+    if (version >= 5)
+    {
+        // Taken by the building manager before the buildings were read.
+        chunk.ReadTag(STAND_IN_KINDS_TAG);
+        const uint32_t kinds = chunk.ReadIntInRange(0, HouseKind::LAST);
+        for (uint32_t i = 0; i < kinds; ++i)
+            chunk.ReadIntInRange(1, HouseKind::LAST);
+        chunk.ReadIntInRange(kinds, kinds);
     }
     if (version >= 3)
     {

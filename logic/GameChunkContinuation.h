@@ -22,7 +22,7 @@ class CGameChunkContinuation : public IKZChunkObject
 {
 public:
     static constexpr uint16_t CHUNK_ID = 138;
-    static constexpr uint32_t VERSION = 4;
+    static constexpr uint32_t VERSION = 5;
     static constexpr uint32_t OLDEST_VERSION = 1;
     static constexpr uint32_t BEGIN_TAG = 0x4B534331;
     static constexpr uint32_t WALKERS_TAG = 0x4B534332;
@@ -32,6 +32,10 @@ public:
     static constexpr uint32_t THIEVES_TAG = 0x4B534336;   // version 2
     static constexpr uint32_t TILING_TAG = 0x4B534337;    // version 3
     static constexpr uint32_t RESOURCE_MAP_TAG = 0x4B534338;  // version 4
+    static constexpr uint32_t STAND_IN_KINDS_TAG = 0x4B534339;  // version 5
+    // The building role kinds of a saving build older than version 5: it
+    // kept every finished building's role in the stand-in form.
+    static constexpr uint32_t ALL_FINISHED_KINDS = 0x1FFFFE;
     // Three scan words and 66 rows of 64 blocks of 41 bytes at the most.
     static constexpr uint32_t MAX_RESOURCE_MAP_BYTES = 6 + 66 * 64 * 41;
     static constexpr uint32_t MAX_TILING_BYTES = 64u << 20;
@@ -65,6 +69,11 @@ public:
     // the tiling built from them takes the saved numbering (a file without
     // it leaves nothing pending). Damage throws the invalid-map exception.
     static void ReadTilingAhead(KZ::CMapFile& file);
+    // The building role kinds (bit k for kind k) that the saving build kept
+    // in the stand-in form, read before the buildings: the list before the
+    // tiling's part, all finished kinds for a chunk older than the list,
+    // none without the chunk. Damage throws the invalid-map exception.
+    static uint32_t ReadStandInKindsAhead(KZ::CMapFile& file);
 
     const SClock& GetClock() const { return m_Clock; }
     const std::vector<SStandInRole>& GetStandInRoles() const { return m_StandInRoles; }

@@ -8,6 +8,7 @@
 
 #include "BaseLib/PersistentClassTable.h"
 #include "WorldObjects/Animal/LandAnimal.h"
+#include "Units/Building/AnimalRanchRole.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/EyeCatcherRole.h"
@@ -18,6 +19,7 @@
 #include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Building/ResidenceBuildingRole.h"
 #include "Units/Building/SimpleBuildingRole.h"
+#include "Units/Building/WorkUpBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
 #include "WorldObjects/Deco/Mushroom.h"
@@ -85,7 +87,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CProductionPileRole>(),
     TClass<CStoragePileRole>(),
     TClass<CTradePileRole>(),
-    Unbuilt("CAnimalRanchRole"),
+    TClass<CAnimalRanchRole>(),
     Unbuilt("CBarrackRole"),
     Unbuilt("CBigTempleRole"),
     TClass<CBuildingSiteRole>(),
@@ -104,7 +106,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CStorageBuildingRole"),
     Unbuilt("CTradingBuildingRole"),
     Unbuilt("CWorkshopBuildingRole"),
-    Unbuilt("CWorkUpBuildingRole"),
+    TClass<CWorkUpBuildingRole>(),
     TClass<CBuilderRole>(),
     TClass<CCarrierRole>(),
     Unbuilt("CDarkGardenerRole"),

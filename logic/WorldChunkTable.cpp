@@ -9,6 +9,7 @@
 #include "BaseLib/TraceF.h"
 #include "Pathing/PathingWorldRows.h"
 #include "Pathing/Tiling.h"
+#include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingWorldRows.h"
 #include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldCoreRows.h"
@@ -135,6 +136,7 @@ void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) cons
     try
     {
         CGameChunkContinuation::ReadTilingAhead(file);
+        GetBuildingMgr().SetStoredStandInKinds(CGameChunkContinuation::ReadStandInKindsAhead(file));
         for (const SWorldChunkRow* row : due)
         {
             row->m_pfnLoad(file, args);
@@ -145,7 +147,9 @@ void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) cons
     catch (...)
     {
         g_Tiling.DropPendingState();
+        GetBuildingMgr().SetStoredStandInKinds(0);
         throw;
     }
     g_Tiling.DropPendingState();
+    GetBuildingMgr().SetStoredStandInKinds(0);
 }

@@ -11,6 +11,10 @@ int CGfxFrameCounts::GetBuildingFrameCount(int people, int entry)
 }
 int CGfxFrameCounts::GetDecoFirstSprite(int objectType) { return m_Manager.GetDecoFirstSprite(objectType); }
 int CGfxFrameCounts::GetDecoFrameCount(int sprite) { return m_Manager.GetDecoFrameCount(sprite); }
+int CGfxFrameCounts::GetBuildingFirstSprite(int people, int buildingType)
+{
+    return m_Manager.GetBuildingFirstSprite(people, buildingType);
+}
 int CGfxFrameCounts::GetSet3FrameCount(int entry) { return m_Manager.GetSet3FrameCount(entry); }
 
 int CGfxFrameCounts::GetEffectFrameCount(int effectId)

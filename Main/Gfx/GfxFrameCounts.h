@@ -22,6 +22,7 @@ public:
     int GetDecoFrameCount(int sprite) override;
     int GetSet3FrameCount(int entry) override;
     int GetEffectFrameCount(int effectId) override;
+    int GetBuildingFirstSprite(int people, int buildingType) override;
 
 private:
     CGfxManager& m_Manager;

@@ -9,6 +9,7 @@
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "Units/Building/AnimalRanchRole.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingSiteRole.h"
@@ -22,6 +23,7 @@
 #include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Building/ResidenceBuildingRole.h"
 #include "Units/Building/SimpleBuildingRole.h"
+#include "Units/Building/WorkUpBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/ChunkHold.h"
@@ -66,11 +68,8 @@ void CBuildingMgr::Reset()
     m_bLoadingMapBuildings = false;
 }
 
-std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int people, bool asSite) const
+std::unique_ptr<IBuildingRole> CBuildingMgr::CreateRoleOfKind(int kind)
 {
-    if (asSite)
-        return std::make_unique<CBuildingSiteRole>();
-    const int kind = BuildingInfoTable::Get().GetInfo(people, type).m_byKind;
     switch (kind)
     {
     case CProductionBuildingRole::KIND:
@@ -89,11 +88,30 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
         return std::make_unique<CFarmBuildingRole>();
     case CSimpleBuildingRole::KIND:
         return std::make_unique<CSimpleBuildingRole>();
+    case CWorkUpBuildingRole::KIND:
+        return std::make_unique<CWorkUpBuildingRole>();
+    case CAnimalRanchRole::KIND:
+        return std::make_unique<CAnimalRanchRole>();
     default:
         break;
     }
     if (kind >= 1 && kind <= HouseKind::LAST)
         return std::make_unique<CNullBuildingRole>(kind);
+    return nullptr;
+}
+
+bool CBuildingMgr::IsStandInKind(int kind)
+{
+    return dynamic_cast<CNullBuildingRole*>(CreateRoleOfKind(kind).get()) != nullptr;
+}
+
+std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int people, bool asSite) const
+{
+    if (asSite)
+        return std::make_unique<CBuildingSiteRole>();
+    const int kind = BuildingInfoTable::Get().GetInfo(people, type).m_byKind;
+    if (std::unique_ptr<IBuildingRole> role = CreateRoleOfKind(kind))
+        return role;
     const char* name = GetBuildingSymbolName(type);
     TraceF("No building role for building %i (%s) of race %i!\n", type, name ? name : "Unknown", people);
     return nullptr;
@@ -106,6 +124,14 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
     const uint32_t classId = ReadUInt32(stream);
     if (classId != GetPersistentClassID(GetRoleClassName(kind)))
         throw CKZInvalidMapException();
+    if (kind != HouseKind::BUILDINGSITE && (m_uStoredStandInKinds >> kind & 1u) && !IsStandInKind(kind))
+    {
+        // Saved by a build without this role: the building is set up as
+        // one just finished once everything is loaded.
+        const CNullBuildingRole standIn(stream, kind);
+        m_StandInsToSetUp.push_back(standIn.GetBuildingId());
+        return CreateRoleOfKind(kind);
+    }
     switch (kind)
     {
     case HouseKind::BUILDINGSITE:
@@ -126,6 +152,10 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         return std::make_unique<CFarmBuildingRole>(stream);
     case CSimpleBuildingRole::KIND:
         return std::make_unique<CSimpleBuildingRole>(stream);
+    case CWorkUpBuildingRole::KIND:
+        return std::make_unique<CWorkUpBuildingRole>(stream);
+    case CAnimalRanchRole::KIND:
+        return std::make_unique<CAnimalRanchRole>(stream);
     default:
         break;
     }

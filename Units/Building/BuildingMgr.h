@@ -77,6 +77,15 @@ public:
     void RemoveBuilding(int id);
     std::unique_ptr<IBuildingRole> CreateBuildingRole(int type, int people, bool asSite) const;
     std::unique_ptr<IBuildingRole> LoadBuildingRole(std::istream& stream, int kind) const;
+    // The role class of a finished building's role kind 1..20 (the stand-in
+    // for a kind whose class this build lacks), none for another kind.
+    static std::unique_ptr<IBuildingRole> CreateRoleOfKind(int kind);
+    // This build keeps the kind's roles in the stand-in form.
+    static bool IsStandInKind(int kind);
+    // The kinds (bit k for kind k) that the saved game about to be loaded
+    // kept in the stand-in form: their buildings whose kind has a role
+    // class here are set up as just finished. 0 after the load.
+    void SetStoredStandInKinds(uint32_t kinds) { m_uStoredStandInKinds = kinds; }
     void ChangeOwner(int id, int newPlayer);
     int GetFirstBuildingId(int player, int type) const;
     CBuilding* GetNextBuilding(int player, int type);
@@ -179,6 +188,9 @@ private:
     std::array<std::array<uint32_t, 2>, PLAYER_SLOTS * BuildingType::COUNT> m_Amounts{};
     std::array<int32_t, PLAYER_SLOTS * BuildingType::COUNT> m_Cursor{};
     bool m_bLoadingMapBuildings = false;
+    uint32_t m_uStoredStandInKinds = 0;
+    // The buildings whose stand-in role the load replaced, set up at its end.
+    mutable std::vector<uint16_t> m_StandInsToSetUp;
     std::array<std::array<SDiggerTable, DIG_SLOTS>, PLAYER_SLOTS> m_DiggerTables{};
     SLevelScratch m_Level;
 };

@@ -109,6 +109,7 @@ void CBuildingMgr::LoadChunks(const char* text, size_t textLength, const uint8_t
     if (!digger || diggerLength != DIGGER_CHUNK_SIZE || LittleEndian::Load16(digger) != DIGGER_GUARD_BEGIN ||
         LittleEndian::Load16(digger + DIGGER_CHUNK_SIZE - 2) != DIGGER_GUARD_END)
         throw CKZInvalidMapException();
+    m_StandInsToSetUp.clear();
     CPersistInStream in(std::string(text, textLength));
     if (ReadUInt32(in) != CHUNK_VERSION)
         throw CKZInvalidMapException();
@@ -190,6 +191,18 @@ void CBuildingMgr::LoadChunks(const char* text, size_t textLength, const uint8_t
     }
     for (auto& object : objects)
         static_cast<CBuilding*>(object.release())->ClearSelectionFlags();
+    // A building finished under a stand-in role starts as finishing starts
+    // it: piles laid out, waiting for its worker, its health as saved.
+    for (const uint16_t id : m_StandInsToSetUp)
+    {
+        if (CBuilding* building = GetBuilding(id))
+        {
+            const int health = building->GetHealth();
+            building->GetRole()->Init(*building);
+            building->SetHealth(health);
+        }
+    }
+    m_StandInsToSetUp.clear();
 }
 
 void CBuildingMgr::LoadMapBuildings(KZ::CMapFile& file, int chunkId)

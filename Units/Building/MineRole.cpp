@@ -8,6 +8,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingTypes.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingServices.h"
 #include "WorldCore/GameInfoRecord.h"

@@ -4,6 +4,7 @@
 
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingTypes.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerRole.h"

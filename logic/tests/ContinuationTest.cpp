@@ -432,3 +432,58 @@ TEST_F(ContinuationTest, AFileLoadedAndSavedAgainIsTheSameAndOneWithoutOurChunkS
     EXPECT_TRUE(m_bCreated);
 }
 }  // namespace
+
+// The building role kinds that a saved game kept in the stand-in form are
+// read before the buildings: this build's list, or every finished kind for
+// a chunk from before the list.
+TEST_F(ContinuationTest, TheStandInKindsAreReadAheadFromTheChunksEnd)
+{
+    const std::string map = BundledMapPath("TestSmall");
+    StartGame(map);
+    RunTo(100, 100, "Kinds.exe");
+    EndGame();
+    const auto readAhead = [](const char* path) {
+        KZ::CMapFile file;
+        file.Open(path, KZ::CMapFile::OPEN_READ, true);
+        const uint32_t kinds = CGameChunkContinuation::ReadStandInKindsAhead(file);
+        file.Close();
+        return kinds;
+    };
+    uint32_t expected = 0;
+    for (int kind = 1; kind <= 20; ++kind)
+        if (CBuildingMgr::IsStandInKind(kind))
+            expected |= 1u << kind;
+    EXPECT_EQ(readAhead("Save\\Kinds.exe"), expected);
+    EXPECT_EQ(expected & (1u << 4 | 1u << 7), 0u);  // the smiths and mines have their roles
+
+    // The same chunk as version 4 wrote it: no list, and every finished
+    // kind was a stand-in then.
+    std::vector<uint8_t> bytes;
+    {
+        KZ::CMapFile file;
+        file.Open("Save\\Kinds.exe", KZ::CMapFile::OPEN_READ, true);
+        uint32_t length = 0;
+        const uint8_t* data = file.LoadChunk(138, 0, nullptr, &length);
+        ASSERT_NE(data, nullptr);
+        bytes.assign(data, data + length);
+        file.ReleaseChunk(138, 0);
+        file.Close();
+    }
+    const auto read = [&](size_t at) {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= uint32_t(bytes.at(at + size_t(i))) << (8 * i);
+        return value;
+    };
+    const size_t tilingTag = bytes.size() - 16 - read(bytes.size() - 8);
+    const uint32_t count = read(tilingTag - 4);
+    const size_t kindsTag = tilingTag - 12 - 4 * size_t(count);
+    ASSERT_EQ(read(kindsTag), CGameChunkContinuation::STAND_IN_KINDS_TAG);
+    bytes.erase(bytes.begin() + std::ptrdiff_t(kindsTag), bytes.begin() + std::ptrdiff_t(tilingTag));
+    bytes[4] = 4;
+    CopyReplacing("Save\\Kinds.exe", "Save/Older.exe", bytes);
+    EXPECT_EQ(readAhead("Save\\Older.exe"), CGameChunkContinuation::ALL_FINISHED_KINDS);
+    StartSavedGame(map, "Older.exe");
+    EXPECT_TRUE(m_bCreated);
+    EndGame();
+}

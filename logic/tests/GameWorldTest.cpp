@@ -300,7 +300,8 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     EXPECT_EQ(CFreeWorkerRole::s_uClassID, 44u);
     EXPECT_EQ(CHouseWorkerRole::s_uClassID, 47u);
     const std::string pioneer = " " + std::to_string(GetPersistentClassID("CPioneerRole")) + " 1 ";
-    for (const std::string& text : {std::string(" 20 1 "), std::string(" 16 1 "), pioneer, std::string(" 38 1 ")})
+    const std::string trading = " " + std::to_string(GetPersistentClassID("CTradingBuildingRole")) + " 1 ";
+    for (const std::string& text : {std::string(" 20 1 "), trading, pioneer, std::string(" 38 1 ")})
     {
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;

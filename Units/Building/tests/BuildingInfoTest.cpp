@@ -7,11 +7,14 @@
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
-#include "Units/Settler/SettlerTypeInfo.h"
-#include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "BaseLib/DataRefusedException.h"
 #include "libs/support/VHFileException.h"
+#include "Units/Settler/JobInfoMgr.h"
+#include "Units/Settler/SettlerSymbols.h"
+#include "Units/Settler/tests/SettlerData.h"
+#include "Units/Settler/SettlerTypeInfo.h"
+#include "WorldObjects/Deco/DecoObjectTypes.h"
 
 namespace
 {
@@ -319,6 +322,42 @@ TEST_F(BuildingInfoTest, RadiiStayWithinTheSpiralTable)
         const SBuildingInfo& r = ReadOne("<workingAreaRadius>" + std::to_string(c[0]) + "</workingAreaRadius>");
         EXPECT_EQ(r.m_iWorkingAreaRadius, c[1]) << c[0];
     }
+}
+
+// What the roles of the worker-building cycle read of their records: a
+// production delay their counter byte can pass, no more piles than their
+// dialog record shows (5 inputs, 10 outputs; the weapon smith's side bar
+// 4 weapons), and animation lists that name job lists of the people.
+TEST_F(BuildingInfoTest, WorkingBuildingsFitTheirRecordsAndNameJobListsOfTheirPeople)
+{
+    LoadBundledBuildingInfo();
+    const std::unique_ptr<CJobInfoMgr> jobs = LoadBundledJobData();
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    constexpr int WORKUP = 2, RANCH = 3, PRODUCTION = 4, MINE = 7;
+    int checked = 0;
+    for (int people = 0; people < 4; ++people)
+    {
+        for (int type = 1; type <= BuildingType::LAST; ++type)
+        {
+            const SBuildingInfo& r = table.GetInfo(people, type);
+            SCOPED_TRACE("people " + std::to_string(people) + " type " + std::to_string(type));
+            EXPECT_LE(int(r.m_byProductionDelay), 254);
+            if (!r.HasFootprint() ||
+                (r.m_byKind != WORKUP && r.m_byKind != RANCH && r.m_byKind != PRODUCTION && r.m_byKind != MINE))
+                continue;
+            ++checked;
+            int inputs = 0, outputs = 0;
+            for (int i = 0; i < r.m_byPileNumber; ++i)
+                (r.m_aPile[size_t(i)].m_byType == PileKind::DELIVER ? inputs : outputs) += 1;
+            EXPECT_LE(inputs, 5);
+            EXPECT_LE(outputs, r.m_byKind == PRODUCTION ? 10 : 1);
+            EXPECT_TRUE(type != BuildingType::WEAPONSMITH || outputs <= 4);
+            ASSERT_FALSE(r.m_AnimLists.empty());
+            for (const uint8_t list : r.m_AnimLists)
+                EXPECT_NE(jobs->GetJobList(people, list), nullptr) << "job list " << int(list);
+        }
+    }
+    EXPECT_EQ(checked, 17 + 18 + 19);
 }
 
 // What the working buildings' roles read from the bundled data and the

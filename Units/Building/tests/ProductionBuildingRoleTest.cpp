@@ -44,18 +44,6 @@ public:
     int m_iLowered = 0;
 };
 
-class CRecordedPublications final : public IInfoRecordPublisher
-{
-public:
-    void Publish(uint32_t event, const CInfoExchange& record) override
-    {
-        m_Events.push_back(event);
-        m_Kinds.push_back(record.m_iKind);
-    }
-    std::vector<uint32_t> m_Events;
-    std::vector<int32_t> m_Kinds;
-};
-
 // The state that the game generator leaves so that its next draw is `draw`.
 uint32_t StateBeforeDraw(uint32_t draw)
 {

@@ -5,8 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "Units/Building/AnimalRanchRole.h"
+#include "Units/Building/IBuildingSectorOrders.h"
+#include "Units/Building/MineRole.h"
+#include "Units/Building/ProductionBuildingRole.h"
+#include "Units/Building/WorkUpBuildingRole.h"
 #include "Units/Building/WorkerBuildingRole.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
+#include "WorldCore/SpiralTable.h"
 
 namespace
 {
@@ -114,6 +120,74 @@ TEST_F(WorkerBuildingCycleTest, TheDelayIsCountedOffInPeriodsOfFourteenTicks)
         building->Crush();
         for (int i = 0; i < 40; ++i)
             Tick();
+    }
+}
+
+// The tool smith's every order is endless.
+class CEndlessOrders final : public IBuildingSectorOrders
+{
+public:
+    int GetOrder(int, EGoods, int) override { return ENDLESS; }
+    void LowerOrder(int, EGoods, int) override {}
+    bool IsShareMode(int) override { return false; }
+    int GetWeaponShare(int, int) override { return 0; }
+};
+
+TEST_F(WorkerBuildingCycleTest, EveryRoleTestsAgainAsItsDelaySays)
+{
+    CEndlessOrders orders;
+    TScopedService<IBuildingSectorOrders> ordersSlot(&orders);
+    struct SRole
+    {
+        const char* m_pSymbol;
+        int m_iType;
+        int m_aiTicks[5];  // for the delays below
+    };
+    const int delays[5] = {0, 3, 4, 6, 254};
+    // The mine rests at least four periods.
+    const SRole roles[] = {{"BUILDING_TOOLSMITH", 21, {31, 71, 85, 113, 3585}},
+                           {"BUILDING_COALMINE", 17, {85, 85, 85, 113, 3585}},
+                           {"BUILDING_SAWMILL", 3, {31, 71, 85, 113, 3585}},
+                           {"BUILDING_ANIMALRANCH", 12, {31, 71, 85, 113, 3585}}};
+    for (const SRole& r : roles)
+    {
+        for (int d = 0; d < 5; ++d)
+        {
+            LoadBuildingData(WithRomanAnimLists(
+                WithRomanDelay(ReadSourceFile("data/GameData/BuildingInfo.xml"), r.m_pSymbol, delays[d]), r.m_pSymbol,
+                {"JOBLIST_SAWMILLWORKER_WORK"}));
+            CBuilding* building = nullptr;
+            int worker = 0;
+            IWorkerBuildingRole& role = AddManned<IWorkerBuildingRole>(r.m_iType, building, worker);
+            for (int i = 0; i < SBuildingInfo::MAX_PILES; ++i)
+                if (const int input = role.GetPileForGood(building->GetInfo().m_aPile[size_t(i)].m_byGood);
+                    input != 0 && building->GetInfo().m_aPile[size_t(i)].m_byType == PileKind::DELIVER)
+                    Put(input, 8);
+            for (int e = 0; e < CMineRole::DIG_CELLS; ++e)
+            {
+                const SSpiralEntry& at = CSpiralTable::Get()[e];
+                g_WorldManager.SetResource(g_WorldManager.GetCellIndex(CX + at.m_cDx, CY + at.m_cDy), 0x1F);
+            }
+            // The worker comes back during a tick, and is sent out again on
+            // the next ready test.
+            TakeJobs(worker);
+            role.OnWorkerArrived(*building, worker);
+            int ticks = 0;
+            for (; ticks < 5000; ++ticks)
+            {
+                Tick();
+                if (!TakeJobs(worker).empty())
+                    break;
+            }
+            EXPECT_EQ(ticks, r.m_aiTicks[d]) << r.m_pSymbol << " delay " << delays[d];
+            // The next building stands on the same cells: nothing may be left of this one.
+            building->Crush();
+            for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
+                if (const int pile = g_WorldManager.GetPileAt(cell))
+                    g_cPileMgr.DeletePile(pile);
+            for (int i = 0; i < 40; ++i)
+                Tick();
+        }
     }
 }
 }  // namespace

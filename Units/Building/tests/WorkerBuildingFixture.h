@@ -10,6 +10,8 @@
 #include "Units/Building/WorkerBuildingRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
 #include "WorldCore/EntityEvent.h"
+#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/InfoRecords/InfoExchange.h"
 #include "WorldCore/SettlerEvents.h"
 
 // The bundled building data with the production delay of the Roman
@@ -30,6 +32,63 @@ inline std::string WithRomanDelay(std::string xml, const std::string& symbol, in
     return xml;
 }
 
+// Removes every element `open`..`close` inside the record that starts at `start`.
+inline void CutFromRecord(std::string& xml, size_t start, const std::string& open, const std::string& close)
+{
+    for (size_t at = xml.find(open, start); at != std::string::npos && at < xml.find("</building>", start);
+         at = xml.find(open, start))
+        xml.erase(at, xml.find(close, at) + close.size() - at);
+}
+
+// The bundled building data with the animation lists of the Roman record
+// of one type replaced by the job lists named.
+inline std::string WithRomanAnimLists(std::string xml, const std::string& symbol, const std::vector<std::string>& lists)
+{
+    const size_t start = xml.find("<building id=\"" + symbol + "\">");
+    if (start == std::string::npos)
+        return xml;
+    CutFromRecord(xml, start, "<animLists>", "</animLists>");
+    std::string text = "<animLists>";
+    for (const std::string& list : lists)
+        text += "<list>" + list + "</list>";
+    xml.insert(xml.find("</building>", start), text + "</animLists>");
+    return xml;
+}
+
+// The same with the pile list replaced as well: piles are "good:type"
+// entries, the pile of index i placed at (-3 + i, 1).
+inline std::string WithRomanPiles(std::string xml, const std::string& symbol, const std::vector<std::string>& piles,
+                                  const std::string& animList)
+{
+    const size_t start = xml.find("<building id=\"" + symbol + "\">");
+    if (start == std::string::npos)
+        return xml;
+    CutFromRecord(xml, start, "<pileNumber>", "</pileNumber>");
+    CutFromRecord(xml, start, "<pile>", "</pile>");
+    std::string text = "<pileNumber>" + std::to_string(piles.size()) + "</pileNumber>";
+    for (size_t i = 0; i < piles.size(); ++i)
+    {
+        const size_t colon = piles[i].find(':');
+        text += "<pile><xOffset>" + std::to_string(-3 + int(i)) + "</xOffset><yOffset>1</yOffset><good>" +
+                piles[i].substr(0, colon) + "</good><type>" + piles[i].substr(colon + 1) + "</type></pile>";
+    }
+    xml.insert(xml.find("</building>", start), text);
+    return WithRomanAnimLists(xml, symbol, {animList});
+}
+
+// The records the roles publish: events and kinds in order.
+class CRecordedPublications final : public IInfoRecordPublisher
+{
+public:
+    void Publish(uint32_t event, const CInfoExchange& record) override
+    {
+        m_Events.push_back(event);
+        m_Kinds.push_back(record.m_iKind);
+    }
+    std::vector<uint32_t> m_Events;
+    std::vector<int32_t> m_Kinds;
+};
+
 // The recording sector that promises the settler the test names as the
 // worker of every building that asks.
 class CPromisingSector : public CRecordingSector
@@ -43,38 +102,6 @@ public:
     int m_iPromised = 0;
     std::vector<int> m_Requested;
 };
-
-// The bundled building data with the pile list (and animation lists, when
-// given) of the Roman record of one type replaced: piles are
-// "good:type" entries, the pile of index i placed at (-3 + i, 1).
-inline std::string WithRomanPiles(std::string xml, const std::string& symbol, const std::vector<std::string>& piles,
-                                  const std::string& animList = "")
-{
-    const size_t start = xml.find("<building id=\"" + symbol + "\">");
-    if (start == std::string::npos)
-        return xml;
-    const auto cut = [&](const std::string& open, const std::string& close) {
-        for (size_t at = xml.find(open, start); at != std::string::npos && at < xml.find("</building>", start);
-             at = xml.find(open, start))
-            xml.erase(at, xml.find(close, at) + close.size() - at);
-    };
-    cut("<pileNumber>", "</pileNumber>");
-    cut("<pile>", "</pile>");
-    std::string text = "<pileNumber>" + std::to_string(piles.size()) + "</pileNumber>";
-    for (size_t i = 0; i < piles.size(); ++i)
-    {
-        const size_t colon = piles[i].find(':');
-        text += "<pile><xOffset>" + std::to_string(-3 + int(i)) + "</xOffset><yOffset>1</yOffset><good>" +
-                piles[i].substr(0, colon) + "</good><type>" + piles[i].substr(colon + 1) + "</type></pile>";
-    }
-    if (!animList.empty())
-    {
-        cut("<animLists>", "</animLists>");
-        text += "<animLists><list>" + animList + "</list></animLists>";
-    }
-    xml.insert(xml.find("</building>", start), text);
-    return xml;
-}
 
 class WorkerBuildingFixture : public BuildingTestFixture
 {
@@ -119,6 +146,7 @@ protected:
         auto* role = dynamic_cast<TRole*>(building->GetRole());
         EXPECT_NE(role, nullptr);
         worker = m_Settlers->Mgr().CreateSettler(CX + 3, CY + 3, 1, building->GetInfo().m_byInhabitant, 0);
+        TakeJobs(worker);
         m_Promising.m_iPromised = worker;
         role->LogicUpdate(*building);
         role->OnWorkerArrived(*building, worker);
@@ -133,7 +161,8 @@ protected:
             role.LogicUpdate(building);
     }
 
-    // The job lists the building sent its worker since the last call.
+    // The job lists the building sent its worker since the last call. The
+    // worker stays where it is: it never runs them, nor anything else.
     static std::vector<int> TakeJobs(int worker)
     {
         std::vector<int> jobs;
@@ -142,6 +171,8 @@ protected:
             if (event.m_iType == SettlerEvent::RUN_LIST)
                 jobs.push_back(event.m_aiArgs[2]);
         settler->ClearEvents();
+        if (settler->GetRingBucket() != -1)
+            settler->Unschedule();
         return jobs;
     }
 

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Units/Building/MineRole.h"
+#include "Units/Building/NullBuildingRole.h"
+#include "Units/Building/ProductionBuildingRole.h"
+#include "Units/Building/WorkUpBuildingRole.h"
+#include "Units/Building/tests/WorkerBuildingFixture.h"
+
+namespace
+{
+constexpr int SAWMILL = 3;
+constexpr int COALMINE = 17;
+constexpr int TOOLSMITH = 21;
+constexpr int STORAGEAREA = 34;  // its role is not built: a stand-in still
+constexpr uint32_t EVERY_FINISHED_KIND = 0x1FFFFE;
+
+class StandInRoleLoadTest : public WorkerBuildingFixture
+{
+protected:
+    // A finished building as a build without its role kept it.
+    int AddStandIn(int x, int type, int health)
+    {
+        const int id = GetBuildingMgr().AddBuilding(x, CY, 1, type, false);
+        CBuilding* building = GetBuilding(id);
+        auto role = std::make_unique<CNullBuildingRole>(building->GetRole()->GetRoleKind());
+        CNullBuildingRole& standIn = *role;
+        building->ReplaceRole(std::move(role));
+        standIn.Init(*building);
+        building->SetHealth(health);
+        // The piles the building's real role laid out never existed then.
+        for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
+            if (const int pile = g_WorldManager.GetPileAt(cell))
+                g_cPileMgr.DeletePile(pile);
+        for (int i = 0; i < 40; ++i)
+            Tick();
+        return id;
+    }
+
+    // Stores the buildings, builds a fresh world and loads them back as a
+    // saved game whose build kept the kinds given in the stand-in form.
+    std::string Reload(uint32_t standInKinds)
+    {
+        const std::string text = GetBuildingMgr().StoreBuildingsText();
+        const std::vector<uint8_t> digger = GetBuildingMgr().StoreDiggerBytes();
+        m_Settlers.reset();
+        CGameWorld::Destroy();
+        m_bWorld = false;
+        m_Towers.m_Towers.clear();
+        BuildWorld(m_sSource);
+        TServiceSlot<IEcoSectorService>::Install(&m_Promising);
+        m_Settlers.emplace();
+        GetBuildingMgr().SetStoredStandInKinds(standInKinds);
+        GetBuildingMgr().LoadChunks(text.data(), text.size(), digger.data(), digger.size());
+        GetBuildingMgr().SetStoredStandInKinds(0);
+        return text;
+    }
+};
+
+TEST_F(StandInRoleLoadTest, AGameSavedWithStandInRolesLoadsThemAsJustFinished)
+{
+    const int smith = AddStandIn(CX, TOOLSMITH, 40);
+    const int mine = AddStandIn(CX - 8, COALMINE, 200);
+    const int mill = AddStandIn(CX + 8, SAWMILL, 255);
+    for (const int id : {smith, mine, mill})
+        ASSERT_EQ(PileMgr::GetPile(g_WorldManager.GetPileAt(GetBuilding(id)->GetFlagCellIndex())), nullptr);
+    Reload(EVERY_FINISHED_KIND);
+
+    const auto* toolsmith = dynamic_cast<CProductionBuildingRole*>(GetBuilding(smith)->GetRole());
+    const auto* coal = dynamic_cast<CMineRole*>(GetBuilding(mine)->GetRole());
+    const auto* sawmill = dynamic_cast<CWorkUpBuildingRole*>(GetBuilding(mill)->GetRole());
+    ASSERT_NE(toolsmith, nullptr);
+    ASSERT_NE(coal, nullptr);
+    ASSERT_NE(sawmill, nullptr);
+    // Piles laid out, waiting for a worker, the health as saved.
+    EXPECT_FALSE(toolsmith->GetOutputPiles().empty());
+    EXPECT_NE(PileMgr::GetPile(toolsmith->GetOutputPiles()[0]), nullptr);
+    EXPECT_NE(PileMgr::GetPile(coal->GetOutputPile()), nullptr);
+    EXPECT_EQ(coal->GetResourceKind(), 0x10);
+    EXPECT_NE(PileMgr::GetPile(sawmill->GetOutputPile()), nullptr);
+    for (const IBuildingRole* role : {static_cast<const IBuildingRole*>(toolsmith),
+                                      static_cast<const IBuildingRole*>(coal), static_cast<const IBuildingRole*>(sawmill)})
+        EXPECT_EQ(role->GetState(), IWorkerBuildingRole::WAIT_FOR_WORKER);
+    EXPECT_EQ(GetBuilding(smith)->GetHealth(), 40);
+    EXPECT_EQ(GetBuilding(mine)->GetHealth(), 200);
+    // They go to work: each asks its sector for its worker.
+    for (int i = 0; i < 5; ++i)
+        Tick();
+    EXPECT_EQ(m_Promising.m_Requested.size(), 3u);
+
+    // Saved again by this build, they load in their own form.
+    const std::string text = Reload(EVERY_FINISHED_KIND & ~(1u << CProductionBuildingRole::KIND | 1u << CMineRole::KIND |
+                                                          1u << CWorkUpBuildingRole::KIND));
+    EXPECT_EQ(GetBuildingMgr().StoreBuildingsText(), text);
+    EXPECT_NE(dynamic_cast<CMineRole*>(GetBuilding(mine)->GetRole()), nullptr);
+}
+
+TEST_F(StandInRoleLoadTest, TheKindsOfThisBuildWithoutARoleStayStandIns)
+{
+    EXPECT_FALSE(CBuildingMgr::IsStandInKind(CProductionBuildingRole::KIND));
+    EXPECT_FALSE(CBuildingMgr::IsStandInKind(CMineRole::KIND));
+    EXPECT_TRUE(CBuildingMgr::IsStandInKind(12));  // storage
+    EXPECT_FALSE(CBuildingMgr::IsStandInKind(0));
+    EXPECT_FALSE(CBuildingMgr::IsStandInKind(21));
+    const int storage = AddStandIn(CX, STORAGEAREA, 100);
+    const std::string text = Reload(EVERY_FINISHED_KIND);
+    EXPECT_NE(dynamic_cast<CNullBuildingRole*>(GetBuilding(storage)->GetRole()), nullptr);
+    EXPECT_EQ(GetBuildingMgr().StoreBuildingsText(), text);
+}
+}  // namespace
