@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingTypes.h"
@@ -399,6 +400,17 @@ TEST_F(BuildingInfoTest, WorkingBuildingsFindWhatTheirRolesRead)
                 const int kind = GetSettlerTypeInfo(people, r.m_byInhabitant).m_byOther;
                 EXPECT_NE(GetRandomPlantType(kind, people, GRASS), 0) << "plant kind " << kind;
                 EXPECT_NE(GetSettlerSearchEntry(people, r.m_byInhabitant, 2), nullptr) << "no spot to plant";
+            }
+            // The worker's lists for what it is sent out for: entry 1 to
+            // gather or harvest, entry 2 to sow or plant.
+            const std::vector<uint8_t>& lists = GetSettlerTypeInfo(people, r.m_byInhabitant).m_AnimLists;
+            const size_t sent = planting ? 3 : r.m_byKind == 6 && type != 7 ? 2 : 0;  // the hunter has its own role
+            for (size_t i = 1; i < sent; ++i)
+            {
+                ASSERT_LT(i, lists.size()) << "worker " << int(r.m_byInhabitant);
+                if (i == 1 && r.m_byKind == 1)
+                    continue;  // the forester gathers nothing
+                EXPECT_NE(jobs->GetJobList(people, lists[i]), nullptr) << "worker " << int(r.m_byInhabitant) << " list " << i;
             }
             if (r.m_byKind == 6 || r.m_byKind == 8)
                 EXPECT_NE(GetSettlerSearchEntry(people, r.m_byInhabitant, 0), nullptr) << "nothing to look for";
