@@ -86,7 +86,7 @@ protected:
             if (run.m_uWorkerIn == 0 && cutter->IsWorkerPresent())
                 run.m_uWorkerIn = tick;
             const CPile* pile = PileMgr::GetPile(cutter->GetOutputPile());
-            if (pile && pile->GetGood() == LOG && pile->GetAmount() > 0)
+            if (run.m_uFirstLog == 0 && pile && pile->GetGood() == LOG && pile->GetAmount() > 0)
                 run.m_uFirstLog = tick;
             // The forester's worker stands at the door on its way out.
             const IEntity* worker = g_pMapObjectMgr->GetEntity(planter->GetWorkerId());
