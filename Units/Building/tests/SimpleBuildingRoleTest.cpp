@@ -152,3 +152,35 @@ TEST_F(SimpleBuildingTest, AnotherStreamVersionIsRefused)
     ReadUInt32(bad);
     EXPECT_THROW(CSimpleBuildingRole{bad}, CKZInvalidMapException);
 }
+
+// An idle wounded unit of its side in the working area is called to the
+// flag; the healer then waits ten of its updates before it looks again.
+TEST_F(SimpleBuildingTest, TheHealerCallsTheIdleWoundedToItsFlag)
+{
+    CSimpleBuildingRole& role = AddManned<CSimpleBuildingRole>(HEALER_HUT, m_pBuilding, m_iWorker);
+    const uint32_t centre = uint32_t(m_pBuilding->GetWorkAreaPos());
+    const int wounded = Wounded(MapPosX(centre) + 2, MapPosY(centre), 1);
+    const auto* settler = static_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(wounded));
+    ASSERT_NE(settler->GetRole(), nullptr);
+    Sent(wounded);
+    role.LogicUpdate(*m_pBuilding);
+    const std::vector<CEntityEvent> called = Sent(wounded);
+    ASSERT_EQ(called.size(), 1u) << "task " << int(settler->GetRole()->GetTaskCode());
+    EXPECT_EQ(called[0].m_iType, SettlerEvent::COMMAND);
+    EXPECT_EQ(called[0].m_aiArgs[0], SettlerCommand::GO_TO);
+    EXPECT_EQ(called[0].m_aiArgs[2], m_pBuilding->GetFlagPos());
+    EXPECT_EQ(role.GetWait(), CSimpleBuildingRole::HEALER_WAIT);
+    for (int i = 0; i < CSimpleBuildingRole::HEALER_WAIT; ++i)
+        role.LogicUpdate(*m_pBuilding);
+    EXPECT_EQ(role.GetWait(), 0);
+    EXPECT_TRUE(Sent(wounded).empty()) << "no call while it waits";
+    // Once the wait is over the search goes on round the area and finds
+    // the unit again.
+    std::vector<CEntityEvent> again;
+    for (int i = 0; i < 20 && again.empty(); ++i)
+    {
+        role.LogicUpdate(*m_pBuilding);
+        again = Sent(wounded);
+    }
+    EXPECT_EQ(again.size(), 1u);
+}
