@@ -88,6 +88,11 @@ public:
     virtual bool HasCarriersAboveReserve(int sector) = 0;
     virtual int GetCarriersAboveReserve(int sector) = 0;
     virtual void StartSettlerConversion(int sector, int settlerId, int newType) = 0;
+    // The player's settlers put inactive because housing was short.
+    virtual int GetInactiveSettlerCount(int player) const = 0;
+    // Puts carriers inactive or back to work so that every player's
+    // settlers fit the housing again.
+    virtual void BalanceSettlersToCapacity() = 0;
 
     static IEcoSectorService& Null();
 };

@@ -32,6 +32,9 @@ public:
     // military buildings counts nothing.
     virtual void CountBuildingConquered(int /*newOwner*/, int /*oldOwner*/, int /*type*/) {}
     virtual void CountMilitaryBuildingLost(int /*player*/) {}
+    // The player's housing grows (or shrinks) by the beds of a residence.
+    // A recorder that does not follow housing counts nothing.
+    virtual void AddResidentCount(int /*player*/, int /*amount*/) {}
     // The player's fighting strength in 256ths (256 is full strength):
     // defending, on its team's land, or attacking.
     virtual int GetFightingStrength(int /*player*/, bool /*defending*/) const { return 256; }
@@ -59,6 +62,7 @@ public:
     void AddVehiclesMade(int, int, int) override { m_Trace(); }
     void CountBuildingConquered(int, int, int) override { m_Trace(); }
     void CountMilitaryBuildingLost(int) override { m_Trace(); }
+    void AddResidentCount(int, int) override { m_Trace(); }
 
 private:
     CTraceOnce m_Trace{"no statistics: nothing is counted"};

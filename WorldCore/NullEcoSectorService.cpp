@@ -42,6 +42,12 @@ public:
     void ChangeSectorWorkerOrder(int, int, int) override { m_Trace(); }
     void ChangeSectorSpecialistOrder(int, int, int) override { m_Trace(); }
     void RemoveInactiveSettler(int, int) override { m_Trace(); }
+    int GetInactiveSettlerCount(int) const override
+    {
+        m_Trace();
+        return 0;
+    }
+    void BalanceSettlersToCapacity() override { m_Trace(); }
 
 private:
     int Nothing()

@@ -90,7 +90,7 @@ public:
     void InitPlayerBaseCapacity();
     int GetPlayerBaseCapacity(int player) const;
     int GetPlayerSettlerCapacity(int player) const;
-    int GetInactiveSettlerCount(int player) const;
+    int GetInactiveSettlerCount(int player) const override;
     void AddInactiveSettler(int player, int settlerId);
     void RemoveInactiveSettler(int player, int settlerId) override;
     const std::vector<uint16_t>& GetInactiveSettlers(int player) const { return m_aInactive[size_t(player)]; }
@@ -155,7 +155,7 @@ public:
     void DistributeGoods();
     void ProduceSpecialists();
     void ProduceWorkers();
-    void BalanceSettlersToCapacity();
+    void BalanceSettlersToCapacity() override;
     // Game set-up of a new game.
     void OrderMinimumWorkers();
     int GetBalanceTicks() const { return m_iBalanceTicks; }

@@ -13,8 +13,14 @@
 #include "Units/Building/BarrackRole.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BigTempleRole.h"
+#include "Units/Building/EyeCatcherRole.h"
+#include "Units/Building/FarmBuildingRole.h"
+#include "Units/Building/GatherBuildingRole.h"
+#include "Units/Building/LookoutTowerRole.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
+#include "Units/Building/ResidenceBuildingRole.h"
+#include "Units/Building/SimpleBuildingRole.h"
 #include "Units/Building/SmallTempleRole.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/WorkUpBuildingRole.h"
@@ -105,15 +111,15 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CBuildingSiteRole>(),
     TClass<CCastleRole>(),
     Unbuilt("CDarkTempleRole"),
-    Unbuilt("CEyeCatcherRole"),
-    Unbuilt("CFarmBuildingRole"),
-    Unbuilt("CGatherBuildingRole"),
-    Unbuilt("CLookoutTowerRole"),
+    TClass<CEyeCatcherRole>(),
+    TClass<CFarmBuildingRole>(),
+    TClass<CGatherBuildingRole>(),
+    TClass<CLookoutTowerRole>(),
     TClass<CMilitaryBuildingRole>(),
     TClass<CMineRole>(),
     TClass<CProductionBuildingRole>(),
-    Unbuilt("CResidenceBuildingRole"),
-    Unbuilt("CSimpleBuildingRole"),
+    TClass<CResidenceBuildingRole>(),
+    TClass<CSimpleBuildingRole>(),
     TClass<CSmallTempleRole>(),
     TClass<CStorageBuildingRole>(),
     Unbuilt("CTradingBuildingRole"),

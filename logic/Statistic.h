@@ -97,7 +97,7 @@ public:
     void RemoveBuildings(int player, int type, int n) override;
     void CountBuildingBuilt(int player, int type, int n) override;
     void CountBuildingConquered(int newOwner, int oldOwner, int type) override;
-    void AddResidentCount(int player, int amount);
+    void AddResidentCount(int player, int amount) override;
     void AddVehicles(int player, int type, int n) override;
     void RemoveVehicles(int player, int type, int n) override;
     void AddVehiclesMade(int player, int type, int n) override;

@@ -16,6 +16,10 @@
 #include "Units/Building/BarrackRole.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/BigTempleRole.h"
+#include "Units/Building/EyeCatcherRole.h"
+#include "Units/Building/FarmBuildingRole.h"
+#include "Units/Building/GatherBuildingRole.h"
+#include "Units/Building/LookoutTowerRole.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/CastleRole.h"
 #include "Units/Building/MilitaryBuildingRole.h"
@@ -24,6 +28,8 @@
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Building/SmallTempleRole.h"
+#include "Units/Building/ResidenceBuildingRole.h"
+#include "Units/Building/SimpleBuildingRole.h"
 #include "Units/Building/WorkUpBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -83,6 +89,18 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateRoleOfKind(int kind)
         return std::make_unique<CBigTempleRole>();
     case CStorageBuildingRole::KIND:
         return std::make_unique<CStorageBuildingRole>();
+    case CLookoutTowerRole::KIND:
+        return std::make_unique<CLookoutTowerRole>();
+    case CResidenceBuildingRole::KIND:
+        return std::make_unique<CResidenceBuildingRole>();
+    case CEyeCatcherRole::KIND:
+        return std::make_unique<CEyeCatcherRole>();
+    case CGatherBuildingRole::KIND:
+        return std::make_unique<CGatherBuildingRole>();
+    case CFarmBuildingRole::KIND:
+        return std::make_unique<CFarmBuildingRole>();
+    case CSimpleBuildingRole::KIND:
+        return std::make_unique<CSimpleBuildingRole>();
     case CWorkUpBuildingRole::KIND:
         return std::make_unique<CWorkUpBuildingRole>();
     case CAnimalRanchRole::KIND:
@@ -149,6 +167,18 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         return std::make_unique<CBigTempleRole>(stream);
     case CStorageBuildingRole::KIND:
         return std::make_unique<CStorageBuildingRole>(stream);
+    case CLookoutTowerRole::KIND:
+        return std::make_unique<CLookoutTowerRole>(stream);
+    case CResidenceBuildingRole::KIND:
+        return std::make_unique<CResidenceBuildingRole>(stream);
+    case CEyeCatcherRole::KIND:
+        return std::make_unique<CEyeCatcherRole>(stream);
+    case CGatherBuildingRole::KIND:
+        return std::make_unique<CGatherBuildingRole>(stream);
+    case CFarmBuildingRole::KIND:
+        return std::make_unique<CFarmBuildingRole>(stream);
+    case CSimpleBuildingRole::KIND:
+        return std::make_unique<CSimpleBuildingRole>(stream);
     case CWorkUpBuildingRole::KIND:
         return std::make_unique<CWorkUpBuildingRole>(stream);
     case CAnimalRanchRole::KIND:

@@ -17,7 +17,15 @@
 #include "Units/Building/PlacementMode.h"
 
 namespace KZ { class CMapFile; }
+class CAddSoldierSideBarInfo;
+class CAddToolSideBarInfo;
+class CAddVehicleBarInfo;
 class CEyeCatcherBarInfo;
+class CInfoExchange;
+class CPortGoodsOutBarInfo;
+class CPortGoodsTradeBarInfo;
+class CStorageSideBarInfo;
+class CWeaponSideBarInfo;
 class IBuildingRole;
 class CHelperObjMap;
 class SBuildingMenu;
@@ -95,6 +103,18 @@ public:
     // The eye-catcher bar: the same for the types the build menu wrote
     // (606 to open, 607 to refresh).
     void FillEyeCatcherBarInfo(CEyeCatcherBarInfo& record, bool open) const;
+    // The side bars of a selected building, each handed to the building's
+    // role of the kind that offers it (barracks, production, trade,
+    // storage, workshop), which fills the record and sends it. A building
+    // that is gone or has another role shows nothing; the vehicle bar is
+    // always the one published record, whatever record is passed.
+    void FillAddSoldierSideBarInfo(CAddSoldierSideBarInfo& record, bool refresh, int buildingId) const;
+    void FillAddToolSideBarInfo(CAddToolSideBarInfo& record, bool refresh, int buildingId) const;
+    void FillWeaponSideBarInfo(CWeaponSideBarInfo& record, bool refresh, int buildingId) const;
+    void FillPortGoodsOutBarInfo(CPortGoodsOutBarInfo& record, bool refresh, int buildingId) const;
+    void FillPortGoodsTradeBarInfo(CPortGoodsTradeBarInfo& record, bool refresh, int buildingId) const;
+    void FillStorageSideBarInfo(CStorageSideBarInfo& record, bool refresh, int buildingId) const;
+    void FillAddVehicleBarInfo(CAddVehicleBarInfo& record, bool refresh, int buildingId) const;
     // A soldier of kind 0..8 created beside the building and taken in,
     // when the building's role has a place of its category.
     void AddSoldierToBuilding(int buildingId, int kind);
@@ -154,6 +174,8 @@ private:
         return player >= 0 && player < PLAYER_SLOTS && type >= 0 && type < BuildingType::COUNT;
     }
     void LinkBuilding(int player, int type, int id);
+    // The side bar goes to the role when the building has one of the kind.
+    static void FillSideBar(int buildingId, int roleKind, CInfoExchange& record, bool refresh);
     void UnlinkBuilding(int player, int type, int id);
     int CanPlace(int x, int y, int player, int type, EPlacementMode mode, SLevelScratch& level);
     int CanPlaceDarkTribeBuilding(int x, int y, int player, int type, bool place, SLevelScratch& level);

@@ -1,17 +1,23 @@
 // The build menus and the eye-catcher bar: counts and costs of the building
-// types their dialogs show.
+// types their dialogs show; the side bars of a selected building.
 
 #include "BaseLib/ServiceSlot.h"
+#include "BaseLib/TraceF.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
 #include "WorldCore/IInfoRecordPublisher.h"
 #include "WorldCore/InfoRecords/BuildingMenu.h"
 #include "WorldCore/InfoRecords/EyeCatcherBarInfo.h"
+#include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/PlayerTables.h"
 
 namespace
 {
+constexpr int KIND_WORKSHOP = 5;
+constexpr int KIND_BARRACK = 11;
+constexpr int KIND_PRODUCTION = 4;
+
 int LocalPeople()
 {
     return LocalPlayer >= 1 && LocalPlayer <= MAX_PLAYERS ? g_aPlayerRecords[LocalPlayer].m_iRace : 0;
@@ -66,7 +72,9 @@ void CBuildingMgr::FillEyeCatcherBarInfo(CEyeCatcherBarInfo& record, bool open) 
     for (SInfoMenuEntry& entry : record.m_aEntries)
     {
         const int type = entry.m_iBuildingType;
-        if (type <= BuildingType::NONE || type > BuildingType::LAST)
+        // Only the eye-catchers belong in the bar; any other entry is left
+        // as the build menu wrote it.
+        if (type < BuildingType::FIRST_EYECATCHER || type > BuildingType::LAST_EYECATCHER)
             continue;
         entry.m_iFinished = GetBuildingAmount(player, type, 1);
         entry.m_iSites = GetBuildingAmount(player, type, 0);
@@ -74,4 +82,48 @@ void CBuildingMgr::FillEyeCatcherBarInfo(CEyeCatcherBarInfo& record, bool open) 
     }
     record.m_iKind = CEyeCatcherBarInfo::KIND;
     Service<IInfoRecordPublisher>().Publish(InfoEvent::SideBar(!open), record);
+}
+
+void CBuildingMgr::FillSideBar(int buildingId, int roleKind, CInfoExchange& record, bool refresh)
+{
+    CBuilding* building = GetBuilding(buildingId);
+    IBuildingRole* role = building ? building->GetRole() : nullptr;
+    if (!role || role->GetRoleKind() != roleKind || !role->FillSideBarInfo(*building, record, refresh))
+        TraceF("side bar %i: building %i has no role of kind %i that shows it\n", int(record.m_iKind), buildingId,
+               roleKind);
+}
+
+void CBuildingMgr::FillAddSoldierSideBarInfo(CAddSoldierSideBarInfo& record, bool refresh, int buildingId) const
+{
+    FillSideBar(buildingId, KIND_BARRACK, record, refresh);
+}
+
+void CBuildingMgr::FillAddToolSideBarInfo(CAddToolSideBarInfo& record, bool refresh, int buildingId) const
+{
+    FillSideBar(buildingId, KIND_PRODUCTION, record, refresh);
+}
+
+void CBuildingMgr::FillWeaponSideBarInfo(CWeaponSideBarInfo& record, bool refresh, int buildingId) const
+{
+    FillSideBar(buildingId, KIND_PRODUCTION, record, refresh);
+}
+
+void CBuildingMgr::FillPortGoodsOutBarInfo(CPortGoodsOutBarInfo& record, bool refresh, int buildingId) const
+{
+    FillSideBar(buildingId, HouseKind::TRADE, record, refresh);
+}
+
+void CBuildingMgr::FillPortGoodsTradeBarInfo(CPortGoodsTradeBarInfo& record, bool refresh, int buildingId) const
+{
+    FillSideBar(buildingId, HouseKind::TRADE, record, refresh);
+}
+
+void CBuildingMgr::FillStorageSideBarInfo(CStorageSideBarInfo& record, bool refresh, int buildingId) const
+{
+    FillSideBar(buildingId, HouseKind::STORAGE, record, refresh);
+}
+
+void CBuildingMgr::FillAddVehicleBarInfo(CAddVehicleBarInfo&, bool refresh, int buildingId) const
+{
+    FillSideBar(buildingId, KIND_WORKSHOP, g_cInfoRecords.m_AddVehicleBarInfo, refresh);
 }

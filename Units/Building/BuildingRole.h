@@ -17,6 +17,7 @@
 
 class CBuilding;
 class CEntityEvent;
+class CInfoExchange;
 struct SBuildingInfo;
 struct SBuildingDrawInfo;
 
@@ -113,6 +114,11 @@ public:
     // A loaded role whose state does not fit its building throws
     // CKZInvalidMapException before the world takes the building in.
     virtual void CheckLoaded(const CBuilding&) const {}
+    // A side bar of the selected building (soldiers to add, tools, weapons,
+    // the port's goods, the storage, vehicles): the role that offers the
+    // record's side bar fills it and sends it to the dialogs (606 to open,
+    // 607 to refresh); a role without that side bar answers false.
+    virtual bool FillSideBarInfo(CBuilding&, CInfoExchange&, bool) { return false; }
 
     // The common start of every finished role's Init.
     void InitBase(CBuilding& building);

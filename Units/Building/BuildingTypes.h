@@ -21,6 +21,8 @@ constexpr int DARKTEMPLE = 50;
 constexpr int FORTRESS = 51;
 constexpr int FIRST_PORT_VARIANT = 52;
 constexpr int FIRST_SHIPYARD_VARIANT = 58;
+constexpr int FIRST_EYECATCHER = 64;
+constexpr int LAST_EYECATCHER = 75;
 constexpr int COUNT = 80;  // 0..79
 constexpr int LAST = COUNT - 1;
 }  // namespace BuildingType

@@ -41,4 +41,6 @@ public:
     void ChangeSectorWorkerOrder(int, int, int) override {}
     void ChangeSectorSpecialistOrder(int, int, int) override {}
     void RemoveInactiveSettler(int, int) override {}
+    int GetInactiveSettlerCount(int) const override { return 0; }
+    void BalanceSettlersToCapacity() override {}
 };

@@ -27,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 #include <tuple>
 
 #include <unistd.h>
@@ -183,8 +184,17 @@ TEST_F(InputProcessorMapTest, AClickSelectsOneAndAShiftOrAltClickSelectsTheSimil
 
 TEST_F(InputProcessorMapTest, PlacementMarksFollowTheCellsAndLeaveTheManagerAlone)
 {
+    // The manager's own part of its chunk: version, count, lists, amounts
+    // and cursors (the map's buildings go on working meanwhile).
+    const auto tables = [] {
+        std::istringstream text(GetBuildingMgr().StoreBuildingsText());
+        std::vector<std::string> values(2 + 4 * CBuildingMgr::PLAYER_SLOTS * BuildingType::COUNT);
+        for (std::string& value : values)
+            text >> value;
+        return values;
+    };
     const std::vector<uint8_t> digger = GetBuildingMgr().StoreDiggerBytes();
-    const std::string buildings = GetBuildingMgr().StoreBuildingsText();
+    const std::vector<std::string> buildings = tables();
     Send(437, 0, BuildingType::WOODCUTTERHUT);
     Ticks(1);
     EXPECT_EQ(Input().GetState(), 4);

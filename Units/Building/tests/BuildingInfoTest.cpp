@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingTypes.h"
@@ -13,6 +15,8 @@
 #include "Units/Settler/WorkerRole.h"
 #include "Units/Settler/SettlerSymbols.h"
 #include "Units/Settler/tests/SettlerData.h"
+#include "Units/Settler/SettlerTypeInfo.h"
+#include "WorldObjects/Deco/DecoObjectTypes.h"
 
 namespace
 {
@@ -362,4 +366,66 @@ TEST_F(BuildingInfoTest, WorkingBuildingsFitTheirRecordsAndNameJobListsOfTheirPe
         }
     }
     EXPECT_EQ(checked, 17 + 18 + 19);
+}
+
+// What the working buildings' roles read from the bundled data and the
+// settler values: the beds of every residence (0..254, the residence's
+// byte counter holds one past them) and who moves in; every worker that
+// sows or plants a plant kind that gives plant types, and a search for
+// what it gathers, sows or plants; the water carrier's hut gathers.
+TEST_F(BuildingInfoTest, WorkingBuildingsFindWhatTheirRolesRead)
+{
+    LoadBundledBuildingInfo();
+    const std::unique_ptr<CJobInfoMgr> jobs = LoadBundledJobData();
+    // The plant types are drawn with the game's generator.
+    CGameInfoRecord clock;
+    CGameInfoRecord* const previous = g_pGameInfoRecord;
+    g_pGameInfoRecord = &clock;
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    constexpr int RESIDENCES[] = {40, 41, 42};
+    constexpr int GRASS = 16;
+    constexpr int WATERWORK_HUT = 5;
+    int planters = 0;
+    for (int people = 0; people < People::COUNT; ++people)
+    {
+        for (int type = 1; type <= BuildingType::LAST; ++type)
+        {
+            const SBuildingInfo& r = table.GetInfo(people, type);
+            SCOPED_TRACE("people " + std::to_string(people) + " type " + std::to_string(type));
+            EXPECT_GE(r.m_iDummyValue, 0);
+            EXPECT_LE(r.m_iDummyValue, 254);
+            const bool residence = std::find(std::begin(RESIDENCES), std::end(RESIDENCES), type) != std::end(RESIDENCES);
+            if (residence && r.HasFootprint())
+            {
+                EXPECT_GT(r.m_iDummyValue, 0);
+                EXPECT_NE(r.m_byInhabitant, 0);
+            }
+            const bool planting = r.m_byKind == 8 || (r.m_byKind == 1 && type == 2);
+            if (planting)
+            {
+                ++planters;
+                const int kind = GetSettlerTypeInfo(people, r.m_byInhabitant).m_byOther;
+                EXPECT_NE(GetRandomPlantType(kind, people, GRASS), 0) << "plant kind " << kind;
+                EXPECT_NE(GetSettlerSearchEntry(people, r.m_byInhabitant, 2), nullptr) << "no spot to plant";
+            }
+            // The worker's lists for what it is sent out for: entry 1 to
+            // gather or harvest, entry 2 to sow or plant.
+            const std::vector<uint8_t>& lists = GetSettlerTypeInfo(people, r.m_byInhabitant).m_AnimLists;
+            const size_t sent = planting ? 3 : r.m_byKind == 6 && type != 7 ? 2 : 0;  // the hunter has its own role
+            for (size_t i = 1; i < sent; ++i)
+            {
+                ASSERT_LT(i, lists.size()) << "worker " << int(r.m_byInhabitant);
+                if (i == 1 && r.m_byKind == 1)
+                    continue;  // the forester gathers nothing
+                EXPECT_NE(jobs->GetJobList(people, lists[i]), nullptr) << "worker " << int(r.m_byInhabitant) << " list " << i;
+            }
+            if (r.m_byKind == 6 || r.m_byKind == 8)
+                EXPECT_NE(GetSettlerSearchEntry(people, r.m_byInhabitant, 0), nullptr) << "nothing to look for";
+        }
+        if (table.GetInfo(people, WATERWORK_HUT).HasFootprint())
+            EXPECT_EQ(table.GetInfo(people, WATERWORK_HUT).m_byKind, 6) << people;
+    }
+    EXPECT_GT(planters, 6);
+    g_pGameInfoRecord = previous;
+    g_pJobInfoMgr = nullptr;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "BaseLib/ServiceSlot.h"
@@ -12,6 +14,7 @@
 #include "WorldCore/IInfoRecordPublisher.h"
 #include "WorldCore/InfoRecords/BuildingMenu.h"
 #include "WorldCore/InfoRecords/EyeCatcherBarInfo.h"
+#include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/PlayerTables.h"
 
 namespace
@@ -112,14 +115,22 @@ TEST_F(BuildingMenuTest, TheBuildMenuCountsTheLocalPlayersBuildingsAndShowsTheCo
     EXPECT_EQ(m_Menus.m_Events, (std::vector<std::array<int, 2>>{{602, 28}, {604, 28}, {604, 28}}));
 }
 
-// The eye-catcher bar fills the entries the build menu gave a type and
-// leaves the others as they are.
+// The eye-catcher bar fills the entries the build menu gave an eye-catcher
+// type (64..75) and leaves the others as they are.
 TEST_F(BuildingMenuTest, TheEyeCatcherBarFillsTheTypesItWasGiven)
 {
     CEyeCatcherBarInfo bar;
     bar.m_aEntries[0].m_iBuildingType = EYECATCHER;
     bar.m_aEntries[1].m_iBuildingType = 65;
     bar.m_aEntries[2].m_iSites = 7;  // type 0: left alone
+    bar.m_aEntries[3].m_iBuildingType = 75;
+    // Not eye-catchers: left as the build menu wrote them.
+    const int others[] = {WOODCUTTER, 63, 76};
+    for (int i = 0; i < 3; ++i)
+    {
+        bar.m_aEntries[4 + i].m_iBuildingType = others[i];
+        bar.m_aEntries[4 + i].m_iFinished = 5;
+    }
     GetBuildingMgr().FillEyeCatcherBarInfo(bar, true);
     GetBuildingMgr().FillEyeCatcherBarInfo(bar, false);
     EXPECT_EQ(bar.m_iKind, CEyeCatcherBarInfo::KIND);
@@ -128,5 +139,103 @@ TEST_F(BuildingMenuTest, TheEyeCatcherBarFillsTheTypesItWasGiven)
     EXPECT_EQ(bar.m_aEntries[1].m_iFinished, 0);
     EXPECT_EQ(Costs(bar.m_aEntries[1]), Costs(65));
     EXPECT_EQ(bar.m_aEntries[2].m_iSites, 7);
+    EXPECT_EQ(Costs(bar.m_aEntries[3]), Costs(75));
+    for (int i = 4; i < 7; ++i)
+    {
+        EXPECT_EQ(bar.m_aEntries[i].m_iFinished, 5) << bar.m_aEntries[i].m_iBuildingType;
+        EXPECT_EQ(Costs(bar.m_aEntries[i]), (std::array<int, 3>{0, 0, 0})) << bar.m_aEntries[i].m_iBuildingType;
+    }
     EXPECT_EQ(m_Menus.m_Events, (std::vector<std::array<int, 2>>{{606, 27}, {607, 27}}));
+}
+
+namespace
+{
+// The role of a side bar's building kind: it takes every side bar it is
+// handed and notes which record it was.
+class CSideBarRole final : public CTestBuildingRole
+{
+public:
+    using CTestBuildingRole::CTestBuildingRole;
+    bool FillSideBarInfo(CBuilding&, CInfoExchange& record, bool refresh) override
+    {
+        m_Filled.push_back({&record, refresh});
+        return true;
+    }
+    std::vector<std::pair<const CInfoExchange*, bool>> m_Filled;
+};
+
+// The first Roman building type of the role kind.
+int TypeOfKind(int kind)
+{
+    for (int type = 1; type < 80; ++type)
+        if (BuildingInfoTable::Get().GetInfo(0, type).m_byKind == kind)
+            return type;
+    return 0;
+}
+}  // namespace
+
+// Each side bar reaches the selected building's role when the role is of
+// the kind that offers it, and no other; the vehicle bar always fills the
+// one published record.
+TEST_F(BuildingMenuTest, SideBarsGoToTheRoleOfTheirKind)
+{
+    using TFill = void (*)(CInfoExchange&, bool, int);
+    struct SSideBar
+    {
+        int m_iKind;
+        TFill m_pFill;
+        CInfoExchange* m_pRecord;
+    };
+    CAddSoldierSideBarInfo soldiers;
+    CAddToolSideBarInfo tools;
+    CWeaponSideBarInfo weapons;
+    CPortGoodsOutBarInfo goodsOut;
+    CPortGoodsTradeBarInfo trade;
+    CStorageSideBarInfo storage;
+    CAddVehicleBarInfo vehicles;
+    const SSideBar bars[] = {
+        {11, [](CInfoExchange& r, bool f, int id) { GetBuildingMgr().FillAddSoldierSideBarInfo(static_cast<CAddSoldierSideBarInfo&>(r), f, id); }, &soldiers},
+        {4, [](CInfoExchange& r, bool f, int id) { GetBuildingMgr().FillAddToolSideBarInfo(static_cast<CAddToolSideBarInfo&>(r), f, id); }, &tools},
+        {4, [](CInfoExchange& r, bool f, int id) { GetBuildingMgr().FillWeaponSideBarInfo(static_cast<CWeaponSideBarInfo&>(r), f, id); }, &weapons},
+        {13, [](CInfoExchange& r, bool f, int id) { GetBuildingMgr().FillPortGoodsOutBarInfo(static_cast<CPortGoodsOutBarInfo&>(r), f, id); }, &goodsOut},
+        {13, [](CInfoExchange& r, bool f, int id) { GetBuildingMgr().FillPortGoodsTradeBarInfo(static_cast<CPortGoodsTradeBarInfo&>(r), f, id); }, &trade},
+        {12, [](CInfoExchange& r, bool f, int id) { GetBuildingMgr().FillStorageSideBarInfo(static_cast<CStorageSideBarInfo&>(r), f, id); }, &storage},
+        {5, [](CInfoExchange& r, bool f, int id) { GetBuildingMgr().FillAddVehicleBarInfo(static_cast<CAddVehicleBarInfo&>(r), f, id); }, &vehicles},
+    };
+    std::map<int, CSideBarRole*> roles;
+    std::map<int, int> ids;
+    int x = 20;
+    for (const int kind : {4, 5, 11, 12, 13})
+    {
+        const int type = TypeOfKind(kind);
+        ASSERT_NE(type, 0) << kind;
+        const int id = GetBuildingMgr().AddBuilding(x, 100, VIKING_PLAYER, type, false);
+        auto role = std::make_unique<CSideBarRole>(kind);
+        roles[kind] = role.get();
+        GetBuilding(id)->ReplaceRole(std::move(role));
+        roles[kind]->Init(*GetBuilding(id));
+        ids[kind] = id;
+        x += 16;
+    }
+    for (const SSideBar& bar : bars)
+    {
+        SCOPED_TRACE(bar.m_iKind);
+        for (auto& [kind, role] : roles)
+            role->m_Filled.clear();
+        for (const auto& [kind, id] : ids)
+            bar.m_pFill(*bar.m_pRecord, kind == 4, id);
+        bar.m_pFill(*bar.m_pRecord, false, 4000);  // no building
+        for (const auto& [kind, role] : roles)
+        {
+            if (kind != bar.m_iKind)
+            {
+                EXPECT_TRUE(role->m_Filled.empty()) << kind;
+                continue;
+            }
+            ASSERT_EQ(role->m_Filled.size(), 1u);
+            const CInfoExchange* expected = bar.m_iKind == 5 ? &g_cInfoRecords.m_AddVehicleBarInfo : bar.m_pRecord;
+            EXPECT_EQ(role->m_Filled[0].first, expected);
+            EXPECT_EQ(role->m_Filled[0].second, kind == 4);
+        }
+    }
 }

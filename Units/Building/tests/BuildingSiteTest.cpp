@@ -160,10 +160,10 @@ TEST_F(BuildingSiteTest, StatesFromLevellingToTheFinishedBuilding)
     EXPECT_FALSE(done->HasStateFlags(BuildingFlag::SITE_LAID_OUT));
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(ROMAN, WOODCUTTER, 0), 0);
     EXPECT_EQ(GetBuildingMgr().GetBuildingAmount(ROMAN, WOODCUTTER, 1), 1);
-    // The site's two piles go with it.
+    // The site's two piles go with it; the hut lays out its output pile.
     for (const int pile : {boards, stone})
         EXPECT_TRUE(PileMgr::GetPile(pile) == nullptr || PileMgr::GetPile(pile)->IsKilled()) << pile;
-    EXPECT_EQ(g_cPileMgr.GetPileCount(), 0);
+    EXPECT_EQ(g_cPileMgr.GetPileCount(), 1);
     EXPECT_EQ(m_Game.m_iBuilt, 1);
 }
 

@@ -141,7 +141,8 @@ public:
     void AddGoods(int, int, int) override {}
     void RemoveGoods(int, int, int) override {}
     void AddGoodsProduced(int, int, int) override {}
-    void CountSettlerMade(int, int) override {}
+    void CountSettlerMade(int, int type) override { m_SettlersMade.push_back(type); }
+    void AddResidentCount(int, int amount) override { m_iResidents += amount; }
     void CountSettlerKill(int, int, int) override {}
     void CountVehicleKill(int, int, int) override {}
     void OnAIEvent(int event, int, int, int) override { m_AIEvents.push_back(event); }
@@ -160,6 +161,8 @@ public:
     std::vector<EBuildingEffect> m_Effects;
     std::vector<int> m_Warnings;
     std::vector<int> m_AIEvents;
+    std::vector<int> m_SettlersMade;
+    int m_iResidents = 0;
     int m_iAdded = 0;
     int m_iRemoved = 0;
     int m_iBuilt = 0;

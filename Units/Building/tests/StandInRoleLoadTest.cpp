@@ -7,9 +7,14 @@
 #include "Units/Building/BigTempleRole.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/EyeCatcherRole.h"
+#include "Units/Building/GatherBuildingRole.h"
+#include "Units/Building/LookoutTowerRole.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
+#include "Units/Building/ResidenceBuildingRole.h"
+#include "Units/Building/SimpleBuildingRole.h"
 #include "Units/Building/SmallTempleRole.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/WorkUpBuildingRole.h"
@@ -139,5 +144,30 @@ TEST_F(StandInRoleLoadTest, StorageAreasAndTemplesLoadAsJustFinished)
     EXPECT_NE(dynamic_cast<CBigTempleRole*>(GetBuilding(big)->GetRole()), nullptr);
     EXPECT_NE(area->GetFreePileId(), 0) << "its places laid out";
     EXPECT_NE(PileMgr::GetPile(temple->GetPile()), nullptr) << "its offering pile laid out";
+}
+
+// The gathering, farm, simple, lookout, residence and eye-catcher roles
+// too: each loads as one just finished, its output pile laid out.
+TEST_F(StandInRoleLoadTest, TheGatheringAndHeaderOnlyKindsLoadAsJustFinished)
+{
+    const int types[] = {1, 2, 11, 40, 45, 64};  // woodcutter, forester, farm, residence, lookout, eye-catcher
+    std::vector<int> ids;
+    for (int i = 0; i < 6; ++i)
+        ids.push_back(AddStandIn(CX - 36 + 12 * i, types[i], 100));
+    Reload(EVERY_FINISHED_KIND);
+    for (const int id : {ids[0], ids[2]})
+    {
+        const auto* gather = dynamic_cast<const CGatherBuildingRole*>(GetBuilding(id)->GetRole());
+        ASSERT_NE(gather, nullptr) << id;
+        EXPECT_NE(PileMgr::GetPile(gather->GetOutputPile()), nullptr) << "the output pile is laid out";
+        EXPECT_EQ(gather->GetState(), IWorkerBuildingRole::WAIT_FOR_WORKER);
+    }
+    EXPECT_NE(dynamic_cast<const CSimpleBuildingRole*>(GetBuilding(ids[1])->GetRole()), nullptr);
+    const auto* residence = dynamic_cast<const CResidenceBuildingRole*>(GetBuilding(ids[3])->GetRole());
+    ASSERT_NE(residence, nullptr);
+    EXPECT_EQ(residence->GetRemainingSettlers(), GetBuilding(ids[3])->GetInfo().m_iDummyValue);
+    EXPECT_NE(dynamic_cast<const CLookoutTowerRole*>(GetBuilding(ids[4])->GetRole()), nullptr);
+    EXPECT_EQ(GetBuilding(ids[4])->GetRole()->GetState(), IWorkerBuildingRole::WAIT_FOR_WORKER);
+    EXPECT_NE(dynamic_cast<const CEyeCatcherRole*>(GetBuilding(ids[5])->GetRole()), nullptr);
 }
 }  // namespace

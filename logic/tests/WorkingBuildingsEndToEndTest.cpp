@@ -1,0 +1,119 @@
+// The gathering buildings in a running game on a small map of their own:
+// a Roman woodcutter with trees in range and a forester, their workers
+// among the start settlers. Milestones: the woodcutter's worker moves in
+// and brings the first log to the hut's pile; the forester's worker goes
+// out to plant while its hut stays where it stands.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/GatherBuildingRole.h"
+#include "Units/Building/SimpleBuildingRole.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/WorldManager.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
+#include "logic/tests/GameFixture.h"
+#include "logic/tests/MapFixture.h"
+
+namespace
+{
+constexpr int WOODCUTTER_HUT = 1;
+constexpr int FORESTER_HUT = 2;
+constexpr int LOG = 22;
+constexpr int TICK_LIMIT = 4000;
+constexpr int HUT_X = 24, HUT_Y = 24;
+constexpr int FORESTER_X = 40, FORESTER_Y = 40;
+
+std::string Source()
+{
+    std::string source = "size 64\nplayers 1\nfill ground 16\nfill height 20\nrect owner 2 2 61 61 1\n"
+                         "player 1 roman 32 32 \"A\"\n";
+    source += "building " + std::to_string(HUT_X) + " " + std::to_string(HUT_Y) + " 1 1\n";
+    source += "building " + std::to_string(FORESTER_X) + " " + std::to_string(FORESTER_Y) + " 2 1\n";
+    // A stand of trees west of the woodcutter.
+    for (int y = 20; y <= 30; y += 3)
+        for (int x = 12; x <= 18; x += 3)
+            source += "cell object " + std::to_string(x) + " " + std::to_string(y) + " 1\n";
+    source += "settler 30 30 4 1\nsettler 31 30 6 1\n";
+    for (int i = 0; i < 6; ++i)
+        source += "settler " + std::to_string(30 + i) + " 34 1 1\n";
+    return source;
+}
+
+// The ticks of the milestones on this map with the bundled data and
+// graphics sets. A change of one of them is a change of the simulation:
+// say here why it changed.
+constexpr uint32_t WORKER_IN_TICK = 50;
+constexpr uint32_t FORESTER_OUT_TICK = 148;
+constexpr uint32_t FIRST_LOG_TICK = 305;
+
+struct SRun
+{
+    uint32_t m_uWorkerIn = 0;
+    uint32_t m_uForesterOut = 0;
+    uint32_t m_uFirstLog = 0;
+    std::vector<uint32_t> m_Sync;
+};
+
+class WorkingBuildingsEndToEndTest : public GameFixture
+{
+protected:
+    static CBuilding* Hut(int type) { return GetBuilding(GetBuildingMgr().GetFirstBuildingId(1, type)); }
+
+    // Runs a fresh game up to the first log (or the limit).
+    void Run(SRun& run)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("woodcutter", Source())));
+        CBuilding* woodcutter = Hut(WOODCUTTER_HUT);
+        CBuilding* forester = Hut(FORESTER_HUT);
+        ASSERT_NE(woodcutter, nullptr);
+        ASSERT_NE(forester, nullptr);
+        auto* cutter = dynamic_cast<CGatherBuildingRole*>(woodcutter->GetRole());
+        auto* planter = dynamic_cast<CSimpleBuildingRole*>(forester->GetRole());
+        ASSERT_NE(cutter, nullptr);
+        ASSERT_NE(planter, nullptr);
+        const int foresterId = forester->GetId();
+        for (int t = 0; t < TICK_LIMIT && run.m_uFirstLog == 0; ++t)
+        {
+            Tick();
+            run.m_Sync.push_back(g_pMapObjectMgr->GetSyncValue());
+            const uint32_t tick = m_pClock->m_uTick;
+            if (run.m_uWorkerIn == 0 && cutter->IsWorkerPresent())
+                run.m_uWorkerIn = tick;
+            const CPile* pile = PileMgr::GetPile(cutter->GetOutputPile());
+            if (run.m_uFirstLog == 0 && pile && pile->GetGood() == LOG && pile->GetAmount() > 0)
+                run.m_uFirstLog = tick;
+            // The forester's worker stands at the door on its way out.
+            const IEntity* worker = g_pMapObjectMgr->GetEntity(planter->GetWorkerId());
+            if (run.m_uForesterOut == 0 && worker && planter->IsWorkerPresent() &&
+                !worker->HasStateFlags(EntityFlag::OFF_MAP) && worker->GetPosition() == forester->GetDoorPos())
+                run.m_uForesterOut = tick;
+            // Whatever its worker does, the forester's hut is found at its cell.
+            ASSERT_EQ(g_WorldManager.GetBuildingAt(FORESTER_X, FORESTER_Y), foresterId) << tick;
+        }
+    }
+};
+}  // namespace
+
+TEST_F(WorkingBuildingsEndToEndTest, TheWoodcutterBringsItsFirstLogAndTheForesterPlants)
+{
+    SRun run;
+    ASSERT_NO_FATAL_FAILURE(Run(run));
+    EXPECT_EQ(run.m_uWorkerIn, WORKER_IN_TICK) << "the woodcutter moves in";
+    EXPECT_EQ(run.m_uForesterOut, FORESTER_OUT_TICK) << "the forester goes out to plant";
+    EXPECT_EQ(run.m_uFirstLog, FIRST_LOG_TICK) << "the first log lies on the woodcutter's pile";
+}
+
+TEST_F(WorkingBuildingsEndToEndTest, TwoRunsGiveTheSameSyncValueEveryTick)
+{
+    SRun first, second;
+    ASSERT_NO_FATAL_FAILURE(Run(first));
+    ASSERT_NO_FATAL_FAILURE(Run(second));
+    ASSERT_FALSE(first.m_Sync.empty());
+    EXPECT_EQ(first.m_Sync, second.m_Sync);
+}
