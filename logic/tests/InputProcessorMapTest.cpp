@@ -34,19 +34,6 @@
 
 namespace
 {
-// The building manager's own tables at the head of its chunk: version,
-// count, list heads, amounts and cursors, without the buildings that
-// follow (their roles run on from tick to tick).
-std::string ManagerTables(const std::string& text)
-{
-    std::istringstream in(text);
-    std::string tables;
-    std::string word;
-    for (int i = 0; i < 2 + 4 * CBuildingMgr::PLAYER_SLOTS * BuildingType::COUNT && in >> word; ++i)
-        tables += word + " ";
-    return tables;
-}
-
 using PlayerCommand::PackPosition;
 
 // Player 1 owns the west, player 2 the east; a pond and a strip of grass
@@ -227,7 +214,7 @@ TEST_F(InputProcessorMapTest, PlacementMarksFollowTheCellsAndLeaveTheManagerAlon
                                      std::tuple{50, 10, "another player's land"}})
         EXPECT_EQ(Input().GetPlacementMark(x, y), 0) << what;
     EXPECT_EQ(GetBuildingMgr().StoreDiggerBytes(), digger) << "the levelling scratch is the input's own";
-    EXPECT_EQ(ManagerTables(GetBuildingMgr().StoreBuildingsText()), ManagerTables(buildings));
+    EXPECT_EQ(tables(), buildings);
 }
 
 TEST_F(InputProcessorMapTest, APlacementClickSendsTheBuildOnlyOnAMarkedCell)

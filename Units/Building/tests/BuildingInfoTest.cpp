@@ -420,10 +420,14 @@ TEST_F(BuildingInfoTest, WorkingBuildingsFindWhatTheirRolesRead)
                 EXPECT_NE(jobs->GetJobList(people, lists[i]), nullptr) << "worker " << int(r.m_byInhabitant) << " list " << i;
             }
             if (r.m_byKind == 6 || r.m_byKind == 8)
+            {
                 EXPECT_NE(GetSettlerSearchEntry(people, r.m_byInhabitant, 0), nullptr) << "nothing to look for";
+            }
         }
         if (table.GetInfo(people, WATERWORK_HUT).HasFootprint())
+        {
             EXPECT_EQ(table.GetInfo(people, WATERWORK_HUT).m_byKind, 6) << people;
+        }
     }
     EXPECT_GT(planters, 6);
     g_pGameInfoRecord = previous;
