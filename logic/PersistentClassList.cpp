@@ -11,6 +11,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/StorageBuildingRole.h"
+#include "Units/Building/TradingBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
 #include "WorldObjects/Deco/Mushroom.h"
@@ -101,7 +102,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CSimpleBuildingRole"),
     Unbuilt("CSmallTempleRole"),
     TClass<CStorageBuildingRole>(),
-    Unbuilt("CTradingBuildingRole"),
+    TClass<CTradingBuildingRole>(),
     Unbuilt("CWorkshopBuildingRole"),
     Unbuilt("CWorkUpBuildingRole"),
     TClass<CBuilderRole>(),

@@ -15,6 +15,7 @@
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Building/StorageBuildingRole.h"
+#include "Units/Building/TradingBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/ChunkHold.h"
@@ -66,6 +67,8 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
     const int kind = BuildingInfoTable::Get().GetInfo(people, type).m_byKind;
     if (kind == CStorageBuildingRole::KIND)
         return std::make_unique<CStorageBuildingRole>();
+    if (kind == CTradingBuildingRole::KIND)
+        return std::make_unique<CTradingBuildingRole>();
     if (kind >= 1 && kind <= HouseKind::LAST)
         return std::make_unique<CNullBuildingRole>(kind);
     const char* name = GetBuildingSymbolName(type);
@@ -84,6 +87,8 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         return std::make_unique<CBuildingSiteRole>(stream);
     if (kind == CStorageBuildingRole::KIND)
         return std::make_unique<CStorageBuildingRole>(stream);
+    if (kind == CTradingBuildingRole::KIND)
+        return std::make_unique<CTradingBuildingRole>(stream);
     return std::make_unique<CNullBuildingRole>(stream, kind);
 }
 

@@ -4,6 +4,7 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/StorageBuildingRole.h"
+#include "Units/Building/TradingBuildingRole.h"
 #include "WorldCore/PlayerTables.h"
 
 namespace
@@ -70,7 +71,11 @@ void CBuildingWorldServices::OnStoragePileEmptied(int buildingId, int pileId)
         storage->ReleaseEmptyPile(pileId);
 }
 
-void CBuildingWorldServices::OnTradingPileGoodChanged(int, int, int, int) { m_TradingGoodNotice(); }
+void CBuildingWorldServices::OnTradingPileGoodChanged(int buildingId, int pileId, int oldGood, int newGood)
+{
+    if (CTradingBuildingRole* trading = CTradingBuildingRole::Of(buildingId))
+        trading->OnPileGoodChanged(pileId, oldGood, newGood);
+}
 
 bool CBuildingWorldServices::OnWorkerArrived(int buildingId, int settlerId)
 {

@@ -75,7 +75,6 @@ public:
 
 private:
     // What reaches a role that this build does not have yet, said once each.
-    CTraceOnce m_TradingGoodNotice{"marketplace pile good: the trading role that takes it is not built yet"};
     CTraceOnce m_NoProductionRole{"current product: no production role is built yet, every building answers 0"};
 };
 

@@ -314,7 +314,6 @@ TEST_F(BuildingRoleTest, AnswersOfRolesNotBuiltAreNamedAndTracedOnceEach)
     const int hut = GetBuildingMgr().AddBuilding(CX, CY, 1, WOODCUTTER, false);
     EXPECT_EQ(services.GetCurrentProduct(hut), CBuildingWorldServices::NO_PRODUCT);
     EXPECT_EQ(services.GetCurrentProduct(hut), CBuildingWorldServices::NO_PRODUCT);
-    services.OnTradingPileGoodChanged(hut, 0, 1, 2);
     const std::string text = capture.GetText();
     const auto count = [&](const std::string& what) {
         int n = 0;
@@ -323,7 +322,6 @@ TEST_F(BuildingRoleTest, AnswersOfRolesNotBuiltAreNamedAndTracedOnceEach)
         return n;
     };
     EXPECT_EQ(count("current product: no production role"), 1);
-    EXPECT_EQ(count("marketplace pile good:"), 1);
 }
 
 TEST(BuildingNullServicesTest, NoDialogsAndAStillFlagWithoutTheirOwners)
