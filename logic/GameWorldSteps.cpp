@@ -48,6 +48,7 @@
 #include "Pathing/WalkingLoader.h"
 #include "economy/DarkTribe.h"
 #include "economy/ESMgr.h"
+#include "logic/TradeBuildingService.h"
 #include "logic/InputProcessor.h"
 #include "logic/BuildingGameService.h"
 #include "logic/GameDialogRecords.h"
@@ -156,6 +157,7 @@ void InstallServices()
     InstallSessionServices(installed);
     installed.Install<ITiling>(g_Tiling);
     installed.InstallUnlessPresent<IVehicleService>(CVehicleMgr::GetInstance());
+    installed.InstallUnlessPresent<ITradeBuildingService>(GetTradeBuildingService());
     g_ESMgr.InstallServices(installed);
     installed.Install<IDarkTribe>(g_DarkTribe);
     installed.Install<IPlayerSectorList>(g_PlayerSectorList);
