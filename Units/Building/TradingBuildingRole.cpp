@@ -10,6 +10,7 @@
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/GridGeometry.h"
@@ -331,6 +332,20 @@ void CTradingBuildingRole::OnGoodDelivered(int good)
     }
     else if ((m_abyTradeFlags[g] & OFFERED) != 0 && m_acForeignCollect[g] > 0)
         --m_acForeignCollect[g];
+}
+
+bool CTradingBuildingRole::CanReachForTrade(const CBuilding& from, const CBuilding& target)
+{
+    if (!from.HasStateFlags(BuildingFlag::IN_OPERATION) || !target.HasStateFlags(BuildingFlag::IN_OPERATION))
+        return false;
+    const bool fromPort = from.GetType() == BuildingType::PORT;
+    const bool targetPort = target.GetType() == BuildingType::PORT;
+    if (fromPort && targetPort)
+        return true;
+    if (!targetPort && target.GetType() != CTradePileRole::BUILDING_MARKETPLACE)
+        return false;
+    const int sector = SettlerWorld::GetWalkSector(from.GetFlagPos());
+    return sector != 0 && sector == SettlerWorld::GetWalkSector(target.GetFlagPos());
 }
 
 void CTradingBuildingRole::SetDestination(CBuilding& building, int targetId)

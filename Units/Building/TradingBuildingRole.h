@@ -80,6 +80,11 @@ public:
     void HandleEvent(CBuilding& building, const CEntityEvent& event) override;
     int GetRoleKind() const override { return KIND; }
 
+    // What every peer can tell of a trade between the two buildings: both
+    // complete, and both ports or the target a trading building on the
+    // same land. What the local player sees is the interface's part.
+    static bool CanReachForTrade(const CBuilding& from, const CBuilding& target);
+
     // Player commands.
     void SetDestination(CBuilding& building, int targetId);
     void SetTradeAmount(CBuilding& building, int good, int change);

@@ -108,7 +108,7 @@ private:
 // they reach their building and change nothing else.
 namespace MissingRole
 {
-inline const char* const TRADING = "no trading building role: trade commands change nothing";
+inline const char* const TRADER = "no international trader: trade relations change nothing";
 inline const char* const WORKSHOP = "no workshop role: vehicle orders change nothing";
 inline const char* const DARK_TEMPLE = "no dark temple role: its orders change nothing";
 }  // namespace MissingRole
