@@ -29,6 +29,8 @@ public:
     void AskDestroy(int32_t value) override;
     void ShowStorageInfo(const CStorageInfo& record, bool refresh) override;
     void ShowStorageSideBar(const CStorageSideBarInfo& record, bool open) override;
+    void ShowPortInfo(const CPortInfo& record, bool refresh) override;
+    void ShowPortGoodsOutBar(const CPortGoodsOutBarInfo& record, bool open) override;
 
     void Publish(const SSettlerStatisticInfo& record, bool refresh) override;
     void Publish(const SSettlerProductionInfo& record, bool refresh) override;

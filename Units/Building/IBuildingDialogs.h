@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class CPortGoodsOutBarInfo;
+class CPortInfo;
 class CStorageInfo;
 class CStorageSideBarInfo;
 
@@ -64,6 +66,9 @@ public:
     // (open: shown anew, else refreshed), filled by its role.
     virtual void ShowStorageInfo(const CStorageInfo& record, bool refresh) = 0;
     virtual void ShowStorageSideBar(const CStorageSideBarInfo& record, bool open) = 0;
+    // A trading building's dialog and its export side bar, the same way.
+    virtual void ShowPortInfo(const CPortInfo& record, bool refresh) = 0;
+    virtual void ShowPortGoodsOutBar(const CPortGoodsOutBarInfo& record, bool open) = 0;
 
     static IBuildingDialogs& Null();
 };

@@ -11,6 +11,8 @@ public:
     void AskDestroy(int32_t) override { m_Trace(); }
     void ShowStorageInfo(const CStorageInfo&, bool) override { m_Trace(); }
     void ShowStorageSideBar(const CStorageSideBarInfo&, bool) override { m_Trace(); }
+    void ShowPortInfo(const CPortInfo&, bool) override { m_Trace(); }
+    void ShowPortGoodsOutBar(const CPortGoodsOutBarInfo&, bool) override { m_Trace(); }
 
 private:
     CTraceOnce m_Trace{"building dialogs: none installed, nothing there"};

@@ -10,11 +10,14 @@
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/IBuildingDialogs.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/InfoRecords/PortGoodsOutBarInfo.h"
+#include "WorldCore/InfoRecords/PortInfo.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -718,4 +721,38 @@ void CTradingBuildingRole::EndForeignTrade(CBuilding& building)
         }
     }
     m_iShipCount = 0;
+}
+
+void CTradingBuildingRole::FillDialogInfo(CBuilding& building, bool refresh)
+{
+    const CBuildingMgr& mgr = GetBuildingMgr();
+    const bool port = building.GetType() == BuildingType::PORT;
+    CPortInfo record;
+    record.m_iKind = CPortInfo::KIND;
+    record.m_byBuildingType = uint8_t(building.GetBuildingType());
+    record.m_byPeople = uint8_t(building.GetRace());
+    record.m_byOccupied = port && m_bWorkerPresent ? 1 : 0;
+    record.m_byWorkerType = port && m_bWorkerPresent && m_pInfo ? m_pInfo->m_byInhabitant : 0;
+    record.m_byStopButton = 1;
+    record.m_byWorking = building.HasStateFlags(BuildingFlag::WORK) ? 1 : 0;
+    record.m_bySlider = CBuildingInfo::NO_SLIDER;
+    record.m_bySites = CBuildingInfo::CountByte(mgr.GetBuildingAmount(building.GetPlayer(), building.GetType(), 0));
+    record.m_byFinished = CBuildingInfo::CountByte(mgr.GetBuildingAmount(building.GetPlayer(), building.GetType(), 1));
+    const size_t shown = std::min<size_t>(m_vPiles.size(), CPortInfo::PILES);
+    for (size_t i = 0; i < shown; ++i)
+    {
+        const CPile* pile = PileMgr::GetPile(m_vPiles[i]);
+        if (pile && pile->GetAmount() > 0)
+            record.m_aPiles[i] = SInfoPair{uint8_t(pile->GetGood()), uint8_t(pile->GetAmount())};
+    }
+    Service<IBuildingDialogs>().ShowPortInfo(record, refresh);
+}
+
+void CTradingBuildingRole::FillGoodsOutBarInfo(CPortGoodsOutBarInfo& record, bool open) const
+{
+    record.m_iKind = CPortGoodsOutBarInfo::KIND;
+    for (int good = 0; good < GOODS; ++good)
+        record.m_abyGoods[good] =
+            (m_abyTradeFlags[size_t(good)] & OWN_TRADE) != 0 ? uint8_t(m_acSend[size_t(good)]) : uint8_t(0);
+    Service<IBuildingDialogs>().ShowPortGoodsOutBar(record, open);
 }

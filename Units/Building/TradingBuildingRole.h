@@ -14,6 +14,7 @@
 #include "Units/Building/BuildingRole.h"
 
 class CPile;
+class CPortGoodsOutBarInfo;
 class CTradePileRole;
 
 struct STradeTransport
@@ -76,7 +77,7 @@ public:
     int GetPileForGood(int good) override;
     void OnGoodDelivered(int good) override;
     bool OnWorkerArrived(CBuilding& building, int settlerId) override;
-    void FillDialogInfo(CBuilding&, bool) override {}
+    void FillDialogInfo(CBuilding& building, bool refresh) override;
     void HandleEvent(CBuilding& building, const CEntityEvent& event) override;
     int GetRoleKind() const override { return KIND; }
 
@@ -101,6 +102,7 @@ public:
     // The end of every trade step: emptied and stray piles change state.
     void UpkeepPiles(CBuilding& building);
     void EndForeignTrade(CBuilding& building);
+    void FillGoodsOutBarInfo(CPortGoodsOutBarInfo& record, bool open) const;
 
     // Counting over the piles; 0 for a good outside 0..37.
     int GetGoodAmount(int good) const;

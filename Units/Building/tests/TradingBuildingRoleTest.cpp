@@ -317,3 +317,35 @@ TEST_F(TradingBuildingRoleTest, TheStreamReadsVersionsOneToFour)
     EXPECT_EQ(twice.str(), again.str());
 }
 }  // namespace
+
+namespace
+{
+// The dialog shows the piles holding goods at their places; the export bar
+// the goods to send of the goods traded to the destination only.
+TEST_F(TradingBuildingRoleTest, DialogAndExportBarRecords)
+{
+    Lay(1, STONE, 5, CTradePileRole::STORED);
+    Role().FillDialogInfo(Market(), true);
+    ASSERT_EQ(m_Dialogs.m_Ports.size(), 1u);
+    const auto& [record, refresh] = m_Dialogs.m_Ports.back();
+    EXPECT_TRUE(refresh);
+    EXPECT_EQ(record.m_iKind, CPortInfo::KIND);
+    EXPECT_EQ(record.m_byBuildingType, MARKETPLACE);
+    EXPECT_EQ(record.m_byOccupied, 0);  // a marketplace shows no worker
+    EXPECT_EQ(record.m_byStopButton, 1);
+    EXPECT_EQ(record.m_aPiles[0].m_byGood, 0);
+    EXPECT_EQ(record.m_aPiles[1].m_byGood, STONE);
+    EXPECT_EQ(record.m_aPiles[1].m_byAmount, 5);
+
+    Role().SetTradeAmount(Market(), BOARD, 12);
+    Role().SetTradeAmount(Market(), STONE, 7);
+    Role().SetTradeAmount(Market(), STONE, -8);
+    CPortGoodsOutBarInfo bar;
+    Role().FillGoodsOutBarInfo(bar, true);
+    ASSERT_EQ(m_Dialogs.m_OutBars.size(), 1u);
+    EXPECT_TRUE(m_Dialogs.m_OutBars.back().second);
+    EXPECT_EQ(bar.m_iKind, CPortGoodsOutBarInfo::KIND);
+    EXPECT_EQ(bar.m_abyGoods[BOARD], 12);
+    EXPECT_EQ(bar.m_abyGoods[STONE], 0);
+}
+}  // namespace
