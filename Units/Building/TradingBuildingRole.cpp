@@ -281,9 +281,13 @@ void CTradingBuildingRole::ToggleWork(CBuilding& building)
 
 void CTradingBuildingRole::OnRemove(CBuilding& building)
 {
+    // The partner ends its side too: its booked piles are freed.
+    const int partnerId = m_wPartner;
     EndForeignTrade(building);
-    if (CTradingBuildingRole* partner = Of(m_wPartner); partner && partner->m_wPartner == building.GetId())
-        partner->m_wPartner = 0;
+    CBuilding* partnerBuilding = GetBuilding(partnerId);
+    CTradingBuildingRole* partner = Of(partnerId);
+    if (partner && partnerBuilding && partner->m_wPartner == building.GetId())
+        partner->EndForeignTrade(*partnerBuilding);
     m_wDestination = 0;
     Sectors().CleanUpBuildingNeed(building.GetEcoSectorId(), building.GetId());
 }
@@ -527,6 +531,49 @@ int CTradingBuildingRole::GetFreePileCount() const
         if (const CPile* pile = PileMgr::GetPile(id))
             if (StateOf(*pile) == CTradePileRole::FREE)
                 ++count;
+    return count;
+}
+
+int CTradingBuildingRole::StoreArrivedGoods(int good, int count, bool international)
+{
+    if (!IsGood(good) || count <= 0)
+        return count;
+    good = TranslateGoodForRace(good, People());
+    if (!international)
+        for (uint16_t id : m_vPiles)
+        {
+            CPile* pile = PileMgr::GetPile(id);
+            if (!pile || !TradeRoleOf(*pile) || pile->GetGood() != good || StateOf(*pile) == CTradePileRole::FREE)
+                continue;
+            const int n = std::min(count, RoomOf(*pile));
+            if (n <= 0)
+                continue;
+            const int added = pile->AddGoods(n);
+            pile->ScheduleUpdate(1);
+            return count - added;
+        }
+    for (uint16_t id : m_vPiles)
+    {
+        CPile* pile = PileMgr::GetPile(id);
+        CTradePileRole* role = pile ? TradeRoleOf(*pile) : nullptr;
+        if (!role || pile->GetAmount() != 0)
+            continue;
+        const int state = role->GetState();
+        // Partner goods go to a pile kept for them, or to a collecting one
+        // that waits for nothing.
+        const bool eligible =
+            international ? state == CTradePileRole::INCOMING ||
+                                (state == CTradePileRole::COLLECTING && role->GetPendingAmount() == 0 &&
+                                 pile->GetAnnounced() == 0) ||
+                                (state == CTradePileRole::FREE && m_wPartner == 0)
+                          : state == CTradePileRole::FREE;
+        if (!eligible || (pile->GetGood() != good && !role->SetGood(*pile, good)))
+            continue;
+        role->SetState(*pile, CTradePileRole::STORED);
+        const int added = pile->AddGoods(std::min(count, int(PILE_ROOM)));
+        pile->ScheduleUpdate(1);
+        return count - added;
+    }
     return count;
 }
 

@@ -113,6 +113,8 @@ public:
     int CountCollectingPiles() const;
     int GetFreePileCount() const;
     int GetFreeSpaceForGood(int good) const;
+    // Puts arrived goods on at most one pile; what did not fit.
+    int StoreArrivedGoods(int good, int count, bool international);
 
     // The transports registered with the building.
     bool RegisterTransport(int id, int kind, bool international);

@@ -349,3 +349,46 @@ TEST_F(TradingBuildingRoleTest, DialogAndExportBarRecords)
     EXPECT_EQ(bar.m_abyGoods[STONE], 0);
 }
 }  // namespace
+
+namespace
+{
+// Arrivals fill at most one pile per call: own goods first a pile of the
+// good with room, else an empty free one; partner goods only a pile kept
+// for them or a collecting one that waits for nothing.
+TEST_F(TradingBuildingRoleTest, ArrivedGoodsFillOnePilePerCall)
+{
+    Lay(0, BOARD, 5, CTradePileRole::STORED);
+    EXPECT_EQ(Role().StoreArrivedGoods(BOARD, 24, false), 21);
+    EXPECT_EQ(Pile(0).GetAmount(), 8);
+    EXPECT_EQ(Role().StoreArrivedGoods(BOARD, 21, false), 13);
+    EXPECT_EQ(Pile(1).GetGood(), BOARD);
+    EXPECT_EQ(State(Pile(1)), CTradePileRole::STORED);
+    EXPECT_EQ(Role().StoreArrivedGoods(38, 4, false), 4);
+
+    Role().SetPartner(m_iMarket);  // any partner: free piles are kept for own trade
+    Lay(2, STONE, 0, CTradePileRole::COLLECTING);
+    TradeRole(Pile(2)).SetPendingAmount(3);
+    EXPECT_EQ(Role().StoreArrivedGoods(STONE, 6, true), 6);  // the free and the waiting pile refuse
+    TradeRole(Pile(2)).SetPendingAmount(0);
+    EXPECT_EQ(Role().StoreArrivedGoods(STONE, 6, true), 0);
+    EXPECT_EQ(Pile(2).GetAmount(), 6);
+    Lay(3, 0, 0, CTradePileRole::INCOMING);
+    EXPECT_EQ(Role().StoreArrivedGoods(STONE, 10, true), 2);
+    EXPECT_EQ(Pile(3).GetAmount(), 8);
+}
+
+// A removed building ends the partner trade on both sides.
+TEST_F(TradingBuildingRoleTest, RemovingABuildingEndsThePartnerTradeOnBothSides)
+{
+    const int other = GetBuildingMgr().AddBuilding(CX + 8, CY, 1, MARKETPLACE, false);
+    CTradingBuildingRole& partner = *CTradingBuildingRole::Of(other);
+    Role().SetPartner(other);
+    partner.SetPartner(m_iMarket);
+    CPile& booked = *PileMgr::GetPile(partner.GetPiles()[0]);
+    TradeRole(booked).SetState(booked, CTradePileRole::INCOMING);
+    Role().OnRemove(Market());
+    EXPECT_EQ(Role().GetPartner(), 0);
+    EXPECT_EQ(partner.GetPartner(), 0);
+    EXPECT_EQ(State(booked), CTradePileRole::FREE);
+}
+}  // namespace
