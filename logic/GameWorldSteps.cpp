@@ -49,6 +49,7 @@
 #include "economy/DarkTribe.h"
 #include "economy/ESMgr.h"
 #include "logic/TradeBuildingService.h"
+#include "logic/TradeTransports.h"
 #include "logic/InputProcessor.h"
 #include "logic/BuildingGameService.h"
 #include "logic/GameDialogRecords.h"
@@ -158,6 +159,7 @@ void InstallServices()
     installed.Install<ITiling>(g_Tiling);
     installed.InstallUnlessPresent<IVehicleService>(CVehicleMgr::GetInstance());
     installed.InstallUnlessPresent<ITradeBuildingService>(GetTradeBuildingService());
+    installed.InstallUnlessPresent<ITradeTransports>(GetTradeTransports());
     g_ESMgr.InstallServices(installed);
     installed.Install<IDarkTribe>(g_DarkTribe);
     installed.Install<IPlayerSectorList>(g_PlayerSectorList);

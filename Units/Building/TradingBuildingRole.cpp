@@ -265,6 +265,7 @@ void CTradingBuildingRole::LogicUpdate(CBuilding& building)
             CollectGood(building, good);
             CollectForeignGood(building, good);
         }
+    UnloadTransports(building);
     UpkeepPiles(building);
 }
 

@@ -125,6 +125,12 @@ public:
     // The transport is gone: every slot and flag naming it of that kind
     // is cleared.
     void OnTransportKilled(int id, int kind);
+    // The transports being unloaded give up their goods: the ship, then
+    // the donkey, then the cart.
+    void UnloadTransports(CBuilding& building);
+    // The transports coming here to load go on to their next building;
+    // those of the partner trade are let go.
+    void ReleaseTransports();
 
     int GetDestination() const { return m_wDestination; }
     int GetPartner() const { return m_wPartner; }
@@ -164,6 +170,10 @@ private:
     template <class TValue>
     int SumOver(int good, int state, TValue value) const;
     int People() const;
+    void UnloadTransport(CBuilding& building, int kind);
+    // Goods the building has no room for at all go on the ground.
+    void DropUnstorable(CBuilding& building, int id, int kind);
+    bool IsEmpty(int id, int kind) const;
 
     uint16_t m_wDestination = 0;
     uint16_t m_wPartner = 0;
