@@ -92,6 +92,7 @@ TEST_F(TradingBuildingRoleTest, TradeAmountsFollowTheResultRules)
         {{100, -1}, 99, true},
         {{40, 0}, 0, false},
         {{INT_MAX}, 100, true},      // forged changes are clamped first
+        {{50, INT_MAX}, 100, true},
         {{30, INT_MIN}, 0, false},
         {{-5}, 0, false},
     };
