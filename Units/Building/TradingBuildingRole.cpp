@@ -277,6 +277,8 @@ void CTradingBuildingRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& r
 void CTradingBuildingRole::ToggleWork(CBuilding& building)
 {
     IBuildingRole::ToggleWork(building);
+    if (!building.HasStateFlags(BuildingFlag::WORK))
+        ReleaseTransports();
     Sectors().CleanUpBuildingNeed(building.GetEcoSectorId(), building.GetId());
 }
 
@@ -285,6 +287,7 @@ void CTradingBuildingRole::OnRemove(CBuilding& building)
     // The partner ends its side too: its booked piles are freed.
     const int partnerId = m_wPartner;
     EndForeignTrade(building);
+    ReleaseTransports();
     CBuilding* partnerBuilding = GetBuilding(partnerId);
     CTradingBuildingRole* partner = Of(partnerId);
     if (partner && partnerBuilding && partner->m_wPartner == building.GetId())
@@ -305,6 +308,7 @@ void CTradingBuildingRole::HandleEvent(CBuilding& building, const CEntityEvent& 
     if (event.m_iType == EVENT_DESTINATION_GONE && m_wDestination != 0 && event.m_aiArgs[0] == m_wDestination)
     {
         m_wDestination = 0;
+        ReleaseTransports();
         EndForeignTrade(building);
     }
     building.ScheduleUpdate(UPDATE_DELAY);
@@ -363,6 +367,7 @@ void CTradingBuildingRole::SetDestination(CBuilding& building, int targetId)
     if (targetId == building.GetId())
     {
         m_wDestination = 0;
+        ReleaseTransports();
         return;
     }
     CBuilding* target = GetBuilding(targetId);
@@ -745,6 +750,7 @@ void CTradingBuildingRole::EndForeignTrade(CBuilding& building)
 {
     if (m_wPartner == 0)
         return;
+    ReleaseTransports();
     m_wPartner = 0;
     Sectors().CleanUpBuildingNeed(building.GetEcoSectorId(), building.GetId());
     for (uint16_t id : m_vPiles)

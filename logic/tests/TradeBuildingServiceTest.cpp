@@ -148,4 +148,23 @@ TEST_F(TradeBuildingServiceTest, AnUnloadedShipLeavesNoGoodsAboard)
         EXPECT_EQ(onPiles + c.onTheGround, 24) << "goods were made or lost";
     }
 }
+// Clearing the destination lets go the ships coming to load: the ship
+// drops its next harbour, is no longer booked and stops trading; one
+// coming to unload stays booked.
+TEST_F(TradeBuildingServiceTest, ClearingTheDestinationReleasesTheShipsComingToLoad)
+{
+    CTransportShip* unloading = AddShip<CTransportShip>(28, 32, ROMANS, VEHICLE_TRANSPORTSHIP);
+    ASSERT_NE(unloading, nullptr);
+    m_pShip->SetNextHarbour(m_iMarket);
+    m_pShip->SetTradeState(2);
+    unloading->SetTradeState(1);
+    Trade().RegisterTransport(m_iMarket, m_pShip->GetId(), TransportKind::SHIP, 0);
+    Trade().RegisterTransport(m_iMarket, unloading->GetId(), TransportKind::SHIP, 0);
+    Role().SetDestination(*GetBuilding(m_iMarket), m_iMarket);
+    EXPECT_FALSE(Role().IsTransportRegistered(m_pShip->GetId(), TransportKind::SHIP));
+    EXPECT_EQ(m_pShip->GetNextHarbour(), 0);
+    EXPECT_EQ(m_pShip->GetTradeState(), 0);
+    EXPECT_TRUE(Role().IsTransportRegistered(unloading->GetId(), TransportKind::SHIP));
+}
 }  // namespace
+
