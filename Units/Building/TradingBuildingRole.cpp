@@ -269,9 +269,11 @@ void CTradingBuildingRole::LogicUpdate(CBuilding& building)
     UpkeepPiles(building);
 }
 
+// The piles are entities of their own and draw themselves; a trading
+// building shows no flag.
 void CTradingBuildingRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record)
 {
-    GetFlagDrawInfo(building, record);
+    record.m_byPlayer = uint8_t(building.GetPlayer());
 }
 
 void CTradingBuildingRole::ToggleWork(CBuilding& building)
