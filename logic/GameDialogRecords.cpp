@@ -146,6 +146,20 @@ void CGameDialogRecords::ShowAddVehicleBar(const CAddVehicleBarInfo& info, bool 
     Publish(InfoEvent::SideBar(!open), record);
 }
 
+void CGameDialogRecords::ShowPortInfo(const CPortInfo& record, bool refresh)
+{
+    g_cInfoRecords.m_PortInfo = record;
+    g_cInfoRecords.m_PortInfo.m_iKind = CPortInfo::KIND;
+    Publish(InfoEvent::Dialog(refresh), g_cInfoRecords.m_PortInfo);
+}
+
+void CGameDialogRecords::ShowPortGoodsOutBar(const CPortGoodsOutBarInfo& record, bool open)
+{
+    g_cInfoRecords.m_PortGoodsOutBarInfo = record;
+    g_cInfoRecords.m_PortGoodsOutBarInfo.m_iKind = CPortGoodsOutBarInfo::KIND;
+    Publish(InfoEvent::SideBar(!open), g_cInfoRecords.m_PortGoodsOutBarInfo);
+}
+
 void CGameDialogRecords::AskDestroy(int32_t value)
 {
     CInfoExchangeInt& record = g_cInfoRecords.m_InfoExchangeInt;

@@ -34,6 +34,8 @@ public:
     void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& info, bool open) override;
     void ShowVehicleProductionInfo(const CVehicleProductionInfo& info, bool refresh) override;
     void ShowAddVehicleBar(const CAddVehicleBarInfo& info, bool open) override;
+    void ShowPortInfo(const CPortInfo& record, bool refresh) override;
+    void ShowPortGoodsOutBar(const CPortGoodsOutBarInfo& record, bool open) override;
 
     void Publish(const SSettlerStatisticInfo& record, bool refresh) override;
     void Publish(const SSettlerProductionInfo& record, bool refresh) override;

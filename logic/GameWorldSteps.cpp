@@ -52,6 +52,8 @@
 #include "Pathing/WalkingLoader.h"
 #include "economy/DarkTribe.h"
 #include "economy/ESMgr.h"
+#include "logic/TradeBuildingService.h"
+#include "logic/TradeTransports.h"
 #include "logic/InputProcessor.h"
 #include "logic/BuildingGameService.h"
 #include "logic/GameDialogRecords.h"
@@ -165,6 +167,8 @@ void InstallServices()
     installed.InstallUnlessPresent<ISettlerVehicleService>(CSettlerVehicleService::GetInstance());
     installed.InstallUnlessPresent<ISettlerCargoService>(CSettlerCargoService::GetInstance());
     installed.InstallUnlessPresent<IWorkshopVehicles>(GetWorkshopVehicles());
+    installed.InstallUnlessPresent<ITradeBuildingService>(GetTradeBuildingService());
+    installed.InstallUnlessPresent<ITradeTransports>(GetTradeTransports());
     g_ESMgr.InstallServices(installed);
     installed.Install<IDarkTribe>(g_DarkTribe);
     installed.Install<IPlayerSectorList>(g_PlayerSectorList);

@@ -8,6 +8,7 @@
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/PlayerTables.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "Units/Building/Building.h"
@@ -55,11 +56,11 @@ bool IsInsideMap(int x, int y)
 constexpr int EFFECT_SCRAP = 62;
 constexpr int EFFECT_SCRAP_PARAM = 3;
 
-// The roles of these classes are not built yet: their commands reach the
+// These parts are not built yet: their commands reach the
 // building and change nothing, which the trace says once a world.
-void NoTradingRole()
+void NoInternationalTrader()
 {
-    static const CTraceOnce s_Trace{"no trading building role: trade commands change nothing"};
+    static const CTraceOnce s_Trace{"no international trader: trade relations change nothing"};
     s_Trace();
 }
 
@@ -178,33 +179,39 @@ void PlaceBuilding(const CSgn_Logic& c, int player, const STarget&)
 
 void SetTradeDestination(const CSgn_Logic& c, int, const STarget& t)
 {
-    const int destination = c.m_iParam2;
-    if (CommandLookup::GetBuilding(destination) && IsTrading(t.m_iId) && IsTrading(destination))
-        NoTradingRole();
+    if (CBuilding* b = BuildingOf(t))
+        CBuildingCommands::SetTradeDestination(*b, c.m_iParam2);
 }
 
-void ChangeTradeAmount(const CSgn_Logic&, int, const STarget& t)
+// The good in the low half of the first parameter, the change in the second.
+void ChangeTradeAmount(const CSgn_Logic& c, int, const STarget& t)
 {
-    if (IsTrading(t.m_iId))
-        NoTradingRole();
+    if (CBuilding* b = BuildingOf(t))
+        CBuildingCommands::ChangeTradeAmount(*b, Lo(c), c.m_iParam2);
 }
 
-void ToggleTradeRelation(const CSgn_Logic&, int, const STarget& t)
+// The other player must be one of the game's players and not the sender.
+bool IsTradePartnerPlayer(int other, int sender)
 {
-    if (IsTrading(t.m_iId))
-        NoTradingRole();
+    return other >= 1 && other <= MAX_PLAYERS && other != sender && other <= g_cPlayerManager.GetPlayerCount();
 }
 
-void CycleOfferState(const CSgn_Logic&, int, const STarget& t)
+void ToggleTradeRelation(const CSgn_Logic& c, int player, const STarget& t)
 {
-    if (IsTrading(t.m_iId))
-        NoTradingRole();
+    if (IsTrading(t.m_iId) && IsTradePartnerPlayer(c.m_iParam2, player))
+        NoInternationalTrader();
 }
 
-void SetTradeRelation(const CSgn_Logic&, int, const STarget& t)
+void CycleOfferState(const CSgn_Logic& c, int, const STarget& t)
 {
-    if (IsTrading(t.m_iId))
-        NoTradingRole();
+    if (CBuilding* b = BuildingOf(t))
+        CBuildingCommands::CycleOfferState(*b, c.m_iParam2);
+}
+
+void SetTradeRelation(const CSgn_Logic& c, int player, const STarget& t)
+{
+    if (IsTrading(t.m_iId) && IsTradePartnerPlayer(Lo(c), player))
+        NoInternationalTrader();
 }
 
 // Vehicles.

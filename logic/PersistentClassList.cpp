@@ -23,9 +23,10 @@
 #include "Units/Building/SimpleBuildingRole.h"
 #include "Units/Building/SmallTempleRole.h"
 #include "Units/Building/StorageBuildingRole.h"
-#include "Units/Building/WorkUpBuildingRole.h"
 #include "Units/Building/CastleRole.h"
 #include "Units/Building/MilitaryBuildingRole.h"
+#include "Units/Building/TradingBuildingRole.h"
+#include "Units/Building/WorkUpBuildingRole.h"
 #include "Units/Building/WorkshopBuildingRole.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/Hive.h"
@@ -122,7 +123,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CSimpleBuildingRole>(),
     TClass<CSmallTempleRole>(),
     TClass<CStorageBuildingRole>(),
-    Unbuilt("CTradingBuildingRole"),
+    TClass<CTradingBuildingRole>(),
     TClass<CWorkshopBuildingRole>(),
     TClass<CWorkUpBuildingRole>(),
     TClass<CBuilderRole>(),

@@ -11,4 +11,14 @@ public:
     // nothing changed, for a building without the storage role or a good
     // outside 1..37.
     static bool SetGoodStored(CBuilding& building, int good, bool on);
+
+    // Trading buildings. Each answers false, with nothing changed, for a
+    // building without the trading role or a good outside 0..37.
+    // Command 5005: the target must be a trading building that every peer
+    // sees reachable from this one.
+    static bool SetTradeDestination(CBuilding& building, int targetId);
+    // Command 5006: any 32-bit change; it is clamped to -100..100.
+    static bool ChangeTradeAmount(CBuilding& building, int good, int change);
+    // Command 5008.
+    static bool CycleOfferState(CBuilding& building, int good);
 };

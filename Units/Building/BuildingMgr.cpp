@@ -27,9 +27,10 @@
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
-#include "Units/Building/SmallTempleRole.h"
 #include "Units/Building/ResidenceBuildingRole.h"
 #include "Units/Building/SimpleBuildingRole.h"
+#include "Units/Building/SmallTempleRole.h"
+#include "Units/Building/TradingBuildingRole.h"
 #include "Units/Building/WorkUpBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -113,6 +114,8 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateRoleOfKind(int kind)
         return std::make_unique<CBarrackRole>();
     case HouseKind::WORKSHOP:
         return std::make_unique<CWorkshopBuildingRole>();
+    case CTradingBuildingRole::KIND:
+        return std::make_unique<CTradingBuildingRole>();
     default:
         break;
     }
@@ -191,6 +194,8 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         return std::make_unique<CBarrackRole>(stream);
     case HouseKind::WORKSHOP:
         return std::make_unique<CWorkshopBuildingRole>(stream);
+    case CTradingBuildingRole::KIND:
+        return std::make_unique<CTradingBuildingRole>(stream);
     default:
         break;
     }

@@ -8,6 +8,7 @@
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
+#include "Units/Building/TradingBuildingRole.h"
 #include "WorldCore/PlayerTables.h"
 
 namespace
@@ -74,7 +75,11 @@ void CBuildingWorldServices::OnStoragePileEmptied(int buildingId, int pileId)
         storage->ReleaseEmptyPile(pileId);
 }
 
-void CBuildingWorldServices::OnTradingPileGoodChanged(int, int, int, int) { m_TradingGoodNotice(); }
+void CBuildingWorldServices::OnTradingPileGoodChanged(int buildingId, int pileId, int oldGood, int newGood)
+{
+    if (CTradingBuildingRole* trading = CTradingBuildingRole::Of(buildingId))
+        trading->OnPileGoodChanged(pileId, oldGood, newGood);
+}
 
 bool CBuildingWorldServices::OnWorkerArrived(int buildingId, int settlerId)
 {

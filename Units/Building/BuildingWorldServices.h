@@ -76,7 +76,6 @@ public:
 
 private:
     // What reaches a role that this build does not have yet, said once each.
-    CTraceOnce m_TradingGoodNotice{"marketplace pile good: the trading role that takes it is not built yet"};
 };
 
 // The program's instance.

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class CPortGoodsOutBarInfo;
+class CPortInfo;
 class CStorageInfo;
 class CStorageSideBarInfo;
 class CAddSoldierSideBarInfo;
@@ -78,6 +80,9 @@ public:
     // The workshop's record (kind 9) and its side bar (kind 17).
     virtual void ShowVehicleProductionInfo(const CVehicleProductionInfo& info, bool refresh) = 0;
     virtual void ShowAddVehicleBar(const CAddVehicleBarInfo& info, bool open) = 0;
+    // A trading building's dialog and its export side bar, the same way.
+    virtual void ShowPortInfo(const CPortInfo& record, bool refresh) = 0;
+    virtual void ShowPortGoodsOutBar(const CPortGoodsOutBarInfo& record, bool open) = 0;
 
     static IBuildingDialogs& Null();
 };

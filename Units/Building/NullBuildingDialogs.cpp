@@ -16,6 +16,8 @@ public:
     void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo&, bool) override { m_Trace(); }
     void ShowVehicleProductionInfo(const CVehicleProductionInfo&, bool) override { m_Trace(); }
     void ShowAddVehicleBar(const CAddVehicleBarInfo&, bool) override { m_Trace(); }
+    void ShowPortInfo(const CPortInfo&, bool) override { m_Trace(); }
+    void ShowPortGoodsOutBar(const CPortGoodsOutBarInfo&, bool) override { m_Trace(); }
 
 private:
     CTraceOnce m_Trace{"building dialogs: none installed, nothing there"};

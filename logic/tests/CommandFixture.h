@@ -92,7 +92,7 @@ inline std::string Line(const char* what, std::initializer_list<long long> value
 // they reach their building and change nothing else.
 namespace MissingRole
 {
-inline const char* const TRADING = "no trading building role: trade commands change nothing";
+inline const char* const TRADER = "no international trader: trade relations change nothing";
 inline const char* const DARK_TEMPLE = "no dark temple role: its orders change nothing";
 }  // namespace MissingRole
 

@@ -214,13 +214,13 @@ std::vector<SCase> Cases()
          nullptr, {{"a finished building", [](F& f, const SCommand&) { return SCommand{f.m_iFinished}; }}}},
         {SET_TRADE_DESTINATION, OWNER,
          [](F& f) { return SCommand{f.BuildingOfKind(KIND_TRADE), f.BuildingOfKind(KIND_TRADE, OTHER)}; },
-         Said(MissingRole::TRADING)},
+         nullptr},
         {CHANGE_TRADE_AMOUNT, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), GOOD_LOG), 3}; },
-         Said(MissingRole::TRADING)},
+         nullptr},
         {TOGGLE_TRADE_RELATION, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), 0), OTHER}; },
-         Said(MissingRole::TRADING)},
+         Said(MissingRole::TRADER)},
         {CYCLE_OFFER_STATE, OWNER, [](F& f) { return SCommand{f.BuildingOfKind(KIND_TRADE), GOOD_LOG}; },
-         Said(MissingRole::TRADING)},
+         nullptr},
         {VEHICLE_OWN_COMMAND, OWNER, [](F& f) { return SCommand{f.ProbeFerry()}; }, Unloads},
         {ORDER_AMMUNITION, OWNER, [](F& f) { return SCommand{f.CatapultWithAmmunitionNearBy()}; }, nullptr,
          {{"a cart", [](F& f, const SCommand&) { return SCommand{f.Vehicle(VEHICLE_CART)}; }}}},
@@ -289,7 +289,7 @@ std::vector<SCase> Cases()
          {{"a cart under construction",
            [](F& f, const SCommand&) { return SCommand{f.Vehicle(VEHICLE_CART, OWNER, true)}; }}}},
         {SET_TRADE_RELATION, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), OTHER), 1}; },
-         Said(MissingRole::TRADING)},
+         Said(MissingRole::TRADER)},
     };
 }
 

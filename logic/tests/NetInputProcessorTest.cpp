@@ -2,6 +2,7 @@
 
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/StorageBuildingRole.h"
+#include "Units/Building/TradingBuildingRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/Vehicle.h"
@@ -140,20 +141,75 @@ TEST_F(NetInputProcessorTest, CommandsOfRolesNotBuiltYetReachOnlyTheirRole)
     };
     using namespace MissingRole;
     const SCase cases[] = {
-        {"destination", TRADING, SET_TRADE_DESTINATION, trade, foreignTrade, OWNER, 1},
-        {"destination, not trading", TRADING, SET_TRADE_DESTINATION, trade, smith, OWNER, 0},
-        {"destination, foreign source", TRADING, SET_TRADE_DESTINATION, foreignTrade, trade, OWNER, 0},
-        {"amount", TRADING, CHANGE_TRADE_AMOUNT, Pack(trade, 7), -3, OWNER, 1},
-        {"amount, no trading role", TRADING, CHANGE_TRADE_AMOUNT, Pack(smith, 7), 1, OWNER, 0},
-        {"toggle relation", TRADING, TOGGLE_TRADE_RELATION, Pack(trade, 0), 2, OWNER, 1},
-        {"offer state", TRADING, CYCLE_OFFER_STATE, trade, 9, OWNER, 1},
-        {"relation", TRADING, SET_TRADE_RELATION, Pack(trade, 3), 5, OWNER, 1},
-        {"relation, foreign", TRADING, SET_TRADE_RELATION, Pack(foreignTrade, 3), 5, OWNER, 0},
+        {"toggle relation", TRADER, TOGGLE_TRADE_RELATION, Pack(trade, 0), OTHER, OWNER, 1},
+        {"toggle relation, player 0", TRADER, TOGGLE_TRADE_RELATION, Pack(trade, 0), 0, OWNER, 0},
+        {"toggle relation, the sender", TRADER, TOGGLE_TRADE_RELATION, Pack(trade, 0), OWNER, OWNER, 0},
+        {"toggle relation, player 9", TRADER, TOGGLE_TRADE_RELATION, Pack(trade, 0), 9, OWNER, 0},
+        {"toggle relation, player 65535", TRADER, TOGGLE_TRADE_RELATION, Pack(trade, 0), 65535, OWNER, 0},
+        {"relation", TRADER, SET_TRADE_RELATION, Pack(trade, OTHER), 5, OWNER, 1},
+        {"relation, the sender", TRADER, SET_TRADE_RELATION, Pack(trade, OWNER), 5, OWNER, 0},
+        {"relation, player 9", TRADER, SET_TRADE_RELATION, Pack(trade, 9), 5, OWNER, 0},
+        {"relation, player 65535", TRADER, SET_TRADE_RELATION, Pack(trade, 65535), 5, OWNER, 0},
+        {"relation, foreign", TRADER, SET_TRADE_RELATION, Pack(foreignTrade, OTHER), 5, OWNER, 0},
         {"dark temple order", DARK_TEMPLE, CHANGE_SOLDIER_ORDER, Pack(darkTemple, 50), 2, DARK_OWNER, 1},
         {"dark tribe, no temple", DARK_TEMPLE, CHANGE_SOLDIER_ORDER, Pack(darkOther, 50), 2, DARK_OWNER, 0},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(Said(c.role, c.type, c.first, c.second, c.player), c.lines) << c.what;
+}
+
+// The trade commands reach the marketplace only when every peer can tell
+// the trade is possible; forged values end inside their ranges.
+TEST_F(NetInputProcessorTest, TradeCommandsCheckTheTargetAndClampTheirValues)
+{
+    const int trade = BuildingOfKind(HouseKind::TRADE);
+    const int second = BuildingOfKind(HouseKind::TRADE);
+    const int foreignTrade = BuildingOfKind(HouseKind::TRADE, OTHER);
+    const int smith = Building(BuildingType::TOOLSMITH);
+    const int site = Building(Of(trade).GetType(), OWNER, true);
+    ASSERT_NE(second, trade);
+    CTradingBuildingRole& role = *CTradingBuildingRole::Of(trade);
+
+    struct SDestination
+    {
+        const char* what;
+        int target;
+        int destination;
+    };
+    Of(second).ClearStateFlags(BuildingFlag::IN_OPERATION);
+    const SDestination destinations[] = {
+        {"not trading", smith, 0},
+        {"a site", site, 0},
+        {"no building", 65535, 0},
+        {"incomplete", second, 0},
+        {"another player's, on the same land", foreignTrade, foreignTrade},
+        {"itself: cleared", trade, 0},
+    };
+    for (const SDestination& d : destinations)
+    {
+        Execute(SET_TRADE_DESTINATION, trade, d.target, OWNER);
+        EXPECT_EQ(role.GetDestination(), d.destination) << d.what;
+    }
+    Of(second).SetStateFlags(BuildingFlag::IN_OPERATION);
+    Execute(SET_TRADE_DESTINATION, trade, second, OWNER);
+    EXPECT_EQ(role.GetDestination(), second);
+
+    constexpr int BOARD = 7;
+    Execute(CHANGE_TRADE_AMOUNT, Pack(trade, BOARD), INT_MAX, OWNER);
+    EXPECT_EQ(role.GetSend(BOARD), 100);
+    Execute(CHANGE_TRADE_AMOUNT, Pack(trade, BOARD), INT_MIN, OWNER);
+    EXPECT_EQ(role.GetSend(BOARD), 0);
+    Execute(CHANGE_TRADE_AMOUNT, Pack(trade, 38), 5, OWNER);
+    EXPECT_EQ(role.GetSend(38), 0);
+
+    for (int expected : {int(CTradingBuildingRole::ACCEPTED), int(CTradingBuildingRole::OFFERED), 0})
+    {
+        Execute(CYCLE_OFFER_STATE, trade, BOARD, OWNER);
+        EXPECT_EQ(role.GetOfferState(BOARD), expected);
+    }
+    const uint64_t before = Digest();
+    Execute(CYCLE_OFFER_STATE, trade, 65535, OWNER);
+    EXPECT_EQ(Digest(), before);
 }
 
 TEST_F(NetInputProcessorTest, MilitaryBuildingsAndPriestsGetTheirEvents)

@@ -309,23 +309,6 @@ TEST_F(BuildingRoleTest, NoPlaceOrNoSettlerLeavesTheBuildingAlone)
     EXPECT_EQ(role.m_FreePlaces[2], 1);
 }
 
-// Each stand-in answer of a role not built yet says so once, on its own.
-TEST_F(BuildingRoleTest, AnswersOfRolesNotBuiltAreNamedAndTracedOnceEach)
-{
-    CBuildingWorldServices services;  // fresh: none has traced yet
-    CTraceCapture capture;
-    const int hut = GetBuildingMgr().AddBuilding(CX, CY, 1, WOODCUTTER, false);
-    services.OnTradingPileGoodChanged(hut, 0, 1, 2);
-    const std::string text = capture.GetText();
-    const auto count = [&](const std::string& what) {
-        int n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++n;
-        return n;
-    };
-    EXPECT_EQ(count("marketplace pile good:"), 1);
-}
-
 TEST(BuildingNullServicesTest, NoDialogsAndAStillFlagWithoutTheirOwners)
 {
     EXPECT_EQ(&Service<IBuildingDialogs>(), &IBuildingDialogs::Null());

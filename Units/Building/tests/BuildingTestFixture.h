@@ -25,6 +25,8 @@
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/IBuildingDialogs.h"
 #include "Units/Building/IBuildingFlagSprites.h"
+#include "WorldCore/InfoRecords/PortGoodsOutBarInfo.h"
+#include "WorldCore/InfoRecords/PortInfo.h"
 #include "WorldCore/InfoRecords/StorageInfo.h"
 #include "WorldCore/InfoRecords/StorageSideBarInfo.h"
 #include "Units/Building/NullBuildingRole.h"
@@ -175,6 +177,8 @@ public:
     void ShowSiteInfo(const SSiteDialogInfo& info, bool refresh) override { m_Sites.push_back({info, refresh}); }
     void AskDestroy(int32_t value) override { m_Questions.push_back(value); }
     void ShowStorageInfo(const CStorageInfo& record, bool refresh) override { m_Storages.push_back({record, refresh}); }
+    void ShowPortInfo(const CPortInfo& record, bool refresh) override { m_Ports.push_back({record, refresh}); }
+    void ShowPortGoodsOutBar(const CPortGoodsOutBarInfo& record, bool open) override { m_OutBars.push_back({record, open}); }
     void ShowStorageSideBar(const CStorageSideBarInfo& record, bool open) override
     {
         m_StorageBars.push_back({record, open});
@@ -197,6 +201,8 @@ public:
     std::vector<std::pair<SSiteDialogInfo, bool>> m_Sites;
     std::vector<std::pair<CStorageInfo, bool>> m_Storages;
     std::vector<std::pair<CStorageSideBarInfo, bool>> m_StorageBars;
+    std::vector<std::pair<CPortInfo, bool>> m_Ports;
+    std::vector<std::pair<CPortGoodsOutBarInfo, bool>> m_OutBars;
     std::vector<int32_t> m_Questions;
     std::vector<std::pair<CMilitaryBuildingInfo, bool>> m_Military;
     std::vector<std::pair<CBarracksInfo, bool>> m_Barracks;

@@ -1,0 +1,205 @@
+#pragma once
+// The role of the marketplace and the port: the player chooses good by good
+// how many goods go to another trading building (its destination), and
+// which goods it offers to or accepts from other players. Carriers bring
+// the goods into the building's piles, from where the transports (donkeys,
+// carts, transport ships) take them away; arriving goods go onto the piles
+// and back to the sector.
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+#include "Units/Building/BuildingRole.h"
+
+class CPile;
+class CPortGoodsOutBarInfo;
+class CTradePileRole;
+
+struct STradeTransport
+{
+    int32_t m_iId = 0;
+    int32_t m_iKind = 0;
+    bool m_bInternational = false;
+
+    bool operator==(const STradeTransport&) const = default;
+};
+
+class CTradingBuildingRole : public IBuildingRole
+{
+public:
+    static constexpr const char* CLASS_NAME = "CTradingBuildingRole";
+    static constexpr uint32_t OWN_VERSION = 4;
+    static constexpr int KIND = 13;
+    static constexpr int GOODS = 38;
+    static constexpr int PILE_ROOM = 8;
+    static constexpr int UNLIMITED = 100;
+    static constexpr int UPDATE_DELAY = 14;
+    // Collecting piles one good may hold for the own trade at a time.
+    static constexpr int MAX_COLLECTING_PILES = 3;
+    // A partner load is kept at this many goods of each offered good.
+    static constexpr int PARTNER_LOAD = 16;
+    static constexpr int EVENT_DESTINATION_GONE = 9;
+    static uint32_t s_uClassID;
+
+    // Per good flag bits: traded to the destination, and the offer state.
+    static constexpr uint8_t OWN_TRADE = 2;
+    static constexpr uint8_t ACCEPTED = 4;
+    static constexpr uint8_t OFFERED = 8;
+
+    // The stream of a stand-in role of this kind: the base part and its
+    // own version only.
+    struct SStandInForm
+    {
+    };
+
+    CTradingBuildingRole() = default;
+    // Versions 1 to 4.
+    explicit CTradingBuildingRole(std::istream& stream);
+    // The building gets its piles after loading, as a finished one does.
+    CTradingBuildingRole(std::istream& stream, SStandInForm);
+
+    // The trading role of the building of the id, null for any other.
+    static CTradingBuildingRole* Of(int buildingId);
+    static bool IsGood(int good) { return good >= 0 && good < GOODS; }
+
+    uint32_t GetClassID() const override { return s_uClassID; }
+    void Store(std::ostream& stream) const override;
+    void LogicUpdate(CBuilding& building) override;
+    void GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record) override;
+    void Init(CBuilding& building) override;
+    void AfterLoad(CBuilding& building) override;
+    void ToggleWork(CBuilding& building) override;
+    bool CanBeDestroyed() override { return true; }
+    void OnRemove(CBuilding& building) override;
+    int GetInputPileForGood(int) override { return 0; }
+    int GetPileForGood(int good) override;
+    void OnGoodDelivered(int good) override;
+    bool OnWorkerArrived(CBuilding& building, int settlerId) override;
+    void FillDialogInfo(CBuilding& building, bool refresh) override;
+    void HandleEvent(CBuilding& building, const CEntityEvent& event) override;
+    int GetRoleKind() const override { return KIND; }
+
+    // What every peer can tell of a trade between the two buildings: both
+    // complete, and both ports or the target a trading building on the
+    // same land. What the local player sees is the interface's part.
+    static bool CanReachForTrade(const CBuilding& from, const CBuilding& target);
+
+    // Player commands.
+    void SetDestination(CBuilding& building, int targetId);
+    void SetTradeAmount(CBuilding& building, int good, int change);
+    void CycleOfferState(int good);
+
+    // Keeps the partner load of an offered good at 16 goods.
+    void RefillForeignLoad(int good);
+    void CollectGood(CBuilding& building, int good);
+    void CollectForeignGood(CBuilding& building, int good);
+    // A pile changed its good: what it still waited for goes back to the
+    // good's collect counter.
+    void ReturnPending(int pileId, int good);
+    void OnPileGoodChanged(int pileId, int oldGood, int newGood);
+    // The end of every trade step: emptied and stray piles change state.
+    void UpkeepPiles(CBuilding& building);
+    void EndForeignTrade(CBuilding& building);
+    void FillGoodsOutBarInfo(CPortGoodsOutBarInfo& record, bool open) const;
+
+    // Counting over the piles; 0 for a good outside 0..37.
+    int GetGoodAmount(int good) const;
+    int GetForeignReadyAmount(int good) const;
+    int GetForeignHandedAmount(int good) const;
+    int GetAnnouncedAmount(int good, bool international) const;
+    int GetPendingAmount(int good, bool international) const;
+    int CountCollectingPiles() const;
+    int GetFreePileCount() const;
+    int GetFreeSpaceForGood(int good) const;
+    // Puts arrived goods on at most one pile; what did not fit.
+    int StoreArrivedGoods(int good, int count, bool international);
+
+    // The transports registered with the building.
+    bool RegisterTransport(int id, int kind, bool international);
+    bool UnregisterTransport(int id, int kind);
+    bool IsTransportRegistered(int id, int kind) const;
+    int CountTransports(int kind, bool international) const;
+    void OnTransportLeft(int, int) {}
+    // The transport is gone: every slot and flag naming it of that kind
+    // is cleared.
+    void OnTransportKilled(int id, int kind);
+    // The transports being unloaded give up their goods: the ship, then
+    // the donkey, then the cart.
+    void UnloadTransports(CBuilding& building);
+    // The transports coming here to load go on to their next building;
+    // those of the partner trade are let go.
+    void ReleaseTransports();
+
+    int GetDestination() const { return m_wDestination; }
+    int GetPartner() const { return m_wPartner; }
+    void SetPartner(int partnerId) { m_wPartner = uint16_t(partnerId); }
+    int GetCollect(int good) const { return IsGood(good) ? m_acCollect[size_t(good)] : 0; }
+    int GetSend(int good) const { return IsGood(good) ? m_acSend[size_t(good)] : 0; }
+    int GetForeignCollect(int good) const { return IsGood(good) ? m_acForeignCollect[size_t(good)] : 0; }
+    int GetForeignSend(int good) const { return IsGood(good) ? m_acForeignSend[size_t(good)] : 0; }
+    int GetTradeFlags(int good) const { return IsGood(good) ? m_abyTradeFlags[size_t(good)] : 0; }
+    int GetOfferState(int good) const { return GetTradeFlags(good) & (ACCEPTED | OFFERED); }
+    const std::vector<uint16_t>& GetPiles() const { return m_vPiles; }
+    const std::vector<STradeTransport>& GetTransports() const { return m_vTransports; }
+    int GetShipCount() const { return m_iShipCount; }
+    int GetDonkeyLoading() const { return m_iDonkeyLoading; }
+    int GetDonkeyUnloading() const { return m_iDonkeyUnloading; }
+    bool IsDonkeyLoading() const { return m_bDonkeyLoading; }
+    bool IsDonkeyUnloading() const { return m_bDonkeyUnloading; }
+    // Slots of the transport being loaded and unloaded, by kind; the
+    // loaded-at slot of a kind, for the transports' own code.
+    void SetLoading(int kind, int id);
+    void SetUnloading(int kind, int id);
+    int GetLoading(int kind) const;
+    int GetUnloading(int kind) const;
+
+private:
+    template <class TSelf, class TVisitor>
+    static void Fields(TSelf& self, TVisitor& v);
+    void CreatePiles(CBuilding& building);
+    void ClearGoods();
+    bool Works() const;
+    static CTradePileRole* TradeRoleOf(const CPile& pile);
+    static int StateOf(const CPile& pile);
+    // Free space of a pile holding goods: 8 less pending, lying, announced.
+    static int RoomOf(const CPile& pile);
+    int CountCollectingPilesOf(int good) const;
+    // Sums over the piles in the state holding the good.
+    template <class TValue>
+    int SumOver(int good, int state, TValue value) const;
+    int People() const;
+    void UnloadTransport(CBuilding& building, int kind);
+    // Goods the building has no room for at all go on the ground.
+    void DropUnstorable(CBuilding& building, int id, int kind);
+    bool IsEmpty(int id, int kind) const;
+
+    uint16_t m_wDestination = 0;
+    uint16_t m_wPartner = 0;
+    std::array<int8_t, GOODS> m_acCollect{};
+    std::array<int8_t, GOODS> m_acSend{};
+    std::array<uint8_t, GOODS> m_abyTradeFlags{};
+    std::array<int8_t, GOODS> m_acForeignCollect{};
+    std::array<int8_t, GOODS> m_acForeignSend{};
+    std::array<bool, 8> m_abReserved{};
+    std::vector<uint16_t> m_vPiles;
+    bool m_bRouteShown = false;
+    int32_t m_iReserved = 0;
+    int32_t m_iShipLoading = 0;
+    bool m_bShipLoading = false;
+    bool m_bShipUnloading = false;
+    int32_t m_iShipUnloading = 0;
+    int32_t m_iDonkeyLoading = 0;
+    bool m_bDonkeyLoading = false;
+    bool m_bDonkeyUnloading = false;
+    int32_t m_iDonkeyUnloading = 0;
+    int32_t m_iCartLoading = 0;
+    bool m_bCartLoading = false;
+    bool m_bCartUnloading = false;
+    int32_t m_iCartUnloading = 0;
+    std::vector<STradeTransport> m_vTransports;
+    int32_t m_iShipCount = 0;
+    // Derived, not stored: a stand-in's stream was loaded.
+    bool m_bSetUpAfterLoad = false;
+};

@@ -1,0 +1,218 @@
+// The trading building's book of the transports coming to it, being loaded
+// and unloaded at it.
+#include <algorithm>
+
+#include "BaseLib/ServiceSlot.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/ITradeTransports.h"
+#include "Units/Building/TradingBuildingRole.h"
+#include "WorldCore/GridGeometry.h"
+#include "WorldObjects/Pile/PileMgr.h"
+
+namespace
+{
+constexpr int SHIP = 1;
+constexpr int DONKEY = 2;
+constexpr int CART = 3;
+constexpr int TRADE_IDLE = 0;
+constexpr int TRADE_TO_LOAD = 2;
+
+ITradeTransports& Transports() { return Service<ITradeTransports>(); }
+}  // namespace
+
+bool CTradingBuildingRole::RegisterTransport(int id, int kind, bool international)
+{
+    if (IsTransportRegistered(id, kind))
+        return false;
+    m_vTransports.push_back({id, kind, international});
+    return true;
+}
+
+bool CTradingBuildingRole::UnregisterTransport(int id, int kind)
+{
+    const auto at = std::find_if(m_vTransports.begin(), m_vTransports.end(),
+                                 [&](const STradeTransport& t) { return t.m_iId == id && t.m_iKind == kind; });
+    if (at == m_vTransports.end())
+        return false;
+    *at = m_vTransports.back();
+    m_vTransports.pop_back();
+    return true;
+}
+
+bool CTradingBuildingRole::IsTransportRegistered(int id, int kind) const
+{
+    return std::any_of(m_vTransports.begin(), m_vTransports.end(),
+                       [&](const STradeTransport& t) { return t.m_iId == id && t.m_iKind == kind; });
+}
+
+int CTradingBuildingRole::CountTransports(int kind, bool international) const
+{
+    return int(std::count_if(m_vTransports.begin(), m_vTransports.end(), [&](const STradeTransport& t) {
+        return t.m_iKind == kind && t.m_bInternational == international;
+    }));
+}
+
+void CTradingBuildingRole::OnTransportKilled(int id, int kind)
+{
+    UnregisterTransport(id, kind);
+    if (id == 0)
+        return;
+    const auto clear = [id](int32_t& slot, bool& flag) {
+        if (slot == id)
+        {
+            slot = 0;
+            flag = false;
+        }
+    };
+    switch (kind)
+    {
+    case SHIP:
+        clear(m_iShipLoading, m_bShipLoading);
+        clear(m_iShipUnloading, m_bShipUnloading);
+        break;
+    case DONKEY:
+        clear(m_iDonkeyLoading, m_bDonkeyLoading);
+        clear(m_iDonkeyUnloading, m_bDonkeyUnloading);
+        break;
+    case CART:
+        clear(m_iCartLoading, m_bCartLoading);
+        clear(m_iCartUnloading, m_bCartUnloading);
+        break;
+    default:
+        break;
+    }
+}
+
+void CTradingBuildingRole::SetLoading(int kind, int id)
+{
+    const bool on = id != 0;
+    if (kind == SHIP)
+        m_iShipLoading = id, m_bShipLoading = on;
+    else if (kind == DONKEY)
+        m_iDonkeyLoading = id, m_bDonkeyLoading = on;
+    else if (kind == CART)
+        m_iCartLoading = id, m_bCartLoading = on;
+}
+
+void CTradingBuildingRole::SetUnloading(int kind, int id)
+{
+    const bool on = id != 0;
+    if (kind == SHIP)
+        m_iShipUnloading = id, m_bShipUnloading = on;
+    else if (kind == DONKEY)
+        m_iDonkeyUnloading = id, m_bDonkeyUnloading = on;
+    else if (kind == CART)
+        m_iCartUnloading = id, m_bCartUnloading = on;
+}
+
+int CTradingBuildingRole::GetLoading(int kind) const
+{
+    if (kind == SHIP)
+        return m_bShipLoading ? m_iShipLoading : 0;
+    if (kind == DONKEY)
+        return m_bDonkeyLoading ? m_iDonkeyLoading : 0;
+    return kind == CART && m_bCartLoading ? m_iCartLoading : 0;
+}
+
+int CTradingBuildingRole::GetUnloading(int kind) const
+{
+    if (kind == SHIP)
+        return m_bShipUnloading ? m_iShipUnloading : 0;
+    if (kind == DONKEY)
+        return m_bDonkeyUnloading ? m_iDonkeyUnloading : 0;
+    return kind == CART && m_bCartUnloading ? m_iCartUnloading : 0;
+}
+
+bool CTradingBuildingRole::IsEmpty(int id, int kind) const
+{
+    for (int good = 0; good < GOODS; ++good)
+        if (Transports().GetGoodAmount(id, kind, good) > 0)
+            return false;
+    return true;
+}
+
+void CTradingBuildingRole::UnloadTransports(CBuilding& building)
+{
+    for (int kind : {SHIP, DONKEY, CART})
+        if (GetUnloading(kind) != 0)
+            UnloadTransport(building, kind);
+}
+
+void CTradingBuildingRole::DropUnstorable(CBuilding& building, int id, int kind)
+{
+    const int32_t flag = building.GetFlagPos();
+    for (int good = 0; good < GOODS; ++good)
+    {
+        const int amount = Transports().GetGoodAmount(id, kind, good);
+        if (amount <= 0 || GetFreeSpaceForGood(good) != 0)
+            continue;
+        // In heaps a carrier can take away whole.
+        for (int left = amount - Transports().TakeGood(id, kind, good, amount); left > 0; left -= PILE_ROOM)
+            g_cPileMgr.DropGoods(MapPosX(uint32_t(flag)), MapPosY(uint32_t(flag)), good, std::min(left, int(PILE_ROOM)));
+    }
+}
+
+void CTradingBuildingRole::UnloadTransport(CBuilding& building, int kind)
+{
+    const int id = GetUnloading(kind);
+    ITradeTransports& transports = Transports();
+    if (!transports.Exists(id, kind))
+    {
+        SetUnloading(kind, 0);
+        return;
+    }
+    const bool international = transports.IsInternational(id, kind);
+    const bool foreign = international && transports.GetOwner(id, kind) != building.GetPlayer();
+    for (int good = 0; good < GOODS; ++good)
+    {
+        const int amount = transports.GetGoodAmount(id, kind, good);
+        if (amount <= 0)
+            continue;
+        const int stored = amount - StoreArrivedGoods(good, amount, international);
+        if (stored > 0)
+            transports.TakeGood(id, kind, good, stored);
+    }
+    if (!IsEmpty(id, kind))
+        DropUnstorable(building, id, kind);
+    if (!IsEmpty(id, kind))
+        return;
+    SetUnloading(kind, 0);
+    if (foreign && kind == SHIP)
+    {
+        // Turned back for the return leg: loaded here with the partner's goods.
+        UnregisterTransport(id, kind);
+        transports.SetTradeState(id, kind, TRADE_TO_LOAD);
+        SetLoading(kind, id);
+        return;
+    }
+    transports.SetTradeState(id, kind, TRADE_IDLE);
+    if (kind == SHIP)
+    {
+        ReleaseTransports();
+        m_iShipCount = std::max(0, m_iShipCount - 1);
+    }
+    transports.StopTrading(id, kind);
+}
+
+void CTradingBuildingRole::ReleaseTransports()
+{
+    ITradeTransports& transports = Transports();
+    for (size_t i = 0; i < m_vTransports.size();)
+    {
+        const STradeTransport t = m_vTransports[i];
+        if (transports.GetTradeState(t.m_iId, t.m_iKind) == TRADE_TO_LOAD)
+        {
+            UnregisterTransport(t.m_iId, t.m_iKind);
+            transports.CancelNext(t.m_iId, t.m_iKind);
+            transports.SwitchToNext(t.m_iId, t.m_iKind);
+        }
+        else if (t.m_bInternational && t.m_iKind != CART)
+            UnregisterTransport(t.m_iId, t.m_iKind);
+        else
+        {
+            ++i;
+            continue;
+        }
+        // The last record moved into this place: it is looked at next.
+    }
+}

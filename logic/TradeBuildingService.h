@@ -1,0 +1,19 @@
+#pragma once
+// The trading buildings as the transports reach them: a transport that
+// reports to a building is booked there by its kind and, on arrival, taken
+// in for loading or unloading by the trade state it comes in.
+
+#include "Units/Vehicle/ITradeBuildingService.h"
+
+class CTradeBuildingService final : public ITradeBuildingService
+{
+public:
+    void RegisterTransport(int buildingId, int transportId, int transportKind, int tradeMode) override;
+    void UnregisterTransport(int buildingId, int transportId, int transportKind) override;
+    void OnTransportArrived(int buildingId, int transportId, int transportKind) override;
+    void OnTransportLeft(int buildingId, int transportId, int transportKind) override;
+    void OnTransportKilled(int buildingId, int transportId, int transportKind) override;
+    bool IsTradeBuilding(int buildingId) override;
+};
+
+CTradeBuildingService& GetTradeBuildingService();

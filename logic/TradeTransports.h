@@ -1,0 +1,27 @@
+#pragma once
+// The trading buildings' hold on the transport ships: the building's
+// orders reach the ship of the id; other kinds have no transport here yet.
+
+#include "Units/Building/ITradeTransports.h"
+
+class CTransportShip;
+
+class CTradeTransports final : public ITradeTransports
+{
+public:
+    bool Exists(int id, int kind) override;
+    int GetOwner(int id, int kind) override;
+    int GetTradeState(int id, int kind) override;
+    void SetTradeState(int id, int kind, int state) override;
+    bool IsInternational(int id, int kind) override;
+    int GetGoodAmount(int id, int kind, int good) override;
+    int TakeGood(int id, int kind, int good, int amount) override;
+    void CancelNext(int id, int kind) override;
+    void SwitchToNext(int id, int kind) override;
+    void StopTrading(int id, int kind) override;
+
+private:
+    static CTransportShip* Ship(int id, int kind);
+};
+
+CTradeTransports& GetTradeTransports();

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "BaseLib/ServiceSlot.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/TradingBuildingRole.h"
+#include "logic/TradeBuildingService.h"
+#include "Units/Vehicle/TransportShip.h"
+#include "Units/Vehicle/tests/LakeGameFixture.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
+#include "WorldObjects/Pile/TradePileRole.h"
+
+namespace
+{
+constexpr int MARKETPLACE = 33;
+constexpr int WOODCUTTER = 1;
+
+class TradeBuildingServiceTest : public LakeGameFixture
+{
+protected:
+    void SetUp() override
+    {
+        LakeGameFixture::SetUp();
+        m_pShip = AddShip<CTransportShip>(24, 32, ROMANS, VEHICLE_TRANSPORTSHIP);
+        ASSERT_NE(m_pShip, nullptr);
+        m_iMarket = GetBuildingMgr().AddBuilding(8, 40, ROMANS, MARKETPLACE, false);
+        ASSERT_NE(CTradingBuildingRole::Of(m_iMarket), nullptr);
+    }
+    CTradingBuildingRole& Role() { return *CTradingBuildingRole::Of(m_iMarket); }
+    ITradeBuildingService& Trade() { return Service<ITradeBuildingService>(); }
+
+    // Goods lying on the map outside any building.
+    static int GoodsOnGround(int good)
+    {
+        int goods = 0;
+        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+            if (const CPile* pile = PileMgr::GetPile(id);
+                pile && !pile->IsKilled() && pile->GetGood() == good && pile->GetBuilding() == 0)
+                goods += pile->GetAmount();
+        return goods;
+    }
+    static int HeapsOnGround(int good)
+    {
+        int heaps = 0;
+        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+            if (const CPile* pile = PileMgr::GetPile(id);
+                pile && !pile->IsKilled() && pile->GetGood() == good && pile->GetBuilding() == 0 && pile->GetAmount() > 0)
+                ++heaps;
+        return heaps;
+    }
+
+    CTransportShip* m_pShip = nullptr;
+    int m_iMarket = 0;
+};
+
+TEST_F(TradeBuildingServiceTest, TheGameTalksToTheTradingRoles)
+{
+    EXPECT_EQ(&Trade(), &GetTradeBuildingService());
+    EXPECT_TRUE(Trade().IsTradeBuilding(m_iMarket));
+    const int hut = GetBuildingMgr().AddBuilding(12, 20, ROMANS, WOODCUTTER, false);
+    EXPECT_FALSE(Trade().IsTradeBuilding(hut));
+    EXPECT_FALSE(Trade().IsTradeBuilding(m_pShip->GetId()));
+    // Calls for a building without a trading role change nothing.
+    Trade().RegisterTransport(hut, m_pShip->GetId(), TransportKind::SHIP, 1);
+    Trade().OnTransportArrived(hut, m_pShip->GetId(), TransportKind::SHIP);
+    EXPECT_EQ(m_pShip->GetTradeState(), 0);
+}
+
+// An arriving ship is taken in by the state it comes in: to be loaded or
+// to be unloaded; an id that names no transport ship takes no slot.
+TEST_F(TradeBuildingServiceTest, AnArrivingShipIsTakenInByItsTradeState)
+{
+    const int ship = m_pShip->GetId();
+    Trade().RegisterTransport(m_iMarket, ship, TransportKind::SHIP, 1);
+    EXPECT_EQ(Role().CountTransports(TransportKind::SHIP, true), 1);
+
+    m_pShip->SetTradeState(2);
+    Trade().OnTransportArrived(m_iMarket, ship, TransportKind::SHIP);
+    EXPECT_FALSE(Role().IsTransportRegistered(ship, TransportKind::SHIP));
+    EXPECT_EQ(Role().GetLoading(TransportKind::SHIP), ship);
+    EXPECT_EQ(m_pShip->GetTradeState(), 4);
+
+    m_pShip->SetTradeState(1);
+    Trade().OnTransportArrived(m_iMarket, ship, TransportKind::SHIP);
+    EXPECT_EQ(Role().GetUnloading(TransportKind::SHIP), ship);
+    EXPECT_EQ(m_pShip->GetTradeState(), 3);
+
+    Trade().OnTransportKilled(m_iMarket, ship, TransportKind::SHIP);
+    EXPECT_EQ(Role().GetLoading(TransportKind::SHIP), 0);
+    EXPECT_EQ(Role().GetUnloading(TransportKind::SHIP), 0);
+
+    // The marketplace's own id is no ship.
+    Trade().OnTransportArrived(m_iMarket, m_iMarket, TransportKind::SHIP);
+    EXPECT_EQ(Role().GetLoading(TransportKind::SHIP), 0);
+    EXPECT_EQ(Role().GetUnloading(TransportKind::SHIP), 0);
+}
+// A ship of 24 boards at a building with room for 8: one pile takes 8,
+// the other 16 go on the ground by the flag in two heaps, and the empty
+// ship stops trading. With room on every pile, one pile is filled per
+// step and the ship stays until it is empty.
+TEST_F(TradeBuildingServiceTest, AnUnloadedShipLeavesNoGoodsAboard)
+{
+    constexpr int BOARD = 7;
+    constexpr int STONE = 32;
+    struct SCase
+    {
+        int busyPiles;
+        std::vector<int> stillAboard;  // after each trade step
+        int onTheGround;
+    };
+    const SCase cases[] = {{3, {0}, 16}, {0, {16, 8, 0}, 0}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.busyPiles);
+        const int market = GetBuildingMgr().AddBuilding(8, 20 + 10 * c.busyPiles, ROMANS, MARKETPLACE, false);
+        CBuilding& building = *GetBuilding(market);
+        CTradingBuildingRole& role = *CTradingBuildingRole::Of(market);
+        for (int i = 0; i < c.busyPiles; ++i)
+        {
+            CPile& pile = *PileMgr::GetPile(role.GetPiles()[size_t(i)]);
+            auto& trade = *static_cast<CTradePileRole*>(pile.GetRole());
+            trade.SetGood(pile, STONE);
+            trade.SetState(pile, CTradePileRole::STORED);
+            pile.AddGoods(8);
+        }
+        const int groundBefore = GoodsOnGround(BOARD);
+        const int heapsBefore = HeapsOnGround(BOARD);
+        ASSERT_EQ(m_pShip->AddGood(BOARD, 24), 0);
+        m_pShip->SetTradeState(1);
+        Trade().OnTransportArrived(market, m_pShip->GetId(), TransportKind::SHIP);
+        ASSERT_EQ(role.GetUnloading(TransportKind::SHIP), m_pShip->GetId());
+        for (int aboard : c.stillAboard)
+        {
+            role.UnloadTransports(building);
+            EXPECT_EQ(m_pShip->GetGoodAmount(BOARD), aboard);
+            EXPECT_EQ(role.GetUnloading(TransportKind::SHIP) != 0, aboard > 0);
+        }
+        EXPECT_EQ(GoodsOnGround(BOARD) - groundBefore, c.onTheGround);
+        EXPECT_EQ(HeapsOnGround(BOARD) - heapsBefore, c.onTheGround / 8);
+        EXPECT_EQ(m_pShip->GetTradeState(), 0);
+        int onPiles = 0;
+        for (uint16_t id : role.GetPiles())
+            if (const CPile* pile = PileMgr::GetPile(id); pile && pile->GetGood() == BOARD)
+                onPiles += pile->GetAmount();
+        EXPECT_EQ(onPiles + c.onTheGround, 24) << "goods were made or lost";
+    }
+}
+// Clearing the destination lets go the ships coming to load: the ship
+// drops its next harbour, is no longer booked and stops trading; one
+// coming to unload stays booked.
+TEST_F(TradeBuildingServiceTest, ClearingTheDestinationReleasesTheShipsComingToLoad)
+{
+    CTransportShip* unloading = AddShip<CTransportShip>(28, 32, ROMANS, VEHICLE_TRANSPORTSHIP);
+    ASSERT_NE(unloading, nullptr);
+    m_pShip->SetNextHarbour(m_iMarket);
+    m_pShip->SetTradeState(2);
+    unloading->SetTradeState(1);
+    Trade().RegisterTransport(m_iMarket, m_pShip->GetId(), TransportKind::SHIP, 0);
+    Trade().RegisterTransport(m_iMarket, unloading->GetId(), TransportKind::SHIP, 0);
+    Role().SetDestination(*GetBuilding(m_iMarket), m_iMarket);
+    EXPECT_FALSE(Role().IsTransportRegistered(m_pShip->GetId(), TransportKind::SHIP));
+    EXPECT_EQ(m_pShip->GetNextHarbour(), 0);
+    EXPECT_EQ(m_pShip->GetTradeState(), 0);
+    EXPECT_TRUE(Role().IsTransportRegistered(unloading->GetId(), TransportKind::SHIP));
+}
+}  // namespace
+
