@@ -308,9 +308,10 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     EXPECT_EQ(CMilitaryBuildingRole::s_uClassID, 26u);
     EXPECT_EQ(CTowerSoldier::s_uClassID, 56u);
     EXPECT_EQ(CPioneerRole::s_uClassID, 49u);
-    const std::string trading = " " + std::to_string(GetPersistentClassID("CTradingBuildingRole")) + " 1 ";
+    // Classes not built yet: their ids are kept, their streams refused.
+    const std::string donkey = " " + std::to_string(GetPersistentClassID("CDonkeyRole")) + " 1 ";
     const std::string geologist = " " + std::to_string(GetPersistentClassID("CGeologistRole")) + " 1 ";
-    for (const std::string& text : {geologist, trading, std::string(" 38 1 ")})
+    for (const std::string& text : {geologist, donkey, std::string(" 38 1 ")})
     {
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;

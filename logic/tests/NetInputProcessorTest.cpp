@@ -123,7 +123,6 @@ TEST_F(NetInputProcessorTest, BuildingCommandsReachTheIssuersBuildingOfTheRightR
 
 TEST_F(NetInputProcessorTest, CommandsOfRolesNotBuiltYetReachOnlyTheirRole)
 {
-    const int smith = Building(BuildingType::TOOLSMITH);
     const int trade = BuildingOfKind(HouseKind::TRADE);
     const int foreignTrade = BuildingOfKind(HouseKind::TRADE, OTHER);
     const int darkTemple = DarkTemple();
