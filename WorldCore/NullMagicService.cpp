@@ -17,6 +17,7 @@ public:
     int GetSpellRange(int, int) override { return Answer(0); }
     void AddManaForDonation(int) override { m_Trace(); }
     void AddManaForBigTemple(int) override { m_Trace(); }
+    bool TrySpendMana(int, int) override { return Answer(0) != 0; }
 
 private:
     int Answer(int value)

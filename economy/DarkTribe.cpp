@@ -1,5 +1,13 @@
 #include "economy/DarkTribe.h"
 
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/BuildingTypes.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerWorld.h"
+#include "WorldCore/EntityEvent.h"
+#include "WorldCore/UnitTypes.h"
+
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Effects/Effects.h"
@@ -33,6 +41,40 @@ bool CanDarken(uint8_t ground)
     return !(GroundType::GetProperty(ground) & GroundType::BLOCKS) && (ground < 32 || ground > 47);
 }
 }  // namespace
+
+int CDarkTribe::FindDarkTemple(int player)
+{
+    const CBuildingMgr& buildings = GetBuildingMgr();
+    for (const int type : {BuildingType::DARKTEMPLE, BuildingType::FORTRESS})
+        for (const CBuilding* b = GetBuilding(buildings.GetFirstBuildingId(player, type)); b;
+             b = GetBuilding(b->GetNextInList()))
+            if (!b->IsKilled() && b->HasStateFlags(BuildingFlag::FINISHED))
+                return b->GetId();
+    return 0;
+}
+
+int CDarkTribe::SendToDarkTemple(int settlerId, int value)
+{
+    CSettler* settler = SettlerWorld::LookUpSettler(settlerId);
+    if (!settler)
+        return -1;
+    const int temple = FindDarkTemple(settler->GetPlayer());
+    if (temple == 0)
+    {
+        settler->StartDefaultJobList();
+        return 0;
+    }
+    settler->AttachToBuilding(temple);
+    settler->PostEvent(CEntityEvent(2, 0, temple, value & 0xFF, 0));
+    return 1;
+}
+
+void CDarkTribe::AssignSlavedSettler(int settlerId)
+{
+    const CSettler* settler = SettlerWorld::LookUpSettler(settlerId);
+    if (settler && settler->GetType() == SETTLER_SLAVED_SETTLER)
+        SendToDarkTemple(settlerId, 0);
+}
 
 void CDarkTribe::SpreadDarkLand(int x, int y, bool spread)
 {

@@ -2,8 +2,8 @@
 // The Dark Tribe's land rules: dark land spreads from shadow herbs and dark
 // gardeners and is turned green again by the other peoples' gardeners.
 // Dark land is bit 0x04 of the flag layer; a decoration standing on a cell
-// that changes becomes its dark counterpart or turns back. The rules for
-// temples, farms and slaves join it with the buildings.
+// that changes becomes its dark counterpart or turns back. Its temple (or
+// else its fortress) takes back the tribe's farmers and idle slaves.
 
 #include "WorldCore/IDarkTribe.h"
 
@@ -22,6 +22,15 @@ public:
     void SpreadDarkLand(int x, int y, bool spread) override;
     // Turns the cell green again.
     void MakeLandGreen(int x, int y, int player) override;
+    // Sends a slaved settler to the player's temple.
+    void AssignSlavedSettler(int settlerId) override;
+
+    // The player's first complete dark temple, else its first complete
+    // fortress; 0 when it has neither.
+    static int FindDarkTemple(int player);
+    // The settler walks to its player's temple: 1; without one it goes
+    // back to its own work: 0; -1 for anything but a settler.
+    static int SendToDarkTemple(int settlerId, int value);
 
     void SetDarkLandCell(int x, int y, bool dark, int player);
     // Neighbours that are enclosed by cells of the state follow it.

@@ -11,6 +11,7 @@
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "Units/Building/Building.h"
+#include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingRole.h"
 #include "Units/Building/BuildingTypes.h"
@@ -63,12 +64,6 @@ void NoWorkshopRole()
 void NoStorageRole()
 {
     static const CTraceOnce s_Trace{"no storage area role: storage settings change nothing"};
-    s_Trace();
-}
-
-void NoDarkTempleRole()
-{
-    static const CTraceOnce s_Trace{"no dark temple role: its orders change nothing"};
     s_Trace();
 }
 
@@ -279,8 +274,9 @@ void ChangeSoldierOrder(const CSgn_Logic& c, int, const STarget& t)
 {
     if (t.m_pEntity->GetRace() == DARK_TRIBE)
     {
-        if (IsRoleClass(t.m_iId, ERoleClass::DARK_TEMPLE))
-            NoDarkTempleRole();
+        CBuilding* building = BuildingOf(t);
+        if (auto* temple = building ? dynamic_cast<CDarkTempleRole*>(building->GetRole()) : nullptr)
+            temple->ChangeSettlerOrder(Lo(c), c.m_iParam2);
     }
     else if (CEcoSector* s = Sector(GetBuildingSector(t.m_pEntity)))
         s->ChangeSoldierOrder(Lo(c), c.m_iParam2);

@@ -11,6 +11,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BigTempleRole.h"
+#include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Building/SmallTempleRole.h"
@@ -86,7 +87,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CBigTempleRole>(),
     TClass<CBuildingSiteRole>(),
     Unbuilt("CCastleRole"),
-    Unbuilt("CDarkTempleRole"),
+    TClass<CDarkTempleRole>(),
     Unbuilt("CEyeCatcherRole"),
     Unbuilt("CFarmBuildingRole"),
     Unbuilt("CGatherBuildingRole"),

@@ -14,6 +14,7 @@
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/BigTempleRole.h"
+#include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
@@ -77,6 +78,8 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
         return std::make_unique<CSmallTempleRole>();
     case CBigTempleRole::KIND:
         return std::make_unique<CBigTempleRole>();
+    case CDarkTempleRole::KIND:
+        return std::make_unique<CDarkTempleRole>();
     default:
         break;
     }
@@ -106,6 +109,8 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         return std::make_unique<CSmallTempleRole>(stream);
     case CBigTempleRole::KIND:
         return std::make_unique<CBigTempleRole>(stream);
+    case CDarkTempleRole::KIND:
+        return std::make_unique<CDarkTempleRole>(stream);
     default:
         break;
     }

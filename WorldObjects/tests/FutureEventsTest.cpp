@@ -22,6 +22,7 @@ public:
     int GetSpellRange(int, int) override { return 0; }
     void AddManaForDonation(int) override {}
     void AddManaForBigTemple(int) override {}
+    bool TrySpendMana(int, int) override { return false; }
     std::vector<std::vector<int>> m_Runs;
     int m_iMana = 0;
 };

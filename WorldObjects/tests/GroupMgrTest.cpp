@@ -274,6 +274,7 @@ public:
     int GetSpellRange(int, int) override { return 0; }
     void AddManaForDonation(int) override {}
     void AddManaForBigTemple(int) override {}
+    bool TrySpendMana(int, int) override { return false; }
 };
 
 class CSideBarHandle : public IInfoRecordPublisher

@@ -111,7 +111,6 @@ namespace MissingRole
 inline const char* const TRADING = "no trading building role: trade commands change nothing";
 inline const char* const WORKSHOP = "no workshop role: vehicle orders change nothing";
 inline const char* const STORAGE = "no storage area role: storage settings change nothing";
-inline const char* const DARK_TEMPLE = "no dark temple role: its orders change nothing";
 }  // namespace MissingRole
 
 class CommandFixture : public GameFixture

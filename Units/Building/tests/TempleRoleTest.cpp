@@ -32,6 +32,13 @@ public:
     int GetSpellRange(int, int) override { return 0; }
     void AddManaForDonation(int player) override { m_aiMana[player] += 1, ++m_iDonations; }
     void AddManaForBigTemple(int player) override { m_aiMana[player] += 8, ++m_iBonuses; }
+    bool TrySpendMana(int player, int amount) override
+    {
+        if (m_aiMana[player] < amount)
+            return false;
+        m_aiMana[player] -= amount;
+        return true;
+    }
 
     int m_aiMana[9] = {};
     int m_iDonations = 0;

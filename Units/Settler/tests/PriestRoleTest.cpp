@@ -28,6 +28,7 @@ public:
     int GetSpellRange(int, int) override { return 5; }
     void AddManaForDonation(int) override {}
     void AddManaForBigTemple(int) override {}
+    bool TrySpendMana(int, int) override { return false; }
     std::vector<std::string> m_Log;
 };
 
