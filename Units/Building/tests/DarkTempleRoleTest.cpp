@@ -20,6 +20,7 @@
 #include "WorldCore/WorldManager.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
+#include "economy/DarkTribe.h"
 
 namespace
 {
@@ -481,4 +482,33 @@ TEST_F(DarkTempleRoleTest, DarkFlamesHuntByTheNumberOfReadyFarmsInTheirDocumente
         EXPECT_FALSE(m_pTemple->WasPlayerHit(ROMAN));
     }
     PlayerAllianceTables.m_auHostileMask[DARK] = 0;
+}
+
+TEST_F(DarkTempleRoleTest, TheTribesRulesSendSettlersToTheFirstCompleteTempleElseFortress)
+{
+    // A temple still being built comes first in the list and is passed over.
+    const int site = GetBuildingMgr().AddBuilding(CX - 20, CY, DARK, BuildingType::DARKTEMPLE, true);
+    ASSERT_NE(site, 0);
+    ASSERT_EQ(GetBuildingMgr().GetFirstBuildingId(DARK, BuildingType::DARKTEMPLE), site);
+    EXPECT_EQ(CDarkTribe::FindDarkTemple(DARK), m_pBuilding->GetId());
+    const int fortress = GetBuildingMgr().AddBuilding(CX + 20, CY, DARK, BuildingType::FORTRESS, false);
+    ASSERT_NE(fortress, 0);
+    EXPECT_EQ(CDarkTribe::FindDarkTemple(DARK), m_pBuilding->GetId());
+
+    const int farmer = m_Settlers->Mgr().CreateSettler(CX + 8, CY + 8, DARK, SETTLER_MUSHROOMFARMER, 0);
+    auto* settler = static_cast<CSettler*>(g_pMapObjectMgr->GetEntity(farmer));
+    settler->ClearEvents();
+    EXPECT_EQ(CDarkTribe::SendToDarkTemple(farmer, 0x101), 1);
+    ASSERT_EQ(settler->GetEvents().size(), 1u);
+    EXPECT_EQ(settler->GetEvents().front(), CEntityEvent(2, 0, m_pBuilding->GetId(), 1, 0));
+    EXPECT_EQ(CDarkTribe::SendToDarkTemple(m_pBuilding->GetId(), 0), -1) << "a building is no settler";
+
+    GetBuildingMgr().RemoveBuilding(m_pBuilding->GetId());
+    m_pBuilding = nullptr;
+    EXPECT_EQ(CDarkTribe::FindDarkTemple(DARK), fortress);
+    GetBuildingMgr().RemoveBuilding(fortress);
+    EXPECT_EQ(CDarkTribe::FindDarkTemple(DARK), 0);
+    settler->ClearEvents();
+    EXPECT_EQ(CDarkTribe::SendToDarkTemple(farmer, 0), 0);
+    EXPECT_TRUE(settler->GetEvents().empty());
 }
