@@ -13,6 +13,12 @@ public:
     virtual void MakeLandGreen(int x, int y, int player) = 0;
     // A slaved settler without work is given some.
     virtual void AssignSlavedSettler(int settlerId) = 0;
+    // A mushroom farmer made at the tribe's temple for the farm: its id,
+    // 0 when none was made, -1 without a farm or a complete temple.
+    virtual int CreateFarmWorker(int farmId) = 0;
+    // The settler walks to its player's temple: 1; without one it goes
+    // back to its own work: 0; -1 for anything but a settler.
+    virtual int SendToDarkTemple(int settlerId, int value) = 0;
 
     static IDarkTribe& Null();
 };

@@ -12,6 +12,16 @@ public:
     void SpreadDarkLand(int, int, bool) override { Trace(); }
     void MakeLandGreen(int, int, int) override { Trace(); }
     void AssignSlavedSettler(int) override { Trace(); }
+    int CreateFarmWorker(int) override
+    {
+        Trace();
+        return -1;
+    }
+    int SendToDarkTemple(int, int) override
+    {
+        Trace();
+        return -1;
+    }
 
 private:
     void Trace()

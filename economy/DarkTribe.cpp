@@ -3,6 +3,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/DarkTempleRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/EntityEvent.h"
@@ -67,6 +68,25 @@ int CDarkTribe::SendToDarkTemple(int settlerId, int value)
     settler->AttachToBuilding(temple);
     settler->PostEvent(CEntityEvent(2, 0, temple, value & 0xFF, 0));
     return 1;
+}
+
+int CDarkTribe::CreateFarmWorker(int farmId)
+{
+    const CBuilding* farm = GetBuilding(farmId);
+    if (!farm || farm->GetType() != BuildingType::MUSHROOMFARM)
+        return -1;
+    CBuilding* temple = GetBuilding(FindDarkTemple(farm->GetPlayer()));
+    if (!temple)
+        return -1;
+    // Only a dark temple makes farmers; a fortress takes them back only.
+    auto* role = dynamic_cast<CDarkTempleRole*>(temple->GetRole());
+    const int farmer = role ? role->CreateSettlerAtTemple(*temple, SETTLER_MUSHROOMFARMER) : 0;
+    CSettler* settler = SettlerWorld::LookUpSettler(farmer);
+    if (!settler)
+        return 0;
+    settler->AttachToBuilding(farmId);
+    settler->PostEvent(CEntityEvent(1, 0, farmId, 0, 0));
+    return farmer;
 }
 
 void CDarkTribe::AssignSlavedSettler(int settlerId)

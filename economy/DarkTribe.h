@@ -28,9 +28,8 @@ public:
     // The player's first complete dark temple, else its first complete
     // fortress; 0 when it has neither.
     static int FindDarkTemple(int player);
-    // The settler walks to its player's temple: 1; without one it goes
-    // back to its own work: 0; -1 for anything but a settler.
-    static int SendToDarkTemple(int settlerId, int value);
+    int CreateFarmWorker(int farmId) override;
+    int SendToDarkTemple(int settlerId, int value) override;
 
     void SetDarkLandCell(int x, int y, bool dark, int player);
     // Neighbours that are enclosed by cells of the state follow it.

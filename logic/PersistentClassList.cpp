@@ -11,6 +11,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BigTempleRole.h"
+#include "Units/Building/DarkMushroomFarmRole.h"
 #include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
@@ -135,7 +136,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CEcoSector>(),
     TClass<CGoodTransportPriority>(),
     TClass<CBuildingSupplyPriority>(),
-    Unbuilt("CDarkMushroomFarmRole"),
+    TClass<CDarkMushroomFarmRole>(),
     Unbuilt("CRomanWarShip"),
     Unbuilt("CMayaWarShip"),
     Unbuilt("CVikingWarShip"),

@@ -14,6 +14,7 @@
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/BigTempleRole.h"
+#include "Units/Building/DarkMushroomFarmRole.h"
 #include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/NullBuildingRole.h"
@@ -80,6 +81,8 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateBuildingRole(int type, int pe
         return std::make_unique<CBigTempleRole>();
     case CDarkTempleRole::KIND:
         return std::make_unique<CDarkTempleRole>();
+    case CDarkMushroomFarmRole::KIND:
+        return std::make_unique<CDarkMushroomFarmRole>();
     default:
         break;
     }
@@ -111,6 +114,8 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         return std::make_unique<CBigTempleRole>(stream);
     case CDarkTempleRole::KIND:
         return std::make_unique<CDarkTempleRole>(stream);
+    case CDarkMushroomFarmRole::KIND:
+        return std::make_unique<CDarkMushroomFarmRole>(stream);
     default:
         break;
     }

@@ -56,6 +56,8 @@ public:
     void SpreadDarkLand(int, int, bool) override {}
     void MakeLandGreen(int, int, int) override {}
     void AssignSlavedSettler(int settlerId) override { m_Assigned.push_back(settlerId); }
+    int CreateFarmWorker(int) override { return -1; }
+    int SendToDarkTemple(int, int) override { return -1; }
     std::vector<int> m_Assigned;
 };
 
@@ -498,10 +500,10 @@ TEST_F(DarkTempleRoleTest, TheTribesRulesSendSettlersToTheFirstCompleteTempleEls
     const int farmer = m_Settlers->Mgr().CreateSettler(CX + 8, CY + 8, DARK, SETTLER_MUSHROOMFARMER, 0);
     auto* settler = static_cast<CSettler*>(g_pMapObjectMgr->GetEntity(farmer));
     settler->ClearEvents();
-    EXPECT_EQ(CDarkTribe::SendToDarkTemple(farmer, 0x101), 1);
+    EXPECT_EQ(g_DarkTribe.SendToDarkTemple(farmer, 0x101), 1);
     ASSERT_EQ(settler->GetEvents().size(), 1u);
     EXPECT_EQ(settler->GetEvents().front(), CEntityEvent(2, 0, m_pBuilding->GetId(), 1, 0));
-    EXPECT_EQ(CDarkTribe::SendToDarkTemple(m_pBuilding->GetId(), 0), -1) << "a building is no settler";
+    EXPECT_EQ(g_DarkTribe.SendToDarkTemple(m_pBuilding->GetId(), 0), -1) << "a building is no settler";
 
     GetBuildingMgr().RemoveBuilding(m_pBuilding->GetId());
     m_pBuilding = nullptr;
@@ -509,6 +511,6 @@ TEST_F(DarkTempleRoleTest, TheTribesRulesSendSettlersToTheFirstCompleteTempleEls
     GetBuildingMgr().RemoveBuilding(fortress);
     EXPECT_EQ(CDarkTribe::FindDarkTemple(DARK), 0);
     settler->ClearEvents();
-    EXPECT_EQ(CDarkTribe::SendToDarkTemple(farmer, 0), 0);
+    EXPECT_EQ(g_DarkTribe.SendToDarkTemple(farmer, 0), 0);
     EXPECT_TRUE(settler->GetEvents().empty());
 }
