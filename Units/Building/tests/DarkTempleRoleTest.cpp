@@ -514,3 +514,26 @@ TEST_F(DarkTempleRoleTest, TheTribesRulesSendSettlersToTheFirstCompleteTempleEls
     EXPECT_EQ(g_DarkTribe.SendToDarkTemple(farmer, 0), 0);
     EXPECT_TRUE(settler->GetEvents().empty());
 }
+
+TEST_F(DarkTempleRoleTest, AFarmWorkerIsMadeAtTheTempleForNoManaAndSentToTheFarm)
+{
+    const int farm = GetBuildingMgr().AddBuilding(CX - 20, CY, DARK, BuildingType::MUSHROOMFARM, false);
+    ASSERT_NE(farm, 0);
+    m_Mana.m_aiMana[DARK] = 50;
+    Order(SETTLER_MUSHROOMFARMER, 2);
+    const int farmer = g_DarkTribe.CreateFarmWorker(farm);
+    ASSERT_GT(farmer, 0);
+    const auto* settler = static_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(farmer));
+    EXPECT_EQ(settler->GetType(), SETTLER_MUSHROOMFARMER);
+    EXPECT_EQ(settler->GetPosition(), m_pTemple->GetSpawnPos());
+    bool sent = false;
+    for (const CEntityEvent& event : settler->GetEvents())
+        sent = sent || event == CEntityEvent(1, 0, farm, 0, 0);
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(m_Mana.m_aiMana[DARK], 50);
+    EXPECT_EQ(OrderOf(SETTLER_MUSHROOMFARMER), 2);
+    EXPECT_EQ(g_DarkTribe.CreateFarmWorker(m_pBuilding->GetId()), -1) << "a temple is no farm";
+    GetBuildingMgr().RemoveBuilding(m_pBuilding->GetId());
+    m_pBuilding = nullptr;
+    EXPECT_EQ(g_DarkTribe.CreateFarmWorker(farm), -1) << "no temple";
+}
