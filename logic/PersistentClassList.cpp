@@ -39,6 +39,7 @@
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
 #include "Units/Settler/HouseWorkerRole.h"
+#include "Units/Settler/MushroomFarmerRole.h"
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/PriestRole.h"
@@ -115,7 +116,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CGardenerRole"),
     Unbuilt("CGeologistRole"),
     TClass<CHouseWorkerRole>(),
-    Unbuilt("CMushroomFarmerRole"),
+    TClass<CMushroomFarmerRole>(),
     Unbuilt("CPioneerRole"),
     TClass<CPriestRole>(),
     TClass<CSaboteurRole>(),

@@ -16,6 +16,7 @@
 #include "Units/Settler/ISettlerAIRecords.h"
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
+#include "Units/Settler/MushroomFarmerRole.h"
 #include "Units/Settler/NullSettlerRole.h"
 #include "Units/Settler/PriestRole.h"
 #include "Units/Settler/SaboteurRole.h"
@@ -120,6 +121,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
     case RoleKind::SABOTEUR: return std::make_unique<CSaboteurRole>();
     case RoleKind::SHAMAN: return std::make_unique<CShamanRole>();
     case RoleKind::THIEF: return std::make_unique<CThiefRole>();
+    case RoleKind::MUSHROOMFARMER: return std::make_unique<CMushroomFarmerRole>();
     default: break;
     }
     if (IsLaterRoleKind(kind))
@@ -137,7 +139,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
         roleKind == RoleKind::DIGGER || roleKind == RoleKind::BUILDER || roleKind == RoleKind::HOUSE_WORKER ||
         roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER || roleKind == RoleKind::SOLDIER ||
         roleKind == RoleKind::SQUAD_LEADER || roleKind == RoleKind::PRIEST || roleKind == RoleKind::SABOTEUR ||
-        roleKind == RoleKind::SHAMAN || roleKind == RoleKind::THIEF)
+        roleKind == RoleKind::SHAMAN || roleKind == RoleKind::THIEF || roleKind == RoleKind::MUSHROOMFARMER)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
         ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());
