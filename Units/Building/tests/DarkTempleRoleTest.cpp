@@ -8,10 +8,12 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/WalkingBase.h"
+#include "Units/Building/DarkMushroomFarmRole.h"
 #include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerRole.h"
+#include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/IDarkTribe.h"
 #include "WorldCore/IMagicService.h"
@@ -536,4 +538,27 @@ TEST_F(DarkTempleRoleTest, AFarmWorkerIsMadeAtTheTempleForNoManaAndSentToTheFarm
     GetBuildingMgr().RemoveBuilding(m_pBuilding->GetId());
     m_pBuilding = nullptr;
     EXPECT_EQ(g_DarkTribe.CreateFarmWorker(farm), -1) << "no temple";
+}
+
+TEST_F(DarkTempleRoleTest, TheTribesDataGivesItsBuildingsTheirRolesAndItsSettlersTheirCosts)
+{
+    constexpr int PEOPLE = 3;
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    EXPECT_EQ(table.GetInfo(PEOPLE, BuildingType::DARKTEMPLE).m_byKind, CDarkTempleRole::KIND);
+    const SBuildingInfo& farm = table.GetInfo(PEOPLE, BuildingType::MUSHROOMFARM);
+    EXPECT_EQ(farm.m_byKind, CDarkMushroomFarmRole::KIND);
+    EXPECT_EQ(farm.m_byInhabitant, SETTLER_MUSHROOMFARMER);
+    EXPECT_GT(farm.m_iWorkingAreaRadius, 0);
+    // The farmer's growth search and its planting search with the offsets.
+    EXPECT_EQ(GetSettlerTypeInfo(PEOPLE, SETTLER_MUSHROOMFARMER).m_byRole, 15);
+    EXPECT_GE(GetSettlerTypeInfo(PEOPLE, SETTLER_MUSHROOMFARMER).m_Search.size(), 3u);
+    // Every slot but the first makes a type of its own at a cost the
+    // temple can take from mana above its threshold.
+    for (int slot = 1; slot < CDarkTempleRole::SLOT_COUNT; ++slot)
+    {
+        const int type = CDarkTempleRole::SlotType(slot);
+        EXPECT_EQ(CDarkTempleRole::SlotOf(type), slot);
+        EXPECT_GT(CDarkTempleRole::ManaCost(type), 0) << type;
+    }
+    EXPECT_EQ(CDarkTempleRole::SlotOf(SETTLER_CARRIER), 0);
 }
