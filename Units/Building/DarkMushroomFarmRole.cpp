@@ -5,6 +5,7 @@
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
+#include "BaseLib/TraceF.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Settler/Settler.h"
@@ -17,6 +18,8 @@
 #include "WorldCore/IDarkTribe.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldObjects/Deco/DecoObjMgr.h"
+#include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Effects/Effects.h"
 #include "WorldObjects/Search/SearchRoutines.h"
 
@@ -26,7 +29,13 @@ namespace
 {
 constexpr int GROWING_CHECK_TICKS = 16;
 constexpr int STEP_FINISH_TICKS = 8;
-constexpr int GROWTH_SEARCH = 0;  // the inhabitant type's first search entry
+constexpr int GROWTH_SEARCH = 0;    // the inhabitant type's first search entry
+constexpr int PLANT_OFFSETS = 1;    // the worker type's second entry: where it plants from where it stands
+constexpr int PLANTING_SEARCH = 2;  // and its third: where a plant may go
+constexpr int PLANTING_WINDOW = 10;
+constexpr uint32_t PLANTING_SKIP_BELOW = 0x4000;
+constexpr int MUSHROOM_PLANT_KIND = 4;
+constexpr int PLANT_EVENT = 6;
 
 int32_t Now() { return g_pGameInfoRecord ? int32_t(g_pGameInfoRecord->m_uTick) : 0; }
 }  // namespace
@@ -76,8 +85,12 @@ void CDarkMushroomFarmRole::AfterLoad(CBuilding& building)
 
 bool CDarkMushroomFarmRole::OnWorkerArrived(CBuilding&, int settlerId)
 {
+    // Inside, the worker frees the door it came in by.
     if (CSettler* settler = SettlerWorld::LookUpSettler(settlerId))
+    {
         settler->ClearStateFlags(EntityFlag::VISIBLE);
+        settler->RemoveFromMapIfPlaced();
+    }
     m_wWorkerId = uint16_t(settlerId);
     m_bWorkerPresent = true;
     return true;
@@ -143,6 +156,55 @@ bool CDarkMushroomFarmRole::SearchGrowth(CBuilding& building)
     return false;
 }
 
+bool CDarkMushroomFarmRole::Plant(CBuilding& building)
+{
+    CSettler* worker = SettlerWorld::LookUpSettler(m_wWorkerId);
+    if (!worker)
+        return false;
+    const int race = worker->GetRace();
+    const SSearchEntry* search = GetSettlerSearchEntry(race, worker->GetType(), PLANTING_SEARCH);
+    const TSearchCellTest test = search ? GetSearchTypeInfo(search->m_bySearchType).m_pTest : nullptr;
+    // The worker leaves by the door: while it is taken, the planting waits.
+    const int door = building.GetDoorCellIndex();
+    if (!test || door < 0 || g_WorldManager.HasFlag(door, CellFlag::BLOCKED) || g_WorldManager.GetMovingEntityId(door))
+        return false;
+    const SSearchEntry* offsets = GetSettlerSearchEntry(race, worker->GetType(), PLANT_OFFSETS);
+    const int dx = offsets ? offsets->m_cDx : 0;
+    const int dy = offsets ? offsets->m_cDy : 0;
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    const int32_t centre = building.GetWorkAreaPos();
+    const int cx = MapPosX(uint32_t(centre));
+    const int cy = MapPosY(uint32_t(centre));
+    const int area = SettlerWorld::GetWalkSector(centre);
+    const int end = SearchEnd();
+    for (int tried = 0; tried < PLANTING_WINDOW; ++tried)
+    {
+        const int i = m_iPlantingCursor;
+        if (++m_iPlantingCursor >= end)
+            m_iPlantingCursor = 0;
+        if (GameRandomDraw() < PLANTING_SKIP_BELOW)
+            continue;
+        const int x = cx + spiral[i].m_cDx;
+        const int y = cy + spiral[i].m_cDy;
+        const int px = x - dx;
+        const int py = y - dy;
+        if (!g_WorldManager.IsInside(x, y) || !g_WorldManager.IsInside(px, py) ||
+            SettlerWorld::GetWalkSector(int32_t(PackMapPos(x, y))) != area || test(px, py, 0) == 0)
+            continue;
+        m_iSearchTargetPos = int32_t(PackMapPos(x, y));
+        const int plant =
+            GetRandomPlantType(MUSHROOM_PLANT_KIND, race, g_WorldManager.GetGroundType(g_WorldManager.GetCellIndex(px, py)));
+        DecoObjMgr::Get().BlockObjectCells(px, py, plant);
+        TraceF("DarkMushroomFarm Set plant flags to pos x %u, y %u\n", unsigned(px), unsigned(py));
+        worker->PlaceOnMap(building.GetDoorPos());
+        worker->SetStateFlags(EntityFlag::VISIBLE);
+        worker->PostEvent(CEntityEvent(PLANT_EVENT, 0, 0, plant, m_iSearchTargetPos));
+        m_bWorkerPresent = false;
+        return true;
+    }
+    return false;
+}
+
 void CDarkMushroomFarmRole::LogicUpdate(CBuilding& building)
 {
     IDarkTribe& tribe = Service<IDarkTribe>();
@@ -174,6 +236,8 @@ void CDarkMushroomFarmRole::LogicUpdate(CBuilding& building)
             building.ScheduleUpdate(1);
             return;
         }
+        if (m_bWorkerPresent)
+            Plant(building);
         if (m_iGrown < m_iCapacity && now - m_iLastGrowthStart > GROWTH_SPACING && SearchGrowth(building))
         {
             m_iLastGrowthStart = now;
@@ -184,6 +248,8 @@ void CDarkMushroomFarmRole::LogicUpdate(CBuilding& building)
             building.ScheduleUpdate(1);
         return;
     case GROWING:
+        if (m_bWorkerPresent)
+            Plant(building);
         if (now < m_iGrowthEnd)
         {
             building.ScheduleUpdate(std::min(GROWING_CHECK_TICKS, m_iGrowthEnd - now));
@@ -194,6 +260,8 @@ void CDarkMushroomFarmRole::LogicUpdate(CBuilding& building)
         building.ScheduleUpdate(STEP_FINISH_TICKS);
         return;
     case STEP_DONE:
+        if (m_bWorkerPresent)
+            Plant(building);
         Beat(building);
         ++m_iGrown;
         m_byState = WORKING;

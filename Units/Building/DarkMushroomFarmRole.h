@@ -64,12 +64,16 @@ public:
     int32_t GetLastGrowthStart() const { return m_iLastGrowthStart; }
     int32_t GetGrowthEnd() const { return m_iGrowthEnd; }
     int GetGrowthCursor() const { return m_iGrowthCursor; }
+    int GetPlantingCursor() const { return m_iPlantingCursor; }
 
 private:
     template <class TSelf, class TVisitor>
     static void Fields(TSelf& self, TVisitor& v);
     void Beat(CBuilding& building);
     bool SearchGrowth(CBuilding& building);
+    // Sends the worker out to plant at a cell of the working area; false
+    // when it stays.
+    bool Plant(CBuilding& building);
     int SearchEnd() const;
 
     int32_t m_iCapacity = MUSHROOM_FRAMES;  // not stored; at least 1

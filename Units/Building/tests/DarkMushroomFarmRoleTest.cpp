@@ -11,11 +11,13 @@
 #include "Units/Building/DarkMushroomFarmRole.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
 #include "Units/Settler/SettlerTypeInfo.h"
+#include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IDarkTribe.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Search/SearchRoutines.h"
 
 namespace
@@ -188,5 +190,78 @@ TEST_F(DarkMushroomFarmRoleTest, StreamsOfOtherVersionsOrDamagedValuesAreRefused
         const CDarkMushroomFarmRole reloaded(back);
         EXPECT_EQ(reloaded.GetGrowthEnd(), 930);
         EXPECT_EQ(reloaded.GetHelpers(), 3);
+    }
+}
+
+TEST_F(DarkMushroomFarmRoleTest, PlantingSkipsAQuarterOfItsCellsByDrawAndWaitsWhileTheDoorIsTaken)
+{
+    // Plants may go anywhere; the farmer plants one cell north of where
+    // he stands.
+    SSettlerTypeInfo* type = GetSettlerTypeInfoForWrite(DARK_PEOPLE, SETTLER_MUSHROOMFARMER);
+    type->m_Search.resize(3);
+    type->m_Search[1] = {0, 0, 1};
+    type->m_Search[2].m_bySearchType = SearchType::DARK_LAND;
+    for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
+        g_WorldManager.SetFlag(cell, CellFlag::DARK_LAND);
+    const int farmer = Man();
+    for (int t = 0; t < 40 && m_pFarm->GetState() != CDarkMushroomFarmRole::WORKING; ++t)
+        Tick();
+    ASSERT_EQ(m_pFarm->GetState(), CDarkMushroomFarmRole::WORKING);
+    m_pFarm->OnWorkerArrived(*m_pBuilding, farmer);
+    auto* settler = static_cast<CSettler*>(g_pMapObjectMgr->GetEntity(farmer));
+
+    // The door taken: no draw, nobody leaves.
+    const int door = m_pBuilding->GetDoorCellIndex();
+    const int blocker = m_Settlers->Mgr().CreateSettler(door % MAP_SIZE, door / MAP_SIZE, 1, SETTLER_CARRIER, 0);
+    ASSERT_GT(blocker, 0);
+    settler->ClearEvents();
+    const uint32_t state = m_pClock->m_uRandomState;
+    m_pFarm->LogicUpdate(*m_pBuilding);
+    EXPECT_EQ(m_pFarm->GetPlantingCursor(), 0);
+    EXPECT_TRUE(m_pFarm->IsWorkerPresent());
+    EXPECT_EQ(m_pClock->m_uRandomState, state);
+    g_pMapObjectMgr->KillEntity(blocker, 0);
+
+    const int end = CSpiralTable::Get().GetRingLast(m_pBuilding->GetInfo().m_iWorkingAreaRadius) + 1;
+    for (uint32_t seed = 1; seed < 40; seed += 3)
+    {
+        SCOPED_TRACE(seed);
+        m_pFarm->OnWorkerArrived(*m_pBuilding, farmer);
+        settler->ClearEvents();
+        m_pClock->m_uRandomState = seed;
+        const int cursor = m_pFarm->GetPlantingCursor();
+        // The entries whose draw is below a quarter of the range are skipped;
+        // of the others, cells under the farm and those whose plant cell
+        // the search refuses.
+        const int32_t centre = m_pBuilding->GetWorkAreaPos();
+        const TSearchCellTest test = GetSearchTypeInfo(SearchType::DARK_LAND).m_pTest;
+        uint32_t replay = seed;
+        int taken = -1;
+        for (int i = 0; i < 10 && taken < 0; ++i)
+        {
+            replay = replay * 1812433253u + 1u;
+            const int entry = (cursor + i) % end;
+            const int ex = MapPosX(uint32_t(centre)) + CSpiralTable::Get()[entry].m_cDx;
+            const int ey = MapPosY(uint32_t(centre)) + CSpiralTable::Get()[entry].m_cDy;
+            if ((replay >> 16) >= 0x4000 &&
+                SettlerWorld::GetWalkSector(int32_t(PackMapPos(ex, ey))) == SettlerWorld::GetWalkSector(centre) &&
+                test(ex, ey - 1, 0) != 0)
+                taken = entry;
+        }
+        ASSERT_GE(taken, 0);
+        m_pFarm->LogicUpdate(*m_pBuilding);
+        const SSpiralEntry& e = CSpiralTable::Get()[taken];
+        const int x = MapPosX(uint32_t(m_pBuilding->GetWorkAreaPos())) + e.m_cDx;
+        const int y = MapPosY(uint32_t(m_pBuilding->GetWorkAreaPos())) + e.m_cDy;
+        EXPECT_EQ(m_pFarm->GetSearchTargetPos(), int32_t(PackMapPos(x, y)));
+        EXPECT_EQ(m_pFarm->GetPlantingCursor(), (taken + 1) % end);
+        EXPECT_FALSE(m_pFarm->IsWorkerPresent());
+        EXPECT_EQ(settler->GetPosition(), m_pBuilding->GetDoorPos());
+        bool sent = false;
+        for (const CEntityEvent& event : settler->GetEvents())
+            sent = sent || (event.m_iType == 6 && event.m_aiArgs[3] == int32_t(PackMapPos(x, y)) &&
+                            DecoType::IsMushroom(event.m_aiArgs[2]));
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(g_WorldManager.GetMovingEntityId(door), farmer);
     }
 }
