@@ -3,6 +3,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/DarkMushroomFarmRole.h"
 #include "Units/Building/DarkTempleRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerWorld.h"
@@ -89,10 +90,59 @@ int CDarkTribe::CreateFarmWorker(int farmId)
     return farmer;
 }
 
+int CDarkTribe::FindFarmForSlave(int slaveId)
+{
+    constexpr int MOST_SLAVES = 5;
+    constexpr int SLAVE_DISTANCE = 50;
+    const CSettler* slave = SettlerWorld::LookUpSettler(slaveId);
+    if (!slave)
+        return 0;
+    const int area = SettlerWorld::GetWalkSector(slave->GetPosition());
+    int best = 0;
+    int bestSlaves = MOST_SLAVES;
+    int bestDistance = 16384;
+    for (const CBuilding* b = GetBuilding(GetBuildingMgr().GetFirstBuildingId(slave->GetPlayer(), BuildingType::MUSHROOMFARM));
+         b; b = GetBuilding(b->GetNextInList()))
+    {
+        const auto* farm = dynamic_cast<const CDarkMushroomFarmRole*>(b->GetRole());
+        const int32_t flag = b->GetFlagPos();
+        if (b->IsKilled() || !b->HasStateFlags(BuildingFlag::FINISHED) || !farm ||
+            SettlerWorld::GetWalkSector(flag) != area)
+            continue;
+        const int slaves = farm->GetHelpers();
+        if (slaves >= MOST_SLAVES)
+            continue;
+        const int distance = GetHexDistance(MapPosX(uint32_t(flag)) - slave->GetX(), MapPosY(uint32_t(flag)) - slave->GetY());
+        if (slaves < bestSlaves - 1 ||
+            (slaves <= bestSlaves + 1 && distance + SLAVE_DISTANCE * (slaves - bestSlaves) < bestDistance))
+        {
+            best = b->GetId();
+            bestSlaves = slaves;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void CDarkTribe::AssignToFarm(int slaveId, int farmId)
+{
+    CBuilding* building = GetBuilding(farmId);
+    auto* farm = building ? dynamic_cast<CDarkMushroomFarmRole*>(building->GetRole()) : nullptr;
+    CSettler* slave = SettlerWorld::LookUpSettler(slaveId);
+    if (!farm || !slave)
+        return;
+    farm->AttachHelper(*building, slaveId);
+    slave->PostEvent(CEntityEvent(1, 0, farmId, 0, 0));
+}
+
 void CDarkTribe::AssignSlavedSettler(int settlerId)
 {
     const CSettler* settler = SettlerWorld::LookUpSettler(settlerId);
-    if (settler && settler->GetType() == SETTLER_SLAVED_SETTLER)
+    if (!settler || settler->GetType() != SETTLER_SLAVED_SETTLER)
+        return;
+    if (const int farm = FindFarmForSlave(settlerId))
+        AssignToFarm(settlerId, farm);
+    else
         SendToDarkTemple(settlerId, 0);
 }
 

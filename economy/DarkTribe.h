@@ -22,8 +22,14 @@ public:
     void SpreadDarkLand(int x, int y, bool spread) override;
     // Turns the cell green again.
     void MakeLandGreen(int x, int y, int player) override;
-    // Sends a slaved settler to the player's temple.
+    // A slaved settler goes to the farm that needs it most, else to the
+    // player's temple.
     void AssignSlavedSettler(int settlerId) override;
+    // Of the player's complete farms in the slave's walking area with
+    // fewer than five slaves, the one with fewest, a nearer one winning
+    // by 50 cells a slave; 0 when none.
+    static int FindFarmForSlave(int slaveId);
+    static void AssignToFarm(int slaveId, int farmId);
 
     // The player's first complete dark temple, else its first complete
     // fortress; 0 when it has neither.

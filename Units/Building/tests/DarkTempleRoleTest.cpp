@@ -562,3 +562,64 @@ TEST_F(DarkTempleRoleTest, TheTribesDataGivesItsBuildingsTheirRolesAndItsSettler
     }
     EXPECT_EQ(CDarkTempleRole::SlotOf(SETTLER_CARRIER), 0);
 }
+
+TEST_F(DarkTempleRoleTest, ASlaveGoesToTheFarmWithFewestSlavesANearerOneWinningBy50CellsASlave)
+{
+    struct SFarm
+    {
+        int m_iY;  // on the slave's column; the slave stands at y 110
+        int m_iSlaves;
+    };
+    struct SCase
+    {
+        const char* m_pWhat;
+        std::vector<SFarm> m_Farms;
+        int m_iChosen;  // index into the farms, -1 for none
+    };
+    const SCase cases[] = {
+        {"equal slaves: the nearer", {{40, 0}, {90, 0}}, 1},
+        {"two slaves fewer beat any distance", {{90, 2}, {30, 0}}, 1},
+        {"one slave more, 50 cells nearer and then some", {{30, 0}, {100, 1}}, 1},
+        {"one slave more, not 50 cells nearer", {{60, 0}, {100, 1}}, 0},
+        {"full farms take no one", {{90, 5}}, -1},
+        {"no farm", {}, -1},
+    };
+    constexpr int X = 30;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        std::vector<int> farms;
+        std::vector<int> helpers;
+        for (const SFarm& f : c.m_Farms)
+        {
+            farms.push_back(GetBuildingMgr().AddBuilding(X, f.m_iY, DARK, BuildingType::MUSHROOMFARM, false));
+            ASSERT_NE(farms.back(), 0);
+            auto* role = dynamic_cast<CDarkMushroomFarmRole*>(GetBuilding(farms.back())->GetRole());
+            ASSERT_NE(role, nullptr);
+            for (int i = 0; i < f.m_iSlaves; ++i)
+            {
+                helpers.push_back(m_Settlers->Mgr().CreateSettler(X + 10 + i, f.m_iY, DARK, SETTLER_SLAVED_SETTLER, 0));
+                role->AttachHelper(*GetBuilding(farms.back()), helpers.back());
+            }
+        }
+        const int slave = m_Settlers->Mgr().CreateSettler(X, 110, DARK, SETTLER_SLAVED_SETTLER, 0);
+        ASSERT_GT(slave, 0);
+        const int expected = c.m_iChosen < 0 ? 0 : farms[size_t(c.m_iChosen)];
+        EXPECT_EQ(CDarkTribe::FindFarmForSlave(slave), expected);
+        g_DarkTribe.AssignSlavedSettler(slave);
+        if (expected != 0)
+        {
+            const auto* role = dynamic_cast<CDarkMushroomFarmRole*>(GetBuilding(expected)->GetRole());
+            EXPECT_EQ(role->GetHelpers(), c.m_Farms[size_t(c.m_iChosen)].m_iSlaves + 1);
+        }
+        bool sentToFarm = false;
+        for (const CEntityEvent& event : static_cast<CSettler*>(g_pMapObjectMgr->GetEntity(slave))->GetEvents())
+            sentToFarm = sentToFarm || (event.m_iType == 1 && event.m_aiArgs[1] == expected && expected != 0);
+        EXPECT_EQ(sentToFarm, expected != 0);
+        for (const int id : helpers)
+            g_pMapObjectMgr->KillEntity(id, 0);
+        g_pMapObjectMgr->KillEntity(slave, 0);
+        for (const int id : farms)
+            GetBuildingMgr().RemoveBuilding(id);
+    }
+}
