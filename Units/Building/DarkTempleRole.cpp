@@ -326,7 +326,8 @@ void CDarkTempleRole::SendIdleSlaves(CBuilding& building)
         return;
     const int player = building.GetPlayer();
     int sent = 0;
-    for (int id = FIRST_ENTITY_ID; id <= LAST_ENTITY_ID && sent < IDLE_SLAVES_PER_UPDATE; ++id)
+    const int last = std::min(LAST_ENTITY_ID, int(g_pMapObjectMgr->GetHighestMark()));
+    for (int id = FIRST_ENTITY_ID; id <= last && sent < IDLE_SLAVES_PER_UPDATE; ++id)
     {
         const CSettler* slave = SettlerWorld::LookUpSettler(id);
         if (!slave || slave->IsKilled() || slave->GetPlayer() != player || slave->GetType() != SETTLER_SLAVED_SETTLER ||
