@@ -30,6 +30,9 @@ public:
     // The temples' mana: a small temple's donation, a big temple's bonus.
     virtual void AddManaForDonation(int player) = 0;
     virtual void AddManaForBigTemple(int player) = 0;
+    // Takes the amount from the player's mana when it is there; false and
+    // nothing taken otherwise.
+    virtual bool TrySpendMana(int player, int amount) = 0;
 
     static IMagicService& Null();
 };

@@ -1,4 +1,4 @@
-// The named null of the Dark Tribe's land rules: land never changes.
+// The named null of the Dark Tribe's rules: land never changes, slaves stay idle.
 
 #include "WorldCore/IDarkTribe.h"
 
@@ -11,13 +11,24 @@ class CNullDarkTribe final : public IDarkTribe
 public:
     void SpreadDarkLand(int, int, bool) override { Trace(); }
     void MakeLandGreen(int, int, int) override { Trace(); }
+    void AssignSlavedSettler(int) override { Trace(); }
+    int CreateFarmWorker(int) override
+    {
+        Trace();
+        return -1;
+    }
+    int SendToDarkTemple(int, int) override
+    {
+        Trace();
+        return -1;
+    }
 
 private:
     void Trace()
     {
         m_Trace();
     }
-    CTraceOnce m_Trace{"no Dark Tribe rules: land does not change"};
+    CTraceOnce m_Trace{"no Dark Tribe rules: land and slaves do not change"};
 };
 }  // namespace
 

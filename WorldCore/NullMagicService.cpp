@@ -19,6 +19,7 @@ public:
     bool SpendManaForWarMachineShot(int) override { return Answer(0) != 0; }
     void AddManaForDonation(int) override { m_Trace(); }
     void AddManaForBigTemple(int) override { m_Trace(); }
+    bool TrySpendMana(int, int) override { return Answer(0) != 0; }
 
 private:
     int Answer(int value)

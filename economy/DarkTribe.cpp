@@ -1,5 +1,15 @@
 #include "economy/DarkTribe.h"
 
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/BuildingTypes.h"
+#include "Units/Building/DarkMushroomFarmRole.h"
+#include "Units/Building/DarkTempleRole.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerWorld.h"
+#include "WorldCore/EntityEvent.h"
+#include "WorldCore/UnitTypes.h"
+
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Effects/Effects.h"
@@ -33,6 +43,108 @@ bool CanDarken(uint8_t ground)
     return !(GroundType::GetProperty(ground) & GroundType::BLOCKS) && (ground < 32 || ground > 47);
 }
 }  // namespace
+
+int CDarkTribe::FindDarkTemple(int player)
+{
+    const CBuildingMgr& buildings = GetBuildingMgr();
+    for (const int type : {BuildingType::DARKTEMPLE, BuildingType::FORTRESS})
+        for (const CBuilding* b = GetBuilding(buildings.GetFirstBuildingId(player, type)); b;
+             b = GetBuilding(b->GetNextInList()))
+            if (!b->IsKilled() && b->HasStateFlags(BuildingFlag::FINISHED))
+                return b->GetId();
+    return 0;
+}
+
+int CDarkTribe::SendToDarkTemple(int settlerId, int value)
+{
+    CSettler* settler = SettlerWorld::LookUpSettler(settlerId);
+    if (!settler)
+        return -1;
+    const int temple = FindDarkTemple(settler->GetPlayer());
+    if (temple == 0)
+    {
+        settler->StartDefaultJobList();
+        return 0;
+    }
+    settler->AttachToBuilding(temple);
+    settler->PostEvent(CEntityEvent(2, 0, temple, value & 0xFF, 0));
+    return 1;
+}
+
+int CDarkTribe::CreateFarmWorker(int farmId)
+{
+    const CBuilding* farm = GetBuilding(farmId);
+    if (!farm || farm->GetType() != BuildingType::MUSHROOMFARM)
+        return -1;
+    CBuilding* temple = GetBuilding(FindDarkTemple(farm->GetPlayer()));
+    if (!temple)
+        return -1;
+    // Only a dark temple makes farmers; a fortress takes them back only.
+    auto* role = dynamic_cast<CDarkTempleRole*>(temple->GetRole());
+    const int farmer = role ? role->CreateSettlerAtTemple(*temple, SETTLER_MUSHROOMFARMER) : 0;
+    CSettler* settler = SettlerWorld::LookUpSettler(farmer);
+    if (!settler)
+        return 0;
+    settler->AttachToBuilding(farmId);
+    settler->PostEvent(CEntityEvent(1, 0, farmId, 0, 0));
+    return farmer;
+}
+
+int CDarkTribe::FindFarmForSlave(int slaveId)
+{
+    constexpr int MOST_SLAVES = 5;
+    constexpr int SLAVE_DISTANCE = 50;
+    const CSettler* slave = SettlerWorld::LookUpSettler(slaveId);
+    if (!slave)
+        return 0;
+    const int area = SettlerWorld::GetWalkSector(slave->GetPosition());
+    int best = 0;
+    int bestSlaves = MOST_SLAVES;
+    int bestDistance = 16384;
+    for (const CBuilding* b = GetBuilding(GetBuildingMgr().GetFirstBuildingId(slave->GetPlayer(), BuildingType::MUSHROOMFARM));
+         b; b = GetBuilding(b->GetNextInList()))
+    {
+        const auto* farm = dynamic_cast<const CDarkMushroomFarmRole*>(b->GetRole());
+        const int32_t flag = b->GetFlagPos();
+        if (b->IsKilled() || !b->HasStateFlags(BuildingFlag::FINISHED) || !farm ||
+            SettlerWorld::GetWalkSector(flag) != area)
+            continue;
+        const int slaves = farm->GetHelpers();
+        if (slaves >= MOST_SLAVES)
+            continue;
+        const int distance = GetHexDistance(MapPosX(uint32_t(flag)) - slave->GetX(), MapPosY(uint32_t(flag)) - slave->GetY());
+        if (slaves < bestSlaves - 1 ||
+            (slaves <= bestSlaves + 1 && distance + SLAVE_DISTANCE * (slaves - bestSlaves) < bestDistance))
+        {
+            best = b->GetId();
+            bestSlaves = slaves;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void CDarkTribe::AssignToFarm(int slaveId, int farmId)
+{
+    CBuilding* building = GetBuilding(farmId);
+    auto* farm = building ? dynamic_cast<CDarkMushroomFarmRole*>(building->GetRole()) : nullptr;
+    CSettler* slave = SettlerWorld::LookUpSettler(slaveId);
+    if (!farm || !slave)
+        return;
+    farm->AttachHelper(*building, slaveId);
+    slave->PostEvent(CEntityEvent(1, 0, farmId, 0, 0));
+}
+
+void CDarkTribe::AssignSlavedSettler(int settlerId)
+{
+    const CSettler* settler = SettlerWorld::LookUpSettler(settlerId);
+    if (!settler || settler->GetType() != SETTLER_SLAVED_SETTLER)
+        return;
+    if (const int farm = FindFarmForSlave(settlerId))
+        AssignToFarm(settlerId, farm);
+    else
+        SendToDarkTemple(settlerId, 0);
+}
 
 void CDarkTribe::SpreadDarkLand(int x, int y, bool spread)
 {

@@ -2,8 +2,8 @@
 // The Dark Tribe's land rules: dark land spreads from shadow herbs and dark
 // gardeners and is turned green again by the other peoples' gardeners.
 // Dark land is bit 0x04 of the flag layer; a decoration standing on a cell
-// that changes becomes its dark counterpart or turns back. The rules for
-// temples, farms and slaves join it with the buildings.
+// that changes becomes its dark counterpart or turns back. Its temple (or
+// else its fortress) takes back the tribe's farmers and idle slaves.
 
 #include "WorldCore/IDarkTribe.h"
 
@@ -22,6 +22,20 @@ public:
     void SpreadDarkLand(int x, int y, bool spread) override;
     // Turns the cell green again.
     void MakeLandGreen(int x, int y, int player) override;
+    // A slaved settler goes to the farm that needs it most, else to the
+    // player's temple.
+    void AssignSlavedSettler(int settlerId) override;
+    // Of the player's complete farms in the slave's walking area with
+    // fewer than five slaves, the one with fewest, a nearer one winning
+    // by 50 cells a slave; 0 when none.
+    static int FindFarmForSlave(int slaveId);
+    static void AssignToFarm(int slaveId, int farmId);
+
+    // The player's first complete dark temple, else its first complete
+    // fortress; 0 when it has neither.
+    static int FindDarkTemple(int player);
+    int CreateFarmWorker(int farmId) override;
+    int SendToDarkTemple(int settlerId, int value) override;
 
     void SetDarkLandCell(int x, int y, bool dark, int player);
     // Neighbours that are enclosed by cells of the state follow it.

@@ -70,7 +70,7 @@ public:
 
     void IncreaseMana(int player, int amount);
     void SpendMana(int player, int amount);
-    bool TrySpendMana(int player, int amount);
+    bool TrySpendMana(int player, int amount) override;
     void AddManaForDonation(int player) override;
     void AddManaForBigTemple(int player) override;
     // A Viking war machine's shot: false, and nothing taken, when the

@@ -13,6 +13,7 @@
 #include "WorldObjects/Group/GroupMgr.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingCommands.h"
+#include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingRole.h"
 #include "Units/Building/BuildingTypes.h"
@@ -61,12 +62,6 @@ constexpr int EFFECT_SCRAP_PARAM = 3;
 void NoInternationalTrader()
 {
     static const CTraceOnce s_Trace{"no international trader: trade relations change nothing"};
-    s_Trace();
-}
-
-void NoDarkTempleRole()
-{
-    static const CTraceOnce s_Trace{"no dark temple role: its orders change nothing"};
     s_Trace();
 }
 
@@ -315,8 +310,9 @@ void ChangeSoldierOrder(const CSgn_Logic& c, int, const STarget& t)
 {
     if (t.m_pEntity->GetRace() == DARK_TRIBE)
     {
-        if (IsRoleClass(t.m_iId, ERoleClass::DARK_TEMPLE))
-            NoDarkTempleRole();
+        CBuilding* building = BuildingOf(t);
+        if (auto* temple = building ? dynamic_cast<CDarkTempleRole*>(building->GetRole()) : nullptr)
+            temple->ChangeSettlerOrder(Lo(c), c.m_iParam2);
     }
     else if (CEcoSector* s = Sector(GetBuildingSector(t.m_pEntity)))
         s->ChangeSoldierOrder(Lo(c), c.m_iParam2);

@@ -13,6 +13,8 @@
 #include "Units/Building/BarrackRole.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BigTempleRole.h"
+#include "Units/Building/DarkMushroomFarmRole.h"
+#include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/EyeCatcherRole.h"
 #include "Units/Building/FarmBuildingRole.h"
 #include "Units/Building/GatherBuildingRole.h"
@@ -52,6 +54,7 @@
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
 #include "Units/Settler/HouseWorkerRole.h"
+#include "Units/Settler/MushroomFarmerRole.h"
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/PioneerRole.h"
@@ -111,7 +114,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CBigTempleRole>(),
     TClass<CBuildingSiteRole>(),
     TClass<CCastleRole>(),
-    Unbuilt("CDarkTempleRole"),
+    TClass<CDarkTempleRole>(),
     TClass<CEyeCatcherRole>(),
     TClass<CFarmBuildingRole>(),
     TClass<CGatherBuildingRole>(),
@@ -138,7 +141,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CGardenerRole"),
     Unbuilt("CGeologistRole"),
     TClass<CHouseWorkerRole>(),
-    Unbuilt("CMushroomFarmerRole"),
+    TClass<CMushroomFarmerRole>(),
     TClass<CPioneerRole>(),
     TClass<CPriestRole>(),
     TClass<CSaboteurRole>(),
@@ -159,7 +162,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CEcoSector>(),
     TClass<CGoodTransportPriority>(),
     TClass<CBuildingSupplyPriority>(),
-    Unbuilt("CDarkMushroomFarmRole"),
+    TClass<CDarkMushroomFarmRole>(),
     TClass<CRomanWarShip>(),
     TClass<CMayaWarShip>(),
     TClass<CVikingWarShip>(),

@@ -16,6 +16,8 @@
 #include "Units/Building/BarrackRole.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/BigTempleRole.h"
+#include "Units/Building/DarkMushroomFarmRole.h"
+#include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/EyeCatcherRole.h"
 #include "Units/Building/FarmBuildingRole.h"
 #include "Units/Building/GatherBuildingRole.h"
@@ -116,6 +118,10 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::CreateRoleOfKind(int kind)
         return std::make_unique<CWorkshopBuildingRole>();
     case CTradingBuildingRole::KIND:
         return std::make_unique<CTradingBuildingRole>();
+    case CDarkTempleRole::KIND:
+        return std::make_unique<CDarkTempleRole>();
+    case CDarkMushroomFarmRole::KIND:
+        return std::make_unique<CDarkMushroomFarmRole>();
     default:
         break;
     }
@@ -196,6 +202,10 @@ std::unique_ptr<IBuildingRole> CBuildingMgr::LoadBuildingRole(std::istream& stre
         return std::make_unique<CWorkshopBuildingRole>(stream);
     case CTradingBuildingRole::KIND:
         return std::make_unique<CTradingBuildingRole>(stream);
+    case CDarkTempleRole::KIND:
+        return std::make_unique<CDarkTempleRole>(stream);
+    case CDarkMushroomFarmRole::KIND:
+        return std::make_unique<CDarkMushroomFarmRole>(stream);
     default:
         break;
     }

@@ -16,6 +16,7 @@
 #include "Units/Settler/ISettlerAIRecords.h"
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
+#include "Units/Settler/MushroomFarmerRole.h"
 #include "Units/Settler/NullSettlerRole.h"
 #include "Units/Settler/PioneerRole.h"
 #include "Units/Settler/PriestRole.h"
@@ -131,6 +132,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::MakeRole(int kind)
     case RoleKind::THIEF: return std::make_unique<CThiefRole>();
     case RoleKind::TOWER_SOLDIER: return std::make_unique<CTowerSoldier>();
     case RoleKind::PIONEER: return std::make_unique<CPioneerRole>();
+    case RoleKind::MUSHROOMFARMER: return std::make_unique<CMushroomFarmerRole>();
     default: return nullptr;
     }
 }
@@ -182,7 +184,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
         roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER || roleKind == RoleKind::SOLDIER ||
         roleKind == RoleKind::SQUAD_LEADER || roleKind == RoleKind::PRIEST || roleKind == RoleKind::SABOTEUR ||
         roleKind == RoleKind::SHAMAN || roleKind == RoleKind::THIEF || roleKind == RoleKind::TOWER_SOLDIER ||
-        roleKind == RoleKind::PIONEER)
+        roleKind == RoleKind::PIONEER || roleKind == RoleKind::MUSHROOMFARMER)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
         ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());

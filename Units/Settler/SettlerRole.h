@@ -30,6 +30,7 @@ constexpr int SOLDIER = 7;
 constexpr int PRIEST = 9;
 constexpr int SABOTEUR = 10;
 constexpr int PIONEER = 11;
+constexpr int MUSHROOMFARMER = 15;
 constexpr int SHAMAN = 16;
 constexpr int FLEE = 18;
 constexpr int THIEF = 19;

@@ -359,6 +359,9 @@ class CRecordingDarkTribe final : public IDarkTribe
 public:
     void SpreadDarkLand(int x, int y, bool spread) override { m_Calls.push_back({x, y, spread}); }
     void MakeLandGreen(int, int, int) override {}
+    void AssignSlavedSettler(int) override {}
+    int CreateFarmWorker(int) override { return -1; }
+    int SendToDarkTemple(int, int) override { return -1; }
     struct SCall
     {
         int m_iX, m_iY;

@@ -23,6 +23,7 @@ public:
     bool SpendManaForWarMachineShot(int) override { return false; }
     void AddManaForDonation(int) override {}
     void AddManaForBigTemple(int) override {}
+    bool TrySpendMana(int, int) override { return false; }
     std::vector<std::vector<int>> m_Runs;
     int m_iMana = 0;
 };

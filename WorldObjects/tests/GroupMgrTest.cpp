@@ -275,6 +275,7 @@ public:
     bool SpendManaForWarMachineShot(int) override { return false; }
     void AddManaForDonation(int) override {}
     void AddManaForBigTemple(int) override {}
+    bool TrySpendMana(int, int) override { return false; }
 };
 
 class CSideBarHandle : public IInfoRecordPublisher

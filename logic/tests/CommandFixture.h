@@ -93,7 +93,6 @@ inline std::string Line(const char* what, std::initializer_list<long long> value
 namespace MissingRole
 {
 inline const char* const TRADER = "no international trader: trade relations change nothing";
-inline const char* const DARK_TEMPLE = "no dark temple role: its orders change nothing";
 }  // namespace MissingRole
 
 class CommandFixture : public GameFixture

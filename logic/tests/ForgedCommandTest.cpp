@@ -6,9 +6,10 @@
 // the executor without a case, or a case of a kind the executor lacks,
 // fails the test.
 
+#include "Units/Building/DarkTempleRole.h"
+#include "Units/Building/WorkshopBuildingRole.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/tests/ProbeVehicle.h"
-#include "Units/Building/WorkshopBuildingRole.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "logic/tests/CommandFixture.h"
@@ -202,6 +203,19 @@ constexpr int BUILDING_TYPES = 80;
 constexpr int SECTORS = 16384;
 constexpr int ENTITY_IDS = 65536;
 
+// The open orders of the Dark Tribe's temples, slot by slot.
+std::string DarkTempleOrders(ForgedCommandTest&)
+{
+    std::string text;
+    const CBuildingMgr& buildings = GetBuildingMgr();
+    for (const CBuilding* b = GetBuilding(buildings.GetFirstBuildingId(DARK_OWNER, BuildingType::DARKTEMPLE)); b;
+         b = GetBuilding(b->GetNextInList()))
+        if (const auto* temple = dynamic_cast<const CDarkTempleRole*>(b->GetRole()))
+            for (int slot = 0; slot < CDarkTempleRole::SLOT_COUNT; ++slot)
+                text += std::to_string(temple->GetOrder(slot)) + ",";
+    return text;
+}
+
 std::vector<SCase> Cases()
 {
     return {
@@ -279,7 +293,7 @@ std::vector<SCase> Cases()
          [](F& f) { return SCommand{Pack(f.Building(WOODCUTTER), SETTLER_SWORDSMAN_01), 1}; }, nullptr,
          {LowHalf("a settler type past the last", SETTLER_TYPES)}},
         {CHANGE_SOLDIER_ORDER, DARK_OWNER, [](F& f) { return SCommand{Pack(f.DarkTemple(), SETTLER_SWORDSMAN_01), 1}; },
-         Said(MissingRole::DARK_TEMPLE)},
+         DarkTempleOrders},
         {CAST_SPELL, OWNER, [](F& f) { return SCommand{Pack(f.Settler(SETTLER_PRIEST), 1), PackPosition(30, 30)}; },
          nullptr, {{"a specialist who is no priest", [](F& f, const SCommand& c) {
               return SCommand{Pack(f.m_iSpecialist, Low(c.m_iFirst)), c.m_iSecond};

@@ -1,6 +1,7 @@
 #include "logic/NetInputProcessor.h"
 
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/TradingBuildingRole.h"
 #include "Units/Settler/Settler.h"
@@ -125,9 +126,6 @@ TEST_F(NetInputProcessorTest, CommandsOfRolesNotBuiltYetReachOnlyTheirRole)
 {
     const int trade = BuildingOfKind(HouseKind::TRADE);
     const int foreignTrade = BuildingOfKind(HouseKind::TRADE, OTHER);
-    const int darkTemple = DarkTemple();
-    const int darkOther = GetBuildingMgr().AddBuilding(64, 60, DARK_OWNER, BuildingType::FORTRESS, false);
-    ASSERT_NE(darkOther, 0);
     struct SCase
     {
         const char* what;
@@ -150,8 +148,6 @@ TEST_F(NetInputProcessorTest, CommandsOfRolesNotBuiltYetReachOnlyTheirRole)
         {"relation, player 9", TRADER, SET_TRADE_RELATION, Pack(trade, 9), 5, OWNER, 0},
         {"relation, player 65535", TRADER, SET_TRADE_RELATION, Pack(trade, 65535), 5, OWNER, 0},
         {"relation, foreign", TRADER, SET_TRADE_RELATION, Pack(foreignTrade, OTHER), 5, OWNER, 0},
-        {"dark temple order", DARK_TEMPLE, CHANGE_SOLDIER_ORDER, Pack(darkTemple, 50), 2, DARK_OWNER, 1},
-        {"dark tribe, no temple", DARK_TEMPLE, CHANGE_SOLDIER_ORDER, Pack(darkOther, 50), 2, DARK_OWNER, 0},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(Said(c.role, c.type, c.first, c.second, c.player), c.lines) << c.what;
@@ -209,6 +205,28 @@ TEST_F(NetInputProcessorTest, TradeCommandsCheckTheTargetAndClampTheirValues)
     const uint64_t before = Digest();
     Execute(CYCLE_OFFER_STATE, trade, 65535, OWNER);
     EXPECT_EQ(Digest(), before);
+}
+
+TEST_F(NetInputProcessorTest, TheDarkTribesSoldierOrdersReachItsTemple)
+{
+    const int id = DarkTemple();
+    auto* temple = dynamic_cast<CDarkTempleRole*>(Of(id).GetRole());
+    ASSERT_NE(temple, nullptr);
+    const int shamans = CDarkTempleRole::SlotOf(SETTLER_SHAMAN);
+    Execute(CHANGE_SOLDIER_ORDER, Pack(id, SETTLER_SHAMAN), 4, DARK_OWNER);
+    EXPECT_EQ(temple->GetOrder(shamans), 4);
+    Execute(CHANGE_SOLDIER_ORDER, Pack(id, SETTLER_SHAMAN), 10002, DARK_OWNER);
+    EXPECT_EQ(temple->GetOrder(shamans), 2);
+    // Another player's command and a type the temple does not make change nothing.
+    Execute(CHANGE_SOLDIER_ORDER, Pack(id, SETTLER_SHAMAN), 50, OWNER);
+    Execute(CHANGE_SOLDIER_ORDER, Pack(id, SETTLER_CARRIER), 50, DARK_OWNER);
+    for (int slot = 0; slot < CDarkTempleRole::SLOT_COUNT; ++slot)
+        EXPECT_EQ(temple->GetOrder(slot), slot == shamans ? 2 : 0) << slot;
+    // A fortress of the tribe has no orders to take.
+    const int fortress = GetBuildingMgr().AddBuilding(64, 60, DARK_OWNER, BuildingType::FORTRESS, false);
+    ASSERT_NE(fortress, 0);
+    Execute(CHANGE_SOLDIER_ORDER, Pack(fortress, SETTLER_SHAMAN), 5, DARK_OWNER);
+    EXPECT_EQ(temple->GetOrder(shamans), 2);
 }
 
 TEST_F(NetInputProcessorTest, MilitaryBuildingsAndPriestsGetTheirEvents)

@@ -33,6 +33,13 @@ public:
     void AddManaForDonation(int player) override { m_aiMana[player] += 1, ++m_iDonations; }
     void AddManaForBigTemple(int player) override { m_aiMana[player] += 8, ++m_iBonuses; }
     bool SpendManaForWarMachineShot(int) override { return false; }
+    bool TrySpendMana(int player, int amount) override
+    {
+        if (m_aiMana[player] < amount)
+            return false;
+        m_aiMana[player] -= amount;
+        return true;
+    }
 
     int m_aiMana[9] = {};
     int m_iDonations = 0;

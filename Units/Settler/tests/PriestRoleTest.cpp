@@ -29,6 +29,7 @@ public:
     bool SpendManaForWarMachineShot(int) override { return false; }
     void AddManaForDonation(int) override {}
     void AddManaForBigTemple(int) override {}
+    bool TrySpendMana(int, int) override { return false; }
     std::vector<std::string> m_Log;
 };
 

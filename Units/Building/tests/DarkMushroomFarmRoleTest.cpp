@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/PersistStream.h"
+#include "BaseLib/ServiceSlot.h"
+#include "Units/Building/DarkMushroomFarmRole.h"
+#include "Units/Building/tests/WorkerBuildingFixture.h"
+#include "Units/Settler/SettlerTypeInfo.h"
+#include "Units/Settler/SettlerWorld.h"
+#include "WorldCore/GridGeometry.h"
+#include "WorldCore/IDarkTribe.h"
+#include "WorldCore/SpiralTable.h"
+#include "WorldCore/UnitTypes.h"
+#include "WorldCore/WorldManager.h"
+#include "WorldObjects/Deco/DecoObjectTypes.h"
+#include "WorldObjects/Search/SearchRoutines.h"
+
+namespace
+{
+constexpr int DARK = 4;  // the fixture's Dark Tribe player
+constexpr int DARK_PEOPLE = 3;
+
+// The tribe's rules as the farm asks them: a farmer made by the test, and
+// the settlers sent back.
+class CFarmTribe final : public IDarkTribe
+{
+public:
+    void SpreadDarkLand(int, int, bool) override {}
+    void MakeLandGreen(int, int, int) override {}
+    void AssignSlavedSettler(int) override {}
+    int CreateFarmWorker(int farmId) override
+    {
+        m_Asked.push_back(farmId);
+        return m_iFarmer;
+    }
+    int SendToDarkTemple(int settlerId, int value) override
+    {
+        m_Sent.emplace_back(settlerId, value);
+        return 1;
+    }
+    int m_iFarmer = 0;
+    std::vector<int> m_Asked;
+    std::vector<std::pair<int, int>> m_Sent;
+};
+
+class DarkMushroomFarmRoleTest : public WorkerBuildingFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkerBuildingFixture::SetUp();
+        TServiceSlot<IDarkTribe>::Install(&m_Tribe);
+        // The growth search looks for dark land here, so that the test
+        // decides where a step can grow.
+        SSettlerTypeInfo* farmer = GetSettlerTypeInfoForWrite(DARK_PEOPLE, SETTLER_MUSHROOMFARMER);
+        ASSERT_NE(farmer, nullptr);
+        m_SavedSearch = farmer->m_Search;
+        if (farmer->m_Search.empty())
+            farmer->m_Search.resize(1);
+        farmer->m_Search[0].m_bySearchType = SearchType::DARK_LAND;
+        m_pBuilding = GetBuilding(GetBuildingMgr().AddBuilding(CX, CY, DARK, BuildingType::MUSHROOMFARM, false));
+        ASSERT_NE(m_pBuilding, nullptr);
+        m_pFarm = dynamic_cast<CDarkMushroomFarmRole*>(m_pBuilding->GetRole());
+        ASSERT_NE(m_pFarm, nullptr);
+    }
+    void TearDown() override
+    {
+        GetSettlerTypeInfoForWrite(DARK_PEOPLE, SETTLER_MUSHROOMFARMER)->m_Search = m_SavedSearch;
+        TServiceSlot<IDarkTribe>::Remove(&m_Tribe);
+        WorkerBuildingFixture::TearDown();
+    }
+    void Darken(int x, int y) { g_WorldManager.SetFlag(Cell(x, y), CellFlag::DARK_LAND); }
+    // A farmer who arrives at once.
+    int Man()
+    {
+        m_Tribe.m_iFarmer = m_Settlers->Mgr().CreateSettler(CX + 6, CY + 6, DARK, SETTLER_MUSHROOMFARMER, 0);
+        EXPECT_GT(m_Tribe.m_iFarmer, 0);
+        return m_Tribe.m_iFarmer;
+    }
+
+    CFarmTribe m_Tribe;
+    std::vector<SSearchEntry> m_SavedSearch;
+    CBuilding* m_pBuilding = nullptr;
+    CDarkMushroomFarmRole* m_pFarm = nullptr;
+};
+}  // namespace
+
+TEST_F(DarkMushroomFarmRoleTest, WithoutAFarmerItAsksAgainEvery31Ticks)
+{
+    for (int i = 0; i < 80; ++i)
+        Tick();
+    EXPECT_EQ(m_pFarm->GetState(), CDarkMushroomFarmRole::NO_WORKER);
+    // Ticks 1, 32 and 63 of the 80.
+    EXPECT_EQ(m_Tribe.m_Asked, (std::vector<int>(3, m_pBuilding->GetId())));
+}
+
+TEST_F(DarkMushroomFarmRoleTest, AFullFarmSendsItsFarmerBackAfterStepsSpacedBy281Ticks)
+{
+    ASSERT_GE(m_pFarm->GetCapacity(), 1);
+    // The whole working area can grow: each step finds its cell at once.
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    const int wx = MapPosX(uint32_t(m_pBuilding->GetWorkAreaPos()));
+    const int wy = MapPosY(uint32_t(m_pBuilding->GetWorkAreaPos()));
+    for (int i = 0; i <= spiral.GetRingLast(m_pBuilding->GetInfo().m_iWorkingAreaRadius); ++i)
+        Darken(wx + spiral[i].m_cDx, wy + spiral[i].m_cDy);
+    const int farmer = Man();
+    std::vector<int32_t> starts;
+    for (int t = 0; t < 3000 && m_Tribe.m_Sent.empty(); ++t)
+    {
+        Tick();
+        if (m_pFarm->GetState() == CDarkMushroomFarmRole::WORKING && !m_pFarm->IsWorkerPresent())
+            m_pFarm->OnWorkerArrived(*m_pBuilding, farmer);
+        if (starts.empty() || starts.back() != m_pFarm->GetLastGrowthStart())
+            if (m_pFarm->GetState() == CDarkMushroomFarmRole::GROWING)
+                starts.push_back(m_pFarm->GetLastGrowthStart());
+    }
+    ASSERT_EQ(int(starts.size()), m_pFarm->GetCapacity());
+    for (size_t i = 1; i < starts.size(); ++i)
+        EXPECT_EQ(starts[i] - starts[i - 1], CDarkMushroomFarmRole::GROWTH_SPACING + 1) << i;
+    ASSERT_EQ(m_Tribe.m_Sent.size(), 1u);
+    EXPECT_EQ(m_Tribe.m_Sent[0], std::make_pair(farmer, 1));
+    EXPECT_EQ(m_pFarm->GetState(), CDarkMushroomFarmRole::NO_WORKER);
+    EXPECT_EQ(m_pFarm->GetGrown(), 0);
+    EXPECT_FALSE(m_pFarm->IsWorkerPresent());
+    EXPECT_EQ(m_pFarm->GetWorkerId(), 0);
+}
+
+TEST_F(DarkMushroomFarmRoleTest, NothingGrowsWithoutASuitableCellAndHelpersWidenTheSearch)
+{
+    const int farmer = Man();
+    Tick();
+    m_pFarm->OnWorkerArrived(*m_pBuilding, farmer);
+    for (int t = 0; t < 400; ++t)
+        Tick();
+    EXPECT_EQ(m_pFarm->GetGrown(), 0);
+    EXPECT_EQ(m_pFarm->GetState(), CDarkMushroomFarmRole::WORKING);
+    // Each update tries helpers + 1 cells of the spiral.
+    const int before = m_pFarm->GetGrowthCursor();
+    Tick();
+    const int one = m_pFarm->GetGrowthCursor();
+    const int slave = m_Settlers->Mgr().CreateSettler(CX + 7, CY + 6, DARK, SETTLER_SLAVED_SETTLER, 0);
+    m_pFarm->AttachHelper(*m_pBuilding, slave);
+    m_pFarm->AttachHelper(*m_pBuilding, slave);
+    EXPECT_EQ(m_pFarm->GetHelpers(), 2);
+    Tick();
+    EXPECT_EQ(one - before, 1);
+    EXPECT_EQ(m_pFarm->GetGrowthCursor() - one, 3);
+    for (int i = 0; i < 3; ++i)
+        m_pFarm->DetachHelper(*m_pBuilding, slave);
+    EXPECT_EQ(m_pFarm->GetHelpers(), 0) << "never below 0";
+}
+
+TEST_F(DarkMushroomFarmRoleTest, StreamsOfOtherVersionsOrDamagedValuesAreRefused)
+{
+    std::ostringstream base;
+    m_pFarm->IBuildingRole::Store(base);
+    struct SCase
+    {
+        const char* m_pOwn;
+        bool m_bLoads;
+    };
+    const SCase cases[] = {{"1 5 6 2 3 4 900 930 ", true},  {"2 5 6 2 3 4 900 930 ", false},
+                           {"0 5 6 2 3 4 900 930 ", false}, {"1 -1 6 2 3 4 900 930 ", false},
+                           {"1 5 6 2 -3 4 900 930 ", false}, {"1 5 6 2 3 8 900 930 ", false}};
+    for (const SCase& c : cases)
+    {
+        std::istringstream in(base.str() + c.m_pOwn);
+        ReadUInt32(in);
+        if (!c.m_bLoads)
+        {
+            EXPECT_THROW(CDarkMushroomFarmRole{in}, CKZInvalidMapException) << c.m_pOwn;
+            continue;
+        }
+        CDarkMushroomFarmRole loaded(in);
+        loaded.AfterLoad(*m_pBuilding);
+        EXPECT_EQ(loaded.GetGrowthCursor(), 5);
+        EXPECT_EQ(loaded.GetGrown(), 2);
+        EXPECT_EQ(loaded.GetHelpers(), 3);
+        EXPECT_EQ(loaded.GetLastGrowthStart(), 900);
+        EXPECT_EQ(loaded.GetGrowthEnd(), 930);
+        std::ostringstream again;
+        loaded.Store(again);
+        std::istringstream back(again.str());
+        ReadUInt32(back);
+        const CDarkMushroomFarmRole reloaded(back);
+        EXPECT_EQ(reloaded.GetGrowthEnd(), 930);
+        EXPECT_EQ(reloaded.GetHelpers(), 3);
+    }
+}
+
+TEST_F(DarkMushroomFarmRoleTest, PlantingSkipsAQuarterOfItsCellsByDrawAndWaitsWhileTheDoorIsTaken)
+{
+    // Plants may go anywhere; the farmer plants one cell north of where
+    // he stands.
+    SSettlerTypeInfo* type = GetSettlerTypeInfoForWrite(DARK_PEOPLE, SETTLER_MUSHROOMFARMER);
+    type->m_Search.resize(3);
+    type->m_Search[1] = {0, 0, 1};
+    type->m_Search[2].m_bySearchType = SearchType::DARK_LAND;
+    for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
+        g_WorldManager.SetFlag(cell, CellFlag::DARK_LAND);
+    const int farmer = Man();
+    for (int t = 0; t < 40 && m_pFarm->GetState() != CDarkMushroomFarmRole::WORKING; ++t)
+        Tick();
+    ASSERT_EQ(m_pFarm->GetState(), CDarkMushroomFarmRole::WORKING);
+    m_pFarm->OnWorkerArrived(*m_pBuilding, farmer);
+    auto* settler = static_cast<CSettler*>(g_pMapObjectMgr->GetEntity(farmer));
+
+    // The door taken: no draw, nobody leaves.
+    const int door = m_pBuilding->GetDoorCellIndex();
+    const int blocker = m_Settlers->Mgr().CreateSettler(door % MAP_SIZE, door / MAP_SIZE, 1, SETTLER_CARRIER, 0);
+    ASSERT_GT(blocker, 0);
+    settler->ClearEvents();
+    const uint32_t state = m_pClock->m_uRandomState;
+    m_pFarm->LogicUpdate(*m_pBuilding);
+    EXPECT_EQ(m_pFarm->GetPlantingCursor(), 0);
+    EXPECT_TRUE(m_pFarm->IsWorkerPresent());
+    EXPECT_EQ(m_pClock->m_uRandomState, state);
+    g_pMapObjectMgr->KillEntity(blocker, 0);
+
+    const int end = CSpiralTable::Get().GetRingLast(m_pBuilding->GetInfo().m_iWorkingAreaRadius) + 1;
+    for (uint32_t seed = 1; seed < 40; seed += 3)
+    {
+        SCOPED_TRACE(seed);
+        m_pFarm->OnWorkerArrived(*m_pBuilding, farmer);
+        settler->ClearEvents();
+        m_pClock->m_uRandomState = seed;
+        const int cursor = m_pFarm->GetPlantingCursor();
+        // The entries whose draw is below a quarter of the range are skipped;
+        // of the others, cells under the farm and those whose plant cell
+        // the search refuses.
+        const int32_t centre = m_pBuilding->GetWorkAreaPos();
+        const TSearchCellTest test = GetSearchTypeInfo(SearchType::DARK_LAND).m_pTest;
+        uint32_t replay = seed;
+        int taken = -1;
+        for (int i = 0; i < 10 && taken < 0; ++i)
+        {
+            replay = replay * 1812433253u + 1u;
+            const int entry = (cursor + i) % end;
+            const int ex = MapPosX(uint32_t(centre)) + CSpiralTable::Get()[entry].m_cDx;
+            const int ey = MapPosY(uint32_t(centre)) + CSpiralTable::Get()[entry].m_cDy;
+            if ((replay >> 16) >= 0x4000 &&
+                SettlerWorld::GetWalkSector(int32_t(PackMapPos(ex, ey))) == SettlerWorld::GetWalkSector(centre) &&
+                test(ex, ey - 1, 0) != 0)
+                taken = entry;
+        }
+        ASSERT_GE(taken, 0);
+        m_pFarm->LogicUpdate(*m_pBuilding);
+        const SSpiralEntry& e = CSpiralTable::Get()[taken];
+        const int x = MapPosX(uint32_t(m_pBuilding->GetWorkAreaPos())) + e.m_cDx;
+        const int y = MapPosY(uint32_t(m_pBuilding->GetWorkAreaPos())) + e.m_cDy;
+        EXPECT_EQ(m_pFarm->GetSearchTargetPos(), int32_t(PackMapPos(x, y)));
+        EXPECT_EQ(m_pFarm->GetPlantingCursor(), (taken + 1) % end);
+        EXPECT_FALSE(m_pFarm->IsWorkerPresent());
+        EXPECT_EQ(settler->GetPosition(), m_pBuilding->GetDoorPos());
+        bool sent = false;
+        for (const CEntityEvent& event : settler->GetEvents())
+            sent = sent || (event.m_iType == 6 && event.m_aiArgs[3] == int32_t(PackMapPos(x, y)) &&
+                            DecoType::IsMushroom(event.m_aiArgs[2]));
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(g_WorldManager.GetMovingEntityId(door), farmer);
+    }
+}
