@@ -41,6 +41,7 @@ public:
     int GetSpellRange(int, int) override { return 0; }
     void AddManaForDonation(int) override {}
     void AddManaForBigTemple(int) override {}
+    bool SpendManaForWarMachineShot(int) override { return false; }
     bool TrySpendMana(int player, int amount) override
     {
         if (m_aiMana[player] < amount)

@@ -51,6 +51,7 @@ public:
     int GetSpellRange(int, int) override { return 0; }
     void AddManaForDonation(int) override {}
     void AddManaForBigTemple(int) override {}
+    bool TrySpendMana(int, int) override { return false; }
     bool SpendManaForWarMachineShot(int player) override
     {
         ++m_iSpent;
