@@ -110,17 +110,10 @@ void CBigTempleRole::FillDialogInfo(CBuilding& building, bool refresh)
     CBuildingInfoEx& record = g_cInfoRecords.m_BuildingInfoEx;
     record.Clear();
     record.m_iKind = CBuildingInfoEx::KIND;
-    const int player = building.GetPlayer();
-    const int type = building.GetType();
-    record.m_byBuildingType = uint8_t(building.GetBuildingType());
-    record.m_byPeople = uint8_t(building.GetRace());
-    record.m_byOccupied = m_bWorkerPresent ? 1 : 0;
+    FillDialogHeader(building, record, CBuildingInfo::NO_SLIDER);
+    // The temple cannot be stopped: no button, always at work.
     record.m_byStopButton = 0;
     record.m_byWorking = 1;
-    record.m_byWorkAreaButton = 0;
-    record.m_bySlider = CBuildingInfo::NO_SLIDER;
-    record.m_bySites = CBuildingInfo::CountByte(int(GetBuildingMgr().GetBuildingAmount(player, type, 0)));
-    record.m_byFinished = CBuildingInfo::CountByte(int(GetBuildingMgr().GetBuildingAmount(player, type, 1)));
     Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
 }
 

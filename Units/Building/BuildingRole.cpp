@@ -8,12 +8,14 @@
 #include "Pathing/Tiling.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingFlagSprites.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IGfxFrameCounts.h"
+#include "WorldCore/InfoRecords/BuildingInfo.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/WorldManager.h"
@@ -444,4 +446,20 @@ void IBuildingRole::GetFlagDrawInfo(const CBuilding& building, SBuildingDrawInfo
     flag.m_wFrame = uint16_t((tick - clock.m_uFirstTick) % frames);
     flag.m_iOffsetX = r.m_iMiniFlagX;
     flag.m_iOffsetY = r.m_iMiniFlagY;
+}
+
+void IBuildingRole::FillDialogHeader(const CBuilding& building, CBuildingInfo& record, uint8_t slider) const
+{
+    const int player = building.GetPlayer();
+    const int type = building.GetType();
+    record.m_byBuildingType = uint8_t(building.GetBuildingType());
+    record.m_byPeople = uint8_t(building.GetRace());
+    record.m_byOccupied = m_bWorkerPresent ? 1 : 0;
+    record.m_byStopButton = 1;
+    record.m_byWorking = building.HasStateFlags(BuildingFlag::WORK) ? 1 : 0;
+    record.m_byWorkAreaButton = 0;
+    record.m_bySlider = slider;
+    record.m_bySites = CBuildingInfo::CountByte(int(GetBuildingMgr().GetBuildingAmount(player, type, 0)));
+    record.m_byFinished = CBuildingInfo::CountByte(int(GetBuildingMgr().GetBuildingAmount(player, type, 1)));
+    record.m_byWorkerType = m_bWorkerPresent && m_pInfo ? m_pInfo->m_byInhabitant : 0;
 }

@@ -16,6 +16,7 @@
 #include "BaseLib/Persistence.h"
 
 class CBuilding;
+class CBuildingInfo;
 class CEntityEvent;
 class CInfoExchange;
 struct SBuildingInfo;
@@ -150,6 +151,9 @@ public:
 protected:
     // Binds the type record of the building again (not stored).
     void BindInfo(const CBuilding& building);
+    // The header of a dialog record: type, people, occupied, the stop
+    // button, the work flag, the slider and the owner's counts, the worker.
+    void FillDialogHeader(const CBuilding& building, CBuildingInfo& record, uint8_t slider) const;
     // Copies the logic's slots and effect to the shown ones.
     void ShowLogicSlots();
 

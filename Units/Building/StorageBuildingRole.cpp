@@ -86,16 +86,7 @@ CStorageBuildingRole* CStorageBuildingRole::Of(int buildingId)
     return building ? dynamic_cast<CStorageBuildingRole*>(building->GetRole()) : nullptr;
 }
 
-CTradePileRole* CStorageBuildingRole::TradeRoleOf(const CPile& pile)
-{
-    return pile.GetRoleKind() == PileKind::TRADE ? dynamic_cast<CTradePileRole*>(pile.GetRole()) : nullptr;
-}
 
-int CStorageBuildingRole::StateOf(const CPile& pile)
-{
-    const CTradePileRole* role = TradeRoleOf(pile);
-    return role ? role->GetState() : -1;
-}
 
 bool CStorageBuildingRole::Works() const
 {
@@ -115,7 +106,7 @@ void CStorageBuildingRole::Unregister(size_t index, const CPile& pile)
     m_vPileSectors[index] = 0;
     if (sector == 0)
         return;
-    const int state = StateOf(pile);
+    const int state = CTradePileRole::StateOf(pile);
     if (IsPlace(state))
         Sectors().RemoveFreeStoragePlace(sector, m_wBuildingId, pile.GetId());
     else if (HoldsOrReserved(state))
@@ -124,7 +115,7 @@ void CStorageBuildingRole::Unregister(size_t index, const CPile& pile)
 
 void CStorageBuildingRole::Register(size_t index, const CPile& pile, int sector)
 {
-    const int state = StateOf(pile);
+    const int state = CTradePileRole::StateOf(pile);
     if (sector == 0 || !(IsPlace(state) || HoldsOrReserved(state)))
         return;
     m_vPileSectors[index] = sector;
@@ -260,7 +251,7 @@ int CStorageBuildingRole::FindEmptyPileOfGood(int good) const
     for (uint16_t id : m_vPiles)
     {
         const CPile* pile = PileMgr::GetPile(id);
-        if (pile && pile->GetGood() == good && pile->GetAmount() == 0 && !IsPlace(StateOf(*pile)))
+        if (pile && pile->GetGood() == good && pile->GetAmount() == 0 && !IsPlace(CTradePileRole::StateOf(*pile)))
             return id;
     }
     return 0;
@@ -270,7 +261,7 @@ bool CStorageBuildingRole::ReleaseEmptyPile(int pileId)
 {
     const int index = IndexOf(pileId);
     CPile* pile = index >= 0 ? PileMgr::GetPile(pileId) : nullptr;
-    CTradePileRole* role = pile ? TradeRoleOf(*pile) : nullptr;
+    CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
     if (!role || pile->GetAmount() != 0)
         return false;
     const int sector = m_vPileSectors[size_t(index)] != 0 ? m_vPileSectors[size_t(index)] : pile->GetCellSector();
@@ -287,7 +278,7 @@ int CStorageBuildingRole::GetPileForGood(int good)
     for (uint16_t id : m_vPiles)
     {
         const CPile* pile = PileMgr::GetPile(id);
-        if (!pile || pile->GetGood() != good || IsPlace(StateOf(*pile)))
+        if (!pile || pile->GetGood() != good || IsPlace(CTradePileRole::StateOf(*pile)))
             continue;
         const int lying = pile->GetAmount();
         if (lying < PILE_ROOM && pile->GetAnnounced() < PILE_ROOM - lying)
@@ -301,7 +292,7 @@ int CStorageBuildingRole::GetFreePileId() const
     for (uint16_t id : m_vPiles)
     {
         const CPile* pile = PileMgr::GetPile(id);
-        if (pile && IsPlace(StateOf(*pile)))
+        if (pile && IsPlace(CTradePileRole::StateOf(*pile)))
             return id;
     }
     return 0;
@@ -310,7 +301,7 @@ int CStorageBuildingRole::GetFreePileId() const
 bool CStorageBuildingRole::ReservePileForGood(int good, int pileId)
 {
     CPile* pile = IndexOf(pileId) >= 0 ? PileMgr::GetPile(pileId) : nullptr;
-    CTradePileRole* role = pile ? TradeRoleOf(*pile) : nullptr;
+    CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
     if (!role || !IsStorableGood(good))
         return false;
     if (pile->GetGood() != good)
@@ -327,7 +318,7 @@ int CStorageBuildingRole::GetFreeSpaceForGood(int good) const
         const CPile* pile = PileMgr::GetPile(id);
         if (!pile)
             continue;
-        const int state = StateOf(*pile);
+        const int state = CTradePileRole::StateOf(*pile);
         if (IsPlace(state))
             space += PILE_ROOM;
         else if (HoldsOrReserved(state) && pile->GetGood() == good)

@@ -88,8 +88,6 @@ private:
     void WithdrawGoods();
     // Every flagged good is registered in the sector (a working storage).
     void OfferGoods(int sector);
-    static CTradePileRole* TradeRoleOf(const CPile& pile);
-    static int StateOf(const CPile& pile);
 
     int32_t m_nNextGood = 0;
     std::array<uint8_t, FLAGS> m_abyStored{};

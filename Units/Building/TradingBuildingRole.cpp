@@ -130,20 +130,11 @@ CTradingBuildingRole* CTradingBuildingRole::Of(int buildingId)
     return building ? dynamic_cast<CTradingBuildingRole*>(building->GetRole()) : nullptr;
 }
 
-CTradePileRole* CTradingBuildingRole::TradeRoleOf(const CPile& pile)
-{
-    return pile.GetRoleKind() == PileKind::TRADE ? dynamic_cast<CTradePileRole*>(pile.GetRole()) : nullptr;
-}
 
-int CTradingBuildingRole::StateOf(const CPile& pile)
-{
-    const CTradePileRole* role = TradeRoleOf(pile);
-    return role ? role->GetState() : -1;
-}
 
 int CTradingBuildingRole::RoomOf(const CPile& pile)
 {
-    const CTradePileRole* role = TradeRoleOf(pile);
+    const CTradePileRole* role = CTradePileRole::Of(pile);
     const int pending = role ? role->GetPendingAmount() : 0;
     return PILE_ROOM - pile.GetAnnounced() - pile.GetAmount() - pending;
 }
@@ -324,7 +315,7 @@ int CTradingBuildingRole::GetPileForGood(int good)
     for (uint16_t id : m_vPiles)
     {
         const CPile* pile = PileMgr::GetPile(id);
-        const CTradePileRole* role = pile ? TradeRoleOf(*pile) : nullptr;
+        const CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
         if (role && TranslateGoodForRace(pile->GetGood(), people) == good && role->GetPendingAmount() > 0)
             return id;
     }
@@ -419,7 +410,7 @@ void CTradingBuildingRole::SetTradeAmount(CBuilding& building, int good, int cha
     if (change <= 0 && m_acSend[g] == 0 && !building.HasStateFlags(BuildingFlag::WORK))
         for (uint16_t id : m_vPiles)
             if (CPile* pile = PileMgr::GetPile(id))
-                if (CTradePileRole* role = TradeRoleOf(*pile))
+                if (CTradePileRole* role = CTradePileRole::Of(*pile))
                     role->SetPendingAmount(0);
 }
 
@@ -438,7 +429,7 @@ void CTradingBuildingRole::CycleOfferState(int good)
     for (uint16_t id : m_vPiles)
     {
         CPile* pile = PileMgr::GetPile(id);
-        CTradePileRole* role = pile ? TradeRoleOf(*pile) : nullptr;
+        CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
         if (!role || role->GetState() != CTradePileRole::COLLECTING_SECOND || pile->GetGood() != good)
             continue;
         pile->CancelAllReservations();
@@ -471,7 +462,7 @@ int CTradingBuildingRole::SumOver(int good, int state, TValue value) const
     for (uint16_t id : m_vPiles)
     {
         const CPile* pile = PileMgr::GetPile(id);
-        const CTradePileRole* role = pile ? TradeRoleOf(*pile) : nullptr;
+        const CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
         if (role && role->GetState() == state && pile->GetGood() == good)
             sum += value(*pile, *role);
     }
@@ -517,7 +508,7 @@ int CTradingBuildingRole::CountCollectingPiles() const
     int count = 0;
     for (uint16_t id : m_vPiles)
         if (const CPile* pile = PileMgr::GetPile(id))
-            if (IsCollectingState(StateOf(*pile)) && pile->GetGood() != 0)
+            if (IsCollectingState(CTradePileRole::StateOf(*pile)) && pile->GetGood() != 0)
                 ++count;
     return count;
 }
@@ -527,7 +518,7 @@ int CTradingBuildingRole::CountCollectingPilesOf(int good) const
     int count = 0;
     for (uint16_t id : m_vPiles)
         if (const CPile* pile = PileMgr::GetPile(id))
-            if (IsCollectingState(StateOf(*pile)) && pile->GetGood() == good)
+            if (IsCollectingState(CTradePileRole::StateOf(*pile)) && pile->GetGood() == good)
                 ++count;
     return count;
 }
@@ -537,7 +528,7 @@ int CTradingBuildingRole::GetFreePileCount() const
     int count = 0;
     for (uint16_t id : m_vPiles)
         if (const CPile* pile = PileMgr::GetPile(id))
-            if (StateOf(*pile) == CTradePileRole::FREE)
+            if (CTradePileRole::StateOf(*pile) == CTradePileRole::FREE)
                 ++count;
     return count;
 }
@@ -551,7 +542,7 @@ int CTradingBuildingRole::StoreArrivedGoods(int good, int count, bool internatio
         for (uint16_t id : m_vPiles)
         {
             CPile* pile = PileMgr::GetPile(id);
-            if (!pile || !TradeRoleOf(*pile) || pile->GetGood() != good || StateOf(*pile) == CTradePileRole::FREE)
+            if (!pile || !CTradePileRole::Of(*pile) || pile->GetGood() != good || CTradePileRole::StateOf(*pile) == CTradePileRole::FREE)
                 continue;
             const int n = std::min(count, RoomOf(*pile));
             if (n <= 0)
@@ -563,7 +554,7 @@ int CTradingBuildingRole::StoreArrivedGoods(int good, int count, bool internatio
     for (uint16_t id : m_vPiles)
     {
         CPile* pile = PileMgr::GetPile(id);
-        CTradePileRole* role = pile ? TradeRoleOf(*pile) : nullptr;
+        CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
         if (!role || pile->GetAmount() != 0)
             continue;
         const int state = role->GetState();
@@ -596,7 +587,7 @@ int CTradingBuildingRole::GetFreeSpaceForGood(int good) const
         const CPile* pile = PileMgr::GetPile(id);
         if (!pile)
             continue;
-        const int state = StateOf(*pile);
+        const int state = CTradePileRole::StateOf(*pile);
         if (state == CTradePileRole::FREE || state == CTradePileRole::INCOMING)
             space += PILE_ROOM;
         else if (TranslateGoodForRace(pile->GetGood(), people) == good)
@@ -610,7 +601,7 @@ void CTradingBuildingRole::ReturnPending(int pileId, int good)
     CPile* pile = std::find(m_vPiles.begin(), m_vPiles.end(), uint16_t(pileId)) != m_vPiles.end()
                       ? PileMgr::GetPile(pileId)
                       : nullptr;
-    CTradePileRole* role = pile ? TradeRoleOf(*pile) : nullptr;
+    CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
     if (!role || !IsGood(good))
         return;
     const auto g = size_t(good);
@@ -639,7 +630,7 @@ void CTradingBuildingRole::CollectGood(CBuilding&, int good)
     for (uint16_t id : m_vPiles)
     {
         CPile* pile = PileMgr::GetPile(id);
-        CTradePileRole* role = pile ? TradeRoleOf(*pile) : nullptr;
+        CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
         if (!role || role->GetState() != CTradePileRole::STORED || pile->GetGood() != good || pile->GetAmount() == 0)
             continue;
         role->SetState(*pile, collectState);
@@ -658,7 +649,7 @@ void CTradingBuildingRole::CollectGood(CBuilding&, int good)
     for (uint16_t id : m_vPiles)
     {
         CPile* pile = PileMgr::GetPile(id);
-        CTradePileRole* role = pile ? TradeRoleOf(*pile) : nullptr;
+        CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
         if (!role || !IsCollectingState(role->GetState()) || pile->GetGood() != good)
             continue;
         const int n = std::min(needed, RoomOf(*pile));
@@ -675,7 +666,7 @@ void CTradingBuildingRole::CollectGood(CBuilding&, int good)
     for (uint16_t id : m_vPiles)
     {
         CPile* pile = PileMgr::GetPile(id);
-        CTradePileRole* role = pile ? TradeRoleOf(*pile) : nullptr;
+        CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
         if (!role || role->GetState() != CTradePileRole::FREE || pile->GetAmount() != 0)
             continue;
         const int sector = pile->GetCellSector();
@@ -704,7 +695,7 @@ void CTradingBuildingRole::CollectForeignGood(CBuilding&, int good)
         if (needed <= 0)
             return;
         CPile* pile = PileMgr::GetPile(id);
-        CTradePileRole* role = pile ? TradeRoleOf(*pile) : nullptr;
+        CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
         if (!role || role->GetState() != CTradePileRole::FREE || pile->GetGood() != 0 || pile->GetAmount() != 0)
             continue;
         const int sector = pile->GetCellSector();
@@ -727,7 +718,7 @@ void CTradingBuildingRole::UpkeepPiles(CBuilding& building)
     for (uint16_t id : m_vPiles)
     {
         CPile* pile = PileMgr::GetPile(id);
-        CTradePileRole* role = pile ? TradeRoleOf(*pile) : nullptr;
+        CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
         if (!role)
             continue;
         const int state = role->GetState();
@@ -758,7 +749,7 @@ void CTradingBuildingRole::EndForeignTrade(CBuilding& building)
     for (uint16_t id : m_vPiles)
     {
         CPile* pile = PileMgr::GetPile(id);
-        CTradePileRole* role = pile ? TradeRoleOf(*pile) : nullptr;
+        CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
         if (!role)
             continue;
         const int state = role->GetState();

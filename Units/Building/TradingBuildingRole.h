@@ -161,8 +161,6 @@ private:
     void CreatePiles(CBuilding& building);
     void ClearGoods();
     bool Works() const;
-    static CTradePileRole* TradeRoleOf(const CPile& pile);
-    static int StateOf(const CPile& pile);
     // Free space of a pile holding goods: 8 less pending, lying, announced.
     static int RoomOf(const CPile& pile);
     int CountCollectingPilesOf(int good) const;

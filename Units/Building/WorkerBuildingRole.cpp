@@ -130,19 +130,3 @@ int IWorkerBuildingRole::CreateListedPile(const CBuilding& building, const SPile
         pile->ClearStateFlags(EntityFlag::VISIBLE);
     return id;
 }
-
-void IWorkerBuildingRole::FillDialogHeader(const CBuilding& building, CBuildingInfo& record, uint8_t slider) const
-{
-    const int player = building.GetPlayer();
-    const int type = building.GetType();
-    record.m_byBuildingType = uint8_t(building.GetBuildingType());
-    record.m_byPeople = uint8_t(building.GetRace());
-    record.m_byOccupied = m_bWorkerPresent ? 1 : 0;
-    record.m_byStopButton = 1;
-    record.m_byWorking = building.HasStateFlags(BuildingFlag::WORK) ? 1 : 0;
-    record.m_byWorkAreaButton = 0;
-    record.m_bySlider = slider;
-    record.m_bySites = CBuildingInfo::CountByte(int(GetBuildingMgr().GetBuildingAmount(player, type, 0)));
-    record.m_byFinished = CBuildingInfo::CountByte(int(GetBuildingMgr().GetBuildingAmount(player, type, 1)));
-    record.m_byWorkerType = m_bWorkerPresent && m_pInfo ? m_pInfo->m_byInhabitant : 0;
-}

@@ -64,7 +64,4 @@ protected:
     // registered with the building; a pile the building draws itself is not
     // drawn on its own. Its id, 0 when no pile could be made.
     static int CreateListedPile(const CBuilding& building, const SPilePlace& place);
-    // The header of the dialog record: type, people, occupied, the stop
-    // button, the work flag, the slider and the owner's counts, the worker.
-    void FillDialogHeader(const CBuilding& building, CBuildingInfo& record, uint8_t slider) const;
 };

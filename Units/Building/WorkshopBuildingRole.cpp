@@ -344,16 +344,7 @@ void CWorkshopBuildingRole::FillVehicleProductionInfo(const CBuilding& building,
 {
     record.Clear();
     record.m_iKind = CVehicleProductionInfo::KIND;
-    record.m_byBuildingType = uint8_t(building.GetBuildingType());
-    record.m_byPeople = uint8_t(building.GetRace());
-    record.m_byOccupied = m_bWorkerPresent ? 1 : 0;
-    record.m_byStopButton = 1;
-    record.m_byWorking = building.HasStateFlags(BuildingFlag::WORK) ? 1 : 0;
-    record.m_byWorkAreaButton = 0;
-    const CBuildingMgr& mgr = GetBuildingMgr();
-    record.m_bySites = CBuildingInfo::CountByte(mgr.GetBuildingAmount(building.GetPlayer(), building.GetType(), 0));
-    record.m_byFinished = CBuildingInfo::CountByte(mgr.GetBuildingAmount(building.GetPlayer(), building.GetType(), 1));
-    record.m_byWorkerType = m_bWorkerPresent && m_pInfo ? m_pInfo->m_byInhabitant : 0;
+    FillDialogHeader(building, record, 0);
     for (size_t i = 0; i < m_vPiles.size() && i < size_t(CVehicleProductionInfo::PILES); ++i)
         if (const CPile* pile = PileMgr::GetPile(m_vPiles[i]))
             record.m_aPiles[i] = {uint8_t(pile->GetGood()), uint8_t(std::max(0, pile->GetAmount() - pile->GetReserved()))};

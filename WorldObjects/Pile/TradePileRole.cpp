@@ -11,6 +11,17 @@
 
 uint32_t CTradePileRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
+CTradePileRole* CTradePileRole::Of(const CPile& pile)
+{
+    return pile.GetRoleKind() == PileKind::TRADE ? dynamic_cast<CTradePileRole*>(pile.GetRole()) : nullptr;
+}
+
+int CTradePileRole::StateOf(const CPile& pile)
+{
+    const CTradePileRole* role = Of(pile);
+    return role ? role->GetState() : -1;
+}
+
 template <class TSelf, class TVisitor>
 void CTradePileRole::Fields(TSelf& self, TVisitor& v)
 {

@@ -9,12 +9,19 @@
 
 #include "WorldObjects/Pile/PileRole.h"
 
+class CPile;
+
 class CTradePileRole final : public IPileRole
 {
 public:
     static constexpr const char* CLASS_NAME = "CTradePileRole";
     static uint32_t s_uClassID;
     static constexpr uint32_t TRADE_VERSION = 2;
+
+    // The trade role of a pile, null for a pile of another role; the
+    // pile's trade state, -1 for a pile without one.
+    static CTradePileRole* Of(const CPile& pile);
+    static int StateOf(const CPile& pile);
     static constexpr int BUILDING_MARKETPLACE = 33;
     static constexpr int BUILDING_STORAGEAREA = 34;
     static constexpr int SCRIPT_EVENT_DELIVERED = 17;

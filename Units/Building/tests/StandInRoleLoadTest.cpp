@@ -110,23 +110,15 @@ TEST_F(StandInRoleLoadTest, AGameSavedWithStandInRolesLoadsThemAsJustFinished)
     EXPECT_NE(dynamic_cast<CMineRole*>(GetBuilding(mine)->GetRole()), nullptr);
 }
 
-TEST_F(StandInRoleLoadTest, TheKindsOfThisBuildWithoutARoleStayStandIns)
+// Every role kind of a finished building has its role in this build: it
+// lists no kind as a stand-in, and a building of every kind saved by it
+// loads in its own form.
+TEST_F(StandInRoleLoadTest, ThisBuildKeepsNoKindAsAStandIn)
 {
-    EXPECT_FALSE(CBuildingMgr::IsStandInKind(CProductionBuildingRole::KIND));
-    EXPECT_FALSE(CBuildingMgr::IsStandInKind(CMineRole::KIND));
+    for (int kind = 1; kind <= HouseKind::LAST; ++kind)
+        EXPECT_FALSE(CBuildingMgr::IsStandInKind(kind)) << kind;
     EXPECT_FALSE(CBuildingMgr::IsStandInKind(0));
-    EXPECT_FALSE(CBuildingMgr::IsStandInKind(21));
-    // A Roman building type whose kind this build has no role for, if any.
-    int type = 0;
-    for (int t = 1; t <= BuildingType::LAST && type == 0; ++t)
-        if (IsValidBuildingType(t) && CBuildingMgr::IsStandInKind(BuildingInfoTable::Get().GetInfo(0, t).m_byKind))
-            type = t;
-    if (type == 0)
-        GTEST_SKIP() << "every kind has its role";
-    const int standIn = AddStandIn(CX, type, 100);
-    const std::string text = Reload(EVERY_FINISHED_KIND);
-    EXPECT_NE(dynamic_cast<CNullBuildingRole*>(GetBuilding(standIn)->GetRole()), nullptr);
-    EXPECT_EQ(GetBuildingMgr().StoreBuildingsText(), text);
+    EXPECT_FALSE(CBuildingMgr::IsStandInKind(HouseKind::LAST + 1));
 }
 
 // The storage area and the temples saved in the stand-in form come back as
