@@ -38,6 +38,13 @@ protected:
         // The plants' shared instances of an earlier world are gone.
         DecoObjMgr::Get().Reset();
     }
+    // The object data go with the test: the next test's world reads its own
+    // (or none), as a new game does.
+    void TearDown() override
+    {
+        DecoObjMgr::Get().Destroy();
+        WorkerBuildingFixture::TearDown();
+    }
 
     // The events the worker was sent since the last call.
     std::vector<CEntityEvent> Sent()
