@@ -89,6 +89,32 @@ CThiefRole* ThiefRoleOf(IEntity* entity)
     auto* settler = dynamic_cast<CSettler*>(entity);
     return settler ? dynamic_cast<CThiefRole*>(settler->GetRole()) : nullptr;
 }
+// A warrior behaviour's state, as soldiers, war ships and war machines keep
+// it in this chunk.
+void WriteWarriorState(IKZChunk& chunk, const SWarriorState& state)
+{
+    chunk.WriteInt(state.m_byDescriptor);
+    chunk.WriteInt(state.m_byMode);
+    chunk.WriteInt(state.m_byStateBits);
+    chunk.WriteInt(state.m_wTarget);
+    chunk.WriteInt(uint32_t(state.m_iWalkTarget));
+    chunk.WriteInt(state.m_uCommand);
+    chunk.WriteInt(state.m_uNextSearch);
+}
+
+SWarriorState ReadWarriorState(IKZChunk& chunk)
+{
+    SWarriorState state;
+    state.m_byDescriptor = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DESCRIPTOR_COUNT - 1));
+    state.m_byMode = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DONE));
+    state.m_byStateBits = uint8_t(chunk.ReadIntInRange(0, 3));
+    state.m_wTarget = uint16_t(chunk.ReadIntInRange(0, LAST_ID));
+    state.m_iWalkTarget = int32_t(chunk.ReadInt());
+    state.m_uCommand = chunk.ReadInt();
+    state.m_uNextSearch = chunk.ReadInt();
+    return state;
+}
+
 }  // namespace
 
 void CGameChunkContinuation::SaveWarriors(IKZChunk& chunk)
@@ -102,13 +128,7 @@ void CGameChunkContinuation::SaveWarriors(IKZChunk& chunk)
     {
         const SSoldierContinuation state = SoldierRoleOf(g_pMapObjectMgr->GetEntity(id))->GetContinuation();
         chunk.WriteInt(uint32_t(id));
-        chunk.WriteInt(state.m_Behavior.m_byDescriptor);
-        chunk.WriteInt(state.m_Behavior.m_byMode);
-        chunk.WriteInt(state.m_Behavior.m_byStateBits);
-        chunk.WriteInt(state.m_Behavior.m_wTarget);
-        chunk.WriteInt(uint32_t(state.m_Behavior.m_iWalkTarget));
-        chunk.WriteInt(state.m_Behavior.m_uCommand);
-        chunk.WriteInt(state.m_Behavior.m_uNextSearch);
+        WriteWarriorState(chunk, state.m_Behavior);
         chunk.WriteInt(uint32_t(state.m_cOverrideList + 1));
         chunk.WriteInt(uint32_t(state.m_iAnchor));
     }
@@ -125,13 +145,7 @@ void CGameChunkContinuation::SaveVehicleWarriors(IKZChunk& chunk)
     {
         const SWarriorState state = VehicleWarriorOf(g_pMapObjectMgr->GetEntity(id))->GetState();
         chunk.WriteInt(uint32_t(id));
-        chunk.WriteInt(state.m_byDescriptor);
-        chunk.WriteInt(state.m_byMode);
-        chunk.WriteInt(state.m_byStateBits);
-        chunk.WriteInt(state.m_wTarget);
-        chunk.WriteInt(uint32_t(state.m_iWalkTarget));
-        chunk.WriteInt(state.m_uCommand);
-        chunk.WriteInt(state.m_uNextSearch);
+        WriteWarriorState(chunk, state);
     }
 }
 
@@ -145,14 +159,7 @@ void CGameChunkContinuation::LoadVehicleWarriors(IKZChunk& chunk)
         const int id = int(chunk.ReadIntInRange(FIRST_ID, LAST_ID));
         Expect(id > previous && VehicleWarriorOf(g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr) != nullptr);
         previous = id;
-        SWarriorState state;
-        state.m_byDescriptor = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DESCRIPTOR_COUNT - 1));
-        state.m_byMode = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DONE));
-        state.m_byStateBits = uint8_t(chunk.ReadIntInRange(0, 3));
-        state.m_wTarget = uint16_t(chunk.ReadIntInRange(0, LAST_ID));
-        state.m_iWalkTarget = int32_t(chunk.ReadInt());
-        state.m_uCommand = chunk.ReadInt();
-        state.m_uNextSearch = chunk.ReadInt();
+        const SWarriorState state = ReadWarriorState(chunk);
         states.emplace_back(id, state);
     }
     for (const auto& [id, state] : states)
@@ -200,13 +207,7 @@ void CGameChunkContinuation::LoadWarriors(IKZChunk& chunk)
         Expect(id > previous && SoldierRoleOf(g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr) != nullptr);
         previous = id;
         SSoldierContinuation state;
-        state.m_Behavior.m_byDescriptor = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DESCRIPTOR_COUNT - 1));
-        state.m_Behavior.m_byMode = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DONE));
-        state.m_Behavior.m_byStateBits = uint8_t(chunk.ReadIntInRange(0, 3));
-        state.m_Behavior.m_wTarget = uint16_t(chunk.ReadIntInRange(0, LAST_ID));
-        state.m_Behavior.m_iWalkTarget = int32_t(chunk.ReadInt());
-        state.m_Behavior.m_uCommand = chunk.ReadInt();
-        state.m_Behavior.m_uNextSearch = chunk.ReadInt();
+        state.m_Behavior = ReadWarriorState(chunk);
         state.m_cOverrideList = int8_t(int(chunk.ReadIntInRange(0, 3)) - 1);
         state.m_iAnchor = int32_t(chunk.ReadInt());
         states.emplace_back(id, state);
@@ -234,13 +235,7 @@ void CGameChunkContinuation::SaveVehicles(IKZChunk& chunk)
     {
         const SWarriorState state = CatapultOf(g_pMapObjectMgr->GetEntity(id))->GetState();
         chunk.WriteInt(uint32_t(id));
-        chunk.WriteInt(state.m_byDescriptor);
-        chunk.WriteInt(state.m_byMode);
-        chunk.WriteInt(state.m_byStateBits);
-        chunk.WriteInt(state.m_wTarget);
-        chunk.WriteInt(uint32_t(state.m_iWalkTarget));
-        chunk.WriteInt(state.m_uCommand);
-        chunk.WriteInt(state.m_uNextSearch);
+        WriteWarriorState(chunk, state);
     }
     chunk.WriteInt(uint32_t(carts.size()));
     for (const int id : carts)
@@ -264,14 +259,7 @@ void CGameChunkContinuation::LoadVehicles(IKZChunk& chunk)
         const int id = int(chunk.ReadIntInRange(FIRST_ID, LAST_ID));
         Expect(id > previous && CatapultOf(g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr) != nullptr);
         previous = id;
-        SWarriorState state;
-        state.m_byDescriptor = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DESCRIPTOR_COUNT - 1));
-        state.m_byMode = uint8_t(chunk.ReadIntInRange(0, CWarriorBehavior::DONE));
-        state.m_byStateBits = uint8_t(chunk.ReadIntInRange(0, 3));
-        state.m_wTarget = uint16_t(chunk.ReadIntInRange(0, LAST_ID));
-        state.m_iWalkTarget = int32_t(chunk.ReadInt());
-        state.m_uCommand = chunk.ReadInt();
-        state.m_uNextSearch = chunk.ReadInt();
+        const SWarriorState state = ReadWarriorState(chunk);
         states.emplace_back(id, state);
     }
     std::vector<std::pair<int, std::vector<uint32_t>>> orders;
