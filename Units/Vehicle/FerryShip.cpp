@@ -446,14 +446,16 @@ void CFerryShip::TakeBackPassenger(int id)
     PublishIfSelected();
 }
 
-int32_t CFerryShip::FindLandingCell(int32_t shore, int kind, int type, const std::vector<int32_t>& taken)
+int32_t CFerryShip::FindLandingCell(int32_t shore, IEntity& unit, int kind, const std::vector<int32_t>& taken)
 {
     const int sx = MapPosX(uint32_t(shore)), sy = MapPosY(uint32_t(shore));
     for (int i = 0; i < CELLS_WITHIN_10; ++i)
     {
         const SSpiralEntry& e = CSpiralTable::Get()[i];
         const int x = sx + e.m_cDx, y = sy + e.m_cDy;
-        if (!CanUse(kind, type, x, y))
+        // A cell the unit's own walker refuses would leave it standing
+        // there for good.
+        if (!CanBoardFrom(unit, kind, x, y))
             continue;
         // No neighbour of this cell may be a neighbour of a cell already given.
         const bool touches = std::any_of(taken.begin(), taken.end(), [x, y](int32_t other) {
@@ -493,7 +495,7 @@ void CFerryShip::UnloadAll()
                 DropBooking(i);
                 continue;
             }
-            const int32_t cell = FindLandingCell(shore, booking.m_iKind, booking.m_iType, taken);
+            const int32_t cell = FindLandingCell(shore, *unit, booking.m_iKind, taken);
             ++i;
             if (cell == 0)
                 continue;

@@ -95,9 +95,9 @@ private:
     // A land cell free for a unit of the kind and type to stand on.
     static bool CanUse(int kind, int type, int x, int y);
     static bool CanBoardFrom(IEntity& unit, int kind, int x, int y);
-    // The first cell near the shore whose neighbours touch none of the
-    // cells given already; 0 for none.
-    static int32_t FindLandingCell(int32_t shore, int kind, int type, const std::vector<int32_t>& taken);
+    // The first cell near the shore that the unit's walker takes and whose
+    // neighbours touch none of the cells given already; 0 for none.
+    static int32_t FindLandingCell(int32_t shore, IEntity& unit, int kind, const std::vector<int32_t>& taken);
     void ReleaseBookedNotAboard();
     void PublishIfSelected();
 

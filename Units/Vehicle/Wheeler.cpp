@@ -245,7 +245,10 @@ void CWheeler::HandleEvent(const CEntityEvent& event)
     case VehicleEvent::COMMAND:
         if (event.m_aiArgs[0] == VehicleEvent::COMMAND_GO_TO && m_iLink == 0)
         {
-            const uint32_t cell = uint32_t(event.m_aiArgs[2]);
+            // The point the player named, not the land cell a group's
+            // spreading chose for this vehicle: that one never lies on the
+            // water by the ferry.
+            const uint32_t cell = uint32_t(event.m_aiArgs[3] > 0 ? event.m_aiArgs[3] : event.m_aiArgs[2]);
             CVehicle* ferry = CVehicleMgr::GetInstance().FindFerryShipNear(MapPosX(cell), MapPosY(cell));
             // A ferry that cannot take the vehicle leaves it a plain move.
             if (ferry && ferry->BoardPassenger(m_byKind, m_wId))
