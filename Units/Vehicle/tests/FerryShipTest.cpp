@@ -20,6 +20,7 @@
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IInfoRecordPublisher.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
+#include "WorldObjects/Group/GroupMgr.h"
 
 namespace
 {
@@ -179,6 +180,26 @@ TEST_F(FerryShipTest, CartCrossesTheLake)
     EXPECT_EQ(m_Dialogs.m_Events.back(), (std::array<int, 2>{604, 23}));
 }
 
+// A player's order onto the ferry goes through the group's spreading,
+// which gives a land vehicle a land cell near the water: the cart still
+// boards the ferry at the point the player named. Ordered onto open water
+// far from the ferry it books nothing.
+TEST_F(FerryShipTest, AnOrderOntoTheFerryBooksTheCart)
+{
+    CCart* cart = AddCart(8, 32);
+    ASSERT_NE(cart, nullptr);
+    const uint16_t id = uint16_t(cart->GetId());
+    g_cGroupMgr.CommandUnits(1, &id, 32, 40, 0);
+    RunTicks(40);
+    EXPECT_TRUE(m_pFerry->GetBookings().empty());
+    g_cGroupMgr.CommandUnits(1, &id, m_pFerry->GetX(), m_pFerry->GetY(), 0);
+    RunTicks(400);
+    ASSERT_EQ(m_pFerry->GetBookings().size(), 1u);
+    EXPECT_EQ(m_pFerry->GetBookings()[0].m_iId, id);
+    EXPECT_EQ(m_pFerry->GetBookings()[0].m_byAboard, 1);
+    EXPECT_TRUE(cart->HasStateFlags(EntityFlag::OFF_MAP));
+}
+
 // The ferry on its way to its own boarding point keeps the bookings; set
 // sail elsewhere, it leaves behind whoever is not aboard.
 TEST_F(FerryShipTest, SettingSailLeavesBehindWhoIsNotAboard)
@@ -261,6 +282,16 @@ TEST_F(FerryShipTest, UnloadedCartsStandApart)
         EXPECT_FALSE(cart->HasStateFlags(EntityFlag::OFF_MAP));
     EXPECT_FALSE(FootprintsTouch(carts[0]->GetPosition(), carts[1]->GetPosition()));
     EXPECT_TRUE(m_pFerry->GetBookings().empty());
+    // Each stands where it can drive on from.
+    std::vector<int32_t> targets;
+    for (CCart* cart : carts)
+    {
+        targets.push_back(int32_t(PackMapPos(cart->GetX() - 4, cart->GetY())));
+        cart->PostEvent(CEntityEvent::GoTo(0, targets.back(), targets.back()));
+    }
+    RunTicks(200);
+    for (size_t i = 0; i < std::size(carts); ++i)
+        EXPECT_EQ(carts[i]->GetPosition(), targets[i]) << "cart " << i;
 }
 
 // A sunk ferry takes its passengers down; a cart still on its way is let
