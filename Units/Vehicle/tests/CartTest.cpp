@@ -280,6 +280,37 @@ TEST_F(CartTest, ReleaseGivesBackWhatWasDeliveredAndCallsOffSettlers)
     EXPECT_EQ(others, 0);
 }
 
+// Founding a village takes the cells within three of the cart that are
+// nobody's (or already the player's) and leaves another player's alone;
+// the cart becomes a pile of boards.
+TEST_F(CartTest, FoundingClaimsTheFreeLandAroundTheCart)
+{
+    // Player 1's land ends two cells east of the cart.
+    CCart* cart = Add(36, 20);
+    ASSERT_TRUE(cart && cart->MorphToFoundationCart());
+    const int id = cart->GetId();
+    // One cell of the outer ring is player 2's.
+    const SSpiralEntry& foreign = CSpiralTable::Get()[24];
+    const int fx = 36 + foreign.m_cDx, fy = 20 + foreign.m_cDy;
+    g_Tiling.SetCellOwner(fx, fy, 2);
+    ASSERT_EQ(g_WorldManager.GetCellOwner(g_WorldManager.GetCellIndex(39, 20)), 0);
+    ASSERT_TRUE(cart->BuildVillage());
+    const IEntity* gone = g_pMapObjectMgr->GetEntity(id);
+    EXPECT_TRUE(gone == nullptr || gone->IsKilled()) << "the cart is deleted";
+    for (int i = 0; i < 37; ++i)
+    {
+        const SSpiralEntry& e = CSpiralTable::Get()[i];
+        const int x = 36 + e.m_cDx, y = 20 + e.m_cDy;
+        EXPECT_EQ(g_WorldManager.GetCellOwner(g_WorldManager.GetCellIndex(x, y)), x == fx && y == fy ? 2 : 1)
+            << x << ", " << y;
+    }
+    EXPECT_EQ(g_WorldManager.GetCellOwner(g_WorldManager.GetCellIndex(40, 20)), 0) << "four cells away";
+    const CPile* boards = PileMgr::GetPile(g_WorldManager.GetPileAt(g_WorldManager.GetCellIndex(36, 20)));
+    ASSERT_NE(boards, nullptr);
+    EXPECT_EQ(boards->GetGoodType(), CCart::GOOD_BOARD);
+    EXPECT_EQ(boards->GetAmount(), 5);
+}
+
 TEST_F(CartTest, CarriersAreCalledTakenAboardAndGivenBackOnRelease)
 {
     ASSERT_NE(g_pSettlerMgr, nullptr);

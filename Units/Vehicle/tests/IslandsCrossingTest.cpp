@@ -2,7 +2,7 @@
 // commands: a cart at home turns foundation cart and gathers its pioneers,
 // carriers and goods; the ferry takes it and the soldiers that reach the
 // shore in time across the sea; on the east island they land apart and
-// the cart founds a village on free land. The run is the same every time
+// the cart founds a village on land no other player holds. The run is the same every time
 // and goes on the same after a save and a load in the middle of the sea.
 
 #include <gtest/gtest.h>
@@ -37,8 +37,9 @@ constexpr int PLAYER = 1;
 constexpr int MAX_TICKS = 6000;
 // Home: the cart by the storage, the pioneers and soldiers around it; the
 // last soldier far in the west. The ferry lies off the west island's east
-// shore; it lands off the east island's west shore, where nobody owns the
-// land yet.
+// shore; it lands off the east island's west shore, which the home
+// castle's reach across the sea has made the player's, far from the east
+// player's fortress.
 constexpr int CART_X = 36, CART_Y = 68;
 constexpr int FERRY_X = 60, FERRY_Y = 64;
 constexpr int LANDING_X = 68, LANDING_Y = 64;
