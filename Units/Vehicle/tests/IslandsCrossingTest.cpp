@@ -379,25 +379,33 @@ TEST_F(IslandsCrossingTest, TheFarIslandIsSettledTheSameWayEveryRun)
     EXPECT_EQ(second.landedAt, first.landedAt);
 }
 
+// Saved at each step, with the soldiers on their way to the ferry and
+// halfway across the sea, loaded, and played on.
 TEST_F(IslandsCrossingTest, ACrossingSavedAndLoadedGoesOnAsTheOneThatNeverStopped)
 {
     const SRun straight = Straight();
-    ASSERT_GT(straight.at.iArrived, straight.at.iSailed + 2);
+    const SMilestones& at = straight.at;
+    ASSERT_GT(at.iArrived, at.iSailed + 2);
     EndGame();
-    // Saved halfway across the sea.
-    const int stop = (straight.at.iSailed + straight.at.iArrived) / 2;
-    StartIslands();
-    SRun resumed;
-    Run(resumed, stop, false);
-    ASSERT_EQ(int(m_pClock->m_uTick), stop);
-    ASSERT_TRUE(CartAboard());
-    ASSERT_NO_FATAL_FAILURE(StoreAndStartAgain());
-    EXPECT_TRUE(CartAboard());
-    EXPECT_EQ(SoldiersAboard(), SOLDIERS - 1);
-    Run(resumed, MAX_TICKS, false);
-    EXPECT_TRUE(resumed.at == straight.at);
-    EXPECT_EQ(resumed.sync, straight.sync);
-    EXPECT_EQ(resumed.landedAt, straight.landedAt);
+    for (const int stop : {at.iGathered, at.iCartAboard, (at.iCartAboard + at.iSoldiersAboard) / 2,
+                           (at.iSailed + at.iArrived) / 2, at.iArrived, at.iLanded})
+    {
+        SCOPED_TRACE("saved after tick " + std::to_string(stop));
+        StartIslands();
+        SRun resumed;
+        Run(resumed, stop, false);
+        ASSERT_EQ(int(m_pClock->m_uTick), stop);
+        const bool aboard = CartAboard();
+        const int soldiers = SoldiersAboard();
+        ASSERT_NO_FATAL_FAILURE(StoreAndStartAgain());
+        EXPECT_EQ(CartAboard(), aboard);
+        EXPECT_EQ(SoldiersAboard(), soldiers);
+        Run(resumed, MAX_TICKS, false);
+        EXPECT_TRUE(resumed.at == straight.at);
+        EXPECT_EQ(resumed.sync, straight.sync);
+        EXPECT_EQ(resumed.landedAt, straight.landedAt);
+        EndGame();
+    }
 }
 
 TEST_F(IslandsCrossingTest, DrawingAndTheLocalSelectionChangeNothing)

@@ -216,20 +216,26 @@ TEST_F(LakeCatapultTest, TheFightEndsTheSameWayEveryRun)
     EXPECT_EQ(second.sync, first.sync);
 }
 
+// Saved at each step, with the first shot in the air among them, loaded,
+// and fought on.
 TEST_F(LakeCatapultTest, AFightSavedAndLoadedGoesOnAsTheOneThatNeverStopped)
 {
     const SRun straight = Straight();
+    const SMilestones& at = straight.at;
     EndGame();
-    // Saved with the first shot in the air.
-    const int stop = straight.at.iFirstDamage;
-    ASSERT_GT(stop, 0);
-    StartFight();
-    SRun resumed;
-    Run(resumed, stop);
-    ASSERT_EQ(int(m_pClock->m_uTick), stop);
-    ASSERT_NO_FATAL_FAILURE(StoreAndStartAgain());
-    Run(resumed, MAX_TICKS);
-    EXPECT_TRUE(resumed.at == straight.at);
-    EXPECT_EQ(resumed.sync, straight.sync);
+    for (const int stop : {at.iFilled, at.iManaSpent, at.iFirstFire, at.iFirstDamage, at.iFirstHit})
+    {
+        SCOPED_TRACE("saved after tick " + std::to_string(stop));
+        ASSERT_GT(stop, 0);
+        StartFight();
+        SRun resumed;
+        Run(resumed, stop);
+        ASSERT_EQ(int(m_pClock->m_uTick), stop);
+        ASSERT_NO_FATAL_FAILURE(StoreAndStartAgain());
+        Run(resumed, MAX_TICKS);
+        EXPECT_TRUE(resumed.at == straight.at);
+        EXPECT_EQ(resumed.sync, straight.sync);
+        EndGame();
+    }
 }
 }  // namespace
