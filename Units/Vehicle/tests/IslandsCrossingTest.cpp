@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "Main/HeadlessView.h"
+#include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/FerryShip.h"
 #include "Units/Vehicle/VehicleMgr.h"
@@ -270,17 +272,16 @@ protected:
 
     // Draws the home island and the sea in two views and picks the cart
     // and the ferry as the local player does; the game must not notice.
-    void LookAround() const
+    void LookAround()
     {
-        for (const auto& [x0, y0] : {std::pair{28, 52}, std::pair{56, 52}})
-            for (int y = y0; y < y0 + 24; ++y)
-                for (int x = x0; x < x0 + 24; ++x)
-                {
-                    const int cell = g_WorldManager.GetCellIndex(x, y);
-                    for (const int id : {g_WorldManager.GetMovingEntityId(cell), g_WorldManager.GetStaticObjectId(cell)})
-                        if (id != 0)
-                            GetEntityDrawInfoById(id, 0);
-                }
+        CHeadlessLumenforge& screen = *m_Graphics.GetLumenforge();
+        screen.SetMapSize(g_WorldManager.GetWidth(), g_WorldManager.GetWidth());
+        CHeadlessView view(screen);
+        for (const auto& [x, y] : {std::pair{28, 52}, std::pair{48, 56}})
+        {
+            view.MoveTo(x, y);
+            view.Draw();
+        }
         CInputProcessor& input = GetInputProcessor();
         const uint32_t t = m_pClock->m_uTick;
         if (t % 40 == 0)
