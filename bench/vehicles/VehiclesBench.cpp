@@ -129,8 +129,15 @@ void PlaceFleets()
             const int y = lake.iY - FLEET_GAP + side * FLEET_GAP;
             for (int i = 0; i < SHIPS_PER_PLAYER; ++i)
             {
-                int x = lake.iX - 28 + i / 3 * SHIP_BLOCK + i % 3 * SHIP_STEP;
-                if (CVehicle* ship = VehicleOf(Place(x, y, player, VEHICLE_WARSHIP, SHIP_STEP)))
+                const int x0 = lake.iX - 28 + i / 3 * SHIP_BLOCK + i % 3 * SHIP_STEP;
+                int id = 0;
+                // A row the lake's shore or a full block ends: the next row.
+                for (int row = 0; row < 2 && id == 0; ++row)
+                {
+                    int x = x0;
+                    id = Place(x, y + row * SHIP_STEP, player, VEHICLE_WARSHIP, SHIP_STEP);
+                }
+                if (CVehicle* ship = VehicleOf(id))
                     ship->AddAmmunition(255);
             }
         }
