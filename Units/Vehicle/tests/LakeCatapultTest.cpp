@@ -68,10 +68,8 @@ struct SRun
 class LakeCatapultTest : public LakeGameFixture
 {
 protected:
-    void SetUp() override
-    {
-        RoundTripFixture::SetUp();
-    }
+    // Each run starts its own game (StartFight).
+    void SetUp() override { RoundTripFixture::SetUp(); }
 
     void StartFight()
     {
