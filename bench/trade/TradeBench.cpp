@@ -35,8 +35,8 @@ constexpr int TICKS = 3000;
 constexpr int ROUTE_AMOUNT = 12;
 constexpr int BOARD = 7;
 constexpr int STONE = 32;
-constexpr int FISH = 10;
-constexpr int GRAIN = 13;
+constexpr int FISH = 11;
+constexpr int GRAIN = 16;
 constexpr int GOODS[] = {BOARD, STONE, FISH, GRAIN};
 struct SStart
 {
