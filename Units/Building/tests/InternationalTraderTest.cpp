@@ -296,7 +296,8 @@ TEST_F(InternationalTraderTest, ADamagedChunkLoadsAsAFreshTraderThatTheBuildings
     };
     const SCase cases[] = {
         {"guard", guard, true},
-        {"slot count", put(saved, 8, 4), true},
+        {"fewer slots", put(saved, 8, 2), true},
+        {"more slots", put(saved, 8, 4), true},
         {"count past the payload", put(saved, EAST_COUNT, 2), true},
         {"count beyond any building", put(saved, EAST_COUNT, 0xFFFFFFFF), true},
         {"a port in the marketplace list", put(saved, WEST_RECORD + 4, 32), true},
