@@ -7,30 +7,28 @@
 // update window asks at most), and one partner search.
 
 #include "bench/BenchGameSetup.h"
+#include "bench/BenchEconomyLands.h"
 #include "bench/BenchTickTimes.h"
 #include "Units/Building/BuildingCommands.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/InternationalTrader.h"
 #include "Units/Building/TradingBuildingRole.h"
-#include "WorldCore/SpiralTable.h"
 #include "logic/Game.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
-constexpr int PLAYERS = 8;
+using namespace BenchEconomyLands;
 constexpr int CARRIERS = 200;
 constexpr int MARKETS = 4;
 constexpr int MARKETPLACE = 33;
 constexpr int LOOSE_PILES = 48;
-constexpr int LAND_RADIUS = 44;
 constexpr int TICKS = 3000;
 constexpr int ROUTE_AMOUNT = 12;
 constexpr int BOARD = 7;
@@ -38,36 +36,8 @@ constexpr int STONE = 32;
 constexpr int FISH = 11;
 constexpr int GRAIN = 16;
 constexpr int GOODS[] = {BOARD, STONE, FISH, GRAIN};
-struct SStart
-{
-    int m_iX, m_iY;
-};
-constexpr SStart STARTS[PLAYERS] = {{60, 60},  {450, 60},  {60, 250},  {450, 250},
-                                    {60, 380}, {450, 450}, {200, 200}, {320, 380}};
 
-std::string TradeSource()
-{
-    std::string source = ReadBenchSource("data/Map/Varied512.txt");
-    const auto replace = [&](const std::string& from, const std::string& to) {
-        const size_t at = source.find(from);
-        if (at != std::string::npos)
-            source.replace(at, from.size(), to);
-    };
-    replace("player 4 dark", "player 4 maya");
-    replace("player 5 random", "player 5 roman");
-    std::ostringstream extra;
-    for (int p = 0; p < PLAYERS; ++p)
-    {
-        const SStart s = STARTS[p];
-        extra << "disc owner " << s.m_iX << ' ' << s.m_iY << ' ' << LAND_RADIUS << ' ' << p + 1 << '\n';
-        for (int n = 0; n < CARRIERS; ++n)
-            extra << "settler " << s.m_iX - 15 + (n % 30) << ' ' << s.m_iY + 6 + n / 30 << " 1 " << p + 1 << '\n';
-        for (int i = 0; i < LOOSE_PILES; ++i)
-            extra << "pile " << s.m_iX - 15 + 3 * (i % 12) << ' ' << s.m_iY - 20 + 2 * (i / 12) << ' '
-                  << GOODS[i % std::size(GOODS)] << " 8 anywhere\n";
-    }
-    return source + extra.str();
-}
+std::string TradeSource() { return Source({{CARRIERS, 1}}, {LOOSE_PILES, 12, 8, GOODS}); }
 
 const std::string& TradeMapPath()
 {
@@ -91,19 +61,15 @@ struct STradeGame
     bool PlaceMarkets()
     {
         CBuildingMgr& buildings = GetBuildingMgr();
-        const CSpiralTable& spiral = CSpiralTable::Get();
         for (int p = 0; p < PLAYERS; ++p)
         {
             int placed = 0;
-            for (int i = spiral.GetRingFirst(8); i <= spiral.GetRingLast(LAND_RADIUS - 4) && placed < MARKETS; i += 17)
-            {
-                const int x = STARTS[p].m_iX + spiral[i].m_cDx;
-                const int y = STARTS[p].m_iY + spiral[i].m_cDy;
-                if (buildings.CanPlaceBuilding(x, y, p + 1, MARKETPLACE, EPlacementMode::TEST) <= 0)
-                    continue;
-                if (const int id = buildings.AddBuilding(x, y, p + 1, MARKETPLACE, false); id != 0)
-                    m_aMarkets[size_t(p)][size_t(placed++)] = id;
-            }
+            WalkRings(p, 8, 17, [&](int x, int y) {
+                if (buildings.CanPlaceBuilding(x, y, p + 1, MARKETPLACE, EPlacementMode::TEST) > 0)
+                    if (const int id = buildings.AddBuilding(x, y, p + 1, MARKETPLACE, false); id != 0)
+                        m_aMarkets[size_t(p)][size_t(placed++)] = id;
+                return placed == MARKETS;
+            });
             if (placed < MARKETS)
                 return false;
         }

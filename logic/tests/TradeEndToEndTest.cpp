@@ -17,9 +17,6 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/InternationalTrader.h"
 #include "Units/Building/TradingBuildingRole.h"
-#include "Units/Settler/CarrierRole.h"
-#include "Units/Settler/Settler.h"
-#include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -29,6 +26,7 @@
 #include "logic/tests/GameFixture.h"
 #include "logic/tests/MapFixture.h"
 #include "logic/tests/RoundTripFixture.h"
+#include "logic/tests/WorldGoods.h"
 
 namespace
 {
@@ -83,32 +81,13 @@ protected:
         Send(player, PlayerCommand::SET_TRADE_RELATION, PlayerCommand::Pack(market, other), 1);
     }
 
-    // Per good, the goods lying anywhere and in carriers' hands.
-    static std::vector<int> Goods()
-    {
-        std::vector<int> goods(38, 0);
-        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
-        {
-            IEntity* entity = g_pMapObjectMgr->GetEntity(id);
-            if (!entity || entity->IsKilled())
-                continue;
-            if (const auto* pile = dynamic_cast<const CPile*>(entity))
-                goods[size_t(pile->GetGood())] += pile->GetAmount();
-            if (const auto* settler = dynamic_cast<const CSettler*>(entity); settler && settler->GetRole() &&
-                settler->GetRole()->GetRoleType() == SettlerType::CARRIER)
-                if (const int good = static_cast<const CCarrierRole*>(settler->GetRole())->GetCarriedGood(); good > 0)
-                    ++goods[size_t(good)];
-        }
-        return goods;
-    }
-
     void Start()
     {
         m_sMap = WriteTestMap("trade", Source());
         ASSERT_NO_FATAL_FAILURE(StartGame(m_sMap));
         ASSERT_NE(Market(WEST), 0);
         ASSERT_NE(Market(EAST), 0);
-        m_Goods = Goods();
+        m_Goods = CountWorldGoods();
         ASSERT_EQ(m_Goods[FISH], 24);
         ASSERT_EQ(m_Goods[GRAIN], 24);
     }
@@ -121,7 +100,7 @@ protected:
         {
             Tick();
             const uint32_t tick = m_pClock->m_uTick;
-            ASSERT_EQ(Goods(), m_Goods) << "tick " << tick;
+            ASSERT_EQ(CountWorldGoods(), m_Goods) << "tick " << tick;
             for (const auto& [player, good] : {std::pair{WEST, FISH}, std::pair{EAST, GRAIN}})
                 if (Role(player).GetPartner() != 0)
                 {
