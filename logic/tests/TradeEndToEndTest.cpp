@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "BaseLib/MapFile.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/InternationalTrader.h"
@@ -121,6 +123,59 @@ protected:
         return goods;
     }
 
+    // Arranges the trade, runs to the tick, stores the world, changes the
+    // stored trade chunk and loads the game from what was stored.
+    void LoadWithTradeChunk(uint32_t at, const std::function<void(std::vector<uint8_t>&)>& change)
+    {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ArrangeTrade(WEST, FISH, GRAIN, EAST);
+        ArrangeTrade(EAST, GRAIN, FISH, WEST);
+        while (m_pClock->m_uTick < at)
+            Tick();
+        const std::string intact = (m_Folder / "Save" / "Intact.exe").string();
+        StoreWorld(intact);
+        {
+            KZ::CMapFile in;
+            in.Open(intact, KZ::CMapFile::OPEN_READ, true);
+            KZ::CMapFile out;
+            out.Open((m_Folder / "Save" / "Changed.exe").string(), KZ::CMapFile::OPEN_WRITE, false);
+            for (const KZ::SChunkInfo& info : in.ListChunks())
+            {
+                uint32_t length = 0;
+                const uint8_t* data = in.LoadChunk(info.m_uType, info.m_uSubId, nullptr, &length);
+                ASSERT_NE(data, nullptr);
+                std::vector<uint8_t> bytes(data, data + length);
+                in.ReleaseChunk(info.m_uType, info.m_uSubId);
+                if (info.m_uType == CInternationalTrader::CHUNK_ID)
+                    change(bytes);
+                out.WriteChunk(info.m_uType, info.m_uSubId, uint32_t(bytes.size()), bytes.data());
+            }
+            out.Close();
+            in.Close();
+        }
+        EndGame();
+        m_LoadSavedGame = "Changed.exe";
+        m_uLoadStartingTick = at;
+        StartGame(m_sMap);
+        m_LoadSavedGame.clear();
+        ASSERT_TRUE(m_bCreated);
+    }
+
+    // Each marketplace has one record, with its offer states.
+    static void ExpectOneRecordWithItsOffers()
+    {
+        for (const auto& [player, offered, accepted] : {std::tuple{WEST, FISH, GRAIN}, std::tuple{EAST, GRAIN, FISH}})
+        {
+            ASSERT_NE(CInternationalTrader::GetPlayerRecord(player), nullptr);
+            const auto& records = CInternationalTrader::GetPlayerRecord(player)->m_vMarketplaces;
+            ASSERT_EQ(records.size(), 1u) << player;
+            EXPECT_EQ(records[0].m_iBuildingId, Market(player));
+            const CBuilding& market = *GetBuilding(Market(player));
+            EXPECT_EQ(CInternationalTrader::GetTradeGoodState(player, market, offered), CInternationalTrader::OFFERED);
+            EXPECT_EQ(CInternationalTrader::GetTradeGoodState(player, market, accepted), CInternationalTrader::ACCEPTED);
+        }
+    }
+
     std::vector<int> m_Goods;
     std::string m_sMap;
 };
@@ -207,4 +262,39 @@ TEST_F(TradeEndToEndTest, AGameSavedWhileTheLoadsAreGatheredPairsAtTheSameTick)
     EXPECT_EQ(resumed, straight);
     EXPECT_EQ(Role(WEST).GetPartner(), Market(EAST));
     EXPECT_EQ(Role(EAST).GetPartner(), Market(WEST));
+}
+
+// The trade chunk cut in half: the game loads with a fresh trader, the
+// marketplaces give it back their offer states, and with the relations
+// gone no one pairs.
+TEST_F(TradeEndToEndTest, ADamagedTradeChunkLoadsTheGameWithTheOffersOfTheMarketplaces)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadWithTradeChunk(500, [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() / 2); }));
+    EXPECT_FALSE(CInternationalTrader::IsTradingActive(WEST));
+    EXPECT_FALSE(CInternationalTrader::IsTradingActive(EAST));
+    ExpectOneRecordWithItsOffers();
+    while (m_pClock->m_uTick < PAIRED_TICK)
+        Tick();
+    EXPECT_EQ(Role(WEST).GetPartner(), 0);
+    EXPECT_EQ(Role(EAST).GetPartner(), 0);
+}
+
+// The western player's record names an id of no building: it is dropped
+// once the buildings are loaded, and the marketplace registers anew from
+// its offers; the relations stand and the two pair as before.
+TEST_F(TradeEndToEndTest, ATradeRecordNamingNoTradingBuildingIsDroppedAfterTheLoad)
+{
+    // Guard, version and slot count; slot 0's relations and two counts;
+    // slot 1's relations, port count and marketplace count.
+    constexpr size_t WEST_RECORD = 12 + 17 + 9 + 4 + 4;
+    ASSERT_NO_FATAL_FAILURE(LoadWithTradeChunk(500, [](std::vector<uint8_t>& bytes) {
+        ASSERT_GT(bytes.size(), WEST_RECORD + 4);
+        bytes[WEST_RECORD] = 0x60;
+        bytes[WEST_RECORD + 1] = 0xEA;  // 60000
+    }));
+    EXPECT_TRUE(CInternationalTrader::GetTradeFlag(WEST, EAST));
+    ExpectOneRecordWithItsOffers();
+    while (m_pClock->m_uTick < PAIRED_TICK)
+        Tick();
+    EXPECT_EQ(Role(WEST).GetPartner(), Market(EAST));
 }
