@@ -124,8 +124,9 @@ protected:
     }
 
     // Arranges the trade, runs to the tick, stores the world, changes the
-    // stored trade chunk and loads the game from what was stored.
-    void LoadWithTradeChunk(uint32_t at, const std::function<void(std::vector<uint8_t>&)>& change)
+    // stored trade chunk (false: leaves it out) and loads the game from
+    // what was stored.
+    void LoadWithTradeChunk(uint32_t at, const std::function<bool(std::vector<uint8_t>&)>& change)
     {
         ASSERT_NO_FATAL_FAILURE(Start());
         ArrangeTrade(WEST, FISH, GRAIN, EAST);
@@ -146,8 +147,8 @@ protected:
                 ASSERT_NE(data, nullptr);
                 std::vector<uint8_t> bytes(data, data + length);
                 in.ReleaseChunk(info.m_uType, info.m_uSubId);
-                if (info.m_uType == CInternationalTrader::CHUNK_ID)
-                    change(bytes);
+                if (info.m_uType == CInternationalTrader::CHUNK_ID && !change(bytes))
+                    continue;
                 out.WriteChunk(info.m_uType, info.m_uSubId, uint32_t(bytes.size()), bytes.data());
             }
             out.Close();
@@ -264,19 +265,29 @@ TEST_F(TradeEndToEndTest, AGameSavedWhileTheLoadsAreGatheredPairsAtTheSameTick)
     EXPECT_EQ(Role(EAST).GetPartner(), Market(WEST));
 }
 
-// The trade chunk cut in half: the game loads with a fresh trader, the
-// marketplaces give it back their offer states, and with the relations
-// gone no one pairs.
-TEST_F(TradeEndToEndTest, ADamagedTradeChunkLoadsTheGameWithTheOffersOfTheMarketplaces)
+// The trade chunk cut in half, or left out as games saved before the
+// trader wrote it: the game loads with a fresh trader, the marketplaces
+// give it back their offer states, and with the relations gone no one
+// pairs.
+TEST_F(TradeEndToEndTest, ADamagedOrMissingTradeChunkLoadsTheGameWithTheOffersOfTheMarketplaces)
 {
-    ASSERT_NO_FATAL_FAILURE(LoadWithTradeChunk(500, [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() / 2); }));
-    EXPECT_FALSE(CInternationalTrader::IsTradingActive(WEST));
-    EXPECT_FALSE(CInternationalTrader::IsTradingActive(EAST));
-    ExpectOneRecordWithItsOffers();
-    while (m_pClock->m_uTick < PAIRED_TICK)
-        Tick();
-    EXPECT_EQ(Role(WEST).GetPartner(), 0);
-    EXPECT_EQ(Role(EAST).GetPartner(), 0);
+    const std::pair<const char*, std::function<bool(std::vector<uint8_t>&)>> cases[] = {
+        {"cut in half", [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() / 2); return true; }},
+        {"left out", [](std::vector<uint8_t>&) { return false; }},
+    };
+    for (const auto& [name, change] : cases)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(LoadWithTradeChunk(500, change));
+        EXPECT_FALSE(CInternationalTrader::IsTradingActive(WEST));
+        EXPECT_FALSE(CInternationalTrader::IsTradingActive(EAST));
+        ExpectOneRecordWithItsOffers();
+        while (m_pClock->m_uTick < PAIRED_TICK)
+            Tick();
+        EXPECT_EQ(Role(WEST).GetPartner(), 0);
+        EXPECT_EQ(Role(EAST).GetPartner(), 0);
+        EndGame();
+    }
 }
 
 // The western player's record names an id of no building: it is dropped
@@ -288,9 +299,12 @@ TEST_F(TradeEndToEndTest, ATradeRecordNamingNoTradingBuildingIsDroppedAfterTheLo
     // slot 1's relations, port count and marketplace count.
     constexpr size_t WEST_RECORD = 12 + 17 + 9 + 4 + 4;
     ASSERT_NO_FATAL_FAILURE(LoadWithTradeChunk(500, [](std::vector<uint8_t>& bytes) {
-        ASSERT_GT(bytes.size(), WEST_RECORD + 4);
+        EXPECT_GT(bytes.size(), WEST_RECORD + 4);
+        if (bytes.size() <= WEST_RECORD + 4)
+            return true;
         bytes[WEST_RECORD] = 0x60;
         bytes[WEST_RECORD + 1] = 0xEA;  // 60000
+        return true;
     }));
     EXPECT_TRUE(CInternationalTrader::GetTradeFlag(WEST, EAST));
     ExpectOneRecordWithItsOffers();
