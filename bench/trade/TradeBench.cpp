@@ -162,6 +162,7 @@ void BM_TradeEconomyTick(benchmark::State& state)
         state.ResumeTiming();
         RunTicks(game, TICKS, &times);
         state.PauseTiming();
+        state.counters["partners"] = game.CountPartners();
         // Every marketplace's trade step once, as one update window asks.
         constexpr int ROUNDS = 20;
         const auto begin = std::chrono::steady_clock::now();
@@ -171,7 +172,6 @@ void BM_TradeEconomyTick(benchmark::State& state)
                     TradeStep(*GetBuilding(id), *CTradingBuildingRole::Of(id));
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
         state.counters["marketplaces"] = PLAYERS * MARKETS;
-        state.counters["partners"] = game.CountPartners();
         state.counters["trade_step_per_update_us"] = us / ROUNDS;
         times.Report(state);
         state.ResumeTiming();
