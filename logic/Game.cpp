@@ -4,6 +4,7 @@
 #include "BaseLib/MapFile.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "Units/Building/InternationalTrader.h"
 #include "WorldCore/ChunkHold.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -17,7 +18,6 @@
 #include "logic/IGameScripts.h"
 #include "logic/IGameView.h"
 #include "logic/InputProcessor.h"
-#include "logic/IWorldObjectSteps.h"
 #include "logic/Logic.h"
 #include "logic/ScriptChunkStandIn.h"
 #include "logic/Magic.h"
@@ -152,7 +152,7 @@ bool CGame::Create()
     g_cStatistic.Reset();
     // A new game's graphs start empty, not where the last game's ended.
     g_cStatisticArchive.Reset();
-    Service<IWorldObjectSteps>().ResetTrader();
+    CInternationalTrader::Reset(g_cPlayerManager.GetPlayerCount());
     // The magic numbers hold for this game whatever its files do meanwhile;
     // a loaded game then overwrites every player's magic words it stored.
     CMagicTable::Freeze();

@@ -160,6 +160,13 @@ void CGameDialogRecords::ShowPortGoodsOutBar(const CPortGoodsOutBarInfo& record,
     Publish(InfoEvent::SideBar(!open), g_cInfoRecords.m_PortGoodsOutBarInfo);
 }
 
+void CGameDialogRecords::ShowPortGoodsTradeBar(const CPortGoodsTradeBarInfo& record, bool open)
+{
+    g_cInfoRecords.m_PortGoodsTradeBarInfo = record;
+    g_cInfoRecords.m_PortGoodsTradeBarInfo.m_iKind = CPortGoodsTradeBarInfo::KIND;
+    Publish(InfoEvent::SideBar(!open), g_cInfoRecords.m_PortGoodsTradeBarInfo);
+}
+
 void CGameDialogRecords::AskDestroy(int32_t value)
 {
     CInfoExchangeInt& record = g_cInfoRecords.m_InfoExchangeInt;

@@ -36,6 +36,7 @@ public:
     void ShowAddVehicleBar(const CAddVehicleBarInfo& info, bool open) override;
     void ShowPortInfo(const CPortInfo& record, bool refresh) override;
     void ShowPortGoodsOutBar(const CPortGoodsOutBarInfo& record, bool open) override;
+    void ShowPortGoodsTradeBar(const CPortGoodsTradeBarInfo& record, bool open) override;
 
     void Publish(const SSettlerStatisticInfo& record, bool refresh) override;
     void Publish(const SSettlerProductionInfo& record, bool refresh) override;

@@ -16,6 +16,7 @@
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingSymbols.h"
+#include "Units/Building/InternationalTrader.h"
 #include "Units/Building/BuildingWorldServices.h"
 #include "logic/BuildingSectorOrders.h"
 #include "WorldObjects/Deco/DecoWorldRows.h"
@@ -318,6 +319,10 @@ void ResetVehicleCounters() { CVehicleMgr::GetInstance().ClearCounters(); }
 
 void ResetStatistics() { g_cStatistic.Reset(); }
 
+// A world starts without trade records; a game sizes the table for its
+// players once they are set up.
+void ResetTrader() { CInternationalTrader::Reset(MAX_PLAYERS); }
+
 // The animals' configuration of the installation, read when a world with
 // the animal data is populated.
 constexpr const char* ANIMAL_CONFIG_FILE = "Config\\Animals.cfg";
@@ -377,7 +382,7 @@ constexpr SGameWorldStep CREATE_STEPS[] = {
     {"logic ring buffer", nullptr},
     {"player set-up", SetupPlayers},
     {"statistics reset", nullptr},
-    {"international trader reset", nullptr},
+    {"international trader reset", ResetTrader},
     {"magic reset", nullptr},
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "BaseLib/ServiceSlot.h"
-#include "BaseLib/TraceOnce.h"
 #include "WorldCore/Entity.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/GameInfoRecord.h"
@@ -45,8 +44,6 @@ using STarget = SCommandTarget;
 
 bool IsRoleClass(int building, ERoleClass roleClass) { return GetRoleClass(building) == roleClass; }
 
-bool IsTrading(int building) { return IsRoleClass(building, ERoleClass::TRADING); }
-
 bool IsInsideMap(int x, int y)
 {
     const int size = g_pGameInfoRecord ? g_pGameInfoRecord->m_iMapSize : 0;
@@ -56,14 +53,6 @@ bool IsInsideMap(int x, int y)
 // The scrap yard's cloud where a scrapped vehicle stood.
 constexpr int EFFECT_SCRAP = 62;
 constexpr int EFFECT_SCRAP_PARAM = 3;
-
-// These parts are not built yet: their commands reach the
-// building and change nothing, which the trace says once a world.
-void NoInternationalTrader()
-{
-    static const CTraceOnce s_Trace{"no international trader: trade relations change nothing"};
-    s_Trace();
-}
 
 // The sector of the id, null for none.
 CEcoSector* Sector(int id) { return g_ESMgr.GetSector(id); }
@@ -193,8 +182,8 @@ bool IsTradePartnerPlayer(int other, int sender)
 
 void ToggleTradeRelation(const CSgn_Logic& c, int player, const STarget& t)
 {
-    if (IsTrading(t.m_iId) && IsTradePartnerPlayer(c.m_iParam2, player))
-        NoInternationalTrader();
+    if (CBuilding* b = BuildingOf(t); b && IsTradePartnerPlayer(c.m_iParam2, player))
+        CBuildingCommands::ToggleTradeRelation(*b, c.m_iParam2);
 }
 
 void CycleOfferState(const CSgn_Logic& c, int, const STarget& t)
@@ -205,8 +194,8 @@ void CycleOfferState(const CSgn_Logic& c, int, const STarget& t)
 
 void SetTradeRelation(const CSgn_Logic& c, int player, const STarget& t)
 {
-    if (IsTrading(t.m_iId) && IsTradePartnerPlayer(Lo(c), player))
-        NoInternationalTrader();
+    if (CBuilding* b = BuildingOf(t); b && IsTradePartnerPlayer(Lo(c), player))
+        CBuildingCommands::SetTradeRelation(*b, Lo(c), c.m_iParam2 != 0);
 }
 
 // Vehicles.

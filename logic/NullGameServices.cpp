@@ -6,7 +6,6 @@
 #include "logic/IGameView.h"
 #include "logic/MinimapSettings.h"
 #include "logic/ITutorialScript.h"
-#include "logic/IWorldObjectSteps.h"
 
 #include "BaseLib/TraceOnce.h"
 
@@ -42,15 +41,6 @@ public:
 
 private:
     CTraceOnce m_Trace{"no computer players: computer slots stand idle"};
-};
-
-class CNullWorldObjectSteps final : public IWorldObjectSteps
-{
-public:
-    void ResetTrader() override { m_Trace(); }
-
-private:
-    CTraceOnce m_Trace{"no trader: its records are not reset"};
 };
 
 class CNullGameView final : public IGameView
@@ -104,12 +94,6 @@ IGameScripts& IGameScripts::Null()
 IComputerPlayerSteps& IComputerPlayerSteps::Null()
 {
     static CNullComputerPlayerSteps s_Null;
-    return s_Null;
-}
-
-IWorldObjectSteps& IWorldObjectSteps::Null()
-{
-    static CNullWorldObjectSteps s_Null;
     return s_Null;
 }
 

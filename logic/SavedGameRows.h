@@ -2,9 +2,9 @@
 // The saved game's own parts of the world's chunk table: the general
 // information with our continuation chunk and the player logos, which only
 // a saved game holds and the saved-game load reads itself, and the
-// stand-ins of the parts not built yet: the computer players and the
-// international trader write nothing, the vehicles and the script their
-// empty forms, each read back only in that form.
+// stand-ins of the parts not built yet: the computer players write
+// nothing, the vehicles and the script their empty forms, each read back
+// only in that form.
 
 #include "BaseLib/WorldChunk.h"
 
@@ -24,12 +24,10 @@ inline constexpr uint16_t USER_LOGO_CHUNK_IDS[] = {136};
 inline constexpr uint16_t COMPUTER_PLAYER_CHUNK_IDS[] = {150};
 inline constexpr uint16_t VEHICLE_CHUNK_IDS[] = {166};
 inline constexpr uint16_t SCRIPT_CHUNK_IDS[] = {131};
-inline constexpr uint16_t TRADE_CHUNK_IDS[] = {167};
 inline constexpr SWorldChunk GENERAL_INFO{"general information", GENERAL_CHUNK_IDS, false, &StoreGeneralInfo, nullptr};
 inline constexpr SWorldChunk USER_LOGO{"player logos", USER_LOGO_CHUNK_IDS, false, &StoreUserLogo, nullptr};
 inline constexpr SWorldChunk COMPUTER_PLAYERS{"computer players", COMPUTER_PLAYER_CHUNK_IDS, false, &StoreNothing,
                                               &LoadNothing};
 inline constexpr SWorldChunk VEHICLES{"vehicles", VEHICLE_CHUNK_IDS, false, &StoreVehicles, &LoadVehicles};
 inline constexpr SWorldChunk SCRIPT{"script", SCRIPT_CHUNK_IDS, true, &StoreScript, &LoadScript};
-inline constexpr SWorldChunk TRADE{"international trade", TRADE_CHUNK_IDS, false, &StoreNothing, &LoadNothing};
 }  // namespace SavedGameRows

@@ -11,6 +11,7 @@
 #include "Pathing/Tiling.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingWorldRows.h"
+#include "Units/Building/TraderWorldRows.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldCoreRows.h"
@@ -61,7 +62,7 @@ constexpr SWorldChunkRow WORLD_ROWS[] = {
     Row(LogicWorldRows::STATISTICS, 18, "GAME_CHUNK_STATISTIC", 15, "GAME_CHUNK_STATISTIC"),
     Row(GroupWorldRows::CHUNK, 20, "GAME_CHUNK_GROUP", 16, "GAME_CHUNK_GROUP"),
     Row(PathingWorldRows::FOG_CHUNK, 21, "GAME_CHUNK_FOGMAP", 17, "GAME_CHUNK_FOGMAP"),
-    Row(SavedGameRows::TRADE, 22, "GAME_CHUNK_InternationalTrader", 6, "GAME_CHUNK_InternationalTrader"),
+    Row(TraderWorldRows::CHUNK, 22, "GAME_CHUNK_InternationalTrader", 6, "GAME_CHUNK_InternationalTrader"),
 };
 
 std::vector<const SWorldChunkRow*> Sorted(std::span<const SWorldChunkRow> rows, int SWorldChunkRow::*step)

@@ -48,3 +48,21 @@ bool CBuildingCommands::CycleOfferState(CBuilding& building, int good)
     role->CycleOfferState(good);
     return true;
 }
+
+bool CBuildingCommands::ToggleTradeRelation(CBuilding& building, int other)
+{
+    CTradingBuildingRole* role = TradingRoleOf(building);
+    if (!role)
+        return false;
+    role->ToggleTradeRelation(building, other);
+    return true;
+}
+
+bool CBuildingCommands::SetTradeRelation(CBuilding& building, int other, bool on)
+{
+    CTradingBuildingRole* role = TradingRoleOf(building);
+    if (!role)
+        return false;
+    role->SetTradeRelation(building, other, on);
+    return true;
+}

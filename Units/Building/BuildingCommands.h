@@ -21,4 +21,8 @@ public:
     static bool ChangeTradeAmount(CBuilding& building, int good, int change);
     // Command 5008.
     static bool CycleOfferState(CBuilding& building, int good);
+    // Commands 5007 and 5050: the owner's relation towards the other
+    // player, whom the executor checked.
+    static bool ToggleTradeRelation(CBuilding& building, int other);
+    static bool SetTradeRelation(CBuilding& building, int other, bool on);
 };

@@ -1,7 +1,16 @@
 #include "Units/Building/BuildingWorldRows.h"
 
+#include "Units/Building/InternationalTrader.h"
+
 namespace BuildingWorldRows
 {
 void Store(KZ::CMapFile& file) { GetBuildingMgr().Store(file); }
-void Load(KZ::CMapFile& file, const SWorldLoadArgs&) { GetBuildingMgr().Load(file); }
+
+// The trade records were read before the buildings; those naming no
+// trading building of their player go.
+void Load(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    GetBuildingMgr().Load(file);
+    CInternationalTrader::DropStrayRecords();
+}
 }  // namespace BuildingWorldRows

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CPortGoodsOutBarInfo;
+class CPortGoodsTradeBarInfo;
 class CPortInfo;
 class CStorageInfo;
 class CStorageSideBarInfo;
@@ -83,6 +84,8 @@ public:
     // A trading building's dialog and its export side bar, the same way.
     virtual void ShowPortInfo(const CPortInfo& record, bool refresh) = 0;
     virtual void ShowPortGoodsOutBar(const CPortGoodsOutBarInfo& record, bool open) = 0;
+    // Its trade side bar (kind 13): relations and offer states.
+    virtual void ShowPortGoodsTradeBar(const CPortGoodsTradeBarInfo& record, bool open) = 0;
 
     static IBuildingDialogs& Null();
 };

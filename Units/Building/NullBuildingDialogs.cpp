@@ -18,6 +18,7 @@ public:
     void ShowAddVehicleBar(const CAddVehicleBarInfo&, bool) override { m_Trace(); }
     void ShowPortInfo(const CPortInfo&, bool) override { m_Trace(); }
     void ShowPortGoodsOutBar(const CPortGoodsOutBarInfo&, bool) override { m_Trace(); }
+    void ShowPortGoodsTradeBar(const CPortGoodsTradeBarInfo&, bool) override { m_Trace(); }
 
 private:
     CTraceOnce m_Trace{"building dialogs: none installed, nothing there"};

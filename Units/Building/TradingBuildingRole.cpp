@@ -17,6 +17,7 @@
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/InfoRecords/PortGoodsOutBarInfo.h"
+#include "WorldCore/InfoRecords/PortGoodsTradeBarInfo.h"
 #include "WorldCore/InfoRecords/PortInfo.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldObjects/Pile/Pile.h"
@@ -198,6 +199,7 @@ void CTradingBuildingRole::Init(CBuilding& building)
     if (building.HasStateFlags(BuildingFlag::SELECTED))
         FillDialogInfo(building, false);
     building.ScheduleUpdate(UPDATE_DELAY);
+    m_Trader.AddTradingBuilding(building);
 }
 
 void CTradingBuildingRole::AfterLoad(CBuilding& building)
@@ -210,7 +212,15 @@ void CTradingBuildingRole::AfterLoad(CBuilding& building)
         m_bSetUpAfterLoad = false;
         m_wBuildingId = building.GetId();
         Init(building);
+        return;
     }
+    // A building whose record the saved game did not bring gets one from
+    // its own offer states, so that table and role agree.
+    if (!m_Trader.AddTradingBuilding(building))
+        return;
+    for (int good = 0; good < GOODS; ++good)
+        if (const int state = GetOfferState(good); state != 0)
+            CInternationalTrader::SetTradeGoodState(building.GetPlayer(), building, good, state);
 }
 
 void CTradingBuildingRole::LogicUpdate(CBuilding& building)
@@ -247,6 +257,7 @@ void CTradingBuildingRole::LogicUpdate(CBuilding& building)
     }
     if (!building.HasStateFlags(BuildingFlag::WORK))
         return;
+    m_Trader.ConnectTradingBuilding(building);
     // The trade step: collecting the goods, then the piles' upkeep.
     if (!m_bWorkerPresent && building.GetBuildingType() != CTradePileRole::BUILDING_MARKETPLACE)
         return;
@@ -281,6 +292,7 @@ void CTradingBuildingRole::OnRemove(CBuilding& building)
     const int partnerId = m_wPartner;
     EndForeignTrade(building);
     ReleaseTransports();
+    m_Trader.RemoveTradingBuilding(building);
     CBuilding* partnerBuilding = GetBuilding(partnerId);
     CTradingBuildingRole* partner = Of(partnerId);
     if (partner && partnerBuilding && partner->m_wPartner == building.GetId())
@@ -424,6 +436,8 @@ void CTradingBuildingRole::CycleOfferState(int good)
         m_abyTradeFlags[g] = uint8_t((m_abyTradeFlags[g] & ~(ACCEPTED | OFFERED)) | (old == ACCEPTED ? OFFERED : ACCEPTED));
     else
         m_abyTradeFlags[g] = 0;
+    if (const CBuilding* building = GetBuilding(m_wBuildingId))
+        CInternationalTrader::SetTradeGoodState(building->GetPlayer(), *building, good, GetOfferState(good));
     if (old != OFFERED)
         return;
     for (uint16_t id : m_vPiles)
@@ -802,4 +816,46 @@ void CTradingBuildingRole::FillGoodsOutBarInfo(CPortGoodsOutBarInfo& record, boo
         record.m_abyGoods[good] =
             (m_abyTradeFlags[size_t(good)] & OWN_TRADE) != 0 ? uint8_t(m_acSend[size_t(good)]) : uint8_t(0);
     Service<IBuildingDialogs>().ShowPortGoodsOutBar(record, open);
+}
+
+void CTradingBuildingRole::FillGoodsTradeBarInfo(const CBuilding& building, CPortGoodsTradeBarInfo& record,
+                                                 bool open) const
+{
+    record.m_iKind = CPortGoodsTradeBarInfo::KIND;
+    const int owner = building.GetPlayer();
+    for (int other = 0; other < CPortGoodsTradeBarInfo::SLOTS; ++other)
+        record.m_abyRelations[other] = other > 0 && CInternationalTrader::GetTradeFlag(owner, other) ? 1 : 0;
+    for (int good = 0; good < GOODS; ++good)
+        record.m_abyGoods[good] = uint8_t(CInternationalTrader::GetTradeGoodState(owner, building, good));
+    Service<IBuildingDialogs>().ShowPortGoodsTradeBar(record, open);
+}
+
+bool CTradingBuildingRole::FillSideBarInfo(CBuilding& building, CInfoExchange& record, bool refresh)
+{
+    if (auto* trade = dynamic_cast<CPortGoodsTradeBarInfo*>(&record))
+        FillGoodsTradeBarInfo(building, *trade, !refresh);
+    else if (auto* out = dynamic_cast<CPortGoodsOutBarInfo*>(&record))
+        FillGoodsOutBarInfo(*out, !refresh);
+    else
+        return false;
+    return true;
+}
+
+void CTradingBuildingRole::EndTradeWhenInactive(CBuilding& building)
+{
+    if (!CInternationalTrader::IsTradingActive(building.GetPlayer()))
+        EndForeignTrade(building);
+    building.ScheduleUpdate(1);
+}
+
+void CTradingBuildingRole::ToggleTradeRelation(CBuilding& building, int other)
+{
+    CInternationalTrader::ToggleTradeFlag(building.GetPlayer(), other);
+    EndTradeWhenInactive(building);
+}
+
+void CTradingBuildingRole::SetTradeRelation(CBuilding& building, int other, bool on)
+{
+    CInternationalTrader::SetTradeFlag(building.GetPlayer(), other, on);
+    EndTradeWhenInactive(building);
 }

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "Units/Building/BuildingRole.h"
+#include "Units/Building/InternationalTrader.h"
 
 class CPile;
 class CPortGoodsOutBarInfo;
+class CPortGoodsTradeBarInfo;
 class CTradePileRole;
 
 struct STradeTransport
@@ -103,6 +105,16 @@ public:
     void UpkeepPiles(CBuilding& building);
     void EndForeignTrade(CBuilding& building);
     void FillGoodsOutBarInfo(CPortGoodsOutBarInfo& record, bool open) const;
+    // The owner's relation to each player and this building's offer state
+    // of each good.
+    void FillGoodsTradeBarInfo(const CBuilding& building, CPortGoodsTradeBarInfo& record, bool open) const;
+    bool FillSideBarInfo(CBuilding& building, CInfoExchange& record, bool refresh) override;
+
+    // Commands 5007 and 5050: the owner's relation towards another player.
+    // Once the owner trades with no one, the building's partner trade ends.
+    void ToggleTradeRelation(CBuilding& building, int other);
+    void SetTradeRelation(CBuilding& building, int other, bool on);
+    const CInternationalTrader& GetTrader() const { return m_Trader; }
 
     // Counting over the piles; 0 for a good outside 0..37.
     int GetGoodAmount(int good) const;
@@ -160,6 +172,7 @@ private:
     static void Fields(TSelf& self, TVisitor& v);
     void CreatePiles(CBuilding& building);
     void ClearGoods();
+    void EndTradeWhenInactive(CBuilding& building);
     bool Works() const;
     // Free space of a pile holding goods: 8 less pending, lying, announced.
     static int RoomOf(const CPile& pile);
@@ -198,6 +211,8 @@ private:
     int32_t m_iCartUnloading = 0;
     std::vector<STradeTransport> m_vTransports;
     int32_t m_iShipCount = 0;
+    // The handle on the world's trade table; not stored with the role.
+    CInternationalTrader m_Trader;
     // Derived, not stored: a stand-in's stream was loaded.
     bool m_bSetUpAfterLoad = false;
 };

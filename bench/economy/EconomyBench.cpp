@@ -5,10 +5,10 @@
 // needs with piles) are reported apart, each with its 99th percentile.
 
 #include "bench/BenchGameSetup.h"
+#include "bench/BenchEconomyLands.h"
 #include "bench/BenchTickTimes.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "WorldCore/SpiralTable.h"
 #include "logic/Game.h"
 #include "tools/mapmaker/MapFileWriter.h"
 #include "tools/mapmaker/MapSource.h"
@@ -22,7 +22,6 @@
 #include <fstream>
 #include <memory>
 #include <numeric>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,54 +29,20 @@
 
 namespace
 {
-constexpr int PLAYERS = 8;
+using namespace BenchEconomyLands;
 constexpr int CARRIERS = 480;
 constexpr int BUILDERS = 60;
 constexpr int DIGGERS = 60;
 constexpr int SITES = 20;
-constexpr int LAND_RADIUS = 44;
 constexpr int TICKS = 1600;  // a hundred distribution passes
-struct SStart
-{
-    int m_iX, m_iY;
-};
-constexpr SStart STARTS[PLAYERS] = {{60, 60},  {450, 60},  {60, 250},  {450, 250},
-                                    {60, 380}, {450, 450}, {200, 200}, {320, 380}};
 // Small and middle-sized buildings that every people of the map builds.
 constexpr int SITE_TYPES[] = {64, 1, 67, 4, 65, 2, 66, 5, 68, 41};
 
-// The bundled 512 map with wider lands for every player, no Dark Tribe (its
-// economy builds nothing of this), the settlers in rows south of each
-// start and piles of boards and stone to the north.
+// The lands with the settlers and piles of boards and stone.
 std::string BusySource()
 {
-    std::string source = ReadBenchSource("data/Map/Varied512.txt");
-    const auto replace = [&](const std::string& from, const std::string& to) {
-        const size_t at = source.find(from);
-        if (at != std::string::npos)
-            source.replace(at, from.size(), to);
-    };
-    replace("player 4 dark", "player 4 maya");
-    replace("player 5 random", "player 5 roman");
-    std::ostringstream extra;
-    for (int p = 0; p < PLAYERS; ++p)
-    {
-        const SStart s = STARTS[p];
-        extra << "disc owner " << s.m_iX << ' ' << s.m_iY << ' ' << LAND_RADIUS << ' ' << p + 1 << '\n';
-        int n = 0;
-        const auto put = [&](int count, int type) {
-            for (int i = 0; i < count; ++i, ++n)
-                extra << "settler " << s.m_iX - 15 + (n % 30) << ' ' << s.m_iY + 6 + n / 30 << ' ' << type << ' '
-                      << p + 1 << '\n';
-        };
-        put(CARRIERS, 1);
-        put(BUILDERS, 3);
-        put(DIGGERS, 2);
-        for (int i = 0; i < 2 * SITES; ++i)
-            extra << "pile " << s.m_iX - 15 + 3 * (i % 10) << ' ' << s.m_iY - 20 + 2 * (i / 10) << ' '
-                  << (i % 2 ? 32 : 7) << " 8 anywhere\n";
-    }
-    return source + extra.str();
+    constexpr int BUSY_GOODS[] = {7, 32};
+    return Source({{CARRIERS, 1}, {BUILDERS, 3}, {DIGGERS, 2}}, {2 * SITES, 10, 8, BUSY_GOODS});
 }
 
 // The busy map's file, written once for every game of the run and removed
@@ -103,18 +68,15 @@ struct SBusyGame
     void PlaceSites()
     {
         CBuildingMgr& buildings = GetBuildingMgr();
-        const CSpiralTable& spiral = CSpiralTable::Get();
         for (int p = 0; p < PLAYERS; ++p)
         {
             int placed = 0;
-            for (int i = spiral.GetRingFirst(6); i <= spiral.GetRingLast(LAND_RADIUS - 4) && placed < SITES; i += 7)
-            {
-                const int x = STARTS[p].m_iX + spiral[i].m_cDx;
-                const int y = STARTS[p].m_iY + spiral[i].m_cDy;
+            WalkRings(p, 6, 7, [&](int x, int y) {
                 const int type = SITE_TYPES[placed % std::size(SITE_TYPES)];
                 if (buildings.PlaceBuilding(x, y, p + 1, type) > 0)
                     ++placed;
-            }
+                return placed == SITES;
+            });
             m_iSites += placed;
         }
     }

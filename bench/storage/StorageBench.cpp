@@ -7,13 +7,13 @@
 // over the loose piles while the storages have room.
 
 #include "bench/BenchGameSetup.h"
+#include "bench/BenchEconomyLands.h"
 #include "bench/BenchTickTimes.h"
 #include "Units/Building/BuildingCommands.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/MapObjectMgr.h"
-#include "WorldCore/SpiralTable.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "economy/ESMgr.h"
@@ -22,55 +22,25 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
-constexpr int PLAYERS = 8;
+using namespace BenchEconomyLands;
 constexpr int CARRIERS = 300;
 constexpr int BUILDINGS = 40;
 constexpr int STORAGES = 4;
 constexpr int STORAGEAREA = 34;
 constexpr int LOOSE_PILES = 48;
-constexpr int LAND_RADIUS = 44;
 constexpr int TICKS = 1600;
-struct SStart
-{
-    int m_iX, m_iY;
-};
-constexpr SStart STARTS[PLAYERS] = {{60, 60},  {450, 60},  {60, 250},  {450, 250},
-                                    {60, 380}, {450, 450}, {200, 200}, {320, 380}};
 // Goods every people has: logs, boards, stone, coal, iron ore, gold ore,
 // grain, fish; storage i takes goods 2i and 2i + 1.
 constexpr int GOODS[2 * STORAGES] = {1, 7, 32, 5, 16, 14, 13, 10};
 // Small buildings of every people, standing finished.
 constexpr int BUILDING_TYPES[] = {1, 2, 4, 5, 3, 9, 6, 11};
 
-std::string StorageSource()
-{
-    std::string source = ReadBenchSource("data/Map/Varied512.txt");
-    const auto replace = [&](const std::string& from, const std::string& to) {
-        const size_t at = source.find(from);
-        if (at != std::string::npos)
-            source.replace(at, from.size(), to);
-    };
-    replace("player 4 dark", "player 4 maya");
-    replace("player 5 random", "player 5 roman");
-    std::ostringstream extra;
-    for (int p = 0; p < PLAYERS; ++p)
-    {
-        const SStart s = STARTS[p];
-        extra << "disc owner " << s.m_iX << ' ' << s.m_iY << ' ' << LAND_RADIUS << ' ' << p + 1 << '\n';
-        for (int n = 0; n < CARRIERS; ++n)
-            extra << "settler " << s.m_iX - 15 + (n % 30) << ' ' << s.m_iY + 6 + n / 30 << " 1 " << p + 1 << '\n';
-        for (int i = 0; i < LOOSE_PILES; ++i)
-            extra << "pile " << s.m_iX - 15 + 3 * (i % 12) << ' ' << s.m_iY - 20 + 2 * (i / 12) << ' '
-                  << GOODS[i % std::size(GOODS)] << " 6 anywhere\n";
-    }
-    return source + extra.str();
-}
+std::string StorageSource() { return Source({{CARRIERS, 1}}, {LOOSE_PILES, 12, 6, GOODS}); }
 
 const std::string& StorageMapPath()
 {
@@ -93,23 +63,17 @@ struct SStorageGame
     void PlaceBuildings()
     {
         CBuildingMgr& buildings = GetBuildingMgr();
-        const CSpiralTable& spiral = CSpiralTable::Get();
         for (int p = 0; p < PLAYERS; ++p)
         {
             int storages = 0, others = 0;
-            for (int i = spiral.GetRingFirst(8); i <= spiral.GetRingLast(LAND_RADIUS - 4); i += 13)
-            {
-                if (storages == STORAGES && others == BUILDINGS)
-                    break;
-                const int x = STARTS[p].m_iX + spiral[i].m_cDx;
-                const int y = STARTS[p].m_iY + spiral[i].m_cDy;
+            WalkRings(p, 8, 13, [&](int x, int y) {
                 const bool storage = storages < STORAGES;
                 const int type = storage ? STORAGEAREA : BUILDING_TYPES[others % std::size(BUILDING_TYPES)];
-                if (buildings.CanPlaceBuilding(x, y, p + 1, type, EPlacementMode::TEST) <= 0)
-                    continue;
-                const int id = buildings.AddBuilding(x, y, p + 1, type, false);
+                const int id = buildings.CanPlaceBuilding(x, y, p + 1, type, EPlacementMode::TEST) > 0
+                                   ? buildings.AddBuilding(x, y, p + 1, type, false)
+                                   : 0;
                 if (id == 0)
-                    continue;
+                    return false;
                 if (storage)
                 {
                     CBuilding& b = *GetBuilding(id);
@@ -123,7 +87,8 @@ struct SStorageGame
                     ++others;
                     ++m_iBuildings;
                 }
-            }
+                return storages == STORAGES && others == BUILDINGS;
+            });
         }
     }
 

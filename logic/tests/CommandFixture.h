@@ -88,13 +88,6 @@ inline std::string Line(const char* what, std::initializer_list<long long> value
     return text;
 }
 
-// What the commands of roles that are not built yet write in the trace:
-// they reach their building and change nothing else.
-namespace MissingRole
-{
-inline const char* const TRADER = "no international trader: trade relations change nothing";
-}  // namespace MissingRole
-
 class CommandFixture : public GameFixture
 {
 public:

@@ -167,11 +167,6 @@ public:
 // How often the probe ferries were told to unload.
 std::string Unloads(ForgedCommandTest& f);
 
-std::function<std::string(ForgedCommandTest&)> Said(const char* missingRole)
-{
-    return [missingRole](ForgedCommandTest& f) { return std::to_string(f.TraceCount(missingRole)); };
-}
-
 // The members of the owner's group 3.
 std::string GroupThree(ForgedCommandTest&)
 {
@@ -232,7 +227,7 @@ std::vector<SCase> Cases()
         {CHANGE_TRADE_AMOUNT, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), GOOD_LOG), 3}; },
          nullptr},
         {TOGGLE_TRADE_RELATION, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), 0), OTHER}; },
-         Said(MissingRole::TRADER)},
+         nullptr},
         {CYCLE_OFFER_STATE, OWNER, [](F& f) { return SCommand{f.BuildingOfKind(KIND_TRADE), GOOD_LOG}; },
          nullptr},
         {VEHICLE_OWN_COMMAND, OWNER, [](F& f) { return SCommand{f.ProbeFerry()}; }, Unloads},
@@ -303,7 +298,7 @@ std::vector<SCase> Cases()
          {{"a cart under construction",
            [](F& f, const SCommand&) { return SCommand{f.Vehicle(VEHICLE_CART, OWNER, true)}; }}}},
         {SET_TRADE_RELATION, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), OTHER), 1}; },
-         Said(MissingRole::TRADER)},
+         nullptr},
     };
 }
 

@@ -1,13 +1,15 @@
 // The running game's dialog records: what a construction site's dialog
 // shows and when the tick refreshes it, the destroy question, the settler
-// pages with the row types the dialog wrote, and fills handed the wrong
-// record.
+// pages with the row types the dialog wrote, fills handed the wrong
+// record, and the storage's and the marketplace's side bars.
 
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
+#include "Units/Building/InternationalTrader.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
+#include "WorldCore/InfoRecords/PortGoodsTradeBarInfo.h"
 #include "WorldCore/PlayerTables.h"
 #include "economy/ESMgr.h"
 #include "logic/Game.h"
@@ -239,4 +241,34 @@ TEST_F(GameDialogRecordsTest, AStorageFillsItsDialogAndSideBarRecords)
     const bool barShown = std::any_of(g_Sent.begin(), g_Sent.end(),
                                       [](const auto& e) { return e[1] == 606 && e[2] == CStorageSideBarInfo::KIND; });
     EXPECT_TRUE(barShown);
+}
+
+// A marketplace's trade side bar, asked for through the building manager,
+// lands in the published record with 606: the owner's relations and the
+// offer states the commands set.
+TEST_F(GameDialogRecordsTest, AMarketplaceFillsItsTradeSideBarRecord)
+{
+    constexpr int MARKETPLACE = 33, FISH = 11, GRAIN = 16, OTHER = 3;
+    CBuildingMgr& mgr = GetBuildingMgr();
+    int market = 0;
+    for (int y = 20; y < 40 && market == 0; ++y)
+        for (int x = 20; x < 40 && market == 0; ++x)
+            if (mgr.CanPlaceBuilding(x, y, 1, MARKETPLACE, EPlacementMode::TEST) > 0)
+                market = mgr.AddBuilding(x, y, 1, MARKETPLACE, false);
+    ASSERT_GT(market, 0);
+    for (const int good : {FISH, FISH, GRAIN})
+        g_pLogicRingBuffer->Push(PlayerCommand::Make(PlayerCommand::CYCLE_OFFER_STATE, market, good, 1));
+    Tick();
+    CInternationalTrader::SetTradeFlag(1, OTHER, true);
+    g_Sent.clear();
+    CPortGoodsTradeBarInfo request;
+    mgr.FillPortGoodsTradeBarInfo(request, false, market);
+    const CPortGoodsTradeBarInfo& bar = g_cInfoRecords.m_PortGoodsTradeBarInfo;
+    EXPECT_EQ(bar.m_iKind, CPortGoodsTradeBarInfo::KIND);
+    for (int slot = 0; slot < CPortGoodsTradeBarInfo::SLOTS; ++slot)
+        EXPECT_EQ(bar.m_abyRelations[slot], slot == OTHER ? 1 : 0) << slot;
+    EXPECT_EQ(bar.m_abyGoods[FISH], CInternationalTrader::OFFERED);
+    EXPECT_EQ(bar.m_abyGoods[GRAIN], CInternationalTrader::ACCEPTED);
+    EXPECT_EQ(bar.m_abyGoods[0], 0);
+    EXPECT_EQ(g_Sent, (std::vector<std::array<int, 3>>{{int(m_pClock->m_uTick), 606, CPortGoodsTradeBarInfo::KIND}}));
 }

@@ -45,7 +45,6 @@
 #include "logic/InputProcessor.h"
 #include "WorldCore/ISelectionBox.h"
 #include "logic/IStringEngine.h"
-#include "logic/IWorldObjectSteps.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
@@ -131,7 +130,6 @@ std::vector<SSlot> Slots()
         Null<INetSessionQuery>("INetSessionQuery"),
         Null<ISettlerAIRecords>("ISettlerAIRecords"),
         Null<IStringEngine>("IStringEngine"),
-        Null<IWorldObjectSteps>("IWorldObjectSteps"),
     };
 }
 

@@ -9,8 +9,8 @@
 #include "WorldCore/WorldManager.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
+#include "Units/Building/InternationalTrader.h"
 #include "logic/IGameView.h"
-#include "logic/IWorldObjectSteps.h"
 #include "logic/Logic.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
@@ -64,12 +64,6 @@ public:
     int GetAIPlayerLevel(int) const override { return 0; }
 };
 
-class CStepWorld final : public IWorldObjectSteps
-{
-public:
-    void ResetTrader() override { Step("reset trader"); }
-};
-
 class CStepView final : public IGameView
 {
 public:
@@ -121,11 +115,9 @@ protected:
     std::vector<std::string> m_Steps;
     CStepScripts m_Scripts;
     CStepAI m_AI;
-    CStepWorld m_World;
     CStepView m_View;
     TScopedService<IGameScripts> m_S1{&m_Scripts};
     TScopedService<IComputerPlayerSteps> m_S2{&m_AI};
-    TScopedService<IWorldObjectSteps> m_S4{&m_World};
     TScopedService<IGameView> m_S5{&m_View};
 };
 
@@ -147,13 +139,22 @@ rect owner 40 40 49 49 4
 
 TEST_F(GameTest, CreateRunsItsStepsInOrder)
 {
+    // A relation left from before the game.
+    CInternationalTrader::Reset(8);
+    const CInternationalTrader before;
+    CInternationalTrader::SetTradeFlag(1, 2, true);
     StartGame(WriteTestMap("create", FOUR_SLOTS));
     const std::vector<std::string> expected = {
-        "scripts create", "ai init", "reset trader", "load map script", "ai reset",
+        "scripts create", "ai init", "load map script", "ai reset",
         "start resources 1 10 10 1 0", "start resources 1 50 10 2 0", "start resources 1 10 50 3 0",
         "start resources 1 50 50 4 0", "ai activate 2", "ai level 2 1",
         "ai activate 3", "ai level 3 1", "ai activate 4", "ai level 4 1", "start script"};
     EXPECT_EQ(TakeSteps(), expected);
+    // The trade table starts empty, with a slot for each of the four
+    // players and slot 0.
+    const CInternationalTrader after;
+    EXPECT_EQ(CInternationalTrader::GetSlotCount(), 5);
+    EXPECT_FALSE(CInternationalTrader::GetTradeFlag(1, 2));
     // The building data came with the world; the players' base housing was
     // counted from their carriers, of which this map brings none.
     EXPECT_TRUE(BuildingInfoTable::Get().IsLoaded());

@@ -149,7 +149,8 @@ TEST(GameWorldTest, StepsRunInTheGameObjectsOrder)
               (std::vector<std::string>{"world services", "job-list table", "map-object manager", "settler values",
                                         "building data", "object data", "vehicle data", "game script manager",
                                         "computer players: init", "logic object: future events, effects",
-                                        "group manager reset", "input processor reset", "player set-up"}));
+                                        "group manager reset", "input processor reset", "player set-up",
+                                        "international trader reset"}));
     EXPECT_EQ(Names(CGameWorld::GetDestroySteps(), true),
               (std::vector<std::string>{"fog of war done", "graphics object-layer access cleared",
                                         "computer players: done", "game script manager deleted",

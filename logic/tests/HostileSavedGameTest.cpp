@@ -60,8 +60,9 @@ constexpr SRowCase ROW_CASES[] = {
     {"fog of war", true, false},
     {"vehicles", true, true},
     {"script", true, false},
-    // The parts not built yet that write nothing: nothing to damage.
+    // The part not built yet writes nothing: nothing to damage.
     {"computer players", false, false},
+    // A damaged trade table loads as a fresh one.
     {"international trade", false, false},
 };
 

@@ -37,14 +37,6 @@ protected:
         return m_Log.Take();
     }
 
-    // How often the command made the missing role's trace line.
-    int Said(const char* missingRole, uint32_t type, int32_t first, int32_t second, int player = OWNER)
-    {
-        const int before = TraceCount(missingRole);
-        Execute(type, first, second, player);
-        return TraceCount(missingRole) - before;
-    }
-
     CBuilding& Of(int id)
     {
         CBuilding* b = GetBuilding(id);
@@ -122,35 +114,45 @@ TEST_F(NetInputProcessorTest, BuildingCommandsReachTheIssuersBuildingOfTheRightR
     }
 }
 
-TEST_F(NetInputProcessorTest, CommandsOfRolesNotBuiltYetReachOnlyTheirRole)
+// A relation command changes the sender's relation towards the player it
+// names, a player of the game other than the sender, and nothing else.
+TEST_F(NetInputProcessorTest, TradeRelationCommandsChangeOnlyTheSendersRelationTowardsAnotherPlayer)
 {
     const int trade = BuildingOfKind(HouseKind::TRADE);
     const int foreignTrade = BuildingOfKind(HouseKind::TRADE, OTHER);
     struct SCase
     {
         const char* what;
-        const char* role;
         uint32_t type;
         int32_t first;
         int32_t second;
-        int player;
-        int lines;
+        bool changes;
     };
-    using namespace MissingRole;
     const SCase cases[] = {
-        {"toggle relation", TRADER, TOGGLE_TRADE_RELATION, Pack(trade, 0), OTHER, OWNER, 1},
-        {"toggle relation, player 0", TRADER, TOGGLE_TRADE_RELATION, Pack(trade, 0), 0, OWNER, 0},
-        {"toggle relation, the sender", TRADER, TOGGLE_TRADE_RELATION, Pack(trade, 0), OWNER, OWNER, 0},
-        {"toggle relation, player 9", TRADER, TOGGLE_TRADE_RELATION, Pack(trade, 0), 9, OWNER, 0},
-        {"toggle relation, player 65535", TRADER, TOGGLE_TRADE_RELATION, Pack(trade, 0), 65535, OWNER, 0},
-        {"relation", TRADER, SET_TRADE_RELATION, Pack(trade, OTHER), 5, OWNER, 1},
-        {"relation, the sender", TRADER, SET_TRADE_RELATION, Pack(trade, OWNER), 5, OWNER, 0},
-        {"relation, player 9", TRADER, SET_TRADE_RELATION, Pack(trade, 9), 5, OWNER, 0},
-        {"relation, player 65535", TRADER, SET_TRADE_RELATION, Pack(trade, 65535), 5, OWNER, 0},
-        {"relation, foreign", TRADER, SET_TRADE_RELATION, Pack(foreignTrade, OTHER), 5, OWNER, 0},
+        {"toggle relation", TOGGLE_TRADE_RELATION, Pack(trade, 0), OTHER, true},
+        {"toggle relation, player 0", TOGGLE_TRADE_RELATION, Pack(trade, 0), 0, false},
+        {"toggle relation, the sender", TOGGLE_TRADE_RELATION, Pack(trade, 0), OWNER, false},
+        {"toggle relation, player 9", TOGGLE_TRADE_RELATION, Pack(trade, 0), 9, false},
+        {"toggle relation, player 65535", TOGGLE_TRADE_RELATION, Pack(trade, 0), 65535, false},
+        {"relation off", SET_TRADE_RELATION, Pack(trade, OTHER), 0, true},
+        {"relation on", SET_TRADE_RELATION, Pack(trade, OTHER), 5, true},
+        {"relation, the sender", SET_TRADE_RELATION, Pack(trade, OWNER), 0, false},
+        {"relation, player 9", SET_TRADE_RELATION, Pack(trade, 9), 0, false},
+        {"relation, player 65535", SET_TRADE_RELATION, Pack(trade, 65535), 0, false},
+        {"relation, foreign", SET_TRADE_RELATION, Pack(foreignTrade, OTHER), 0, false},
     };
     for (const SCase& c : cases)
-        EXPECT_EQ(Said(c.role, c.type, c.first, c.second, c.player), c.lines) << c.what;
+    {
+        const bool before = CInternationalTrader::GetTradeFlag(OWNER, OTHER);
+        const uint64_t digest = Digest();
+        Execute(c.type, c.first, c.second, OWNER);
+        if (c.changes)
+            EXPECT_NE(CInternationalTrader::GetTradeFlag(OWNER, OTHER), before) << c.what;
+        else
+            EXPECT_EQ(Digest(), digest) << c.what;
+    }
+    EXPECT_TRUE(CInternationalTrader::GetTradeFlag(OWNER, OTHER));
+    EXPECT_FALSE(CInternationalTrader::GetTradeFlag(OTHER, OWNER));
 }
 
 // The trade commands reach the marketplace only when every peer can tell

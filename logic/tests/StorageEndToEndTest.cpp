@@ -22,6 +22,7 @@
 #include "logic/PlayerCommand.h"
 #include "logic/tests/GameFixture.h"
 #include "logic/tests/RoundTripFixture.h"
+#include "logic/tests/WorldGoods.h"
 
 #include <vector>
 
@@ -73,30 +74,6 @@ protected:
         return goods;
     }
 
-    // Per good, the goods lying anywhere, in carriers' hands and built
-    // into sites.
-    static std::vector<int> Goods()
-    {
-        std::vector<int> goods(38, 0);
-        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
-        {
-            IEntity* entity = g_pMapObjectMgr->GetEntity(id);
-            if (!entity || entity->IsKilled())
-                continue;
-            if (const auto* pile = dynamic_cast<const CPile*>(entity))
-                goods[size_t(pile->GetGood())] += pile->GetAmount();
-            if (const auto* settler = dynamic_cast<const CSettler*>(entity); settler && settler->GetRole() &&
-                settler->GetRole()->GetRoleType() == SettlerType::CARRIER)
-                if (const int good = static_cast<const CCarrierRole*>(settler->GetRole())->GetCarriedGood(); good > 0)
-                    ++goods[size_t(good)];
-            if (const auto* building = dynamic_cast<const CBuilding*>(entity))
-                if (const auto* site = dynamic_cast<const CBuildingSiteRole*>(building->GetRole()))
-                    for (const int good : {BuildingGood::BOARD, BuildingGood::STONE, BuildingGood::GOLDBAR})
-                        goods[size_t(good)] += site->GetUsed(good);
-        }
-        return goods;
-    }
-
     // Ticks on while the condition is false; the tick it held, 0 when the
     // limit came first. Every good is counted every tick: storing makes
     // and loses none.
@@ -106,7 +83,7 @@ protected:
         while (m_pClock->m_uTick < TICK_LIMIT)
         {
             Tick();
-            EXPECT_EQ(Goods(), m_Goods) << "tick " << m_pClock->m_uTick;
+            EXPECT_EQ(CountWorldGoods(), m_Goods) << "tick " << m_pClock->m_uTick;
             if (condition())
                 return m_pClock->m_uTick;
         }
@@ -122,7 +99,7 @@ TEST_F(StorageEndToEndTest, SurplusBoardsGoIntoStorageAndOutToASite)
 {
     m_iStorage = AddStorage(20, 28);
     ASSERT_NE(m_iStorage, 0);
-    m_Goods = Goods();
+    m_Goods = CountWorldGoods();
     ASSERT_EQ(m_Goods[BOARD], MAP_BOARDS);
 
     // Nothing is stored while the storage takes no boards.

@@ -269,15 +269,16 @@ TEST_F(CWorldChunkTableTest, StoreLoadIntoAFreshWorldAndStoreAgainGivesTheSameBy
     // The chunks stand in the file in the save order of the rows, each
     // row's chunks in its own order.
     const std::vector<uint16_t> order = {130, 138, 136, 132, 200, 201, 202, 204, 205, 206, 208, 207, 209, 210, 142,
-                                         143, 180, 170, 164, 163, 165, 162, 182, 161, 166, 131, 140, 133, 137, 134, 135};
+                                         143, 180, 170, 164, 163, 165, 162, 182, 161, 166, 131, 140, 133, 137, 134, 135,
+                                         167};
     EXPECT_EQ(ChunkIdsInFileOrder(first), order);
     EXPECT_EQ(ChunkIdsInFileOrder(second), order);
     // The rows name exactly the chunks their stores write, but for the
-    // computer players and the trader, which write none yet.
+    // computer players, which write none yet.
     std::vector<uint16_t> named;
     for (const SWorldChunkRow* row : CWorldChunkTable::World().GetSaveOrder())
         for (const uint16_t id : row->m_ChunkIds)
-            if (id != 150 && id != 167)
+            if (id != 150)
                 named.push_back(id);
     std::vector<uint16_t> written = order;
     std::sort(named.begin(), named.end());

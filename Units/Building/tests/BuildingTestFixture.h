@@ -26,6 +26,7 @@
 #include "Units/Building/IBuildingDialogs.h"
 #include "Units/Building/IBuildingFlagSprites.h"
 #include "WorldCore/InfoRecords/PortGoodsOutBarInfo.h"
+#include "WorldCore/InfoRecords/PortGoodsTradeBarInfo.h"
 #include "WorldCore/InfoRecords/PortInfo.h"
 #include "WorldCore/InfoRecords/StorageInfo.h"
 #include "WorldCore/InfoRecords/StorageSideBarInfo.h"
@@ -179,6 +180,10 @@ public:
     void ShowStorageInfo(const CStorageInfo& record, bool refresh) override { m_Storages.push_back({record, refresh}); }
     void ShowPortInfo(const CPortInfo& record, bool refresh) override { m_Ports.push_back({record, refresh}); }
     void ShowPortGoodsOutBar(const CPortGoodsOutBarInfo& record, bool open) override { m_OutBars.push_back({record, open}); }
+    void ShowPortGoodsTradeBar(const CPortGoodsTradeBarInfo& record, bool open) override
+    {
+        m_TradeBars.push_back({record, open});
+    }
     void ShowStorageSideBar(const CStorageSideBarInfo& record, bool open) override
     {
         m_StorageBars.push_back({record, open});
@@ -203,6 +208,7 @@ public:
     std::vector<std::pair<CStorageSideBarInfo, bool>> m_StorageBars;
     std::vector<std::pair<CPortInfo, bool>> m_Ports;
     std::vector<std::pair<CPortGoodsOutBarInfo, bool>> m_OutBars;
+    std::vector<std::pair<CPortGoodsTradeBarInfo, bool>> m_TradeBars;
     std::vector<int32_t> m_Questions;
     std::vector<std::pair<CMilitaryBuildingInfo, bool>> m_Military;
     std::vector<std::pair<CBarracksInfo, bool>> m_Barracks;

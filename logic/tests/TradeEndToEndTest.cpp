@@ -1,0 +1,314 @@
+// Two players' marketplaces in a running game on a small map of their own:
+// by command the western player offers fish and accepts grain, the eastern
+// player the other way round, and each trades with the other. The carriers
+// bring each side's partner load of 16 goods into its marketplace, and the
+// two marketplaces become partners. Every good is counted every tick:
+// arranging the trade makes and loses none. A game saved while the loads
+// are gathered goes on as the one that never stopped.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "BaseLib/MapFile.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/InternationalTrader.h"
+#include "Units/Building/TradingBuildingRole.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "WorldObjects/Pile/PileMgr.h"
+#include "WorldObjects/Pile/TradePileRole.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/PlayerCommand.h"
+#include "logic/tests/GameFixture.h"
+#include "logic/tests/MapFixture.h"
+#include "logic/tests/RoundTripFixture.h"
+#include "logic/tests/WorldGoods.h"
+
+namespace
+{
+constexpr int MARKETPLACE = 33;
+constexpr int WEST = 1;
+constexpr int EAST = 2;
+constexpr int FISH = 11;
+constexpr int GRAIN = 16;
+constexpr int TICK_LIMIT = 3000;
+constexpr int PARTNER_LOAD = 16;
+
+// The tick the two marketplaces became partners, with the bundled data
+// and graphics sets. A change of it is a change of the simulation: say
+// here why it changed.
+constexpr uint32_t PAIRED_TICK = 954;
+
+std::string Source()
+{
+    std::string source = "size 64\nplayers 2\nfill ground 16\nfill height 20\n"
+                         "rect owner 2 2 30 61 1\nrect owner 33 2 61 61 2\n"
+                         "player 1 roman 16 32 \"West\"\nplayer 2 roman 48 32 \"East\"\n"
+                         "building 16 22 33 1\nbuilding 48 22 33 2\n";
+    for (const auto& [x, good, player] : {std::tuple{10, FISH, WEST}, std::tuple{42, GRAIN, EAST}})
+    {
+        for (int i = 0; i < 3; ++i)
+            source += "pile " + std::to_string(x + 3 * i) + " 40 " + std::to_string(good) + " 8 anywhere\n";
+        for (int i = 0; i < 6; ++i)
+            source += "settler " + std::to_string(x + i) + " 36 1 " + std::to_string(player) + "\n";
+    }
+    return source;
+}
+
+class TradeEndToEndTest : public RoundTripFixture
+{
+protected:
+    static int Market(int player) { return GetBuildingMgr().GetFirstBuildingId(player, MARKETPLACE); }
+    static CTradingBuildingRole& Role(int player) { return *CTradingBuildingRole::Of(Market(player)); }
+
+    void Send(int player, uint32_t type, int32_t first, int32_t second)
+    {
+        ASSERT_TRUE(g_pLogicRingBuffer->Push(PlayerCommand::Make(type, first, second, player)));
+    }
+
+    // Offers one good and accepts the other (5008 twice and once), and
+    // trades with the other player (5050).
+    void ArrangeTrade(int player, int offered, int accepted, int other)
+    {
+        const int market = Market(player);
+        Send(player, PlayerCommand::CYCLE_OFFER_STATE, market, offered);
+        Send(player, PlayerCommand::CYCLE_OFFER_STATE, market, offered);
+        Send(player, PlayerCommand::CYCLE_OFFER_STATE, market, accepted);
+        Send(player, PlayerCommand::SET_TRADE_RELATION, PlayerCommand::Pack(market, other), 1);
+    }
+
+    void Start()
+    {
+        m_sMap = WriteTestMap("trade", Source());
+        ASSERT_NO_FATAL_FAILURE(StartGame(m_sMap));
+        ASSERT_NE(Market(WEST), 0);
+        ASSERT_NE(Market(EAST), 0);
+        m_Goods = CountWorldGoods();
+        ASSERT_EQ(m_Goods[FISH], 24);
+        ASSERT_EQ(m_Goods[GRAIN], 24);
+    }
+
+    // Ticks until both marketplaces have partners (the tick, into paired)
+    // or the limit. Neither side pairs before its own load lies ready.
+    void RunUntilPaired(uint32_t& paired)
+    {
+        while (paired == 0 && m_pClock->m_uTick < TICK_LIMIT)
+        {
+            Tick();
+            const uint32_t tick = m_pClock->m_uTick;
+            ASSERT_EQ(CountWorldGoods(), m_Goods) << "tick " << tick;
+            for (const auto& [player, good] : {std::pair{WEST, FISH}, std::pair{EAST, GRAIN}})
+                if (Role(player).GetPartner() != 0)
+                {
+                    ASSERT_GE(PartnerLoadLying(player, good), PARTNER_LOAD) << "tick " << tick;
+                }
+            if (Role(WEST).GetPartner() != 0 && Role(EAST).GetPartner() != 0)
+                paired = tick;
+        }
+    }
+
+    static int PartnerLoadLying(int player, int good)
+    {
+        int goods = 0;
+        for (const uint16_t id : Role(player).GetPiles())
+            if (const CPile* pile = PileMgr::GetPile(id);
+                pile && pile->GetGood() == good && CTradePileRole::StateOf(*pile) == CTradePileRole::COLLECTING_SECOND)
+                goods += pile->GetAmount();
+        return goods;
+    }
+
+    // Arranges the trade, runs to the tick, stores the world, changes the
+    // stored trade chunk (false: leaves it out) and loads the game from
+    // what was stored.
+    void LoadWithTradeChunk(uint32_t at, const std::function<bool(std::vector<uint8_t>&)>& change)
+    {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ArrangeTrade(WEST, FISH, GRAIN, EAST);
+        ArrangeTrade(EAST, GRAIN, FISH, WEST);
+        while (m_pClock->m_uTick < at)
+            Tick();
+        const std::string intact = (m_Folder / "Save" / "Intact.exe").string();
+        StoreWorld(intact);
+        {
+            KZ::CMapFile in;
+            in.Open(intact, KZ::CMapFile::OPEN_READ, true);
+            KZ::CMapFile out;
+            out.Open((m_Folder / "Save" / "Changed.exe").string(), KZ::CMapFile::OPEN_WRITE, false);
+            for (const KZ::SChunkInfo& info : in.ListChunks())
+            {
+                uint32_t length = 0;
+                const uint8_t* data = in.LoadChunk(info.m_uType, info.m_uSubId, nullptr, &length);
+                ASSERT_NE(data, nullptr);
+                std::vector<uint8_t> bytes(data, data + length);
+                in.ReleaseChunk(info.m_uType, info.m_uSubId);
+                if (info.m_uType == CInternationalTrader::CHUNK_ID && !change(bytes))
+                    continue;
+                out.WriteChunk(info.m_uType, info.m_uSubId, uint32_t(bytes.size()), bytes.data());
+            }
+            out.Close();
+            in.Close();
+        }
+        EndGame();
+        m_LoadSavedGame = "Changed.exe";
+        m_uLoadStartingTick = at;
+        StartGame(m_sMap);
+        m_LoadSavedGame.clear();
+        ASSERT_TRUE(m_bCreated);
+    }
+
+    // Each marketplace has one record, with its offer states.
+    static void ExpectOneRecordWithItsOffers()
+    {
+        for (const auto& [player, offered, accepted] : {std::tuple{WEST, FISH, GRAIN}, std::tuple{EAST, GRAIN, FISH}})
+        {
+            ASSERT_NE(CInternationalTrader::GetPlayerRecord(player), nullptr);
+            const auto& records = CInternationalTrader::GetPlayerRecord(player)->m_vMarketplaces;
+            ASSERT_EQ(records.size(), 1u) << player;
+            EXPECT_EQ(records[0].m_iBuildingId, Market(player));
+            const CBuilding& market = *GetBuilding(Market(player));
+            EXPECT_EQ(CInternationalTrader::GetTradeGoodState(player, market, offered), CInternationalTrader::OFFERED);
+            EXPECT_EQ(CInternationalTrader::GetTradeGoodState(player, market, accepted), CInternationalTrader::ACCEPTED);
+        }
+    }
+
+    std::vector<int> m_Goods;
+    std::string m_sMap;
+};
+}  // namespace
+
+TEST_F(TradeEndToEndTest, TwoPlayersMarketplacesPairOnceBothPartnerLoadsLieReady)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ArrangeTrade(WEST, FISH, GRAIN, EAST);
+    ArrangeTrade(EAST, GRAIN, FISH, WEST);
+    uint32_t paired = 0;
+    ASSERT_NO_FATAL_FAILURE(RunUntilPaired(paired));
+    ASSERT_NE(paired, 0u) << "no partners by tick " << TICK_LIMIT;
+    EXPECT_EQ(paired, PAIRED_TICK);
+    EXPECT_EQ(Role(WEST).GetPartner(), Market(EAST));
+    EXPECT_EQ(Role(EAST).GetPartner(), Market(WEST));
+    // The partner load was refilled to 16 on each side, and it lies there.
+    EXPECT_EQ(Role(WEST).GetForeignSend(FISH), PARTNER_LOAD);
+    EXPECT_EQ(Role(EAST).GetForeignSend(GRAIN), PARTNER_LOAD);
+    EXPECT_EQ(PartnerLoadLying(WEST, FISH), PARTNER_LOAD);
+    EXPECT_EQ(PartnerLoadLying(EAST, GRAIN), PARTNER_LOAD);
+}
+
+// The eastern player offers and accepts but trades with no one: the
+// western marketplace gathers its load and stays without a partner.
+TEST_F(TradeEndToEndTest, NoPairingWhileOnlyOneSideTradesWithTheOther)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ArrangeTrade(WEST, FISH, GRAIN, EAST);
+    const int east = Market(EAST);
+    for (const int good : {GRAIN, GRAIN, FISH})
+        Send(EAST, PlayerCommand::CYCLE_OFFER_STATE, east, good);
+    uint32_t paired = 0;
+    ASSERT_NO_FATAL_FAILURE(RunUntilPaired(paired));
+    EXPECT_EQ(paired, 0u);
+    EXPECT_EQ(Role(WEST).GetPartner(), 0);
+    EXPECT_EQ(Role(EAST).GetPartner(), 0);
+    EXPECT_EQ(PartnerLoadLying(WEST, FISH), PARTNER_LOAD);
+    EXPECT_FALSE(CInternationalTrader::GetTradeFlag(EAST, WEST));
+}
+
+TEST_F(TradeEndToEndTest, AGameSavedWhileTheLoadsAreGatheredPairsAtTheSameTick)
+{
+    constexpr uint32_t SAVE_AT = 500;
+    const auto runTo = [this](uint32_t end, std::vector<uint32_t>& syncs) {
+        while (m_pClock->m_uTick < end)
+        {
+            Tick();
+            syncs.push_back(g_pMapObjectMgr->GetSyncValue() ^ m_pClock->m_uRandomState);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ArrangeTrade(WEST, FISH, GRAIN, EAST);
+    ArrangeTrade(EAST, GRAIN, FISH, WEST);
+    std::vector<uint32_t> straight;
+    runTo(PAIRED_TICK, straight);
+    ASSERT_NE(Role(WEST).GetPartner(), 0);
+    EndGame();
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ArrangeTrade(WEST, FISH, GRAIN, EAST);
+    ArrangeTrade(EAST, GRAIN, FISH, WEST);
+    std::vector<uint32_t> resumed;
+    runTo(SAVE_AT, resumed);
+    ASSERT_EQ(Role(WEST).GetPartner(), 0) << "saved before the pairing";
+    ASSERT_TRUE(CGame::SaveGame("Trade.exe"));
+    EndGame();
+    ASSERT_NO_FATAL_FAILURE(StartSavedGame(m_sMap, "Trade.exe"));
+    ASSERT_EQ(m_pClock->m_uTick, SAVE_AT);
+    // The table came back with the game: relations, one record a
+    // marketplace with its offer states.
+    EXPECT_TRUE(CInternationalTrader::GetTradeFlag(WEST, EAST));
+    EXPECT_TRUE(CInternationalTrader::GetTradeFlag(EAST, WEST));
+    for (const int player : {WEST, EAST})
+    {
+        ASSERT_NE(CInternationalTrader::GetPlayerRecord(player), nullptr);
+        EXPECT_EQ(CInternationalTrader::GetPlayerRecord(player)->m_vMarketplaces.size(), 1u) << player;
+    }
+    EXPECT_EQ(CInternationalTrader::GetTradeGoodState(WEST, *GetBuilding(Market(WEST)), FISH),
+              CInternationalTrader::OFFERED);
+    EXPECT_EQ(CInternationalTrader::GetTradeGoodState(EAST, *GetBuilding(Market(EAST)), FISH),
+              CInternationalTrader::ACCEPTED);
+    runTo(PAIRED_TICK, resumed);
+    EXPECT_EQ(resumed, straight);
+    EXPECT_EQ(Role(WEST).GetPartner(), Market(EAST));
+    EXPECT_EQ(Role(EAST).GetPartner(), Market(WEST));
+}
+
+// The trade chunk cut in half, or left out as games saved before the
+// trader wrote it: the game loads with a fresh trader, the marketplaces
+// give it back their offer states, and with the relations gone no one
+// pairs.
+TEST_F(TradeEndToEndTest, ADamagedOrMissingTradeChunkLoadsTheGameWithTheOffersOfTheMarketplaces)
+{
+    const std::pair<const char*, std::function<bool(std::vector<uint8_t>&)>> cases[] = {
+        {"cut in half", [](std::vector<uint8_t>& bytes) { bytes.resize(bytes.size() / 2); return true; }},
+        {"left out", [](std::vector<uint8_t>&) { return false; }},
+    };
+    for (const auto& [name, change] : cases)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(LoadWithTradeChunk(500, change));
+        EXPECT_FALSE(CInternationalTrader::IsTradingActive(WEST));
+        EXPECT_FALSE(CInternationalTrader::IsTradingActive(EAST));
+        ExpectOneRecordWithItsOffers();
+        while (m_pClock->m_uTick < PAIRED_TICK)
+            Tick();
+        EXPECT_EQ(Role(WEST).GetPartner(), 0);
+        EXPECT_EQ(Role(EAST).GetPartner(), 0);
+        EndGame();
+    }
+}
+
+// The western player's record names an id of no building: it is dropped
+// once the buildings are loaded, and the marketplace registers anew from
+// its offers; the relations stand and the two pair as before.
+TEST_F(TradeEndToEndTest, ATradeRecordNamingNoTradingBuildingIsDroppedAfterTheLoad)
+{
+    // Guard, version and slot count; slot 0's relations and two counts;
+    // slot 1's relations, port count and marketplace count.
+    constexpr size_t WEST_RECORD = 12 + 17 + 9 + 4 + 4;
+    ASSERT_NO_FATAL_FAILURE(LoadWithTradeChunk(500, [](std::vector<uint8_t>& bytes) {
+        EXPECT_GT(bytes.size(), WEST_RECORD + 4);
+        if (bytes.size() <= WEST_RECORD + 4)
+            return true;
+        bytes[WEST_RECORD] = 0x60;
+        bytes[WEST_RECORD + 1] = 0xEA;  // 60000
+        return true;
+    }));
+    EXPECT_TRUE(CInternationalTrader::GetTradeFlag(WEST, EAST));
+    ExpectOneRecordWithItsOffers();
+    while (m_pClock->m_uTick < PAIRED_TICK)
+        Tick();
+    EXPECT_EQ(Role(WEST).GetPartner(), Market(EAST));
+}
