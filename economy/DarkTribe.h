@@ -45,6 +45,10 @@ public:
     // The decoration on the cell becomes the counterpart of its type for
     // the state, where it can stand; then the cell takes the state.
     void ConvertObjectAt(int objectId, int x, int y, bool dark);
+    // Walks around the blocked area next to the cell over cells of the
+    // state that carry the ring marks; true when the walk comes round
+    // within its 16,384 steps.
+    bool CirclesBlockedArea(int x, int y, bool dark) const;
 
 private:
     // The dark bit of the cell, told to the graphics library.
@@ -53,9 +57,6 @@ private:
     // decoration, or a Dark Tribe building that a gardener's green land
     // surrounds.
     void ActOnEnclosedArea(int x, int y, bool dark, int player);
-    // Walks around the blocked area next to the cell over cells of the
-    // state that carry the ring marks; true when the walk comes round.
-    bool CirclesBlockedArea(int x, int y, bool dark) const;
 };
 
 extern CDarkTribe g_DarkTribe;
