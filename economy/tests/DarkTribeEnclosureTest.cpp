@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SEnclosure{"OpenRing", DARK, BuildingType::DARKTEMPLE, ROMAN, true, false, false},
                     SEnclosure{"UnmarkedCell", DARK, BuildingType::DARKTEMPLE, ROMAN, false, true, false},
                     SEnclosure{"NoPlayer", DARK, BuildingType::DARKTEMPLE, 0, false, false, false},
-                    SEnclosure{"RomanBuilding", ROMAN, BuildingType::WOODCUTTERHUT, ROMAN, false, false, false}),
+                    SEnclosure{"RomanBuilding", ROMAN, BuildingType::WOODCUTTERHUT, ROMAN, false, false, false},
+                    SEnclosure{"RomanBuildingNoPlayer", ROMAN, BuildingType::WOODCUTTERHUT, 0, false, false, false}),
     [](const testing::TestParamInfo<SEnclosure>& info) { return std::string(info.param.m_pName); });
 
 // A comb of blocked cells grown out of the building makes the walk around
