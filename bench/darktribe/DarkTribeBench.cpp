@@ -205,6 +205,7 @@ void RunDarkTribeTicks(benchmark::State& state, bool withTribe)
         state.counters["farms"] = game.m_iFarms;
         state.counters["slaves"] = game.m_iSlaves;
         state.counters["herbs"] = game.m_iHerbs;
+        state.counters["farmers"] = g_pSettlerMgr->GetSettlerCount(DARK, SETTLER_MUSHROOMFARMER);
         state.counters["dark_cells"] = CDarkTribeGame::CountDarkCells();
         state.counters["spread_calls"] = game.m_Tribe.m_iCalls;
         state.counters["worst_spread_ms"] = game.m_Tribe.m_dWorstMs;
