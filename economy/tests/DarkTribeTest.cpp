@@ -190,3 +190,19 @@ TEST_F(CDarkTribeTest, EnclosedCellsFollowAndGreeningWorks)
     g_DarkTribe.SpreadDarkLand(0, 1, false);
     EXPECT_TRUE(Dark(0, 0));
 }
+
+// The walk around a blocked cell comes round inside the map; next to the
+// map's edge it would have to leave the map and gives up.
+TEST_F(CDarkTribeTest, TheContourWalkNeverLeavesTheMap)
+{
+    for (int cell = 0; cell < 32 * 32; ++cell)
+        g_WorldManager.SetFlag(cell, CellFlag::BUILDING);
+    const std::pair<int, bool> cases[] = {{5, true}, {1, true}, {0, false}};
+    for (const auto& [x, circled] : cases)
+    {
+        const int blocked = g_WorldManager.GetCellIndex(x, 10);
+        g_WorldManager.SetFlag(blocked, CellFlag::BLOCKED);
+        EXPECT_EQ(g_DarkTribe.CirclesBlockedArea(x + 1, 10, false), circled) << x;
+        g_WorldManager.ClearFlag(blocked, CellFlag::BLOCKED);
+    }
+}
