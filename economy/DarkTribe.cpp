@@ -1,25 +1,27 @@
 #include "economy/DarkTribe.h"
 
+#include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
+#include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/DarkMushroomFarmRole.h"
 #include "Units/Building/DarkTempleRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerWorld.h"
-#include "WorldCore/EntityEvent.h"
-#include "WorldCore/UnitTypes.h"
-
-#include "WorldObjects/Deco/DecoObjMgr.h"
-#include "WorldObjects/Deco/DecoObjectTypes.h"
-#include "WorldObjects/Effects/Effects.h"
 #include "WorldCore/Entity.h"
+#include "WorldCore/EntityEvent.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/GroundTypes.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
+#include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldObjects/Deco/DecoObjMgr.h"
+#include "WorldObjects/Deco/DecoObjectTypes.h"
+#include "WorldObjects/Effects/Effects.h"
+#include "platform/Lumenforge/ILumenforge.h"
 
 CDarkTribe g_DarkTribe;
 
@@ -31,6 +33,8 @@ constexpr int CONTOUR_STEPS = 16384;
 // Smoke where a decoration vanishes without a counterpart.
 constexpr int EFFECT_ANIM_SMOKE = 64;
 constexpr int SOUND_ANIMAL_BURN = 69;
+// The computer players' event of a cell that turned dark or green.
+constexpr int AI_LAND_CHANGED = 29;
 
 bool IsDark(int cell)
 {
@@ -176,29 +180,47 @@ void CDarkTribe::MakeLandGreen(int x, int y, int player)
     FillEnclosedNeighbours(x, y, false, player);
 }
 
-void CDarkTribe::SetDarkLandCell(int x, int y, bool dark, int)
+void CDarkTribe::SetDarkLandCell(int x, int y, bool dark, int player)
 {
     const int cell = g_WorldManager.GetCellIndex(x, y);
     if (IsDark(cell) == dark)
         return;
-    if (dark)
-        g_WorldManager.SetFlag(cell, CellFlag::DARK_LAND);
-    else
-        g_WorldManager.ClearFlag(cell, CellFlag::DARK_LAND);
+    SetDarkBit(x, y, dark);
     if (const int objectId = g_WorldManager.GetStaticObjectId(cell))
-    {
         ConvertObjectAt(objectId, x, y, dark);
+    else if (CirclesBlockedArea(x, y, dark))
+        ActOnEnclosedArea(x, y, dark, player);
+    Service<IBuildingGameService>().OnAIEvent(AI_LAND_CHANGED, x, y, dark ? 1 : 0);
+}
+
+void CDarkTribe::ActOnEnclosedArea(int x, int y, bool dark, int player)
+{
+    if (!g_WorldManager.HasFlag(g_WorldManager.GetCellIndex(x, y), CellFlag::DECO_RING))
+    {
+        // The ring closes around a building: green land takes a Dark Tribe
+        // building that a gardener of another people encircled.
+        if (!dark && player > 0)
+            GetBuildingMgr().DestroyBuildingAt(x, y, player);
         return;
     }
-    if (!CirclesBlockedArea(x, y, dark) || !g_WorldManager.HasFlag(cell, CellFlag::DECO_RING))
-        return;
-    // The cell closes a ring of the state around a decoration's blocked
-    // cells: the decoration follows.
+    // The ring closes around a decoration's blocked cells: the decoration
+    // follows.
     int ox = 0;
     int oy = 0;
     const int objectId = DecoObjMgr::Get().FindObjectInRadius(x, y, DECORATION_REACH, ox, oy);
     if (objectId != 0 && IsDark(g_WorldManager.GetCellIndex(ox, oy)) != dark)
         ConvertObjectAt(objectId, ox, oy, dark);
+}
+
+void CDarkTribe::SetDarkBit(int x, int y, bool dark)
+{
+    const int cell = g_WorldManager.GetCellIndex(x, y);
+    if (dark)
+        g_WorldManager.SetFlag(cell, CellFlag::DARK_LAND);
+    else
+        g_WorldManager.ClearFlag(cell, CellFlag::DARK_LAND);
+    if (g_pLumenforge)
+        g_pLumenforge->SetDarkLand(x, y, dark);
 }
 
 bool CDarkTribe::CirclesBlockedArea(int x, int y, bool dark) const
@@ -270,14 +292,8 @@ void CDarkTribe::ConvertObjectAt(int objectId, int x, int y, bool dark)
         decorations.AddObject(x, y, converted, health, true);
     else if (CEffects* effects = CEffects::GetEffects())
         effects->CreateSimpleEffect(EFFECT_ANIM_SMOKE, SOUND_ANIMAL_BURN, x, y, 0, 0, false);
-    const int cell = g_WorldManager.GetCellIndex(x, y);
-    if (IsDark(cell) != dark)
-    {
-        if (dark)
-            g_WorldManager.SetFlag(cell, CellFlag::DARK_LAND);
-        else
-            g_WorldManager.ClearFlag(cell, CellFlag::DARK_LAND);
-    }
+    if (IsDark(g_WorldManager.GetCellIndex(x, y)) != dark)
+        SetDarkBit(x, y, dark);
 }
 
 void CDarkTribe::FillEnclosedNeighbours(int x, int y, bool dark, int player)

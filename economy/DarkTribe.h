@@ -2,8 +2,10 @@
 // The Dark Tribe's land rules: dark land spreads from shadow herbs and dark
 // gardeners and is turned green again by the other peoples' gardeners.
 // Dark land is bit 0x04 of the flag layer; a decoration standing on a cell
-// that changes becomes its dark counterpart or turns back. Its temple (or
-// else its fortress) takes back the tribe's farmers and idle slaves.
+// that changes becomes its dark counterpart or turns back, and a Dark Tribe
+// building that a gardener encloses in green land goes. Each change is told
+// to the graphics library and the computer players. Its temple (or else its
+// fortress) takes back the tribe's farmers and idle slaves.
 
 #include "WorldCore/IDarkTribe.h"
 
@@ -43,11 +45,18 @@ public:
     // The decoration on the cell becomes the counterpart of its type for
     // the state, where it can stand; then the cell takes the state.
     void ConvertObjectAt(int objectId, int x, int y, bool dark);
+    // Walks around the blocked area next to the cell over cells of the
+    // state that carry the ring marks; true when the walk comes round
+    // within its 16,384 steps.
+    bool CirclesBlockedArea(int x, int y, bool dark) const;
 
 private:
-    // Walks around the blocked area next to the cell over cells of the
-    // state that carry the ring marks; true when the walk comes round.
-    bool CirclesBlockedArea(int x, int y, bool dark) const;
+    // The dark bit of the cell, told to the graphics library.
+    static void SetDarkBit(int x, int y, bool dark);
+    // What a ring of the state closed at the cell encloses follows it: a
+    // decoration, or a Dark Tribe building that a gardener's green land
+    // surrounds.
+    void ActOnEnclosedArea(int x, int y, bool dark, int player);
 };
 
 extern CDarkTribe g_DarkTribe;

@@ -8,6 +8,7 @@
 #include "BaseLib/TraceF.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingTypes.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
@@ -15,6 +16,7 @@
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/IGfxFrameCounts.h"
 #include "WorldCore/IDarkTribe.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
@@ -70,7 +72,7 @@ void CDarkMushroomFarmRole::Init(CBuilding& building)
 {
     InitBase(building);
     m_byState = NO_WORKER;
-    m_iCapacity = std::max(1, MUSHROOM_FRAMES);
+    m_iCapacity = ComputeCapacity(building.GetRace());
     m_iGrowthCursor = m_iPlantingCursor = m_iGrown = m_iHelpers = m_iBeat = 0;
     m_iLastGrowthStart = m_iGrowthEnd = 0;
     building.ScheduleUpdate(1);
@@ -79,8 +81,15 @@ void CDarkMushroomFarmRole::Init(CBuilding& building)
 void CDarkMushroomFarmRole::AfterLoad(CBuilding& building)
 {
     BindInfo(building);
-    m_iCapacity = std::max(1, MUSHROOM_FRAMES);
+    m_iCapacity = ComputeCapacity(building.GetRace());
     m_iGrown = std::min(m_iGrown, m_iCapacity);
+}
+
+int CDarkMushroomFarmRole::ComputeCapacity(int people)
+{
+    IGfxFrameCounts& frames = Service<IGfxFrameCounts>();
+    const int image = frames.GetBuildingFirstSprite(people, BuildingType::MUSHROOMFARM) + MUSHROOM_IMAGE;
+    return std::max(1, frames.GetBuildingFrameCount(people, image));
 }
 
 bool CDarkMushroomFarmRole::OnWorkerArrived(CBuilding&, int settlerId)

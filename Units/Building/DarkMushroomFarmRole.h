@@ -23,8 +23,10 @@ public:
         GROWING = 4,
         STEP_DONE = 5,
     };
-    // Growth steps of a full farm: the frames of its mushroom image.
-    static constexpr int MUSHROOM_FRAMES = 4;
+    // The farm's mushroom image: the third picture among its type's
+    // entries of its people's building set. A full farm has grown one step
+    // for each of its frames.
+    static constexpr int MUSHROOM_IMAGE = 2;
     static constexpr int GROWTH_SPACING = 280;
     static constexpr int NO_WORKER_TICKS = 31;
     static constexpr int BEAT_PERIOD = 8;
@@ -54,6 +56,10 @@ public:
     void HandleEvent(CBuilding&, const CEntityEvent&) override {}
     int GetRoleKind() const override { return KIND; }
 
+    // Growth steps of a full farm of the people: the frames of its
+    // mushroom image, at least 1.
+    static int ComputeCapacity(int people);
+
     // The tribe's rules attach and detach the farm's helpers.
     void AttachHelper(CBuilding& building, int settlerId);
     void DetachHelper(CBuilding& building, int settlerId);
@@ -76,7 +82,7 @@ private:
     bool Plant(CBuilding& building);
     int SearchEnd() const;
 
-    int32_t m_iCapacity = MUSHROOM_FRAMES;  // not stored; at least 1
+    int32_t m_iCapacity = 1;  // not stored; at least 1
     int32_t m_iGrowthCursor = 0;
     int32_t m_iPlantingCursor = 0;
     int32_t m_iGrown = 0;

@@ -48,7 +48,6 @@ constexpr SSlotRecord SLOTS[CDarkTempleRole::SLOT_COUNT] = {
 };
 
 constexpr uint8_t SPAWN_AVOID_FLAGS = CellFlag::SINGLE_OBJECT | CellFlag::RESERVED;
-constexpr int DARK_FLAME_EFFECT = 22;  // its entry in the effects set
 constexpr int FLAME_SOUND = 48;
 constexpr int FLAME_DAMAGE = 255;
 constexpr int DAMAGE_EVENT = 2;

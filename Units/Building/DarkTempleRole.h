@@ -30,6 +30,10 @@ public:
     // count above it is damage.
     static constexpr int MOST_WAITING = 4096;
     static constexpr int IDLE_SLAVES_PER_UPDATE = 3;
+    // The dark flame's entry in the effects set, where it is named
+    // EFFECT_DARKFLAME: a number of this game's own choosing among the
+    // entries no other effect takes.
+    static constexpr int DARK_FLAME_EFFECT = 22;
     static uint32_t s_uClassID;
 
     // The settler type each order slot makes (slot 0 makes none) and its

@@ -26,6 +26,11 @@ void CHeadlessLumenforge::UpdateWorldPosition(int x, int y)
     Record("UpdateWorldPosition", {x, y});
 }
 
+void CHeadlessLumenforge::SetDarkLand(int x, int y, bool dark)
+{
+    Record("SetDarkLand", {x, y, dark ? 1 : 0});
+}
+
 int CHeadlessLumenforge::GetScreenOffsetsByMapIndices(int x, int y, int& screenX, int& screenY)
 {
     if (x < 0 || y < 0 || x >= m_iMapWidth || y >= m_iMapHeight)

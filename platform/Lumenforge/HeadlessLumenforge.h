@@ -28,6 +28,7 @@ public:
 
     bool CanChangeGround(int x, int y, int groundType) override;
     void UpdateWorldPosition(int x, int y) override;
+    void SetDarkLand(int x, int y, bool dark) override;
     int GetScreenOffsetsByMapIndices(int x, int y, int& screenX, int& screenY) override;
     void ConvertMapPositionToWorldScreenOffsets(int x, int y, float& worldX, float& worldY) override;
     int GetOutputWidth() override { return m_iOutputWidth; }

@@ -62,6 +62,8 @@ public:
     virtual bool CanChangeGround(int x, int y, int groundType) = 0;
     // Told after a cell's ground or height changed.
     virtual void UpdateWorldPosition(int x, int y) = 0;
+    // Told after a cell turned dark or green again.
+    virtual void SetDarkLand(int x, int y, bool dark) = 0;
     // The cell's position on the screen; one of ScreenResult.
     virtual int GetScreenOffsetsByMapIndices(int x, int y, int& screenX, int& screenY) = 0;
     // The cell's position in world screen coordinates (no view offset).

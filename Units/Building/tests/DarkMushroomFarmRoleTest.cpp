@@ -14,6 +14,7 @@
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IDarkTribe.h"
+#include "WorldCore/IGfxFrameCounts.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
@@ -48,6 +49,29 @@ public:
     std::vector<std::pair<int, int>> m_Sent;
 };
 
+// The building set as the farm reads it: the Dark Tribe's farm entries
+// start at 300, its mushroom image has the frames the test gives.
+class CMushroomImage final : public IGfxFrameCounts
+{
+public:
+    int GetSettlerFrameCount(int, int) override { return 1; }
+    int GetVehicleFrameCount(int, int) override { return 1; }
+    int GetAnimalFrameCount(int) override { return 1; }
+    int GetBuildingFrameCount(int people, int entry) override
+    {
+        return people == DARK_PEOPLE && entry == 302 ? m_iFrames : 1;
+    }
+    int GetDecoFirstSprite(int) override { return 0; }
+    int GetDecoFrameCount(int) override { return 1; }
+    int GetSet3FrameCount(int) override { return 1; }
+    int GetEffectFrameCount(int) override { return 1; }
+    int GetBuildingFirstSprite(int people, int type) override
+    {
+        return people == DARK_PEOPLE && type == BuildingType::MUSHROOMFARM ? 300 : 0;
+    }
+    int m_iFrames = 4;
+};
+
 class DarkMushroomFarmRoleTest : public WorkerBuildingFixture
 {
 protected:
@@ -55,6 +79,7 @@ protected:
     {
         WorkerBuildingFixture::SetUp();
         TServiceSlot<IDarkTribe>::Install(&m_Tribe);
+        TServiceSlot<IGfxFrameCounts>::Install(&m_Image);
         // The growth search looks for dark land here, so that the test
         // decides where a step can grow.
         SSettlerTypeInfo* farmer = GetSettlerTypeInfoForWrite(DARK_PEOPLE, SETTLER_MUSHROOMFARMER);
@@ -71,6 +96,7 @@ protected:
     void TearDown() override
     {
         GetSettlerTypeInfoForWrite(DARK_PEOPLE, SETTLER_MUSHROOMFARMER)->m_Search = m_SavedSearch;
+        TServiceSlot<IGfxFrameCounts>::Remove(&m_Image);
         TServiceSlot<IDarkTribe>::Remove(&m_Tribe);
         WorkerBuildingFixture::TearDown();
     }
@@ -84,6 +110,7 @@ protected:
     }
 
     CFarmTribe m_Tribe;
+    CMushroomImage m_Image;
     std::vector<SSearchEntry> m_SavedSearch;
     CBuilding* m_pBuilding = nullptr;
     CDarkMushroomFarmRole* m_pFarm = nullptr;
@@ -99,9 +126,35 @@ TEST_F(DarkMushroomFarmRoleTest, WithoutAFarmerItAsksAgainEvery31Ticks)
     EXPECT_EQ(m_Tribe.m_Asked, (std::vector<int>(3, m_pBuilding->GetId())));
 }
 
+// A full farm has grown a step for each frame of its mushroom image; an
+// image without frames still makes a farm of one step, and a stored count
+// above the capacity is cut to it.
+TEST_F(DarkMushroomFarmRoleTest, ItsMushroomImageGivesTheFarmItsCapacity)
+{
+    EXPECT_EQ(m_pFarm->GetCapacity(), 4);
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {3, 3}, {7, 7}};
+    for (const auto& [frames, capacity] : cases)
+    {
+        m_Image.m_iFrames = frames;
+        CBuilding* farm = GetBuilding(GetBuildingMgr().AddBuilding(CX - 20, CY, DARK, BuildingType::MUSHROOMFARM, false));
+        ASSERT_NE(farm, nullptr);
+        auto* role = dynamic_cast<CDarkMushroomFarmRole*>(farm->GetRole());
+        ASSERT_NE(role, nullptr);
+        EXPECT_EQ(role->GetCapacity(), capacity) << frames;
+        std::ostringstream stored;
+        m_pFarm->Store(stored);
+        std::istringstream in(stored.str());
+        ReadUInt32(in);
+        CDarkMushroomFarmRole loaded(in);
+        loaded.AfterLoad(*farm);
+        EXPECT_EQ(loaded.GetCapacity(), capacity) << frames;
+        GetBuildingMgr().RemoveBuilding(farm->GetId());
+    }
+}
+
 TEST_F(DarkMushroomFarmRoleTest, AFullFarmSendsItsFarmerBackAfterStepsSpacedBy281Ticks)
 {
-    ASSERT_GE(m_pFarm->GetCapacity(), 1);
+    ASSERT_EQ(m_pFarm->GetCapacity(), 4);
     // The whole working area can grow: each step finds its cell at once.
     const CSpiralTable& spiral = CSpiralTable::Get();
     const int wx = MapPosX(uint32_t(m_pBuilding->GetWorkAreaPos()));
@@ -180,6 +233,10 @@ TEST_F(DarkMushroomFarmRoleTest, StreamsOfOtherVersionsOrDamagedValuesAreRefused
         loaded.AfterLoad(*m_pBuilding);
         EXPECT_EQ(loaded.GetGrowthCursor(), 5);
         EXPECT_EQ(loaded.GetGrown(), 2);
+        m_Image.m_iFrames = 1;
+        loaded.AfterLoad(*m_pBuilding);
+        EXPECT_EQ(loaded.GetGrown(), 1) << "cut to the capacity";
+        m_Image.m_iFrames = 4;
         EXPECT_EQ(loaded.GetHelpers(), 3);
         EXPECT_EQ(loaded.GetLastGrowthStart(), 900);
         EXPECT_EQ(loaded.GetGrowthEnd(), 930);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BaseLib/KZInvalidMapException.h"
@@ -553,15 +555,23 @@ TEST_F(DarkTempleRoleTest, TheTribesDataGivesItsBuildingsTheirRolesAndItsSettler
     // The farmer's growth search and its planting search with the offsets.
     EXPECT_EQ(GetSettlerTypeInfo(PEOPLE, SETTLER_MUSHROOMFARMER).m_byRole, 15);
     EXPECT_GE(GetSettlerTypeInfo(PEOPLE, SETTLER_MUSHROOMFARMER).m_Search.size(), 3u);
-    // Every slot but the first makes a type of its own at a cost the
-    // temple can take from mana above its threshold.
+    // Every slot but the first makes a type of its own at our cost for it.
+    const std::pair<int, int> slots[] = {{0, 0},
+                                         {SETTLER_MUSHROOMFARMER, 10},
+                                         {SETTLER_DARKGARDENER, 10},
+                                         {SETTLER_SHAMAN, 20},
+                                         {SETTLER_SWORDSMAN_01, 15},
+                                         {SETTLER_BOWMAN_01, 15}};
+    ASSERT_EQ(std::size(slots), size_t(CDarkTempleRole::SLOT_COUNT));
     for (int slot = 1; slot < CDarkTempleRole::SLOT_COUNT; ++slot)
     {
-        const int type = CDarkTempleRole::SlotType(slot);
+        const auto [type, cost] = slots[slot];
+        EXPECT_EQ(CDarkTempleRole::SlotType(slot), type) << slot;
         EXPECT_EQ(CDarkTempleRole::SlotOf(type), slot);
-        EXPECT_GT(CDarkTempleRole::ManaCost(type), 0) << type;
+        EXPECT_EQ(CDarkTempleRole::ManaCost(type), cost) << type;
     }
     EXPECT_EQ(CDarkTempleRole::SlotOf(SETTLER_CARRIER), 0);
+    EXPECT_EQ(CDarkTempleRole::ManaCost(SETTLER_CARRIER), 0);
 }
 
 TEST_F(DarkTempleRoleTest, ASlaveGoesToTheFarmWithFewestSlavesANearerOneWinningBy50CellsASlave)

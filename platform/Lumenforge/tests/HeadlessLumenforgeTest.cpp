@@ -42,10 +42,11 @@ TEST(HeadlessLumenforgeTest, RecordsCallsAndKeepsWhatItIsHanded)
     CHeadlessLumenforge gfx;
     EXPECT_FALSE(gfx.CanChangeGround(3, 4, 28));  // no rule handed over yet
     gfx.UpdateWorldPosition(3, 4);
+    gfx.SetDarkLand(5, 6, true);
     gfx.SetFoggingRange(2, 9);
     gfx.EnableIconLayer(true);
     const std::vector<std::string> expected = {"CanChangeGround 3 4 28", "UpdateWorldPosition 3 4",
-                                               "SetFoggingRange 2 9", "EnableIconLayer 1"};
+                                               "SetDarkLand 5 6 1", "SetFoggingRange 2 9", "EnableIconLayer 1"};
     EXPECT_EQ(gfx.GetCalls(), expected);
     EXPECT_EQ(gfx.GetFoggingFirstRow(), 2);
     EXPECT_EQ(gfx.GetFoggingLastRow(), 9);
