@@ -570,6 +570,12 @@ void CDonkeyRole::TakeJob(CSettler& settler)
     case Task::GO_TO_DESTINATION_PILE:
         m_byBoundOut = 0;
         m_byBoundHome = 1;
+        // A home that went while the donkey was loading turns it back.
+        if (m_iHome != 0 && SettlerWorld::LookUp(m_iHome, EntityKind::BUILDING) == nullptr)
+        {
+            MoveHomeToDestination();
+            return;
+        }
         if (m_iHome != 0)
         {
             Service<IDonkeyTradeService>().RegisterDonkey(m_iHome, m_iSettlerId, m_byShuttle != 0);
