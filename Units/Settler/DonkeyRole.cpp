@@ -641,9 +641,18 @@ void CDonkeyRole::OnArrived(CSettler& settler)
         const int cart = m_iCart;
         m_iCart = 0;
         if (SettlerWorld::LookUp(cart, VEHICLE_KINDS) == nullptr)
+        {
+            m_iTradeState = TRADE_IDLE;
             return;
-        // The harness takes the donkey off the map for good.
+        }
+        // The harness takes the donkey off the map for good; a cart that
+        // got its donkey meanwhile lets this one go.
         Service<ISettlerVehicleService>().TakeDonkeyAboard(cart, m_iSettlerId);
+        if (Settler() == &settler && m_iTradeState == TRADE_TO_CART)
+        {
+            m_iTradeState = TRADE_IDLE;
+            RestartDefaultJob();
+        }
         return;
     }
     if (m_byWalkBack != 0)
