@@ -13,6 +13,7 @@
 #include "Units/Settler/CarrierRole.h"
 #include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
@@ -265,4 +266,35 @@ TEST_F(DonkeyTradeEndToEndTest, AGameSavedWhileTheDonkeyIsOnItsWayGoesOnAsTheStr
     EXPECT_EQ(Goods(), m_Goods);
     EXPECT_EQ(RunUntil([&] { return OnPiles(m_iTarget) == TRADED; }), ARRIVAL_TICK);
     EXPECT_EQ(m_Sync, straight);
+}
+
+TEST_F(DonkeyTradeEndToEndTest, AKilledDonkeyLeavesTheBooksOfBothBuildingsAndDropsItsLoad)
+{
+    // Killed while loading at the source and while unloading at the
+    // destination: the slot naming it is cleared, the route sees a
+    // donkey at its door no more, and its boards lie on the ground.
+    for (const bool atSource : {true, false})
+    {
+        SCOPED_TRACE(atSource);
+        StartTradeGame();
+        CTradingBuildingRole& source = *CTradingBuildingRole::Of(m_iSource);
+        CTradingBuildingRole& target = *CTradingBuildingRole::Of(m_iTarget);
+        CTradingBuildingRole& docked = atSource ? source : target;
+        ASSERT_NE(RunUntil([&] {
+                      return atSource ? source.GetDonkeyLoading() != 0 && Donkey()->GetGoodAmount(BOARD) > 0
+                                      : target.GetDonkeyUnloading() != 0;
+                  }),
+                  0u);
+        const int id = atSource ? source.GetDonkeyLoading() : target.GetDonkeyUnloading();
+        EXPECT_EQ(docked.GetRouteKind(*GetBuilding(atSource ? m_iSource : m_iTarget)), atSource ? 2 : 0);
+        g_pSettlerMgr->KillSettler(id);
+        EXPECT_EQ(Goods(), m_Goods) << "the baskets fell as heaps";
+        EXPECT_EQ(docked.GetDonkeyLoading(), 0);
+        EXPECT_EQ(docked.GetDonkeyUnloading(), 0);
+        EXPECT_FALSE(docked.IsDonkeyLoading() || docked.IsDonkeyUnloading());
+        EXPECT_TRUE(source.GetTransports().empty());
+        EXPECT_TRUE(target.GetTransports().empty());
+        Tick();
+        EXPECT_EQ(Goods(), m_Goods);
+    }
 }

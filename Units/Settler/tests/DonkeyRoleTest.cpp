@@ -374,4 +374,27 @@ TEST_F(DonkeyRoleTest, ATargetOffsetMovesEachCoordinateAndStaysOnTheMap)
         settler->StartDefaultJobList();
     }
 }
+
+TEST_F(DonkeyRoleTest, AReversedRouteKeepsTheLoadUntilTheNextArrival)
+{
+    CSettler* settler = Donkey(5, 5);
+    CDonkeyRole& donkey = Role(settler);
+    m_Buildings.m_iFlag = Pos(10, 5);
+    donkey.AddGood(BOARD, 10);
+    donkey.SetHomeTradingBuilding(301);
+    donkey.SetDestinationBuilding(300);
+    donkey.SetShuttleMode(true);
+    donkey.ReverseRoute();
+    EXPECT_EQ(donkey.GetHomeTradingBuilding(), 300);
+    EXPECT_EQ(donkey.GetDestinationBuilding(), 301);
+    EXPECT_FALSE(donkey.IsShuttleMode());
+    EXPECT_EQ(donkey.GetLeg(), 0);
+    EXPECT_TRUE(donkey.IsWalkingBack());
+    EXPECT_EQ(donkey.GetGoodAmount(BOARD), 10) << "the cargo turns round with the donkey";
+    // At the flag the walk back ends: the load falls there and the donkey idles.
+    ASSERT_GE(TicksUntil([&] { return !donkey.IsWalkingBack(); }, 300), 0);
+    EXPECT_FALSE(donkey.HasGoods());
+    EXPECT_EQ(DroppedAround(10, 5, BOARD), 10);
+    EXPECT_EQ(settler->GetJobList(), g_pJobInfoMgr->GetJobList(0, SETTLER_DONKEY));
+}
 }  // namespace
