@@ -183,7 +183,18 @@ TEST_F(DonkeyTradeEndToEndTest, OneDonkeyCarriesTheTwelveBoardsToTheDestination)
 {
     ASSERT_EQ(m_iLoose, 24);
     ASSERT_NE(Donkey(), nullptr);
-    const uint32_t arrived = RunUntil([&] { return OnPiles(m_iTarget) == TRADED; });
+    // The route kind follows what stands on the flag cell: a donkey being
+    // loaded there, else nothing (two marketplaces trade by land only).
+    const CBuilding& source = *GetBuilding(m_iSource);
+    const CTradingBuildingRole& role = *CTradingBuildingRole::Of(m_iSource);
+    std::vector<int> kinds;
+    const uint32_t arrived = RunUntil([&] {
+        const int kind = role.GetRouteKind(source);
+        if (kinds.empty() || kinds.back() != kind)
+            kinds.push_back(kind);
+        return OnPiles(m_iTarget) == TRADED;
+    });
+    EXPECT_EQ(kinds, (std::vector<int>{0, 2, 0}));
     ASSERT_NE(arrived, 0u);
     EXPECT_EQ(m_iMostCarried, TRADED) << "one donkey, one trip";
     EXPECT_EQ(LooseBoards(), m_iLoose - TRADED);
