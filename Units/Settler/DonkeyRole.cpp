@@ -517,6 +517,7 @@ void CDonkeyRole::FetchForVehicle(CSettler& settler, int amount, int pileId, int
 
 bool CDonkeyRole::Release(CSettler& settler, int)
 {
+    // Killed, or its walk failed: either way it leaves its buildings' books.
     IDonkeyTradeService& trade = Service<IDonkeyTradeService>();
     for (int building : {m_iHome, m_iDestination})
         if (building != 0)
@@ -527,6 +528,9 @@ bool CDonkeyRole::Release(CSettler& settler, int)
     m_iDestination = 0;
     m_iTradeState = TRADE_IDLE;
     DropAllGoods(settler);
+    // A living donkey (its walk failed) idles on and may be called again.
+    if (Settler() == &settler)
+        settler.StartDefaultJobList();
     return false;
 }
 

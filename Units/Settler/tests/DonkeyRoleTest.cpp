@@ -397,4 +397,23 @@ TEST_F(DonkeyRoleTest, AReversedRouteKeepsTheLoadUntilTheNextArrival)
     EXPECT_EQ(DroppedAround(10, 5, BOARD), 10);
     EXPECT_EQ(settler->GetJobList(), g_pJobInfoMgr->GetJobList(0, SETTLER_DONKEY));
 }
+
+TEST_F(DonkeyRoleTest, AReleasedDonkeyLeavesBothBuildingsAndIdlesWithItsLoadOnTheGround)
+{
+    CSettler* settler = Donkey(8, 4);
+    CDonkeyRole& donkey = Role(settler);
+    donkey.AddGood(STONE, 5);
+    donkey.SetHomeTradingBuilding(301);
+    donkey.SetDestinationBuilding(300);
+    donkey.SetTradeState(CDonkeyRole::TRADE_TO_UNLOAD);
+    donkey.ModifyDamage(1);
+    ASSERT_EQ(settler->GetJobList(), g_pJobInfoMgr->GetJobList(0, CDonkeyRole::LIST_ATTACKED));
+    const std::string id = std::to_string(settler->GetId());
+    EXPECT_FALSE(donkey.Release(*settler, -1));
+    EXPECT_EQ(m_Trade.m_Log, (std::vector<std::string>{"killed 301 " + id + " 0", "killed 300 " + id + " 0"}));
+    EXPECT_EQ(DroppedAround(8, 4, STONE), 5);
+    EXPECT_TRUE(settler->IsAwaitingWork());
+    EXPECT_EQ(donkey.GetHomeTradingBuilding(), 0);
+    EXPECT_EQ(settler->GetJobList(), g_pJobInfoMgr->GetJobList(0, SETTLER_DONKEY));
+}
 }  // namespace
