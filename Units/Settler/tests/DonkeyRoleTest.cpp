@@ -13,6 +13,8 @@
 #include "Units/Settler/WorkerRole.h"
 #include "Units/Settler/tests/RoleFixture.h"
 #include "WorldCore/EntityEvent.h"
+#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/InfoRecords/VehicleLoadInfo.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Pile/Pile.h"
@@ -415,5 +417,42 @@ TEST_F(DonkeyRoleTest, AReleasedDonkeyLeavesBothBuildingsAndIdlesWithItsLoadOnTh
     EXPECT_TRUE(settler->IsAwaitingWork());
     EXPECT_EQ(donkey.GetHomeTradingBuilding(), 0);
     EXPECT_EQ(settler->GetJobList(), g_pJobInfoMgr->GetJobList(0, SETTLER_DONKEY));
+}
+
+class CLoadRecords final : public IInfoRecordPublisher
+{
+public:
+    void Publish(uint32_t event, const CInfoExchange& record) override
+    {
+        m_Events.push_back(event);
+        if (const auto* load = dynamic_cast<const CVehicleLoadInfo*>(&record))
+            m_Last = *load;
+    }
+    std::vector<uint32_t> m_Events;
+    CVehicleLoadInfo m_Last;
+};
+
+TEST_F(DonkeyRoleTest, TheLoadRecordShowsTheTwoBasketsAndRefreshesForASelectedDonkey)
+{
+    CLoadRecords records;
+    TScopedService<IInfoRecordPublisher> slot(&records);
+    CSettler* settler = Donkey();
+    CDonkeyRole& donkey = Role(settler);
+    donkey.AddGood(STONE, 3);
+    donkey.AddGood(BOARD, 8);
+    EXPECT_TRUE(records.m_Events.empty()) << "an unselected donkey shows nothing";
+    donkey.ShowLoad(false);
+    ASSERT_EQ(records.m_Events, (std::vector<uint32_t>{InfoEvent::OPEN}));
+    EXPECT_EQ(records.m_Last.m_iKind, CVehicleLoadInfo::KIND_DONKEY);
+    EXPECT_EQ(records.m_Last.m_aSlots[0].m_iType, STONE);
+    EXPECT_EQ(records.m_Last.m_aSlots[0].m_iAmount, 3);
+    EXPECT_EQ(records.m_Last.m_aSlots[1].m_iType, BOARD);
+    EXPECT_EQ(records.m_Last.m_aSlots[1].m_iAmount, 8);
+    EXPECT_EQ(records.m_Last.m_aSlots[2].m_iType, 0);
+    EXPECT_EQ(records.m_Last.m_aSlots[0].m_iOnTheWay, 0);
+    settler->SetStateFlags(EntityFlag::SELECTED_A);
+    donkey.RemoveGood(STONE, 3);
+    EXPECT_EQ(records.m_Events.back(), InfoEvent::REFRESH);
+    EXPECT_EQ(records.m_Last.m_aSlots[0].m_iAmount, 0);
 }
 }  // namespace
