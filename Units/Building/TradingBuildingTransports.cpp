@@ -179,7 +179,8 @@ void CTradingBuildingRole::UnloadTransport(CBuilding& building, int kind)
         if (stored > 0)
             transports.TakeGood(id, kind, good, stored);
     }
-    if (!IsEmpty(id, kind))
+    const bool dropped = !IsEmpty(id, kind);
+    if (dropped)
         DropUnstorable(building, id, kind);
     if (!IsEmpty(id, kind))
         return;
@@ -190,6 +191,9 @@ void CTradingBuildingRole::UnloadTransport(CBuilding& building, int kind)
         UnregisterTransport(id, kind);
         transports.SetTradeState(id, kind, TRADE_TO_LOAD);
         SetLoading(kind, id);
+        // Emptied on the ground, it need not wait for the next update.
+        if (dropped)
+            TradeStep(building);
         return;
     }
     transports.SetTradeState(id, kind, TRADE_IDLE);
