@@ -146,8 +146,8 @@ void CTradingBuildingRole::DispatchTransport(CBuilding& building, bool internati
         return;
     if (!IsMarketplace(building) && !IsMarketplace(*target))
         return;
-    // Loads above a donkey's go by cart where one can be sent; without one
-    // a donkey takes them in several trips.
+    // Loads above a donkey's go by cart where one can be called; no free
+    // cart is listed in this build, so a donkey takes them in several trips.
     DispatchDonkey(building, *target, international);
 }
 
