@@ -169,6 +169,7 @@ void InstallServices()
     installed.InstallUnlessPresent<ISettlerCargoService>(CSettlerCargoService::GetInstance());
     installed.InstallUnlessPresent<IWorkshopVehicles>(GetWorkshopVehicles());
     installed.InstallUnlessPresent<ITradeBuildingService>(GetTradeBuildingService());
+    installed.InstallUnlessPresent<IDonkeyTradeService>(GetTradeBuildingService());
     installed.InstallUnlessPresent<ITradeTransports>(GetTradeTransports());
     g_ESMgr.InstallServices(installed);
     installed.Install<IDarkTribe>(g_DarkTribe);

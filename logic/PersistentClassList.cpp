@@ -50,6 +50,7 @@
 #include "Units/Settler/CarrierRole.h"
 #include "Units/Settler/TowerSoldier.h"
 #include "Units/Settler/DiggerRole.h"
+#include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/DoorRole.h"
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
@@ -134,7 +135,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     Unbuilt("CDarkGardenerRole"),
     TClass<CDiggerRole>(),
     TClass<CHunterRole>(),
-    Unbuilt("CDonkeyRole"),
+    TClass<CDonkeyRole>(),
     TClass<CDoorRole>(),
     TClass<CFleeRole>(),
     TClass<CFreeWorkerRole>(),

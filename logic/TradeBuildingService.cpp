@@ -1,5 +1,6 @@
 #include "logic/TradeBuildingService.h"
 
+#include "Units/Building/BuildingMgr.h"
 #include "Units/Building/TradingBuildingRole.h"
 #include "Units/Vehicle/TransportShip.h"
 #include "WorldCore/EntityTypes.h"
@@ -75,3 +76,25 @@ void CTradeBuildingService::OnTransportKilled(int buildingId, int transportId, i
 }
 
 bool CTradeBuildingService::IsTradeBuilding(int buildingId) { return CTradingBuildingRole::Of(buildingId) != nullptr; }
+
+void CTradeBuildingService::RegisterDonkey(int buildingId, int donkeyId, bool international)
+{
+    RegisterTransport(buildingId, donkeyId, TransportKind::DONKEY, international ? 1 : 0);
+}
+
+void CTradeBuildingService::UnregisterDonkey(int buildingId, int donkeyId)
+{
+    UnregisterTransport(buildingId, donkeyId, TransportKind::DONKEY);
+}
+
+void CTradeBuildingService::OnDonkeyArrived(int buildingId, int donkeyId)
+{
+    CTradingBuildingRole* role = CTradingBuildingRole::Of(buildingId);
+    if (CBuilding* building = role ? GetBuilding(buildingId) : nullptr)
+        role->OnDonkeyArrived(*building, donkeyId);
+}
+
+void CTradeBuildingService::OnDonkeyKilled(int buildingId, int donkeyId)
+{
+    OnTransportKilled(buildingId, donkeyId, TransportKind::DONKEY);
+}

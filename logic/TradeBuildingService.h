@@ -1,11 +1,13 @@
 #pragma once
 // The trading buildings as the transports reach them: a transport that
 // reports to a building is booked there by its kind and, on arrival, taken
-// in for loading or unloading by the trade state it comes in.
+// in for loading or unloading by the trade state it comes in. Ships and
+// carts come through the vehicles' port, donkeys through the settlers'.
 
+#include "Units/Settler/IDonkeyTradeService.h"
 #include "Units/Vehicle/ITradeBuildingService.h"
 
-class CTradeBuildingService final : public ITradeBuildingService
+class CTradeBuildingService final : public ITradeBuildingService, public IDonkeyTradeService
 {
 public:
     void RegisterTransport(int buildingId, int transportId, int transportKind, int tradeMode) override;
@@ -14,6 +16,12 @@ public:
     void OnTransportLeft(int buildingId, int transportId, int transportKind) override;
     void OnTransportKilled(int buildingId, int transportId, int transportKind) override;
     bool IsTradeBuilding(int buildingId) override;
+
+    // The donkeys' side: booked as transports of kind 2.
+    void RegisterDonkey(int buildingId, int donkeyId, bool international) override;
+    void UnregisterDonkey(int buildingId, int donkeyId) override;
+    void OnDonkeyArrived(int buildingId, int donkeyId) override;
+    void OnDonkeyKilled(int buildingId, int donkeyId) override;
 };
 
 CTradeBuildingService& GetTradeBuildingService();

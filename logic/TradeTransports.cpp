@@ -1,5 +1,6 @@
 #include "logic/TradeTransports.h"
 
+#include "Units/Settler/DonkeyRole.h"
 #include "Units/Vehicle/ITradeBuildingService.h"
 #include "Units/Vehicle/TransportShip.h"
 #include "WorldCore/EntityTypes.h"
@@ -19,58 +20,82 @@ CTransportShip* CTradeTransports::Ship(int id, int kind)
     return entity && entity->GetKind() == EntityKind::SHIP ? dynamic_cast<CTransportShip*>(entity) : nullptr;
 }
 
-bool CTradeTransports::Exists(int id, int kind) { return Ship(id, kind) != nullptr; }
+CDonkeyRole* CTradeTransports::Donkey(int id, int kind)
+{
+    return kind == TransportKind::DONKEY ? CDonkeyRole::Of(id) : nullptr;
+}
+
+bool CTradeTransports::Exists(int id, int kind) { return Ship(id, kind) != nullptr || Donkey(id, kind) != nullptr; }
 
 int CTradeTransports::GetOwner(int id, int kind)
 {
+    if (const CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->GetPlayer();
     const CTransportShip* ship = Ship(id, kind);
     return ship ? ship->GetPlayer() : 0;
 }
 
 int CTradeTransports::GetTradeState(int id, int kind)
 {
+    if (const CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->GetTradeState();
     const CTransportShip* ship = Ship(id, kind);
     return ship ? ship->GetTradeState() : 0;
 }
 
 void CTradeTransports::SetTradeState(int id, int kind, int state)
 {
+    if (CDonkeyRole* donkey = Donkey(id, kind))
+        donkey->SetTradeState(state);
     if (CTransportShip* ship = Ship(id, kind))
         ship->SetTradeState(state);
 }
 
 bool CTradeTransports::IsInternational(int id, int kind)
 {
+    if (const CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->IsShuttleMode();
     const CTransportShip* ship = Ship(id, kind);
     return ship && ship->IsSingleGoodMode();
 }
 
 int CTradeTransports::GetGoodAmount(int id, int kind, int good)
 {
+    if (const CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->GetGoodAmount(good);
     const CTransportShip* ship = Ship(id, kind);
     return ship ? ship->GetGoodAmount(good) : 0;
 }
 
 int CTradeTransports::TakeGood(int id, int kind, int good, int amount)
 {
+    if (CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->RemoveGood(good, amount);
     CTransportShip* ship = Ship(id, kind);
     return ship ? ship->TakeGood(good, amount) : amount;
 }
 
 void CTradeTransports::CancelNext(int id, int kind)
 {
+    if (CDonkeyRole* donkey = Donkey(id, kind))
+        donkey->CancelDestination();
     if (CTransportShip* ship = Ship(id, kind))
         ship->CancelNextHarbour();
 }
 
 void CTradeTransports::SwitchToNext(int id, int kind)
 {
+    if (CDonkeyRole* donkey = Donkey(id, kind))
+        donkey->MoveHomeToDestination();
     if (CTransportShip* ship = Ship(id, kind))
         ship->SwitchToNextHarbour();
 }
 
 void CTradeTransports::StopTrading(int id, int kind)
 {
+    // An unloaded donkey walks on to the end of its list.
+    if (CDonkeyRole* donkey = Donkey(id, kind))
+        donkey->WakeSettler();
     if (CTransportShip* ship = Ship(id, kind))
         ship->StopTrading();
 }

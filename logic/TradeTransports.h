@@ -1,9 +1,11 @@
 #pragma once
-// The trading buildings' hold on the transport ships: the building's
-// orders reach the ship of the id; other kinds have no transport here yet.
+// The trading buildings' hold on their transports: the building's orders
+// reach the transport ship or the donkey of the id; carts have no trade
+// here yet.
 
 #include "Units/Building/ITradeTransports.h"
 
+class CDonkeyRole;
 class CTransportShip;
 
 class CTradeTransports final : public ITradeTransports
@@ -22,6 +24,7 @@ public:
 
 private:
     static CTransportShip* Ship(int id, int kind);
+    static CDonkeyRole* Donkey(int id, int kind);
 };
 
 CTradeTransports& GetTradeTransports();

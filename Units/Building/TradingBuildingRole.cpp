@@ -255,20 +255,9 @@ void CTradingBuildingRole::LogicUpdate(CBuilding& building)
     default:
         break;
     }
-    if (!building.HasStateFlags(BuildingFlag::WORK))
-        return;
-    m_Trader.ConnectTradingBuilding(building);
-    // The trade step: collecting the goods, then the piles' upkeep.
-    if (!m_bWorkerPresent && building.GetBuildingType() != CTradePileRole::BUILDING_MARKETPLACE)
-        return;
-    for (int good = 0; good < GOODS; ++good)
-        if (m_abyTradeFlags[size_t(good)] != 0)
-        {
-            CollectGood(building, good);
-            CollectForeignGood(building, good);
-        }
-    UnloadTransports(building);
-    UpkeepPiles(building);
+    if (building.HasStateFlags(BuildingFlag::WORK))
+        m_Trader.ConnectTradingBuilding(building);
+    TradeStep(building);
 }
 
 // The piles are entities of their own and draw themselves; a trading
@@ -282,7 +271,10 @@ void CTradingBuildingRole::ToggleWork(CBuilding& building)
 {
     IBuildingRole::ToggleWork(building);
     if (!building.HasStateFlags(BuildingFlag::WORK))
+    {
         ReleaseTransports();
+        RedirectArrivingTransports();
+    }
     Sectors().CleanUpBuildingNeed(building.GetEcoSectorId(), building.GetId());
 }
 
@@ -293,6 +285,8 @@ void CTradingBuildingRole::OnRemove(CBuilding& building)
     EndForeignTrade(building);
     ReleaseTransports();
     m_Trader.RemoveTradingBuilding(building);
+    RedirectArrivingTransports();
+    DismissDockedTransports(building);
     CBuilding* partnerBuilding = GetBuilding(partnerId);
     CTradingBuildingRole* partner = Of(partnerId);
     if (partner && partnerBuilding && partner->m_wPartner == building.GetId())
@@ -310,7 +304,8 @@ bool CTradingBuildingRole::OnWorkerArrived(CBuilding&, int settlerId)
 
 void CTradingBuildingRole::HandleEvent(CBuilding& building, const CEntityEvent& event)
 {
-    if (event.m_iType == EVENT_DESTINATION_GONE && m_wDestination != 0 && event.m_aiArgs[0] == m_wDestination)
+    // The destination tells its inhabitants that it is gone: its id in argument 1.
+    if (event.m_iType == EVENT_DESTINATION_GONE && m_wDestination != 0 && event.m_aiArgs[1] == m_wDestination)
     {
         m_wDestination = 0;
         ReleaseTransports();
@@ -373,12 +368,14 @@ void CTradingBuildingRole::SetDestination(CBuilding& building, int targetId)
     {
         m_wDestination = 0;
         ReleaseTransports();
+        RetargetTransports(0);
         return;
     }
     CBuilding* target = GetBuilding(targetId);
     if (!target)
         return;
     m_wDestination = uint16_t(targetId);
+    RetargetTransports(targetId);
     target->AddInhabitant(building.GetId());
 }
 

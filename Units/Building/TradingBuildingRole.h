@@ -143,6 +143,32 @@ public:
     // The transports coming here to load go on to their next building;
     // those of the partner trade are let go.
     void ReleaseTransports();
+    // The transports coming here to unload go on to their next building.
+    void RedirectArrivingTransports();
+    // The transports coming here to load, and the one loading, go to the new target.
+    void RetargetTransports(int targetId);
+    // The transport being loaded leaves: sent off when its destination
+    // stands, else it ends its trade.
+    void DismissDockedTransports(CBuilding& building);
+
+    // The trade step of every update of a working building: collecting,
+    // calling, loading and sending transports, unloading, pile upkeep.
+    void TradeStep(CBuilding& building);
+    // 0 none, 1 ship, 2 a donkey on the flag cell.
+    int GetRouteKind(const CBuilding& building) const;
+    bool IsTransportUnderway(const CBuilding& building, bool international) const;
+    int GetGoodsToSend(bool international) const;
+    void DispatchTransport(CBuilding& building, bool international);
+    // True when a donkey is on its way (called now or before).
+    bool DispatchDonkey(CBuilding& building, const CBuilding& target, bool international);
+    void LoadDockedTransport(CBuilding& building);
+    // Nothing more is on its way for the transport being loaded.
+    bool IsLoadingDone() const;
+    void SendLoadedTransport(CBuilding& building);
+    // A donkey reached the building: taken in for loading at the flag cell
+    // or for unloading by its trade state.
+    void OnDonkeyArrived(CBuilding& building, int donkeyId);
+    static int FindDonkeyAtDoor(const CBuilding& building);
 
     int GetDestination() const { return m_wDestination; }
     int GetPartner() const { return m_wPartner; }
@@ -185,6 +211,9 @@ private:
     // Goods the building has no room for at all go on the ground.
     void DropUnstorable(CBuilding& building, int id, int kind);
     bool IsEmpty(int id, int kind) const;
+    void RunTradeStep(CBuilding& building);
+    void LoadDonkey();
+    void SendDonkey(CBuilding& building);
 
     uint16_t m_wDestination = 0;
     uint16_t m_wPartner = 0;
@@ -215,4 +244,7 @@ private:
     CInternationalTrader m_Trader;
     // Derived, not stored: a stand-in's stream was loaded.
     bool m_bSetUpAfterLoad = false;
+    // Not stored: a trade step runs, and another was asked for inside it.
+    bool m_bInTradeStep = false;
+    bool m_bTradeStepAsked = false;
 };

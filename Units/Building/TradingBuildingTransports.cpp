@@ -4,8 +4,12 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
 #include "Units/Building/ITradeTransports.h"
 #include "Units/Building/TradingBuildingRole.h"
+#include "Units/Settler/DonkeyRole.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldObjects/Pile/PileMgr.h"
 
@@ -15,6 +19,7 @@ constexpr int SHIP = 1;
 constexpr int DONKEY = 2;
 constexpr int CART = 3;
 constexpr int TRADE_IDLE = 0;
+constexpr int TRADE_TO_UNLOAD = 1;
 constexpr int TRADE_TO_LOAD = 2;
 
 ITradeTransports& Transports() { return Service<ITradeTransports>(); }
@@ -140,7 +145,9 @@ void CTradingBuildingRole::UnloadTransports(CBuilding& building)
 
 void CTradingBuildingRole::DropUnstorable(CBuilding& building, int id, int kind)
 {
-    const int32_t flag = building.GetFlagPos();
+    // A donkey drops where it stands, the vehicles at the flag.
+    const CSettler* donkey = kind == DONKEY ? SettlerWorld::LookUpSettler(id) : nullptr;
+    const int32_t flag = donkey != nullptr ? donkey->GetPosition() : building.GetFlagPos();
     for (int good = 0; good < GOODS; ++good)
     {
         const int amount = Transports().GetGoodAmount(id, kind, good);
@@ -172,7 +179,8 @@ void CTradingBuildingRole::UnloadTransport(CBuilding& building, int kind)
         if (stored > 0)
             transports.TakeGood(id, kind, good, stored);
     }
-    if (!IsEmpty(id, kind))
+    const bool dropped = !IsEmpty(id, kind);
+    if (dropped)
         DropUnstorable(building, id, kind);
     if (!IsEmpty(id, kind))
         return;
@@ -183,6 +191,9 @@ void CTradingBuildingRole::UnloadTransport(CBuilding& building, int kind)
         UnregisterTransport(id, kind);
         transports.SetTradeState(id, kind, TRADE_TO_LOAD);
         SetLoading(kind, id);
+        // Emptied on the ground, it need not wait for the next update.
+        if (dropped)
+            TradeStep(building);
         return;
     }
     transports.SetTradeState(id, kind, TRADE_IDLE);
@@ -207,7 +218,15 @@ void CTradingBuildingRole::ReleaseTransports()
             transports.SwitchToNext(t.m_iId, t.m_iKind);
         }
         else if (t.m_bInternational && t.m_iKind != CART)
+        {
             UnregisterTransport(t.m_iId, t.m_iKind);
+            // A partner donkey turns round with what it carries.
+            if (CDonkeyRole* donkey = t.m_iKind == DONKEY ? CDonkeyRole::Of(t.m_iId) : nullptr)
+            {
+                donkey->SetTradeState(CDonkeyRole::TRADE_TO_UNLOAD);
+                donkey->ReverseRoute();
+            }
+        }
         else
         {
             ++i;
@@ -215,4 +234,47 @@ void CTradingBuildingRole::ReleaseTransports()
         }
         // The last record moved into this place: it is looked at next.
     }
+}
+
+void CTradingBuildingRole::RedirectArrivingTransports()
+{
+    ITradeTransports& transports = Transports();
+    for (size_t i = 0; i < m_vTransports.size();)
+    {
+        const STradeTransport t = m_vTransports[i];
+        if (transports.GetTradeState(t.m_iId, t.m_iKind) != TRADE_TO_UNLOAD)
+        {
+            ++i;
+            continue;
+        }
+        // Unregistered first: the transport may report to its next building at once.
+        UnregisterTransport(t.m_iId, t.m_iKind);
+        transports.SwitchToNext(t.m_iId, t.m_iKind);
+    }
+}
+
+void CTradingBuildingRole::RetargetTransports(int targetId)
+{
+    for (const STradeTransport& t : m_vTransports)
+        if (t.m_iKind == DONKEY && !t.m_bInternational)
+            if (CDonkeyRole* donkey = CDonkeyRole::Of(t.m_iId); donkey && donkey->GetTradeState() == TRADE_TO_LOAD)
+                donkey->SetHomeTradingBuilding(targetId);
+    if (CDonkeyRole* loading = CDonkeyRole::Of(GetLoading(DONKEY)))
+        loading->SetHomeTradingBuilding(targetId);
+}
+
+void CTradingBuildingRole::DismissDockedTransports(CBuilding& building)
+{
+    CDonkeyRole* donkey = CDonkeyRole::Of(GetLoading(DONKEY));
+    if (donkey == nullptr)
+        return;
+    const CBuilding* destination = GetBuilding(m_wDestination);
+    if (destination != nullptr && destination->HasStateFlags(BuildingFlag::SITE_LAID_OUT | BuildingFlag::IN_OPERATION))
+    {
+        SendDonkey(building);
+        return;
+    }
+    SetLoading(DONKEY, 0);
+    donkey->SetTradeState(TRADE_IDLE);
+    donkey->RestartDefaultJob();
 }

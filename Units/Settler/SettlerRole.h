@@ -34,6 +34,7 @@ constexpr int MUSHROOMFARMER = 15;
 constexpr int SHAMAN = 16;
 constexpr int FLEE = 18;
 constexpr int THIEF = 19;
+constexpr int DONKEY = 20;
 constexpr int DOOR = 21;
 constexpr int TOWER_SOLDIER = 22;
 constexpr int SQUAD_LEADER = 23;

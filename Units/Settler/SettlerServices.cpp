@@ -37,6 +37,7 @@ public:
     }
     bool IsFerryShip(int) override { return Nothing() != 0; }
     void RemovePassenger(int, int) override { Nothing(); }
+    void TakeDonkeyAboard(int, int) override { Nothing(); }
 
 private:
     int Nothing()

@@ -43,6 +43,8 @@ public:
     virtual int BoardPassenger(int ferryId, int entityKind, int entityId) = 0;
     virtual bool IsFerryShip(int vehicleId) = 0;
     virtual void RemovePassenger(int vehicleId, int settlerId) = 0;
+    // The donkey that reached the cart goes into its harness.
+    virtual void TakeDonkeyAboard(int cartId, int donkeyId) = 0;
     static ISettlerVehicleService& Null();
 };
 

@@ -12,6 +12,7 @@
 #include "BaseLib/TraceOnce.h"
 #include "Pathing/Tiling.h"
 #include "Units/Building/BuildingServices.h"
+#include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Building/Building.h"
 #include "WorldObjects/Search/SearchRoutines.h"
@@ -698,15 +699,22 @@ void CCart::OnConstructionComplete()
     IEntity* donkey = cell >= 0 && g_Tiling.GetEcoSector(cell) != 0
                           ? FindNearestFreeEntityInSector(1, SETTLER_DONKEY, GetPlayer(), GetX(), GetY())
                           : nullptr;
-    if (donkey)
-    {
-        // Walking a donkey to the harness is its role's; without that role
-        // no donkey can come, and the cart goes on waiting.
-        static const CTraceOnce s_NoDonkeyRole{"no donkey role: the cart waits for its harness"};
-        s_NoDonkeyRole();
-    }
+    CDonkeyRole* role = donkey ? CDonkeyRole::Of(donkey->GetId()) : nullptr;
+    if (role && !IsDonkeyComing())
+        if (const int32_t harness = GetHarnessPosition(EntityKind::SETTLER, donkey->GetId()); harness != 0)
+            role->GoToCart(harness, GetId());
     // The completion is checked again until a donkey reaches the cart.
     ScheduleUpdate(WAKE_TICKS);
+}
+
+bool CCart::IsDonkeyComing() const
+{
+    if (!g_pMapObjectMgr)
+        return false;
+    for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+        if (const CDonkeyRole* donkey = CDonkeyRole::Of(id); donkey && donkey->GetCart() == GetId())
+            return true;
+    return false;
 }
 
 void CCart::TakeDonkeyAboard(int donkeyId)

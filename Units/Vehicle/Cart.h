@@ -106,6 +106,8 @@ public:
     // The donkey that reached the cart goes into the harness: it leaves the
     // map and the cart is complete.
     void TakeDonkeyAboard(int donkeyId);
+    // A donkey walks to this cart's harness.
+    bool IsDonkeyComing() const;
 
     // Cargo, six slots of at most eight of a good each.
     int GetGoodAmount(int good) const;

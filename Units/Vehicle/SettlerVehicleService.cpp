@@ -1,5 +1,6 @@
 #include "Units/Vehicle/SettlerVehicleService.h"
 
+#include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/Vehicle.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -52,4 +53,10 @@ void CSettlerVehicleService::RemovePassenger(int vehicleId, int settlerId)
 {
     if (CVehicle* vehicle = VehicleOf(vehicleId))
         vehicle->ForgetEntity(settlerId);
+}
+
+void CSettlerVehicleService::TakeDonkeyAboard(int cartId, int donkeyId)
+{
+    if (auto* cart = dynamic_cast<CCart*>(VehicleOf(cartId)))
+        cart->TakeDonkeyAboard(donkeyId);
 }

@@ -14,4 +14,5 @@ public:
     int BoardPassenger(int ferryId, int entityKind, int entityId) override;
     bool IsFerryShip(int vehicleId) override;
     void RemovePassenger(int vehicleId, int settlerId) override;
+    void TakeDonkeyAboard(int cartId, int donkeyId) override;
 };

@@ -37,6 +37,7 @@
 #include "Units/Settler/BuilderRole.h"
 #include "Units/Settler/CarrierRole.h"
 #include "Units/Settler/DiggerRole.h"
+#include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/DoorRole.h"
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
@@ -309,10 +310,10 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     EXPECT_EQ(CMilitaryBuildingRole::s_uClassID, 26u);
     EXPECT_EQ(CTowerSoldier::s_uClassID, 56u);
     EXPECT_EQ(CPioneerRole::s_uClassID, 49u);
+    EXPECT_EQ(CDonkeyRole::s_uClassID, 41u);
     // Classes not built yet: their ids are kept, their streams refused.
-    const std::string donkey = " " + std::to_string(GetPersistentClassID("CDonkeyRole")) + " 1 ";
     const std::string geologist = " " + std::to_string(GetPersistentClassID("CGeologistRole")) + " 1 ";
-    for (const std::string& text : {geologist, donkey, std::string(" 38 1 ")})
+    for (const std::string& text : {geologist, std::string(" 38 1 ")})
     {
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;

@@ -7,7 +7,9 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistStream.h"
+#include "BaseLib/ServiceSlot.h"
 #include "Units/Building/BuildingWorldServices.h"
+#include "Units/Building/ITradeTransports.h"
 #include "Units/Building/TradingBuildingRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
 #include "WorldObjects/Pile/TradePileRole.h"
@@ -393,3 +395,79 @@ TEST_F(TradingBuildingRoleTest, RemovingABuildingEndsThePartnerTradeOnBothSides)
     EXPECT_EQ(State(booked), CTradePileRole::FREE);
 }
 }  // namespace
+
+namespace
+{
+// A foreign transport ship of 24 boards; while it gives up its goods it
+// asks its building for a trade step, as a transport reporting back would.
+class CReportingShip final : public ITradeTransports
+{
+public:
+    bool Exists(int id, int kind) override
+    {
+        m_iExists += id == ID && kind == 1;
+        m_bReentered |= m_iDepth > 0;
+        return id == ID && kind == 1;
+    }
+    int GetOwner(int, int) override { return 2; }
+    int GetTradeState(int, int) override { return m_iState; }
+    void SetTradeState(int, int, int state) override { m_iState = state; }
+    bool IsInternational(int, int) override { return true; }
+    int GetGoodAmount(int, int, int good) override { return good == BOARD ? m_iBoards : 0; }
+    int TakeGood(int, int, int good, int amount) override
+    {
+        if (good != BOARD)
+            return amount;
+        const int taken = std::min(amount, m_iBoards);
+        m_iBoards -= taken;
+        ++m_iDepth;
+        m_pRole->TradeStep(*m_pBuilding);
+        --m_iDepth;
+        return amount - taken;
+    }
+    void CancelNext(int, int) override {}
+    void SwitchToNext(int, int) override {}
+    void StopTrading(int, int) override {}
+
+    static constexpr int ID = 501;
+    CTradingBuildingRole* m_pRole = nullptr;
+    CBuilding* m_pBuilding = nullptr;
+    int m_iBoards = 24;
+    int m_iState = 3;
+    int m_iDepth = 0;
+    int m_iExists = 0;
+    bool m_bReentered = false;
+};
+}  // namespace
+
+TEST_F(TradingBuildingRoleTest, AStepAskedForDuringAStepRunsAfterIt)
+{
+    // No room for boards: every pile holds stone.
+    for (int i = 0; i < MARKET_PILES; ++i)
+        Lay(i, STONE, 8, CTradePileRole::STORED);
+    ASSERT_EQ(Role().GetFreeSpaceForGood(BOARD), 0);
+    CReportingShip ship;
+    ship.m_pRole = &Role();
+    ship.m_pBuilding = &Market();
+    TScopedService<ITradeTransports> slot(&ship);
+    Market().SetStateFlags(BuildingFlag::WORK);
+    Role().SetUnloading(1, CReportingShip::ID);
+    Role().TradeStep(Market());
+    EXPECT_EQ(ship.m_iBoards, 0) << "dropped at the flag";
+    EXPECT_FALSE(ship.m_bReentered) << "no step ran inside the unloading";
+    // The foreign ship, emptied on the ground, is turned back for its return
+    // leg; the steps asked for meanwhile unloaded nothing twice.
+    EXPECT_EQ(Role().GetLoading(1), CReportingShip::ID);
+    EXPECT_EQ(ship.m_iState, 2);
+    EXPECT_EQ(ship.m_iExists, 1);
+    int dropped = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+        {
+            const int32_t flag = Market().GetFlagPos();
+            const CPile* pile = PileMgr::GetPile(g_WorldManager.GetPileAt(MapPosX(uint32_t(flag)) + dx, MapPosY(uint32_t(flag)) + dy));
+            if (pile && pile->GetGood() == BOARD && pile->GetBuilding() != m_iMarket)
+                dropped += pile->GetAmount();
+        }
+    EXPECT_EQ(dropped, 24);
+}

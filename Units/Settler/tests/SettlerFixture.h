@@ -166,6 +166,7 @@ public:
     int BoardPassenger(int, int, int) override { return 2; }
     bool IsFerryShip(int) override { return false; }
     void RemovePassenger(int, int) override {}
+    void TakeDonkeyAboard(int, int) override {}
     std::vector<std::string> m_Log;
 };
 

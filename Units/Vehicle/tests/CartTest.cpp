@@ -16,6 +16,8 @@
 #include "Pathing/Tiling.h"
 #include "Units/Building/BuildingServices.h"
 #include "Units/Settler/SettlerMgr.h"
+#include "Units/Settler/DonkeyRole.h"
+#include "Units/Settler/Settler.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/IFoundationSupply.h"
 #include "Units/Vehicle/ITradeBuildingService.h"
@@ -26,6 +28,7 @@
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldCore/tests/QuietEcoSectors.h"
+#include "WorldCore/SettlerEvents.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "logic/tests/GameFixture.h"
@@ -560,15 +563,51 @@ TEST_F(CartTest, UnharnessedCartWaitsForADonkey)
     EXPECT_TRUE(cart->IsUnderConstruction());
     EXPECT_TRUE(cart->HasStateFlags(EntityFlag::SCHEDULED));
 
+    // A donkey of the sector is called once, walks to the harness and is
+    // taken aboard; a second free donkey is not called meanwhile.
     ASSERT_NE(g_pSettlerMgr, nullptr);
     const int donkey = g_pSettlerMgr->CreateSettler(26, 16, 1, CCart::SETTLER_DONKEY, 0);
+    const int other = g_pSettlerMgr->CreateSettler(24, 14, 1, CCart::SETTLER_DONKEY, 0);
     ASSERT_NE(donkey, 0);
-    cart->TakeDonkeyAboard(donkey);
+    for (int i = 0; i < 20 && !cart->IsDonkeyComing(); ++i)
+        Tick();
+    ASSERT_TRUE(cart->IsDonkeyComing());
+    EXPECT_EQ(CDonkeyRole::Of(donkey)->GetCart(), id);
+    EXPECT_EQ(CDonkeyRole::Of(other)->GetCart(), 0);
+    for (int i = 0; i < 400 && cart->IsUnderConstruction(); ++i)
+        Tick();
     EXPECT_FALSE(cart->IsUnderConstruction());
+    EXPECT_TRUE(CDonkeyRole::Of(other)->IsAwaitingWork());
     EXPECT_TRUE(cart->IsComplete());
     const IEntity* gone = g_pMapObjectMgr->GetEntity(donkey);
     EXPECT_TRUE(gone == nullptr || gone->HasStateFlags(EntityFlag::KILLED | EntityFlag::OFF_MAP));
     EXPECT_EQ(CVehicleMgr::GetInstance().GetCount(1, VEHICLE_CART, CVehicleMgr::MADE_UNDER_CONSTRUCTION), 1);
+}
+
+TEST_F(CartTest, ADonkeyBringsAFoundationCartItsBoardsFromAPile)
+{
+    CCart* cart = FoundationCart();
+    ASSERT_NE(cart, nullptr);
+    const int pileId = g_cPileMgr.CreatePile(26, 20, CCart::GOOD_BOARD, 6, PileKind::ANYWHERE, 0, 0, 0, 0);
+    CPile* pile = PileMgr::GetPile(pileId);
+    ASSERT_NE(pile, nullptr);
+    const int donkey = g_pSettlerMgr->CreateSettler(24, 16, 1, CCart::SETTLER_DONKEY, 0);
+    CSettler* settler = dynamic_cast<CSettler*>(g_pMapObjectMgr->GetEntity(donkey));
+    ASSERT_NE(settler, nullptr);
+    // Three boards ordered of six lying: the cart hears of three coming,
+    // the donkey takes three off the pile and hands them over.
+    settler->HandleEvent(CEntityEvent(SettlerEvent::LOAD_VEHICLE, 0, 3, pileId, cart->GetId()));
+    EXPECT_EQ(cart->GetOrders()[0].m_iOnTheWay, 3);
+    EXPECT_EQ(pile->GetReserved(), 3);
+    for (int i = 0; i < 600 && cart->GetOrders()[0].m_iDelivered < 3; ++i)
+        Tick();
+    EXPECT_EQ(cart->GetOrders()[0].m_iDelivered, 3);
+    EXPECT_EQ(pile->GetAmount(), 3);
+    EXPECT_EQ(pile->GetReserved(), 0);
+    for (int i = 0; i < 40; ++i)
+        Tick();
+    EXPECT_TRUE(CDonkeyRole::Of(donkey)->IsAwaitingWork());
+    EXPECT_EQ(CDonkeyRole::Of(donkey)->GetFetchedAmount(), 0);
 }
 
 TEST_F(CartTest, LoadRecordShowsCargoOrFoundation)

@@ -422,6 +422,7 @@ public:
         if (CVehicle* v = VehicleOf(vehicle))
             v->ForgetEntity(settler);
     }
+    void TakeDonkeyAboard(int, int) override {}
 
 private:
     static CVehicle* VehicleOf(int id) { return dynamic_cast<CVehicle*>(g_pMapObjectMgr->GetEntity(id)); }
