@@ -61,6 +61,15 @@ public:
         return id >= 0 && id < ENTITY_TABLE_SIZE ? m_apEntities[std::size_t(id)] : nullptr;
     }
 
+    // The activity of the moving entity of an id, -1 when the id names none.
+    int GetMovingActivity(int id) const
+    {
+        return id >= 0 && id < ENTITY_TABLE_SIZE ? m_asActivity[std::size_t(id)] : -1;
+    }
+    // Called by a moving entity whenever its activity changes; ignored
+    // unless the entity holds the id's slot.
+    void PublishActivity(int id, const IEntity* entity, uint8_t activity);
+
     // The lowest free id from the hint upward, or -1 when ids 1..65534 are
     // all taken; the creating manager must then give up creating the object.
     int GetFreeEntityId();
@@ -113,7 +122,11 @@ private:
     void FoldBucketIntoSyncValue(const TBucket& bucket);
     void PrefetchAhead(const TBucket& bucket) const;
 
+    // Sets an id's slot, its activity entry with it.
+    void SetSlot(int id, IEntity* entity);
+
     std::array<IEntity*, ENTITY_TABLE_SIZE> m_apEntities{};
+    std::array<int16_t, ENTITY_TABLE_SIZE> m_asActivity;
     int32_t m_iFreeIdHint = FIRST_ENTITY_ID;
     int32_t m_iUpperMark = 0;
     int32_t m_iHighestMark = 0;
