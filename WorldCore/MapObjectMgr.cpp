@@ -111,6 +111,8 @@ void CMapObjectMgr::RegisterEntity(int id, IEntity* entity, bool newSerial)
 void CMapObjectMgr::SetSlot(int id, IEntity* entity)
 {
     m_apEntities[size_t(id)] = entity;
+    // An entity registering from its base constructor is no moving entity
+    // yet; a moving one publishes its activity once its own part is built.
     const IMovingEntity* moving = entity ? entity->AsMovingEntity() : nullptr;
     m_asActivity[size_t(id)] = moving ? int16_t(moving->GetActivity()) : int16_t(-1);
 }

@@ -122,7 +122,7 @@ private:
     void FoldBucketIntoSyncValue(const TBucket& bucket);
     void PrefetchAhead(const TBucket& bucket) const;
 
-    // Sets an id's slot, its activity entry with it.
+    // Sets an id's slot and its activity entry.
     void SetSlot(int id, IEntity* entity);
 
     std::array<IEntity*, ENTITY_TABLE_SIZE> m_apEntities{};

@@ -522,6 +522,13 @@ TEST_F(EntityTest, TheActivityTableFollowsEveryMovingEntityById)
     EXPECT_EQ(m_pMgr->GetMovingActivity(id), Activity::WORKING);
     e->SetActivity(200);
     EXPECT_EQ(m_pMgr->GetMovingActivity(id), 200);
+    // An entity that no longer holds its slot writes nothing there.
+    m_pMgr->ForgetEntity(id, e);
+    e->SetActivity(Activity::WALKING);
+    EXPECT_EQ(m_pMgr->GetMovingActivity(id), -1);
+    m_pMgr->RegisterEntity(id, e, false);
+    EXPECT_EQ(m_pMgr->GetMovingActivity(id), Activity::WALKING);
+    e->SetActivity(200);
 
     auto* still = new CStillEntity(m_pMgr->GetFreeEntityId());
     EXPECT_EQ(m_pMgr->GetMovingActivity(still->GetId()), -1);
