@@ -1,10 +1,11 @@
 #pragma once
 // The owner of every map object: the entity table that turns a 16-bit id
-// into an object, free ids and creation serials, killing and the deletion
-// 31 ticks later, and the 32-bucket scheduling ring that wakes each object
-// in the tick it asked for. While it wakes objects it folds their ids into
-// a running Adler-32, the sync value that the machines of a network game
-// compare. Saved as chunk 170.
+// into an object (beside it the activity of each moving one, which the cell
+// search weighs without visiting the unit), free ids and creation serials,
+// killing and the deletion 31 ticks later, and the 32-bucket scheduling
+// ring that wakes each object in the tick it asked for. While it wakes
+// objects it folds their ids into a running Adler-32, the sync value that
+// the machines of a network game compare. Saved as chunk 170.
 //
 // One instance per running game, made and deleted by the world's life
 // cycle (logic/GameWorld.h), which holds it in g_pMapObjectMgr (the entity
