@@ -27,13 +27,12 @@ constexpr uint32_t CLOSED = 0x80;
 constexpr uint32_t MAX_COST = 0xFFFFFF;  // the cost field of a node word
 constexpr int STEPS_MASK = 7;
 
-// One window cell of the packed search: its node word and the generations
-// in which it was last visited and its crowd weight was last looked up.
+// One window cell of the packed search: its node word and the generation
+// in which it was last visited.
 struct SPackedCell
 {
     uint32_t m_uNode;
     uint16_t m_wVisited;
-    uint16_t m_wCrowdSeen;
 };
 
 // The search's window and tables; shared by every variant and reused by
@@ -58,7 +57,6 @@ struct SCellSearch
 
     uint16_t m_wGeneration = 0;
     SPackedCell m_aCells[CAStar64::CELLS] = {};
-    int16_t m_asCrowdActivity[CAStar64::CELLS] = {};  // -1: nobody there
     CCellSearchHeap m_PackedHeap;
 
     bool IsOutside(uint32_t id) const
@@ -79,7 +77,7 @@ struct SCellSearch
         if (++m_wGeneration == 0)
         {
             for (SPackedCell& cell : m_aCells)
-                cell.m_wVisited = cell.m_wCrowdSeen = 0;
+                cell.m_wVisited = 0;
             m_wGeneration = 1;
         }
     }
@@ -93,21 +91,6 @@ struct SCellSearch
         const uint64_t f = uint64_t(CAStar64::HEURISTIC_WEIGHT) * uint64_t(Heuristic(id)) + g;
         m_PackedHeap.Push(f << 8 | (id >> 8), id);
     }
-    // The activity of the unit standing on a window cell (-1 for none),
-    // looked up once per search; the crowd weight reads it for every way
-    // the search reaches the cell.
-    template <int (*ACTIVITY)(int cell)>
-    int CrowdActivity(uint32_t id, int cell)
-    {
-        SPackedCell& entry = m_aCells[id];
-        if (entry.m_wCrowdSeen != m_wGeneration)
-        {
-            entry.m_wCrowdSeen = m_wGeneration;
-            m_asCrowdActivity[id] = int16_t(ACTIVITY(cell));
-        }
-        return m_asCrowdActivity[id];
-    }
-
     void Open(uint32_t id, uint32_t dir, uint32_t g)
     {
         if (g > MAX_COST)
@@ -202,9 +185,8 @@ bool Run(SDirPath& result)
 
 // The same search on the packed tables. A cell's map index goes along with
 // its window id, so a neighbour's is one addition; the three directions
-// after the first step come from a table with their turn costs. The cost
-// function gets the window id too, for the crowd lookups of the search.
-template <bool (*PASSABLE)(int cell), int (*COST)(int cell, uint32_t id, int steps)>
+// after the first step come from a table with their turn costs.
+template <bool (*PASSABLE)(int cell), int (*COST)(int cell, int steps)>
 bool RunPacked(SDirPath& result)
 {
     SCellSearch& s = g_CellSearch;
@@ -236,7 +218,7 @@ bool RunPacked(SDirPath& result)
         const int cell = startCell + cellStep[dir];
         if (!PASSABLE(cell))
             continue;
-        s.OpenPacked(id, dir, uint32_t(COST(cell, id, 0)) * 8 + 1);
+        s.OpenPacked(id, dir, uint32_t(COST(cell, 0)) * 8 + 1);
     }
 
     while (!s.m_PackedHeap.IsEmpty())
@@ -264,7 +246,7 @@ bool RunPacked(SDirPath& result)
             const int nextCell = cell + cellStep[dir];
             if (!PASSABLE(nextCell))
                 continue;
-            const uint32_t g2 = g + ((AHEAD_TURN[k] + uint32_t(COST(nextCell, next, steps))) << 3 | stepCount);
+            const uint32_t g2 = g + ((AHEAD_TURN[k] + uint32_t(COST(nextCell, steps))) << 3 | stepCount);
             if (s.IsPackedVisited(next))
             {
                 const uint32_t old = s.m_aCells[next].m_uNode;

@@ -65,17 +65,8 @@ int CrowdWeight(int activity, int steps)
 
 int CrowdBase(int cell, int steps) { return steps > CROWD_STEPS ? BASE_COST : CrowdWeight(CellActivity(cell), steps); }
 
-// The same for the packed search, which looks each cell's unit up once.
-int PackedCrowdBase(int cell, uint32_t id, int steps)
-{
-    if (steps > CROWD_STEPS)
-        return BASE_COST;
-    return CrowdWeight(AStar64Search::g_CellSearch.CrowdActivity<CellActivity>(id, cell), steps);
-}
-
 bool NormalPassable(int cell) { return (g_Layers.m_pFlags[cell] & CellFlag::BLOCKED) == 0; }
 int NormalCost(int cell, int steps) { return CrowdBase(cell, steps) + 4 * (MoveCost(cell) | 2); }
-int PackedNormalCost(int cell, uint32_t id, int steps) { return PackedCrowdBase(cell, id, steps) + 4 * (MoveCost(cell) | 2); }
 
 bool WorkerPassable(int cell)
 {
@@ -83,7 +74,6 @@ bool WorkerPassable(int cell)
     return g_Tiling.IsRealTile(tile) && CTiles::EcoSector(g_Tiling.GetTile(tile).m_uSector) == g_Layers.m_wEcoSector;
 }
 int WorkerCost(int cell, int steps) { return CrowdBase(cell, steps) + 4 * MoveCost(cell); }
-int PackedWorkerCost(int cell, uint32_t id, int steps) { return PackedCrowdBase(cell, id, steps) + 4 * MoveCost(cell); }
 
 bool CatapultPassable(int cell)
 {
@@ -124,19 +114,11 @@ int ShipCost(int cell, int steps)
     return PLAIN_COST + extra;
 }
 
-// Vehicles and ships weigh no unit lookups; their packed costs are the plain ones.
-template <int (*COST)(int cell, int steps)>
-int IgnoringId(int cell, uint32_t, int steps)
-{
-    return COST(cell, steps);
-}
-
-template <bool (*PASSABLE)(int cell), int (*COST)(int cell, int steps),
-          int (*PACKED_COST)(int cell, uint32_t id, int steps)>
+template <bool (*PASSABLE)(int cell), int (*COST)(int cell, int steps)>
 bool RunLoop(SDirPath& result)
 {
     return AStar64Search::UsesPlainLoop() ? AStar64Search::Run<PASSABLE, COST>(result)
-                                          : AStar64Search::RunPacked<PASSABLE, PACKED_COST>(result);
+                                          : AStar64Search::RunPacked<PASSABLE, COST>(result);
 }
 }  // namespace
 
@@ -166,13 +148,13 @@ bool CAStar64Ship::Setup()
     return true;
 }
 
-bool CAStar64Normal::Search(SDirPath& result) { return RunLoop<NormalPassable, NormalCost, PackedNormalCost>(result); }
+bool CAStar64Normal::Search(SDirPath& result) { return RunLoop<NormalPassable, NormalCost>(result); }
 
-bool CAStar64Worker::Search(SDirPath& result) { return RunLoop<WorkerPassable, WorkerCost, PackedWorkerCost>(result); }
+bool CAStar64Worker::Search(SDirPath& result) { return RunLoop<WorkerPassable, WorkerCost>(result); }
 
 bool CAStar64Catapult::Search(SDirPath& result)
 {
-    return RunLoop<CatapultPassable, CatapultCost, IgnoringId<CatapultCost>>(result);
+    return RunLoop<CatapultPassable, CatapultCost>(result);
 }
 
-bool CAStar64Ship::Search(SDirPath& result) { return RunLoop<ShipPassable, ShipCost, IgnoringId<ShipCost>>(result); }
+bool CAStar64Ship::Search(SDirPath& result) { return RunLoop<ShipPassable, ShipCost>(result); }

@@ -30,13 +30,11 @@ uint32_t GetPlayerHostileMask(int player);
 int GetForeignStrength(uint32_t position, int team);
 
 // Activity byte of the moving entity with this id, -1 when the id names no
-// moving entity. Inline: the cell search weighs the crowd near its start
-// with it, cell by cell.
+// moving entity. Inline, from the manager's table by id: the cell search
+// weighs the crowd near its start with it, cell by cell.
 inline int GetMovingEntityActivity(uint16_t id)
 {
-    IEntity* entity = g_pMapObjectMgr ? g_pMapObjectMgr->GetEntity(id) : nullptr;
-    const IMovingEntity* moving = entity ? entity->AsMovingEntity() : nullptr;
-    return moving ? moving->m_byActivity : -1;
+    return g_pMapObjectMgr ? g_pMapObjectMgr->GetMovingActivity(id) : -1;
 }
 // The walker of the moving entity with this id, or null.
 CWalkingBase* GetWalkerOfEntity(uint16_t id);

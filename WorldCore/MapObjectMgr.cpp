@@ -11,6 +11,7 @@
 #include "WorldCore/IEntityGroups.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IStatistic.h"
+#include "WorldCore/MovingEntity.h"
 #include "libs/support/Tallowkit.h"
 
 CMapObjectMgr* g_pMapObjectMgr = nullptr;
@@ -51,7 +52,7 @@ SGfxObjectInfo* GetEntityDrawInfoById(int id, int)
     return entity ? entity->GetDrawInfo() : nullptr;
 }
 
-CMapObjectMgr::CMapObjectMgr() = default;
+CMapObjectMgr::CMapObjectMgr() { m_asActivity.fill(-1); }
 
 CMapObjectMgr::~CMapObjectMgr()
 {
@@ -61,7 +62,7 @@ CMapObjectMgr::~CMapObjectMgr()
         if (entity)
         {
             delete entity;
-            m_apEntities[size_t(id)] = nullptr;
+            SetSlot(id, nullptr);
         }
     }
     m_apEntities[0] = nullptr;
@@ -104,7 +105,22 @@ void CMapObjectMgr::RegisterEntity(int id, IEntity* entity, bool newSerial)
         entity->SetSerial(m_iSerialCounter++);
     m_iUpperMark = std::max(m_iUpperMark, id);
     m_iHighestMark = std::max(m_iHighestMark, id);
+    SetSlot(id, entity);
+}
+
+void CMapObjectMgr::SetSlot(int id, IEntity* entity)
+{
     m_apEntities[size_t(id)] = entity;
+    // An entity registering from its base constructor is no moving entity
+    // yet; a moving one publishes its activity once its own part is built.
+    const IMovingEntity* moving = entity ? entity->AsMovingEntity() : nullptr;
+    m_asActivity[size_t(id)] = moving ? int16_t(moving->GetActivity()) : int16_t(-1);
+}
+
+void CMapObjectMgr::PublishActivity(int id, const IEntity* entity, uint8_t activity)
+{
+    if (id >= 0 && id < ENTITY_TABLE_SIZE && m_apEntities[size_t(id)] == entity)
+        m_asActivity[size_t(id)] = int16_t(activity);
 }
 
 void CMapObjectMgr::RenewEntitySerial(int id)
@@ -169,7 +185,7 @@ void CMapObjectMgr::DestroyEntity(int id)
             m_aUpdateRing[size_t(bucket)].RemoveFirst(uint16_t(id));
     }
     delete entity;
-    m_apEntities[size_t(id)] = nullptr;
+    SetSlot(id, nullptr);
     m_iFreeIdHint = std::min(m_iFreeIdHint, id);
     while (m_iUpperMark > 0 && !m_apEntities[size_t(m_iUpperMark)])
         --m_iUpperMark;
@@ -178,7 +194,7 @@ void CMapObjectMgr::DestroyEntity(int id)
 void CMapObjectMgr::ForgetEntity(int id, const IEntity* entity)
 {
     if (id >= 0 && id < ENTITY_TABLE_SIZE && m_apEntities[size_t(id)] == entity)
-        m_apEntities[size_t(id)] = nullptr;
+        SetSlot(id, nullptr);
 }
 
 IAnimatedEntity* CMapObjectMgr::GetAnimatedEntity(int id) const

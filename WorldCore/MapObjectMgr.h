@@ -1,10 +1,11 @@
 #pragma once
 // The owner of every map object: the entity table that turns a 16-bit id
-// into an object, free ids and creation serials, killing and the deletion
-// 31 ticks later, and the 32-bucket scheduling ring that wakes each object
-// in the tick it asked for. While it wakes objects it folds their ids into
-// a running Adler-32, the sync value that the machines of a network game
-// compare. Saved as chunk 170.
+// into an object (beside it the activity of each moving one, which the cell
+// search weighs without visiting the unit), free ids and creation serials,
+// killing and the deletion 31 ticks later, and the 32-bucket scheduling
+// ring that wakes each object in the tick it asked for. While it wakes
+// objects it folds their ids into a running Adler-32, the sync value that
+// the machines of a network game compare. Saved as chunk 170.
 //
 // One instance per running game, made and deleted by the world's life
 // cycle (logic/GameWorld.h), which holds it in g_pMapObjectMgr (the entity
@@ -61,6 +62,15 @@ public:
         return id >= 0 && id < ENTITY_TABLE_SIZE ? m_apEntities[std::size_t(id)] : nullptr;
     }
 
+    // The activity of the moving entity of an id, -1 when the id names none.
+    int GetMovingActivity(int id) const
+    {
+        return id >= 0 && id < ENTITY_TABLE_SIZE ? m_asActivity[std::size_t(id)] : -1;
+    }
+    // Called by a moving entity whenever its activity changes; ignored
+    // unless the entity holds the id's slot.
+    void PublishActivity(int id, const IEntity* entity, uint8_t activity);
+
     // The lowest free id from the hint upward, or -1 when ids 1..65534 are
     // all taken; the creating manager must then give up creating the object.
     int GetFreeEntityId();
@@ -113,7 +123,11 @@ private:
     void FoldBucketIntoSyncValue(const TBucket& bucket);
     void PrefetchAhead(const TBucket& bucket) const;
 
+    // Sets an id's slot and its activity entry.
+    void SetSlot(int id, IEntity* entity);
+
     std::array<IEntity*, ENTITY_TABLE_SIZE> m_apEntities{};
+    std::array<int16_t, ENTITY_TABLE_SIZE> m_asActivity;
     int32_t m_iFreeIdHint = FIRST_ENTITY_ID;
     int32_t m_iUpperMark = 0;
     int32_t m_iHighestMark = 0;

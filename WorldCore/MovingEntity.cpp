@@ -4,11 +4,13 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/IWalkingLoader.h"
+#include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/Walking.h"
 
 IMovingEntity::IMovingEntity(int id)
     : IAnimatedEntity(id)
 {
+    SetActivity(m_byActivity);
 }
 
 template <class TSelf, class TVisitor>
@@ -44,6 +46,14 @@ IMovingEntity::IMovingEntity(std::istream& stream)
 {
     CFieldReader reader(stream);
     Fields(*this, reader);
+    SetActivity(m_byActivity);
+}
+
+void IMovingEntity::SetActivity(uint8_t activity)
+{
+    m_byActivity = activity;
+    if (g_pMapObjectMgr)
+        g_pMapObjectMgr->PublishActivity(GetId(), this, activity);
 }
 
 IMovingEntity::~IMovingEntity()

@@ -52,9 +52,13 @@ public:
     int GetJobPart() const { return m_iJobPart; }
     const CEntityTask* GetCurrentTask() const;
 
+    // The activity is mirrored in the map object manager's table by id, so
+    // that the cell search can weigh a crowd without visiting each unit.
+    uint8_t GetActivity() const { return m_byActivity; }
+    void SetActivity(uint8_t activity);
+
     uint8_t m_byDirection = 0;
     uint8_t m_byStepRemainder = 0;
-    uint8_t m_byActivity = Activity::IDLE;
     int32_t m_iJobValue = 0;  // kept for the derived class; not set by the constructor
 
 protected:
@@ -64,6 +68,8 @@ protected:
     int m_iJobPart = 0;
 
 private:
+    uint8_t m_byActivity = Activity::IDLE;
+
     // The stored fields in stream order, walked by CFieldWriter and CFieldReader.
     template <class TSelf, class TVisitor>
     static void Fields(TSelf& self, TVisitor& v);

@@ -157,7 +157,7 @@ TEST(AStar64CrowdTest, UnitsNearTheStartAreAvoidedFarOnesAreNot)
     for (const SCase& c : cases)
     {
         CPathUnit* unit = game.Place(10 + c.m_iStepsAway, 20);
-        unit->m_byActivity = Activity::WORKING;
+        unit->SetActivity(Activity::WORKING);
         ASSERT_TRUE(CAStar64Normal::s_Instance.FindPath(P::Pos(10, 20), P::Pos(22, 20), path));
         EXPECT_EQ(Directions(path) != straight, c.m_bDetour) << c.m_iStepsAway;
         unit->RemoveFromMap();

@@ -22,7 +22,7 @@ TEST(PathServicesTest, ActivityAndWalkerAreAnsweredOnlyForWalkingEntities)
     CPathGame game;
     auto* walker = new CPathUnit(g_pMapObjectMgr->GetFreeEntityId(), EntityKind::SETTLER, 1, 0);
     walker->SetWalker(CreateWalking(WalkKind::NORMAL, 1).release(), true);
-    walker->m_byActivity = Activity::WORKING;
+    walker->SetActivity(Activity::WORKING);
     auto* bare = new CPathUnit(g_pMapObjectMgr->GetFreeEntityId(), EntityKind::SETTLER, 1, 0);
     auto* still = new CStillEntity(g_pMapObjectMgr->GetFreeEntityId());
     const int freeId = g_pMapObjectMgr->GetFreeEntityId();

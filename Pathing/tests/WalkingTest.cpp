@@ -349,8 +349,8 @@ TEST_F(WalkingTest, WalkersMeetingHeadOnPlanAroundEachOther)
     P map(64);
     CPathUnit* a = m_Game.PlaceWalker(10, 20, WalkKind::NORMAL);
     CPathUnit* b = m_Game.PlaceWalker(30, 20, WalkKind::NORMAL);
-    a->m_byActivity = Activity::WALKING;
-    b->m_byActivity = Activity::WALKING;
+    a->SetActivity(Activity::WALKING);
+    b->SetActivity(Activity::WALKING);
     CPathGame::WalkerOf(a).SetTarget(P::Pos(30, 20), 0);
     CPathGame::WalkerOf(b).SetTarget(P::Pos(10, 20), 0);
     bool aArrived = false, bArrived = false;
@@ -423,7 +423,7 @@ TEST(WalkingOnTestMapTest, CrossingWalkersRepeatExactlyOnTheShippedMap)
         for (const STrip& t : trips)
         {
             CPathUnit* u = game.PlaceWalker(t.m_iX0, t.m_iY0, WalkKind::NORMAL);
-            u->m_byActivity = Activity::WALKING;
+            u->SetActivity(Activity::WALKING);
             CPathGame::WalkerOf(u).SetTarget(P::Pos(t.m_iX1, t.m_iY1), WalkFlag::ARRIVE_STALLED);
             units.push_back(u);
         }

@@ -67,7 +67,7 @@ void CBuilderRole::TakeJob(CSettler& settler)
         if (!CheckHome(settler))
             return;
         Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         settler.ScheduleUpdate(m_byFrameCount);
         settler.m_byDirection = m_byWorkDirection;
         m_byAtSite = 1;
@@ -114,7 +114,7 @@ bool CBuilderRole::Release(CSettler& settler, int reason)
     {
         settler.SetWalkTarget(m_iSavedPosition, WalkFlag::ARRIVE_STALLED);
         m_byTaskCode = TaskCode::GO;
-        settler.m_byActivity = Activity::WALKING;
+        settler.SetActivity(Activity::WALKING);
         return false;
     }
     m_byTaskCode = TaskCode::WAIT;

@@ -152,7 +152,7 @@ void CCarrierRole::WalkBack(CSettler& settler)
     settler.m_byFrame = 1;
     settler.SetWalkTarget(m_iSavedPosition, 0);
     m_byTaskCode = TaskCode::GO;
-    settler.m_byActivity = Activity::WALKING;
+    settler.SetActivity(Activity::WALKING);
     WalkStep(settler);
 }
 
@@ -403,17 +403,17 @@ void CCarrierRole::TakeJob(CSettler& settler)
         m_iTargetPosition = int32_t(PackMapPos(x, y));
         settler.SetWalkTarget(m_iTargetPosition, m_byTaskCode == Task::GO_TO_TARGET_ROUGHLY ? WalkFlag::ARRIVE_STALLED : 0);
         m_byTaskCode = TaskCode::GO;
-        settler.m_byActivity = Activity::WALKING;
+        settler.SetActivity(Activity::WALKING);
         WalkStep(settler);
         return;
     }
     case Task::WORK:
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         settler.m_byFrame = 0;
         settler.ScheduleUpdate(m_cCountdown);
         return;
     case TaskCode::WAIT:
-        settler.m_byActivity = Activity::IDLE;
+        settler.SetActivity(Activity::IDLE);
         settler.ScheduleUpdate(1 + int((DrawGameRandom() >> 16) & 3));
         return;
     case Task::GO_TO_SOURCE_PILE:
@@ -427,7 +427,7 @@ void CCarrierRole::TakeJob(CSettler& settler)
         m_iSavedPosition = settler.GetPosition();
         settler.SetWalkTarget(source->GetPosition(), WalkFlag::APPROACH);
         m_byTaskCode = TaskCode::GO;
-        settler.m_byActivity = Activity::WALKING;
+        settler.SetActivity(Activity::WALKING);
         WalkStep(settler);
         return;
     }
@@ -442,31 +442,31 @@ void CCarrierRole::TakeJob(CSettler& settler)
         settler.m_wAnimation = uint16_t(settler.m_wAnimation + m_byCarriedGood);
         settler.SetWalkTarget(destination->GetPosition(), WalkFlag::APPROACH);
         m_byTaskCode = TaskCode::GO;
-        settler.m_byActivity = Activity::WALKING;
+        settler.SetActivity(Activity::WALKING);
         WalkStep(settler);
         return;
     }
     case Task::GET_GOOD_CHANGE_JOB:
     case Task::GET_GOOD:
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         StartHalfSteps();
         settler.ScheduleUpdate(Half(m_cCountdown) - 1);
         return;
     case Task::PUT_GOOD:
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         StartHalfSteps();
         settler.m_byFrame = uint8_t(m_byFrameCount > 0 ? m_byFrameCount - 1 : 0);
         settler.ScheduleUpdate(Half(m_cCountdown));
         return;
     case Task::LOAD_GOOD:
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         settler.ScheduleUpdate(m_cCountdown);
         return;
     case Task::CHECKIN:
         if (m_wHomeBuilding == 0)
             return;
         settler.ClearStateFlags(EntityFlag::VISIBLE);
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         if (IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding, EntityKind::BUILDING | EntityKind::SHIP | EntityKind::VEHICLE))
         {
             if (home->GetKind() == EntityKind::BUILDING)

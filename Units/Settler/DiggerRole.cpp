@@ -125,7 +125,7 @@ void CDiggerRole::TakeJob(CSettler& settler)
         m_wTargetHeight = target;
         if (DigStep(settler))
         {
-            settler.m_byActivity = Activity::WORKING;
+            settler.SetActivity(Activity::WORKING);
             settler.ScheduleUpdate(m_cCountdown);
         }
         return;
@@ -134,7 +134,7 @@ void CDiggerRole::TakeJob(CSettler& settler)
         StartWaiting(settler);
         return;
     case TaskCode::CHECKIN:
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
         StartList(settler, LIST_DIG);
         return;

@@ -55,7 +55,7 @@ void CFleeRole::TakeJob(CSettler& settler)
     CopyJobPart(settler, *part);
     m_cCountdown = attempts;
     if (part->m_byTask == TaskCode::WAIT)
-        settler.m_byActivity = Activity::IDLE;
+        settler.SetActivity(Activity::IDLE);
 }
 
 void CFleeRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent&)
@@ -131,7 +131,7 @@ void CFleeRole::LogicUpdate(CSettler& settler)
     }
     settler.m_byFrame = 1;
     settler.SetWalkTarget(target, random ? WalkFlag::ARRIVE_STALLED : 0);
-    settler.m_byActivity = Activity::WALKING;
+    settler.SetActivity(Activity::WALKING);
     settler.ScheduleUpdate(1);
     ++m_cCountdown;
 }

@@ -178,7 +178,7 @@ void CFreeWorkerRole::TakeJob(CSettler& settler)
         if (standing != 0 && standing == m_wTargetEntity)
         {
             m_byWorking = 1;
-            settler.m_byActivity = Activity::WORKING;
+            settler.SetActivity(Activity::WORKING);
             settler.ScheduleUpdate(m_byFrameCount - 1);
             return;
         }

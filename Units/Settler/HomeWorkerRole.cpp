@@ -29,7 +29,7 @@ bool IHomeWorkerRole::StartWorking(CSettler& settler)
 {
     if (!CheckHome(settler))
         return false;
-    settler.m_byActivity = Activity::WORKING;
+    settler.SetActivity(Activity::WORKING);
     return true;
 }
 
@@ -57,7 +57,7 @@ void IHomeWorkerRole::RefuseEvent(CSettler& settler, const char* format, const C
 void IHomeWorkerRole::CheckInAtHome(CSettler& settler)
 {
     ClearDrawOffsets();
-    settler.m_byActivity = Activity::WORKING;
+    settler.SetActivity(Activity::WORKING);
     Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
 }
 

@@ -102,7 +102,7 @@ void CHouseWorkerRole::TakeJob(CSettler& settler)
         return;
     }
     case TaskCode::WAIT:
-        settler.m_byActivity = Activity::IDLE;
+        settler.SetActivity(Activity::IDLE);
         settler.ScheduleUpdate(int((DrawGameRandom() >> 16) & 3) + 1);
         return;
     case TaskCode::CHECKIN:

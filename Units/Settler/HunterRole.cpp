@@ -135,7 +135,7 @@ void CHunterRole::TakeJob(CSettler& settler)
         return;
     case TaskCode::WORK_ON_ENTITY:
     {
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         int32_t animal = 0;
         if (!GetAnimalPosition(animal))
         {

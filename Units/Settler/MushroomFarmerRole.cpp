@@ -84,7 +84,7 @@ void CMushroomFarmerRole::TakeJob(CSettler& settler)
     case TaskCode::RESOURCE_GATHERING:
     case TaskCode::WORK:
     case TaskCode::PLANT:
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         settler.ScheduleUpdate(CurrentPartFrames(settler));
         return;
     case TaskCode::GO_HOME:
@@ -92,17 +92,17 @@ void CMushroomFarmerRole::TakeJob(CSettler& settler)
         StartWalk(settler, m_iSavedPosition, 0);
         return;
     case TaskCode::WAIT:
-        settler.m_byActivity = Activity::IDLE;
+        settler.SetActivity(Activity::IDLE);
         settler.ScheduleUpdate(1 + int((GameRandomNext() >> 16) & 0xF));
         return;
     case TaskCode::PUT_GOOD:
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         settler.m_byFrame = uint8_t(std::max(1, int(m_byFrameCount)) - 1);
         StartHalfSteps();
         settler.ScheduleUpdate(std::max(1, m_cCountdown / 2));
         return;
     case TaskCode::GET_GOOD:
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         StartHalfSteps();
         settler.ScheduleUpdate(std::max(1, m_cCountdown / 2 - 1));
         return;

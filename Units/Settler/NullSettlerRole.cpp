@@ -58,7 +58,7 @@ void CNullSettlerRole::TakeJob(CSettler& settler)
     // A list this stand-in cannot work ends on the default list at the next
     // update; a WAIT idles there.
     if (part->m_byTask == TaskCode::WAIT)
-        settler.m_byActivity = Activity::IDLE;
+        settler.SetActivity(Activity::IDLE);
     settler.ScheduleUpdate(1);
 }
 

@@ -212,7 +212,7 @@ void CPioneerRole::Walk(CSettler& settler, uint32_t flags)
     settler.m_byFrame = 1;
     settler.SetWalkTarget(m_iTargetPosition, flags);
     m_byTaskCode = Task::GO;
-    settler.m_byActivity = Activity::WALKING;
+    settler.SetActivity(Activity::WALKING);
     WalkStep(settler);
 }
 
@@ -248,17 +248,17 @@ void CPioneerRole::TakeJob(CSettler& settler)
         settler.ScheduleUpdate(1);
         return;
     case Task::WORK:
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         settler.ScheduleUpdate(m_cCountdown);
         return;
     case Task::WAIT:
-        settler.m_byActivity = Activity::IDLE;
+        settler.SetActivity(Activity::IDLE);
         settler.ScheduleUpdate(1);
         return;
     case Task::SEARCH:
         if (IsClaimable(settler.GetX(), settler.GetY(), settler, false))
         {
-            settler.m_byActivity = Activity::WORKING;
+            settler.SetActivity(Activity::WORKING);
             settler.ScheduleUpdate(m_cCountdown);
             return;
         }

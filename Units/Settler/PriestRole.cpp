@@ -145,7 +145,7 @@ void CPriestRole::TakeJob(CSettler& settler)
         m_iTargetPosition = SetTargetXY(settler, PosX(m_iTargetPosition) + m_sPartX, PosY(m_iTargetPosition) + m_sPartY);
         settler.SetWalkTarget(m_iTargetPosition, 0);
         m_byTaskCode = Task::GO;
-        settler.m_byActivity = Activity::WALKING;
+        settler.SetActivity(Activity::WALKING);
         if (SpellReaches(settler))
         {
             NextJobPart(settler);
@@ -163,7 +163,7 @@ void CPriestRole::TakeJob(CSettler& settler)
         settler.m_byFrame = 1;
         settler.SetWalkTarget(m_iSavedPosition, 0);
         m_byTaskCode = Task::GO;
-        settler.m_byActivity = Activity::WALKING;
+        settler.SetActivity(Activity::WALKING);
         m_iPendingSpell = NO_SPELL;
         WalkStep(settler);
         return;
@@ -171,7 +171,7 @@ void CPriestRole::TakeJob(CSettler& settler)
         Cast(settler);
         return;
     case Task::WAIT:
-        settler.m_byActivity = Activity::IDLE;
+        settler.SetActivity(Activity::IDLE);
         settler.ScheduleUpdate(1 + int((GameRandomNext() >> 16) & 15));
         return;
     case Task::CHECKIN:
@@ -198,7 +198,7 @@ void CPriestRole::Cast(CSettler& settler)
         settler.StartDefaultJobList();
         return;
     }
-    settler.m_byActivity = Activity::WORKING;
+    settler.SetActivity(Activity::WORKING);
     settler.ScheduleUpdate(m_byFrameCount);
     settler.m_byDirection = uint8_t(GetDirectionEx(x - settler.GetX(), y - settler.GetY()));
 }

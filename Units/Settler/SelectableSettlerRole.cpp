@@ -106,7 +106,7 @@ bool ISelectableSettlerRole::ResumeGoToPos(CSettler& settler)
     CopyJobPart(settler, *part);
     settler.m_byFrame = animation == settler.m_wAnimation && frame >= 1 && frame < m_byFrameCount ? frame : 1;
     settler.SetWalkTarget(m_iTargetPosition, 0);
-    settler.m_byActivity = Activity::WALKING;
+    settler.SetActivity(Activity::WALKING);
     m_byTaskCode = TaskCode::GO;
     if (!settler.GetEvents().empty())
     {

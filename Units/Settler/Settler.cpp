@@ -97,7 +97,7 @@ CSettler::CSettler(int x, int y, int type, int player, bool ownsRole, ISettlerRo
         }
     }
     SetMovingEntityAt(m_iPosition, m_wId);
-    m_byActivity = Activity::IDLE;
+    SetActivity(Activity::IDLE);
     ReplaceWalker();
     m_pRole->Init(*this);
     StartDefaultJobList();
@@ -109,7 +109,7 @@ CSettler::CSettler(uint8_t settlerType, int id)
     m_byKind = 0;
     m_byType = settlerType;
     ClearStateFlags(PLACEHOLDER_CLEARED_FLAGS);
-    m_byActivity = Activity::WALKING;
+    SetActivity(Activity::WALKING);
 }
 
 CSettler::CSettler(int x, int y, int player, bool ownsRole, ISettlerRole* role, int id)
@@ -123,7 +123,7 @@ CSettler::CSettler(int x, int y, int player, bool ownsRole, ISettlerRole* role, 
     SetPlayerAndRace(player, RaceOf(player));
     ClearStateFlags(EntityFlag::VISIBLE | BIT_DRAW_OFFSETS | BIT_BOX_SELECTABLE | BIT_17 | EntityFlag::CATEGORY_MASK);
     SetStateFlags(SettlerCategory::DOOR_GUARD | BIT_NOT_DRAWN | EntityFlag::COMMANDABLE);
-    m_byActivity = Activity::WORKING;
+    SetActivity(Activity::WORKING);
     UpdateEntityGridPos(this);
     m_pRole->Init(*this);
     SetJobList(g_pJobInfoMgr != nullptr ? g_pJobInfoMgr->GetJobList(GetRace(), 1) : nullptr, 1);

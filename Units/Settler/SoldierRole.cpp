@@ -382,7 +382,7 @@ void CSoldierRole::TakeJob(CSettler& settler)
                               : m_byTaskCode == Task::GO_TO_DESTINATION ? MODE_DESTINATION
                                                                        : MODE_GO;
         m_byTaskCode = Task::IDLE;
-        settler.m_byActivity = Activity::WALKING;
+        settler.SetActivity(Activity::WALKING);
         settler.m_byFrame = animation == settler.m_wAnimation ? frame : 1;
         Start(settler, PartTarget(*part), mode);
         settler.ScheduleUpdate(1);
@@ -390,14 +390,14 @@ void CSoldierRole::TakeJob(CSettler& settler)
     }
     case Task::GO_TO_TARGET:
         m_byTaskCode = Task::IDLE;
-        settler.m_byActivity = Activity::WALKING;
+        settler.SetActivity(Activity::WALKING);
         settler.m_byFrame = 1;
         settler.ScheduleUpdate(1);
         return;
     case Task::WORK:
     case Task::HEAL_ENTITY:
     {
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         settler.ScheduleUpdate(std::max<int>(m_cCountdown, 1));
         if (const IEntity* target = SettlerWorld::LookUp(m_wTargetEntity))
             settler.m_byDirection = uint8_t(GetDirection(target->GetX() - settler.GetX(), target->GetY() - settler.GetY()));
@@ -405,12 +405,12 @@ void CSoldierRole::TakeJob(CSettler& settler)
     }
     case Task::WAIT:
         m_byTaskCode = Task::IDLE;
-        settler.m_byActivity = Activity::IDLE;
+        settler.SetActivity(Activity::IDLE);
         settler.ScheduleUpdate(1);
         Start(settler, -1, 0);
         return;
     case Task::CHECKIN:
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         settler.RemoveFromMap();
         settler.SetStateFlags(EntityFlag::OFF_MAP);
         if (const IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding); home != nullptr && home->GetKind() == EntityKind::BUILDING)
@@ -498,7 +498,7 @@ void CSoldierRole::LogicUpdateJob(CSettler& settler)
         return;
     if (settler.HasStateFlags(FROZEN))
     {
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         m_byStepResult = 8;
         settler.ScheduleUpdate(8);
         return;
@@ -522,7 +522,7 @@ uint8_t CSoldierRole::Step(IMovingEntity& owner)
 void CSoldierRole::Stand(IMovingEntity& owner)
 {
     CSettler& settler = AsSettler(owner);
-    settler.m_byActivity = Activity::IDLE;
+    settler.SetActivity(Activity::IDLE);
     CWalking* walker = settler.GetWalker();
     const int direction = walker != nullptr ? walker->StepAside(settler.GetPosition(), 0) : DIRECTION_NONE;
     HandleStepResult(settler, settler.StepToNeighbour(direction));
@@ -572,7 +572,7 @@ void CSoldierRole::Finish(IMovingEntity& owner)
 {
     CSettler& settler = AsSettler(owner);
     settler.ScheduleUpdate(1);
-    settler.m_byActivity = Activity::IDLE;
+    settler.SetActivity(Activity::IDLE);
     NextJobPart(settler);
 }
 
@@ -591,5 +591,5 @@ void CSoldierRole::HandleStepResult(CSettler& settler, int result)
     {
         settler.ScheduleUpdate(1);
     }
-    settler.m_byActivity = (result & 0x10) != 0 ? Activity::IDLE : Activity::WALKING;
+    settler.SetActivity((result & 0x10) != 0 ? Activity::IDLE : Activity::WALKING);
 }

@@ -225,7 +225,7 @@ void CThiefRole::Walk(CSettler& settler, uint32_t flags)
     m_iTargetPosition = int32_t(PackMapPos(PosX(m_iTargetPosition) + m_sPartX, PosY(m_iTargetPosition) + m_sPartY));
     settler.SetWalkTarget(m_iTargetPosition, flags);
     m_byTaskCode = Task::GO;
-    settler.m_byActivity = Activity::WALKING;
+    settler.SetActivity(Activity::WALKING);
     m_byStepResult = STEP_WAITING_EVENTS;
     settler.ScheduleUpdate(1);
 }
@@ -247,7 +247,7 @@ void CThiefRole::TakeJob(CSettler& settler)
         {
             settler.SetWalkTarget(m_iTargetPosition, 0);
             m_byTaskCode = Task::GO;
-            settler.m_byActivity = Activity::WALKING;
+            settler.SetActivity(Activity::WALKING);
             WalkStep(settler);
             return;
         }
@@ -264,15 +264,15 @@ void CThiefRole::TakeJob(CSettler& settler)
     case Task::GO_HOME:
         settler.SetWalkTarget(m_iSavedPosition, 0);
         m_byTaskCode = Task::GO;
-        settler.m_byActivity = Activity::WALKING;
+        settler.SetActivity(Activity::WALKING);
         WalkStep(settler);
         return;
     case Task::WAIT:
-        settler.m_byActivity = Activity::IDLE;
+        settler.SetActivity(Activity::IDLE);
         settler.ScheduleUpdate(1);
         return;
     case Task::PUT_GOOD:
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         settler.m_byFrame = uint8_t(m_byFrameCount - 1);
         StartHalfSteps();
         settler.ScheduleUpdate(std::max(m_cCountdown / 2, 1));
@@ -286,7 +286,7 @@ void CThiefRole::TakeJob(CSettler& settler)
             return;
         }
         settler.m_byDirection = uint8_t(GetDirection(pile->GetX() - settler.GetX(), pile->GetY() - settler.GetY()));
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         StartHalfSteps();
         settler.ScheduleUpdate(std::max(m_cCountdown / 2 - 1, 1));
         return;

@@ -126,7 +126,7 @@ std::unique_ptr<CWalking> CTowerSoldier::CreateWalker(CSettler& settler)
 void CTowerSoldier::Init(CSettler& settler)
 {
     m_wOwnerId = settler.GetId();
-    settler.m_byActivity = Activity::WORKING;
+    settler.SetActivity(Activity::WORKING);
     m_byPlaceIndex = 0;
     m_byPlaceKind = PLACE_NONE;
     m_byDirection = 0;

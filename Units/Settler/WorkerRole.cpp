@@ -43,7 +43,7 @@ void IWorkerRole::StartWalk(CSettler& settler, int32_t position, uint32_t flags)
 {
     settler.SetWalkTarget(position, flags);
     m_byTaskCode = TaskCode::GO;
-    settler.m_byActivity = Activity::WALKING;
+    settler.SetActivity(Activity::WALKING);
     WalkStep(settler);
 }
 
@@ -55,7 +55,7 @@ void IWorkerRole::WalkOn(CSettler& settler)
 
 void IWorkerRole::StartWaiting(CSettler& settler)
 {
-    settler.m_byActivity = Activity::IDLE;
+    settler.SetActivity(Activity::IDLE);
     settler.ScheduleUpdate(1);
 }
 

@@ -90,7 +90,7 @@ CVehicle::CVehicle(int x, int y, int player, int id, int type, int direction, bo
     m_byDirection = direction >= 0 && direction < DIRECTION_COUNT ? uint8_t(direction)
                                                                    : uint8_t((DrawGameRandom() >> 16) % DIRECTION_COUNT);
     m_iPosition = int32_t(PackMapPos(x, y));
-    m_byActivity = 10;
+    SetActivity(10);
     const int firstEntry = type >= 0 && type < 6 ? FIRST_ENTRY_OF_TYPE[type] : 0;
     if (underConstruction)
     {

@@ -368,7 +368,7 @@ TEST_F(EntityTest, StoredMovingEntityTextIsFieldForField)
     e->m_iAnimValue = -5;
     e->m_byDirection = 3;
     e->m_byStepRemainder = 255;
-    e->m_byActivity = Activity::WORKING;
+    e->SetActivity(Activity::WORKING);
     e->PostEvent(CEntityEvent(3, 1, 2, 3, 4));
     e->SetWalker(CreateWalking(WalkKind::SHIP, 0).release(), true);
     CPersistOutStream out;
@@ -496,4 +496,62 @@ TEST_F(EntityTest, SelectionMarksAreNeitherStoredNorLoaded)
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->GetStateFlags(), flags);
     (void)loaded.release();  // the entity table owns it
+}
+
+namespace
+{
+// A map object that does not walk.
+class CStillEntity final : public IEntity
+{
+public:
+    explicit CStillEntity(int id) : IEntity(id) {}
+    uint32_t GetClassID() const override { return 0; }
+    SGfxObjectInfo* GetDrawInfo() override { return &m_Draw; }
+
+private:
+    SGfxObjectInfo m_Draw;
+};
+}  // namespace
+
+TEST_F(EntityTest, TheActivityTableFollowsEveryMovingEntityById)
+{
+    CProbeEntity* e = NewProbe();
+    const int id = e->GetId();
+    EXPECT_EQ(m_pMgr->GetMovingActivity(id), Activity::IDLE);
+    e->SetActivity(Activity::WORKING);
+    EXPECT_EQ(m_pMgr->GetMovingActivity(id), Activity::WORKING);
+    e->SetActivity(200);
+    EXPECT_EQ(m_pMgr->GetMovingActivity(id), 200);
+    // An entity that no longer holds its slot writes nothing there.
+    m_pMgr->ForgetEntity(id, e);
+    e->SetActivity(Activity::WALKING);
+    EXPECT_EQ(m_pMgr->GetMovingActivity(id), -1);
+    m_pMgr->RegisterEntity(id, e, false);
+    EXPECT_EQ(m_pMgr->GetMovingActivity(id), Activity::WALKING);
+    e->SetActivity(200);
+
+    auto* still = new CStillEntity(m_pMgr->GetFreeEntityId());
+    EXPECT_EQ(m_pMgr->GetMovingActivity(still->GetId()), -1);
+    m_pMgr->DeleteEntity(still->GetId());
+    for (const int outside : {-1, 0, ENTITY_TABLE_SIZE})
+        EXPECT_EQ(m_pMgr->GetMovingActivity(outside), -1) << outside;
+
+    // Stored, deleted, loaded: the table holds the stored activity again.
+    CPersistOutStream out;
+    e->Store(out);
+    m_pMgr->DeleteEntity(id);
+    EXPECT_EQ(m_pMgr->GetMovingActivity(id), -1);
+    CPersistInStream in(out.str());
+    auto* loaded = dynamic_cast<CProbeEntity*>(CPersistence::CreateFromStream(in).release());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(m_pMgr->GetMovingActivity(id), 200);
+
+    // An entity that fails to load leaves no activity behind.
+    m_pMgr->DeleteEntity(id);
+    std::string text = out.str();
+    ASSERT_EQ(text.substr(text.size() - 3), " 0 ");
+    text.replace(text.size() - 3, 3, " 2 ");
+    CPersistInStream bad(text);
+    EXPECT_THROW(CPersistence::CreateFromStream(bad), CKZInvalidMapException);
+    EXPECT_EQ(m_pMgr->GetMovingActivity(id), -1);
 }

@@ -93,7 +93,7 @@ void CAnimal::StartJobPart(bool schedule)
     m_byStepRemainder = 0;
     m_byFrame = 0;
     m_byStepResult = PART_STARTED;
-    m_byActivity = Activity::IDLE;
+    SetActivity(Activity::IDLE);
     SyncDisplay();
     if (!schedule)
         return;

@@ -135,7 +135,7 @@ void CLandAnimal::Setup(const SAnimalInfo* typeInfo)
     SetStateFlags(EntityFlag::VISIBLE | IN_GRID_FLAG);
     if (typeInfo && typeInfo->m_byHuntable)
         SetStateFlags(HUNTABLE_FLAG);
-    m_byActivity = Activity::IDLE;
+    SetActivity(Activity::IDLE);
     if (g_WorldManager.HasLayers())
         g_WorldManager.SetMovingEntityId(GetMapIndex(), m_wId);
     EnterGridAndWalker();
@@ -168,7 +168,7 @@ void CLandAnimal::StartDying()
     MakePartCurrent(AnimalPart::DIE);
     StartJobPart(true);
     m_iState = AnimalState::DYING;
-    m_byActivity = Activity::WORKING;
+    SetActivity(Activity::WORKING);
 }
 
 void CLandAnimal::EnterDeath()

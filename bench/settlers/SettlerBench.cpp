@@ -3,7 +3,8 @@
 // are settlers created or settlers in the world per tick, so the rate
 // should stay flat as the count grows; per_walker is the time of one tick
 // divided by the settlers, and walking the share of them still walking
-// after the last timed tick.
+// after the last timed tick; digest folds every walker after it (equal
+// between builds that walk alike).
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +69,29 @@ int CountWalking(const std::vector<int>& ids)
     return walking;
 }
 
+// A 32-bit digest of every walker's position, activity and next cell and
+// of the sync value, for comparing builds: a faster build shows the same.
+uint32_t CrowdDigest(const std::vector<int>& ids)
+{
+    uint32_t digest = 2166136261u;
+    const auto fold = [&digest](uint32_t value) { digest = (digest ^ value) * 16777619u; };
+    for (int id : ids)
+    {
+        IEntity* entity = g_pMapObjectMgr->GetEntity(id);
+        const IMovingEntity* moving = entity ? entity->AsMovingEntity() : nullptr;
+        if (moving == nullptr)
+            continue;
+        fold(uint32_t(moving->GetPosition()));
+        fold(moving->GetActivity());
+        CWalking* walker = moving->GetWalker();
+        const CWalkingBase* base = walker ? walker->AsWalkingBase() : nullptr;
+        if (base != nullptr)
+            fold(uint32_t(base->GetNextCell()));
+    }
+    fold(g_pMapObjectMgr->GetSyncValue());
+    return digest;
+}
+
 void BM_RingTickWalkingSettlers(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -80,6 +104,7 @@ void BM_RingTickWalkingSettlers(benchmark::State& state)
     }
     std::unique_ptr<SWorld> world;
     int64_t walkingAtEnd = 0;
+    uint32_t digest = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -93,6 +118,7 @@ void BM_RingTickWalkingSettlers(benchmark::State& state)
             world->Tick();
         state.PauseTiming();
         walkingAtEnd += CountWalking(world->m_Ids);
+        digest = CrowdDigest(world->m_Ids);
         state.ResumeTiming();
     }
     world.reset();
@@ -102,6 +128,7 @@ void BM_RingTickWalkingSettlers(benchmark::State& state)
         benchmark::Counter(ticks * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     // The share still walking after the last timed tick.
     state.counters["walking"] = double(walkingAtEnd) / (double(state.iterations()) * count);
+    state.counters["digest"] = double(digest);
     state.SetItemsProcessed(int64_t(ticks) * count);
 }
 BENCHMARK(BM_RingTickWalkingSettlers)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);

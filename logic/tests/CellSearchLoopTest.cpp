@@ -19,11 +19,14 @@ namespace
 constexpr int TICKS = 600;
 
 // One tick's view of a crowd: the sync value and a digest of every
-// settler's position, activity, walk state and next cell, in id order.
+// settler's position, activity, walk state and next cell, in id order, and
+// the number of settlers whose activity the manager's table (which the
+// search reads) does not hold.
 struct STickState
 {
     uint32_t m_uSync;
     uint64_t m_uDigest;
+    int m_iStaleActivities;
     bool operator==(const STickState&) const = default;
 };
 
@@ -32,6 +35,7 @@ uint64_t Fold(uint64_t digest, uint64_t value) { return (digest ^ value) * 0x100
 STickState Observe(const std::vector<int>& ids)
 {
     uint64_t digest = 0xCBF29CE484222325ull;
+    int stale = 0;
     for (const int id : ids)
     {
         IEntity* entity = g_pMapObjectMgr->GetEntity(id);
@@ -42,13 +46,14 @@ STickState Observe(const std::vector<int>& ids)
             continue;
         }
         digest = Fold(digest, uint32_t(moving->GetPosition()));
-        digest = Fold(digest, moving->m_byActivity);
+        digest = Fold(digest, moving->GetActivity());
+        stale += g_pMapObjectMgr->GetMovingActivity(id) == moving->GetActivity() ? 0 : 1;
         CWalking* walker = moving->GetWalker();
         const CWalkingBase* base = walker ? walker->AsWalkingBase() : nullptr;
         if (base != nullptr)
             digest = Fold(digest, uint64_t(uint32_t(base->GetWalkState())) << 32 | uint32_t(base->GetNextCell()));
     }
-    return STickState{g_pMapObjectMgr->GetSyncValue(), digest};
+    return STickState{g_pMapObjectMgr->GetSyncValue(), digest, stale};
 }
 
 // The states of a crowd made by `make`, tick by tick, with the chosen loop.
@@ -93,6 +98,8 @@ protected:
         const std::vector<STickState> plain = RunCrowd(true, make);
         const std::vector<STickState> packed = RunCrowd(false, make);
         EXPECT_EQ(FirstDifference(plain, packed), -1);
+        for (size_t tick = 0; tick < packed.size(); ++tick)
+            ASSERT_EQ(packed[tick].m_iStaleActivities, 0) << "tick " << tick;
         // The crowd did walk: the runs are not two empty rings.
         EXPECT_NE(plain.front().m_uDigest, plain.back().m_uDigest);
     }

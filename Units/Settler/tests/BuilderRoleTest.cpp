@@ -46,7 +46,7 @@ TEST_F(BuilderRoleTest, WorksFrameCountUnitsPerCycleWhileMaterialLastsThenStepsO
     EXPECT_EQ(s->GetPosition(), Pos(9, 4));
     EXPECT_EQ(s->m_byDirection, 2);
     EXPECT_TRUE(Role(s).IsAtSite());
-    EXPECT_EQ(s->m_byActivity, Activity::WORKING);
+    EXPECT_EQ(s->GetActivity(), Activity::WORKING);
     EXPECT_EQ(m_Sites.m_Log, std::vector<std::string>{Line("arrived", s->GetId())});
     const int frames = s->GetRole()->GetFrameCount();
     ASSERT_EQ(frames, 12);  // the first work animation of our sets

@@ -368,7 +368,7 @@ TEST_F(CarrierRoleTest, ReleasedOnForeignLandAtTheEndOfAPutItIsNotWalkedBack)
     s->SetJobList(&put, CCarrierRole::LIST_TRANSPORT);
     ASSERT_EQ(s->GetRole()->GetTaskCode(), PUT_GOOD);
     ASSERT_GE(TicksUntil([&] { return s->GetRole()->GetRoleType() == RoleKind::FLEE; }, 20), 0);
-    EXPECT_EQ(s->m_byActivity, Activity::IDLE);
+    EXPECT_EQ(s->GetActivity(), Activity::IDLE);
     EXPECT_EQ(s->GetRole()->GetTaskCode(), TaskCode::WAIT);
     // Fleeing west to its own land, never walked back east.
     Ticks(3);
