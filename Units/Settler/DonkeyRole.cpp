@@ -234,10 +234,10 @@ void CDonkeyRole::SetTradeState(int state)
     {
         m_iHome = 0;
         if (settler != nullptr)
-            settler->m_byActivity = Activity::WALKING;
+            settler->SetActivity(Activity::WALKING);
     }
     else if ((state == TRADE_UNLOADING || state == TRADE_LOADING) && settler != nullptr)
-        settler->m_byActivity = Activity::WORKING;
+        settler->SetActivity(Activity::WORKING);
 }
 
 void CDonkeyRole::SetShuttleMode(bool on)
@@ -260,7 +260,7 @@ void CDonkeyRole::WalkTo(int32_t position, uint32_t flags)
         return;
     settler->SetWalkTarget(position, flags);
     m_byTaskCode = Task::GO;
-    settler->m_byActivity = Activity::WALKING;
+    settler->SetActivity(Activity::WALKING);
     WalkStep(*settler);
 }
 
@@ -320,7 +320,7 @@ void CDonkeyRole::WalkBackToStart()
     settler->m_byFrame = 1;
     settler->SetWalkTarget(m_iSavedPosition, 0);
     m_byTaskCode = Task::GO;
-    settler->m_byActivity = Activity::WALKING;
+    settler->SetActivity(Activity::WALKING);
     WalkStep(*settler);
     m_byWalkBack = 1;
 }
@@ -554,7 +554,7 @@ void CDonkeyRole::TakeJob(CSettler& settler)
         WalkBackToStart();
         return;
     case Task::WAIT:
-        settler.m_byActivity = Activity::IDLE;
+        settler.SetActivity(Activity::IDLE);
         Wake(settler, int(GameRandomDraw() & 15) + 1);
         return;
     case GO_TO_SOURCE_PILE:
@@ -589,16 +589,16 @@ void CDonkeyRole::TakeJob(CSettler& settler)
         }
         return;
     case Task::PUT_GOOD:
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         settler.ClearStateFlags(LOADED_LOOK);
         OnArrived(settler);
         return;
     case Task::GET_GOOD:
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         OnArrived(settler);
         return;
     case LOAD_GOOD:
-        settler.m_byActivity = Activity::WORKING;
+        settler.SetActivity(Activity::WORKING);
         Wake(settler, m_cCountdown);
         return;
     case ATTACK_REACTION:
