@@ -61,6 +61,7 @@
 #include "Units/Settler/PriestRole.h"
 #include "Units/Settler/SaboteurRole.h"
 #include "Units/Settler/ShamanRole.h"
+#include "Units/Settler/SlaveRole.h"
 #include "Units/Settler/SoldierRole.h"
 #include "Units/Settler/ThiefRole.h"
 #include "Units/Settler/SquadLeaderRole.h"
@@ -146,7 +147,7 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CPriestRole>(),
     TClass<CSaboteurRole>(),
     TClass<CShamanRole>(),
-    Unbuilt("CSlaveRole"),
+    TClass<CSlaveRole>(),
     TClass<CSoldierRole>(),
     TClass<CThiefRole>(),
     TClass<CTowerSoldier>(),

@@ -22,6 +22,7 @@
 #include "Units/Settler/PriestRole.h"
 #include "Units/Settler/SaboteurRole.h"
 #include "Units/Settler/ShamanRole.h"
+#include "Units/Settler/SlaveRole.h"
 #include "Units/Settler/SoldierRole.h"
 #include "Units/Settler/ThiefRole.h"
 #include "Units/Settler/TowerSoldier.h"
@@ -133,6 +134,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::MakeRole(int kind)
     case RoleKind::TOWER_SOLDIER: return std::make_unique<CTowerSoldier>();
     case RoleKind::PIONEER: return std::make_unique<CPioneerRole>();
     case RoleKind::MUSHROOMFARMER: return std::make_unique<CMushroomFarmerRole>();
+    case RoleKind::SLAVE: return std::make_unique<CSlaveRole>();
     default: return nullptr;
     }
 }
@@ -184,7 +186,7 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
         roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER || roleKind == RoleKind::SOLDIER ||
         roleKind == RoleKind::SQUAD_LEADER || roleKind == RoleKind::PRIEST || roleKind == RoleKind::SABOTEUR ||
         roleKind == RoleKind::SHAMAN || roleKind == RoleKind::THIEF || roleKind == RoleKind::TOWER_SOLDIER ||
-        roleKind == RoleKind::PIONEER || roleKind == RoleKind::MUSHROOMFARMER)
+        roleKind == RoleKind::PIONEER || roleKind == RoleKind::MUSHROOMFARMER || roleKind == RoleKind::SLAVE)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
         ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());
