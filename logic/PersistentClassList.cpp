@@ -49,10 +49,13 @@
 #include "Units/Settler/BuilderRole.h"
 #include "Units/Settler/CarrierRole.h"
 #include "Units/Settler/TowerSoldier.h"
+#include "Units/Settler/DarkGardenerRole.h"
 #include "Units/Settler/DiggerRole.h"
 #include "Units/Settler/DoorRole.h"
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
+#include "Units/Settler/GardenerRole.h"
+#include "Units/Settler/GeologistRole.h"
 #include "Units/Settler/HouseWorkerRole.h"
 #include "Units/Settler/MushroomFarmerRole.h"
 #include "Units/Settler/HunterRole.h"
@@ -132,15 +135,15 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CWorkUpBuildingRole>(),
     TClass<CBuilderRole>(),
     TClass<CCarrierRole>(),
-    Unbuilt("CDarkGardenerRole"),
+    TClass<CDarkGardenerRole>(),
     TClass<CDiggerRole>(),
     TClass<CHunterRole>(),
     Unbuilt("CDonkeyRole"),
     TClass<CDoorRole>(),
     TClass<CFleeRole>(),
     TClass<CFreeWorkerRole>(),
-    Unbuilt("CGardenerRole"),
-    Unbuilt("CGeologistRole"),
+    TClass<CGardenerRole>(),
+    TClass<CGeologistRole>(),
     TClass<CHouseWorkerRole>(),
     TClass<CMushroomFarmerRole>(),
     TClass<CPioneerRole>(),

@@ -9,6 +9,7 @@
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/BuilderRole.h"
 #include "Units/Settler/CarrierRole.h"
+#include "Units/Settler/DarkGardenerRole.h"
 #include "Units/Settler/DiggerRole.h"
 #include "Units/Settler/DoorRole.h"
 #include "Units/Settler/HouseWorkerRole.h"
@@ -16,6 +17,8 @@
 #include "Units/Settler/ISettlerAIRecords.h"
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
+#include "Units/Settler/GardenerRole.h"
+#include "Units/Settler/GeologistRole.h"
 #include "Units/Settler/MushroomFarmerRole.h"
 #include "Units/Settler/NullSettlerRole.h"
 #include "Units/Settler/PioneerRole.h"
@@ -135,6 +138,9 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::MakeRole(int kind)
     case RoleKind::PIONEER: return std::make_unique<CPioneerRole>();
     case RoleKind::MUSHROOMFARMER: return std::make_unique<CMushroomFarmerRole>();
     case RoleKind::SLAVE: return std::make_unique<CSlaveRole>();
+    case RoleKind::GEOLOGIST: return std::make_unique<CGeologistRole>();
+    case RoleKind::GARDENER: return std::make_unique<CGardenerRole>();
+    case RoleKind::DARK_GARDENER: return std::make_unique<CDarkGardenerRole>();
     default: return nullptr;
     }
 }
@@ -186,7 +192,8 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
         roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER || roleKind == RoleKind::SOLDIER ||
         roleKind == RoleKind::SQUAD_LEADER || roleKind == RoleKind::PRIEST || roleKind == RoleKind::SABOTEUR ||
         roleKind == RoleKind::SHAMAN || roleKind == RoleKind::THIEF || roleKind == RoleKind::TOWER_SOLDIER ||
-        roleKind == RoleKind::PIONEER || roleKind == RoleKind::MUSHROOMFARMER || roleKind == RoleKind::SLAVE)
+        roleKind == RoleKind::PIONEER || roleKind == RoleKind::MUSHROOMFARMER || roleKind == RoleKind::SLAVE ||
+        roleKind == RoleKind::GEOLOGIST || roleKind == RoleKind::GARDENER || roleKind == RoleKind::DARK_GARDENER)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
         ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());

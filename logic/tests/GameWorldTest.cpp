@@ -36,10 +36,13 @@
 #include "Units/Building/CastleRole.h"
 #include "Units/Settler/BuilderRole.h"
 #include "Units/Settler/CarrierRole.h"
+#include "Units/Settler/DarkGardenerRole.h"
 #include "Units/Settler/DiggerRole.h"
 #include "Units/Settler/DoorRole.h"
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
+#include "Units/Settler/GardenerRole.h"
+#include "Units/Settler/GeologistRole.h"
 #include "Units/Settler/HouseWorkerRole.h"
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/JobInfoMgr.h"
@@ -47,6 +50,7 @@
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerServices.h"
+#include "Units/Settler/SlaveRole.h"
 #include "Units/Settler/TowerSoldier.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Fogging.h"
@@ -308,11 +312,14 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     EXPECT_EQ(CMilitaryBuildingRole::s_uClassID, 26u);
     EXPECT_EQ(CTowerSoldier::s_uClassID, 56u);
     EXPECT_EQ(CPioneerRole::s_uClassID, 49u);
+    EXPECT_EQ(CDarkGardenerRole::s_uClassID, 38u);
+    EXPECT_EQ(CGardenerRole::s_uClassID, 45u);
+    EXPECT_EQ(CGeologistRole::s_uClassID, 46u);
+    EXPECT_EQ(CSlaveRole::s_uClassID, 53u);
     // Classes not built yet: their ids are kept, their streams refused.
     const std::string donkey = " " + std::to_string(GetPersistentClassID("CDonkeyRole")) + " 1 ";
-    const std::string geologist = " " + std::to_string(GetPersistentClassID("CGeologistRole")) + " 1 ";
-    for (const std::string& text : {geologist, donkey, std::string(" 38 1 ")})
     {
+        const std::string& text = donkey;
         std::istringstream in(text);
         EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;
     }

@@ -311,13 +311,13 @@ TEST_F(SettlerTest, ACarrierBornOnForeignLandFlees)
 TEST_F(SettlerTest, RolesOfLaterKindsIdleAndTraceOnce)
 {
     const int before = GetSettlerTraceLog().m_iCount;
-    CSettler* a = Create(5, 5, 1, 49);
-    Create(6, 5, 1, 49);
+    CSettler* a = Create(5, 5, 1, SettlerType::DONKEY);
+    Create(6, 5, 1, SettlerType::DONKEY);
     EXPECT_EQ(GetSettlerTraceLog().m_iCount, before + 1);
-    EXPECT_STREQ(GetSettlerTraceLog().m_szLast, "Settler role 12 (type SETTLER_GEOLOGIST) is not built yet: its settlers idle");
+    EXPECT_STREQ(GetSettlerTraceLog().m_szLast, "Settler role 20 (type SETTLER_DONKEY) is not built yet: its settlers idle");
     a->PostEvent(CEntityEvent(3, 140));
     Ticks(40);
-    EXPECT_EQ(a->GetJobList(), g_pJobInfoMgr->GetJobList(0, 49));
+    EXPECT_EQ(a->GetJobList(), g_pJobInfoMgr->GetJobList(0, SettlerType::DONKEY));
     EXPECT_EQ(a->GetRole()->GetTaskCode(), CEntityTask::WAIT);
     EXPECT_EQ(GetSettlerTraceLog().m_iCount, before + 1);
 }
