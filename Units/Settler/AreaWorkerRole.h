@@ -9,13 +9,18 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <utility>
 
 #include "BaseLib/FieldRule.h"
+#include "BaseLib/ServiceSlot.h"
+#include "BaseLib/TraceF.h"
 #include "Pathing/WalkingBase.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/EntityGrid.h"
+#include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/SpiralTable.h"
 
@@ -69,8 +74,74 @@ public:
     const CJobList& GetOwnList() const { return m_OwnList; }
 
 protected:
+    static constexpr int AI_FREE = 21;
+
     TAreaWorkerRole() = default;
     explicit TAreaWorkerRole(std::istream& stream) : TBase(stream) {}
+
+    // What Init does for each of them: the settler held, selectable, in the
+    // position grid, without an area yet.
+    void InitArea(CSettler& settler)
+    {
+        this->m_wOwnerId = uint16_t(settler.GetId());
+        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE | SettlerFlag::UNDISGUISED);
+        UpdateEntityGridPos(&settler);
+        m_iCentreX = 0;
+        m_iCentreY = 0;
+        m_iFailedBands = 0;
+        m_iBandStart = 0;
+    }
+    // Told to stop: back on the map, selectable, on its default list, and
+    // the computer player knows it is free.
+    void Stop(CSettler& settler, int value)
+    {
+        settler.ClearStateFlags(EntityFlag::OFF_MAP);
+        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
+        settler.StartDefaultJobList();
+        this->m_byTaskCode = TaskCode::IDLE;
+        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), value);
+    }
+    // An event the role has no use for wakes the settler unless it is
+    // scheduled, with the trace when there is one (it takes the event type).
+    static void WakeOnUnknownEvent(CSettler& settler, const char* format, int type)
+    {
+        if (settler.HasStateFlags(EntityFlag::SCHEDULED))
+            return;
+        if (format != nullptr)
+            TraceF(format, unsigned(type));
+        settler.ScheduleUpdate(1);
+    }
+    // A walk part: the part's cell becomes the target when it names one;
+    // moved by the part's values when the role adds them.
+    void WalkToTarget(CSettler& settler, bool moveByPart)
+    {
+        settler.m_byFrame = 1;
+        if (this->m_sPartX > 0 || this->m_sPartY > 0)
+            this->SetTargetXY(settler, this->m_sPartX, this->m_sPartY);
+        if (moveByPart)
+            this->m_iTargetPosition += this->m_sPartY * 65536 + this->m_sPartX;
+        settler.SetWalkTarget(this->m_iTargetPosition, 0);
+        this->m_byTaskCode = TaskCode::GO;
+        settler.m_byActivity = Activity::WALKING;
+        this->WalkStep(settler);
+    }
+    void WalkOn(CSettler& settler)
+    {
+        settler.m_byStepRemainder = 0;
+        this->WalkStep(settler);
+    }
+    // A WAIT part of 1 to 16 ticks, drawn.
+    static void WaitAWhile(CSettler& settler)
+    {
+        settler.m_byActivity = Activity::IDLE;
+        settler.ScheduleUpdate(int((GameRandomNext() >> 16) & 15) + 1);
+    }
+    // The cell of a spiral entry around the settler.
+    static std::pair<int, int> CellOfEntry(const CSettler& settler, int entry)
+    {
+        const SSpiralEntry& e = CSpiralTable::Get()[entry];
+        return {settler.GetX() + e.m_cDx, settler.GetY() + e.m_cDy};
+    }
 
     // The own list, the current part's index in it and the area's centre
     // as stored; the index and the counters are bounded on load.

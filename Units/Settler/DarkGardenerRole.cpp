@@ -7,7 +7,6 @@
 #include "BaseLib/TraceF.h"
 #include "Units/Settler/WorkerRole.h"
 #include "WorldCore/EntityEvent.h"
-#include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IDarkTribe.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/WorldManager.h"
@@ -28,19 +27,12 @@ constexpr uint8_t ROCK = 0x2;
 
 CDarkGardenerRole::CDarkGardenerRole(std::istream& stream) : TPersistentRole(stream) { LoadOwnFields(stream); }
 
-CDarkGardenerRole::~CDarkGardenerRole() { GiveUpReservation(); }
+CDarkGardenerRole::~CDarkGardenerRole() { m_Reserved.GiveBack(); }
 
 void CDarkGardenerRole::Init(CSettler& settler)
 {
-    m_wOwnerId = settler.GetId();
-    settler.SetStateFlags(EntityFlag::BOX_SELECTABLE | SettlerFlag::UNDISGUISED);
-    UpdateEntityGridPos(&settler);
-    m_iReservedX = -1;
-    m_iReservedY = -1;
-    m_iCentreX = 0;
-    m_iCentreY = 0;
-    m_iFailedBands = 0;
-    m_iBandStart = 0;
+    InitArea(settler);
+    m_Reserved.Forget();
     m_wTargetEntity = 0;
 }
 
@@ -57,14 +49,6 @@ bool CDarkGardenerRole::TestCell(int x, int y, bool reserved)
     return g_WorldManager.GetStaticObjectId(cell) == 0 && (g_WorldManager.GetGroundType(cell) >> 4) != ROCK;
 }
 
-void CDarkGardenerRole::GiveUpReservation()
-{
-    if (m_iReservedX >= 0 && SettlerWorld::IsOnMap(m_iReservedX, m_iReservedY))
-        g_WorldManager.ClearFlag(g_WorldManager.GetCellIndex(m_iReservedX, m_iReservedY), RESERVED_CELL);
-    m_iReservedX = -1;
-    m_iReservedY = -1;
-}
-
 bool CDarkGardenerRole::Search(CSettler& settler)
 {
     const int best = SearchBand(
@@ -72,15 +56,10 @@ bool CDarkGardenerRole::Search(CSettler& settler)
         [&](int x, int y) { return 4 * ToCentre(x, y) + ToSettler(settler, x, y); });
     if (best < 0)
         return false;
-    const SSpiralEntry& entry = CSpiralTable::Get()[best];
-    const int x = settler.GetX() + entry.m_cDx;
-    const int y = settler.GetY() + entry.m_cDy;
-    GiveUpReservation();
-    g_WorldManager.SetFlag(g_WorldManager.GetCellIndex(x, y), RESERVED_CELL);
+    const auto [x, y] = CellOfEntry(settler, best);
+    m_Reserved.Take(x, y);
     m_iFailedBands = 0;
     m_iBandStart = 0;
-    m_iReservedX = x;
-    m_iReservedY = y;
     SetTargetXY(settler, x, y);
     return true;
 }
@@ -103,17 +82,15 @@ void CDarkGardenerRole::RunSearch(CSettler& settler)
 
 void CDarkGardenerRole::ChoosePlanting(CSettler& settler)
 {
-    GiveUpReservation();
-    const CSpiralTable& spiral = CSpiralTable::Get();
+    m_Reserved.GiveBack();
     for (int i = 1; i <= 6; ++i)
     {
-        const int x = settler.GetX() + spiral[i].m_cDx;
-        const int y = settler.GetY() + spiral[i].m_cDy;
+        const auto [x, y] = CellOfEntry(settler, i);
         if (!TestCell(x, y, false) || !DecoObjMgr::Get().CanPlaceObject(x, y, DARK_MUSHROOM, false, 0))
             continue;
         // Held without its bit: the planting needs it only for this part.
-        m_iReservedX = x;
-        m_iReservedY = y;
+        m_Reserved.m_iX = x;
+        m_Reserved.m_iY = y;
         settler.m_byDirection = uint8_t(GetDirection(x - settler.GetX(), y - settler.GetY()));
         settler.m_byActivity = Activity::WORKING;
         settler.ScheduleUpdate(std::max(1, int(m_cCountdown)));
@@ -131,21 +108,13 @@ void CDarkGardenerRole::TakeJob(CSettler& settler)
     switch (m_byTaskCode)
     {
     case Task::GO_TO_POS:
-        settler.m_byFrame = 1;
-        if (m_sPartX > 0 || m_sPartY > 0)
-            SetTargetXY(settler, m_sPartX, m_sPartY);
-        m_iTargetPosition += m_sPartY * 65536 + m_sPartX;
-        settler.SetWalkTarget(m_iTargetPosition, 0);
-        m_byTaskCode = Task::GO;
-        settler.m_byActivity = Activity::WALKING;
-        WalkStep(settler);
+        WalkToTarget(settler, true);
         return;
     case Task::WORK:
         ChoosePlanting(settler);
         return;
     case Task::WAIT:
-        settler.m_byActivity = Activity::IDLE;
-        settler.ScheduleUpdate(int((GameRandomNext() >> 16) & 15) + 1);
+        WaitAWhile(settler);
         return;
     case Task::SEARCH:
         RunSearch(settler);
@@ -161,16 +130,14 @@ void CDarkGardenerRole::LogicUpdateJob(CSettler& settler)
     switch (m_byTaskCode)
     {
     case Task::GO:
-        settler.m_byStepRemainder = 0;
-        WalkStep(settler);
+        WalkOn(settler);
         return;
     case Task::WORK:
-        if (m_iReservedX >= 0 && DecoObjMgr::Get().CanPlaceObject(m_iReservedX, m_iReservedY, DARK_MUSHROOM, false, 0))
-            DecoObjMgr::Get().AddObject(m_iReservedX, m_iReservedY, DARK_MUSHROOM, 1, true);
+        if (m_Reserved.IsHeld() && DecoObjMgr::Get().CanPlaceObject(m_Reserved.m_iX, m_Reserved.m_iY, DARK_MUSHROOM, false, 0))
+            DecoObjMgr::Get().AddObject(m_Reserved.m_iX, m_Reserved.m_iY, DARK_MUSHROOM, 1, true);
         // The planting cell never held its bit: it is forgotten either way, so
         // that no later release clears a bit another settler has set there.
-        m_iReservedX = -1;
-        m_iReservedY = -1;
+        m_Reserved.Forget();
         Service<IDarkTribe>().SpreadDarkLand(settler.GetX(), settler.GetY(), false);
         NextJobPart(settler);
         return;
@@ -186,7 +153,7 @@ void CDarkGardenerRole::LogicUpdateJob(CSettler& settler)
 void CDarkGardenerRole::WorkCommand(CSettler& settler, const CEntityEvent& event)
 {
     const int32_t* arg = event.m_aiArgs;
-    GiveUpReservation();
+    m_Reserved.GiveBack();
     if (arg[0] != SettlerCommand::GO_TO)
         return;
     if ((uint32_t(arg[1]) & COMMAND_PATROL_OR_QUEUE) != 0)
@@ -214,11 +181,7 @@ void CDarkGardenerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEve
         WorkCommand(settler, event);
         return;
     default:
-        if (!settler.HasStateFlags(EntityFlag::SCHEDULED))
-        {
-            TraceF("ConvertEventIntoGoal DarkGardenerRole - unknown event %u\n", unsigned(event.m_iType));
-            settler.ScheduleUpdate(1);
-        }
+        WakeOnUnknownEvent(settler, "ConvertEventIntoGoal DarkGardenerRole - unknown event %u\n", event.m_iType);
         return;
     }
 }

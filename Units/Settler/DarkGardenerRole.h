@@ -8,6 +8,7 @@
 
 #include "Units/Settler/AreaWorkerRole.h"
 #include "Units/Settler/PersistentRole.h"
+#include "Units/Settler/ReservedCell.h"
 #include "Units/Settler/SettlerRole.h"
 
 class CDarkGardenerRole final : public TPersistentRole<CDarkGardenerRole, TAreaWorkerRole<ISettlerRole>>
@@ -39,8 +40,8 @@ public:
     // false when the band holds none.
     bool Search(CSettler& settler);
 
-    int GetReservedX() const { return m_iReservedX; }
-    int GetReservedY() const { return m_iReservedY; }
+    int GetReservedX() const { return m_Reserved.m_iX; }
+    int GetReservedY() const { return m_Reserved.m_iY; }
 
 private:
     friend TPersistentRole;
@@ -48,16 +49,15 @@ private:
     static void Fields(TSelf& self, TVisitor& v)
     {
         OwnListFields(self, v);
-        v.Field(self.m_iReservedX, FIELD.InRange(-1, 0xFFFF));
-        v.Field(self.m_iReservedY, FIELD.InRange(-1, 0xFFFF));
+        v.Field(self.m_Reserved.m_iX, FIELD.InRange(-1, 0xFFFF));
+        v.Field(self.m_Reserved.m_iY, FIELD.InRange(-1, 0xFFFF));
         BandFields(self, v);
     }
 
-    void GiveUpReservation();
     void ChoosePlanting(CSettler& settler);
     void RunSearch(CSettler& settler);
     void WorkCommand(CSettler& settler, const CEntityEvent& event);
 
-    int32_t m_iReservedX = -1;
-    int32_t m_iReservedY = -1;
+    // The searched cell with its bit, or the planting cell without one.
+    SReservedCell m_Reserved;
 };

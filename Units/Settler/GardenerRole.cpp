@@ -26,7 +26,6 @@ constexpr uint32_t COMMAND_KEEP_AREA = 4;
 constexpr uint8_t BLOCKED_CELL = 0x01;
 constexpr uint8_t DARK_LAND = 0x04;
 constexpr uint32_t RIPE = 0x02000000;  // state bit 25 of a mushroom
-constexpr int AI_FREE = 21;
 
 // A ripe shared mushroom stands at the cell.
 const IDecoObject* SharedMushroomAt(int x, int y)
@@ -45,19 +44,12 @@ const IDecoObject* SharedMushroomAt(int x, int y)
 
 CGardenerRole::CGardenerRole(std::istream& stream) : TPersistentRole(stream) { LoadOwnFields(stream); }
 
-CGardenerRole::~CGardenerRole() { GiveUpReservation(); }
+CGardenerRole::~CGardenerRole() { m_Reserved.GiveBack(); }
 
 void CGardenerRole::Init(CSettler& settler)
 {
-    m_wOwnerId = settler.GetId();
-    settler.SetStateFlags(EntityFlag::BOX_SELECTABLE | SettlerFlag::UNDISGUISED);
-    UpdateEntityGridPos(&settler);
-    m_iReservedX = -1;
-    m_iReservedY = -1;
-    m_iCentreX = 0;
-    m_iCentreY = 0;
-    m_iFailedBands = 0;
-    m_iBandStart = 0;
+    InitArea(settler);
+    m_Reserved.Forget();
     m_wTargetEntity = 0;
 }
 
@@ -83,20 +75,11 @@ bool CGardenerRole::TestCell(int x, int y, int kind, bool reserved)
     }
 }
 
-void CGardenerRole::GiveUpReservation()
-{
-    if (m_iReservedX >= 0 && SettlerWorld::IsOnMap(m_iReservedX, m_iReservedY))
-        g_WorldManager.ClearFlag(g_WorldManager.GetCellIndex(m_iReservedX, m_iReservedY), RESERVED_CELL);
-    m_iReservedX = -1;
-    m_iReservedY = -1;
-}
-
 void CGardenerRole::ClearReservationAt(const CSettler& settler)
 {
     if (SettlerWorld::IsOnMap(settler.GetX(), settler.GetY()))
         g_WorldManager.ClearFlag(g_WorldManager.GetCellIndex(settler.GetX(), settler.GetY()), RESERVED_CELL);
-    m_iReservedX = -1;
-    m_iReservedY = -1;
+    m_Reserved.Forget();
 }
 
 void CGardenerRole::RestoreTargetObject()
@@ -121,15 +104,10 @@ bool CGardenerRole::Search(CSettler& settler, int kind)
         [&](int x, int y) { return ToCentre(x, y) + 2 * ToSettler(settler, x, y); });
     if (best < 0)
         return false;
-    const SSpiralEntry& entry = CSpiralTable::Get()[best];
-    const int x = settler.GetX() + entry.m_cDx;
-    const int y = settler.GetY() + entry.m_cDy;
-    GiveUpReservation();
-    g_WorldManager.SetFlag(g_WorldManager.GetCellIndex(x, y), RESERVED_CELL);
+    const auto [x, y] = CellOfEntry(settler, best);
+    m_Reserved.Take(x, y);
     m_iFailedBands = 0;
     m_iBandStart = 0;
-    m_iReservedX = x;
-    m_iReservedY = y;
     SetTargetXY(settler, x, y);
     StartList(settler, kind == SEARCH_MUSHROOM ? LIST_MUSHROOM : LIST_DARK_LAND);
     return true;
@@ -163,7 +141,7 @@ void CGardenerRole::StartMushroomWork(CSettler& settler)
                 return;
             }
     }
-    if (m_iReservedX >= 0)
+    if (m_Reserved.IsHeld())
     {
         ClearReservationAt(settler);
         TraceF("GardenerRole: Funghi disappeared! This should not happen!\n");
@@ -182,14 +160,7 @@ void CGardenerRole::TakeJob(CSettler& settler)
     switch (m_byTaskCode)
     {
     case Task::GO_TO_TARGET:
-        settler.m_byFrame = 1;
-        if (m_sPartX > 0 || m_sPartY > 0)
-            SetTargetXY(settler, m_sPartX, m_sPartY);
-        m_iTargetPosition += m_sPartY * 65536 + m_sPartX;
-        settler.SetWalkTarget(m_iTargetPosition, 0);
-        m_byTaskCode = Task::GO;
-        settler.m_byActivity = Activity::WALKING;
-        WalkStep(settler);
+        WalkToTarget(settler, true);
         return;
     case Task::RESOURCE_GATHERING:
         StartMushroomWork(settler);
@@ -204,8 +175,7 @@ void CGardenerRole::TakeJob(CSettler& settler)
         NextJobPart(settler);
         return;
     case Task::WAIT:
-        settler.m_byActivity = Activity::IDLE;
-        settler.ScheduleUpdate(int((GameRandomNext() >> 16) & 15) + 1);
+        WaitAWhile(settler);
         return;
     case Task::CHECKIN:
         Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
@@ -224,8 +194,7 @@ void CGardenerRole::LogicUpdateJob(CSettler& settler)
     switch (m_byTaskCode)
     {
     case Task::GO:
-        settler.m_byStepRemainder = 0;
-        WalkStep(settler);
+        WalkOn(settler);
         return;
     case Task::RESOURCE_GATHERING:
         if (IEntity* target = SettlerWorld::LookUp(m_wTargetEntity, EntityKind::DECORATION))
@@ -253,24 +222,16 @@ void CGardenerRole::LogicUpdateJob(CSettler& settler)
 void CGardenerRole::WorkCommand(CSettler& settler, const CEntityEvent& event)
 {
     const int32_t* arg = event.m_aiArgs;
-    GiveUpReservation();
+    m_Reserved.GiveBack();
     if (arg[0] != SettlerCommand::GO_TO || TryBoardFerry(settler, event))
         return;
     RestoreTargetObject();
-    GiveUpReservation();
+    m_Reserved.GiveBack();
     const bool keep = (uint32_t(arg[1]) & COMMAND_KEEP_AREA) != 0;
     if (!keep)
         SetArea(arg[2]);
     SetTargetPos(settler, arg[2]);
     StartList(settler, keep ? LIST_KEEP_AREA : LIST_MUSHROOM);
-}
-
-void CGardenerRole::BoardVehicle(CSettler& settler, int vehicleId)
-{
-    if (WalkToVehicle(settler, vehicleId))
-        return;
-    settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
-    settler.StartDefaultJobList();
 }
 
 void CGardenerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event)
@@ -279,11 +240,7 @@ void CGardenerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& 
     switch (event.m_iType)
     {
     case SettlerEvent::STOP:
-        settler.ClearStateFlags(EntityFlag::OFF_MAP);
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
-        settler.StartDefaultJobList();
-        m_byTaskCode = Task::IDLE;
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), arg[1]);
+        Stop(settler, arg[1]);
         return;
     case EVENT_GO_TO:
         TraceF("CGardenerRole - NewDestinationEx called from ConvertEventIntoGoal-GO_TO_POS\n");
@@ -302,11 +259,7 @@ void CGardenerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& 
         Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
         return;
     default:
-        if (!settler.HasStateFlags(EntityFlag::SCHEDULED))
-        {
-            TraceF("ConvertEventIntoGoal GardenerRole - unknown event %u\n", unsigned(event.m_iType));
-            settler.ScheduleUpdate(1);
-        }
+        WakeOnUnknownEvent(settler, "ConvertEventIntoGoal GardenerRole - unknown event %u\n", event.m_iType);
         return;
     }
 }

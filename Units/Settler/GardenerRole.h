@@ -8,6 +8,7 @@
 
 #include "Units/Settler/AreaWorkerRole.h"
 #include "Units/Settler/PersistentRole.h"
+#include "Units/Settler/ReservedCell.h"
 #include "Units/Settler/SelectableSettlerRole.h"
 
 class CGardenerRole final : public TPersistentRole<CGardenerRole, TAreaWorkerRole<ISelectableSettlerRole>>
@@ -42,8 +43,8 @@ public:
     // and walked to; false when the band holds none.
     bool Search(CSettler& settler, int kind);
 
-    int GetReservedX() const { return m_iReservedX; }
-    int GetReservedY() const { return m_iReservedY; }
+    int GetReservedX() const { return m_Reserved.m_iX; }
+    int GetReservedY() const { return m_Reserved.m_iY; }
 
 private:
     friend TPersistentRole;
@@ -51,20 +52,18 @@ private:
     static void Fields(TSelf& self, TVisitor& v)
     {
         OwnListFields(self, v);
-        v.Field(self.m_iReservedX, FIELD.InRange(-1, 0xFFFF));
-        v.Field(self.m_iReservedY, FIELD.InRange(-1, 0xFFFF));
+        v.Field(self.m_Reserved.m_iX, FIELD.InRange(-1, 0xFFFF));
+        v.Field(self.m_Reserved.m_iY, FIELD.InRange(-1, 0xFFFF));
         BandFields(self, v);
     }
 
-    void GiveUpReservation();
+    // The reserved bit at the settler's cell cleared, no cell held.
     void ClearReservationAt(const CSettler& settler);
     // A mushroom copied for the harvest but not yet cut is shared again.
     void RestoreTargetObject();
     void StartMushroomWork(CSettler& settler);
     void RunSearch(CSettler& settler);
     void WorkCommand(CSettler& settler, const CEntityEvent& event);
-    void BoardVehicle(CSettler& settler, int vehicleId);
 
-    int32_t m_iReservedX = -1;
-    int32_t m_iReservedY = -1;
+    SReservedCell m_Reserved;
 };

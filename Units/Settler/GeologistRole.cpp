@@ -23,7 +23,6 @@ constexpr uint32_t COMMAND_KEEP_AREA = 4;
 constexpr uint8_t REFUSED_FREE = 0x79;
 constexpr uint8_t REFUSED_RESERVED = 0x59;
 constexpr uint8_t ROCK = 0x2;
-constexpr int AI_FREE = 21;
 constexpr int SIGN_RINGS = 4;
 constexpr int SIGNS_OF_A_KIND = 4;
 constexpr int TEXT_SMALL_FIND = 1256;
@@ -63,15 +62,9 @@ CGeologistRole::~CGeologistRole() { GiveUpPair(); }
 
 void CGeologistRole::Init(CSettler& settler)
 {
-    m_wOwnerId = settler.GetId();
+    InitArea(settler);
     m_iTargetPosition = 0;
     m_bPairHeld = false;
-    settler.SetStateFlags(EntityFlag::BOX_SELECTABLE | SettlerFlag::UNDISGUISED);
-    UpdateEntityGridPos(&settler);
-    m_iCentreX = 0;
-    m_iCentreY = 0;
-    m_iFailedBands = 0;
-    m_iBandStart = 0;
     m_iSignCounter = 0;
     m_iLastReported = EMPTY_SIGN;
 }
@@ -197,13 +190,7 @@ void CGeologistRole::TakeJob(CSettler& settler)
     switch (m_byTaskCode)
     {
     case Task::GO_TO_TARGET:
-        settler.m_byFrame = 1;
-        if (m_sPartX > 0 || m_sPartY > 0)
-            SetTargetXY(settler, m_sPartX, m_sPartY);
-        settler.SetWalkTarget(m_iTargetPosition, 0);
-        m_byTaskCode = Task::GO;
-        settler.m_byActivity = Activity::WALKING;
-        WalkStep(settler);
+        WalkToTarget(settler, false);
         return;
     case Task::RESOURCE_GATHERING:
         if (Search(settler))
@@ -254,8 +241,7 @@ void CGeologistRole::LogicUpdateJob(CSettler& settler)
     switch (m_byTaskCode)
     {
     case Task::GO:
-        settler.m_byStepRemainder = 0;
-        WalkStep(settler);
+        WalkOn(settler);
         return;
     case Task::RESOURCE_GATHERING:
     case Task::SEARCH:
@@ -287,14 +273,6 @@ void CGeologistRole::WorkCommand(CSettler& settler, const CEntityEvent& event)
     StartList(settler, keep ? LIST_KEEP_AREA : LIST_WORK);
 }
 
-void CGeologistRole::BoardVehicle(CSettler& settler, int vehicleId)
-{
-    if (WalkToVehicle(settler, vehicleId))
-        return;
-    settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
-    settler.StartDefaultJobList();
-}
-
 void CGeologistRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event)
 {
     m_iLastReported = EMPTY_SIGN;
@@ -302,11 +280,7 @@ void CGeologistRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent&
     switch (event.m_iType)
     {
     case SettlerEvent::STOP:
-        settler.ClearStateFlags(EntityFlag::OFF_MAP);
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
-        settler.StartDefaultJobList();
-        m_byTaskCode = Task::IDLE;
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), arg[1]);
+        Stop(settler, arg[1]);
         return;
     case SettlerEvent::COMMAND:
         WorkCommand(settler, event);
@@ -321,8 +295,7 @@ void CGeologistRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent&
         m_wHomeBuilding = 0;
         return;
     default:
-        if (!settler.HasStateFlags(EntityFlag::SCHEDULED))
-            settler.ScheduleUpdate(1);
+        WakeOnUnknownEvent(settler, nullptr, event.m_iType);
         return;
     }
 }

@@ -66,7 +66,6 @@ private:
 
     void GiveUpPair();
     void WorkCommand(CSettler& settler, const CEntityEvent& event);
-    void BoardVehicle(CSettler& settler, int vehicleId);
 
     int32_t m_iSignCounter = 0;
     int32_t m_iLastReported = EMPTY_SIGN;  // not stored

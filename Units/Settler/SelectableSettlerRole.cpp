@@ -99,14 +99,18 @@ bool ISelectableSettlerRole::TryBoardFerry(CSettler& settler, const CEntityEvent
     return false;
 }
 
-bool ISelectableSettlerRole::WalkToVehicle(CSettler& settler, int vehicleId)
+void ISelectableSettlerRole::BoardVehicle(CSettler& settler, int vehicleId)
 {
     ISettlerCargoService& cargo = Service<ISettlerCargoService>();
     const int32_t boarding = cargo.GetBoardingPosition(vehicleId, EntityKind::SETTLER, settler.GetId());
     const IEntity* vehicle = SettlerWorld::LookUp(vehicleId, EntityKind::VEHICLE | EntityKind::SHIP);
     if (boarding == 0 || vehicle == nullptr || !vehicle->HasStateFlags(EntityFlag::TARGETABLE | EntityFlag::COMMANDABLE) ||
         !SettlerWorld::IsOnMap(MapPosX(uint32_t(boarding)), MapPosY(uint32_t(boarding))))
-        return false;
+    {
+        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
+        settler.StartDefaultJobList();
+        return;
+    }
     SetTargetPos(settler, boarding);
     m_wHomeBuilding = uint16_t(vehicleId);
     settler.StartTypeJobList(0);
@@ -116,7 +120,6 @@ bool ISelectableSettlerRole::WalkToVehicle(CSettler& settler, int vehicleId)
     settler.ClearStateFlags(EntityFlag::SELECTED | EntityFlag::BOX_SELECTABLE);
     Service<IEntityGroups>().RemoveFromAllGroups(settler.GetId());
     session.OnAIEvent(AI_ENTERING, settler.GetPlayer(), settler.GetId(), vehicleId);
-    return true;
 }
 
 bool ISelectableSettlerRole::ResumeGoToPos(CSettler& settler)
