@@ -56,29 +56,24 @@ struct SMilestones
 class DarkTribeScenarioTest : public RoundTripFixture
 {
 protected:
-    static int CountOf(int player, int type)
+    // The living settlers of the type and player, in id order.
+    static std::vector<int> SettlersOf(int player, int type)
     {
-        int count = 0;
-        for (int id = FIRST_ENTITY_ID; id <= int(g_pMapObjectMgr->GetHighestMark()); ++id)
-        {
-            const IEntity* e = g_pMapObjectMgr->GetEntity(id);
-            count += e && !e->IsKilled() && e->GetKind() == EntityKind::SETTLER && e->GetPlayer() == player &&
-                             e->GetType() == type
-                         ? 1
-                         : 0;
-        }
-        return count;
-    }
-    static int FirstOf(int player, int type)
-    {
+        std::vector<int> ids;
         for (int id = FIRST_ENTITY_ID; id <= int(g_pMapObjectMgr->GetHighestMark()); ++id)
         {
             const IEntity* e = g_pMapObjectMgr->GetEntity(id);
             if (e && !e->IsKilled() && e->GetKind() == EntityKind::SETTLER && e->GetPlayer() == player &&
                 e->GetType() == type)
-                return id;
+                ids.push_back(id);
         }
-        return 0;
+        return ids;
+    }
+    static int CountOf(int player, int type) { return int(SettlersOf(player, type).size()); }
+    static int FirstOf(int player, int type)
+    {
+        const std::vector<int> ids = SettlersOf(player, type);
+        return ids.empty() ? 0 : ids.front();
     }
     static int DarkCells()
     {

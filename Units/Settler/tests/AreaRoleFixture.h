@@ -13,6 +13,7 @@
 #include "Units/Settler/ISettlerWarnings.h"
 #include "Units/Settler/tests/RoleFixture.h"
 #include "WorldCore/IDarkTribe.h"
+#include "WorldCore/PlayerTables.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
@@ -45,6 +46,10 @@ public:
 class AreaRoleFixture : public RoleFixture
 {
 protected:
+    // The player whose people a test may make the Dark Tribe; it is the
+    // player's own again afterwards.
+    static constexpr int DARK_PLAYER = 4;
+
     void SetUp() override
     {
         RoleFixture::SetUp();
@@ -60,11 +65,13 @@ protected:
         DecoObjMgr::Get().LoadObjectInfoText(info.data(), info.size(), *s_pSymbols);
         DecoObjMgr::Get().Reset();
         TServiceSlot<IDarkTribe>::Install(&m_Tribe);
+        m_iKeptRace = g_aPlayerRecords[DARK_PLAYER].m_iRace;
     }
     // The object data go with the test.
     void TearDown() override
     {
         TServiceSlot<IDarkTribe>::Remove(&m_Tribe);
+        g_aPlayerRecords[DARK_PLAYER].m_iRace = m_iKeptRace;
         DecoObjMgr::Get().Destroy();
         RoleFixture::TearDown();
     }
@@ -95,6 +102,7 @@ protected:
     }
 
     CAreaTribe m_Tribe;
+    int m_iKeptRace = 0;
     CAreaWarnings m_Warnings;
     TScopedService<ISettlerWarnings> m_WarningsSlot{&m_Warnings};
 };

@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr int DARK = 4;
 constexpr int X = 30;
 constexpr int Y = 30;
 
@@ -21,11 +20,11 @@ protected:
     void SetUp() override
     {
         AreaRoleFixture::SetUp();
-        g_aPlayerRecords[DARK].m_iRace = 3;
+        g_aPlayerRecords[DARK_PLAYER].m_iRace = 3;
     }
     CSettler* DarkGardener(int x, int y)
     {
-        CSettler* s = Create(x, y, DARK, SETTLER_DARKGARDENER);
+        CSettler* s = Create(x, y, DARK_PLAYER, SETTLER_DARKGARDENER);
         EXPECT_NE(dynamic_cast<CDarkGardenerRole*>(s ? s->GetRole() : nullptr), nullptr);
         return s;
     }

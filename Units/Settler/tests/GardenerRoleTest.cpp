@@ -95,9 +95,9 @@ TEST_F(GardenerRoleTest, EachAreaWorkerGivesUpAfterTheFiftySeventhFailedBand)
         int m_iBand;
         bool m_bDarkEverywhere;
     };
-    g_aPlayerRecords[4].m_iRace = 3;
+    g_aPlayerRecords[DARK_PLAYER].m_iRace = 3;
     const SCase cases[] = {{ROMAN, SETTLER_GARDENER, 48, false},
-                           {4, SETTLER_DARKGARDENER, 64, true},
+                           {DARK_PLAYER, SETTLER_DARKGARDENER, 64, true},
                            {ROMAN, SETTLER_GEOLOGIST, 64, false}};
     for (const SCase& c : cases)
     {

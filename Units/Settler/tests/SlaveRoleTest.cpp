@@ -42,6 +42,7 @@ protected:
     void SetUp() override
     {
         RoleFixture::SetUp();
+        m_iKeptRace = g_aPlayerRecords[DARK].m_iRace;
         g_aPlayerRecords[DARK].m_iRace = 3;
         TServiceSlot<IDarkTribe>::Install(&m_Tribe);
         // The home's worker looks for green land: every cell but the dark ones.
@@ -52,6 +53,7 @@ protected:
     void TearDown() override
     {
         TServiceSlot<IDarkTribe>::Remove(&m_Tribe);
+        g_aPlayerRecords[DARK].m_iRace = m_iKeptRace;
         RoleFixture::TearDown();
     }
     CSettler* Slave(int x, int y, int home)
@@ -101,6 +103,7 @@ protected:
     static uint32_t& RandomState() { return g_pGameInfoRecord->m_uRandomState; }
     CSlaveTribe m_Tribe;
     int m_iHome = 900;
+    int m_iKeptRace = 0;
 };
 }  // namespace
 
