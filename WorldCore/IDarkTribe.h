@@ -19,6 +19,9 @@ public:
     // The settler walks to its player's temple: 1; without one it goes
     // back to its own work: 0; -1 for anything but a settler.
     virtual int SendToDarkTemple(int settlerId, int value) = 0;
+    // A settler the tribe sent to a building leaves it: the building drops
+    // it from its list, and a farm counts one helper less.
+    virtual void ReleaseHelper(int buildingId, int settlerId) = 0;
 
     static IDarkTribe& Null();
 };

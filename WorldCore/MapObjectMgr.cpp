@@ -177,7 +177,13 @@ void CMapObjectMgr::DestroyEntity(int id)
 {
     IEntity* entity = m_apEntities[size_t(id)];
     if (!entity)
+    {
+        // A killed entity is not stored with a saved game, but its pending
+        // deletion is: the id is offered again when it is due, as in the game
+        // that never stopped.
+        m_iFreeIdHint = std::min(m_iFreeIdHint, id);
         return;
+    }
     if (IAnimatedEntity* animated = entity->AsAnimatedEntity())
     {
         const int bucket = animated->GetRingBucket();

@@ -22,6 +22,7 @@ public:
         Trace();
         return -1;
     }
+    void ReleaseHelper(int, int) override { Trace(); }
 
 private:
     void Trace()

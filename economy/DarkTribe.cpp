@@ -139,6 +139,18 @@ void CDarkTribe::AssignToFarm(int slaveId, int farmId)
     slave->PostEvent(CEntityEvent(1, 0, farmId, 0, 0));
 }
 
+void CDarkTribe::ReleaseHelper(int buildingId, int settlerId)
+{
+    CBuilding* building = GetBuilding(buildingId);
+    // Only a listed helper counts: a second release changes nothing.
+    if (!building || !building->GetInhabitants().Contains(settlerId))
+        return;
+    if (auto* farm = dynamic_cast<CDarkMushroomFarmRole*>(building->GetRole()))
+        farm->DetachHelper(*building, settlerId);
+    else
+        building->RemoveInhabitant(settlerId);
+}
+
 void CDarkTribe::AssignSlavedSettler(int settlerId)
 {
     const CSettler* settler = SettlerWorld::LookUpSettler(settlerId);

@@ -38,6 +38,9 @@ public:
     static int FindDarkTemple(int player);
     int CreateFarmWorker(int farmId) override;
     int SendToDarkTemple(int settlerId, int value) override;
+    // A farm's helper is detached (its count falls); any other building
+    // only drops the settler from its list.
+    void ReleaseHelper(int buildingId, int settlerId) override;
 
     void SetDarkLandCell(int x, int y, bool dark, int player);
     // Neighbours that are enclosed by cells of the state follow it.

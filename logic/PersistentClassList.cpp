@@ -49,11 +49,14 @@
 #include "Units/Settler/BuilderRole.h"
 #include "Units/Settler/CarrierRole.h"
 #include "Units/Settler/TowerSoldier.h"
+#include "Units/Settler/DarkGardenerRole.h"
 #include "Units/Settler/DiggerRole.h"
 #include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/DoorRole.h"
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
+#include "Units/Settler/GardenerRole.h"
+#include "Units/Settler/GeologistRole.h"
 #include "Units/Settler/HouseWorkerRole.h"
 #include "Units/Settler/MushroomFarmerRole.h"
 #include "Units/Settler/HunterRole.h"
@@ -62,6 +65,7 @@
 #include "Units/Settler/PriestRole.h"
 #include "Units/Settler/SaboteurRole.h"
 #include "Units/Settler/ShamanRole.h"
+#include "Units/Settler/SlaveRole.h"
 #include "Units/Settler/SoldierRole.h"
 #include "Units/Settler/ThiefRole.h"
 #include "Units/Settler/SquadLeaderRole.h"
@@ -132,22 +136,22 @@ const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
     TClass<CWorkUpBuildingRole>(),
     TClass<CBuilderRole>(),
     TClass<CCarrierRole>(),
-    Unbuilt("CDarkGardenerRole"),
+    TClass<CDarkGardenerRole>(),
     TClass<CDiggerRole>(),
     TClass<CHunterRole>(),
     TClass<CDonkeyRole>(),
     TClass<CDoorRole>(),
     TClass<CFleeRole>(),
     TClass<CFreeWorkerRole>(),
-    Unbuilt("CGardenerRole"),
-    Unbuilt("CGeologistRole"),
+    TClass<CGardenerRole>(),
+    TClass<CGeologistRole>(),
     TClass<CHouseWorkerRole>(),
     TClass<CMushroomFarmerRole>(),
     TClass<CPioneerRole>(),
     TClass<CPriestRole>(),
     TClass<CSaboteurRole>(),
     TClass<CShamanRole>(),
-    Unbuilt("CSlaveRole"),
+    TClass<CSlaveRole>(),
     TClass<CSoldierRole>(),
     TClass<CThiefRole>(),
     TClass<CTowerSoldier>(),

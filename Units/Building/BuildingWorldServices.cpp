@@ -167,6 +167,18 @@ int32_t CBuildingWorldServices::GetDoorPosition(int buildingId)
     return b ? b->GetDoorPos() : 0;
 }
 
+bool CBuildingWorldServices::GetWorkArea(int buildingId, int32_t& centre, int& radius, int& workerType)
+{
+    const CBuilding* b = GetBuilding(buildingId);
+    if (!b)
+        return false;
+    const SBuildingInfo& info = b->GetInfo();
+    centre = b->GetWorkAreaPos();
+    radius = info.m_iWorkingAreaRadius;
+    workerType = info.m_byInhabitant;
+    return true;
+}
+
 int CBuildingWorldServices::GetPileForGood(int buildingId, int good)
 {
     CBuilding* b = GetBuilding(buildingId);

@@ -47,6 +47,7 @@ public:
     int GetAttackSpots(int buildingId, int32_t* positions, int capacity) override;
     int GetBuildingRoleKind(int buildingId) override;
     int32_t GetDoorPosition(int buildingId) override;
+    bool GetWorkArea(int buildingId, int32_t& centre, int& radius, int& workerType) override;
     int GetPileForGood(int buildingId, int good) override;
     int GetCurrentProduct(int buildingId) override;
     // The builders and diggers of a construction site; false, 0 or -1 when

@@ -21,11 +21,6 @@ CNullSettlerRole::CNullSettlerRole(int roleKind)
 {
 }
 
-CNullSettlerRole::CNullSettlerRole(int roleKind, std::istream& stream)
-    : ISettlerRole(stream), m_iRoleKind(roleKind)
-{
-}
-
 uint32_t CNullSettlerRole::GetKindClassID(int roleKind)
 {
     if (roleKind < 0 || roleKind >= int(std::size(KIND_CLASSES)))

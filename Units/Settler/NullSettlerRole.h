@@ -1,9 +1,9 @@
 #pragma once
-// The stand-in for a role kind whose class is not part of the game yet
-// (soldiers, donkeys, gardeners, slaves, the workers ...): the settler
-// idles on its type's default list, answers every event with a wake-up,
-// and is stored under the kind's own class id with the base part, so that
-// a map or a saved game with such settlers loads and runs.
+// The stand-in for a role kind whose class is not part of a game's build:
+// the settler idles on its type's default list, answers every event with a
+// wake-up, and is stored under the kind's own class id with the base part.
+// This build has a class for every kind; a saved game whose continuation
+// chunk lists settlers in this form loads them as their role's initial state.
 
 #include "Units/Settler/SettlerRole.h"
 
@@ -11,8 +11,6 @@ class CNullSettlerRole final : public ISettlerRole
 {
 public:
     explicit CNullSettlerRole(int roleKind);
-    // Reads the base part; the class id has been read by the loader.
-    CNullSettlerRole(int roleKind, std::istream& stream);
 
     // The fixed class id of the kind's class, 0 for a kind without one.
     static uint32_t GetKindClassID(int roleKind);

@@ -12,16 +12,19 @@
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
+#include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Pathing/BlockQueries.h"
+#include "WorldCore/IEntityGroups.h"
 #include "WorldCore/PlayerTables.h"
 
 namespace
 {
 constexpr uint32_t SOLDIER_CATEGORIES = 60;  // categories 2 to 5
 constexpr int DARK_TRIBE = 3;
+constexpr int AI_ENTERING = 18;
 }  // namespace
 
 ISelectableSettlerRole::ISelectableSettlerRole(std::istream& stream)
@@ -94,6 +97,29 @@ bool ISelectableSettlerRole::TryBoardFerry(CSettler& settler, const CEntityEvent
             home->UnlinkEntity(settler.GetId());
     }
     return false;
+}
+
+void ISelectableSettlerRole::BoardVehicle(CSettler& settler, int vehicleId)
+{
+    ISettlerCargoService& cargo = Service<ISettlerCargoService>();
+    const int32_t boarding = cargo.GetBoardingPosition(vehicleId, EntityKind::SETTLER, settler.GetId());
+    const IEntity* vehicle = SettlerWorld::LookUp(vehicleId, EntityKind::VEHICLE | EntityKind::SHIP);
+    if (boarding == 0 || vehicle == nullptr || !vehicle->HasStateFlags(EntityFlag::TARGETABLE | EntityFlag::COMMANDABLE) ||
+        !SettlerWorld::IsOnMap(MapPosX(uint32_t(boarding)), MapPosY(uint32_t(boarding))))
+    {
+        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
+        settler.StartDefaultJobList();
+        return;
+    }
+    SetTargetPos(settler, boarding);
+    m_wHomeBuilding = uint16_t(vehicleId);
+    settler.StartTypeJobList(0);
+    ISettlerSessionService& session = Service<ISettlerSessionService>();
+    session.RemoveFromSelection(settler.GetId());
+    cargo.AddPassenger(vehicleId, settler.GetId());
+    settler.ClearStateFlags(EntityFlag::SELECTED | EntityFlag::BOX_SELECTABLE);
+    Service<IEntityGroups>().RemoveFromAllGroups(settler.GetId());
+    session.OnAIEvent(AI_ENTERING, settler.GetPlayer(), settler.GetId(), vehicleId);
 }
 
 bool ISelectableSettlerRole::ResumeGoToPos(CSettler& settler)

@@ -28,6 +28,10 @@ public:
     // True when a ferry of the settler's player near the event's target
     // (its fourth argument, a packed position) took the settler aboard.
     bool TryBoardFerry(CSettler& settler, const CEntityEvent& event);
+    // The settler sets out to board the vehicle, which lists it; when the
+    // vehicle gives it no place or is not in service it stays selectable on
+    // its default list.
+    void BoardVehicle(CSettler& settler, int vehicleId);
     // Goes on with an interrupted GO_TO_POS part; false for another part.
     bool ResumeGoToPos(CSettler& settler);
     // Puts a settler leaving a vehicle on a free cell near the packed

@@ -9,6 +9,7 @@
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/BuilderRole.h"
 #include "Units/Settler/CarrierRole.h"
+#include "Units/Settler/DarkGardenerRole.h"
 #include "Units/Settler/DiggerRole.h"
 #include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/DoorRole.h"
@@ -17,12 +18,15 @@
 #include "Units/Settler/ISettlerAIRecords.h"
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
+#include "Units/Settler/GardenerRole.h"
+#include "Units/Settler/GeologistRole.h"
 #include "Units/Settler/MushroomFarmerRole.h"
 #include "Units/Settler/NullSettlerRole.h"
 #include "Units/Settler/PioneerRole.h"
 #include "Units/Settler/PriestRole.h"
 #include "Units/Settler/SaboteurRole.h"
 #include "Units/Settler/ShamanRole.h"
+#include "Units/Settler/SlaveRole.h"
 #include "Units/Settler/SoldierRole.h"
 #include "Units/Settler/ThiefRole.h"
 #include "Units/Settler/TowerSoldier.h"
@@ -46,8 +50,6 @@ static_assert(sizeof(CSettler) <= 256, "a settler outgrew its pool block budget"
 namespace
 {
 uint32_t s_uLocalRandom = CSettlerMgr::LOCAL_RANDOM_SEED;
-// Role kinds whose stand-in has already said so in the trace, per world.
-uint32_t s_uTracedNullKinds = 0;
 
 // The ids of the saved game being read whose role streams are in the
 // stand-in's form, in ascending order.
@@ -55,19 +57,6 @@ std::vector<uint16_t>& StandInSettlers()
 {
     static std::vector<uint16_t> s_Ids;
     return s_Ids;
-}
-
-void TraceNullRoleOnce(int kind, int type)
-{
-    if (kind < 0 || kind > 31 || (s_uTracedNullKinds & (1u << kind)) != 0)
-        return;
-    s_uTracedNullKinds |= 1u << kind;
-    SettlerTrace("Settler role %d (type %s) is not built yet: its settlers idle", kind, GetSettlerSymbolName(type));
-}
-
-bool IsLaterRoleKind(int kind)
-{
-    return (kind >= 12 && kind <= 15) || kind == 17 || kind == 20;
 }
 
 int RaceOf(int player)
@@ -96,7 +85,6 @@ int CSettlerMgr::LocalRandom()
 CSettlerMgr::CSettlerMgr()
 {
     s_uLocalRandom = LOCAL_RANDOM_SEED;
-    s_uTracedNullKinds = 0;
     g_pSettlerMgr = this;
 }
 
@@ -135,6 +123,10 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::MakeRole(int kind)
     case RoleKind::PIONEER: return std::make_unique<CPioneerRole>();
     case RoleKind::MUSHROOMFARMER: return std::make_unique<CMushroomFarmerRole>();
     case RoleKind::DONKEY: return std::make_unique<CDonkeyRole>();
+    case RoleKind::SLAVE: return std::make_unique<CSlaveRole>();
+    case RoleKind::GEOLOGIST: return std::make_unique<CGeologistRole>();
+    case RoleKind::GARDENER: return std::make_unique<CGardenerRole>();
+    case RoleKind::DARK_GARDENER: return std::make_unique<CDarkGardenerRole>();
     default: return nullptr;
     }
 }
@@ -144,11 +136,6 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::CreateRole(int race, int type)
     const int kind = GetSettlerTypeInfo(race, type).m_byRole;
     if (std::unique_ptr<ISettlerRole> role = MakeRole(kind))
         return role;
-    if (IsLaterRoleKind(kind))
-    {
-        TraceNullRoleOnce(kind, type);
-        return std::make_unique<CNullSettlerRole>(kind);
-    }
     SettlerTrace("This settler type %s has no role ... ", GetSettlerSymbolName(type));
     return nullptr;
 }
@@ -174,10 +161,8 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
         if (ReadUInt32(stream) != CNullSettlerRole::GetKindClassID(roleKind) || stream.fail())
             throw CKZInvalidMapException();
         std::unique_ptr<ISettlerRole> role = MakeRole(roleKind);
-        if (!role && !IsLaterRoleKind(roleKind) && roleKind != RoleKind::TOWER_SOLDIER)
-            throw CKZInvalidMapException();
         if (!role)
-            role = std::make_unique<CNullSettlerRole>(roleKind);
+            throw CKZInvalidMapException();
         role->LoadBasePart(stream);
         return role;
     }
@@ -186,7 +171,9 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
         roleKind == RoleKind::HUNTER || roleKind == RoleKind::FREE_WORKER || roleKind == RoleKind::SOLDIER ||
         roleKind == RoleKind::SQUAD_LEADER || roleKind == RoleKind::PRIEST || roleKind == RoleKind::SABOTEUR ||
         roleKind == RoleKind::SHAMAN || roleKind == RoleKind::THIEF || roleKind == RoleKind::TOWER_SOLDIER ||
-        roleKind == RoleKind::PIONEER || roleKind == RoleKind::MUSHROOMFARMER || roleKind == RoleKind::DONKEY)
+        roleKind == RoleKind::PIONEER || roleKind == RoleKind::MUSHROOMFARMER || roleKind == RoleKind::DONKEY ||
+        roleKind == RoleKind::SLAVE || roleKind == RoleKind::GEOLOGIST || roleKind == RoleKind::GARDENER ||
+        roleKind == RoleKind::DARK_GARDENER)
     {
         std::unique_ptr<CPersistence> object = CPersistence::CreateFromStream(stream);
         ISettlerRole* role = dynamic_cast<ISettlerRole*>(object.get());
@@ -196,13 +183,6 @@ std::unique_ptr<ISettlerRole> CSettlerMgr::LoadRole(std::istream& stream, int ro
             throw CKZInvalidMapException();
         (void)object.release();
         return std::unique_ptr<ISettlerRole>(role);
-    }
-    if (IsLaterRoleKind(roleKind))
-    {
-        if (ReadUInt32(stream) != CNullSettlerRole::GetKindClassID(roleKind) || stream.fail())
-            throw CKZInvalidMapException();
-        TraceNullRoleOnce(roleKind, 0);
-        return std::make_unique<CNullSettlerRole>(roleKind, stream);
     }
     SettlerTrace("Can't load settler role %d", roleKind);
     throw CKZInvalidMapException();

@@ -9,6 +9,7 @@ class CNullSettlerSiteService final : public ISettlerSiteService
 public:
     int GetBuildingRoleKind(int) override { return Nothing(NO_ROLE); }
     int32_t GetDoorPosition(int) override { return Nothing(0); }
+    bool GetWorkArea(int, int32_t&, int&, int&) override { return Nothing(0) != 0; }
     int GetPileForGood(int, int) override { return Nothing(0); }
     int GetCurrentProduct(int) override { return Nothing(0); }
     bool OnWorkerArrived(int, int) override { return Nothing(0) != 0; }

@@ -17,6 +17,10 @@ public:
     virtual int GetBuildingRoleKind(int buildingId) = 0;
     // Packed position of the building's door, 0 for none.
     virtual int32_t GetDoorPosition(int buildingId) = 0;
+    // The building's work area: its third stored position (after door and
+    // flag), the work radius and the worker type of its record; false
+    // without a building.
+    virtual bool GetWorkArea(int buildingId, int32_t& centre, int& radius, int& workerType) = 0;
     // Role slot 19: a worker linked to the building has arrived there.
     virtual bool OnWorkerArrived(int buildingId, int settlerId) = 0;
     // The building's pile that takes or gives the good, 0 for none.

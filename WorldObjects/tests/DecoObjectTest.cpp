@@ -362,6 +362,7 @@ public:
     void AssignSlavedSettler(int) override {}
     int CreateFarmWorker(int) override { return -1; }
     int SendToDarkTemple(int, int) override { return -1; }
+    void ReleaseHelper(int, int) override {}
     struct SCall
     {
         int m_iX, m_iY;

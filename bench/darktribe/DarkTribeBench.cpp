@@ -77,6 +77,7 @@ public:
     void AssignSlavedSettler(int settlerId) override { g_DarkTribe.AssignSlavedSettler(settlerId); }
     int CreateFarmWorker(int farmId) override { return g_DarkTribe.CreateFarmWorker(farmId); }
     int SendToDarkTemple(int settlerId, int value) override { return g_DarkTribe.SendToDarkTemple(settlerId, value); }
+    void ReleaseHelper(int buildingId, int settlerId) override { g_DarkTribe.ReleaseHelper(buildingId, settlerId); }
 
     double m_dWorstMs = 0;
     int m_iCalls = 0;

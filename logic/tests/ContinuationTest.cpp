@@ -6,10 +6,14 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
+#include "Units/Settler/DarkGardenerRole.h"
+#include "Units/Settler/GardenerRole.h"
+#include "Units/Settler/GeologistRole.h"
 #include "Units/Settler/NullSettlerRole.h"
 #include "Units/Settler/PioneerRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
+#include "Units/Settler/SlaveRole.h"
 #include "Units/Settler/SoldierRole.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/GameInfoRecord.h"
@@ -544,7 +548,10 @@ TEST_F(StandInRoleTest, ASoldierSavedInTheStandInsFormLoadsAsASoldierInItsInitia
     StartGame(BundledMapPath("TestSmall"));
     const int soldier = StandInSettler(12, 12, SETTLER_SWORDSMAN_01, RoleKind::SOLDIER);
     const int pioneer = StandInSettler(14, 12, SETTLER_PIONEER, RoleKind::PIONEER);
-    const int geologist = StandInSettler(16, 12, SETTLER_GEOLOGIST, 12);
+    const int geologist = StandInSettler(16, 12, SETTLER_GEOLOGIST, RoleKind::GEOLOGIST);
+    const int gardener = StandInSettler(18, 12, SETTLER_GARDENER, RoleKind::GARDENER);
+    const int darkGardener = StandInSettler(20, 12, SETTLER_DARKGARDENER, RoleKind::DARK_GARDENER);
+    const int slave = StandInSettler(22, 12, SETTLER_SLAVED_SETTLER, RoleKind::SLAVE);
     ASSERT_NE(soldier, 0);
     Tick();
     ASSERT_NO_FATAL_FAILURE(StoreAndStartAgain());
@@ -554,7 +561,20 @@ TEST_F(StandInRoleTest, ASoldierSavedInTheStandInsFormLoadsAsASoldierInItsInitia
     EXPECT_TRUE(SettlerOf(soldier)->HasStateFlags(EntityFlag::BOX_SELECTABLE | SettlerFlag::UNDISGUISED)) << "set up afresh";
     EXPECT_TRUE(role->GetOwnList().empty());
     EXPECT_NE(dynamic_cast<CPioneerRole*>(SettlerOf(pioneer)->GetRole()), nullptr);
-    EXPECT_NE(dynamic_cast<CNullSettlerRole*>(SettlerOf(geologist)->GetRole()), nullptr) << "still no class of its own";
+    const auto* searcher = dynamic_cast<CGeologistRole*>(SettlerOf(geologist)->GetRole());
+    ASSERT_NE(searcher, nullptr);
+    EXPECT_EQ(searcher->GetLastReportedFind(), CGeologistRole::EMPTY_SIGN);
+    EXPECT_EQ(searcher->GetTargetPosition(), 0);
+    EXPECT_TRUE(SettlerOf(geologist)->HasStateFlags(EntityFlag::BOX_SELECTABLE)) << "set up afresh";
+    const auto* green = dynamic_cast<CGardenerRole*>(SettlerOf(gardener)->GetRole());
+    ASSERT_NE(green, nullptr);
+    EXPECT_EQ(green->GetReservedX(), -1);
+    EXPECT_TRUE(green->GetOwnList().empty());
+    EXPECT_NE(dynamic_cast<CDarkGardenerRole*>(SettlerOf(darkGardener)->GetRole()), nullptr);
+    const auto* slaved = dynamic_cast<CSlaveRole*>(SettlerOf(slave)->GetRole());
+    ASSERT_NE(slaved, nullptr);
+    EXPECT_EQ(slaved->GetWorkCellX(), -1);
+    EXPECT_EQ(slaved->GetScanIndex(), 0);
 
     // The loaded soldier obeys, and the game saves it in its own form now.
     const int32_t start = SettlerOf(soldier)->GetPosition();

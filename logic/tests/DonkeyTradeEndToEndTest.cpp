@@ -219,7 +219,9 @@ TEST_F(DonkeyTradeEndToEndTest, ADestinationDestroyedOnTheWayTurnsTheDonkeyBackW
                   0u);
         const uint32_t sent = m_pClock->m_uTick;
         if (delay > 0)
+        {
             ASSERT_NE(RunUntil([&] { return m_pClock->m_uTick == sent + delay; }), 0u);
+        }
         ASSERT_EQ(donkey->GetGoodAmount(BOARD), TRADED);
         EXPECT_EQ(CTradingBuildingRole::Of(m_iTarget)->CountTransports(2, false), delay > 0 ? 1 : 0);
         Send(PlayerCommand::CRUSH_BUILDING, m_iTarget, 0);

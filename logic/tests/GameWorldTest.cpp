@@ -36,11 +36,14 @@
 #include "Units/Building/CastleRole.h"
 #include "Units/Settler/BuilderRole.h"
 #include "Units/Settler/CarrierRole.h"
+#include "Units/Settler/DarkGardenerRole.h"
 #include "Units/Settler/DiggerRole.h"
 #include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/DoorRole.h"
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/FreeWorkerRole.h"
+#include "Units/Settler/GardenerRole.h"
+#include "Units/Settler/GeologistRole.h"
 #include "Units/Settler/HouseWorkerRole.h"
 #include "Units/Settler/HunterRole.h"
 #include "Units/Settler/JobInfoMgr.h"
@@ -48,6 +51,7 @@
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerServices.h"
+#include "Units/Settler/SlaveRole.h"
 #include "Units/Settler/TowerSoldier.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Fogging.h"
@@ -292,7 +296,6 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
         EXPECT_EQ(list[i].m_Name, PERSISTENT_CLASS_NAMES[i]) << i;
     EXPECT_EQ(CEntityTask::s_uClassID, 64u);
     EXPECT_EQ(CEntityEvent::s_uClassID, 65u);
-    // Classes not built yet refuse their objects as bad classes.
     EXPECT_EQ(CPile::s_uClassID, 3u);
     EXPECT_EQ(CTradePileRole::s_uClassID, 15u);
     EXPECT_EQ(CLandAnimal::s_uClassID, 4u);
@@ -311,13 +314,10 @@ TEST(GameWorldTest, EveryBuiltPersistentClassHasItsFixedId)
     EXPECT_EQ(CTowerSoldier::s_uClassID, 56u);
     EXPECT_EQ(CPioneerRole::s_uClassID, 49u);
     EXPECT_EQ(CDonkeyRole::s_uClassID, 41u);
-    // Classes not built yet: their ids are kept, their streams refused.
-    const std::string geologist = " " + std::to_string(GetPersistentClassID("CGeologistRole")) + " 1 ";
-    for (const std::string& text : {geologist, std::string(" 38 1 ")})
-    {
-        std::istringstream in(text);
-        EXPECT_THROW(CPersistence::CreateFromStream(in), CPersistence::BadClassID) << text;
-    }
+    EXPECT_EQ(CDarkGardenerRole::s_uClassID, 38u);
+    EXPECT_EQ(CGardenerRole::s_uClassID, 45u);
+    EXPECT_EQ(CGeologistRole::s_uClassID, 46u);
+    EXPECT_EQ(CSlaveRole::s_uClassID, 53u);
 }
 
 // A game's world reads the installation's data: the job lists, the settler

@@ -44,6 +44,7 @@ public:
         m_Sent.emplace_back(settlerId, value);
         return 1;
     }
+    void ReleaseHelper(int, int) override {}
     int m_iFarmer = 0;
     std::vector<int> m_Asked;
     std::vector<std::pair<int, int>> m_Sent;

@@ -63,6 +63,7 @@ public:
     void AssignSlavedSettler(int settlerId) override { m_Assigned.push_back(settlerId); }
     int CreateFarmWorker(int) override { return -1; }
     int SendToDarkTemple(int, int) override { return -1; }
+    void ReleaseHelper(int, int) override {}
     std::vector<int> m_Assigned;
 };
 
@@ -633,4 +634,35 @@ TEST_F(DarkTempleRoleTest, ASlaveGoesToTheFarmWithFewestSlavesANearerOneWinningB
         for (const int id : farms)
             GetBuildingMgr().RemoveBuilding(id);
     }
+}
+
+TEST_F(DarkTempleRoleTest, ASlaveThatDiesLeavesItsFarmWhichTakesSlavesAgain)
+{
+    TScopedService<IDarkTribe> rules(&g_DarkTribe);
+    constexpr int X = 30;
+    const int farm = GetBuildingMgr().AddBuilding(X, 90, DARK, BuildingType::MUSHROOMFARM, false);
+    ASSERT_NE(farm, 0);
+    const auto* role = dynamic_cast<const CDarkMushroomFarmRole*>(GetBuilding(farm)->GetRole());
+    ASSERT_NE(role, nullptr);
+    std::vector<int> slaves;
+    for (int i = 0; i < 5; ++i)
+    {
+        slaves.push_back(m_Settlers->Mgr().CreateSettler(X + 10 + i, 100, DARK, SETTLER_SLAVED_SETTLER, 0));
+        CDarkTribe::AssignToFarm(slaves.back(), farm);
+    }
+    ASSERT_EQ(role->GetHelpers(), 5);
+    const int waiting = m_Settlers->Mgr().CreateSettler(X, 110, DARK, SETTLER_SLAVED_SETTLER, 0);
+    EXPECT_EQ(CDarkTribe::FindFarmForSlave(waiting), 0) << "full";
+
+    m_Settlers->Mgr().KillSettler(slaves[2]);
+    EXPECT_EQ(role->GetHelpers(), 4);
+    EXPECT_FALSE(GetBuilding(farm)->GetInhabitants().Contains(slaves[2]));
+    EXPECT_EQ(CDarkTribe::FindFarmForSlave(waiting), farm);
+    // A helper that has left counts only once.
+    g_DarkTribe.ReleaseHelper(farm, slaves[2]);
+    EXPECT_EQ(role->GetHelpers(), 4);
+    for (const int id : slaves)
+        g_pMapObjectMgr->KillEntity(id, 0);
+    g_pMapObjectMgr->KillEntity(waiting, 0);
+    GetBuildingMgr().RemoveBuilding(farm);
 }

@@ -31,6 +31,7 @@ public:
         m_Sent.emplace_back(settlerId, value);
         return 1;
     }
+    void ReleaseHelper(int, int) override {}
     std::vector<std::pair<int, int>> m_Sent;
 };
 

@@ -51,6 +51,13 @@ public:
     CRecordingSites() : m_Table(size_t(9 * 30 * 1025)) {}
     int GetBuildingRoleKind(int) override { return m_iRoleKind; }
     int32_t GetDoorPosition(int) override { return m_iDoor; }
+    bool GetWorkArea(int, int32_t& centre, int& radius, int& workerType) override
+    {
+        centre = m_iWorkCentre;
+        radius = m_iWorkRadius;
+        workerType = m_iWorkerType;
+        return m_iWorkCentre != 0;
+    }
     int GetPileForGood(int, int good) override { return m_aiPileForGood[good & 63]; }
     int GetCurrentProduct(int) override { return m_iProduct; }
     bool OnWorkerArrived(int building, int settler) override
@@ -97,6 +104,9 @@ public:
     int m_iProduct = 0;
     int m_iRoleKind = SITE_ROLE;
     int32_t m_iDoor = 0;
+    int32_t m_iWorkCentre = 0;
+    int m_iWorkRadius = 0;
+    int m_iWorkerType = 0;
     int m_iMaterial = 0;
     int m_iProgress = 0;
     int m_iBuilderX = -1;

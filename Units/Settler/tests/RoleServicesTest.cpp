@@ -50,6 +50,7 @@ TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
     public:
         int GetBuildingRoleKind(int) override { return SITE_ROLE; }
         int32_t GetDoorPosition(int) override { return 0; }
+        bool GetWorkArea(int, int32_t&, int&, int&) override { return false; }
         int GetPileForGood(int, int) override { return 0; }
         int GetCurrentProduct(int) override { return 0; }
         bool OnWorkerArrived(int, int) override { return true; }

@@ -308,18 +308,27 @@ TEST_F(SettlerTest, ACarrierBornOnForeignLandFlees)
     EXPECT_EQ(woodcutter->GetRole()->GetRoleType(), 5);
 }
 
-TEST_F(SettlerTest, RolesOfLaterKindsIdleAndTraceOnce)
+// Every settler type of every people gets a role of its data's kind: no
+// kind is left to the stand-in in this build, and none says so in the trace.
+TEST_F(SettlerTest, EverySettlerTypeGetsARoleOfItsKind)
 {
     const int before = GetSettlerTraceLog().m_iCount;
-    CSettler* a = Create(5, 5, 1, 49);
-    Create(6, 5, 1, 49);
-    EXPECT_EQ(GetSettlerTraceLog().m_iCount, before + 1);
-    EXPECT_STREQ(GetSettlerTraceLog().m_szLast, "Settler role 12 (type SETTLER_GEOLOGIST) is not built yet: its settlers idle");
-    a->PostEvent(CEntityEvent(3, 140));
-    Ticks(40);
-    EXPECT_EQ(a->GetJobList(), g_pJobInfoMgr->GetJobList(0, 49));
-    EXPECT_EQ(a->GetRole()->GetTaskCode(), CEntityTask::WAIT);
-    EXPECT_EQ(GetSettlerTraceLog().m_iCount, before + 1);
+    int built = 0;
+    for (int race = 0; race < 4; ++race)
+        for (int type = 1; type < SETTLER_DEFINE_COUNT; ++type)
+        {
+            const int kind = GetSettlerTypeInfo(race, type).m_byRole;
+            if (kind == 0)
+                continue;
+            SCOPED_TRACE(testing::Message() << "race " << race << " type " << type << " kind " << kind);
+            const std::unique_ptr<ISettlerRole> role = g_pSettlerMgr->CreateRole(race, type);
+            ASSERT_NE(role, nullptr);
+            EXPECT_EQ(role->GetRoleType(), kind);
+            EXPECT_EQ(dynamic_cast<CNullSettlerRole*>(role.get()), nullptr);
+            ++built;
+        }
+    EXPECT_GT(built, 0);
+    EXPECT_EQ(GetSettlerTraceLog().m_iCount, before);
 }
 
 TEST_F(SettlerTest, LookUpAnswersNullForEveryIdItCannotUse)

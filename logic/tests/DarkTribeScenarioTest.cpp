@@ -1,0 +1,225 @@
+// The Dark Tribe runs its economy headless on the shore it shares with a
+// Roman camp: its temple turns granted mana into the shamans it is told
+// to make, its farm takes its idle slaves (never more than five, and one
+// again after one of them dies), its dark gardener darkens the land it is
+// sent to, and the Romans' gardener sent after it turns that land green.
+
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/BuildingTypes.h"
+#include "Units/Building/DarkMushroomFarmRole.h"
+#include "Units/Building/DarkTempleRole.h"
+#include "Units/Settler/SettlerMgr.h"
+#include "WorldCore/EntityTypes.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/UnitTypes.h"
+#include "WorldCore/WorldManager.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/Magic.h"
+#include "logic/PlayerCommand.h"
+#include "logic/tests/MapFixture.h"
+#include "logic/tests/RoundTripFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int ROMAN = 1;
+constexpr int DARK = 2;
+constexpr int GRANTED_MANA = 45;  // two shamans at 20, not a third
+constexpr int SHAMANS_ORDERED = 3;
+constexpr int DARK_AREA_X = 38;
+constexpr int DARK_AREA_Y = 44;
+constexpr uint32_t TICK_LIMIT = 4000;
+constexpr int NEW_SLAVE_X = 42;
+constexpr int NEW_SLAVE_Y = 42;
+
+struct SMilestones
+{
+    uint32_t m_uFirstSlave = 0;   // the farm counts its first slave
+    uint32_t m_uFiveSlaves = 0;
+    uint32_t m_uSlaveLost = 0;    // one of them killed: the count falls
+    uint32_t m_uSlaveAgain = 0;   // the sixth one takes its place
+    uint32_t m_uFirstShaman = 0;
+    uint32_t m_uSecondShaman = 0;
+    uint32_t m_uFirstDark = 0;    // a cell darkened by the dark gardener
+    uint32_t m_uFirstGreen = 0;   // a dark cell green again
+    uint32_t m_uFarmer = 0;       // the farm's farmer made at the temple
+    int m_iShamans = 0;
+    int m_iMostSlaves = 0;
+    std::vector<uint32_t> m_Sync;
+};
+
+class DarkTribeScenarioTest : public RoundTripFixture
+{
+protected:
+    // The living settlers of the type and player, in id order.
+    static std::vector<int> SettlersOf(int player, int type)
+    {
+        std::vector<int> ids;
+        for (int id = FIRST_ENTITY_ID; id <= int(g_pMapObjectMgr->GetHighestMark()); ++id)
+        {
+            const IEntity* e = g_pMapObjectMgr->GetEntity(id);
+            if (e && !e->IsKilled() && e->GetKind() == EntityKind::SETTLER && e->GetPlayer() == player &&
+                e->GetType() == type)
+                ids.push_back(id);
+        }
+        return ids;
+    }
+    static int CountOf(int player, int type) { return int(SettlersOf(player, type).size()); }
+    static int FirstOf(int player, int type)
+    {
+        const std::vector<int> ids = SettlersOf(player, type);
+        return ids.empty() ? 0 : ids.front();
+    }
+    static int DarkCells()
+    {
+        int count = 0;
+        for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
+            count += g_WorldManager.HasFlag(cell, CellFlag::DARK_LAND) ? 1 : 0;
+        return count;
+    }
+    static CBuilding* FirstBuilding(int player, int type)
+    {
+        return GetBuilding(GetBuildingMgr().GetFirstBuildingId(player, type));
+    }
+    static void Send(int player, int unit, int x, int y)
+    {
+        const uint16_t ids[] = {uint16_t(unit)};
+        g_pLogicRingBuffer->Push(
+            PlayerCommand::Make(PlayerCommand::MOVE_UNITS, PlayerCommand::PackPosition(x, y), 0, player, ids, 1));
+    }
+
+    // One tick of the run and what it reached.
+    void Step(SMilestones& m, int& darkBefore)
+    {
+        Tick();
+        const uint32_t now = m_pClock->m_uTick;
+        m.m_Sync.push_back(g_pMapObjectMgr->GetSyncValue());
+        CBuilding* farm = FirstBuilding(DARK, BuildingType::MUSHROOMFARM);
+        const auto* farmRole = farm ? dynamic_cast<const CDarkMushroomFarmRole*>(farm->GetRole()) : nullptr;
+        const int slaves = farmRole ? farmRole->GetHelpers() : 0;
+        m.m_iMostSlaves = std::max(m.m_iMostSlaves, slaves);
+        if (slaves >= 1 && m.m_uFirstSlave == 0)
+            m.m_uFirstSlave = now;
+        if (slaves == 5 && m.m_uFiveSlaves == 0)
+        {
+            m.m_uFiveSlaves = now;
+            for (int id = FIRST_ENTITY_ID; id <= int(g_pMapObjectMgr->GetHighestMark()); ++id)
+                if (farm->GetInhabitants().Contains(id) && g_pMapObjectMgr->GetEntity(id)->GetType() == SETTLER_SLAVED_SETTLER)
+                {
+                    g_pSettlerMgr->KillSettler(id);
+                    break;
+                }
+            // A settler enslaved later: the farm takes it in the dead one's place.
+            g_pSettlerMgr->CreateSettler(NEW_SLAVE_X, NEW_SLAVE_Y, DARK, SETTLER_SLAVED_SETTLER, 0);
+        }
+        if (m.m_uFiveSlaves != 0 && m.m_uSlaveLost == 0 && slaves == 4)
+            m.m_uSlaveLost = now;
+        if (m.m_uSlaveLost != 0 && m.m_uSlaveAgain == 0 && slaves == 5)
+            m.m_uSlaveAgain = now;
+        if (m.m_uFarmer == 0 && CountOf(DARK, SETTLER_MUSHROOMFARMER) > 0)
+            m.m_uFarmer = now;
+        m.m_iShamans = CountOf(DARK, SETTLER_SHAMAN);
+        if (m.m_iShamans >= 1 && m.m_uFirstShaman == 0)
+            m.m_uFirstShaman = now;
+        if (m.m_iShamans >= 2 && m.m_uSecondShaman == 0)
+            m.m_uSecondShaman = now;
+        const int dark = DarkCells();
+        if (dark > darkBefore && m.m_uFirstDark == 0)
+        {
+            m.m_uFirstDark = now;
+            Send(ROMAN, FirstOf(ROMAN, SETTLER_GARDENER), DARK_AREA_X, DARK_AREA_Y);
+        }
+        if (m.m_uFirstDark != 0 && m.m_uFirstGreen == 0 && dark < darkBefore)
+            m.m_uFirstGreen = now;
+        darkBefore = dark;
+    }
+
+    void Begin(int& darkBefore)
+    {
+        StartGame(BundledMapPath("DarkShore"));
+        GetMagic().IncreaseMana(DARK, GRANTED_MANA);
+        CBuilding* temple = FirstBuilding(DARK, BuildingType::DARKTEMPLE);
+        ASSERT_NE(temple, nullptr);
+        auto* role = dynamic_cast<CDarkTempleRole*>(temple->GetRole());
+        ASSERT_NE(role, nullptr);
+        role->ChangeSettlerOrder(SETTLER_SHAMAN, SHAMANS_ORDERED);
+        Send(DARK, FirstOf(DARK, SETTLER_DARKGARDENER), DARK_AREA_X, DARK_AREA_Y);
+        darkBefore = DarkCells();
+        ASSERT_NE(FirstBuilding(DARK, BuildingType::MUSHROOMFARM), nullptr);
+    }
+
+    static bool Done(const SMilestones& m)
+    {
+        return m.m_uFirstGreen != 0 && m.m_uSlaveAgain != 0 && m.m_uFarmer != 0 && m.m_uSecondShaman != 0;
+    }
+    // The whole run; with a continuation tick the game is stored there,
+    // loaded into a fresh world and run on.
+    SMilestones Run(uint32_t storeAt = 0)
+    {
+        SMilestones m;
+        int darkBefore = 0;
+        Begin(darkBefore);
+        while (m_pClock->m_uTick < TICK_LIMIT && !Done(m))
+        {
+            Step(m, darkBefore);
+            if (m_pClock->m_uTick == storeAt)
+                StoreAndStartAgain();
+        }
+        EndGame();
+        return m;
+    }
+};
+}  // namespace
+
+TEST_F(DarkTribeScenarioTest, TheTribesTempleFarmSlavesAndGardenersRunHeadless)
+{
+    const SMilestones m = Run();
+    ASSERT_GT(m.m_uFirstSlave, 0u) << "no slave reached the farm";
+    ASSERT_GT(m.m_uFiveSlaves, m.m_uFirstSlave);
+    EXPECT_EQ(m.m_iMostSlaves, 5) << "never more than five";
+    ASSERT_GT(m.m_uSlaveAgain, m.m_uSlaveLost);
+    ASSERT_GT(m.m_uFirstShaman, 0u);
+    ASSERT_GT(m.m_uSecondShaman, m.m_uFirstShaman);
+    EXPECT_EQ(m.m_iShamans, 2) << "the mana lasts for two";
+    ASSERT_GT(m.m_uFirstDark, 0u);
+    ASSERT_GT(m.m_uFirstGreen, m.m_uFirstDark);
+    ASSERT_GT(m.m_uFarmer, 0u) << "the farm got no farmer";
+    // The golden ticks of the run: the temple hands its idle slaves on at
+    // its first update, five to the farm and the sixth to itself; the
+    // shamans come one temple update apart while the mana lasts; the dark
+    // gardener plants and darkens at its first free cell, and the Roman
+    // gardener sent then greens the first dark cell it reaches; the farm
+    // asks the temple for its farmer at once.
+    EXPECT_EQ(m.m_uFirstSlave, 32u);
+    EXPECT_EQ(m.m_uFiveSlaves, 63u);
+    EXPECT_EQ(m.m_uSlaveLost, 64u);
+    EXPECT_EQ(m.m_uSlaveAgain, 94u);
+    EXPECT_EQ(m.m_uFirstShaman, 32u);
+    EXPECT_EQ(m.m_uSecondShaman, 63u);
+    EXPECT_EQ(m.m_uFirstDark, 76u);
+    EXPECT_EQ(m.m_uFirstGreen, 306u);
+    EXPECT_EQ(m.m_uFarmer, 2u);
+
+    const SMilestones again = Run();
+    EXPECT_EQ(again.m_Sync, m.m_Sync) << "two runs agree every tick";
+}
+
+TEST_F(DarkTribeScenarioTest, AGameStoredAtAnyOfSeveralTicksGoesOnAsIfNeverStopped)
+{
+    const SMilestones whole = Run();
+    // Slaves walking to the farm, a slave at work, the dark gardener
+    // mid-walk, the Roman gardener on its way.
+    for (const uint32_t at : {20u, 70u, 120u, 250u})
+    {
+        SCOPED_TRACE(at);
+        const SMilestones continued = Run(at);
+        EXPECT_EQ(continued.m_Sync, whole.m_Sync);
+        EXPECT_EQ(continued.m_uFirstGreen, whole.m_uFirstGreen);
+        EXPECT_EQ(continued.m_uSlaveAgain, whole.m_uSlaveAgain);
+    }
+}
