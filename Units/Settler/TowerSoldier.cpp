@@ -122,6 +122,12 @@ std::unique_ptr<CWalking> CTowerSoldier::CreateWalker(CSettler& settler)
     return CreateWalking(WalkKind::NORMAL, settler.GetPlayer());
 }
 
+void CTowerSoldier::AfterLoad(CSettler& settler)
+{
+    if (!settler.HasStateFlags(EntityFlag::OFF_MAP))
+        UpdateEntityGridPos(&settler);
+}
+
 void CTowerSoldier::Init(CSettler& settler)
 {
     m_wOwnerId = settler.GetId();

@@ -56,7 +56,10 @@ public:
         m_fDrawOffsetY = y;
     }
 
-    void AfterLoad(CSettler&) override {}
+    // A soldier standing out at the door goes back into the position grid,
+    // which the saved game does not keep: the enemies' searches find it
+    // there.
+    void AfterLoad(CSettler& settler) override;
     std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
     void LogicUpdate(CSettler& settler) override;
     void LogicUpdateJob(CSettler&) override {}

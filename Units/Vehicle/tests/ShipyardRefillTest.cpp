@@ -33,7 +33,9 @@ protected:
         CBuilding* yard = GetBuilding(id);
         EXPECT_NE(yard, nullptr);
         if (yard)
+        {
             EXPECT_NE(dynamic_cast<CWorkshopBuildingRole*>(yard->GetRole()), nullptr);
+        }
         return yard;
     }
     static CWorkshopBuildingRole& Role(CBuilding& yard) { return *dynamic_cast<CWorkshopBuildingRole*>(yard.GetRole()); }
