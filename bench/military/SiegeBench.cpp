@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,17 +154,25 @@ struct SSiegeGame
     int m_iSoldiers = 0;
 };
 
+// A new siege, or none when the map cannot be started (the run is skipped).
+std::unique_ptr<SSiegeGame> StartSiege(benchmark::State& state)
+{
+    auto game = std::make_unique<SSiegeGame>();
+    if (game->m_bReady)
+        return game;
+    state.SkipWithError("the siege map cannot be started");
+    return nullptr;
+}
+
 void BM_SiegeTick(benchmark::State& state)
 {
     for (auto _ : state)
     {
         state.PauseTiming();
-        SSiegeGame game;
-        if (!game.m_bReady)
-        {
-            state.SkipWithError("the siege map cannot be started");
+        const std::unique_ptr<SSiegeGame> started = StartSiege(state);
+        if (!started)
             return;
-        }
+        SSiegeGame& game = *started;
         game.SendBesiegers();
         CBenchTickTimes times;
         state.ResumeTiming();
@@ -192,12 +201,9 @@ void BM_CaptureTerritory(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        SSiegeGame game;
-        if (!game.m_bReady)
-        {
-            state.SkipWithError("the siege map cannot be started");
+        const std::unique_ptr<SSiegeGame> started = StartSiege(state);
+        if (!started)
             return;
-        }
         const int x = TowerX(1, TOWER_COLUMNS / 2);
         const int y = TowerY(1, TOWER_ROWS / 2);
         std::vector<double> times;
