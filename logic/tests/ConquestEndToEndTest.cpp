@@ -354,7 +354,6 @@ TEST_F(ConquestEndToEndTest, TwoMachinesOneWatchingStayAlike)
     StartSiege();
     SSiege watched;
     Run(watched, COMPARE_TICK, 0, true);
-    GetInputProcessor().ClearSelection();
     const SChunkBytes watchedChunks = StoredChunks(CHUNKS);
     Run(watched, MAX_TICKS, 0, true);
 
