@@ -71,6 +71,7 @@ CMapObjectMgr::~CMapObjectMgr()
         bucket.Release();
     for (TBucket& bucket : m_aDeleteRing)
         bucket.Release();
+    m_HeldIds.reset();
     m_iFreeIdHint = FIRST_ENTITY_ID;
     m_iUpperMark = 0;
     m_iHighestMark = 0;
@@ -83,7 +84,7 @@ int CMapObjectMgr::GetFreeEntityId()
     {
         for (int id = m_iFreeIdHint; id <= LAST_ENTITY_ID; ++id)
         {
-            if (!m_apEntities[size_t(id)])
+            if (!m_apEntities[size_t(id)] && !m_HeldIds.test(size_t(id)))
             {
                 m_iFreeIdHint = id;
                 return id;
@@ -176,15 +177,9 @@ void CMapObjectMgr::DeleteEntity(int id)
 void CMapObjectMgr::DestroyEntity(int id)
 {
     IEntity* entity = m_apEntities[size_t(id)];
-    if (!entity)
-    {
-        // A killed entity is not stored with a saved game, but its pending
-        // deletion is: the id is offered again when it is due, as in the game
-        // that never stopped.
-        m_iFreeIdHint = std::min(m_iFreeIdHint, id);
+    if (!entity && !m_HeldIds.test(size_t(id)))
         return;
-    }
-    if (IAnimatedEntity* animated = entity->AsAnimatedEntity())
+    if (IAnimatedEntity* animated = entity ? entity->AsAnimatedEntity() : nullptr)
     {
         const int bucket = animated->GetRingBucket();
         if (animated->HasStateFlags(EntityFlag::SCHEDULED) && bucket >= 0 && bucket < RING_SIZE)
@@ -192,8 +187,9 @@ void CMapObjectMgr::DestroyEntity(int id)
     }
     delete entity;
     SetSlot(id, nullptr);
+    m_HeldIds.reset(size_t(id));
     m_iFreeIdHint = std::min(m_iFreeIdHint, id);
-    while (m_iUpperMark > 0 && !m_apEntities[size_t(m_iUpperMark)])
+    while (m_iUpperMark > 0 && !m_apEntities[size_t(m_iUpperMark)] && !m_HeldIds.test(size_t(m_iUpperMark)))
         --m_iUpperMark;
 }
 

@@ -13,6 +13,7 @@
 // ids 1 to 6; destroying it deletes every entity.
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 
@@ -73,6 +74,7 @@ public:
 
     // The lowest free id from the hint upward, or -1 when ids 1..65534 are
     // all taken; the creating manager must then give up creating the object.
+    // An id a loaded delete ring still waits to free counts as taken.
     int GetFreeEntityId();
     // Enters the entity into the table; with newSerial it takes the next
     // serial. Throws CEntityIdError for an id outside 1..65534 or one that
@@ -136,6 +138,10 @@ private:
     int32_t m_iCurrentBucket = 0;
     std::array<TBucket, RING_SIZE> m_aUpdateRing;
     std::array<TBucket, RING_SIZE> m_aDeleteRing;
+    // The ids of the delete ring of a loaded game: their killed entities
+    // were not saved, but the game that went on without a save kept each id
+    // taken until the ring freed it, and so does the loaded one.
+    std::bitset<ENTITY_TABLE_SIZE> m_HeldIds;
 };
 
 // The running game's manager; null when no game runs.

@@ -105,9 +105,12 @@ void CMapObjectMgr::LoadChunkText(const char* text, size_t size)
     m_iSerialCounter = serial;
     m_uSyncValue = sync;
     m_iCurrentBucket = current;
+    m_HeldIds.reset();
     for (int b = 0; b < RING_SIZE; ++b)
     {
         m_aUpdateRing[size_t(b)].Assign(updates[size_t(b)]);
         m_aDeleteRing[size_t(b)].Assign(deletions[size_t(b)]);
+        for (const uint16_t id : deletions[size_t(b)])
+            m_HeldIds.set(id);
     }
 }

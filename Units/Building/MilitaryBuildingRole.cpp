@@ -112,6 +112,9 @@ void CMilitaryBuildingRole::Store(std::ostream& stream) const
     Fields(*this, writer);
 }
 
+// A soldier's stored place index must name any place a building can have.
+static_assert(CTowerSoldier::LAST_PLACE_INDEX + 1 == SBuildingInfo::MAX_SETTLERS);
+
 int CMilitaryBuildingRole::GetRoleKind() const { return HouseKind::MILITARY; }
 
 void CMilitaryBuildingRole::Init(CBuilding& building) { InitMilitary(building); }

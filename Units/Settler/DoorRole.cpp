@@ -9,11 +9,13 @@
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerWorld.h"
 
-CStaticConfigVarInt& CDoorRole::MaxTowerDoorHealth()
+namespace
 {
-    static CStaticConfigVarInt s_Variable("Logic", "MaxTowerDoorHealth", 50);
-    return s_Variable;
-}
+// Bound while the program starts, before any file gives the key a value.
+CStaticConfigVarInt s_MaxTowerDoorHealth("Logic", "MaxTowerDoorHealth", 50);
+}  // namespace
+
+CStaticConfigVarInt& CDoorRole::MaxTowerDoorHealth() { return s_MaxTowerDoorHealth; }
 
 int CDoorRole::GetStartHealth()
 {

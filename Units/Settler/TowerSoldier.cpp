@@ -75,23 +75,22 @@ int ScanSpiral(int player, int32_t position, int first, int last)
 }
 }  // namespace
 
-CStaticConfigVarInt& CTowerSoldier::StoneThrowerExtraDamage()
+// The places' bonuses bind to the configuration while the program starts,
+// before any file is read: a variable first made when a soldier asks for it
+// would find its key taken by the value a file already gave and keep its
+// built-in default.
+namespace
 {
-    static CStaticConfigVarInt s_Variable("Logic", "TowerStoneThrowerExtraDmg", 4);
-    return s_Variable;
-}
+CStaticConfigVarInt s_StoneThrowerExtraDamage("Logic", "TowerStoneThrowerExtraDmg", 4);
+CStaticConfigVarInt s_BowmanExtraDamage("Logic", "TowerBowmanExtraDmg", 2);
+CStaticConfigVarInt s_DoorGuardExtraDamage("Logic", "TowerDoorGuardExtraDmg", 0);
+}  // namespace
 
-CStaticConfigVarInt& CTowerSoldier::BowmanExtraDamage()
-{
-    static CStaticConfigVarInt s_Variable("Logic", "TowerBowmanExtraDmg", 2);
-    return s_Variable;
-}
+CStaticConfigVarInt& CTowerSoldier::StoneThrowerExtraDamage() { return s_StoneThrowerExtraDamage; }
 
-CStaticConfigVarInt& CTowerSoldier::DoorGuardExtraDamage()
-{
-    static CStaticConfigVarInt s_Variable("Logic", "TowerDoorGuardExtraDmg", 0);
-    return s_Variable;
-}
+CStaticConfigVarInt& CTowerSoldier::BowmanExtraDamage() { return s_BowmanExtraDamage; }
+
+CStaticConfigVarInt& CTowerSoldier::DoorGuardExtraDamage() { return s_DoorGuardExtraDamage; }
 
 CTowerSoldier::CTowerSoldier(std::istream& stream) : TPersistentRole(stream) { LoadOwnFields(stream); }
 
@@ -121,6 +120,12 @@ std::unique_ptr<CWalking> CTowerSoldier::CreateWalker(CSettler& settler)
 {
     m_wTargetEntity = 0;
     return CreateWalking(WalkKind::NORMAL, settler.GetPlayer());
+}
+
+void CTowerSoldier::AfterLoad(CSettler& settler)
+{
+    if (!settler.HasStateFlags(EntityFlag::OFF_MAP))
+        UpdateEntityGridPos(&settler);
 }
 
 void CTowerSoldier::Init(CSettler& settler)

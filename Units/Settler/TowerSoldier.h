@@ -23,6 +23,10 @@ public:
     static constexpr uint8_t PLACE_ARCHER = 2;
     static constexpr uint8_t PLACE_DOOR_GUARD = 3;
 
+    // A building has at most 21 places; a soldier faces one of six ways.
+    static constexpr int LAST_PLACE_INDEX = 20;
+    static constexpr int LAST_DIRECTION = 5;
+
     // The lists of a soldier type's list table the role starts.
     static constexpr int LIST_FIGHT = 1;
     static constexpr int LIST_STONE_THROW = 2;
@@ -56,7 +60,10 @@ public:
         m_fDrawOffsetY = y;
     }
 
-    void AfterLoad(CSettler&) override {}
+    // A soldier standing out at the door goes back into the position grid,
+    // which the saved game does not keep: the enemies' searches find it
+    // there.
+    void AfterLoad(CSettler& settler) override;
     std::unique_ptr<CWalking> CreateWalker(CSettler& settler) override;
     void LogicUpdate(CSettler& settler) override;
     void LogicUpdateJob(CSettler&) override {}
@@ -78,9 +85,9 @@ private:
     template <class TSelf, class TVisitor>
     static void Fields(TSelf& self, TVisitor& v)
     {
-        v.Field(self.m_byPlaceIndex);
-        v.Field(self.m_byPlaceKind);
-        v.Field(self.m_byDirection);
+        v.Field(self.m_byPlaceIndex, FIELD.InRange(0, LAST_PLACE_INDEX));
+        v.Field(self.m_byPlaceKind, FIELD.InRange(PLACE_NONE, PLACE_DOOR_GUARD));
+        v.Field(self.m_byDirection, FIELD.InRange(0, LAST_DIRECTION));
         v.Field(self.m_byAttackValue);
         v.Field(self.m_uLastActivityTick);
     }

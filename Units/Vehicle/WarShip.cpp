@@ -245,14 +245,14 @@ void CWarShip::RefillFromShipyard()
     CPile* pile = FindShipyardPile();
     if (!pile)
         return;
-    // Whole units only: a ship short of less than one unit stays as it is.
+    // The pile gives whole units only, but the ship is filled by the shots
+    // the free goods are worth up to its capacity: a ship short of less than
+    // one unit is filled up without taking a good.
     const int perUnit = std::max(1, GetShotsPerUnit());
     const int free = pile->GetAmount() - pile->GetReserved();
-    const int units = std::min(free, (full - m_byAmmunition) / perUnit);
-    if (units <= 0)
+    const int shots = std::min(perUnit * free, full - m_byAmmunition);
+    if (shots <= 0)
         return;
-    const int before = pile->GetAmount();
-    pile->TakeGoods(units);
-    const int taken = before - pile->GetAmount();
-    m_byAmmunition = uint8_t(std::min(full, m_byAmmunition + taken * perUnit));
+    pile->TakeGoods(shots / perUnit);
+    m_byAmmunition = uint8_t(m_byAmmunition + shots);
 }

@@ -168,6 +168,56 @@ TEST_F(MapObjectMgrChunkTest, StoreAndLoadRunOnWithTheSameSyncValues)
     EXPECT_EQ(m_WakeLog, continuedWakes);
 }
 
+// The world's managers store no killed entity, but its id stays taken until
+// the delete ring frees it: a loaded game hands out the same new ids and
+// keeps the same marks, tick by tick, as the game that never stopped.
+TEST_F(MapObjectMgrChunkTest, AKilledEntitysIdStaysTakenAfterALoadUntilTheRingFreesIt)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(NewProbe()->GetId());
+    Ticks(5);
+    // The lower id is freed a tick before the upper mark's.
+    m_pMgr->KillEntity(ids[1], 0);
+    Ticks(1);
+    m_pMgr->KillEntity(ids[3], 0);
+    Ticks(10);
+
+    StoreToFile();
+    std::vector<std::string> saved;
+    for (int id = 7; id <= m_pMgr->GetUpperMark(); ++id)
+        if (IEntity* e = m_pMgr->GetEntity(id); e && !e->IsKilled())
+        {
+            CPersistOutStream out;
+            e->Store(out);
+            saved.push_back(out.str());
+        }
+    const auto marks = [this] {
+        std::vector<int> seen;
+        for (int tick = 0; tick < 30; ++tick)
+        {
+            m_pMgr->LogicUpdate();
+            seen.push_back(m_pMgr->GetFreeEntityId());
+            seen.push_back(m_pMgr->GetUpperMark());
+        }
+        return seen;
+    };
+    const std::vector<int> continued = marks();
+    EXPECT_EQ(continued[0], ids[3] + 1) << "the killed ids are still taken";
+    EXPECT_EQ(continued[1], ids[3]);
+    EXPECT_EQ(continued[continued.size() - 2], ids[1]) << "both killed ids freed";
+    EXPECT_EQ(continued.back(), ids[2]);
+
+    FreshManager();
+    for (const std::string& text : saved)
+    {
+        CPersistInStream in(text);
+        CPersistence::CreateFromStream(in).release();  // the table owns it
+    }
+    LoadFromFile();
+    EXPECT_EQ(marks(), continued);
+}
+
 TEST_F(MapObjectMgrChunkTest, MissingChunkLeavesTheManagerAlone)
 {
     KZ::CMapFile file;

@@ -498,6 +498,64 @@ TEST_F(MilitaryBuildingRoleTest, StreamsRoundTripAndDamageIsRefused)
     EXPECT_THROW(load(shorter)->CheckLoaded(B(tower)), CKZInvalidMapException);
 }
 
+// A tower soldier's stored place: index, kind and direction within what a
+// building and a soldier can have; anything else is a damaged game.
+TEST_F(MilitaryBuildingRoleTest, TowerSoldierStreamKeepsItsPlaceAndRefusesDamage)
+{
+    const int tower = AddTower(BIG_TOWER);
+    GetBuildingMgr().AddSoldierToBuilding(tower, BOWMAN_KIND);
+    CSettler* bowman = nullptr;
+    for (const uint16_t id : Role(tower).GetPlaces())
+        if (id != 0)
+            bowman = S(id);
+    ASSERT_NE(bowman, nullptr);
+    const auto& role = dynamic_cast<const CTowerSoldier&>(*bowman->GetRole());
+    std::ostringstream out;
+    role.Store(out);
+    std::vector<std::string> tokens;
+    {
+        std::istringstream split(out.str());
+        for (std::string s; split >> s;)
+            tokens.push_back(s);
+    }
+    // The own part: version, place index, kind, direction, attack, tick.
+    const size_t own = tokens.size() - 6;
+    ASSERT_EQ(tokens[own], "1");
+    ASSERT_EQ(tokens[own + 1], std::to_string(role.GetPlaceIndex()));
+    ASSERT_EQ(tokens[own + 2], std::to_string(role.GetPlaceKind()));
+    const auto load = [&](const std::vector<std::string>& t) {
+        std::string s;
+        for (const std::string& x : t)
+            s += x + " ";
+        std::istringstream in(s);
+        return CSettlerMgr::LoadRole(in, RoleKind::TOWER_SOLDIER);
+    };
+    const std::unique_ptr<ISettlerRole> loaded = load(tokens);
+    const auto* back = dynamic_cast<const CTowerSoldier*>(loaded.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetPlaceIndex(), role.GetPlaceIndex());
+    EXPECT_EQ(back->GetPlaceKind(), role.GetPlaceKind());
+    EXPECT_EQ(back->GetDirection(), role.GetDirection());
+    struct SDamage
+    {
+        const char* m_pName;
+        size_t m_uToken;
+        const char* m_pValue;
+    };
+    for (const SDamage& d : {SDamage{"place 21", own + 1, "21"}, SDamage{"kind 4", own + 2, "4"},
+                             SDamage{"direction 6", own + 3, "6"}, SDamage{"version 2", own, "2"}})
+    {
+        std::vector<std::string> damaged = tokens;
+        damaged[d.m_uToken] = d.m_pValue;
+        EXPECT_THROW(load(damaged), CKZInvalidMapException) << d.m_pName;
+    }
+    std::vector<std::string> edge = tokens;
+    edge[own + 1] = "20";
+    edge[own + 2] = "3";
+    edge[own + 3] = "5";
+    EXPECT_NO_THROW(load(edge)) << "the last place, the door guard, the last direction";
+}
+
 // The dialog record: wished places (254), the soldiers present with their
 // health from the area's start, then the coming ones (255).
 TEST_F(MilitaryBuildingRoleTest, DialogRecordShowsWishesSoldiersAndComing)

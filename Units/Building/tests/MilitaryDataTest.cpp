@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "BaseLib/ConfigManager.h"
 #include "Units/Building/BarrackRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
+#include "Units/Settler/DoorRole.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/TowerSoldier.h"
@@ -84,4 +91,43 @@ TEST_F(BuildingTestFixture, MilitaryDataHasPlacesPilesAndLists)
                 EXPECT_EQ(jobs->front().m_byTask, 16) << "a blow the tower soldier strikes with";
             }
     }
+}
+
+// Our configuration gives the places' bonuses and the door's health under
+// the keys the tower soldiers and doors read: loading it names no key the code does not know, and a
+// value the file changes reaches the soldiers.
+TEST(MilitaryConfigTest, BundledLogicSectionReachesTheTowerSoldiers)
+{
+    CConfigManager* config = CConfigManager::GetInstance();
+    const std::string bundled = KS_SOURCE_DIR "/data/Config/MainConfig.cfg";
+    const int keys = config->GetKeyCount("Logic");
+    ASSERT_TRUE(config->LoadFile(bundled.c_str()));
+    EXPECT_EQ(config->GetKeyCount("Logic"), keys) << "a key the code does not know";
+    EXPECT_EQ(CTowerSoldier::StoneThrowerExtraDamage().GetInt(), 4);
+    EXPECT_EQ(CTowerSoldier::BowmanExtraDamage().GetInt(), 2);
+    EXPECT_EQ(CTowerSoldier::DoorGuardExtraDamage().GetInt(), 0);
+    EXPECT_EQ(CDoorRole::GetFullHealth(), 50);
+
+    // The same file with other values, read through the same reader.
+    std::ifstream in(bundled, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"TowerStoneThrowerExtraDmg = 4", "TowerStoneThrowerExtraDmg = 9"},
+                                   {"TowerBowmanExtraDmg = 2", "TowerBowmanExtraDmg = 7"},
+                                   {"TowerDoorGuardExtraDmg = 0", "TowerDoorGuardExtraDmg = 5"},
+                                   {"MaxTowerDoorHealth = 50", "MaxTowerDoorHealth = 80"}})
+    {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    const std::string changed = (std::filesystem::path(testing::TempDir()) / "MilitaryMainConfig.cfg").string();
+    std::ofstream(changed, std::ios::binary) << text;
+    ASSERT_TRUE(config->LoadFile(changed.c_str()));
+    EXPECT_EQ(CTowerSoldier::StoneThrowerExtraDamage().GetInt(), 9);
+    EXPECT_EQ(CTowerSoldier::BowmanExtraDamage().GetInt(), 7);
+    EXPECT_EQ(CTowerSoldier::DoorGuardExtraDamage().GetInt(), 5);
+    EXPECT_EQ(CDoorRole::GetFullHealth(), 80);
+    ASSERT_TRUE(config->LoadFile(bundled.c_str()));
+    std::filesystem::remove(changed);
+    EXPECT_EQ(CTowerSoldier::BowmanExtraDamage().GetInt(), 2);
 }

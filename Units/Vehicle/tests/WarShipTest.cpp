@@ -111,8 +111,8 @@ TEST_F(WarShipTest, EachPeopleHasItsClassAndShotsPerUnit)
     EXPECT_EQ(roman->GetMode(), CWarriorBehavior::FREE);
 }
 
-// Whole units up to what fits: a ship short of less than one unit takes
-// nothing; a Viking ship, a ship without auto supply, a yard of another
+// Whole units up to what fits: a ship short of less than one unit is filled
+// up without taking a good; a Viking ship, a ship without auto supply, a yard of another
 // people or a role that is no workshop give nothing.
 TEST_F(WarShipTest, RefillTakesWholeUnitsFromTheYardsOfItsPeople)
 {
@@ -124,7 +124,7 @@ TEST_F(WarShipTest, RefillTakesWholeUnitsFromTheYardsOfItsPeople)
         int iRoleKind, iExpectedAmmo, iExpectedPile;
     };
     const SCase cases[] = {
-        {"roman short of 3 shots", ROMANS, ROMANS, 2, 5, 0, 37, true, 5, 37, 5},
+        {"roman short of 3 shots", ROMANS, ROMANS, 2, 5, 0, 37, true, 5, 40, 5},
         {"roman empty", ROMANS, ROMANS, 2, 5, 0, 0, true, 5, 20, 0},
         {"roman up to full", ROMANS, ROMANS, 2, 8, 0, 0, true, 5, 32, 0},
         {"roman, reserved goods stay", ROMANS, ROMANS, 2, 8, 6, 30, true, 5, 38, 6},

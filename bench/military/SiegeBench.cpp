@@ -1,0 +1,225 @@
+// Eight players on a 512 by 512 map, each holding forty small towers manned
+// from the map's records, and 1,000 soldiers besieging them: each player's
+// 125 swordsmen and bowmen are sent onto the nearest tower of its neighbour.
+// Reported: the mean logic tick and its 99th percentile over the siege, and
+// apart from it the territory recalculation a capture makes around a tower
+// in the middle of a field of towers.
+
+#include "bench/BenchGameSetup.h"
+#include "bench/BenchTickTimes.h"
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/UnitTypes.h"
+#include "WorldCore/WorldManager.h"
+#include "logic/Game.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/PlayerCommand.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int PLAYERS = 8;
+constexpr int TOWER_COLUMNS = 8;
+constexpr int TOWER_ROWS = 5;
+constexpr int TOWER_SPACING = 13;
+constexpr int SMALL_TOWER = 46;
+constexpr int BESIEGERS = 125;
+constexpr int SIEGE_TICKS = 600;
+constexpr int RECALCULATIONS = 50;
+constexpr int FIELD_WIDTH = 128;
+constexpr int FIELD_HEIGHT = 256;
+constexpr const char* PEOPLES[] = {"roman", "maya", "viking", "roman", "maya", "viking", "roman", "maya"};
+
+int FieldX(int player) { return (player - 1) % 4 * FIELD_WIDTH; }
+int FieldY(int player) { return (player - 1) / 4 * FIELD_HEIGHT; }
+int TowerX(int player, int column) { return FieldX(player) + 16 + TOWER_SPACING * column; }
+int TowerY(int player, int row) { return FieldY(player) + 60 + TOWER_SPACING * row; }
+// Players 1 and 2, 3 and 4, ... face each other across the border of their
+// fields; the besiegers stand at their own side of it.
+int Neighbour(int player) { return player % 2 == 1 ? player + 1 : player - 1; }
+bool FacesRight(int player) { return player % 2 == 1; }
+
+std::string SiegeSource()
+{
+    std::ostringstream source;
+    source << "size 512\nplayers " << PLAYERS << "\nfill ground 16\n";
+    for (int p = 1; p <= PLAYERS; ++p)
+        source << "player " << p << ' ' << PEOPLES[p - 1] << ' ' << FieldX(p) + 60 << ' ' << FieldY(p) + 20 << " \"P" << p
+               << "\"\n";
+    source << "setup 0 \"Siege\"";
+    for (int p = 0; p < PLAYERS; ++p)
+        source << " human:" << p;
+    source << '\n';
+    for (int p = 1; p <= PLAYERS; ++p)
+    {
+        for (int column = 0; column < TOWER_COLUMNS; ++column)
+            for (int row = 0; row < TOWER_ROWS; ++row)
+                source << "building " << TowerX(p, column) << ' ' << TowerY(p, row) << ' ' << SMALL_TOWER << ' ' << p
+                       << " manned 0 0 0 1 0 0 0 0 0\n";
+        const int x0 = FacesRight(p) ? FieldX(p) + FIELD_WIDTH - 10 : FieldX(p) + 4;
+        for (int n = 0; n < BESIEGERS; ++n)
+        {
+            const int type = n % 2 == 0 ? SETTLER_SWORDSMAN_01 : SETTLER_BOWMAN_01;
+            source << "settler " << x0 + n % 6 << ' ' << FieldY(p) + 50 + n / 6 * 2 << ' ' << type << ' ' << p << '\n';
+        }
+    }
+    return source.str();
+}
+
+const std::string& SiegeMapPath()
+{
+    static const CBenchMapFile s_File("ks_siege_bench", SiegeSource());
+    return s_File.GetPath();
+}
+
+struct SSiegeGame
+{
+    SSiegeGame()
+    {
+        m_bReady = m_Setup.m_bReady && CGame::Create();
+        if (!m_bReady)
+            return;
+        m_iTowers = CountTowers(false);
+    }
+
+    // The small towers standing on the fields' places: all of them, or
+    // those another player holds now.
+    static int CountTowers(bool captured)
+    {
+        int count = 0;
+        for (int p = 1; p <= PLAYERS; ++p)
+            for (int column = 0; column < TOWER_COLUMNS; ++column)
+                for (int row = 0; row < TOWER_ROWS; ++row)
+                {
+                    const CBuilding* tower = GetBuilding(
+                        g_WorldManager.GetBuildingAt(g_WorldManager.GetCellIndex(TowerX(p, column), TowerY(p, row))));
+                    if (tower && tower->GetType() == SMALL_TOWER && (!captured || tower->GetPlayer() != p))
+                        ++count;
+                }
+        return count;
+    }
+    ~SSiegeGame() { CGame::Destroy(); }
+
+    // The player's soldiers standing on the map (the towers' men are off it).
+    static std::vector<uint16_t> Besiegers(int player)
+    {
+        std::vector<uint16_t> soldiers;
+        for (int id = FIRST_ENTITY_ID; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+            if (const IEntity* e = g_pMapObjectMgr->GetEntity(id); e && !e->IsKilled() && e->GetKind() == EntityKind::SETTLER &&
+                e->GetPlayer() == player && !e->HasStateFlags(EntityFlag::OFF_MAP) &&
+                (e->GetType() == SETTLER_SWORDSMAN_01 || e->GetType() == SETTLER_BOWMAN_01))
+                soldiers.push_back(uint16_t(id));
+        return soldiers;
+    }
+    static int CountBesiegers()
+    {
+        int count = 0;
+        for (int p = 1; p <= PLAYERS; ++p)
+            count += int(Besiegers(p).size());
+        return count;
+    }
+
+    // Every player's soldiers onto the neighbour's tower nearest to them.
+    void SendBesiegers()
+    {
+        for (int p = 1; p <= PLAYERS; ++p)
+        {
+            const std::vector<uint16_t> soldiers = Besiegers(p);
+            m_iSoldiers += int(soldiers.size());
+            const int enemy = Neighbour(p);
+            const int column = FacesRight(p) ? 0 : TOWER_COLUMNS - 1;
+            const int32_t target = PlayerCommand::PackPosition(TowerX(enemy, column), TowerY(enemy, TOWER_ROWS / 2));
+            g_pLogicRingBuffer->Push(
+                PlayerCommand::Make(PlayerCommand::MOVE_UNITS, target, 0, p, soldiers.data(), soldiers.size()));
+        }
+    }
+
+    void Tick() const
+    {
+        ++m_Setup.m_pClock->m_uTick;
+        CGame::LogicTick();
+    }
+
+    SBenchGameSetup m_Setup{SiegeMapPath()};
+    bool m_bReady = false;
+    int m_iTowers = 0;
+    int m_iSoldiers = 0;
+};
+
+// A new siege, or none when the map cannot be started (the run is skipped).
+std::unique_ptr<SSiegeGame> StartSiege(benchmark::State& state)
+{
+    auto game = std::make_unique<SSiegeGame>();
+    if (game->m_bReady)
+        return game;
+    state.SkipWithError("the siege map cannot be started");
+    return nullptr;
+}
+
+void BM_SiegeTick(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const std::unique_ptr<SSiegeGame> started = StartSiege(state);
+        if (!started)
+            return;
+        SSiegeGame& game = *started;
+        game.SendBesiegers();
+        CBenchTickTimes times;
+        state.ResumeTiming();
+        for (int i = 0; i < SIEGE_TICKS; ++i)
+        {
+            const auto begin = std::chrono::steady_clock::now();
+            game.Tick();
+            times.Add(game.m_Setup.m_pClock->m_uTick,
+                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        }
+        state.PauseTiming();
+        state.counters["towers"] = game.m_iTowers;
+        state.counters["besiegers"] = game.m_iSoldiers;
+        state.counters["besiegers_alive"] = game.CountBesiegers();
+        state.counters["towers_captured"] = SSiegeGame::CountTowers(true);
+        times.Report(state);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SiegeTick)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The recalculation of the land around a tower in the middle of player 1's
+// field, as a capture makes it, timed call by call.
+void BM_CaptureTerritory(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const std::unique_ptr<SSiegeGame> started = StartSiege(state);
+        if (!started)
+            return;
+        const int x = TowerX(1, TOWER_COLUMNS / 2);
+        const int y = TowerY(1, TOWER_ROWS / 2);
+        std::vector<double> times;
+        state.ResumeTiming();
+        for (int i = 0; i < RECALCULATIONS; ++i)
+        {
+            const auto begin = std::chrono::steady_clock::now();
+            g_WorldManager.RecalcTerritoryAround(x, y);
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        }
+        state.PauseTiming();
+        state.counters["recalc_mean_ms"] = CBenchTickTimes::Mean(times);
+        state.counters["recalc_p99_ms"] = CBenchTickTimes::Percentile(times, 0.99);
+        state.counters["owner_at_tower"] = g_WorldManager.GetCellOwner(g_WorldManager.GetCellIndex(x, y));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CaptureTerritory)->Unit(benchmark::kMillisecond)->Iterations(1);
+}  // namespace
