@@ -89,35 +89,14 @@ void FillGroupSideBar(void*, int mode, uint8_t) { g_cGroupMgr.FillGroupSideBarIn
 
 void FillMagicSideBar(void*, int mode, uint8_t) { g_cGroupMgr.FillMagicSpellSideBarInfo(mode == 0); }
 
-// The building fills take the refresh flag: mode 1.
-void FillAddSoldierSideBar(void* record, int mode, uint8_t)
+// A building side bar's fill: the manager's filler of the bar with its
+// record, the refresh flag (mode 1) and the building.
+template <class TRecord, TRecord SBuildingSideBar::*Record,
+          void (CBuildingMgr::*Fill)(TRecord&, bool, int) const>
+void FillBuildingSideBar(void* record, int mode, uint8_t)
 {
     auto& bar = *static_cast<SBuildingSideBar*>(record);
-    GetBuildingMgr().FillAddSoldierSideBarInfo(bar.m_Soldiers, mode != 0, bar.m_iBuilding);
-}
-
-void FillAddToolSideBar(void* record, int mode, uint8_t)
-{
-    auto& bar = *static_cast<SBuildingSideBar*>(record);
-    GetBuildingMgr().FillAddToolSideBarInfo(bar.m_Tools, mode != 0, bar.m_iBuilding);
-}
-
-void FillWeaponSideBar(void* record, int mode, uint8_t)
-{
-    auto& bar = *static_cast<SBuildingSideBar*>(record);
-    GetBuildingMgr().FillWeaponSideBarInfo(bar.m_Weapons, mode != 0, bar.m_iBuilding);
-}
-
-void FillStorageSideBar(void* record, int mode, uint8_t)
-{
-    auto& bar = *static_cast<SBuildingSideBar*>(record);
-    GetBuildingMgr().FillStorageSideBarInfo(bar.m_Storage, mode != 0, bar.m_iBuilding);
-}
-
-void FillAddVehicleBar(void* record, int mode, uint8_t)
-{
-    auto& bar = *static_cast<SBuildingSideBar*>(record);
-    GetBuildingMgr().FillAddVehicleBarInfo(bar.m_Vehicles, mode != 0, bar.m_iBuilding);
+    (GetBuildingMgr().*Fill)(bar.*Record, mode != 0, bar.m_iBuilding);
 }
 
 // The build menu wrote the bar's types into the published record.
@@ -169,11 +148,21 @@ void CInputProcessor::InstallRefreshB(EFill fill, int building)
     {
     case EFill::GROUP_SIDE_BAR: f = {FillGroupSideBar, nullptr}; break;
     case EFill::MAGIC_SIDE_BAR: f = {FillMagicSideBar, nullptr}; break;
-    case EFill::ADD_SOLDIER_SIDE_BAR: f = {FillAddSoldierSideBar, &bar}; break;
-    case EFill::ADD_TOOL_SIDE_BAR: f = {FillAddToolSideBar, &bar}; break;
-    case EFill::WEAPON_SIDE_BAR: f = {FillWeaponSideBar, &bar}; break;
-    case EFill::STORAGE_SIDE_BAR: f = {FillStorageSideBar, &bar}; break;
-    case EFill::ADD_VEHICLE_BAR: f = {FillAddVehicleBar, &bar}; break;
+    case EFill::ADD_SOLDIER_SIDE_BAR:
+        f = {FillBuildingSideBar<CAddSoldierSideBarInfo, &SBuildingSideBar::m_Soldiers, &CBuildingMgr::FillAddSoldierSideBarInfo>, &bar};
+        break;
+    case EFill::ADD_TOOL_SIDE_BAR:
+        f = {FillBuildingSideBar<CAddToolSideBarInfo, &SBuildingSideBar::m_Tools, &CBuildingMgr::FillAddToolSideBarInfo>, &bar};
+        break;
+    case EFill::WEAPON_SIDE_BAR:
+        f = {FillBuildingSideBar<CWeaponSideBarInfo, &SBuildingSideBar::m_Weapons, &CBuildingMgr::FillWeaponSideBarInfo>, &bar};
+        break;
+    case EFill::STORAGE_SIDE_BAR:
+        f = {FillBuildingSideBar<CStorageSideBarInfo, &SBuildingSideBar::m_Storage, &CBuildingMgr::FillStorageSideBarInfo>, &bar};
+        break;
+    case EFill::ADD_VEHICLE_BAR:
+        f = {FillBuildingSideBar<CAddVehicleBarInfo, &SBuildingSideBar::m_Vehicles, &CBuildingMgr::FillAddVehicleBarInfo>, &bar};
+        break;
     case EFill::EYECATCHER_BAR: f = {FillEyeCatcherBar, nullptr}; break;
     default: return;
     }

@@ -30,6 +30,7 @@
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
 #include "logic/tests/GameFixture.h"
+#include "logic/tests/WorkingBuildingMaps.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -481,13 +482,7 @@ TEST_F(GameEconomyTest, SmithsReadTheSectorsOrdersByGood)
 // board made is a log used, and the worker's runs follow the role's cycle.
 TEST_F(GameEconomyTest, ASawmillTurnsTheMapsLogsIntoBoards)
 {
-    std::string source = "size 64\nplayers 1\nfill ground 16\nrect owner 4 4 59 59 1\nplayer 1 roman 32 32 \"A\"\n"
-                         "building 30 30 3 1\nsettler 36 36 12 1\n";
-    for (int i = 0; i < 4; ++i)
-        source += "pile " + std::to_string(20 + 2 * i) + " 40 22 8 anywhere\n";
-    for (int i = 0; i < 6; ++i)
-        source += "settler " + std::to_string(24 + i) + " 24 1 1\n";
-    ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("sawmill_logs", source)));
+    ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("sawmill_logs", SawmillMapSource())));
     const auto goods = [](int good) {
         int lying = 0;
         for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)

@@ -165,20 +165,11 @@ class MineAndFarmEndToEndTest : public RoundTripFixture
 protected:
     static CBuilding* First(int type) { return GetBuilding(GetBuildingMgr().GetFirstBuildingId(1, type)); }
 
-    // What a draw pass at two views asks of every entity in them.
+    // A draw pass at two views.
     static void Draw()
     {
-        for (const auto& [x0, y0] : {std::pair{8, 8}, std::pair{28, 28}})
-            for (int y = y0; y < y0 + 24; ++y)
-                for (int x = x0; x < x0 + 24; ++x)
-                {
-                    const int cell = g_WorldManager.GetCellIndex(x, y);
-                    for (const int id : {g_WorldManager.GetMovingEntityId(cell), g_WorldManager.GetStaticObjectId(cell)})
-                        if (id != 0)
-                            GetEntityDrawInfoById(id, 0);
-                    if (const int building = g_WorldManager.GetBuildingAt(cell); building != 0)
-                        GetEntityDrawInfoById(building, 0);
-                }
+        DrawView(8, 8, 24);
+        DrawView(28, 28, 24);
     }
 
     // Runs the mine's game from where it stands up to `end`, or until the

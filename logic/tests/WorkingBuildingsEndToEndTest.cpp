@@ -21,6 +21,7 @@
 #include "WorldObjects/Pile/PileMgr.h"
 #include "logic/tests/GameFixture.h"
 #include "logic/tests/MapFixture.h"
+#include "logic/tests/WorkingBuildingMaps.h"
 
 namespace
 {
@@ -28,24 +29,7 @@ constexpr int WOODCUTTER_HUT = 1;
 constexpr int FORESTER_HUT = 2;
 constexpr int LOG = 22;
 constexpr int TICK_LIMIT = 4000;
-constexpr int HUT_X = 24, HUT_Y = 24;
-constexpr int FORESTER_X = 40, FORESTER_Y = 40;
-
-std::string Source()
-{
-    std::string source = "size 64\nplayers 1\nfill ground 16\nfill height 20\nrect owner 2 2 61 61 1\n"
-                         "player 1 roman 32 32 \"A\"\n";
-    source += "building " + std::to_string(HUT_X) + " " + std::to_string(HUT_Y) + " 1 1\n";
-    source += "building " + std::to_string(FORESTER_X) + " " + std::to_string(FORESTER_Y) + " 2 1\n";
-    // A stand of trees west of the woodcutter.
-    for (int y = 20; y <= 30; y += 3)
-        for (int x = 12; x <= 18; x += 3)
-            source += "cell object " + std::to_string(x) + " " + std::to_string(y) + " 1\n";
-    source += "settler 30 30 4 1\nsettler 31 30 6 1\n";
-    for (int i = 0; i < 6; ++i)
-        source += "settler " + std::to_string(30 + i) + " 34 1 1\n";
-    return source;
-}
+constexpr int FORESTER_X = 40, FORESTER_Y = 40;  // as the map places it
 
 // The ticks of the milestones on this map with the bundled data and
 // graphics sets. A change of one of them is a change of the simulation:
@@ -89,7 +73,7 @@ protected:
     // the limit).
     void Run(SRun& run)
     {
-        ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("woodcutter", Source())));
+        ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("woodcutter", WoodcutterMapSource())));
         CBuilding* woodcutter = Hut(WOODCUTTER_HUT);
         CBuilding* forester = Hut(FORESTER_HUT);
         ASSERT_NE(woodcutter, nullptr);
