@@ -348,9 +348,9 @@ TEST_F(MineAndFarmEndToEndTest, RunsSavedAndLoadedGoOnAsTheOnesThatNeverStopped)
     ASSERT_NO_FATAL_FAILURE(StartFarm());
     ASSERT_NO_FATAL_FAILURE(RunFarm(straightFarm, FARM_TICKS));
     EndGame();
-    // The mine's first coal lies at 1638: its worker is out, the mine in
-    // its delay.
-    for (const int stop : {1, 1000, 1640, 2500})
+    // The mine's first coal lies at 1638; after 1640 its worker is back, and
+    // at 1700, 1750 and 3333 the mine is some periods into its delay.
+    for (const int stop : {1, 1000, 1640, 1700, 1750, 3333})
     {
         SCOPED_TRACE("mine saved after tick " + std::to_string(stop));
         SMineRun resumed;
