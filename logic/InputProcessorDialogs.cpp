@@ -91,8 +91,7 @@ void FillMagicSideBar(void*, int mode, uint8_t) { g_cGroupMgr.FillMagicSpellSide
 
 // A building side bar's fill: the manager's filler of the bar with its
 // record, the refresh flag (mode 1) and the building.
-template <class TRecord, TRecord SBuildingSideBar::*Record,
-          void (CBuildingMgr::*Fill)(TRecord&, bool, int) const>
+template <auto Record, auto Fill>
 void FillBuildingSideBar(void* record, int mode, uint8_t)
 {
     auto& bar = *static_cast<SBuildingSideBar*>(record);
@@ -142,6 +141,8 @@ void CInputProcessor::InstallRefreshA(EFill fill, uint8_t flag)
 
 void CInputProcessor::InstallRefreshB(EFill fill, int building)
 {
+    using B = SBuildingSideBar;
+    using M = CBuildingMgr;
     SBuildingSideBar& bar = Records().m_SideBar;
     SFill f{};
     switch (fill)
@@ -149,19 +150,19 @@ void CInputProcessor::InstallRefreshB(EFill fill, int building)
     case EFill::GROUP_SIDE_BAR: f = {FillGroupSideBar, nullptr}; break;
     case EFill::MAGIC_SIDE_BAR: f = {FillMagicSideBar, nullptr}; break;
     case EFill::ADD_SOLDIER_SIDE_BAR:
-        f = {FillBuildingSideBar<CAddSoldierSideBarInfo, &SBuildingSideBar::m_Soldiers, &CBuildingMgr::FillAddSoldierSideBarInfo>, &bar};
+        f = {FillBuildingSideBar<&B::m_Soldiers, &M::FillAddSoldierSideBarInfo>, &bar};
         break;
     case EFill::ADD_TOOL_SIDE_BAR:
-        f = {FillBuildingSideBar<CAddToolSideBarInfo, &SBuildingSideBar::m_Tools, &CBuildingMgr::FillAddToolSideBarInfo>, &bar};
+        f = {FillBuildingSideBar<&B::m_Tools, &M::FillAddToolSideBarInfo>, &bar};
         break;
     case EFill::WEAPON_SIDE_BAR:
-        f = {FillBuildingSideBar<CWeaponSideBarInfo, &SBuildingSideBar::m_Weapons, &CBuildingMgr::FillWeaponSideBarInfo>, &bar};
+        f = {FillBuildingSideBar<&B::m_Weapons, &M::FillWeaponSideBarInfo>, &bar};
         break;
     case EFill::STORAGE_SIDE_BAR:
-        f = {FillBuildingSideBar<CStorageSideBarInfo, &SBuildingSideBar::m_Storage, &CBuildingMgr::FillStorageSideBarInfo>, &bar};
+        f = {FillBuildingSideBar<&B::m_Storage, &M::FillStorageSideBarInfo>, &bar};
         break;
     case EFill::ADD_VEHICLE_BAR:
-        f = {FillBuildingSideBar<CAddVehicleBarInfo, &SBuildingSideBar::m_Vehicles, &CBuildingMgr::FillAddVehicleBarInfo>, &bar};
+        f = {FillBuildingSideBar<&B::m_Vehicles, &M::FillAddVehicleBarInfo>, &bar};
         break;
     case EFill::EYECATCHER_BAR: f = {FillEyeCatcherBar, nullptr}; break;
     default: return;

@@ -283,7 +283,8 @@ bool CProductionBuildingRole::FillSideBarInfo(CBuilding& building, CInfoExchange
     return true;
 }
 
-void CProductionBuildingRole::FillToolSideBarInfo(const CBuilding& building, CAddToolSideBarInfo& record, bool open) const
+void CProductionBuildingRole::FillToolSideBarInfo(const CBuilding& building, CAddToolSideBarInfo& record,
+                                                  bool open) const
 {
     record.Clear();
     record.m_iKind = CAddToolSideBarInfo::KIND;
@@ -298,7 +299,8 @@ void CProductionBuildingRole::FillToolSideBarInfo(const CBuilding& building, CAd
     Service<IBuildingDialogs>().ShowAddToolSideBar(record, open);
 }
 
-void CProductionBuildingRole::FillWeaponSideBarInfo(const CBuilding& building, CWeaponSideBarInfo& record, bool open) const
+void CProductionBuildingRole::FillWeaponSideBarInfo(const CBuilding& building, CWeaponSideBarInfo& record,
+                                                    bool open) const
 {
     IBuildingSectorOrders& orders = Service<IBuildingSectorOrders>();
     const int sector = building.GetEcoSectorId();

@@ -46,7 +46,8 @@ std::string MineMap()
 {
     std::string source = "size 64\nplayers 1\nfill ground 16\nrect owner 4 4 59 59 1\nplayer 1 roman 20 44 \"A\"\n"
                          "rect ground 22 22 38 38 32\n";
-    source += "building " + std::to_string(MINE_X) + " " + std::to_string(MINE_Y) + " " + std::to_string(COALMINE) + " 1\n";
+    source += "building " + std::to_string(MINE_X) + " " + std::to_string(MINE_Y) + " " + std::to_string(COALMINE) +
+              " 1\n";
     for (const int entry : FIELD_CELLS)
     {
         const SSpiralEntry& at = CSpiralTable::Get()[entry];
@@ -103,7 +104,8 @@ int CoalInTheGround()
     for (const int entry : FIELD_CELLS)
     {
         const SSpiralEntry& at = CSpiralTable::Get()[entry];
-        const uint8_t resource = g_WorldManager.GetResource(g_WorldManager.GetCellIndex(MINE_X + at.m_cDx, MINE_Y + at.m_cDy));
+        const int cell = g_WorldManager.GetCellIndex(MINE_X + at.m_cDx, MINE_Y + at.m_cDy);
+        const uint8_t resource = g_WorldManager.GetResource(cell);
         coal += (resource & 0xF0) == COAL_KIND ? resource & 0x0F : 0;
     }
     return coal;
@@ -204,7 +206,8 @@ protected:
             const int coal = goods.m_aiGoods[COAL];
             ASSERT_LE(coal, dug) << "coal comes only out of the field, tick " << tick;
             ASSERT_GE(coal, dug - 1) << "the ore of one dig at most is on its way, tick " << tick;
-            ASSERT_EQ(goods.m_aiGoods[BREAD], bread - run.m_iBreadEaten) << "bread goes only into the mine, tick " << tick;
+            ASSERT_EQ(goods.m_aiGoods[BREAD], bread - run.m_iBreadEaten)
+                << "bread goes only into the mine, tick " << tick;
             ASSERT_LE(goods.m_iLargestPile, 8) << tick;
             if (coal > 0 && run.m_uFirstCoal == 0)
                 run.m_uFirstCoal = tick;
