@@ -70,7 +70,7 @@ std::string FarmMap()
 }
 
 // The goods lying on piles and in settlers' hands, by good, and the
-// largest pile, in one pass over the map.
+// largest pile, in one pass over the entities.
 struct SGoods
 {
     int m_aiGoods[64] = {};
@@ -78,14 +78,14 @@ struct SGoods
 
     SGoods()
     {
-        for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
-            if (const CPile* pile = PileMgr::GetPile(g_WorldManager.GetPileAt(cell)))
+        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+        {
+            if (const CPile* pile = PileMgr::GetPile(id); pile && !pile->IsKilled())
             {
                 m_aiGoods[pile->GetGood() & 63] += pile->GetAmount();
                 m_iLargestPile = std::max(m_iLargestPile, int(pile->GetAmount()));
+                continue;
             }
-        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
-        {
             const auto* settler = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id));
             const ISettlerRole* role = settler ? settler->GetRole() : nullptr;
             if (const auto* carrier = dynamic_cast<const CCarrierRole*>(role))
