@@ -30,6 +30,7 @@
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
 #include "logic/tests/GameFixture.h"
+#include "logic/tests/GoodsAround.h"
 #include "logic/tests/WorkingBuildingMaps.h"
 #include "tools/mapmaker/MapSource.h"
 
@@ -483,32 +484,22 @@ TEST_F(GameEconomyTest, SmithsReadTheSectorsOrdersByGood)
 TEST_F(GameEconomyTest, ASawmillTurnsTheMapsLogsIntoBoards)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("sawmill_logs", SawmillMapSource())));
-    const auto goods = [](int good) {
-        int lying = 0;
-        for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
-            if (const CPile* pile = PileMgr::GetPile(g_WorldManager.GetPileAt(cell)); pile && pile->GetGood() == good)
-                lying += pile->GetAmount();
-        return lying;
-    };
     constexpr int LOG = 22, BOARD = 7;
-    ASSERT_EQ(goods(LOG), 32);
+    ASSERT_EQ(SGoodsAround().m_aiGoods[LOG], 32);
     int firstBoard = 0;
-    for (int tick = 1; tick <= 6000 && goods(BOARD) < 4; ++tick)
+    for (int tick = 1; tick <= 6000 && SGoodsAround().m_aiGoods[BOARD] < 4; ++tick)
     {
         Tick();
-        if (firstBoard == 0 && goods(BOARD) > 0)
+        const SGoodsAround goods;
+        if (firstBoard == 0 && goods.m_aiGoods[BOARD] > 0)
             firstBoard = tick;
+        // Logs used equal boards made, a run under way aside: its log is
+        // taken before its board lies.
+        const int unaccounted = 32 - goods.m_aiGoods[LOG] - goods.m_aiGoods[BOARD];
+        ASSERT_GE(unaccounted, 0) << tick;
+        ASSERT_LE(unaccounted, 1) << tick;
     }
     EXPECT_EQ(firstBoard, 352);
-    EXPECT_GE(goods(BOARD), 4);
-    // Goods in carriers' hands and a run under way aside, logs used equal
-    // boards made.
-    int carried = 0;
-    for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
-        if (const IEntity* e = g_pMapObjectMgr->GetEntity(id); e && e->GetKind() == EntityKind::SETTLER)
-            carried += e->GetGoodType() == LOG ? 1 : 0;
-    const int unaccounted = 32 - goods(LOG) - goods(BOARD) - carried;
-    EXPECT_GE(unaccounted, 0);
-    EXPECT_LE(unaccounted, 1);
+    EXPECT_GE(SGoodsAround().m_aiGoods[BOARD], 4);
     EndGame();
 }

@@ -17,16 +17,12 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/FarmBuildingRole.h"
 #include "Units/Building/MineRole.h"
-#include "Units/Settler/CarrierRole.h"
-#include "Units/Settler/FreeWorkerRole.h"
-#include "Units/Settler/Settler.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
-#include "WorldObjects/Pile/Pile.h"
-#include "WorldObjects/Pile/PileMgr.h"
 #include "WorldObjects/Deco/IDecoObject.h"
+#include "logic/tests/GoodsAround.h"
 #include "logic/tests/MapFixture.h"
 #include "logic/tests/RoundTripFixture.h"
 
@@ -68,34 +64,6 @@ std::string FarmMap()
            "building " + std::to_string(FARM_X) + " " + std::to_string(FARM_Y) + " " + std::to_string(GRAINFARM) +
            " 1\nsettler 40 40 7 1\n";
 }
-
-// The goods lying on piles and in settlers' hands, by good, and the
-// largest pile, in one pass over the entities.
-struct SGoods
-{
-    int m_aiGoods[64] = {};
-    int m_iLargestPile = 0;
-
-    SGoods()
-    {
-        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
-        {
-            if (const CPile* pile = PileMgr::GetPile(id); pile && !pile->IsKilled())
-            {
-                m_aiGoods[pile->GetGood() & 63] += pile->GetAmount();
-                m_iLargestPile = std::max(m_iLargestPile, int(pile->GetAmount()));
-                continue;
-            }
-            const auto* settler = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id));
-            const ISettlerRole* role = settler ? settler->GetRole() : nullptr;
-            if (const auto* carrier = dynamic_cast<const CCarrierRole*>(role))
-                ++m_aiGoods[carrier->GetCarriedGood() & 63];
-            else if (const auto* worker = dynamic_cast<const CFreeWorkerRole*>(role))
-                ++m_aiGoods[worker->GetCarriedGood() & 63];
-        }
-        m_aiGoods[0] = 0;
-    }
-};
 
 // The coal left in the mine's field.
 int CoalInTheGround()
@@ -201,7 +169,7 @@ protected:
             credit = mine->GetWorkCredit();
             // The ore of a dig lies on the pile once the worker has carried
             // it out: one at most is on its way.
-            const SGoods goods;
+            const SGoodsAround goods;
             const int dug = field - CoalInTheGround();
             const int coal = goods.m_aiGoods[COAL];
             ASSERT_LE(coal, dug) << "coal comes only out of the field, tick " << tick;
@@ -224,7 +192,7 @@ protected:
         CBuilding* building = First(GRAINFARM);
         ASSERT_NE(building, nullptr);
         ASSERT_NE(dynamic_cast<CFarmBuildingRole*>(building->GetRole()), nullptr);
-        int standing = 0, ripe = 0, grain = SGoods().m_aiGoods[GRAIN];
+        int standing = 0, ripe = 0, grain = SGoodsAround().m_aiGoods[GRAIN];
         GrainAroundTheFarm(standing, ripe);
         while (int(m_pClock->m_uTick) < end)
         {
@@ -235,7 +203,7 @@ protected:
             run.m_Sync.push_back(g_pMapObjectMgr->GetSyncValue());
             const int before = standing;
             GrainAroundTheFarm(standing, ripe);
-            const SGoods goods;
+            const SGoodsAround goods;
             const int harvested = goods.m_aiGoods[GRAIN] - grain;
             grain += harvested;
             // Nothing on this map takes grain; a harvest brings one.
