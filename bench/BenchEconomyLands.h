@@ -41,14 +41,7 @@ struct SPiles
 
 inline std::string Source(std::initializer_list<SSettlers> settlers, const SPiles& piles)
 {
-    std::string source = ReadBenchSource("data/Map/Varied512.txt");
-    const auto replace = [&](const std::string& from, const std::string& to) {
-        const size_t at = source.find(from);
-        if (at != std::string::npos)
-            source.replace(at, from.size(), to);
-    };
-    replace("player 4 dark", "player 4 maya");
-    replace("player 5 random", "player 5 roman");
+    const std::string source = ReadVariedEconomySource();
     std::ostringstream extra;
     for (int p = 0; p < PLAYERS; ++p)
     {

@@ -28,6 +28,22 @@ inline std::string ReadBenchSource(const std::string& relative)
     return text.str();
 }
 
+// The bundled 512 by 512 map with a people for every player whose economy
+// builds: the Dark Tribe's and the random player's lands go to the Maya and
+// the Romans.
+inline std::string ReadVariedEconomySource()
+{
+    std::string source = ReadBenchSource("data/Map/Varied512.txt");
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        const size_t at = source.find(from);
+        if (at != std::string::npos)
+            source.replace(at, from.size(), to);
+    };
+    replace("player 4 dark", "player 4 maya");
+    replace("player 5 random", "player 5 roman");
+    return source;
+}
+
 // The map file of a source in the temporary folder, removed with the object.
 class CBenchMapFile
 {

@@ -132,6 +132,20 @@ void CGameDialogRecords::ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& inf
     Publish(InfoEvent::SideBar(!open), record);
 }
 
+void CGameDialogRecords::ShowAddToolSideBar(const CAddToolSideBarInfo& info, bool open)
+{
+    CAddToolSideBarInfo& record = g_cInfoRecords.m_AddToolSideBarInfo;
+    record = info;
+    Publish(InfoEvent::SideBar(!open), record);
+}
+
+void CGameDialogRecords::ShowWeaponSideBar(const CWeaponSideBarInfo& info, bool open)
+{
+    CWeaponSideBarInfo& record = g_cInfoRecords.m_WeaponSideBarInfo;
+    record = info;
+    Publish(InfoEvent::SideBar(!open), record);
+}
+
 void CGameDialogRecords::ShowVehicleProductionInfo(const CVehicleProductionInfo& info, bool refresh)
 {
     CVehicleProductionInfo& record = g_cInfoRecords.m_VehicleProductionInfo;

@@ -32,6 +32,8 @@ public:
     void ShowMilitaryBuildingInfo(const CMilitaryBuildingInfo& info, bool refresh) override;
     void ShowBarracksInfo(const CBarracksInfo& info, bool refresh) override;
     void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& info, bool open) override;
+    void ShowAddToolSideBar(const CAddToolSideBarInfo& info, bool open) override;
+    void ShowWeaponSideBar(const CWeaponSideBarInfo& info, bool open) override;
     void ShowVehicleProductionInfo(const CVehicleProductionInfo& info, bool refresh) override;
     void ShowAddVehicleBar(const CAddVehicleBarInfo& info, bool open) override;
     void ShowPortInfo(const CPortInfo& record, bool refresh) override;

@@ -149,10 +149,18 @@ private:
         GROUP_SIDE_BAR,
         MAGIC_SIDE_BAR,
         VEHICLES,
+        // The selected building's side bars and the eye-catcher bar.
+        ADD_SOLDIER_SIDE_BAR,
+        ADD_TOOL_SIDE_BAR,
+        WEAPON_SIDE_BAR,
+        STORAGE_SIDE_BAR,
+        ADD_VEHICLE_BAR,
+        EYECATCHER_BAR,
     };
     // Fills once (mode 0) and installs the fill for the logic's refresh.
     void InstallRefreshA(EFill fill, uint8_t flag);
-    void InstallRefreshB(EFill fill);
+    // A building's side bar shows the building given (the selected one).
+    void InstallRefreshB(EFill fill, int building = 0);
     // A cart's, ferry's or transport ship's own dialog record.
     static void PublishVehicleInfo(IEntity* entity);
 

@@ -3,9 +3,11 @@
 // calls again every 16 ticks. The fills read the world and change nothing.
 
 #include "BaseLib/TraceOnce.h"
+#include "Units/Building/BuildingMgr.h"
 #include "Units/Settler/ISettlerInfoRecords.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Vehicle/VehicleMgr.h"
+#include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/InfoRecords/VehicleInfo.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "logic/InputProcessorActions.h"
@@ -15,9 +17,22 @@ namespace
 {
 using A = CInputProcessor::SActions;
 
+// The side bar of a selected building: the building, and the record its
+// role writes before the dialogs' records receive it.
+struct SBuildingSideBar
+{
+    int m_iBuilding = 0;
+    CAddSoldierSideBarInfo m_Soldiers;
+    CAddToolSideBarInfo m_Tools;
+    CWeaponSideBarInfo m_Weapons;
+    CStorageSideBarInfo m_Storage;
+    CAddVehicleBarInfo m_Vehicles;
+};
+
 // The records this machine's dialogs show.
 struct SDialogRecords
 {
+    SBuildingSideBar m_SideBar;
     ISettlerInfoRecords::SSettlerStatisticInfo m_Statistic;
     ISettlerInfoRecords::SFreeCarrierInfo m_FreeCarriers;
     ISettlerInfoRecords::SSettlerProductionInfo m_Production;
@@ -74,14 +89,29 @@ void FillGroupSideBar(void*, int mode, uint8_t) { g_cGroupMgr.FillGroupSideBarIn
 
 void FillMagicSideBar(void*, int mode, uint8_t) { g_cGroupMgr.FillMagicSpellSideBarInfo(mode == 0); }
 
+// A building side bar's fill: the manager's filler of the bar with its
+// record, the refresh flag (mode 1) and the building.
+template <auto Record, auto Fill>
+void FillBuildingSideBar(void* record, int mode, uint8_t)
+{
+    auto& bar = *static_cast<SBuildingSideBar*>(record);
+    (GetBuildingMgr().*Fill)(bar.*Record, mode != 0, bar.m_iBuilding);
+}
+
+// The build menu wrote the bar's types into the published record.
+void FillEyeCatcherBar(void*, int mode, uint8_t)
+{
+    GetBuildingMgr().FillEyeCatcherBarInfo(g_cInfoRecords.m_EyeCatcherBarInfo, mode == 0);
+}
+
 struct SFill
 {
     TRefreshFill m_pFill;
     void* m_pRecord;
 };
 
-// The dialogs whose records the game does not publish yet (vehicles, the
-// sector's goods pages, the team score, the buildings' side bars).
+// The dialogs whose records the game does not publish yet (the sector's
+// goods pages, the team score, the build menu, the port's bars).
 bool NotPublished()
 {
     static CTraceOnce s_Trace{"input: this dialog's record is not published yet"};
@@ -109,16 +139,38 @@ void CInputProcessor::InstallRefreshA(EFill fill, uint8_t flag)
         g_pLogic->SetRefreshA(f.m_pFill, f.m_pRecord, flag);
 }
 
-void CInputProcessor::InstallRefreshB(EFill fill)
+void CInputProcessor::InstallRefreshB(EFill fill, int building)
 {
-    TRefreshFill f = fill == EFill::GROUP_SIDE_BAR ? FillGroupSideBar
-                     : fill == EFill::MAGIC_SIDE_BAR ? FillMagicSideBar
-                                                     : nullptr;
-    if (!f)
-        return;
-    f(nullptr, 0, 0);
+    using B = SBuildingSideBar;
+    using M = CBuildingMgr;
+    SBuildingSideBar& bar = Records().m_SideBar;
+    SFill f{};
+    switch (fill)
+    {
+    case EFill::GROUP_SIDE_BAR: f = {FillGroupSideBar, nullptr}; break;
+    case EFill::MAGIC_SIDE_BAR: f = {FillMagicSideBar, nullptr}; break;
+    case EFill::ADD_SOLDIER_SIDE_BAR:
+        f = {FillBuildingSideBar<&B::m_Soldiers, &M::FillAddSoldierSideBarInfo>, &bar};
+        break;
+    case EFill::ADD_TOOL_SIDE_BAR:
+        f = {FillBuildingSideBar<&B::m_Tools, &M::FillAddToolSideBarInfo>, &bar};
+        break;
+    case EFill::WEAPON_SIDE_BAR:
+        f = {FillBuildingSideBar<&B::m_Weapons, &M::FillWeaponSideBarInfo>, &bar};
+        break;
+    case EFill::STORAGE_SIDE_BAR:
+        f = {FillBuildingSideBar<&B::m_Storage, &M::FillStorageSideBarInfo>, &bar};
+        break;
+    case EFill::ADD_VEHICLE_BAR:
+        f = {FillBuildingSideBar<&B::m_Vehicles, &M::FillAddVehicleBarInfo>, &bar};
+        break;
+    case EFill::EYECATCHER_BAR: f = {FillEyeCatcherBar, nullptr}; break;
+    default: return;
+    }
+    bar.m_iBuilding = building;
+    f.m_pFill(f.m_pRecord, 0, 0);
     if (g_pLogic)
-        g_pLogic->SetRefreshB(f, nullptr, 0);
+        g_pLogic->SetRefreshB(f.m_pFill, f.m_pRecord, 0);
 }
 
 bool A::ShowSettlerStatistic(P& p, intptr_t)
@@ -161,7 +213,8 @@ bool A::CloseSideBar(P&, intptr_t)
 bool A::ShowEyeCatcherBar(P& p, intptr_t)
 {
     p.ClearPlacementMarks();
-    return NotPublished();
+    p.InstallRefreshB(EFill::EYECATCHER_BAR);
+    return true;
 }
 
 bool A::ShowGoodDistribution(P& p, intptr_t data)
@@ -184,10 +237,35 @@ bool A::ShowBuildingMenu(P&, intptr_t) { return NotPublished(); }
 bool A::ShowGoodsStatistic(P&, intptr_t) { return NotPublished(); }
 bool A::ShowTransportPriority(P&, intptr_t) { return NotPublished(); }
 bool A::ShowTeamScore(P&, intptr_t) { return NotPublished(); }
-bool A::ShowAddSoldierSideBar(P&, intptr_t) { return NotPublished(); }
-bool A::ShowAddToolSideBar(P&, intptr_t) { return NotPublished(); }
-bool A::ShowWeaponSideBar(P&, intptr_t) { return NotPublished(); }
 bool A::ShowPortGoodsOutBar(P&, intptr_t) { return NotPublished(); }
 bool A::ShowPortGoodsTradeBar(P&, intptr_t) { return NotPublished(); }
-bool A::ShowStorageSideBar(P&, intptr_t) { return NotPublished(); }
-bool A::ShowAddVehicleBar(P&, intptr_t) { return NotPublished(); }
+
+bool A::ShowAddSoldierSideBar(P& p, intptr_t)
+{
+    p.InstallRefreshB(EFill::ADD_SOLDIER_SIDE_BAR, p.GetFirstSelected());
+    return true;
+}
+
+bool A::ShowAddToolSideBar(P& p, intptr_t)
+{
+    p.InstallRefreshB(EFill::ADD_TOOL_SIDE_BAR, p.GetFirstSelected());
+    return true;
+}
+
+bool A::ShowWeaponSideBar(P& p, intptr_t)
+{
+    p.InstallRefreshB(EFill::WEAPON_SIDE_BAR, p.GetFirstSelected());
+    return true;
+}
+
+bool A::ShowStorageSideBar(P& p, intptr_t)
+{
+    p.InstallRefreshB(EFill::STORAGE_SIDE_BAR, p.GetFirstSelected());
+    return true;
+}
+
+bool A::ShowAddVehicleBar(P& p, intptr_t)
+{
+    p.InstallRefreshB(EFill::ADD_VEHICLE_BAR, p.GetFirstSelected());
+    return true;
+}

@@ -264,6 +264,16 @@ void CBarrackRole::FillAddSoldierSideBarInfo(const CBuilding& building, CAddSold
     record.m_iRecruitable = std::max(0, eco.GetCarriersAboveReserve(sector));
 }
 
+bool CBarrackRole::FillSideBarInfo(CBuilding& building, CInfoExchange& record, bool refresh)
+{
+    auto* soldiers = dynamic_cast<CAddSoldierSideBarInfo*>(&record);
+    if (!soldiers)
+        return false;
+    FillAddSoldierSideBarInfo(building, *soldiers);
+    Service<IBuildingDialogs>().ShowAddSoldierSideBar(*soldiers, !refresh);
+    return true;
+}
+
 void CBarrackRole::ShowAddSoldierSideBar(const CBuilding& building, bool open)
 {
     CAddSoldierSideBarInfo record;

@@ -71,6 +71,8 @@ public:
     static void FillAddSoldierSideBarInfo(const CBuilding& building, CAddSoldierSideBarInfo& record);
     // The side bar's record to the dialogs: 606 to open, 607 to refresh.
     static void ShowAddSoldierSideBar(const CBuilding& building, bool open);
+    // The soldier side bar in the record it is handed.
+    bool FillSideBarInfo(CBuilding& building, CInfoExchange& record, bool refresh) override;
 
     int GetKindRotation() const { return m_byKindRotation; }
     const std::vector<uint16_t>& GetPiles() const { return m_vPiles; }

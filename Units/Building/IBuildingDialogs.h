@@ -14,6 +14,8 @@ class CPortInfo;
 class CStorageInfo;
 class CStorageSideBarInfo;
 class CAddSoldierSideBarInfo;
+class CAddToolSideBarInfo;
+class CWeaponSideBarInfo;
 class CBarracksInfo;
 class CAddVehicleBarInfo;
 class CMilitaryBuildingInfo;
@@ -78,6 +80,10 @@ public:
     // else 607).
     virtual void ShowBarracksInfo(const CBarracksInfo& info, bool refresh) = 0;
     virtual void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo& info, bool open) = 0;
+    // A smithy's side bars: the tool orders (kind 12) and the weapon
+    // orders and shares (kind 11).
+    virtual void ShowAddToolSideBar(const CAddToolSideBarInfo& info, bool open) = 0;
+    virtual void ShowWeaponSideBar(const CWeaponSideBarInfo& info, bool open) = 0;
     // The workshop's record (kind 9) and its side bar (kind 17).
     virtual void ShowVehicleProductionInfo(const CVehicleProductionInfo& info, bool refresh) = 0;
     virtual void ShowAddVehicleBar(const CAddVehicleBarInfo& info, bool open) = 0;

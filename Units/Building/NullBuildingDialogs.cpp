@@ -14,6 +14,8 @@ public:
     void ShowMilitaryBuildingInfo(const CMilitaryBuildingInfo&, bool) override { m_Trace(); }
     void ShowBarracksInfo(const CBarracksInfo&, bool) override { m_Trace(); }
     void ShowAddSoldierSideBar(const CAddSoldierSideBarInfo&, bool) override { m_Trace(); }
+    void ShowAddToolSideBar(const CAddToolSideBarInfo&, bool) override { m_Trace(); }
+    void ShowWeaponSideBar(const CWeaponSideBarInfo&, bool) override { m_Trace(); }
     void ShowVehicleProductionInfo(const CVehicleProductionInfo&, bool) override { m_Trace(); }
     void ShowAddVehicleBar(const CAddVehicleBarInfo&, bool) override { m_Trace(); }
     void ShowPortInfo(const CPortInfo&, bool) override { m_Trace(); }

@@ -8,6 +8,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/IBuildingDialogs.h"
 #include "Units/Building/IBuildingSectorOrders.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IInfoRecordPublisher.h"
@@ -271,9 +272,20 @@ void CProductionBuildingRole::FillDialogInfo(CBuilding& building, bool refresh)
     Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
-void CProductionBuildingRole::FillToolSideBarInfo(const CBuilding& building, bool open) const
+bool CProductionBuildingRole::FillSideBarInfo(CBuilding& building, CInfoExchange& record, bool refresh)
 {
-    CAddToolSideBarInfo& record = g_cInfoRecords.m_AddToolSideBarInfo;
+    if (auto* tools = dynamic_cast<CAddToolSideBarInfo*>(&record))
+        FillToolSideBarInfo(building, *tools, !refresh);
+    else if (auto* weapons = dynamic_cast<CWeaponSideBarInfo*>(&record))
+        FillWeaponSideBarInfo(building, *weapons, !refresh);
+    else
+        return false;
+    return true;
+}
+
+void CProductionBuildingRole::FillToolSideBarInfo(const CBuilding& building, CAddToolSideBarInfo& record,
+                                                  bool open) const
+{
     record.Clear();
     record.m_iKind = CAddToolSideBarInfo::KIND;
     const int sector = building.GetEcoSectorId();
@@ -284,12 +296,12 @@ void CProductionBuildingRole::FillToolSideBarInfo(const CBuilding& building, boo
             record.m_abyOrders[tool - std::begin(TOOL_GOODS)] =
                 uint8_t(Service<IBuildingSectorOrders>().GetOrder(sector, EGoods::TOOLS, good));
     }
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::SideBar(!open), record);
+    Service<IBuildingDialogs>().ShowAddToolSideBar(record, open);
 }
 
-void CProductionBuildingRole::FillWeaponSideBarInfo(const CBuilding& building, bool open) const
+void CProductionBuildingRole::FillWeaponSideBarInfo(const CBuilding& building, CWeaponSideBarInfo& record,
+                                                    bool open) const
 {
-    CWeaponSideBarInfo& record = g_cInfoRecords.m_WeaponSideBarInfo;
     IBuildingSectorOrders& orders = Service<IBuildingSectorOrders>();
     const int sector = building.GetEcoSectorId();
     record.Clear();
@@ -301,7 +313,7 @@ void CProductionBuildingRole::FillWeaponSideBarInfo(const CBuilding& building, b
         record.m_aEntries[i] = {uint8_t(good), orders.GetOrder(sector, EGoods::WEAPONS, good),
                                 uint8_t(orders.GetWeaponShare(sector, good))};
     }
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::SideBar(!open), record);
+    Service<IBuildingDialogs>().ShowWeaponSideBar(record, open);
 }
 
 void CProductionBuildingRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record)

@@ -10,6 +10,9 @@
 
 #include "Units/Building/WorkerBuildingRole.h"
 
+class CAddToolSideBarInfo;
+class CWeaponSideBarInfo;
+
 class CProductionBuildingRole : public IWorkerBuildingRole
 {
 public:
@@ -39,10 +42,13 @@ public:
     void FillDialogInfo(CBuilding& building, bool refresh) override;
     void HandleEvent(CBuilding&, const CEntityEvent&) override {}
     int GetRoleKind() const override { return KIND; }
+    // The tool or the weapon side bar, by the record it is handed.
+    bool FillSideBarInfo(CBuilding& building, CInfoExchange& record, bool refresh) override;
 
-    // The side bars of the selected smith: its tools' or weapons' orders.
-    void FillToolSideBarInfo(const CBuilding& building, bool open) const;
-    void FillWeaponSideBarInfo(const CBuilding& building, bool open) const;
+    // The side bars of the selected smith: its tools' or weapons' orders,
+    // written into the record and handed to the dialogs.
+    void FillToolSideBarInfo(const CBuilding& building, CAddToolSideBarInfo& record, bool open) const;
+    void FillWeaponSideBarInfo(const CBuilding& building, CWeaponSideBarInfo& record, bool open) const;
 
     bool HasOutputSpace() const;
     bool HasAllInputs() const;

@@ -380,6 +380,15 @@ void CStorageBuildingRole::UnregisterPile(int pileId)
         Unregister(size_t(index), *pile);
 }
 
+bool CStorageBuildingRole::FillSideBarInfo(CBuilding&, CInfoExchange& record, bool refresh)
+{
+    auto* storage = dynamic_cast<CStorageSideBarInfo*>(&record);
+    if (!storage)
+        return false;
+    FillSideBarInfo(*storage, !refresh);
+    return true;
+}
+
 void CStorageBuildingRole::FillSideBarInfo(CStorageSideBarInfo& record, bool open) const
 {
     record.Clear();

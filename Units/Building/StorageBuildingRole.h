@@ -66,6 +66,8 @@ public:
     void OnPileGoodChanged(int pileId, int oldGood, int newGood);
     void UnregisterPile(int pileId);
     void FillSideBarInfo(CStorageSideBarInfo& record, bool open) const;
+    // The storage side bar in the record it is handed.
+    bool FillSideBarInfo(CBuilding& building, CInfoExchange& record, bool refresh) override;
 
     bool IsGoodStored(int good) const { return good >= 0 && good < FLAGS && m_abyStored[size_t(good)] != 0; }
     const std::vector<uint16_t>& GetPiles() const { return m_vPiles; }

@@ -366,6 +366,16 @@ void CWorkshopBuildingRole::FillDialogInfo(CBuilding& building, bool refresh)
     Service<IBuildingDialogs>().ShowVehicleProductionInfo(record, refresh);
 }
 
+bool CWorkshopBuildingRole::FillSideBarInfo(CBuilding& building, CInfoExchange& record, bool refresh)
+{
+    auto* vehicles = dynamic_cast<CAddVehicleBarInfo*>(&record);
+    if (!vehicles)
+        return false;
+    FillSideBarInfo(building, *vehicles);
+    Service<IBuildingDialogs>().ShowAddVehicleBar(*vehicles, !refresh);
+    return true;
+}
+
 void CWorkshopBuildingRole::FillSideBarInfo(const CBuilding& building, CAddVehicleBarInfo& record) const
 {
     record.Clear();

@@ -71,6 +71,8 @@ public:
     // The records of the dialog and of the side bar (read only).
     void FillVehicleProductionInfo(const CBuilding& building, CVehicleProductionInfo& record) const;
     void FillSideBarInfo(const CBuilding& building, CAddVehicleBarInfo& record) const;
+    // The vehicle bar in the record it is handed, to the dialogs.
+    bool FillSideBarInfo(CBuilding& building, CInfoExchange& record, bool refresh) override;
 
     int GetOrder(int vehicleType) const;
     int GetVehicle() const { return m_wVehicle; }

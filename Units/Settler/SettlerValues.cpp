@@ -12,6 +12,7 @@
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerTypeInfo.h"
+#include "WorldObjects/Search/SearchRoutines.h"
 
 namespace
 {
@@ -91,7 +92,10 @@ void ReadSettler(const IConfigManager& symbols, const SRecordName& name, pugi::x
             SettlerTrace("settlerValues.xml: search %s unknown, skipped", GetXmlText(search));
             continue;
         }
-        record.m_Search.push_back({uint8_t(type), 0, 0});
+        // The entry carries the offsets of its search type, which lead the
+        // roles from the found cell to where the worker stands.
+        const SSearchTypeInfo& row = GetSearchTypeInfo(type);
+        record.m_Search.push_back({uint8_t(type), row.m_cFirst, row.m_cSecond});
     }
     for (pugi::xml_node list : GetXmlChild(element, "animLists", 0).children())
     {

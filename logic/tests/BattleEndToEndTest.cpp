@@ -117,15 +117,8 @@ protected:
     // the views drawn, units selected and dropped again.
     void LookAround() const
     {
-        for (const auto& [x0, y0] : {std::pair{8, 16}, std::pair{32, 16}})
-            for (int y = y0; y < y0 + 24; ++y)
-                for (int x = x0; x < x0 + 24; ++x)
-                {
-                    const int cell = g_WorldManager.GetCellIndex(x, y);
-                    for (const int id : {g_WorldManager.GetMovingEntityId(cell), g_WorldManager.GetStaticObjectId(cell)})
-                        if (id != 0)
-                            GetEntityDrawInfoById(id, 0);
-                }
+        DrawView(8, 16, 24);
+        DrawView(32, 16, 24);
         CInputProcessor& input = GetInputProcessor();
         const uint32_t t = m_pClock->m_uTick;
         if (t % 50 == 0)

@@ -131,18 +131,6 @@ protected:
 
     // What drawing a view asks of the world: every object's draw record in
     // the view's cells, as the shell's draw pass does each frame.
-    static void DrawView(int x0, int y0, int side)
-    {
-        for (int y = y0; y < y0 + side; ++y)
-            for (int x = x0; x < x0 + side; ++x)
-            {
-                const int cell = g_WorldManager.GetCellIndex(x, y);
-                for (const int id : {g_WorldManager.GetMovingEntityId(cell), g_WorldManager.GetStaticObjectId(cell)})
-                    if (id != 0)
-                        GetEntityDrawInfoById(id, 0);
-            }
-    }
-
     // Runs from a new game (or the saved one) to the end, saving after the
     // tick `saveAt` when it is not 0; the states of the ticks run.
     std::vector<SState> RunTo(uint32_t end, uint32_t saveAt, const char* name)

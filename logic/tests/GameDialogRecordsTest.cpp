@@ -272,3 +272,62 @@ TEST_F(GameDialogRecordsTest, AMarketplaceFillsItsTradeSideBarRecord)
     EXPECT_EQ(bar.m_abyGoods[0], 0);
     EXPECT_EQ(g_Sent, (std::vector<std::array<int, 3>>{{int(m_pClock->m_uTick), 606, CPortGoodsTradeBarInfo::KIND}}));
 }
+
+// The side bars of a selected building open from the interface events:
+// its role fills the bar (606, with the bar's record kind) and the tick
+// refreshes it (607) while it is open; closing the bar stops the refresh.
+// The eye-catcher bar needs no selection.
+TEST_F(GameDialogRecordsTest, SideBarsOpenForTheSelectedBuildingAndRefreshUntilClosed)
+{
+    constexpr int TOOLSMITH = 21, WEAPONSMITH = 22, VEHICLEHALL = 23, BARRACKS = 24, STORAGEAREA = 34;
+    const struct
+    {
+        int m_iType;
+        uint32_t m_uEvent;
+        int m_iKind;
+    } bars[] = {
+        {TOOLSMITH, 452, CAddToolSideBarInfo::KIND},   {WEAPONSMITH, 453, CWeaponSideBarInfo::KIND},
+        {BARRACKS, 451, CAddSoldierSideBarInfo::KIND}, {STORAGEAREA, 457, CStorageSideBarInfo::KIND},
+        {VEHICLEHALL, 459, CAddVehicleBarInfo::KIND},
+    };
+    CBuildingMgr& mgr = GetBuildingMgr();
+    CInputProcessor& input = GetInputProcessor();
+    const auto sent = [](int event, int kind) {
+        return int(std::count_if(g_Sent.begin(), g_Sent.end(), [&](const auto& e) { return e[1] == event && e[2] == kind; }));
+    };
+    for (const auto& bar : bars)
+    {
+        SCOPED_TRACE(bar.m_iType);
+        int id = 0;
+        for (int y = 16; y < 48 && id == 0; ++y)
+            for (int x = 16; x < 48 && id == 0; ++x)
+                if (mgr.CanPlaceBuilding(x, y, 1, bar.m_iType, EPlacementMode::TEST) > 0)
+                    id = mgr.AddBuilding(x, y, 1, bar.m_iType, false);
+        ASSERT_GT(id, 0);
+        input.ClearSelection();
+        input.AddToSelection(id);
+        input.HandleEvent(CSgn_Logic(484, 0, 0, 1));
+        g_Sent.clear();
+        input.HandleEvent(CSgn_Logic(bar.m_uEvent, 0, 0, 1));
+        EXPECT_EQ(sent(606, bar.m_iKind), 1) << "the bar opens";
+        for (int t = 0; t < 16; ++t)
+            Tick();
+        EXPECT_EQ(sent(607, bar.m_iKind), 1) << "and is refreshed by the tick";
+        input.HandleEvent(CSgn_Logic(460, 0, 0, 1));
+        g_Sent.clear();
+        for (int t = 0; t < 16; ++t)
+            Tick();
+        EXPECT_EQ(sent(607, bar.m_iKind), 0) << "a closed bar is not refreshed";
+    }
+    // The bars' records are the published ones, filled by the roles.
+    EXPECT_EQ(g_cInfoRecords.m_AddToolSideBarInfo.m_iKind, CAddToolSideBarInfo::KIND);
+    EXPECT_NE(g_cInfoRecords.m_WeaponSideBarInfo.m_aEntries[0].m_byGood, 0) << "the weapon smith's first product";
+
+    input.HandleEvent(CSgn_Logic(401, 0, 0, 1));  // back to no selection
+    ASSERT_EQ(input.GetState(), 0);
+    g_cInfoRecords.m_EyeCatcherBarInfo.m_aEntries[0].m_iBuildingType = EYECATCHER;
+    g_Sent.clear();
+    input.HandleEvent(CSgn_Logic(458, 0, 0, 1));
+    EXPECT_EQ(sent(606, CEyeCatcherBarInfo::KIND), 1);
+    EXPECT_EQ(g_cInfoRecords.m_EyeCatcherBarInfo.m_aEntries[0].m_abyCosts[0], 1) << "one board";
+}

@@ -30,6 +30,8 @@
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
 #include "logic/tests/GameFixture.h"
+#include "logic/tests/GoodsAround.h"
+#include "logic/tests/WorkingBuildingMaps.h"
 #include "tools/mapmaker/MapSource.h"
 
 namespace
@@ -481,39 +483,23 @@ TEST_F(GameEconomyTest, SmithsReadTheSectorsOrdersByGood)
 // board made is a log used, and the worker's runs follow the role's cycle.
 TEST_F(GameEconomyTest, ASawmillTurnsTheMapsLogsIntoBoards)
 {
-    std::string source = "size 64\nplayers 1\nfill ground 16\nrect owner 4 4 59 59 1\nplayer 1 roman 32 32 \"A\"\n"
-                         "building 30 30 3 1\nsettler 36 36 12 1\n";
-    for (int i = 0; i < 4; ++i)
-        source += "pile " + std::to_string(20 + 2 * i) + " 40 22 8 anywhere\n";
-    for (int i = 0; i < 6; ++i)
-        source += "settler " + std::to_string(24 + i) + " 24 1 1\n";
-    ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("sawmill_logs", source)));
-    const auto goods = [](int good) {
-        int lying = 0;
-        for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
-            if (const CPile* pile = PileMgr::GetPile(g_WorldManager.GetPileAt(cell)); pile && pile->GetGood() == good)
-                lying += pile->GetAmount();
-        return lying;
-    };
+    ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("sawmill_logs", SawmillMapSource())));
     constexpr int LOG = 22, BOARD = 7;
-    ASSERT_EQ(goods(LOG), 32);
+    ASSERT_EQ(SGoodsAround().m_aiGoods[LOG], 32);
     int firstBoard = 0;
-    for (int tick = 1; tick <= 6000 && goods(BOARD) < 4; ++tick)
+    for (int tick = 1; tick <= 6000 && SGoodsAround().m_aiGoods[BOARD] < 4; ++tick)
     {
         Tick();
-        if (firstBoard == 0 && goods(BOARD) > 0)
+        const SGoodsAround goods;
+        if (firstBoard == 0 && goods.m_aiGoods[BOARD] > 0)
             firstBoard = tick;
+        // Logs used equal boards made, a run under way aside: its log is
+        // taken before its board lies.
+        const int unaccounted = 32 - goods.m_aiGoods[LOG] - goods.m_aiGoods[BOARD];
+        ASSERT_GE(unaccounted, 0) << tick;
+        ASSERT_LE(unaccounted, 1) << tick;
     }
     EXPECT_EQ(firstBoard, 352);
-    EXPECT_GE(goods(BOARD), 4);
-    // Goods in carriers' hands and a run under way aside, logs used equal
-    // boards made.
-    int carried = 0;
-    for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
-        if (const IEntity* e = g_pMapObjectMgr->GetEntity(id); e && e->GetKind() == EntityKind::SETTLER)
-            carried += e->GetGoodType() == LOG ? 1 : 0;
-    const int unaccounted = 32 - goods(LOG) - goods(BOARD) - carried;
-    EXPECT_GE(unaccounted, 0);
-    EXPECT_LE(unaccounted, 1);
+    EXPECT_GE(SGoodsAround().m_aiGoods[BOARD], 4);
     EndGame();
 }

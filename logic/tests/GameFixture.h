@@ -68,6 +68,22 @@ protected:
         CGame::LogicTick();
     }
 
+    // What a draw pass asks of the square view of `side` cells at (x0, y0):
+    // the draw record of every unit, object and building in it.
+    static void DrawView(int x0, int y0, int side)
+    {
+        for (int y = y0; y < y0 + side; ++y)
+            for (int x = x0; x < x0 + side; ++x)
+            {
+                const int cell = g_WorldManager.GetCellIndex(x, y);
+                const int ids[] = {g_WorldManager.GetMovingEntityId(cell), g_WorldManager.GetStaticObjectId(cell),
+                                   g_WorldManager.GetBuildingAt(cell)};
+                for (const int id : ids)
+                    if (id != 0)
+                        GetEntityDrawInfoById(id, 0);
+            }
+    }
+
     void EndGame()
     {
         CGame::Destroy();

@@ -50,20 +50,6 @@ protected:
         m_LoadSavedGame.clear();
         return m_bCreated;
     }
-
-    // Every chunk of the world that a load reads back, as the running world
-    // stores it; the computer players write none yet.
-    SChunkBytes AllChunks() const
-    {
-        std::vector<uint16_t> ids;
-        for (const SWorldChunkRow* row : CWorldChunkTable::World().GetSaveOrder())
-            if (row->m_iLoadStep > 0)
-                for (const uint16_t id : row->m_ChunkIds)
-                    if (id != 150)
-                        ids.push_back(id);
-        return StoredChunks(ids);
-    }
-
 };
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "logic/WorldChunkTable.h"
 #include "logic/tests/GameFixture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -71,6 +72,42 @@ protected:
         }
         file.Close();
         return chunks;
+    }
+
+    // Every chunk of the world that a load reads back, as the running world
+    // stores it; the computer players write none yet.
+    SChunkBytes AllChunks() const
+    {
+        std::vector<uint16_t> ids;
+        for (const SWorldChunkRow* row : CWorldChunkTable::World().GetSaveOrder())
+            if (row->m_iLoadStep > 0)
+                for (const uint16_t id : row->m_ChunkIds)
+                    if (id != 150)
+                        ids.push_back(id);
+        return StoredChunks(ids);
+    }
+
+    // Each expected chunk equals the actual one; else where they part.
+    static void ExpectSameChunks(const SChunkBytes& expected, const SChunkBytes& actual, const char* when)
+    {
+        for (const auto& [id, bytes] : expected)
+        {
+            const auto it = actual.find(id);
+            ASSERT_NE(it, actual.end()) << "chunk " << id << " " << when;
+            const std::vector<uint8_t>& other = it->second;
+            const auto diff = std::mismatch(bytes.begin(), bytes.end(), other.begin(), other.end());
+            if (diff.first == bytes.end() && diff.second == other.end())
+                continue;
+            // The chunks are mostly text: show where they part.
+            const size_t at = size_t(diff.first - bytes.begin());
+            const size_t from = at > 60 ? at - 60 : 0;
+            const auto excerpt = [&](const std::vector<uint8_t>& b) {
+                return std::string(b.begin() + long(std::min(from, b.size())), b.begin() + long(std::min(at + 60, b.size())));
+            };
+            ADD_FAILURE() << "chunk " << id << " " << when << " differs at byte " << at << " of " << bytes.size()
+                          << "/" << other.size() << "\nexpected: ..." << excerpt(bytes) << "\nactual:   ..."
+                          << excerpt(other);
+        }
     }
 
     // Saves the game, ends it and creates it again as a game that loads

@@ -227,28 +227,6 @@ protected:
         EXPECT_EQ(PlansAgain(), plans) << "the loaded walkers plan other routes";
     }
 
-    static void ExpectSameChunks(const SChunkBytes& expected, const SChunkBytes& actual, const char* when)
-    {
-        for (const auto& [id, bytes] : expected)
-        {
-            const auto it = actual.find(id);
-            ASSERT_NE(it, actual.end()) << "chunk " << id << " " << when;
-            const std::vector<uint8_t>& other = it->second;
-            const auto diff = std::mismatch(bytes.begin(), bytes.end(), other.begin(), other.end());
-            if (diff.first == bytes.end() && diff.second == other.end())
-                continue;
-            // The chunks are mostly text: show where they part.
-            const size_t at = size_t(diff.first - bytes.begin());
-            const size_t from = at > 60 ? at - 60 : 0;
-            const auto excerpt = [&](const std::vector<uint8_t>& b) {
-                return std::string(b.begin() + long(std::min(from, b.size())), b.begin() + long(std::min(at + 60, b.size())));
-            };
-            ADD_FAILURE() << "chunk " << id << " " << when << " differs at byte " << at << " of " << bytes.size()
-                          << "/" << other.size() << "\nexpected: ..." << excerpt(bytes) << "\nactual:   ..."
-                          << excerpt(other);
-        }
-    }
-
     static uint32_t FinishingTick(const std::vector<STick>& ticks)
     {
         for (size_t i = 1; i < ticks.size(); ++i)

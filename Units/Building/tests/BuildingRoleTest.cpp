@@ -73,6 +73,8 @@ TEST_F(BuildingRoleTest, SearchWindowsMoveTheirCursorsExactly)
     EXPECT_FALSE(role.SearchWorkTarget(b, 0));  // no callback: nothing is found, nothing moves
     EXPECT_EQ(role.GetSearchCursor(0, true), 0);
     role.SetSearchCallback(AnswerSearch);
+    const SSearchEntry* offset = GetSettlerSearchEntry(b.GetRace(), b.GetInfo().m_byInhabitant, 0);
+    ASSERT_NE(offset, nullptr);
 
     struct SStep
     {
@@ -106,7 +108,10 @@ TEST_F(BuildingRoleTest, SearchWindowsMoveTheirCursorsExactly)
         if (s.m_bFound)
         {
             EXPECT_EQ(role.GetSearchTarget(), 1000 + s.m_iTarget);
-            EXPECT_EQ(role.GetSearchTargetPos(), PackedCell(SpiralCell(b, s.m_iTarget)));
+            // The worker's spot: the found cell moved by the search entry's offset.
+            const int32_t found = PackedCell(SpiralCell(b, s.m_iTarget));
+            EXPECT_EQ(role.GetSearchTargetPos(), PackMapPos(MapPosX(uint32_t(found)) + offset->m_cDx,
+                                                            MapPosY(uint32_t(found)) + offset->m_cDy));
         }
     }
     ASSERT_FALSE(m_Game.m_Warnings.empty());

@@ -33,8 +33,10 @@
 #include "Units/Building/NullBuildingRole.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/InfoRecords/AddSoldierSideBarInfo.h"
+#include "WorldCore/InfoRecords/AddToolSideBarInfo.h"
 #include "WorldCore/InfoRecords/AddVehicleBarInfo.h"
 #include "WorldCore/InfoRecords/VehicleProductionInfo.h"
+#include "WorldCore/InfoRecords/WeaponSideBarInfo.h"
 #include "WorldCore/InfoRecords/BarracksInfo.h"
 #include "WorldCore/InfoRecords/MilitaryBuildingInfo.h"
 #include "WorldCore/IStatistic.h"
@@ -202,6 +204,8 @@ public:
     {
         m_SideBars.push_back({info, open});
     }
+    void ShowAddToolSideBar(const CAddToolSideBarInfo& info, bool open) override { m_ToolBars.push_back({info, open}); }
+    void ShowWeaponSideBar(const CWeaponSideBarInfo& info, bool open) override { m_WeaponBars.push_back({info, open}); }
 
     std::vector<std::pair<SSiteDialogInfo, bool>> m_Sites;
     std::vector<std::pair<CStorageInfo, bool>> m_Storages;
@@ -213,6 +217,8 @@ public:
     std::vector<std::pair<CMilitaryBuildingInfo, bool>> m_Military;
     std::vector<std::pair<CBarracksInfo, bool>> m_Barracks;
     std::vector<std::pair<CAddSoldierSideBarInfo, bool>> m_SideBars;
+    std::vector<std::pair<CAddToolSideBarInfo, bool>> m_ToolBars;
+    std::vector<std::pair<CWeaponSideBarInfo, bool>> m_WeaponBars;
     std::vector<std::pair<CVehicleProductionInfo, bool>> m_Workshops;
     std::vector<std::pair<CAddVehicleBarInfo, bool>> m_VehicleBars;
 };

@@ -287,7 +287,7 @@ TEST_F(ProductionBuildingRoleTest, StoredAndLoadedTheRoleGoesOnAsItWas)
     EXPECT_THROW(CProductionBuildingRole{bad}, CKZInvalidMapException);
 }
 
-TEST_F(ProductionBuildingRoleTest, TheDialogShowsPilesAndTheSideBarsTheOrders)
+TEST_F(ProductionBuildingRoleTest, TheDialogShowsThePiles)
 {
     CRecordedPublications published;
     TScopedService<IInfoRecordPublisher> slot(&published);
@@ -307,12 +307,59 @@ TEST_F(ProductionBuildingRoleTest, TheDialogShowsPilesAndTheSideBarsTheOrders)
     EXPECT_EQ(record.m_aInputs[2], SInfoPair{});
     EXPECT_EQ(record.m_aOutputs[1], (SInfoPair{HAMMER, 2}));
     role.FillDialogInfo(*m_pSmith, true);
-    m_Orders.m_Tools = {{PICKAXE, 7}};
-    role.FillToolSideBarInfo(*m_pSmith, true);
-    const CAddToolSideBarInfo& tools = g_cInfoRecords.m_AddToolSideBarInfo;
-    EXPECT_EQ(tools.m_abyOrders[2], 7);  // axe, hammer, pickaxe, ...
-    EXPECT_EQ(tools.m_abyOrders[0], 0);
-    EXPECT_EQ(published.m_Events, (std::vector<uint32_t>{602, 604, 606}));
-    EXPECT_EQ(published.m_Kinds, (std::vector<int32_t>{3, 3, 12}));
+    EXPECT_EQ(published.m_Events, (std::vector<uint32_t>{602, 604}));
+    EXPECT_EQ(published.m_Kinds, (std::vector<int32_t>{3, 3}));
+}
+
+// The building manager's side-bar fillers reach the smith's role, which
+// writes the record it is handed and gives it to the dialogs: opened, then
+// refreshed.
+TEST_F(ProductionBuildingRoleTest, TheSideBarsShowTheSectorsOrdersAndShares)
+{
+    AddSmith(TOOLSMITH);
+    const int toolsmithId = m_pSmith->GetId();
+    m_Orders.m_Tools = {{PICKAXE, 7}, {HAMMER, 100}};
+    CAddToolSideBarInfo tools;
+    tools.m_abyOrders[6] = 9;  // left from an earlier fill
+    GetBuildingMgr().FillAddToolSideBarInfo(tools, false, toolsmithId);
+    m_Orders.m_Tools[PICKAXE] = 6;
+    GetBuildingMgr().FillAddToolSideBarInfo(tools, true, toolsmithId);
+    ASSERT_EQ(m_Dialogs.m_ToolBars.size(), 2u);
+    const CAddToolSideBarInfo& opened = m_Dialogs.m_ToolBars[0].first;
+    EXPECT_TRUE(m_Dialogs.m_ToolBars[0].second) << "opened";
+    EXPECT_FALSE(m_Dialogs.m_ToolBars[1].second) << "refreshed";
+    EXPECT_EQ(opened.m_iKind, CAddToolSideBarInfo::KIND);
+    // Axe, hammer, pickaxe, ... in the bar's order.
+    EXPECT_EQ(opened.m_abyOrders[0], 0);
+    EXPECT_EQ(opened.m_abyOrders[1], 100);
+    EXPECT_EQ(opened.m_abyOrders[2], 7);
+    EXPECT_EQ(opened.m_abyOrders[6], 0) << "the record is cleared first";
+    EXPECT_EQ(m_Dialogs.m_ToolBars[1].first.m_abyOrders[2], 6);
+    EXPECT_EQ(tools.m_abyOrders[2], 6) << "the handed record is the one written";
+    EXPECT_TRUE(m_Dialogs.m_WeaponBars.empty()) << "a tool bar is no weapon bar";
+
+    AddSmith(WEAPONSMITH);
+    const int weaponsmithId = m_pSmith->GetId();
+    m_Orders.m_bShareMode = true;
+    m_Orders.m_Shares = {{SWORD, 50}, {BOW, 30}, {ARMOR, 20}};
+    m_Orders.m_Weapons = {{BOW, 4}};
+    CWeaponSideBarInfo weapons;
+    GetBuildingMgr().FillWeaponSideBarInfo(weapons, false, weaponsmithId);
+    ASSERT_EQ(m_Dialogs.m_WeaponBars.size(), 1u);
+    const CWeaponSideBarInfo& bar = m_Dialogs.m_WeaponBars[0].first;
+    EXPECT_TRUE(m_Dialogs.m_WeaponBars[0].second);
+    EXPECT_EQ(bar.m_iKind, CWeaponSideBarInfo::KIND);
+    EXPECT_EQ(bar.m_bySharesMode, 1);
+    const std::pair<int, int> expected[] = {{SWORD, 50}, {BOW, 30}, {ARMOR, 20}};
+    for (size_t i = 0; i < std::size(expected); ++i)
+    {
+        EXPECT_EQ(bar.m_aEntries[i].m_byGood, expected[i].first) << i;
+        EXPECT_EQ(bar.m_aEntries[i].m_bySharePercent, expected[i].second) << i;
+    }
+    EXPECT_EQ(bar.m_aEntries[1].m_iValue, 4);
+    EXPECT_EQ(bar.m_aEntries[3].m_byGood, 0) << "three products";
+    // No building there: nothing is shown.
+    GetBuildingMgr().FillWeaponSideBarInfo(weapons, true, 4000);
+    EXPECT_EQ(m_Dialogs.m_WeaponBars.size(), 1u);
 }
 }  // namespace

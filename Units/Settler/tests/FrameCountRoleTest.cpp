@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "Units/Settler/CarrierRole.h"
+#include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/WorkerRole.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
@@ -123,7 +124,9 @@ protected:
             if (!started && Has(m_Sites.m_Log, Line("arrived", home, s)))
             {
                 started = true;
-                s->PostEvent(CEntityEvent(5, 0, 0, tree->GetId(), Pos(9, 4)));
+                // The woodcutter stands its first search entry's offset away from the tree.
+                const SSearchEntry* entry = GetSettlerSearchEntry(0, SETTLER_WOODCUTTER, 0);
+                s->PostEvent(CEntityEvent(5, 0, 0, tree->GetId(), Pos(9 + entry->m_cDx, 4 + entry->m_cDy)));
             }
             return pile->GetAmount() == 1 &&
                    std::count(m_Sites.m_Log.begin(), m_Sites.m_Log.end(), Line("arrived", home, s)) == 2;

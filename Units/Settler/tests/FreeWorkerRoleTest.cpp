@@ -39,6 +39,13 @@ protected:
         g_WorldManager.SetStaticObjectId(g_WorldManager.GetCellIndex(x, y), tree->GetId());
         return tree;
     }
+    // Where the woodcutter stands to work on an object at (x, y): its first
+    // search entry's offset away.
+    static int32_t WorkSpot(int x, int y)
+    {
+        const SSearchEntry* entry = GetSettlerSearchEntry(0, SETTLER_WOODCUTTER, 0);
+        return Pos(x + entry->m_cDx, y + entry->m_cDy);
+    }
     void Send(CSettler* s, const CEntityEvent& event)
     {
         s->PostEvent(event);
@@ -56,9 +63,9 @@ TEST_F(FreeWorkerRoleTest, FellsATreeAndBringsTheLogHome)
     ASSERT_EQ(s->GetRole()->GetRoleType(), RoleKind::FREE_WORKER);
     ASSERT_NE(GetSettlerSearchEntry(0, SETTLER_WOODCUTTER, 0), nullptr);
     CProbeEntity* tree = Tree(9, 4);
-    Send(s, CEntityEvent(5, 0, 0, tree->GetId(), Pos(9, 4)));
+    Send(s, CEntityEvent(5, 0, 0, tree->GetId(), WorkSpot(9, 4)));
     ASSERT_GE(TicksUntil([&] { return s->GetRole()->GetTaskCode() == WORK_ON_ENTITY; }), 0);
-    EXPECT_EQ(s->GetPosition(), Pos(9, 4));
+    EXPECT_EQ(s->GetPosition(), WorkSpot(9, 4));
     EXPECT_TRUE(Role(s).IsWorking());
     // 48 ticks of chopping in cycles of the 24-frame animation, then the hit.
     EXPECT_EQ(TicksUntil([&] { return s->GetRole()->GetTaskCode() == RESOURCE_GATHERING; }), 23 + 24);
@@ -79,7 +86,7 @@ TEST_F(FreeWorkerRoleTest, AnotherObjectAtTheWorkSpotSendsTheWorkerHome)
     CSettler* s = Employ();
     CProbeEntity* tree = Tree(9, 4);
     CProbeEntity* other = Probe(EntityKind::DECORATION, 9, 4, LOG);
-    Send(s, CEntityEvent(5, 0, 0, other->GetId(), Pos(9, 4)));
+    Send(s, CEntityEvent(5, 0, 0, other->GetId(), WorkSpot(9, 4)));
     ASSERT_GE(TicksUntil([&] { return std::string(GetSettlerTraceLog().m_szLast).rfind("Freeworkerrole: Working entity differs", 0) == 0; }), 0);
     EXPECT_FALSE(Role(s).IsWorking());
     EXPECT_EQ(s->GetRole()->GetTargetPosition(), Pos(4, 3));
@@ -91,7 +98,7 @@ TEST_F(FreeWorkerRoleTest, AYieldOfThirtyEightOrMoreIsNoGood)
 {
     CSettler* s = Employ();
     CProbeEntity* tree = Tree(9, 4, 38);
-    Send(s, CEntityEvent(5, 0, 0, tree->GetId(), Pos(9, 4)));
+    Send(s, CEntityEvent(5, 0, 0, tree->GetId(), WorkSpot(9, 4)));
     ASSERT_GE(TicksUntil([&] { return std::string(GetSettlerTraceLog().m_szLast).rfind("FreeworkerRole: Could not get good!", 0) == 0; }), 0);
     EXPECT_EQ(Role(s).GetCarriedGood(), 0);
     EXPECT_FALSE(Has(m_Unlinks, "work " + std::to_string(tree->GetId()) + " 1"));
@@ -110,7 +117,7 @@ TEST_F(FreeWorkerRoleTest, EventsFiveAndNineAndTheReleaseWithAGood)
     CSettler* s = Create(5, 6, 1, SETTLER_WOODCUTTER);
     s->GetRole()->SetHomeBuilding(m_pHome->GetId());
     CProbeEntity* tree = Tree(9, 4);
-    Send(s, CEntityEvent(5, 0, 0, tree->GetId(), Pos(9, 4)));
+    Send(s, CEntityEvent(5, 0, 0, tree->GetId(), WorkSpot(9, 4)));
     ASSERT_GE(TicksUntil([&] { return s->GetRole()->GetTaskCode() == TaskCode::GO; }), 0);
     // Not waiting: event 9 only wakes the worker.
     s->HandleEvent(CEntityEvent(9, 0, 0, 0, 0));

@@ -449,3 +449,33 @@ TEST_F(SettlerTest, TypeListsAreReadOnlyWithinTheirLength)
     EXPECT_EQ(GetSettlerSearchEntry(0, 63, 0), nullptr);
 }
 }  // namespace
+
+namespace
+{
+// Each search entry carries the offsets of its search type: the woodcutter
+// works a cell away from the tree, and the forester's planting entry leads
+// from the planting cell, which a young tree blocks, to where it stands.
+TEST_F(SettlerTest, SearchEntriesCarryTheirSearchTypesOffsets)
+{
+    struct SRow
+    {
+        int m_iType, m_iEntry, m_iSearch, m_iDx, m_iDy;
+    };
+    const SRow rows[] = {
+        {SETTLER_WOODCUTTER, 0, 8, 1, 1},   // SEARCH_TREE
+        {SETTLER_FORESTER, 0, 0, 0, 0},     // SEARCH_NO_SEARCH
+        {SETTLER_FORESTER, 1, 6, -1, -1},   // SEARCH_TREE_SEED_POS
+        {SETTLER_FARMERGRAIN, 0, 3, 0, 0},  // SEARCH_GRAIN
+    };
+    for (int race = 0; race < 3; ++race)
+        for (const SRow& row : rows)
+        {
+            SCOPED_TRACE(std::to_string(race) + " " + std::to_string(row.m_iType) + " " + std::to_string(row.m_iEntry));
+            const SSearchEntry* entry = GetSettlerSearchEntry(race, row.m_iType, row.m_iEntry);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->m_bySearchType, row.m_iSearch);
+            EXPECT_EQ(entry->m_cDx, row.m_iDx);
+            EXPECT_EQ(entry->m_cDy, row.m_iDy);
+        }
+}
+}  // namespace
