@@ -53,6 +53,8 @@ void CMushroomFarmerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityE
     case EVENT_PLANT:
         m_iPlantKind = arg[2];
         m_iTargetPosition = arg[3];
+        // The farm sends him out of its door: there he comes back to.
+        m_iSavedPosition = settler.GetPosition();
         settler.StartTypeJobList(2);
         return;
     case EVENT_LEAVE:
