@@ -302,6 +302,7 @@ void CDarkMushroomFarmRole::LogicUpdate(CBuilding& building)
         building.ScheduleUpdate(1);
         return;
     default:
+        TraceF("Unknown update for DarkMushroomFarm Logicupdate!\n");
         return;
     }
 }

@@ -5,12 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "BaseLib/ConfigManager.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Main/HeadlessView.h"
 #include "Units/Building/DarkMushroomFarmRole.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
+#include "Units/Settler/MushroomFarmerRole.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/GridGeometry.h"
@@ -19,6 +21,7 @@
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Search/SearchRoutines.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
@@ -332,6 +335,55 @@ TEST_F(DarkMushroomFarmRoleTest, PlantingSkipsAQuarterOfItsCellsByDrawAndWaitsWh
         EXPECT_TRUE(sent);
         EXPECT_EQ(g_WorldManager.GetMovingEntityId(door), farmer);
     }
+}
+
+// The farm lets its farmer out by its door, a cell beside it, and blocks
+// the plant's cells; a farmer killed before he made the plant gives them
+// back.
+TEST_F(DarkMushroomFarmRoleTest, AFarmerSentOutAndKilledBeforeHisPlantingGivesItsCellsBack)
+{
+    // The plants' cells come from the object data, which go with the test.
+    struct SObjectData
+    {
+        SObjectData()
+        {
+            static const CConfigManager* s_pSymbols = [] {
+                auto* symbols = new CConfigManager();
+                symbols->AddDefines(g_aObjectDefines, OBJECT_DEFINE_COUNT);
+                return symbols;
+            }();
+            const std::string info = ReadSourceFile("data/GameData/ObjectInfo.xml");
+            DecoObjMgr::Get().LoadObjectInfoText(info.data(), info.size(), *s_pSymbols);
+            DecoObjMgr::Get().Reset();
+        }
+        ~SObjectData() { DecoObjMgr::Get().Destroy(); }
+    } objects;
+    SSettlerTypeInfo* type = GetSettlerTypeInfoForWrite(DARK_PEOPLE, SETTLER_MUSHROOMFARMER);
+    type->m_Search.resize(3);
+    type->m_Search[1] = {0, 0, 1};
+    type->m_Search[2].m_bySearchType = SearchType::DARK_LAND;
+    for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
+        g_WorldManager.SetFlag(cell, CellFlag::DARK_LAND);
+    const int farmer = Man();
+    for (int t = 0; t < 40 && m_pFarm->GetState() != CDarkMushroomFarmRole::WORKING; ++t)
+        Tick();
+    m_pFarm->OnWorkerArrived(*m_pBuilding, farmer);
+    // The door is a cell of its own, free of the farm.
+    ASSERT_NE(m_pBuilding->GetDoorCellIndex(), m_pBuilding->GetMapIndex());
+    for (int i = 0; i < 20 && m_pFarm->IsWorkerPresent(); ++i)
+        m_pFarm->LogicUpdate(*m_pBuilding);
+    ASSERT_FALSE(m_pFarm->IsWorkerPresent());
+    const int32_t target = m_pFarm->GetSearchTargetPos();
+    const int plant = Cell(MapPosX(uint32_t(target)), MapPosY(uint32_t(target)) - 1);
+    ASSERT_TRUE(g_WorldManager.HasFlag(plant, CellFlag::DECO_RING));
+    auto* settler = static_cast<CSettler*>(g_pMapObjectMgr->GetEntity(farmer));
+    auto* role = dynamic_cast<CMushroomFarmerRole*>(settler->GetRole());
+    ASSERT_NE(role, nullptr);
+    for (int t = 0; t < 5 && role->GetPlantKind() == 0; ++t)
+        Tick();
+    ASSERT_GT(role->GetPlantKind(), 0) << "he took the order";
+    m_Settlers->Mgr().KillSettler(farmer);
+    EXPECT_FALSE(g_WorldManager.HasFlag(plant, CellFlag::DECO_RING));
 }
 
 // Each step waits for its animations: the growing one, played again until
