@@ -439,7 +439,11 @@ TEST_F(DarkMushroomFarmRoleTest, StepsWaitForTheFarmsAnimationsAndItsImageShowsT
             const uint8_t state = m_pFarm->GetState();
             const uint32_t now = m_pClock->m_uTick;
             if (state == CDarkMushroomFarmRole::GROWING && before != CDarkMushroomFarmRole::GROWING)
+            {
                 growing = now;
+                // The animation plays its frames, at least one.
+                EXPECT_EQ(m_pFarm->GetSlot(CDarkMushroomFarmRole::GROWING_SLOT).m_byLength, c.m_iGrowWait);
+            }
             if (state == CDarkMushroomFarmRole::STEP_DONE && before == CDarkMushroomFarmRole::GROWING)
             {
                 done = now;
