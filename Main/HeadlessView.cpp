@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Units/Building/Building.h"
+#include "WorldCore/EntityTypes.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/WorldManager.h"
@@ -65,6 +67,17 @@ int32_t CHeadlessView::GetScreenPoint(int x, int y) const
     return int32_t(uint32_t(point.m_iY & 0x7FFF) << 16 | uint32_t(point.m_iX & 0xFFFF));
 }
 
+void CHeadlessView::DrawObject(int id) const
+{
+    const SGfxObjectInfo* info = GetEntityDrawInfoById(id, 0);
+    // Only a building's record carries the building's pictures.
+    if (info && info->m_byKind == EntityKind::BUILDING)
+    {
+        const auto& building = static_cast<const SBuildingDrawInfo&>(*info);
+        m_Lumenforge.DrawBuilding(id, building.m_byVariant, building.m_sThirdImageFrame);
+    }
+}
+
 void CHeadlessView::Draw() const
 {
     if (!g_WorldManager.HasLayers() || !g_pMapObjectMgr)
@@ -74,6 +87,7 @@ void CHeadlessView::Draw() const
     const int firstRow = std::clamp(m_iCellY, 0, width - 1);
     const int lastRow = std::clamp(m_iCellY + rows - 1, 0, width - 1);
     int left = width, right = -1;
+    m_Lumenforge.BeginObjectPass();
     for (int y = firstRow; y <= lastRow; ++y)
         for (int x = 0; x < width; ++x)
         {
@@ -85,7 +99,7 @@ void CHeadlessView::Draw() const
             const int cell = g_WorldManager.GetCellIndex(x, y);
             for (const int id : {g_WorldManager.GetStaticObjectId(cell), g_WorldManager.GetMovingEntityId(cell)})
                 if (id != 0)
-                    GetEntityDrawInfoById(id, 0);
+                    DrawObject(id);
         }
     if (right >= left)
         m_Lumenforge.DrawEffectRows(firstRow, lastRow, left, right, right);

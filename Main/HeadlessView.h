@@ -49,6 +49,9 @@ private:
         int m_iY = 0;
     };
     SPoint ScreenPointOf(int x, int y) const;
+    // Asks the object for its draw record and hands the stand-in what it
+    // draws of it.
+    void DrawObject(int id) const;
 
     CHeadlessLumenforge& m_Lumenforge;
     int m_iCellX = 0;

@@ -129,8 +129,10 @@ public:
     SGfxSprite GetSpriteB(int entry, int directionFrom1, int frame);
     SGfxSprite GetSpriteC(int entry, int directionFrom1, int frame);
     SGfxSprite GetSpriteD(int entry);
+    // Flag 8 adds the third image at the frame given; a frame outside its
+    // strip draws the first.
     const uint8_t* GetBuildingSprites(SBuildingDrawRecord& out, int people, int buildingType, int flags,
-                                      SAccessoryList* accessories);
+                                      SAccessoryList* accessories, int thirdImageFrame = 0);
     // Kinds 1 (settler), 2 and 4 (vehicles) and 8 (building); false for others.
     bool GetObjectScreenBox(SScreenRect& out, int entityKind, int people, int type);
 

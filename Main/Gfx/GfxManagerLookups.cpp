@@ -229,7 +229,7 @@ SGfxSprite CGfxManager::GetSpriteD(int entry)
 }
 
 const uint8_t* CGfxManager::GetBuildingSprites(SBuildingDrawRecord& out, int people, int buildingType, int flags,
-                                               SAccessoryList* accessories)
+                                               SAccessoryList* accessories, int thirdImageFrame)
 {
     const int set = Buildings(people);
     const SGfxFileSet& s = m_aSets[size_t(set)];
@@ -266,7 +266,11 @@ const uint8_t* CGfxManager::GetBuildingSprites(SBuildingDrawRecord& out, int peo
             out.m_apWords[8 + i] = entrySprite(uint64_t(entry), uint64_t(frame));
         }
     if (flags & 8)
-        out.m_apWords[13] = entrySprite(start + 2, 0);
+    {
+        const int frames = GetBuildingFrameCount(people, int(start) + 2);
+        const int frame = thirdImageFrame >= 0 && thirdImageFrame < frames ? thirdImageFrame : 0;
+        out.m_apWords[13] = entrySprite(start + 2, uint64_t(frame));
+    }
     out.m_apWords[1] = PaletteAt(s, uint32_t(type));
     return out.m_apWords[1];
 }

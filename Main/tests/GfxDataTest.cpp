@@ -7,8 +7,19 @@
 #include <fstream>
 #include <sstream>
 
+#include <algorithm>
+
 #include "BaseLib/ArchiveManager.h"
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/ServiceSlot.h"
 #include "Main/Gfx/GfxManager.h"
+#include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingSymbols.h"
+#include "Units/Building/BuildingTypes.h"
+#include "Units/Building/DarkMushroomFarmRole.h"
+#include "Units/Settler/SettlerTypeInfo.h"
+#include "Units/Settler/tests/SettlerData.h"
+#include "WorldCore/UnitTypes.h"
 #include "WorldCore/MagicTable.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "platform/os/Sinks.h"
@@ -159,3 +170,65 @@ TEST_F(GfxDataTest, EverySpellEffectIsAnAnimationOfTheEffectsSet)
     }
 }
 }  // namespace
+// The Dark Tribe's farm and farmer wait for their pictures as the bundled
+// sets count them: the farm's growing and finishing animations are its own
+// accessory strips, its capacity the frames of its mushroom image, and the
+// farmer's planting lasts its animation, each read through the game's
+// readers.
+TEST_F(GfxDataTest, TheMushroomFarmsAndItsFarmersWaitsAreTheFramesOfTheirPictures)
+{
+    constexpr int DARK = 3;
+    constexpr uint8_t EVENT_PATCH = 2;
+    // The job steps of the farmer's lists.
+    constexpr uint8_t GO_TO_POS = 7, GO_TO_TARGET = 10, GO_HOME = 14, CHECKIN = 24, PLANT = 25, ROUGHLY = 33;
+    CGfxManager manager(false);
+    ASSERT_TRUE(manager.LoadStandardSets());
+    TScopedService<IGfxFrameCounts> frames(&manager.GetFrameCounts());
+    TScopedService<IGfxSpriteIndex> sprites(&manager.GetSpriteIndex());
+    RegisterGameDataSymbols();
+    BuildingInfoTable& buildings = BuildingInfoTable::Get();
+    buildings.LoadFromText(ReadDataFile("BuildingInfo.xml"), ReadDataFile("BuildingTrigger.xml"));
+    EXPECT_TRUE(buildings.GetUnknownNames().empty());
+    const int first = Service<IGfxFrameCounts>().GetBuildingFirstSprite(DARK, BuildingType::MUSHROOMFARM);
+    EXPECT_EQ(CDarkMushroomFarmRole::ComputeCapacity(DARK), 4);
+    const SBuildingInfo& farm = buildings.GetInfo(DARK, BuildingType::MUSHROOMFARM);
+    const std::pair<int, int> slots[] = {{CDarkMushroomFarmRole::GROWING_SLOT, 12},
+                                         {CDarkMushroomFarmRole::FINISHING_SLOT, 10}};
+    for (const auto& [slot, count] : slots)
+    {
+        const auto inSlot = [slot = slot](const SAnimPatch& p) { return p.m_iJob != 0 && p.m_bySlot == slot; };
+        const auto patch = std::find_if(farm.m_aPatches.begin(), farm.m_aPatches.end(), inSlot);
+        ASSERT_NE(patch, farm.m_aPatches.end()) << slot;
+        EXPECT_EQ(patch->m_iJob, first + 3 + slot);
+        EXPECT_EQ(patch->m_byType, EVENT_PATCH);
+        EXPECT_EQ(Service<IGfxFrameCounts>().GetBuildingFrameCount(DARK, patch->m_iJob), count) << slot;
+    }
+    buildings.Clear();
+
+    const std::string jobText = ReadDataFile("JobInfo.xml");
+    const std::string soundText = ReadDataFile("jobSoundList.xml");
+    const std::string valueText = ReadDataFile("settlerValues.xml");
+    CConfigManager& symbols = *CConfigManager::GetInstance();
+    const CJobInfoMgr jobs(symbols, jobText.data(), jobText.size(), soundText.data(), soundText.size());
+    CSettlerMgr::LoadSettlerValues(symbols, valueText.data(), valueText.size());
+    const SSettlerTypeInfo& farmer = GetSettlerTypeInfo(DARK, SETTLER_MUSHROOMFARMER);
+    ASSERT_GE(farmer.m_AnimLists.size(), 3u);
+    // Entry 0 and 1 take him to the farm, entry 2 out to plant and back.
+    const std::vector<uint8_t> tasks[] = {
+        {GO_TO_TARGET, CHECKIN}, {ROUGHLY, GO_TO_TARGET, CHECKIN}, {GO_TO_POS, PLANT, GO_HOME, CHECKIN}};
+    for (size_t entry = 0; entry < 3; ++entry)
+    {
+        const CJobList* list = jobs.GetJobList(DARK, farmer.m_AnimLists[entry]);
+        ASSERT_NE(list, nullptr) << entry;
+        std::vector<uint8_t> got;
+        for (const CEntityTask& part : *list)
+            got.push_back(part.m_byTask);
+        EXPECT_EQ(got, tasks[entry]) << entry;
+    }
+    const CEntityTask& plant = (*jobs.GetJobList(DARK, farmer.m_AnimLists[2]))[1];
+    const int planting = Service<IGfxFrameCounts>().GetSettlerFrameCount(DARK, plant.m_sJob);
+    EXPECT_GT(planting, 1);
+    EXPECT_EQ(plant.m_byFrameCount, planting);
+    EXPECT_EQ(plant.m_byDuration, planting) << "a part without a duration lasts its animation";
+    ClearSettlerTypeTable();
+}

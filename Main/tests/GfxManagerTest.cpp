@@ -377,6 +377,20 @@ TEST_F(GfxManagerTest, BuildingSpritesAndAccessories)
     EXPECT_EQ(single.m_apWords[13], nullptr);
 }
 
+TEST_F(GfxManagerTest, TheThirdImageShowsTheFrameAskedForInsideItsStrip)
+{
+    m_Files.WriteSet(10, 40, {{}, {1, 1, 3}});
+    ASSERT_TRUE(m_Manager.LoadFileSet(10, 1, true, 40));
+    // The third image is the type's third entry, frames 3 to 5.
+    const std::pair<int, int> cases[] = {{0, 3}, {1, 4}, {2, 5}, {3, 3}, {-1, 3}};
+    for (const auto& [frame, drawn] : cases)
+    {
+        SBuildingDrawRecord record;
+        m_Manager.GetBuildingSprites(record, 0, 1, 8, nullptr, frame);
+        EXPECT_EQ(FrameOf(10, record.m_apWords[13]), drawn) << frame;
+    }
+}
+
 TEST_F(GfxManagerTest, ScreenBoxesFollowTheZoom)
 {
     m_Files.WriteSet(20, 43, {{}, Six(2)});

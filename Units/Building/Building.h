@@ -29,12 +29,16 @@ struct SBuildingFlagDraw
 };
 
 // The draw record of a building: the shared record and what buildings add.
+// The third picture of the type (over its fifth accessory) shows one frame
+// of its strip, or nothing.
 struct SBuildingDrawInfo : SGfxObjectInfo
 {
+    static constexpr int16_t NO_IMAGE = -1;
     uint8_t m_byPlain = 0;
     uint8_t m_bySelectionMarker = 0;
     uint8_t m_byVariant = 0;
     uint16_t m_wReveal = 0;
+    int16_t m_sThirdImageFrame = NO_IMAGE;
     SBuildingFlagDraw m_Flag;
 };
 

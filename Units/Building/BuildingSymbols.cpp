@@ -105,6 +105,9 @@ const SDefinePair g_aBuildingDefines[BUILDING_DEFINE_COUNT] = {
     {95, "BUILDING_SHIPYARD_HAMMER"},
     {96, "BUILDING_VINYARD_PRESS"},
     {97, "BUILDING_MEADMAKERHUT_KETTLE"},
+    // The Dark Tribe's farm animates its own accessory strips of its set.
+    {244, "BUILDING_MUSHROOMFARM_GROW"},
+    {245, "BUILDING_MUSHROOMFARM_FINISH"},
 };
 
 void AddBuildingDefines(IConfigManager& config)

@@ -7,7 +7,7 @@
 
 class IConfigManager;
 
-constexpr int BUILDING_DEFINE_COUNT = 98;
+constexpr int BUILDING_DEFINE_COUNT = 100;
 extern const SDefinePair g_aBuildingDefines[BUILDING_DEFINE_COUNT];
 
 void AddBuildingDefines(IConfigManager& config);

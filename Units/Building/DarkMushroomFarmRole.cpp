@@ -29,8 +29,6 @@ uint32_t CDarkMushroomFarmRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-constexpr int GROWING_CHECK_TICKS = 16;
-constexpr int STEP_FINISH_TICKS = 8;
 constexpr int GROWTH_SEARCH = 0;    // the inhabitant type's first search entry
 constexpr int PLANT_OFFSETS = 1;    // the worker type's second entry: where it plants from where it stands
 constexpr int PLANTING_SEARCH = 2;  // and its third: where a plant may go
@@ -214,6 +212,31 @@ bool CDarkMushroomFarmRole::Plant(CBuilding& building)
     return false;
 }
 
+int CDarkMushroomFarmRole::SlotFrames(const CBuilding& building, int slot) const
+{
+    const int anim = m_aSlots[size_t(slot)].m_byStoredAnim;
+    return std::max(1, Service<IGfxFrameCounts>().GetBuildingFrameCount(building.GetRace(), anim));
+}
+
+int CDarkMushroomFarmRole::StartSlot(CBuilding& building, int slot)
+{
+    SAnimSlot& s = m_aSlots[size_t(slot)];
+    const int frames = SlotFrames(building, slot);
+    s.m_iAnim = s.m_byStoredAnim;
+    s.m_iFrame = 0;
+    s.m_byCounter = 0;
+    s.m_byLength = uint8_t(std::min(frames, 255));
+    s.m_bActive = true;
+    ShowLogicSlots();
+    return frames;
+}
+
+void CDarkMushroomFarmRole::StopSlot(int slot)
+{
+    m_aSlots[size_t(slot)].m_bActive = false;
+    ShowLogicSlots();
+}
+
 void CDarkMushroomFarmRole::LogicUpdate(CBuilding& building)
 {
     IDarkTribe& tribe = Service<IDarkTribe>();
@@ -251,7 +274,7 @@ void CDarkMushroomFarmRole::LogicUpdate(CBuilding& building)
         {
             m_iLastGrowthStart = now;
             m_byState = GROWING;
-            building.ScheduleUpdate(GROWING_CHECK_TICKS);
+            building.ScheduleUpdate(StartSlot(building, GROWING_SLOT));
         }
         else
             building.ScheduleUpdate(1);
@@ -261,22 +284,25 @@ void CDarkMushroomFarmRole::LogicUpdate(CBuilding& building)
             Plant(building);
         if (now < m_iGrowthEnd)
         {
-            building.ScheduleUpdate(std::min(GROWING_CHECK_TICKS, m_iGrowthEnd - now));
+            building.ScheduleUpdate(SlotFrames(building, GROWING_SLOT));
             return;
         }
         Beat(building);
         m_byState = STEP_DONE;
-        building.ScheduleUpdate(STEP_FINISH_TICKS);
+        StopSlot(GROWING_SLOT);
+        building.ScheduleUpdate(std::max(1, StartSlot(building, FINISHING_SLOT) - 1));
         return;
     case STEP_DONE:
         if (m_bWorkerPresent)
             Plant(building);
         Beat(building);
         ++m_iGrown;
+        StopSlot(FINISHING_SLOT);
         m_byState = WORKING;
         building.ScheduleUpdate(1);
         return;
     default:
+        TraceF("Unknown update for DarkMushroomFarm Logicupdate!\n");
         return;
     }
 }
@@ -284,5 +310,9 @@ void CDarkMushroomFarmRole::LogicUpdate(CBuilding& building)
 void CDarkMushroomFarmRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record)
 {
     UpdateAnimationSlots(building);
+    record.m_byVariant = 1;
+    record.m_byPlayer = uint8_t(building.GetPlayer());
+    // The mushroom image shows the steps grown so far, nothing before the first.
+    record.m_sThirdImageFrame = m_iGrown > 0 ? int16_t(m_iGrown - 1) : SBuildingDrawInfo::NO_IMAGE;
     GetFlagDrawInfo(building, record);
 }

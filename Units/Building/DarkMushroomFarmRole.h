@@ -27,6 +27,9 @@ public:
     // entries of its people's building set. A full farm has grown one step
     // for each of its frames.
     static constexpr int MUSHROOM_IMAGE = 2;
+    // The growing and the finishing animation of a step.
+    static constexpr int GROWING_SLOT = 0;
+    static constexpr int FINISHING_SLOT = 1;
     static constexpr int GROWTH_SPACING = 280;
     static constexpr int NO_WORKER_TICKS = 31;
     static constexpr int BEAT_PERIOD = 8;
@@ -81,6 +84,12 @@ private:
     // when it stays.
     bool Plant(CBuilding& building);
     int SearchEnd() const;
+    // The frame count of a slot's animation for the farm's people, at
+    // least 1: the farm waits for its animations to play.
+    int SlotFrames(const CBuilding& building, int slot) const;
+    // Starts a slot's animation and answers its frame count.
+    int StartSlot(CBuilding& building, int slot);
+    void StopSlot(int slot);
 
     int32_t m_iCapacity = 1;  // not stored; at least 1
     int32_t m_iGrowthCursor = 0;

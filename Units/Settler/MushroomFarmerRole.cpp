@@ -53,6 +53,8 @@ void CMushroomFarmerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityE
     case EVENT_PLANT:
         m_iPlantKind = arg[2];
         m_iTargetPosition = arg[3];
+        // The farm sends him out of its door: there he comes back to.
+        m_iSavedPosition = settler.GetPosition();
         settler.StartTypeJobList(2);
         return;
     case EVENT_LEAVE:
@@ -152,9 +154,9 @@ void CMushroomFarmerRole::LogicUpdateJob(CSettler& settler)
     {
         if (!CountDown(settler))
             return;
-        const SSearchEntry* offset = GetSettlerSearchEntry(settler.GetRace(), settler.GetType(), PLANT_OFFSET_ENTRY);
-        const int x = settler.GetX() - (offset ? offset->m_cDx : 0);
-        const int y = settler.GetY() - (offset ? offset->m_cDy : 0);
+        const int32_t plant = PlantPosition(settler, settler.GetPosition());
+        const int x = MapPosX(uint32_t(plant));
+        const int y = MapPosY(uint32_t(plant));
         TraceF("MushroomFarmer nr %u - Set plant to pos x %u, y %u\n", unsigned(settler.GetId()), unsigned(x),
                unsigned(y));
         if (m_iPlantKind > 0)
@@ -192,8 +194,24 @@ void CMushroomFarmerRole::UpdateJob(CSettler& settler)
     }
 }
 
+int32_t CMushroomFarmerRole::PlantPosition(const CSettler& settler, int32_t standing) const
+{
+    const SSearchEntry* offset = GetSettlerSearchEntry(settler.GetRace(), settler.GetType(), PLANT_OFFSET_ENTRY);
+    const int x = MapPosX(uint32_t(standing)) - (offset ? offset->m_cDx : 0);
+    const int y = MapPosY(uint32_t(standing)) - (offset ? offset->m_cDy : 0);
+    return int32_t(PackMapPos(x, y));
+}
+
 bool CMushroomFarmerRole::Release(CSettler& settler, int)
 {
+    // The farm blocked the cells of a plant he was sent to make: a farmer
+    // who goes before he made it gives them back.
+    if (m_iPlantKind > 0)
+    {
+        const int32_t plant = PlantPosition(settler, m_iTargetPosition);
+        DecoObjMgr::Get().UnblockObjectCells(MapPosX(uint32_t(plant)), MapPosY(uint32_t(plant)), m_iPlantKind);
+        m_iPlantKind = 0;
+    }
     if (m_wHomeBuilding != 0)
     {
         if (IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding))

@@ -39,6 +39,9 @@ private:
     // One countdown step of a timed part; true when it is over.
     bool CountDown(CSettler& settler);
     void Leave(CSettler& settler);
+    // Where a plant goes when he stands at the position: moved back by his
+    // type's planting offsets.
+    int32_t PlantPosition(const CSettler& settler, int32_t standing) const;
 
     int32_t m_iPlantKind = 0;
 };

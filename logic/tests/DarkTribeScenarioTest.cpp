@@ -202,7 +202,7 @@ TEST_F(DarkTribeScenarioTest, TheTribesTempleFarmSlavesAndGardenersRunHeadless)
     EXPECT_EQ(m.m_uFirstShaman, 32u);
     EXPECT_EQ(m.m_uSecondShaman, 63u);
     EXPECT_EQ(m.m_uFirstDark, 76u);
-    EXPECT_EQ(m.m_uFirstGreen, 306u);
+    EXPECT_EQ(m.m_uFirstGreen, 274u);
     EXPECT_EQ(m.m_uFarmer, 2u);
 
     const SMilestones again = Run();

@@ -214,6 +214,11 @@ void CHeadlessLumenforge::PutAccessoryIcon(int index, const uint8_t* sprite, con
         Put(m_AccessoryIcons, size_t(index), sprite, palette);
 }
 
+void CHeadlessLumenforge::DrawBuilding(int id, int variant, int thirdImageFrame)
+{
+    m_DrawnBuildings.push_back({id, variant, thirdImageFrame < 0 ? SDrawnBuilding::NO_FRAME : thirdImageFrame});
+}
+
 int CHeadlessLumenforge::DrawEffectRows(int firstRow, int lastRow, int left, int right, int lastColumn)
 {
     Record("DrawEffectRows", {firstRow, lastRow, left, right, lastColumn});

@@ -105,6 +105,24 @@ public:
     // of effects drawn, and records them for GetDrawnEffects.
     int DrawEffectRows(int firstRow, int lastRow, int left, int right, int lastColumn);
 
+    // A building as the last object pass drew it: the entity, its
+    // record's variant and the frame of its third picture (NO_FRAME: the
+    // picture not shown).
+    struct SDrawnBuilding
+    {
+        static constexpr int NO_FRAME = -1;
+        int m_iId = 0;
+        int m_iVariant = 0;
+        int m_iThirdImageFrame = NO_FRAME;
+    };
+    // A pass over the object layer begins: the buildings of the last one
+    // are forgotten.
+    void BeginObjectPass() { m_DrawnBuildings.clear(); }
+    // One building of the pass, drawn from its record; a negative frame
+    // leaves the third picture out.
+    void DrawBuilding(int id, int variant, int thirdImageFrame);
+    const std::vector<SDrawnBuilding>& GetDrawnBuildings() const { return m_DrawnBuildings; }
+
     // One pass of the minimap over every cell of the map size, as the
     // library draws it: the registered callback's colour of each cell, row
     // by row; returns the number of cells with a colour (0 without a
@@ -177,5 +195,6 @@ private:
     std::vector<SRegisteredSprite> m_LandscapeObjects;
     std::vector<SRegisteredSprite> m_AccessoryIcons;
     std::vector<SGfxEffectDraw> m_DrawnEffects;
+    std::vector<SDrawnBuilding> m_DrawnBuildings;  // the last object pass
     std::vector<uint32_t> m_MiniMap;  // the last pass, row by row
 };

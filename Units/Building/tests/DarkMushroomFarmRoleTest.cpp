@@ -5,11 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "BaseLib/ConfigManager.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
+#include "Main/HeadlessView.h"
 #include "Units/Building/DarkMushroomFarmRole.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
+#include "Units/Settler/MushroomFarmerRole.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/GridGeometry.h"
@@ -18,13 +21,18 @@
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Search/SearchRoutines.h"
+#include "platform/Lumenforge/HeadlessLumenforge.h"
 
 namespace
 {
 constexpr int DARK = 4;  // the fixture's Dark Tribe player
 constexpr int DARK_PEOPLE = 3;
+// The farm's growing and finishing animations, as its data names them.
+constexpr int GROW_ANIM = 244;
+constexpr int FINISH_ANIM = 245;
 
 // The tribe's rules as the farm asks them: a farmer made by the test, and
 // the settlers sent back.
@@ -60,7 +68,11 @@ public:
     int GetAnimalFrameCount(int) override { return 1; }
     int GetBuildingFrameCount(int people, int entry) override
     {
-        return people == DARK_PEOPLE && entry == 302 ? m_iFrames : 1;
+        if (people != DARK_PEOPLE)
+            return 1;
+        if (entry == GROW_ANIM || entry == FINISH_ANIM)
+            return entry == GROW_ANIM ? m_iGrowFrames : m_iFinishFrames;
+        return entry == 302 ? m_iFrames : 1;
     }
     int GetDecoFirstSprite(int) override { return 0; }
     int GetDecoFrameCount(int) override { return 1; }
@@ -71,6 +83,8 @@ public:
         return people == DARK_PEOPLE && type == BuildingType::MUSHROOMFARM ? 300 : 0;
     }
     int m_iFrames = 4;
+    int m_iGrowFrames = 1;
+    int m_iFinishFrames = 1;
 };
 
 class DarkMushroomFarmRoleTest : public WorkerBuildingFixture
@@ -322,4 +336,151 @@ TEST_F(DarkMushroomFarmRoleTest, PlantingSkipsAQuarterOfItsCellsByDrawAndWaitsWh
         EXPECT_TRUE(sent);
         EXPECT_EQ(g_WorldManager.GetMovingEntityId(door), farmer);
     }
+}
+
+// The farm lets its farmer out by its door, a cell beside it, and blocks
+// the plant's cells; a farmer killed before he made the plant gives them
+// back.
+TEST_F(DarkMushroomFarmRoleTest, AFarmerSentOutAndKilledBeforeHisPlantingGivesItsCellsBack)
+{
+    // The plants' cells come from the object data, which go with the test.
+    struct SObjectData
+    {
+        SObjectData()
+        {
+            static const CConfigManager* s_pSymbols = [] {
+                auto* symbols = new CConfigManager();
+                symbols->AddDefines(g_aObjectDefines, OBJECT_DEFINE_COUNT);
+                return symbols;
+            }();
+            const std::string info = ReadSourceFile("data/GameData/ObjectInfo.xml");
+            DecoObjMgr::Get().LoadObjectInfoText(info.data(), info.size(), *s_pSymbols);
+            DecoObjMgr::Get().Reset();
+        }
+        ~SObjectData() { DecoObjMgr::Get().Destroy(); }
+    } objects;
+    SSettlerTypeInfo* type = GetSettlerTypeInfoForWrite(DARK_PEOPLE, SETTLER_MUSHROOMFARMER);
+    type->m_Search.resize(3);
+    type->m_Search[1] = {0, 0, 1};
+    type->m_Search[2].m_bySearchType = SearchType::DARK_LAND;
+    for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
+        g_WorldManager.SetFlag(cell, CellFlag::DARK_LAND);
+    const int farmer = Man();
+    for (int t = 0; t < 40 && m_pFarm->GetState() != CDarkMushroomFarmRole::WORKING; ++t)
+        Tick();
+    m_pFarm->OnWorkerArrived(*m_pBuilding, farmer);
+    // The door is a cell of its own, free of the farm.
+    ASSERT_NE(m_pBuilding->GetDoorCellIndex(), m_pBuilding->GetMapIndex());
+    for (int i = 0; i < 20 && m_pFarm->IsWorkerPresent(); ++i)
+        m_pFarm->LogicUpdate(*m_pBuilding);
+    ASSERT_FALSE(m_pFarm->IsWorkerPresent());
+    const int32_t target = m_pFarm->GetSearchTargetPos();
+    const int plant = Cell(MapPosX(uint32_t(target)), MapPosY(uint32_t(target)) - 1);
+    ASSERT_TRUE(g_WorldManager.HasFlag(plant, CellFlag::DECO_RING));
+    auto* settler = static_cast<CSettler*>(g_pMapObjectMgr->GetEntity(farmer));
+    auto* role = dynamic_cast<CMushroomFarmerRole*>(settler->GetRole());
+    ASSERT_NE(role, nullptr);
+    for (int t = 0; t < 5 && role->GetPlantKind() == 0; ++t)
+        Tick();
+    ASSERT_GT(role->GetPlantKind(), 0) << "he took the order";
+    m_Settlers->Mgr().KillSettler(farmer);
+    EXPECT_FALSE(g_WorldManager.HasFlag(plant, CellFlag::DECO_RING));
+}
+
+// Each step waits for its animations: the growing one, played again until
+// the spore cloud has drifted in, then the finishing one less a tick; a
+// frame count of 0 counts as 1. The mushroom image shows the steps grown,
+// and drawing every tick leaves the farm's stored form as it was.
+TEST_F(DarkMushroomFarmRoleTest, StepsWaitForTheFarmsAnimationsAndItsImageShowsTheStepsGrown)
+{
+    ASSERT_EQ(m_pFarm->GetSlot(CDarkMushroomFarmRole::GROWING_SLOT).m_byStoredAnim, GROW_ANIM);
+    ASSERT_EQ(m_pFarm->GetSlot(CDarkMushroomFarmRole::FINISHING_SLOT).m_byStoredAnim, FINISH_ANIM);
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    const int wx = MapPosX(uint32_t(m_pBuilding->GetWorkAreaPos()));
+    const int wy = MapPosY(uint32_t(m_pBuilding->GetWorkAreaPos()));
+    for (int i = 0; i <= spiral.GetRingLast(m_pBuilding->GetInfo().m_iWorkingAreaRadius); ++i)
+        Darken(wx + spiral[i].m_cDx, wy + spiral[i].m_cDy);
+    const int farmer = Man();
+    struct SCase
+    {
+        int m_iGrowFrames;
+        int m_iFinishFrames;
+        int m_iGrowWait;
+        int m_iFinishWait;
+    };
+    const SCase cases[] = {{5, 3, 5, 2}, {1, 1, 1, 1}, {0, 0, 1, 1}, {12, 9, 12, 8}};
+    ASSERT_EQ(int(std::size(cases)), m_pFarm->GetCapacity());
+    auto stored = [&] {
+        std::ostringstream out;
+        m_pFarm->Store(out);
+        return out.str();
+    };
+    auto shownFrame = [&] {
+        return static_cast<const SBuildingDrawInfo*>(m_pBuilding->GetDrawInfo())->m_sThirdImageFrame;
+    };
+    EXPECT_EQ(shownFrame(), SBuildingDrawInfo::NO_IMAGE);
+    int grown = 0;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.m_iGrowFrames) + " and " + std::to_string(c.m_iFinishFrames) + " frames");
+        m_Image.m_iGrowFrames = c.m_iGrowFrames;
+        m_Image.m_iFinishFrames = c.m_iFinishFrames;
+        uint32_t growing = 0, done = 0, back = 0;
+        for (int t = 0; t < 1000 && back == 0; ++t)
+        {
+            const uint8_t before = m_pFarm->GetState();
+            Tick();
+            if (m_pFarm->GetState() == CDarkMushroomFarmRole::WORKING && !m_pFarm->IsWorkerPresent())
+                m_pFarm->OnWorkerArrived(*m_pBuilding, farmer);
+            const std::string form = stored();
+            const int steps = m_pFarm->GetGrown();
+            EXPECT_EQ(shownFrame(), steps > 0 ? steps - 1 : SBuildingDrawInfo::NO_IMAGE);
+            m_pBuilding->GetDrawInfo();
+            ASSERT_EQ(stored(), form) << "drawing changed the farm at tick " << m_pClock->m_uTick;
+            const uint8_t state = m_pFarm->GetState();
+            const uint32_t now = m_pClock->m_uTick;
+            if (state == CDarkMushroomFarmRole::GROWING && before != CDarkMushroomFarmRole::GROWING)
+            {
+                growing = now;
+                // The animation plays its frames, at least one.
+                EXPECT_EQ(m_pFarm->GetSlot(CDarkMushroomFarmRole::GROWING_SLOT).m_byLength, c.m_iGrowWait);
+            }
+            if (state == CDarkMushroomFarmRole::STEP_DONE && before == CDarkMushroomFarmRole::GROWING)
+            {
+                done = now;
+                EXPECT_FALSE(m_pFarm->GetSlot(CDarkMushroomFarmRole::GROWING_SLOT).m_bActive);
+                EXPECT_TRUE(m_pFarm->GetSlot(CDarkMushroomFarmRole::FINISHING_SLOT).m_bActive);
+            }
+            if (state == CDarkMushroomFarmRole::WORKING && before == CDarkMushroomFarmRole::STEP_DONE)
+                back = now;
+        }
+        ASSERT_GT(growing, 0u);
+        ASSERT_GT(back, 0u);
+        ++grown;
+        EXPECT_EQ(m_pFarm->GetGrown(), grown);
+        EXPECT_FALSE(m_pFarm->GetSlot(CDarkMushroomFarmRole::FINISHING_SLOT).m_bActive);
+        // The growing animation plays again until the cloud is in.
+        const uint32_t end = uint32_t(m_pFarm->GetGrowthEnd());
+        const uint32_t wait = uint32_t(c.m_iGrowWait);
+        EXPECT_EQ(done, growing + (end - growing + wait - 1) / wait * wait);
+        EXPECT_EQ(back - done, uint32_t(c.m_iFinishWait));
+        EXPECT_EQ(shownFrame(), grown - 1);
+    }
+    // The headless screen draws the farm's record as it is.
+    CHeadlessLumenforge screen;
+    screen.SetMapSize(MAP_SIZE, MAP_SIZE);
+    CHeadlessView view(screen);
+    view.MoveTo(CX - 5, CY - 5);
+    const std::string form = stored();
+    view.Draw();
+    EXPECT_EQ(stored(), form);
+    bool drawn = false;
+    for (const CHeadlessLumenforge::SDrawnBuilding& b : screen.GetDrawnBuildings())
+        if (b.m_iId == m_pBuilding->GetId())
+        {
+            drawn = true;
+            EXPECT_EQ(b.m_iVariant, 1);
+            EXPECT_EQ(b.m_iThirdImageFrame, grown - 1);
+        }
+    EXPECT_TRUE(drawn);
 }

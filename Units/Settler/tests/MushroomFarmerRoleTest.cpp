@@ -119,6 +119,16 @@ TEST_F(MushroomFarmerRoleTest, AFarmerWithoutAFarmOrToldToLeaveGoesToTheTemple)
     EXPECT_FALSE(told->HasStateFlags(CMushroomFarmerRole::REFUSED_EVENT_FLAG));
 }
 
+// Sent out to plant, he comes home to where the farm let him out.
+TEST_F(MushroomFarmerRoleTest, APlantingTripEndsWhereItBegan)
+{
+    CSettler* s = Farmer(6, 3);
+    const int32_t door = s->GetPosition();
+    s->HandleEvent(CEntityEvent(6, 0, 0, DecoType::MUSHROOM_FIRST, int32_t(PackMapPos(9, 9))));
+    EXPECT_EQ(s->GetRole()->GetSavedPosition(), door);
+    EXPECT_EQ(s->GetRole()->GetTargetPosition(), int32_t(PackMapPos(9, 9)));
+}
+
 TEST_F(MushroomFarmerRoleTest, StreamsOfVersionsOneAndTwoLoad)
 {
     CSettler* s = Farmer(6, 3);
