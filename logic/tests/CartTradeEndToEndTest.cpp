@@ -4,6 +4,8 @@
 // flag one pile a trade step and sends it to the other marketplace, which
 // takes the boards onto its piles. Every tick, no board is made or lost:
 // the boards lie on piles, are carried by carriers or ride on the cart.
+// A destination cut off by water gets no cart, or, cut off while the cart
+// loads, has the load given back at the source.
 
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
@@ -13,7 +15,10 @@
 #include "Units/Settler/Settler.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/VehicleMgr.h"
+#include "WorldCore/GridGeometry.h"
 #include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/SpiralTable.h"
+#include "WorldCore/WorldManager.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -95,6 +100,25 @@ protected:
         return cart;
     }
 
+    // Water all round the building, beyond its piles: no cart reaches it.
+    static void CutOff(int building)
+    {
+        constexpr uint8_t WATER = 4;
+        const CSpiralTable& spiral = CSpiralTable::Get();
+        const CBuilding& b = *GetBuilding(building);
+        for (int i = spiral.GetRingFirst(6); i <= spiral.GetRingLast(7); ++i)
+        {
+            const int x = b.GetX() + spiral[i].m_cDx, y = b.GetY() + spiral[i].m_cDy;
+            if (g_WorldManager.IsInside(x, y))
+                g_WorldManager.SetGroundTypeAndRetile(g_WorldManager.GetCellIndex(x, y), WATER);
+        }
+    }
+    void OrderTrade()
+    {
+        Send(PlayerCommand::SET_TRADE_DESTINATION, m_iSource, m_iTarget);
+        Send(PlayerCommand::CHANGE_TRADE_AMOUNT, PlayerCommand::Pack(m_iSource, BOARD), TRADED);
+    }
+
     static int OnPiles(int building)
     {
         int goods = 0;
@@ -152,8 +176,7 @@ TEST_F(CartTradeEndToEndTest, AHarnessedCartCarriesTwentyBoardsBetweenTwoMarketp
     ASSERT_NE(cart, nullptr);
     ASSERT_NE(RunUntil([&] { return cart->IsComplete(); }), 0u);
     const int cartId = cart->GetId();
-    Send(PlayerCommand::SET_TRADE_DESTINATION, m_iSource, m_iTarget);
-    Send(PlayerCommand::CHANGE_TRADE_AMOUNT, PlayerCommand::Pack(m_iSource, BOARD), TRADED);
+    OrderTrade();
 
     // The route kind follows the cart: being loaded at the flag, then gone.
     const CBuilding& source = *GetBuilding(m_iSource);
@@ -177,4 +200,56 @@ TEST_F(CartTradeEndToEndTest, AHarnessedCartCarriesTwentyBoardsBetweenTwoMarketp
     EXPECT_TRUE(CTradingBuildingRole::Of(m_iTarget)->GetTransports().empty());
     EXPECT_EQ(CTradingBuildingRole::Of(m_iTarget)->GetUnloading(CART), 0);
     EXPECT_EQ(g_pMapObjectMgr->GetEntity(cartId), cart);
+}
+
+TEST_F(CartTradeEndToEndTest, ACartThatCannotReachTheDestinationIsNotCalled)
+{
+    CCart* cart = BuildCart();
+    ASSERT_NE(cart, nullptr);
+    ASSERT_NE(RunUntil([&] { return cart->IsComplete(); }), 0u);
+    CutOff(m_iTarget);
+    OrderTrade();
+    const int32_t parked = cart->GetPosition();
+    ASSERT_NE(RunUntil([&] { return OnPiles(m_iSource) == TRADED; }), 0u);
+    const uint32_t stocked = m_pClock->m_uTick;
+    ASSERT_NE(RunUntil([&] { return m_pClock->m_uTick == stocked + 200; }), 0u);
+    EXPECT_EQ(cart->GetTradeState(), 0);
+    EXPECT_EQ(cart->GetPosition(), parked);
+    EXPECT_TRUE(CTradingBuildingRole::Of(m_iSource)->GetTransports().empty());
+    EXPECT_EQ(OnPiles(m_iSource), TRADED);
+}
+
+TEST_F(CartTradeEndToEndTest, ACartCutOffWhileLoadingGivesItsLoadBackAtTheSource)
+{
+    CCart* cart = BuildCart();
+    ASSERT_NE(cart, nullptr);
+    ASSERT_NE(RunUntil([&] { return cart->IsComplete(); }), 0u);
+    OrderTrade();
+    ASSERT_NE(RunUntil([&] { return cart->GetTradeState() == 4; }), 0u);
+    CutOff(m_iTarget);
+    const CTradingBuildingRole& role = *CTradingBuildingRole::Of(m_iSource);
+    int mostCarried = 0;
+    ASSERT_NE(RunUntil([&] {
+                  mostCarried = std::max(mostCarried, cart->GetGoodAmount(BOARD));
+                  return cart->GetTradeState() == 0;
+              }),
+              0u);
+    EXPECT_FALSE(cart->HasCargo());
+    EXPECT_EQ(role.GetLoading(CART), 0);
+    EXPECT_TRUE(CTradingBuildingRole::Of(m_iTarget)->GetTransports().empty());
+    EXPECT_EQ(OnPiles(m_iTarget), 0);
+    // Back on the source's piles where they have room, the rest on the
+    // ground by its flag; the count of every tick shows none was lost.
+    const auto nearFlag = [&] {
+        const int32_t flag = GetBuilding(m_iSource)->GetFlagPos();
+        int goods = 0;
+        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+            if (const auto* pile = dynamic_cast<const CPile*>(g_pMapObjectMgr->GetEntity(id));
+                pile && !pile->IsKilled() && pile->GetGood() == BOARD && pile->GetBuilding() != m_iSource &&
+                GetHexDistance(pile->GetX() - MapPosX(uint32_t(flag)), pile->GetY() - MapPosY(uint32_t(flag))) <= 3)
+                goods += pile->GetAmount();
+        return goods;
+    };
+    EXPECT_GT(mostCarried, TRADED / 2) << "cut off late in the loading";
+    EXPECT_EQ(OnPiles(m_iSource) + nearFlag(), TRADED);
 }
