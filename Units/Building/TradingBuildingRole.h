@@ -220,6 +220,8 @@ private:
     void LoadDonkey();
     void SendDonkey(CBuilding& building);
     void LoadCart();
+    // Lines while the building is selected, none when it is not.
+    void UpdateRouteLines(const CBuilding& building);
     void SendCart(CBuilding& building);
 
     uint16_t m_wDestination = 0;
@@ -232,6 +234,9 @@ private:
     std::array<bool, 8> m_abReserved{};
     std::vector<uint16_t> m_vPiles;
     bool m_bRouteShown = false;
+    // The ends the shown lines were drawn to.
+    uint16_t m_wShownDestination = 0;
+    uint16_t m_wShownPartner = 0;
     int32_t m_iReserved = 0;
     int32_t m_iShipLoading = 0;
     bool m_bShipLoading = false;

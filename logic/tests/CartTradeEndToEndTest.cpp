@@ -9,7 +9,9 @@
 
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
+#include "Units/Building/TradeRouteLines.h"
 #include "Units/Building/TradingBuildingRole.h"
+#include "Units/Building/BuildingTypes.h"
 #include "Units/Settler/CarrierRole.h"
 #include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/Settler.h"
@@ -25,6 +27,7 @@
 #include "logic/Game.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
+#include "logic/WorldChunkTable.h"
 #include "logic/tests/RoundTripFixture.h"
 
 #include <utility>
@@ -72,6 +75,11 @@ protected:
     void SetUp() override
     {
         RoundTripFixture::SetUp();
+        StartCartGame();
+    }
+    void StartCartGame()
+    {
+        m_iSource = m_iTarget = 0;
         ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("cart_trade", MAP)));
         for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
             if (const CBuilding* b = GetBuilding(id); b && b->GetType() == MARKETPLACE)
@@ -252,4 +260,66 @@ TEST_F(CartTradeEndToEndTest, ACartCutOffWhileLoadingGivesItsLoadBackAtTheSource
     };
     EXPECT_GT(mostCarried, TRADED / 2) << "cut off late in the loading";
     EXPECT_EQ(OnPiles(m_iSource) + nearFlag(), TRADED);
+}
+
+// Selecting the source shows its route line, on the view's own layer: a run
+// with the building selected and every object drawn after each tick keeps
+// the sync values of the plain run, and every chunk of the world stores
+// byte for byte the same, the icon layer among them.
+TEST_F(CartTradeEndToEndTest, TheSelectedBuildingsRouteLinesChangeNothingInTheGame)
+{
+    constexpr uint32_t RUN_TO = 2050;  // the cart on its way, loaded
+    std::vector<uint16_t> ids;
+    for (const SWorldChunkRow* row : CWorldChunkTable::World().GetSaveOrder())
+        if (row->m_iLoadStep > 0)
+            for (const uint16_t id : row->m_ChunkIds)
+                if (id != 150)
+                    ids.push_back(id);
+    ASSERT_NE(std::find(ids.begin(), ids.end(), uint16_t(204)), ids.end());
+
+    std::vector<uint32_t> sync[2];
+    SChunkBytes chunks[2];
+    int linesShown = 0;
+    for (int selected = 0; selected < 2; ++selected)
+    {
+        if (selected)
+        {
+            EndGame();
+            StartCartGame();
+        }
+        CCart* cart = BuildCart();
+        ASSERT_NE(cart, nullptr);
+        if (selected)
+            GetBuilding(m_iSource)->SetStateFlags(BuildingFlag::SELECTED);
+        while (m_pClock->m_uTick < RUN_TO)
+        {
+            if (cart->IsComplete() && CTradingBuildingRole::Of(m_iSource)->GetDestination() == 0 &&
+                !g_pLogicRingBuffer->NotEmpty())
+                OrderTrade();
+            Tick();
+            if (selected)
+            {
+                for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+                    if (g_pMapObjectMgr->GetEntity(id))
+                        GetEntityDrawInfoById(id, 0);
+                if (const CHelperObjMap* lines = CTradeRouteLines::Get().GetLayer())
+                    linesShown = std::max(linesShown, lines->GetNodeCount());
+            }
+            sync[selected].push_back(g_pMapObjectMgr->GetSyncValue());
+        }
+        EXPECT_EQ(cart->GetTradeState(), 1) << "on its way to the destination";
+        chunks[selected] = StoredChunks(ids);
+    }
+    // The line runs the 24 columns between the two marketplaces.
+    EXPECT_GE(linesShown, 24);
+    EXPECT_EQ(sync[1], sync[0]);
+    ASSERT_EQ(chunks[1].size(), chunks[0].size());
+    for (const auto& [id, bytes] : chunks[0])
+        EXPECT_EQ(chunks[1][id], bytes) << "chunk " << id;
+
+    // Unselected, the building takes its line away at its next update.
+    GetBuilding(m_iSource)->ClearStateFlags(BuildingFlag::SELECTED);
+    for (int i = 0; i < 20; ++i)
+        Tick();
+    EXPECT_EQ(CTradeRouteLines::Get().GetLayer()->GetNodeCount(), 0);
 }
