@@ -218,11 +218,16 @@ TEST_F(CartTradeEndToEndTest, ACartThatCannotReachTheDestinationIsNotCalled)
     CutOff(m_iTarget);
     OrderTrade();
     const int32_t parked = cart->GetPosition();
-    ASSERT_NE(RunUntil([&] { return OnPiles(m_iSource) == TRADED; }), 0u);
+    // Called, it would come, load and give the load back: watched all along.
+    bool moved = false;
+    const auto idle = [&] {
+        moved |= cart->GetTradeState() != 0 || cart->GetPosition() != parked;
+        return false;
+    };
+    ASSERT_NE(RunUntil([&] { return idle() || OnPiles(m_iSource) == TRADED; }), 0u);
     const uint32_t stocked = m_pClock->m_uTick;
-    ASSERT_NE(RunUntil([&] { return m_pClock->m_uTick == stocked + 200; }), 0u);
-    EXPECT_EQ(cart->GetTradeState(), 0);
-    EXPECT_EQ(cart->GetPosition(), parked);
+    ASSERT_NE(RunUntil([&] { return idle() || m_pClock->m_uTick == stocked + 200; }), 0u);
+    EXPECT_FALSE(moved);
     EXPECT_TRUE(CTradingBuildingRole::Of(m_iSource)->GetTransports().empty());
     EXPECT_EQ(OnPiles(m_iSource), TRADED);
 }
