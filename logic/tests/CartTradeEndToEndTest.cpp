@@ -215,8 +215,10 @@ TEST_F(CartTradeEndToEndTest, ACartThatCannotReachTheDestinationIsNotCalled)
     CCart* cart = BuildCart();
     ASSERT_NE(cart, nullptr);
     ASSERT_NE(RunUntil([&] { return cart->IsComplete(); }), 0u);
-    CutOff(m_iTarget);
+    // Cut off once the route is set: the order itself asks for one sector.
     OrderTrade();
+    ASSERT_NE(RunUntil([&] { return CTradingBuildingRole::Of(m_iSource)->GetDestination() == m_iTarget; }), 0u);
+    CutOff(m_iTarget);
     const int32_t parked = cart->GetPosition();
     // Called, it would come, load and give the load back: watched all along.
     bool moved = false;
