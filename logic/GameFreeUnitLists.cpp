@@ -1,16 +1,18 @@
 #include "logic/GameFreeUnitLists.h"
 
 #include "Units/Settler/SettlerMgr.h"
+#include "Units/Vehicle/VehicleMgr.h"
 
 int CGameFreeUnitLists::GetFirstFreeSettler(int settlerType, int player) const
 {
     return g_pSettlerMgr ? g_pSettlerMgr->GetFirstFreeSettler(player, settlerType) : 0;
 }
 
-// Stand-in until the vehicle manager exists.
+// The manager's list holds every vehicle of the row; the search keeps the
+// idle ones.
 int CGameFreeUnitLists::GetFirstFreeVehicle(int player, int vehicleType) const
 {
-    return IFreeUnitLists::Null().GetFirstFreeVehicle(player, vehicleType);
+    return CVehicleMgr::GetInstance().GetListHead(player, vehicleType);
 }
 
 CGameFreeUnitLists& GetGameFreeUnitLists()

@@ -3,6 +3,7 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/TradingBuildingRole.h"
 #include "Units/Vehicle/TransportShip.h"
+#include "logic/TradeTransports.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/MapObjectMgr.h"
 
@@ -46,6 +47,19 @@ void CTradeBuildingService::OnTransportArrived(int buildingId, int transportId, 
     if (!role)
         return;
     role->UnregisterTransport(transportId, transportKind);
+    if (transportKind == TransportKind::CART)
+    {
+        CTradeTransports& carts = GetTradeTransports();
+        const int state = carts.GetTradeState(transportId, transportKind);
+        if (state == TRADE_TO_LOAD)
+            role->SetLoading(TransportKind::CART, transportId);
+        else if (state == TRADE_TO_UNLOAD)
+            role->SetUnloading(TransportKind::CART, transportId);
+        else
+            return;
+        carts.SetTradeState(transportId, transportKind, state == TRADE_TO_LOAD ? TRADE_LOADING : TRADE_UNLOADING);
+        return;
+    }
     if (transportKind != TransportKind::SHIP)
         return;
     CTransportShip* ship = ShipOf(transportId);

@@ -1,6 +1,7 @@
 #include "logic/TradeTransports.h"
 
 #include "Units/Settler/DonkeyRole.h"
+#include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/ITradeBuildingService.h"
 #include "Units/Vehicle/TransportShip.h"
 #include "WorldCore/EntityTypes.h"
@@ -25,12 +26,25 @@ CDonkeyRole* CTradeTransports::Donkey(int id, int kind)
     return kind == TransportKind::DONKEY ? CDonkeyRole::Of(id) : nullptr;
 }
 
-bool CTradeTransports::Exists(int id, int kind) { return Ship(id, kind) != nullptr || Donkey(id, kind) != nullptr; }
+CCart* CTradeTransports::Cart(int id, int kind)
+{
+    if (kind != TransportKind::CART || id <= 0 || !g_pMapObjectMgr)
+        return nullptr;
+    IEntity* entity = g_pMapObjectMgr->GetEntity(id);
+    return entity && entity->GetKind() == EntityKind::VEHICLE ? dynamic_cast<CCart*>(entity) : nullptr;
+}
+
+bool CTradeTransports::Exists(int id, int kind)
+{
+    return Ship(id, kind) != nullptr || Donkey(id, kind) != nullptr || Cart(id, kind) != nullptr;
+}
 
 int CTradeTransports::GetOwner(int id, int kind)
 {
     if (const CDonkeyRole* donkey = Donkey(id, kind))
         return donkey->GetPlayer();
+    if (const CCart* cart = Cart(id, kind))
+        return cart->GetPlayer();
     const CTransportShip* ship = Ship(id, kind);
     return ship ? ship->GetPlayer() : 0;
 }
@@ -39,6 +53,8 @@ int CTradeTransports::GetTradeState(int id, int kind)
 {
     if (const CDonkeyRole* donkey = Donkey(id, kind))
         return donkey->GetTradeState();
+    if (const CCart* cart = Cart(id, kind))
+        return cart->GetTradeState();
     const CTransportShip* ship = Ship(id, kind);
     return ship ? ship->GetTradeState() : 0;
 }
@@ -47,6 +63,8 @@ void CTradeTransports::SetTradeState(int id, int kind, int state)
 {
     if (CDonkeyRole* donkey = Donkey(id, kind))
         donkey->SetTradeState(state);
+    if (CCart* cart = Cart(id, kind))
+        cart->SetTradeState(state);
     if (CTransportShip* ship = Ship(id, kind))
         ship->SetTradeState(state);
 }
@@ -55,6 +73,8 @@ bool CTradeTransports::IsInternational(int id, int kind)
 {
     if (const CDonkeyRole* donkey = Donkey(id, kind))
         return donkey->IsShuttleMode();
+    if (const CCart* cart = Cart(id, kind))
+        return cart->GetTradeMode() != 0;
     const CTransportShip* ship = Ship(id, kind);
     return ship && ship->IsSingleGoodMode();
 }
@@ -63,6 +83,8 @@ int CTradeTransports::GetGoodAmount(int id, int kind, int good)
 {
     if (const CDonkeyRole* donkey = Donkey(id, kind))
         return donkey->GetGoodAmount(good);
+    if (const CCart* cart = Cart(id, kind))
+        return cart->GetGoodAmount(good);
     const CTransportShip* ship = Ship(id, kind);
     return ship ? ship->GetGoodAmount(good) : 0;
 }
@@ -71,6 +93,8 @@ int CTradeTransports::TakeGood(int id, int kind, int good, int amount)
 {
     if (CDonkeyRole* donkey = Donkey(id, kind))
         return donkey->RemoveGood(good, amount);
+    if (CCart* cart = Cart(id, kind))
+        return cart->TakeGood(good, amount);
     CTransportShip* ship = Ship(id, kind);
     return ship ? ship->TakeGood(good, amount) : amount;
 }
@@ -79,6 +103,8 @@ void CTradeTransports::CancelNext(int id, int kind)
 {
     if (CDonkeyRole* donkey = Donkey(id, kind))
         donkey->CancelDestination();
+    if (CCart* cart = Cart(id, kind))
+        cart->CancelNextTradeBuilding();
     if (CTransportShip* ship = Ship(id, kind))
         ship->CancelNextHarbour();
 }
@@ -87,6 +113,8 @@ void CTradeTransports::SwitchToNext(int id, int kind)
 {
     if (CDonkeyRole* donkey = Donkey(id, kind))
         donkey->MoveHomeToDestination();
+    if (CCart* cart = Cart(id, kind))
+        cart->SwitchToNextTradeBuilding();
     if (CTransportShip* ship = Ship(id, kind))
         ship->SwitchToNextHarbour();
 }
@@ -96,6 +124,49 @@ void CTradeTransports::StopTrading(int id, int kind)
     // An unloaded donkey walks on to the end of its list.
     if (CDonkeyRole* donkey = Donkey(id, kind))
         donkey->WakeSettler();
+    if (CCart* cart = Cart(id, kind))
+        cart->StopTrading();
     if (CTransportShip* ship = Ship(id, kind))
         ship->StopTrading();
+}
+
+int32_t CTradeTransports::GetPosition(int id, int kind)
+{
+    const CCart* cart = Cart(id, kind);
+    return cart ? cart->GetPosition() : -1;
+}
+
+int CTradeTransports::AddGood(int id, int kind, int good, int amount)
+{
+    CCart* cart = Cart(id, kind);
+    return cart ? cart->AddGood(good, amount) : amount;
+}
+
+bool CTradeTransports::CanTakeGood(int id, int kind, int good)
+{
+    const CCart* cart = Cart(id, kind);
+    return cart && cart->CanTakeGood(good);
+}
+
+bool CTradeTransports::IsFull(int id, int kind)
+{
+    const CCart* cart = Cart(id, kind);
+    return !cart || cart->IsCargoFull();
+}
+
+void CTradeTransports::CallToLoad(int id, int kind, int sourceId, int targetId, bool international)
+{
+    if (CCart* cart = Cart(id, kind))
+        cart->CallToTradeBuilding(sourceId, targetId, international);
+}
+
+void CTradeTransports::SendToTarget(int id, int kind, int targetId)
+{
+    CCart* cart = Cart(id, kind);
+    if (!cart)
+        return;
+    cart->SetTradeBuilding(targetId);
+    cart->SetTradeState(1);
+    cart->DriveToTradeBuilding();
+    cart->ScheduleUpdate(1);
 }

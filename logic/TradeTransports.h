@@ -1,10 +1,12 @@
 #pragma once
 // The trading buildings' hold on their transports: the building's orders
-// reach the transport ship or the donkey of the id; carts have no trade
-// here yet.
+// reach the transport ship, the donkey or the cart of the id.
+
+#include <cstdint>
 
 #include "Units/Building/ITradeTransports.h"
 
+class CCart;
 class CDonkeyRole;
 class CTransportShip;
 
@@ -21,10 +23,17 @@ public:
     void CancelNext(int id, int kind) override;
     void SwitchToNext(int id, int kind) override;
     void StopTrading(int id, int kind) override;
+    int32_t GetPosition(int id, int kind) override;
+    int AddGood(int id, int kind, int good, int amount) override;
+    bool CanTakeGood(int id, int kind, int good) override;
+    bool IsFull(int id, int kind) override;
+    void CallToLoad(int id, int kind, int sourceId, int targetId, bool international) override;
+    void SendToTarget(int id, int kind, int targetId) override;
 
 private:
     static CTransportShip* Ship(int id, int kind);
     static CDonkeyRole* Donkey(int id, int kind);
+    static CCart* Cart(int id, int kind);
 };
 
 CTradeTransports& GetTradeTransports();

@@ -21,6 +21,17 @@ public:
     virtual void SwitchToNext(int id, int kind) = 0;
     virtual void StopTrading(int id, int kind) = 0;
 
+    // Loading a cart at its source. Where a transport cannot take these
+    // orders it answers as having no room.
+    virtual int32_t GetPosition(int /*id*/, int /*kind*/) { return -1; }
+    // The units that did not fit.
+    virtual int AddGood(int /*id*/, int /*kind*/, int /*good*/, int amount) { return amount; }
+    virtual bool CanTakeGood(int /*id*/, int /*kind*/, int /*good*/) { return false; }
+    virtual bool IsFull(int /*id*/, int /*kind*/) { return true; }
+    // Called to the source to be loaded for the target, then sent there.
+    virtual void CallToLoad(int /*id*/, int /*kind*/, int /*sourceId*/, int /*targetId*/, bool /*international*/) {}
+    virtual void SendToTarget(int /*id*/, int /*kind*/, int /*targetId*/) {}
+
     // No transports: every id names none.
     static ITradeTransports& Null();
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "BaseLib/ServiceSlot.h"
+#include "Units/Building/ITradeTransports.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
@@ -24,8 +25,12 @@
 namespace
 {
 constexpr int DONKEY = 2;
+constexpr int CART = 3;
+// The most a donkey takes on the own route.
+constexpr int DONKEY_LOAD = 16;
 constexpr int SETTLER_KIND_CLASS = 1;
 
+ITradeTransports& Transports() { return Service<ITradeTransports>(); }
 bool IsPort(const CBuilding& building) { return building.GetType() == BuildingType::PORT; }
 bool IsMarketplace(const CBuilding& building) { return building.GetType() == CTradePileRole::BUILDING_MARKETPLACE; }
 }  // namespace
@@ -89,6 +94,8 @@ int CTradingBuildingRole::GetRouteKind(const CBuilding& building) const
         return 0;
     if (GetBuilding(building.GetId()) != &building)
         return 0;
+    if (FindCartAtDoor(building) != 0 || GetLoading(CART) != 0)
+        return CART;
     if (FindDonkeyAtDoor(building) != 0)
         return DONKEY;
     const CBuilding* target = GetBuilding(m_wDestination != 0 ? m_wDestination : m_wPartner);
@@ -146,9 +153,20 @@ void CTradingBuildingRole::DispatchTransport(CBuilding& building, bool internati
         return;
     if (!IsMarketplace(building) && !IsMarketplace(*target))
         return;
-    // Loads above a donkey's go by cart where one can be called; no free
-    // cart is listed in this build, so a donkey takes them in several trips.
-    DispatchDonkey(building, *target, international);
+    if (international)
+    {
+        DispatchDonkey(building, *target, international);
+        return;
+    }
+    // Loads above a donkey's go by cart; either kind stands in when the
+    // other cannot be called.
+    if (goods <= DONKEY_LOAD)
+    {
+        if (!DispatchDonkey(building, *target, false) && CountTransports(DONKEY, false) == 0)
+            DispatchCart(building, *target, false);
+    }
+    else if (!DispatchCart(building, *target, false) && CountTransports(CART, false) == 0)
+        DispatchDonkey(building, *target, false);
 }
 
 bool CTradingBuildingRole::DispatchDonkey(CBuilding& building, const CBuilding& target, bool international)
@@ -209,8 +227,11 @@ void CTradingBuildingRole::OnDonkeyArrived(CBuilding& building, int donkeyId)
 
 void CTradingBuildingRole::LoadDockedTransport(CBuilding& building)
 {
-    if (GetRouteKind(building) == DONKEY)
+    const int kind = GetRouteKind(building);
+    if (kind == DONKEY)
         LoadDonkey();
+    else if (kind == CART)
+        LoadCart();
 }
 
 void CTradingBuildingRole::LoadDonkey()
@@ -246,10 +267,15 @@ void CTradingBuildingRole::LoadDonkey()
 bool CTradingBuildingRole::IsLoadingDone() const
 {
     const CDonkeyRole* donkey = CDonkeyRole::Of(GetLoading(DONKEY));
-    if (donkey == nullptr)
+    const int cart = donkey == nullptr ? GetLoading(CART) : 0;
+    if (donkey == nullptr && cart == 0)
         return false;
-    if (donkey->IsFull())
+    // A cart that is gone counts as full: sending it off forgets it.
+    if (donkey != nullptr ? donkey->IsFull() : Transports().IsFull(cart, CART))
         return true;
+    const auto canTake = [&](int good) {
+        return donkey != nullptr ? donkey->CanLoadGood(good) : Transports().CanTakeGood(cart, CART, good);
+    };
     const CTradingBuildingRole* target = Of(m_wDestination);
     int coming = 0;
     for (uint16_t id : m_vPiles)
@@ -259,7 +285,7 @@ bool CTradingBuildingRole::IsLoadingDone() const
         if (role == nullptr || role->GetState() != CTradePileRole::COLLECTING)
             continue;
         const int good = pile->GetGood();
-        if (GetTradeFlags(good) == 0 || GetSend(good) <= 0 || !donkey->CanLoadGood(good) || target == nullptr ||
+        if (GetTradeFlags(good) == 0 || GetSend(good) <= 0 || !canTake(good) || target == nullptr ||
             target->GetFreeSpaceForGood(good) <= 0)
             continue;
         coming += pile->GetAmount() + pile->GetAnnounced();
@@ -272,8 +298,11 @@ bool CTradingBuildingRole::IsLoadingDone() const
 
 void CTradingBuildingRole::SendLoadedTransport(CBuilding& building)
 {
-    if (GetRouteKind(building) == DONKEY)
+    const int kind = GetRouteKind(building);
+    if (kind == DONKEY)
         SendDonkey(building);
+    else if (kind == CART)
+        SendCart(building);
 }
 
 void CTradingBuildingRole::SendDonkey(CBuilding& building)

@@ -11,6 +11,7 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingDialogs.h"
+#include "Units/Building/TradeRouteLines.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityTypes.h"
@@ -223,8 +224,30 @@ void CTradingBuildingRole::AfterLoad(CBuilding& building)
             CInternationalTrader::SetTradeGoodState(building.GetPlayer(), building, good, state);
 }
 
+void CTradingBuildingRole::UpdateRouteLines(const CBuilding& building)
+{
+    CTradeRouteLines& lines = CTradeRouteLines::Get();
+    if (!building.HasStateFlags(BuildingFlag::SELECTED))
+    {
+        if (m_bRouteShown)
+            lines.Hide(building.GetId());
+        m_bRouteShown = false;
+        return;
+    }
+    if (m_bRouteShown && m_wShownDestination == m_wDestination && m_wShownPartner == m_wPartner)
+        return;
+    const CBuilding* destination = GetBuilding(m_wDestination);
+    const CBuilding* partner = GetBuilding(m_wPartner);
+    lines.Show(building.GetId(), building.GetPosition(), destination ? destination->GetPosition() : 0,
+               partner ? partner->GetPosition() : 0);
+    m_bRouteShown = true;
+    m_wShownDestination = m_wDestination;
+    m_wShownPartner = m_wPartner;
+}
+
 void CTradingBuildingRole::LogicUpdate(CBuilding& building)
 {
+    UpdateRouteLines(building);
     if (building.HasStateFlags(BuildingFlag::SELECTED))
         FillDialogInfo(building, true);
     const SBuildingInfo& r = *m_pInfo;

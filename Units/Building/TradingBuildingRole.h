@@ -154,13 +154,17 @@ public:
     // The trade step of every update of a working building: collecting,
     // calling, loading and sending transports, unloading, pile upkeep.
     void TradeStep(CBuilding& building);
-    // 0 none, 1 ship, 2 a donkey on the flag cell.
+    // 0 none, 1 ship, 2 a donkey on the flag cell, 3 a cart there or being
+    // loaded.
     int GetRouteKind(const CBuilding& building) const;
     bool IsTransportUnderway(const CBuilding& building, bool international) const;
     int GetGoodsToSend(bool international) const;
     void DispatchTransport(CBuilding& building, bool international);
     // True when a donkey is on its way (called now or before).
     bool DispatchDonkey(CBuilding& building, const CBuilding& target, bool international);
+    // True when a cart was called: it must reach both this building and,
+    // from here, the target.
+    bool DispatchCart(CBuilding& building, const CBuilding& target, bool international);
     void LoadDockedTransport(CBuilding& building);
     // Nothing more is on its way for the transport being loaded.
     bool IsLoadingDone() const;
@@ -169,6 +173,7 @@ public:
     // or for unloading by its trade state.
     void OnDonkeyArrived(CBuilding& building, int donkeyId);
     static int FindDonkeyAtDoor(const CBuilding& building);
+    static int FindCartAtDoor(const CBuilding& building);
 
     int GetDestination() const { return m_wDestination; }
     int GetPartner() const { return m_wPartner; }
@@ -214,6 +219,10 @@ private:
     void RunTradeStep(CBuilding& building);
     void LoadDonkey();
     void SendDonkey(CBuilding& building);
+    void LoadCart();
+    // Lines while the building is selected, none when it is not.
+    void UpdateRouteLines(const CBuilding& building);
+    void SendCart(CBuilding& building);
 
     uint16_t m_wDestination = 0;
     uint16_t m_wPartner = 0;
@@ -225,6 +234,9 @@ private:
     std::array<bool, 8> m_abReserved{};
     std::vector<uint16_t> m_vPiles;
     bool m_bRouteShown = false;
+    // The ends the shown lines were drawn to.
+    uint16_t m_wShownDestination = 0;
+    uint16_t m_wShownPartner = 0;
     int32_t m_iReserved = 0;
     int32_t m_iShipLoading = 0;
     bool m_bShipLoading = false;

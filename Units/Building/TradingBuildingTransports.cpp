@@ -10,8 +10,14 @@
 #include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerWorld.h"
+#include "Pathing/AStarTiling.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/UnitTypes.h"
+#include "WorldCore/WorldManager.h"
+#include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
+#include "WorldObjects/Pile/TradePileRole.h"
+#include "WorldObjects/Search/SearchRoutines.h"
 
 namespace
 {
@@ -22,7 +28,28 @@ constexpr int TRADE_IDLE = 0;
 constexpr int TRADE_TO_UNLOAD = 1;
 constexpr int TRADE_TO_LOAD = 2;
 
+constexpr int VEHICLE_KIND_CLASS = 4;
+
 ITradeTransports& Transports() { return Service<ITradeTransports>(); }
+
+// The route search's flags for a vehicle.
+constexpr uint32_t VEHICLE_SEARCH = 2;
+
+bool CartCanDrive(int32_t from, int32_t to)
+{
+    if (from < 0 || to < 0)
+        return false;
+    SAStarPath path;
+    return AStarTiling::FindPath(from, to, path, VEHICLE_SEARCH) == TileSearch::FOUND;
+}
+
+void DropAt(int32_t position, int good, int amount)
+{
+    // In heaps a carrier can take away whole.
+    for (int left = amount; left > 0; left -= CTradingBuildingRole::PILE_ROOM)
+        g_cPileMgr.DropGoods(MapPosX(uint32_t(position)), MapPosY(uint32_t(position)), good,
+                             std::min(left, int(CTradingBuildingRole::PILE_ROOM)));
+}
 }  // namespace
 
 bool CTradingBuildingRole::RegisterTransport(int id, int kind, bool international)
@@ -277,4 +304,108 @@ void CTradingBuildingRole::DismissDockedTransports(CBuilding& building)
     SetLoading(DONKEY, 0);
     donkey->SetTradeState(TRADE_IDLE);
     donkey->RestartDefaultJob();
+}
+
+int CTradingBuildingRole::FindCartAtDoor(const CBuilding& building)
+{
+    const int32_t flag = building.GetFlagPos();
+    const int x = MapPosX(uint32_t(flag)), y = MapPosY(uint32_t(flag));
+    if (flag < 0 || !g_WorldManager.IsInside(x, y))
+        return 0;
+    const int id = g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(x, y));
+    return Transports().Exists(id, CART) ? id : 0;
+}
+
+bool CTradingBuildingRole::DispatchCart(CBuilding& building, const CBuilding& target, bool international)
+{
+    if (CountTransports(CART, international) > 0 || GetLoading(CART) != 0)
+        return false;
+    const int32_t flag = building.GetFlagPos();
+    int id = FindCartAtDoor(building);
+    if (id == 0)
+    {
+        const IEntity* free = FindNearestFreeEntityInSector(VEHICLE_KIND_CLASS, VEHICLE_CART, building.GetPlayer(),
+                                                            MapPosX(uint32_t(flag)), MapPosY(uint32_t(flag)));
+        id = free != nullptr ? free->GetId() : 0;
+    }
+    ITradeTransports& transports = Transports();
+    if (!transports.Exists(id, CART) || transports.GetTradeState(id, CART) != TRADE_IDLE)
+        return false;
+    // A cart that reaches this building but not the target would only be
+    // loaded to be unloaded again.
+    if (!CartCanDrive(transports.GetPosition(id, CART), flag) ||
+        !CartCanDrive(flag, target.GetFlagPos()))
+        return false;
+    RegisterTransport(id, CART, international);
+    transports.CallToLoad(id, CART, building.GetId(), target.GetId(), international);
+    return true;
+}
+
+void CTradingBuildingRole::LoadCart()
+{
+    const int cart = GetLoading(CART);
+    const CTradingBuildingRole* target = Of(m_wDestination);
+    ITradeTransports& transports = Transports();
+    if (target == nullptr || !transports.Exists(cart, CART) || transports.IsInternational(cart, CART))
+        return;
+    for (uint16_t id : m_vPiles)
+    {
+        CPile* pile = PileMgr::GetPile(id);
+        const CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
+        if (role == nullptr || role->GetState() != CTradePileRole::COLLECTING)
+            continue;
+        const int good = pile->GetGood();
+        if (GetTradeFlags(good) != OWN_TRADE)
+            continue;
+        const auto g = size_t(good);
+        const int available = pile->GetAmount() - pile->GetReserved();
+        if (m_acSend[g] <= 0 || available <= 0 || target->GetFreeSpaceForGood(good) <= 0 ||
+            !transports.CanTakeGood(cart, CART, good))
+            continue;
+        const int n = std::min(available, int(m_acSend[g]));
+        const int fitted = n - transports.AddGood(cart, CART, good, n);
+        const int loaded = pile->TakeGoods(fitted);
+        if (loaded < fitted)
+            transports.TakeGood(cart, CART, good, fitted - loaded);
+        if (m_acSend[g] != UNLIMITED)
+            m_acSend[g] = int8_t(std::max(0, m_acSend[g] - loaded));
+        // One pile a step.
+        return;
+    }
+}
+
+void CTradingBuildingRole::SendCart(CBuilding& building)
+{
+    const int cart = GetLoading(CART);
+    SetLoading(CART, 0);
+    ITradeTransports& transports = Transports();
+    if (!transports.Exists(cart, CART))
+        return;
+    const CBuilding* destination = GetBuilding(m_wDestination);
+    CTradingBuildingRole* target = Of(m_wDestination);
+    if (destination != nullptr && target != nullptr &&
+        CartCanDrive(transports.GetPosition(cart, CART), destination->GetFlagPos()))
+    {
+        target->RegisterTransport(cart, CART, transports.IsInternational(cart, CART));
+        transports.SendToTarget(cart, CART, m_wDestination);
+        return;
+    }
+    // No way there: the load goes back onto this building's piles, and
+    // what finds no room there goes on the ground at its flag.
+    for (int good = 0; good < GOODS; ++good)
+    {
+        for (int amount = transports.GetGoodAmount(cart, CART, good); amount > 0;)
+        {
+            const int stored = amount - StoreArrivedGoods(good, amount, false);
+            if (stored <= 0)
+                break;
+            transports.TakeGood(cart, CART, good, stored);
+            amount -= stored;
+        }
+        const int left = transports.GetGoodAmount(cart, CART, good);
+        if (left > 0)
+            DropAt(building.GetFlagPos(), good, left - transports.TakeGood(cart, CART, good, left));
+    }
+    transports.SetTradeState(cart, CART, TRADE_IDLE);
+    transports.StopTrading(cart, CART);
 }

@@ -855,8 +855,48 @@ void CCart::DriveToTradeBuilding()
         return;
     m_byDriving = 0;
     m_byArrived = 1;
-    const uint32_t flag = uint32_t(building->GetFlagPos());
-    SendCommandEvent(MapPosX(flag), MapPosY(flag));
+    const uint32_t stop = uint32_t(GetTradeStop(building->GetFlagPos()));
+    SendCommandEvent(MapPosX(stop), MapPosY(stop));
+}
+
+int32_t CCart::GetTradeStop(int32_t flag) const
+{
+    // A cart needs room around it; the flag cell by a building is often
+    // too tight, and the cart then stops on the nearest cell it can take.
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    const int x = MapPosX(uint32_t(flag)), y = MapPosY(uint32_t(flag));
+    for (int i = 0; i <= spiral.GetRingLast(TRADE_STOP_RANGE); ++i)
+    {
+        const int cx = x + spiral[i].m_cDx, cy = y + spiral[i].m_cDy;
+        const int cell = CellOf(cx, cy);
+        if (cell >= 0 && (cell == CellOf(GetX(), GetY()) || IsCellPassable(cell)))
+            return int32_t(PackMapPos(cx, cy));
+    }
+    return flag;
+}
+
+void CCart::CallToTradeBuilding(int sourceId, int targetId, bool international)
+{
+    const IEntity* entity = EntityOf(sourceId);
+    const auto* source = entity && entity->GetKind() == EntityKind::BUILDING ? dynamic_cast<const CBuilding*>(entity)
+                                                                             : nullptr;
+    if (!source)
+        return;
+    m_iNextTradeBuilding = sourceId;
+    m_iTradeBuilding = targetId;
+    m_iTradeState = 2;
+    m_byTradeMode = international ? 1 : 0;
+    const int32_t stop = GetTradeStop(source->GetFlagPos());
+    if (m_iPosition == stop)
+    {
+        m_byDriving = 0;
+        Service<ITradeBuildingService>().OnTransportArrived(sourceId, m_wId, TransportKind::CART);
+        return;
+    }
+    m_iReturnPosition = m_iPosition;
+    m_byDriving = 1;
+    m_byArrived = 0;
+    SendCommandEvent(MapPosX(uint32_t(stop)), MapPosY(uint32_t(stop)));
 }
 
 void CCart::SwitchToNextTradeBuilding()

@@ -128,6 +128,13 @@ public:
     void SwitchToNextTradeBuilding();
     void CancelNextTradeBuilding();
     void DriveToTradeBuilding();
+    // Called by the source to be loaded there for the target: a cart on the
+    // source's flag is taken in at once, any other drives to that flag.
+    void CallToTradeBuilding(int sourceId, int targetId, bool international);
+    // Where the cart stops for a building's flag: the flag cell, else the
+    // nearest cell within two of it that the cart can stand on.
+    int32_t GetTradeStop(int32_t flag) const;
+    static constexpr int TRADE_STOP_RANGE = 2;
     void StopTrading();
     // 0 also forgets the current trading building.
     void SetTradeState(int state);

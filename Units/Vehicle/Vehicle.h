@@ -118,6 +118,8 @@ public:
     void HandleEvent(const CEntityEvent& event) override;
 
     virtual bool IsIdle() const;
+    // The free-unit search asks this of every unit it meets.
+    bool IsAwaitingWork() const final { return IsIdle(); }
     virtual void ReserveGoods(int /*good*/, int /*amount*/) {}
     // Drops an order or passenger record of that entity.
     virtual void ForgetEntity(int /*id*/) {}

@@ -2,9 +2,10 @@
 // trade: each player has its carriers, four marketplaces, two routes
 // between them (boards and stone) and a partner among the other players
 // (fish offered for grain, grain for fish), with loose piles of those
-// goods for the carriers to bring in. Reported: the mean tick and its 99th
-// percentile, the trade step of every marketplace once (what one 14-tick
-// update window asks at most), and one partner search.
+// goods for the carriers to bring in and donkeys that carry the routes'
+// loads. Reported: the most donkeys on a trip at once, the mean tick and
+// its 99th percentile, the trade step of every marketplace once (what one
+// 14-tick update window asks at most), and one partner search.
 
 #include "bench/BenchGameSetup.h"
 #include "bench/BenchEconomyLands.h"
@@ -13,10 +14,13 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/InternationalTrader.h"
 #include "Units/Building/TradingBuildingRole.h"
+#include "Units/Settler/DonkeyRole.h"
+#include "WorldCore/MapObjectMgr.h"
 #include "logic/Game.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <string>
@@ -26,6 +30,8 @@ namespace
 {
 using namespace BenchEconomyLands;
 constexpr int CARRIERS = 200;
+constexpr int DONKEYS = 4;
+constexpr int SETTLER_DONKEY = 60;
 constexpr int MARKETS = 4;
 constexpr int MARKETPLACE = 33;
 constexpr int LOOSE_PILES = 48;
@@ -37,7 +43,7 @@ constexpr int FISH = 11;
 constexpr int GRAIN = 16;
 constexpr int GOODS[] = {BOARD, STONE, FISH, GRAIN};
 
-std::string TradeSource() { return Source({{CARRIERS, 1}}, {LOOSE_PILES, 12, 8, GOODS}); }
+std::string TradeSource() { return Source({{CARRIERS, 1}, {DONKEYS, SETTLER_DONKEY}}, {LOOSE_PILES, 12, 8, GOODS}); }
 
 const std::string& TradeMapPath()
 {
@@ -117,7 +123,17 @@ struct STradeGame
     std::array<std::array<int, MARKETS>, PLAYERS> m_aMarkets{};
 };
 
-void RunTicks(STradeGame& game, int ticks, CBenchTickTimes* times)
+// Donkeys called to a route or carrying its load.
+int CountTravellingDonkeys()
+{
+    int travelling = 0;
+    for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+        if (const CDonkeyRole* donkey = CDonkeyRole::Of(id))
+            travelling += donkey->GetTradeState() != CDonkeyRole::TRADE_IDLE;
+    return travelling;
+}
+
+void RunTicks(STradeGame& game, int ticks, CBenchTickTimes* times, int* mostTravelling = nullptr)
 {
     for (int i = 0; i < ticks; ++i)
     {
@@ -127,6 +143,9 @@ void RunTicks(STradeGame& game, int ticks, CBenchTickTimes* times)
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
         if (times)
             times->Add(tick, ms);
+        // Outside the timed tick; a sample every 50 ticks sees every trip.
+        if (mostTravelling && tick % 50 == 0)
+            *mostTravelling = std::max(*mostTravelling, CountTravellingDonkeys());
     }
 }
 
@@ -160,9 +179,11 @@ void BM_TradeEconomyTick(benchmark::State& state)
         }
         CBenchTickTimes times;
         state.ResumeTiming();
-        RunTicks(game, TICKS, &times);
+        int travelling = 0;
+        RunTicks(game, TICKS, &times, &travelling);
         state.PauseTiming();
         state.counters["partners"] = game.CountPartners();
+        state.counters["donkeys_travelling_max"] = travelling;
         // Every marketplace's trade step once, as one update window asks.
         constexpr int ROUNDS = 20;
         const auto begin = std::chrono::steady_clock::now();

@@ -31,6 +31,7 @@
 #include "WorldCore/SettlerEvents.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
+#include "WorldObjects/Search/SearchRoutines.h"
 #include "logic/tests/GameFixture.h"
 
 namespace
@@ -170,6 +171,27 @@ TEST_F(CartTest, EveryPeopleBuildsTheCartClass)
         EXPECT_EQ(cart->GetClassID(), CCart::s_uClassID);
         EXPECT_NE(CCart::s_uClassID, CPersistence::NO_CLASS_ID);
     }
+}
+
+TEST_F(CartTest, TheFreeUnitSearchFindsTheNearestIdleCartOfThePlayer)
+{
+    constexpr int VEHICLES = 4;
+    CCart* far = Add(36, 20);
+    CCart* near = Add(33, 20);
+    ASSERT_TRUE(far && near);
+    // Nearer still, but not free: one under construction and another
+    // player's.
+    ASSERT_NE(CVehicleMgr::GetInstance().AddVehicle(30, 22, 1, VEHICLE_CART, 0, true), 0);
+    ASSERT_NE(CVehicleMgr::GetInstance().AddVehicle(28, 20, 2, VEHICLE_CART, 0, false), 0);
+    EXPECT_EQ(FindNearestFreeEntityInSector(VEHICLES, VEHICLE_CART, 1, 30, 20), near);
+    EXPECT_EQ(FindNearestFreeEntityInSector(VEHICLES, VEHICLE_CART, 1, 38, 20), far);
+    EXPECT_EQ(FindNearestFreeEntityInSector(VEHICLES, VEHICLE_TRANSPORTSHIP, 1, 30, 20), nullptr);
+
+    // A foundation cart has work of its own.
+    ASSERT_TRUE(near->MorphToFoundationCart());
+    EXPECT_EQ(FindNearestFreeEntityInSector(VEHICLES, VEHICLE_CART, 1, 30, 20), far);
+    CVehicleMgr::GetInstance().DeleteVehicle(far->GetId());
+    EXPECT_EQ(FindNearestFreeEntityInSector(VEHICLES, VEHICLE_CART, 1, 30, 20), nullptr);
 }
 
 TEST_F(CartTest, FoundationNeedsTheGoodsInTheSectorsPiles)
