@@ -69,6 +69,7 @@ void CTradingBuildingRole::RunTradeStep(CBuilding& building)
     LoadDockedTransport(building);
     if (IsLoadingDone())
         SendLoadedTransport(building);
+    CheckPartnerRoute(building);
     UnloadTransports(building);
     UpkeepPiles(building);
 }
@@ -216,8 +217,13 @@ void CTradingBuildingRole::LoadDockedTransport(CBuilding& building)
 void CTradingBuildingRole::LoadDonkey()
 {
     CDonkeyRole* donkey = CDonkeyRole::Of(GetLoading(DONKEY));
+    if (donkey != nullptr && donkey->IsShuttleMode())
+    {
+        LoadPartnerDonkey(*donkey);
+        return;
+    }
     const CTradingBuildingRole* target = Of(m_wDestination);
-    if (donkey == nullptr || target == nullptr || donkey->IsShuttleMode())
+    if (donkey == nullptr || target == nullptr)
         return;
     for (uint16_t id : m_vPiles)
     {

@@ -196,6 +196,11 @@ void CTradingBuildingRole::UnloadTransport(CBuilding& building, int kind)
             TradeStep(building);
         return;
     }
+    if (CDonkeyRole* donkey = kind == DONKEY && foreign && m_wPartner != 0 ? CDonkeyRole::Of(id) : nullptr)
+    {
+        TurnBackForeignDonkey(*donkey, id);
+        return;
+    }
     transports.SetTradeState(id, kind, TRADE_IDLE);
     if (kind == SHIP)
     {
