@@ -21,6 +21,13 @@ public:
     void CancelNext(int id, int kind) override;
     void SwitchToNext(int id, int kind) override;
     void StopTrading(int id, int kind) override;
+    int AddGood(int id, int kind, int good, int amount) override;
+    bool CanTakeGood(int id, int kind, int good) override;
+    bool IsFull(int id, int kind) override;
+    int GetNextBuilding(int id, int kind) override;
+    int FindFreeShip(int32_t landing, int player) override;
+    void CallShip(int id, int sourceId, int targetId, int32_t landing, bool international) override;
+    void SendShip(int id, int fromId) override;
 
 private:
     static CTransportShip* Ship(int id, int kind);

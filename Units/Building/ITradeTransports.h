@@ -4,6 +4,8 @@
 // 2 donkey, 3 cart). An id that names no transport of the kind answers as
 // an empty, idle transport and takes no order.
 
+#include <cstdint>
+
 class ITradeTransports
 {
 public:
@@ -20,6 +22,23 @@ public:
     virtual void CancelNext(int id, int kind) = 0;
     virtual void SwitchToNext(int id, int kind) = 0;
     virtual void StopTrading(int id, int kind) = 0;
+
+    // Loading and calling; a set of transports without them calls and
+    // loads none.
+    virtual int AddGood(int, int, int, int amount) { return amount; }
+    virtual bool CanTakeGood(int, int, int) { return false; }
+    virtual bool IsFull(int, int) { return true; }
+    // The building the transport goes to after its target: the source of
+    // a trip under way.
+    virtual int GetNextBuilding(int, int) { return 0; }
+    // The nearest free transport ship of the player on the water of the
+    // landing cell; 0 for none.
+    virtual int FindFreeShip(int32_t, int) { return 0; }
+    // The ship sails to the source's landing cell to be loaded there for
+    // the target.
+    virtual void CallShip(int, int, int, int32_t, bool) {}
+    // The loaded ship sails from the building to its target.
+    virtual void SendShip(int, int) {}
 
     // No transports: every id names none.
     static ITradeTransports& Null();

@@ -7,6 +7,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/ITradeTransports.h"
 #include "Units/Building/TradingBuildingRole.h"
 #include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/Settler.h"
@@ -23,6 +24,7 @@
 
 namespace
 {
+constexpr int SHIP = 1;
 constexpr int DONKEY = 2;
 constexpr int SETTLER_KIND_CLASS = 1;
 
@@ -143,8 +145,13 @@ void CTradingBuildingRole::DispatchTransport(CBuilding& building, bool internati
     if (target == nullptr)
         return;
     // Two ports trade by ship; a route with a marketplace goes over land.
+    // Partner loads go by donkey only in this build.
     if (IsPort(building) && IsPort(*target))
+    {
+        if (!international)
+            DispatchShip(building, *target, false);
         return;
+    }
     if (!IsMarketplace(building) && !IsMarketplace(*target))
         return;
     // Loads above a donkey's go by cart where one can be called; no free
@@ -210,7 +217,10 @@ void CTradingBuildingRole::OnDonkeyArrived(CBuilding& building, int donkeyId)
 
 void CTradingBuildingRole::LoadDockedTransport(CBuilding& building)
 {
-    if (GetRouteKind(building) == DONKEY)
+    const int route = GetRouteKind(building);
+    if (route == SHIP)
+        LoadShip();
+    else if (route == DONKEY)
         LoadDonkey();
 }
 
@@ -251,10 +261,13 @@ void CTradingBuildingRole::LoadDonkey()
 
 bool CTradingBuildingRole::IsLoadingDone() const
 {
+    // The ship being loaded first, then the donkey.
+    ITradeTransports& transports = Service<ITradeTransports>();
+    const int ship = GetLoading(SHIP);
     const CDonkeyRole* donkey = CDonkeyRole::Of(GetLoading(DONKEY));
-    if (donkey == nullptr)
+    if (ship == 0 && donkey == nullptr)
         return false;
-    if (donkey->IsFull())
+    if (ship != 0 ? transports.IsFull(ship, SHIP) : donkey->IsFull())
         return true;
     const CTradingBuildingRole* target = Of(m_wDestination);
     int coming = 0;
@@ -265,7 +278,8 @@ bool CTradingBuildingRole::IsLoadingDone() const
         if (role == nullptr || role->GetState() != CTradePileRole::COLLECTING)
             continue;
         const int good = pile->GetGood();
-        if (GetTradeFlags(good) == 0 || GetSend(good) <= 0 || !donkey->CanLoadGood(good) || target == nullptr ||
+        if (GetTradeFlags(good) == 0 || GetSend(good) <= 0 ||
+            !(ship != 0 ? transports.CanTakeGood(ship, SHIP, good) : donkey->CanLoadGood(good)) || target == nullptr ||
             target->GetFreeSpaceForGood(good) <= 0)
             continue;
         coming += pile->GetAmount() + pile->GetAnnounced();
@@ -278,7 +292,10 @@ bool CTradingBuildingRole::IsLoadingDone() const
 
 void CTradingBuildingRole::SendLoadedTransport(CBuilding& building)
 {
-    if (GetRouteKind(building) == DONKEY)
+    const int route = GetRouteKind(building);
+    if (route == SHIP)
+        SendShip(building);
+    else if (route == DONKEY)
         SendDonkey(building);
 }
 

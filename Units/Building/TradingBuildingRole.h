@@ -227,6 +227,12 @@ private:
     bool IsEmpty(int id, int kind) const;
     void RunTradeStep(CBuilding& building);
     void LoadDonkey();
+    // Ships: the count of ships under way is kept at the port that called
+    // them, and lowered there once per ship.
+    bool DispatchShip(CBuilding& building, const CBuilding& target, bool international);
+    void LoadShip();
+    void SendShip(CBuilding& building);
+    void LowerShipCountAtSource(int shipId);
     void LoadPartnerDonkey(CDonkeyRole& donkey);
     // The partner's donkey, emptied here, is loaded for its way back.
     void TurnBackForeignDonkey(CDonkeyRole& donkey, int donkeyId);

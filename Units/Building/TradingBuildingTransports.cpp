@@ -187,7 +187,9 @@ void CTradingBuildingRole::UnloadTransport(CBuilding& building, int kind)
     SetUnloading(kind, 0);
     if (foreign && kind == SHIP)
     {
-        // Turned back for the return leg: loaded here with the partner's goods.
+        // Turned back for the return leg: loaded here with the partner's
+        // goods. Its trip out is done for the port that called it.
+        LowerShipCountAtSource(id);
         UnregisterTransport(id, kind);
         transports.SetTradeState(id, kind, TRADE_TO_LOAD);
         SetLoading(kind, id);
@@ -201,12 +203,12 @@ void CTradingBuildingRole::UnloadTransport(CBuilding& building, int kind)
         TurnBackForeignDonkey(*donkey, id);
         return;
     }
+    // An own trip ends here; a partner ship's count fell as it turned back.
+    if (kind == SHIP && !international)
+        LowerShipCountAtSource(id);
     transports.SetTradeState(id, kind, TRADE_IDLE);
     if (kind == SHIP)
-    {
         ReleaseTransports();
-        m_iShipCount = std::max(0, m_iShipCount - 1);
-    }
     transports.StopTrading(id, kind);
 }
 

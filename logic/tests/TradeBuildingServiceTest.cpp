@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/TradingBuildingRole.h"
+#include "Units/Settler/Settler.h"
 #include "logic/TradeBuildingService.h"
 #include "Units/Vehicle/TransportShip.h"
 #include "Units/Vehicle/tests/LakeGameFixture.h"
@@ -168,3 +170,106 @@ TEST_F(TradeBuildingServiceTest, ClearingTheDestinationReleasesTheShipsComingToL
 }
 }  // namespace
 
+
+namespace
+{
+constexpr int PORT = 32;
+constexpr int BOARD = 7;
+
+// Two ports on the west shore of the lake and one transport ship: the
+// northern port sends boards to the southern one.
+class ShipTradeTest : public LakeGameFixture
+{
+protected:
+    void SetUp() override
+    {
+        LakeGameFixture::SetUp();
+        m_iSource = GetBuildingMgr().AddBuilding(13, 26, ROMANS, PORT, false);
+        m_iTarget = GetBuildingMgr().AddBuilding(13, 38, ROMANS, PORT, false);
+        ASSERT_NE(CTradingBuildingRole::Of(m_iSource), nullptr);
+        ASSERT_NE(CTradingBuildingRole::Of(m_iTarget), nullptr);
+        for (const int port : {m_iSource, m_iTarget})
+        {
+            CBuilding& building = *GetBuilding(port);
+            ASSERT_NE(building.GetWorkAreaPos(), building.GetPosition()) << port;
+            // Manned: any settler of the player stands in for the port's worker.
+            CTradingBuildingRole::Of(port)->OnWorkerArrived(building, AnySettler());
+            building.SetStateFlags(BuildingFlag::WORK);
+        }
+        // The ship lies at the source's landing cell.
+        const uint32_t landing = uint32_t(GetBuilding(m_iSource)->GetWorkAreaPos());
+        m_pShip = AddShip<CTransportShip>(MapPosX(landing), MapPosY(landing), ROMANS, VEHICLE_TRANSPORTSHIP);
+        ASSERT_NE(m_pShip, nullptr);
+    }
+
+    static int AnySettler()
+    {
+        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+            if (const auto* settler = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id));
+                settler && settler->GetPlayer() == ROMANS)
+                return id;
+        return 0;
+    }
+
+    // Boards lying ready on the source's first pile, to be sent.
+    void OfferBoards(int amount)
+    {
+        CTradingBuildingRole& role = *CTradingBuildingRole::Of(m_iSource);
+        CPile& pile = *PileMgr::GetPile(role.GetPiles()[0]);
+        auto& trade = *static_cast<CTradePileRole*>(pile.GetRole());
+        trade.SetGood(pile, BOARD);
+        trade.SetState(pile, CTradePileRole::COLLECTING);
+        pile.AddGoods(amount);
+        role.SetDestination(*GetBuilding(m_iSource), m_iTarget);
+        role.SetTradeAmount(*GetBuilding(m_iSource), BOARD, amount);
+    }
+
+    static int BoardsAt(int port)
+    {
+        int goods = 0;
+        for (const uint16_t id : CTradingBuildingRole::Of(port)->GetPiles())
+            if (const CPile* pile = PileMgr::GetPile(id); pile && pile->GetGood() == BOARD)
+                goods += pile->GetAmount();
+        return goods;
+    }
+
+    CTransportShip* m_pShip = nullptr;
+    int m_iSource = 0;
+    int m_iTarget = 0;
+};
+}  // namespace
+
+TEST_F(ShipTradeTest, AShipIsCalledLoadedAtThePortAndUnloadedAtTheOther)
+{
+    OfferBoards(8);
+    CTradingBuildingRole& source = *CTradingBuildingRole::Of(m_iSource);
+    uint32_t called = 0;
+    uint32_t sent = 0;
+    uint32_t arrived = 0;
+    int most = 0;
+    while (arrived == 0 && m_pClock->m_uTick < 3000)
+    {
+        Tick();
+        most = std::max(most, source.GetShipCount());
+        ASSERT_EQ(CTradingBuildingRole::Of(m_iTarget)->GetShipCount(), 0) << "counted at the port that called it";
+        if (called == 0 && source.IsTransportRegistered(m_pShip->GetId(), TransportKind::SHIP))
+            called = m_pClock->m_uTick;
+        if (sent == 0 && m_pShip->GetGoodAmount(BOARD) == 8)
+            sent = m_pClock->m_uTick;
+        if (BoardsAt(m_iTarget) == 8)
+            arrived = m_pClock->m_uTick;
+        ASSERT_EQ(BoardsAt(m_iSource) + BoardsAt(m_iTarget) + m_pShip->GetGoodAmount(BOARD), 8)
+            << "tick " << m_pClock->m_uTick;
+    }
+    // With the bundled data and graphics sets: the ship lying at the
+    // landing cell is called, loaded, and its boards lie at the other port.
+    // A change of these ticks is a change of the simulation.
+    EXPECT_EQ(called, 43u);
+    EXPECT_EQ(sent, 71u);
+    EXPECT_EQ(arrived, 99u);
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(source.GetShipCount(), 0) << "lowered once the trip ended";
+    EXPECT_EQ(CTradingBuildingRole::Of(m_iTarget)->GetShipCount(), 0);
+    EXPECT_EQ(m_pShip->GetTradeState(), 0);
+    EXPECT_EQ(source.GetSend(BOARD), 0);
+}
