@@ -463,6 +463,11 @@ TEST_F(TradeEndToEndTest, ThePartnerDonkeyCarriesTheOffersEachWayAndTradeMakesNo
     EXPECT_EQ(Role(EAST).GetDonkeyLoading(), 0);
     EXPECT_EQ(Role(EAST).GetDonkeyUnloading(), 0);
     EXPECT_EQ(Role(WEST).GetDonkeyUnloading(), 0);
+    // The load sent was counted off: the west asks for the next one and
+    // its carriers bring the last 8 fish of its land.
+    STrip after;
+    ASSERT_NO_FATAL_FAILURE(RunTrip(TRIP_DONE_TICK + 600, after));
+    EXPECT_EQ(PartnerLoadLying(WEST, FISH), 8);
 }
 
 TEST_F(TradeEndToEndTest, AGameSavedWhileThePartnerDonkeyIsOnItsWayGoesOnAsTheOneThatNeverStopped)
