@@ -181,3 +181,38 @@ void CTradeTransports::SendShip(int id, int fromId)
         ship->SailToHarbour();
     }
 }
+
+bool CTradeTransports::HasGood(int id, int kind, int good)
+{
+    if (const CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->HasGood(good);
+    const CTransportShip* ship = Ship(id, kind);
+    return ship && ship->HasGood(good);
+}
+
+int CTradeTransports::GetRoomFor(int id, int kind, int good)
+{
+    if (const CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->GetFreeSpaceForGood(good) + donkey->GetEmptySlotSpace();
+    const CTransportShip* ship = Ship(id, kind);
+    return ship ? ship->GetFreeSpaceFor(good) + ship->GetEmptySlotSpace() : 0;
+}
+
+int CTradeTransports::GetLeg(int id, int kind)
+{
+    if (const CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->GetLeg();
+    const CTransportShip* ship = Ship(id, kind);
+    return ship ? ship->GetLoadingPhase() : 0;
+}
+
+void CTradeTransports::TurnBack(int id, int kind, int buildingId)
+{
+    if (CTransportShip* ship = Ship(id, kind))
+    {
+        ship->SetHarbour(ship->GetNextHarbour());
+        ship->SetNextHarbour(buildingId);
+        ship->SetTradeState(TRADE_TO_LOAD);
+        ship->SetSingleGoodMode(true);
+    }
+}

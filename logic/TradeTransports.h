@@ -25,6 +25,10 @@ public:
     bool CanTakeGood(int id, int kind, int good) override;
     bool IsFull(int id, int kind) override;
     int GetNextBuilding(int id, int kind) override;
+    bool HasGood(int id, int kind, int good) override;
+    int GetRoomFor(int id, int kind, int good) override;
+    int GetLeg(int id, int kind) override;
+    void TurnBack(int id, int kind, int buildingId) override;
     int FindFreeShip(int32_t landing, int player) override;
     void CallShip(int id, int sourceId, int targetId, int32_t landing, bool international) override;
     void SendShip(int id, int fromId) override;

@@ -31,6 +31,14 @@ public:
     // The building the transport goes to after its target: the source of
     // a trip under way.
     virtual int GetNextBuilding(int, int) { return 0; }
+    virtual bool HasGood(int, int, int) { return false; }
+    // Units of the good it can still take.
+    virtual int GetRoomFor(int, int, int) { return 0; }
+    // 1 on the way out of a partner trip, 2 on the way back, else 0.
+    virtual int GetLeg(int, int) { return 0; }
+    // Emptied at the partner: the transport is loaded there for its way
+    // back to the building it came from.
+    virtual void TurnBack(int, int, int) {}
     // The nearest free transport ship of the player on the water of the
     // landing cell; 0 for none.
     virtual int FindFreeShip(int32_t, int) { return 0; }

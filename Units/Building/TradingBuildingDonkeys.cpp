@@ -145,11 +145,9 @@ void CTradingBuildingRole::DispatchTransport(CBuilding& building, bool internati
     if (target == nullptr)
         return;
     // Two ports trade by ship; a route with a marketplace goes over land.
-    // Partner loads go by donkey only in this build.
     if (IsPort(building) && IsPort(*target))
     {
-        if (!international)
-            DispatchShip(building, *target, false);
+        DispatchShip(building, *target, international);
         return;
     }
     if (!IsMarketplace(building) && !IsMarketplace(*target))
@@ -229,7 +227,7 @@ void CTradingBuildingRole::LoadDonkey()
     CDonkeyRole* donkey = CDonkeyRole::Of(GetLoading(DONKEY));
     if (donkey != nullptr && donkey->IsShuttleMode())
     {
-        LoadPartnerDonkey(*donkey);
+        LoadPartnerTransport(GetLoading(DONKEY), DONKEY);
         return;
     }
     const CTradingBuildingRole* target = Of(m_wDestination);

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "Units/Building/Building.h"
+#include "BaseLib/ServiceSlot.h"
 #include "Units/Building/BuildingMgr.h"
+#include "Units/Building/ITradeTransports.h"
 #include "Units/Building/InternationalTrader.h"
 #include "Units/Building/TradingBuildingRole.h"
 #include "Units/Settler/DonkeyRole.h"
@@ -35,15 +37,16 @@ int CTradingBuildingRole::GetPartnerOfferedAmount() const
     return goods;
 }
 
-void CTradingBuildingRole::LoadPartnerDonkey(CDonkeyRole& donkey)
+void CTradingBuildingRole::LoadPartnerTransport(int id, int kind)
 {
     CTradingBuildingRole* partner = Of(m_wPartner);
-    if (partner == nullptr)
+    ITradeTransports& transports = Service<ITradeTransports>();
+    if (partner == nullptr || !transports.Exists(id, kind))
         return;
-    const int leg = donkey.GetLeg();
-    for (uint16_t id : m_vPiles)
+    const int leg = transports.GetLeg(id, kind);
+    for (uint16_t pileId : m_vPiles)
     {
-        CPile* pile = PileMgr::GetPile(id);
+        CPile* pile = PileMgr::GetPile(pileId);
         CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
         if (role == nullptr || !IsGood(pile->GetGood()))
             continue;
@@ -59,20 +62,20 @@ void CTradingBuildingRole::LoadPartnerDonkey(CDonkeyRole& donkey)
         if (!onLeg || !CInternationalTrader::CanTradeGood(m_wBuildingId, m_wPartner, good))
             continue;
         if (GetLyingAmount(good, CTradePileRole::COLLECTING_SECOND) < PARTNER_LOAD &&
-            GetLyingAmount(good, CTradePileRole::GIVING) < PARTNER_LOAD && !donkey.HasGood(good))
+            GetLyingAmount(good, CTradePileRole::GIVING) < PARTNER_LOAD && !transports.HasGood(id, kind, good))
             continue;
-        if (!donkey.CanLoadGood(good) || donkey.IsFull())
+        if (!transports.CanTakeGood(id, kind, good) || transports.IsFull(id, kind))
             continue;
         int n = state == CTradePileRole::GIVING ? role->GetTakenAmount() : std::min(available, remaining);
         if (state == CTradePileRole::COLLECTING_SECOND)
             n = std::min(n, GetPartnerOfferedAmount());
-        // Taken off the pile first: what reaches the baskets is what the
+        // Taken off the pile first: what reaches the transport is what the
         // pile gave, and only that is booked on either side.
-        n = std::min({n, available, donkey.GetFreeSpaceForGood(good) + donkey.GetEmptySlotSpace()});
+        n = std::min({n, available, transports.GetRoomFor(id, kind, good)});
         if (n <= 0)
             continue;
         const int taken = pile->TakeGoods(n);
-        const int loaded = taken - donkey.AddGood(good, taken);
+        const int loaded = taken - transports.AddGood(id, kind, good, taken);
         if (loaded < taken)
             pile->AddGoods(taken - loaded);
         m_acForeignSend[g] = int8_t(std::max(0, m_acForeignSend[g] - loaded));
@@ -82,7 +85,7 @@ void CTradingBuildingRole::LoadPartnerDonkey(CDonkeyRole& donkey)
             partner->ReserveIncomingPiles(loaded);
             ReserveIncomingPiles(loaded);
         }
-        if (state == CTradePileRole::GIVING && pile->GetAmount() > 0 && PileMgr::GetPile(id) == pile)
+        if (state == CTradePileRole::GIVING && pile->GetAmount() > 0 && PileMgr::GetPile(pileId) == pile)
             role->SetState(*pile, CTradePileRole::COLLECTING_SECOND);
     }
 }

@@ -233,7 +233,8 @@ private:
     void LoadShip();
     void SendShip(CBuilding& building);
     void LowerShipCountAtSource(int shipId);
-    void LoadPartnerDonkey(CDonkeyRole& donkey);
+    // Loads the partner trade's goods onto the donkey or ship being loaded.
+    void LoadPartnerTransport(int id, int kind);
     // The partner's donkey, emptied here, is loaded for its way back.
     void TurnBackForeignDonkey(CDonkeyRole& donkey, int donkeyId);
     void SendDonkey(CBuilding& building);

@@ -42,8 +42,13 @@ void CTradingBuildingRole::LoadShip()
 {
     const int id = GetLoading(SHIP);
     ITradeTransports& transports = Transports();
+    if (transports.IsInternational(id, SHIP))
+    {
+        LoadPartnerTransport(id, SHIP);
+        return;
+    }
     const CTradingBuildingRole* target = Of(m_wDestination);
-    if (!transports.Exists(id, SHIP) || transports.IsInternational(id, SHIP) || target == nullptr)
+    if (!transports.Exists(id, SHIP) || target == nullptr)
         return;
     for (uint16_t pileId : m_vPiles)
     {
@@ -76,6 +81,9 @@ void CTradingBuildingRole::SendShip(CBuilding& building)
     CTradingBuildingRole* target = Of(international ? m_wPartner : m_wDestination);
     if (target == nullptr)
         return;
+    // A partner's ship turned back here was booked while it loaded; from
+    // now on it belongs to the port it sails to.
+    UnregisterTransport(id, SHIP);
     target->RegisterTransport(id, SHIP, international);
     transports.SetTradeState(id, SHIP, TRADE_TO_UNLOAD);
     transports.SendShip(id, building.GetId());

@@ -192,6 +192,8 @@ void CTradingBuildingRole::UnloadTransport(CBuilding& building, int kind)
         LowerShipCountAtSource(id);
         UnregisterTransport(id, kind);
         transports.SetTradeState(id, kind, TRADE_TO_LOAD);
+        transports.TurnBack(id, kind, building.GetId());
+        RegisterTransport(id, kind, true);
         SetLoading(kind, id);
         // Emptied on the ground, it need not wait for the next update.
         if (dropped)
