@@ -6,6 +6,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
+#include "Units/Building/InternationalTrader.h"
 #include "Units/Building/TradingBuildingRole.h"
 #include "Units/Settler/Settler.h"
 #include "logic/TradeBuildingService.h"
@@ -272,4 +273,113 @@ TEST_F(ShipTradeTest, AShipIsCalledLoadedAtThePortAndUnloadedAtTheOther)
     EXPECT_EQ(CTradingBuildingRole::Of(m_iTarget)->GetShipCount(), 0);
     EXPECT_EQ(m_pShip->GetTradeState(), 0);
     EXPECT_EQ(source.GetSend(BOARD), 0);
+}
+
+namespace
+{
+constexpr int STONE = 32;
+
+// A Roman port on the west shore offers boards and takes stone, a Viking
+// port on the east shore the other way round; both trade with each other,
+// and each has its partner load of 16 lying ready. The Roman ship lies at
+// its port's landing cell.
+class PartnerShipTest : public LakeGameFixture
+{
+protected:
+    void SetUp() override
+    {
+        LakeGameFixture::SetUp();
+        m_iWest = GetBuildingMgr().AddBuilding(13, 30, ROMANS, PORT, false);
+        m_iEast = GetBuildingMgr().AddBuilding(51, 30, VIKINGS, PORT, false);
+        ASSERT_NE(CTradingBuildingRole::Of(m_iWest), nullptr);
+        ASSERT_NE(CTradingBuildingRole::Of(m_iEast), nullptr);
+        CInternationalTrader::SetTradeFlag(ROMANS, VIKINGS, true);
+        CInternationalTrader::SetTradeFlag(VIKINGS, ROMANS, true);
+        Prepare(m_iWest, BOARD, STONE);
+        Prepare(m_iEast, STONE, BOARD);
+        const uint32_t landing = uint32_t(GetBuilding(m_iWest)->GetWorkAreaPos());
+        m_pShip = AddShip<CTransportShip>(MapPosX(landing), MapPosY(landing), ROMANS, VEHICLE_TRANSPORTSHIP);
+        ASSERT_NE(m_pShip, nullptr);
+    }
+
+    static void Prepare(int port, int offered, int accepted)
+    {
+        CBuilding& building = *GetBuilding(port);
+        CTradingBuildingRole& role = *CTradingBuildingRole::Of(port);
+        role.CycleOfferState(offered);
+        role.CycleOfferState(offered);
+        role.CycleOfferState(accepted);
+        role.RefillForeignLoad(offered);
+        for (int i = 0; i < 2; ++i)
+        {
+            CPile& pile = *PileMgr::GetPile(role.GetPiles()[size_t(i)]);
+            auto& trade = *static_cast<CTradePileRole*>(pile.GetRole());
+            trade.SetGood(pile, offered);
+            trade.SetState(pile, CTradePileRole::COLLECTING_SECOND);
+            pile.AddGoods(8);
+        }
+        // Manned by a worker no settler of the map is, so that none of
+        // them is called away from it.
+        role.OnWorkerArrived(building, port);
+        building.SetStateFlags(BuildingFlag::WORK);
+    }
+
+    // Goods of the good lying anywhere and in the ship's hold.
+    int Everywhere(int good) const
+    {
+        int goods = m_pShip->GetGoodAmount(good);
+        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+            if (const CPile* pile = PileMgr::GetPile(id); pile && !pile->IsKilled() && pile->GetGood() == good)
+                goods += pile->GetAmount();
+        return goods;
+    }
+
+    static int Received(int port, int good)
+    {
+        int goods = 0;
+        for (const uint16_t id : CTradingBuildingRole::Of(port)->GetPiles())
+            if (const CPile* pile = PileMgr::GetPile(id);
+                pile && pile->GetGood() == good && CTradePileRole::StateOf(*pile) == CTradePileRole::STORED)
+                goods += pile->GetAmount();
+        return goods;
+    }
+
+    CTransportShip* m_pShip = nullptr;
+    int m_iWest = 0;
+    int m_iEast = 0;
+};
+}  // namespace
+
+TEST_F(PartnerShipTest, TheShipCarriesBoardsEastAndComesBackWithStone)
+{
+    CTradingBuildingRole& west = *CTradingBuildingRole::Of(m_iWest);
+    CTradingBuildingRole& east = *CTradingBuildingRole::Of(m_iEast);
+    uint32_t boardsArrived = 0;
+    uint32_t stoneArrived = 0;
+    int most = 0;
+    while (stoneArrived == 0 && m_pClock->m_uTick < 3000)
+    {
+        Tick();
+        const uint32_t tick = m_pClock->m_uTick;
+        ASSERT_EQ(Everywhere(BOARD), 16) << "tick " << tick;
+        ASSERT_EQ(Everywhere(STONE), 16) << "tick " << tick;
+        ASSERT_EQ(east.GetShipCount(), 0) << "counted at the port that called it, tick " << tick;
+        most = std::max(most, west.GetShipCount());
+        if (boardsArrived == 0 && Received(m_iEast, BOARD) == 16)
+        {
+            boardsArrived = tick;
+            EXPECT_EQ(west.GetShipCount(), 0) << "lowered as the ship turned back";
+        }
+        if (Received(m_iWest, STONE) == 16)
+            stoneArrived = tick;
+    }
+    // With the bundled data and graphics sets; a change of these ticks is
+    // a change of the simulation.
+    EXPECT_EQ(boardsArrived, 127u);
+    EXPECT_EQ(stoneArrived, 211u);
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(west.GetShipCount(), 0);
+    EXPECT_EQ(m_pShip->GetTradeState(), 0);
+    EXPECT_FALSE(m_pShip->HasAnyGood());
+    EXPECT_EQ(east.GetTransports(), std::vector<STradeTransport>{});
 }
