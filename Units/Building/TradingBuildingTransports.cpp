@@ -59,6 +59,11 @@ int CTradingBuildingRole::CountTransports(int kind, bool international) const
 
 void CTradingBuildingRole::OnTransportKilled(int id, int kind)
 {
+    // A lost ship's trip ends for the port that called it; only the
+    // building it was booked with tells it, so it counts once.
+    const bool booked = IsTransportRegistered(id, kind) || GetLoading(kind) == id || GetUnloading(kind) == id;
+    if (kind == SHIP && id != 0 && booked)
+        LowerShipCountAtSource(id);
     UnregisterTransport(id, kind);
     if (id == 0)
         return;

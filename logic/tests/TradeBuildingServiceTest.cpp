@@ -383,3 +383,37 @@ TEST_F(PartnerShipTest, TheShipCarriesBoardsEastAndComesBackWithStone)
     EXPECT_FALSE(m_pShip->HasAnyGood());
     EXPECT_EQ(east.GetTransports(), std::vector<STradeTransport>{});
 }
+
+// A ship lost on its way, coming to load or carrying the load: the count
+// of the port that called it falls once, told by the port it was booked
+// with, and never below 0.
+TEST_F(ShipTradeTest, ALostShipLowersTheCountOfThePortThatCalledItOnce)
+{
+    OfferBoards(8);
+    CTradingBuildingRole& source = *CTradingBuildingRole::Of(m_iSource);
+    CTradingBuildingRole& target = *CTradingBuildingRole::Of(m_iTarget);
+    const int ship = m_pShip->GetId();
+    for (const bool carrying : {false, true})
+    {
+        SCOPED_TRACE(carrying);
+        while (source.GetShipCount() == 0 && m_pClock->m_uTick < 3000)
+            Tick();
+        if (carrying)
+            while (!target.IsTransportRegistered(ship, TransportKind::SHIP) && m_pClock->m_uTick < 3000)
+                Tick();
+        ASSERT_EQ(source.GetShipCount(), 1);
+        const int bookedWith = carrying ? m_iTarget : m_iSource;
+        const int other = carrying ? m_iSource : m_iTarget;
+        Service<ITradeBuildingService>().OnTransportKilled(other, ship, TransportKind::SHIP);
+        EXPECT_EQ(source.GetShipCount(), 1) << "told by a port it was not booked with";
+        for (int i = 0; i < 2; ++i)
+            Service<ITradeBuildingService>().OnTransportKilled(bookedWith, ship, TransportKind::SHIP);
+        EXPECT_EQ(source.GetShipCount(), 0);
+        EXPECT_EQ(target.GetShipCount(), 0);
+        // The ship itself lives on in this test: it is let go for the next round.
+        m_pShip->SetTradeState(0);
+        m_pShip->StopTrading();
+        source.OnTransportKilled(ship, TransportKind::SHIP);
+        target.OnTransportKilled(ship, TransportKind::SHIP);
+    }
+}
