@@ -5,7 +5,17 @@
 #include "Units/Vehicle/ITradeBuildingService.h"
 #include "Units/Vehicle/TransportShip.h"
 #include "WorldCore/EntityTypes.h"
+#include "WorldCore/GridGeometry.h"
 #include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/UnitTypes.h"
+#include "WorldCore/WorldManager.h"
+#include "WorldObjects/Search/SearchRoutines.h"
+
+namespace
+{
+constexpr int VEHICLE_KIND_CLASS = 2;
+constexpr int TRADE_TO_LOAD = 2;
+}  // namespace
 
 CTradeTransports& GetTradeTransports()
 {
@@ -138,18 +148,30 @@ int32_t CTradeTransports::GetPosition(int id, int kind)
 
 int CTradeTransports::AddGood(int id, int kind, int good, int amount)
 {
+    if (CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->AddGood(good, amount);
+    if (CTransportShip* ship = Ship(id, kind))
+        return ship->AddGood(good, amount);
     CCart* cart = Cart(id, kind);
     return cart ? cart->AddGood(good, amount) : amount;
 }
 
 bool CTradeTransports::CanTakeGood(int id, int kind, int good)
 {
+    if (const CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->CanLoadGood(good);
+    if (const CTransportShip* ship = Ship(id, kind))
+        return ship->CanTakeGood(good);
     const CCart* cart = Cart(id, kind);
     return cart && cart->CanTakeGood(good);
 }
 
 bool CTradeTransports::IsFull(int id, int kind)
 {
+    if (const CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->IsFull();
+    if (const CTransportShip* ship = Ship(id, kind))
+        return ship->IsCargoFull();
     const CCart* cart = Cart(id, kind);
     return !cart || cart->IsCargoFull();
 }
@@ -169,4 +191,87 @@ void CTradeTransports::SendToTarget(int id, int kind, int targetId)
     cart->SetTradeState(1);
     cart->DriveToTradeBuilding();
     cart->ScheduleUpdate(1);
+}
+
+int CTradeTransports::GetNextBuilding(int id, int kind)
+{
+    if (const CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->GetDestinationBuilding();
+    const CTransportShip* ship = Ship(id, kind);
+    return ship ? ship->GetNextHarbour() : 0;
+}
+
+int CTradeTransports::FindFreeShip(int32_t landing, int player)
+{
+    // A ship lying at the landing cell is taken first.
+    const int x = MapPosX(uint32_t(landing));
+    const int y = MapPosY(uint32_t(landing));
+    if (g_WorldManager.IsInside(x, y))
+        if (const CTransportShip* docked = Ship(g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(x, y)),
+                                                TransportKind::SHIP);
+            docked && docked->GetPlayer() == player)
+            return docked->GetId();
+    const IEntity* free = FindNearestFreeEntityInSector(VEHICLE_KIND_CLASS, VEHICLE_TRANSPORTSHIP, player,
+                                                        MapPosX(uint32_t(landing)), MapPosY(uint32_t(landing)));
+    return free && Ship(free->GetId(), TransportKind::SHIP) ? free->GetId() : 0;
+}
+
+void CTradeTransports::CallShip(int id, int sourceId, int targetId, int32_t landing, bool international)
+{
+    CTransportShip* ship = Ship(id, TransportKind::SHIP);
+    if (!ship)
+        return;
+    ship->SetNextHarbour(sourceId);
+    ship->SetHarbour(targetId);
+    ship->SetTradeState(TRADE_TO_LOAD);
+    ship->SetReturnPosition(sourceId);
+    // Sailing to the source, where it reports to its next harbour.
+    ship->SetSailing(true);
+    ship->SetArrived(false);
+    ship->SendCommandEvent(MapPosX(uint32_t(landing)), MapPosY(uint32_t(landing)));
+    ship->SetSingleGoodMode(international);
+}
+
+void CTradeTransports::SendShip(int id, int fromId)
+{
+    if (CTransportShip* ship = Ship(id, TransportKind::SHIP))
+    {
+        ship->SetReturnPosition(fromId);
+        ship->SailToHarbour();
+    }
+}
+
+bool CTradeTransports::HasGood(int id, int kind, int good)
+{
+    if (const CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->HasGood(good);
+    const CTransportShip* ship = Ship(id, kind);
+    return ship && ship->HasGood(good);
+}
+
+int CTradeTransports::GetRoomFor(int id, int kind, int good)
+{
+    if (const CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->GetFreeSpaceForGood(good) + donkey->GetEmptySlotSpace();
+    const CTransportShip* ship = Ship(id, kind);
+    return ship ? ship->GetFreeSpaceFor(good) + ship->GetEmptySlotSpace() : 0;
+}
+
+int CTradeTransports::GetLeg(int id, int kind)
+{
+    if (const CDonkeyRole* donkey = Donkey(id, kind))
+        return donkey->GetLeg();
+    const CTransportShip* ship = Ship(id, kind);
+    return ship ? ship->GetLoadingPhase() : 0;
+}
+
+void CTradeTransports::TurnBack(int id, int kind, int buildingId)
+{
+    if (CTransportShip* ship = Ship(id, kind))
+    {
+        ship->SetHarbour(ship->GetNextHarbour());
+        ship->SetNextHarbour(buildingId);
+        ship->SetTradeState(TRADE_TO_LOAD);
+        ship->SetSingleGoodMode(true);
+    }
 }

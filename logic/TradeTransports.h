@@ -29,6 +29,14 @@ public:
     bool IsFull(int id, int kind) override;
     void CallToLoad(int id, int kind, int sourceId, int targetId, bool international) override;
     void SendToTarget(int id, int kind, int targetId) override;
+    int GetNextBuilding(int id, int kind) override;
+    bool HasGood(int id, int kind, int good) override;
+    int GetRoomFor(int id, int kind, int good) override;
+    int GetLeg(int id, int kind) override;
+    void TurnBack(int id, int kind, int buildingId) override;
+    int FindFreeShip(int32_t landing, int player) override;
+    void CallShip(int id, int sourceId, int targetId, int32_t landing, bool international) override;
+    void SendShip(int id, int fromId) override;
 
 private:
     static CTransportShip* Ship(int id, int kind);

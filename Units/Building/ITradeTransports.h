@@ -4,6 +4,8 @@
 // 2 donkey, 3 cart). An id that names no transport of the kind answers as
 // an empty, idle transport and takes no order.
 
+#include <cstdint>
+
 class ITradeTransports
 {
 public:
@@ -21,16 +23,35 @@ public:
     virtual void SwitchToNext(int id, int kind) = 0;
     virtual void StopTrading(int id, int kind) = 0;
 
-    // Loading a cart at its source. Where a transport cannot take these
-    // orders it answers as having no room.
+    // Loading and calling; a set of transports without them calls and
+    // loads none, and answers as having no room.
     virtual int32_t GetPosition(int /*id*/, int /*kind*/) { return -1; }
     // The units that did not fit.
     virtual int AddGood(int /*id*/, int /*kind*/, int /*good*/, int amount) { return amount; }
     virtual bool CanTakeGood(int /*id*/, int /*kind*/, int /*good*/) { return false; }
     virtual bool IsFull(int /*id*/, int /*kind*/) { return true; }
-    // Called to the source to be loaded for the target, then sent there.
+    // A cart called to the source to be loaded for the target, then sent there.
     virtual void CallToLoad(int /*id*/, int /*kind*/, int /*sourceId*/, int /*targetId*/, bool /*international*/) {}
     virtual void SendToTarget(int /*id*/, int /*kind*/, int /*targetId*/) {}
+    // The building the transport goes to after its target: the source of
+    // a trip under way.
+    virtual int GetNextBuilding(int, int) { return 0; }
+    virtual bool HasGood(int, int, int) { return false; }
+    // Units of the good it can still take.
+    virtual int GetRoomFor(int, int, int) { return 0; }
+    // 1 on the way out of a partner trip, 2 on the way back, else 0.
+    virtual int GetLeg(int, int) { return 0; }
+    // Emptied at the partner: the transport is loaded there for its way
+    // back to the building it came from.
+    virtual void TurnBack(int, int, int) {}
+    // The nearest free transport ship of the player on the water of the
+    // landing cell; 0 for none.
+    virtual int FindFreeShip(int32_t, int) { return 0; }
+    // The ship sails to the source's landing cell to be loaded there for
+    // the target.
+    virtual void CallShip(int, int, int, int32_t, bool) {}
+    // The loaded ship sails from the building to its target.
+    virtual void SendShip(int, int) {}
 
     // No transports: every id names none.
     static ITradeTransports& Null();

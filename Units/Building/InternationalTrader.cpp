@@ -366,6 +366,7 @@ void CInternationalTrader::ConnectTradingBuilding(CBuilding& building)
         return;
     if (role->GetPartner() == 0)
         role->SetPartner(partnerId);
+    role->DispatchTransport(building, true);
     if (partner->GetPartner() == 0)
         partner->SetPartner(building.GetId());
 }

@@ -8,6 +8,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/ITradeTransports.h"
 #include "Units/Building/TradingBuildingRole.h"
 #include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/Settler.h"
@@ -24,6 +25,7 @@
 
 namespace
 {
+constexpr int SHIP = 1;
 constexpr int DONKEY = 2;
 constexpr int CART = 3;
 // The most a donkey takes on the own route.
@@ -74,6 +76,7 @@ void CTradingBuildingRole::RunTradeStep(CBuilding& building)
     LoadDockedTransport(building);
     if (IsLoadingDone())
         SendLoadedTransport(building);
+    CheckPartnerRoute(building);
     UnloadTransports(building);
     UpkeepPiles(building);
 }
@@ -150,7 +153,10 @@ void CTradingBuildingRole::DispatchTransport(CBuilding& building, bool internati
         return;
     // Two ports trade by ship; a route with a marketplace goes over land.
     if (IsPort(building) && IsPort(*target))
+    {
+        DispatchShip(building, *target, international);
         return;
+    }
     if (!IsMarketplace(building) && !IsMarketplace(*target))
         return;
     if (international)
@@ -227,18 +233,25 @@ void CTradingBuildingRole::OnDonkeyArrived(CBuilding& building, int donkeyId)
 
 void CTradingBuildingRole::LoadDockedTransport(CBuilding& building)
 {
-    const int kind = GetRouteKind(building);
-    if (kind == DONKEY)
+    const int route = GetRouteKind(building);
+    if (route == SHIP)
+        LoadShip();
+    else if (route == DONKEY)
         LoadDonkey();
-    else if (kind == CART)
+    else if (route == CART)
         LoadCart();
 }
 
 void CTradingBuildingRole::LoadDonkey()
 {
     CDonkeyRole* donkey = CDonkeyRole::Of(GetLoading(DONKEY));
+    if (donkey != nullptr && donkey->IsShuttleMode())
+    {
+        LoadPartnerTransport(GetLoading(DONKEY), DONKEY);
+        return;
+    }
     const CTradingBuildingRole* target = Of(m_wDestination);
-    if (donkey == nullptr || target == nullptr || donkey->IsShuttleMode())
+    if (donkey == nullptr || target == nullptr)
         return;
     for (uint16_t id : m_vPiles)
     {
@@ -266,15 +279,20 @@ void CTradingBuildingRole::LoadDonkey()
 
 bool CTradingBuildingRole::IsLoadingDone() const
 {
+    // The ship being loaded first, then the donkey, then the cart.
+    ITradeTransports& transports = Transports();
+    const int ship = GetLoading(SHIP);
     const CDonkeyRole* donkey = CDonkeyRole::Of(GetLoading(DONKEY));
-    const int cart = donkey == nullptr ? GetLoading(CART) : 0;
-    if (donkey == nullptr && cart == 0)
+    const int cart = ship == 0 && donkey == nullptr ? GetLoading(CART) : 0;
+    if (ship == 0 && donkey == nullptr && cart == 0)
         return false;
-    // A cart that is gone counts as full: sending it off forgets it.
-    if (donkey != nullptr ? donkey->IsFull() : Transports().IsFull(cart, CART))
+    // A ship or cart that is gone counts as full: sending it off forgets it.
+    if (ship != 0 ? transports.IsFull(ship, SHIP) : donkey != nullptr ? donkey->IsFull() : transports.IsFull(cart, CART))
         return true;
     const auto canTake = [&](int good) {
-        return donkey != nullptr ? donkey->CanLoadGood(good) : Transports().CanTakeGood(cart, CART, good);
+        if (ship != 0)
+            return transports.CanTakeGood(ship, SHIP, good);
+        return donkey != nullptr ? donkey->CanLoadGood(good) : transports.CanTakeGood(cart, CART, good);
     };
     const CTradingBuildingRole* target = Of(m_wDestination);
     int coming = 0;
@@ -298,10 +316,12 @@ bool CTradingBuildingRole::IsLoadingDone() const
 
 void CTradingBuildingRole::SendLoadedTransport(CBuilding& building)
 {
-    const int kind = GetRouteKind(building);
-    if (kind == DONKEY)
+    const int route = GetRouteKind(building);
+    if (route == SHIP)
+        SendShip(building);
+    else if (route == DONKEY)
         SendDonkey(building);
-    else if (kind == CART)
+    else if (route == CART)
         SendCart(building);
 }
 

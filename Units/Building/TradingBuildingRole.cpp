@@ -503,6 +503,11 @@ int CTradingBuildingRole::SumOver(int good, int state, TValue value) const
     return sum;
 }
 
+int CTradingBuildingRole::GetLyingAmount(int good, int state) const
+{
+    return SumOver(good, state, [](const CPile& pile, const CTradePileRole&) { return pile.GetAmount(); });
+}
+
 int CTradingBuildingRole::GetGoodAmount(int good) const
 {
     const auto lying = [](const CPile& p, const CTradePileRole&) { return p.GetAmount(); };

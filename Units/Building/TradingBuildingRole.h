@@ -14,6 +14,7 @@
 #include "Units/Building/BuildingRole.h"
 #include "Units/Building/InternationalTrader.h"
 
+class CDonkeyRole;
 class CPile;
 class CPortGoodsOutBarInfo;
 class CPortGoodsTradeBarInfo;
@@ -118,6 +119,8 @@ public:
 
     // Counting over the piles; 0 for a good outside 0..37.
     int GetGoodAmount(int good) const;
+    // Goods lying on the piles in the state holding the good.
+    int GetLyingAmount(int good, int state) const;
     int GetForeignReadyAmount(int good) const;
     int GetForeignHandedAmount(int good) const;
     int GetAnnouncedAmount(int good, bool international) const;
@@ -175,6 +178,17 @@ public:
     static int FindDonkeyAtDoor(const CBuilding& building);
     static int FindCartAtDoor(const CBuilding& building);
 
+    // The partner trade. Goods of the partner's offers lying ready there.
+    int GetPartnerOfferedAmount() const;
+    // The partner's loaded goods go back with the transport: offered piles
+    // book up to count goods for it.
+    void HandOverForeignGoods(int sourceId, int count);
+    // Free piles are kept for count incoming goods, one a pile of 8.
+    void ReserveIncomingPiles(int count);
+    // The partner is lost to the building when they no longer connect or
+    // its owner takes none of the offers.
+    void CheckPartnerRoute(CBuilding& building);
+
     int GetDestination() const { return m_wDestination; }
     int GetPartner() const { return m_wPartner; }
     void SetPartner(int partnerId) { m_wPartner = uint16_t(partnerId); }
@@ -218,6 +232,16 @@ private:
     bool IsEmpty(int id, int kind) const;
     void RunTradeStep(CBuilding& building);
     void LoadDonkey();
+    // Ships: the count of ships under way is kept at the port that called
+    // them, and lowered there once per ship.
+    bool DispatchShip(CBuilding& building, const CBuilding& target, bool international);
+    void LoadShip();
+    void SendShip(CBuilding& building);
+    void LowerShipCountAtSource(int shipId);
+    // Loads the partner trade's goods onto the donkey or ship being loaded.
+    void LoadPartnerTransport(int id, int kind);
+    // The partner's donkey, emptied here, is loaded for its way back.
+    void TurnBackForeignDonkey(CDonkeyRole& donkey, int donkeyId);
     void SendDonkey(CBuilding& building);
     void LoadCart();
     // Lines while the building is selected, none when it is not.

@@ -86,6 +86,11 @@ int CTradingBuildingRole::CountTransports(int kind, bool international) const
 
 void CTradingBuildingRole::OnTransportKilled(int id, int kind)
 {
+    // A lost ship's trip ends for the port that called it; only the
+    // building it was booked with tells it, so it counts once.
+    const bool booked = IsTransportRegistered(id, kind) || GetLoading(kind) == id || GetUnloading(kind) == id;
+    if (kind == SHIP && id != 0 && booked)
+        LowerShipCountAtSource(id);
     UnregisterTransport(id, kind);
     if (id == 0)
         return;
@@ -214,21 +219,30 @@ void CTradingBuildingRole::UnloadTransport(CBuilding& building, int kind)
     SetUnloading(kind, 0);
     if (foreign && kind == SHIP)
     {
-        // Turned back for the return leg: loaded here with the partner's goods.
+        // Turned back for the return leg: loaded here with the partner's
+        // goods. Its trip out is done for the port that called it.
+        LowerShipCountAtSource(id);
         UnregisterTransport(id, kind);
         transports.SetTradeState(id, kind, TRADE_TO_LOAD);
+        transports.TurnBack(id, kind, building.GetId());
+        RegisterTransport(id, kind, true);
         SetLoading(kind, id);
         // Emptied on the ground, it need not wait for the next update.
         if (dropped)
             TradeStep(building);
         return;
     }
+    if (CDonkeyRole* donkey = kind == DONKEY && foreign && m_wPartner != 0 ? CDonkeyRole::Of(id) : nullptr)
+    {
+        TurnBackForeignDonkey(*donkey, id);
+        return;
+    }
+    // An own trip ends here; a partner ship's count fell as it turned back.
+    if (kind == SHIP && !international)
+        LowerShipCountAtSource(id);
     transports.SetTradeState(id, kind, TRADE_IDLE);
     if (kind == SHIP)
-    {
         ReleaseTransports();
-        m_iShipCount = std::max(0, m_iShipCount - 1);
-    }
     transports.StopTrading(id, kind);
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
+#include "Units/Building/InternationalTrader.h"
 #include "Units/Building/TradingBuildingRole.h"
+#include "Units/Settler/Settler.h"
 #include "logic/TradeBuildingService.h"
 #include "Units/Vehicle/TransportShip.h"
 #include "Units/Vehicle/tests/LakeGameFixture.h"
@@ -168,3 +171,249 @@ TEST_F(TradeBuildingServiceTest, ClearingTheDestinationReleasesTheShipsComingToL
 }
 }  // namespace
 
+
+namespace
+{
+constexpr int PORT = 32;
+constexpr int BOARD = 7;
+
+// Two ports on the west shore of the lake and one transport ship: the
+// northern port sends boards to the southern one.
+class ShipTradeTest : public LakeGameFixture
+{
+protected:
+    void SetUp() override
+    {
+        LakeGameFixture::SetUp();
+        m_iSource = GetBuildingMgr().AddBuilding(13, 26, ROMANS, PORT, false);
+        m_iTarget = GetBuildingMgr().AddBuilding(13, 38, ROMANS, PORT, false);
+        ASSERT_NE(CTradingBuildingRole::Of(m_iSource), nullptr);
+        ASSERT_NE(CTradingBuildingRole::Of(m_iTarget), nullptr);
+        for (const int port : {m_iSource, m_iTarget})
+        {
+            CBuilding& building = *GetBuilding(port);
+            ASSERT_NE(building.GetWorkAreaPos(), building.GetPosition()) << port;
+            // Manned: any settler of the player stands in for the port's worker.
+            CTradingBuildingRole::Of(port)->OnWorkerArrived(building, AnySettler());
+            building.SetStateFlags(BuildingFlag::WORK);
+        }
+        // The ship lies at the source's landing cell.
+        const uint32_t landing = uint32_t(GetBuilding(m_iSource)->GetWorkAreaPos());
+        m_pShip = AddShip<CTransportShip>(MapPosX(landing), MapPosY(landing), ROMANS, VEHICLE_TRANSPORTSHIP);
+        ASSERT_NE(m_pShip, nullptr);
+    }
+
+    static int AnySettler()
+    {
+        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+            if (const auto* settler = dynamic_cast<const CSettler*>(g_pMapObjectMgr->GetEntity(id));
+                settler && settler->GetPlayer() == ROMANS)
+                return id;
+        return 0;
+    }
+
+    // Boards lying ready on the source's first pile, to be sent.
+    void OfferBoards(int amount)
+    {
+        CTradingBuildingRole& role = *CTradingBuildingRole::Of(m_iSource);
+        CPile& pile = *PileMgr::GetPile(role.GetPiles()[0]);
+        auto& trade = *static_cast<CTradePileRole*>(pile.GetRole());
+        trade.SetGood(pile, BOARD);
+        trade.SetState(pile, CTradePileRole::COLLECTING);
+        pile.AddGoods(amount);
+        role.SetDestination(*GetBuilding(m_iSource), m_iTarget);
+        role.SetTradeAmount(*GetBuilding(m_iSource), BOARD, amount);
+    }
+
+    static int BoardsAt(int port)
+    {
+        int goods = 0;
+        for (const uint16_t id : CTradingBuildingRole::Of(port)->GetPiles())
+            if (const CPile* pile = PileMgr::GetPile(id); pile && pile->GetGood() == BOARD)
+                goods += pile->GetAmount();
+        return goods;
+    }
+
+    CTransportShip* m_pShip = nullptr;
+    int m_iSource = 0;
+    int m_iTarget = 0;
+};
+}  // namespace
+
+TEST_F(ShipTradeTest, AShipIsCalledLoadedAtThePortAndUnloadedAtTheOther)
+{
+    OfferBoards(8);
+    CTradingBuildingRole& source = *CTradingBuildingRole::Of(m_iSource);
+    uint32_t called = 0;
+    uint32_t sent = 0;
+    uint32_t arrived = 0;
+    int most = 0;
+    while (arrived == 0 && m_pClock->m_uTick < 3000)
+    {
+        Tick();
+        most = std::max(most, source.GetShipCount());
+        ASSERT_EQ(CTradingBuildingRole::Of(m_iTarget)->GetShipCount(), 0) << "counted at the port that called it";
+        if (called == 0 && source.IsTransportRegistered(m_pShip->GetId(), TransportKind::SHIP))
+            called = m_pClock->m_uTick;
+        if (sent == 0 && m_pShip->GetGoodAmount(BOARD) == 8)
+            sent = m_pClock->m_uTick;
+        if (BoardsAt(m_iTarget) == 8)
+            arrived = m_pClock->m_uTick;
+        ASSERT_EQ(BoardsAt(m_iSource) + BoardsAt(m_iTarget) + m_pShip->GetGoodAmount(BOARD), 8)
+            << "tick " << m_pClock->m_uTick;
+    }
+    // With the bundled data and graphics sets: the ship lying at the
+    // landing cell is called, loaded, and its boards lie at the other port.
+    // A change of these ticks is a change of the simulation.
+    EXPECT_EQ(called, 43u);
+    EXPECT_EQ(sent, 71u);
+    EXPECT_EQ(arrived, 99u);
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(source.GetShipCount(), 0) << "lowered once the trip ended";
+    EXPECT_EQ(CTradingBuildingRole::Of(m_iTarget)->GetShipCount(), 0);
+    EXPECT_EQ(m_pShip->GetTradeState(), 0);
+    EXPECT_EQ(source.GetSend(BOARD), 0);
+}
+
+namespace
+{
+constexpr int STONE = 32;
+
+// A Roman port on the west shore offers boards and takes stone, a Viking
+// port on the east shore the other way round; both trade with each other,
+// and each has its partner load of 16 lying ready. The Roman ship lies at
+// its port's landing cell.
+class PartnerShipTest : public LakeGameFixture
+{
+protected:
+    void SetUp() override
+    {
+        LakeGameFixture::SetUp();
+        m_iWest = GetBuildingMgr().AddBuilding(13, 30, ROMANS, PORT, false);
+        m_iEast = GetBuildingMgr().AddBuilding(51, 30, VIKINGS, PORT, false);
+        ASSERT_NE(CTradingBuildingRole::Of(m_iWest), nullptr);
+        ASSERT_NE(CTradingBuildingRole::Of(m_iEast), nullptr);
+        CInternationalTrader::SetTradeFlag(ROMANS, VIKINGS, true);
+        CInternationalTrader::SetTradeFlag(VIKINGS, ROMANS, true);
+        Prepare(m_iWest, BOARD, STONE);
+        Prepare(m_iEast, STONE, BOARD);
+        const uint32_t landing = uint32_t(GetBuilding(m_iWest)->GetWorkAreaPos());
+        m_pShip = AddShip<CTransportShip>(MapPosX(landing), MapPosY(landing), ROMANS, VEHICLE_TRANSPORTSHIP);
+        ASSERT_NE(m_pShip, nullptr);
+    }
+
+    static void Prepare(int port, int offered, int accepted)
+    {
+        CBuilding& building = *GetBuilding(port);
+        CTradingBuildingRole& role = *CTradingBuildingRole::Of(port);
+        role.CycleOfferState(offered);
+        role.CycleOfferState(offered);
+        role.CycleOfferState(accepted);
+        role.RefillForeignLoad(offered);
+        for (int i = 0; i < 2; ++i)
+        {
+            CPile& pile = *PileMgr::GetPile(role.GetPiles()[size_t(i)]);
+            auto& trade = *static_cast<CTradePileRole*>(pile.GetRole());
+            trade.SetGood(pile, offered);
+            trade.SetState(pile, CTradePileRole::COLLECTING_SECOND);
+            pile.AddGoods(8);
+        }
+        // Manned by a worker no settler of the map is, so that none of
+        // them is called away from it.
+        role.OnWorkerArrived(building, port);
+        building.SetStateFlags(BuildingFlag::WORK);
+    }
+
+    // Goods of the good lying anywhere and in the ship's hold.
+    int Everywhere(int good) const
+    {
+        int goods = m_pShip->GetGoodAmount(good);
+        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+            if (const CPile* pile = PileMgr::GetPile(id); pile && !pile->IsKilled() && pile->GetGood() == good)
+                goods += pile->GetAmount();
+        return goods;
+    }
+
+    static int Received(int port, int good)
+    {
+        int goods = 0;
+        for (const uint16_t id : CTradingBuildingRole::Of(port)->GetPiles())
+            if (const CPile* pile = PileMgr::GetPile(id);
+                pile && pile->GetGood() == good && CTradePileRole::StateOf(*pile) == CTradePileRole::STORED)
+                goods += pile->GetAmount();
+        return goods;
+    }
+
+    CTransportShip* m_pShip = nullptr;
+    int m_iWest = 0;
+    int m_iEast = 0;
+};
+}  // namespace
+
+TEST_F(PartnerShipTest, TheShipCarriesBoardsEastAndComesBackWithStone)
+{
+    CTradingBuildingRole& west = *CTradingBuildingRole::Of(m_iWest);
+    CTradingBuildingRole& east = *CTradingBuildingRole::Of(m_iEast);
+    uint32_t boardsArrived = 0;
+    uint32_t stoneArrived = 0;
+    int most = 0;
+    while (stoneArrived == 0 && m_pClock->m_uTick < 3000)
+    {
+        Tick();
+        const uint32_t tick = m_pClock->m_uTick;
+        ASSERT_EQ(Everywhere(BOARD), 16) << "tick " << tick;
+        ASSERT_EQ(Everywhere(STONE), 16) << "tick " << tick;
+        ASSERT_EQ(east.GetShipCount(), 0) << "counted at the port that called it, tick " << tick;
+        most = std::max(most, west.GetShipCount());
+        if (boardsArrived == 0 && Received(m_iEast, BOARD) == 16)
+        {
+            boardsArrived = tick;
+            EXPECT_EQ(west.GetShipCount(), 0) << "lowered as the ship turned back";
+        }
+        if (Received(m_iWest, STONE) == 16)
+            stoneArrived = tick;
+    }
+    // With the bundled data and graphics sets; a change of these ticks is
+    // a change of the simulation.
+    EXPECT_EQ(boardsArrived, 127u);
+    EXPECT_EQ(stoneArrived, 211u);
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(west.GetShipCount(), 0);
+    EXPECT_EQ(m_pShip->GetTradeState(), 0);
+    EXPECT_FALSE(m_pShip->HasAnyGood());
+    EXPECT_EQ(east.GetTransports(), std::vector<STradeTransport>{});
+}
+
+// A ship lost on its way, coming to load or carrying the load: the count
+// of the port that called it falls once, told by the port it was booked
+// with, and never below 0.
+TEST_F(ShipTradeTest, ALostShipLowersTheCountOfThePortThatCalledItOnce)
+{
+    OfferBoards(8);
+    CTradingBuildingRole& source = *CTradingBuildingRole::Of(m_iSource);
+    CTradingBuildingRole& target = *CTradingBuildingRole::Of(m_iTarget);
+    const int ship = m_pShip->GetId();
+    for (const bool carrying : {false, true})
+    {
+        SCOPED_TRACE(carrying);
+        while (source.GetShipCount() == 0 && m_pClock->m_uTick < 3000)
+            Tick();
+        if (carrying)
+            while (!target.IsTransportRegistered(ship, TransportKind::SHIP) && m_pClock->m_uTick < 3000)
+                Tick();
+        ASSERT_EQ(source.GetShipCount(), 1);
+        const int bookedWith = carrying ? m_iTarget : m_iSource;
+        const int other = carrying ? m_iSource : m_iTarget;
+        Service<ITradeBuildingService>().OnTransportKilled(other, ship, TransportKind::SHIP);
+        EXPECT_EQ(source.GetShipCount(), 1) << "told by a port it was not booked with";
+        for (int i = 0; i < 2; ++i)
+            Service<ITradeBuildingService>().OnTransportKilled(bookedWith, ship, TransportKind::SHIP);
+        EXPECT_EQ(source.GetShipCount(), 0);
+        EXPECT_EQ(target.GetShipCount(), 0);
+        // The ship itself lives on in this test: it is let go for the next round.
+        m_pShip->SetTradeState(0);
+        m_pShip->StopTrading();
+        source.OnTransportKilled(ship, TransportKind::SHIP);
+        target.OnTransportKilled(ship, TransportKind::SHIP);
+    }
+}

@@ -4,10 +4,13 @@
 // bring each side's partner load of 16 goods into its marketplace, and the
 // two marketplaces become partners. Every good is counted every tick:
 // arranging the trade makes and loses none. A game saved while the loads
-// are gathered goes on as the one that never stopped.
+// are gathered goes on as the one that never stopped. Once paired, the
+// western player's donkey carries the fish to the east and comes back
+// with the grain the eastern marketplace booked for it.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -19,6 +22,11 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/InternationalTrader.h"
 #include "Units/Building/TradingBuildingRole.h"
+#include "Units/Settler/CarrierRole.h"
+#include "Units/Settler/DonkeyRole.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerWorld.h"
+#include "WorldCore/WorldManager.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -44,13 +52,19 @@ constexpr int PARTNER_LOAD = 16;
 // and graphics sets. A change of it is a change of the simulation: say
 // here why it changed.
 constexpr uint32_t PAIRED_TICK = 954;
+// The partner donkey's trip: the fish reach the eastern piles, then the
+// grain the western ones, and the last of it lies there.
+constexpr uint32_t FISH_ARRIVED_TICK = 1430;
+constexpr uint32_t GRAIN_ARRIVED_TICK = 1822;
+constexpr uint32_t TRIP_DONE_TICK = 1850;
 
 std::string Source()
 {
     std::string source = "size 64\nplayers 2\nfill ground 16\nfill height 20\n"
                          "rect owner 2 2 30 61 1\nrect owner 33 2 61 61 2\n"
                          "player 1 roman 16 32 \"West\"\nplayer 2 roman 48 32 \"East\"\n"
-                         "building 16 22 33 1\nbuilding 48 22 33 2\n";
+                         "building 16 22 33 1\nbuilding 48 22 33 2\n"
+                         "settler 20 40 60 1\n";
     for (const auto& [x, good, player] : {std::tuple{10, FISH, WEST}, std::tuple{42, GRAIN, EAST}})
     {
         for (int i = 0; i < 3; ++i)
@@ -175,6 +189,119 @@ protected:
             EXPECT_EQ(CInternationalTrader::GetTradeGoodState(player, market, offered), CInternationalTrader::OFFERED);
             EXPECT_EQ(CInternationalTrader::GetTradeGoodState(player, market, accepted), CInternationalTrader::ACCEPTED);
         }
+    }
+
+    static int DonkeyId()
+    {
+        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+            if (CDonkeyRole::Of(id) != nullptr)
+                return id;
+        return 0;
+    }
+    static CDonkeyRole* Donkey() { return CDonkeyRole::Of(DonkeyId()); }
+
+    static std::vector<int> Baskets(const CDonkeyRole& donkey)
+    {
+        std::vector<int> goods(38, 0);
+        for (const CDonkeyRole::SBasket& basket : donkey.GetBaskets())
+            goods[size_t(basket.m_iGood)] += basket.m_iAmount;
+        return goods;
+    }
+
+    // Per player and good: piles and heaps by the owner of the land they
+    // lie on, carriers and donkeys by their player.
+    static std::array<std::vector<int>, 3> PlayerGoods()
+    {
+        std::array<std::vector<int>, 3> goods;
+        goods.fill(std::vector<int>(38, 0));
+        const auto add = [&goods](int player, int good, int amount) {
+            ASSERT_TRUE(player == WEST || player == EAST) << "goods of player " << player;
+            goods[size_t(player)][size_t(good)] += amount;
+        };
+        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+        {
+            IEntity* entity = g_pMapObjectMgr->GetEntity(id);
+            if (!entity || entity->IsKilled())
+                continue;
+            if (const auto* pile = dynamic_cast<const CPile*>(entity); pile && pile->GetAmount() > 0)
+                add(g_WorldManager.GetCellOwner(SettlerWorld::CellOf(pile->GetPosition())), pile->GetGood(),
+                    pile->GetAmount());
+            const auto* settler = dynamic_cast<const CSettler*>(entity);
+            if (!settler || !settler->GetRole())
+                continue;
+            if (const auto* carrier = dynamic_cast<const CCarrierRole*>(settler->GetRole()))
+                if (const int good = carrier->GetCarriedGood(); good > 0)
+                    add(settler->GetPlayer(), good, 1);
+            if (const auto* donkey = dynamic_cast<const CDonkeyRole*>(settler->GetRole()))
+                for (const CDonkeyRole::SBasket& basket : donkey->GetBaskets())
+                    if (basket.m_iAmount > 0)
+                        add(settler->GetPlayer(), basket.m_iGood, basket.m_iAmount);
+        }
+        return goods;
+    }
+
+    static bool DockedAtEast(int donkeyId)
+    {
+        return Role(EAST).GetDonkeyLoading() == donkeyId || Role(EAST).GetDonkeyUnloading() == donkeyId;
+    }
+
+    // Ticks to the end tick with the trade arranged at the start. Every
+    // tick: no good made or lost over the world, and each player's goods
+    // change only by what the eastern marketplace takes off or puts onto
+    // the western player's donkey. The ticks the goods first lie at the
+    // far end, and the one the western marketplace holds the whole load.
+    struct STrip
+    {
+        uint32_t m_uFishArrived = 0;
+        uint32_t m_uGrainArrived = 0;
+        uint32_t m_uDone = 0;
+    };
+    void RunTrip(uint32_t end, STrip& trip, std::vector<uint32_t>* syncs = nullptr)
+    {
+        const CDonkeyRole* donkey = Donkey();
+        ASSERT_NE(donkey, nullptr);
+        const int donkeyId = DonkeyId();
+        std::array<std::vector<int>, 3> before;
+        ASSERT_NO_FATAL_FAILURE(before = PlayerGoods());
+        while (m_pClock->m_uTick < end)
+        {
+            const bool dockedBefore = DockedAtEast(donkeyId);
+            const std::vector<int> basketsBefore = Baskets(*donkey);
+            Tick();
+            const uint32_t tick = m_pClock->m_uTick;
+            if (syncs)
+                syncs->push_back(g_pMapObjectMgr->GetSyncValue() ^ m_pClock->m_uRandomState);
+            std::array<std::vector<int>, 3> after;
+            ASSERT_NO_FATAL_FAILURE(after = PlayerGoods());
+            const std::vector<int> baskets = Baskets(*donkey);
+            const bool docked = dockedBefore || DockedAtEast(donkeyId);
+            for (int good = 1; good < 38; ++good)
+            {
+                const auto g = size_t(good);
+                ASSERT_EQ(after[WEST][g] + after[EAST][g], before[WEST][g] + before[EAST][g])
+                    << "good " << good << " tick " << tick;
+                const int moved = docked ? baskets[g] - basketsBefore[g] : 0;
+                ASSERT_EQ(after[WEST][g] - before[WEST][g], moved) << "good " << good << " tick " << tick;
+            }
+            before = after;
+            if (trip.m_uFishArrived == 0 && StoredAt(EAST, FISH) > 0)
+                trip.m_uFishArrived = tick;
+            if (trip.m_uGrainArrived == 0 && StoredAt(WEST, GRAIN) > 0)
+                trip.m_uGrainArrived = tick;
+            if (trip.m_uDone == 0 && StoredAt(WEST, GRAIN) == PARTNER_LOAD)
+                trip.m_uDone = tick;
+        }
+    }
+
+    // Goods lying on the building's piles that hold received goods.
+    static int StoredAt(int player, int good)
+    {
+        int goods = 0;
+        for (const uint16_t id : Role(player).GetPiles())
+            if (const CPile* pile = PileMgr::GetPile(id);
+                pile && pile->GetGood() == good && CTradePileRole::StateOf(*pile) == CTradePileRole::STORED)
+                goods += pile->GetAmount();
+        return goods;
     }
 
     std::vector<int> m_Goods;
@@ -311,4 +438,63 @@ TEST_F(TradeEndToEndTest, ATradeRecordNamingNoTradingBuildingIsDroppedAfterTheLo
     while (m_pClock->m_uTick < PAIRED_TICK)
         Tick();
     EXPECT_EQ(Role(WEST).GetPartner(), Market(EAST));
+}
+
+TEST_F(TradeEndToEndTest, ThePartnerDonkeyCarriesTheOffersEachWayAndTradeMakesNoGoods)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ArrangeTrade(WEST, FISH, GRAIN, EAST);
+    ArrangeTrade(EAST, GRAIN, FISH, WEST);
+    STrip trip;
+    ASSERT_NO_FATAL_FAILURE(RunTrip(TICK_LIMIT, trip));
+    ASSERT_NE(trip.m_uDone, 0u) << "no grain in the west by tick " << TICK_LIMIT;
+    EXPECT_EQ(trip.m_uFishArrived, FISH_ARRIVED_TICK);
+    EXPECT_EQ(trip.m_uGrainArrived, GRAIN_ARRIVED_TICK);
+    EXPECT_EQ(trip.m_uDone, TRIP_DONE_TICK);
+    EXPECT_LT(PAIRED_TICK, trip.m_uFishArrived);
+    EXPECT_LT(trip.m_uFishArrived, trip.m_uGrainArrived);
+    // One partner load crossed each way; the donkey came home empty and
+    // neither marketplace keeps it on its books.
+    EXPECT_EQ(StoredAt(EAST, FISH), PARTNER_LOAD);
+    EXPECT_EQ(StoredAt(WEST, GRAIN), PARTNER_LOAD);
+    const CDonkeyRole& donkey = *Donkey();
+    EXPECT_EQ(Baskets(donkey), std::vector<int>(38, 0));
+    EXPECT_EQ(Role(EAST).GetTransports(), std::vector<STradeTransport>{});
+    EXPECT_EQ(Role(EAST).GetDonkeyLoading(), 0);
+    EXPECT_EQ(Role(EAST).GetDonkeyUnloading(), 0);
+    EXPECT_EQ(Role(WEST).GetDonkeyUnloading(), 0);
+    // The load sent was counted off: the west asks for the next one and
+    // its carriers bring the last 8 fish of its land.
+    STrip after;
+    ASSERT_NO_FATAL_FAILURE(RunTrip(TRIP_DONE_TICK + 600, after));
+    EXPECT_EQ(PartnerLoadLying(WEST, FISH), 8);
+}
+
+TEST_F(TradeEndToEndTest, AGameSavedWhileThePartnerDonkeyIsOnItsWayGoesOnAsTheOneThatNeverStopped)
+{
+    const uint32_t saveAt = (FISH_ARRIVED_TICK + GRAIN_ARRIVED_TICK) / 2;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ArrangeTrade(WEST, FISH, GRAIN, EAST);
+    ArrangeTrade(EAST, GRAIN, FISH, WEST);
+    STrip straightTrip;
+    std::vector<uint32_t> straight;
+    ASSERT_NO_FATAL_FAILURE(RunTrip(TRIP_DONE_TICK, straightTrip, &straight));
+    EndGame();
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ArrangeTrade(WEST, FISH, GRAIN, EAST);
+    ArrangeTrade(EAST, GRAIN, FISH, WEST);
+    STrip trip;
+    std::vector<uint32_t> resumed;
+    ASSERT_NO_FATAL_FAILURE(RunTrip(saveAt, trip, &resumed));
+    ASSERT_TRUE(Donkey()->HasGoods()) << "saved with the donkey loaded";
+    ASSERT_TRUE(CGame::SaveGame("Partner.exe"));
+    EndGame();
+    ASSERT_NO_FATAL_FAILURE(StartSavedGame(m_sMap, "Partner.exe"));
+    ASSERT_EQ(m_pClock->m_uTick, saveAt);
+    ASSERT_NO_FATAL_FAILURE(RunTrip(TRIP_DONE_TICK, trip, &resumed));
+    EXPECT_EQ(resumed, straight);
+    EXPECT_EQ(trip.m_uGrainArrived, straightTrip.m_uGrainArrived);
+    EXPECT_EQ(trip.m_uDone, TRIP_DONE_TICK);
+    EXPECT_EQ(StoredAt(WEST, GRAIN), PARTNER_LOAD);
 }

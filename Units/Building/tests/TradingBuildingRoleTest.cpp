@@ -10,6 +10,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/BuildingWorldServices.h"
 #include "Units/Building/ITradeTransports.h"
+#include "Units/Building/InternationalTrader.h"
 #include "Units/Building/TradingBuildingRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
 #include "WorldObjects/Pile/TradePileRole.h"
@@ -470,4 +471,39 @@ TEST_F(TradingBuildingRoleTest, AStepAskedForDuringAStepRunsAfterIt)
                 dropped += pile->GetAmount();
         }
     EXPECT_EQ(dropped, 24);
+}
+
+// The partner's loaded goods go back with the transport: the offered piles
+// of goods the other side accepts book what was loaded, whole piles first;
+// free piles are kept, one per 8 goods, for what comes.
+TEST_F(TradingBuildingRoleTest, HandingOverBooksTheAcceptedOffersAndKeepsPilesForWhatComes)
+{
+    const int other = GetBuildingMgr().AddBuilding(CX + 8, CY, 1, MARKETPLACE, false);
+    CTradingBuildingRole& partner = *CTradingBuildingRole::Of(other);
+    CInternationalTrader::SetTradeGoodState(1, Market(), BOARD, CInternationalTrader::OFFERED);
+    CInternationalTrader::SetTradeGoodState(1, Market(), STONE, CInternationalTrader::OFFERED);
+    CInternationalTrader::SetTradeGoodState(1, *GetBuilding(other), BOARD, CInternationalTrader::ACCEPTED);
+    Lay(0, STONE, 5, CTradePileRole::COLLECTING_SECOND);
+    Lay(1, BOARD, 8, CTradePileRole::COLLECTING_SECOND);
+    Lay(2, BOARD, 6, CTradePileRole::COLLECTING_SECOND);
+    Role().HandOverForeignGoods(other, 10);
+    EXPECT_EQ(State(Pile(0)), CTradePileRole::COLLECTING_SECOND) << "stone is not accepted";
+    EXPECT_EQ(State(Pile(1)), CTradePileRole::GIVING);
+    EXPECT_EQ(TradeRole(Pile(1)).GetTakenAmount(), 8);
+    EXPECT_EQ(State(Pile(2)), CTradePileRole::GIVING);
+    EXPECT_EQ(TradeRole(Pile(2)).GetTakenAmount(), 2);
+
+    const std::pair<int, int> reservations[] = {{1, 1}, {8, 1}, {9, 2}, {16, 2}, {40, MARKET_PILES}};
+    for (const auto& [goods, piles] : reservations)
+    {
+        SCOPED_TRACE(goods);
+        partner.EndForeignTrade(*GetBuilding(other));
+        partner.SetPartner(m_iMarket);
+        partner.ReserveIncomingPiles(goods);
+        int kept = 0;
+        for (const uint16_t id : partner.GetPiles())
+            kept += State(*PileMgr::GetPile(id)) == CTradePileRole::INCOMING;
+        EXPECT_EQ(kept, piles);
+        EXPECT_EQ(partner.GetFreeSpaceForGood(BOARD), 8 * MARKET_PILES);
+    }
 }
