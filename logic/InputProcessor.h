@@ -156,6 +156,9 @@ private:
         STORAGE_SIDE_BAR,
         ADD_VEHICLE_BAR,
         EYECATCHER_BAR,
+        BUILDING_MENU,
+        PORT_GOODS_OUT_BAR,
+        PORT_GOODS_TRADE_BAR,
     };
     // Fills once (mode 0) and installs the fill for the logic's refresh.
     void InstallRefreshA(EFill fill, uint8_t flag);
