@@ -445,6 +445,14 @@ TEST_F(GameDialogRecordsTest, TheBuildMenuOpensFromItsRecordAndFollowsTheLocalSw
     EXPECT_EQ(menu.m_byGlobal, 1);
     EXPECT_EQ(Fields(menu.m_aEntries[0]), (std::array<int, 6>{EYECATCHER, 0, 0, 1, 3, 0})) << "no sector near the view";
 
+    // Opened again, the menu keeps the button's local switch.
+    m_View.m_iX = SITE_X;
+    g_Sent.clear();
+    menu.m_byGlobal = 0;
+    input.HandleEvent(CSgn_Logic(428, 0, SBuildingMenu::KIND, 1));
+    EXPECT_EQ(sent(602), 1);
+    EXPECT_EQ(menu.m_byGlobal, 1);
+
     input.HandleEvent(CSgn_Logic(402, 0, 0, 1));
     g_Sent.clear();
     for (int t = 0; t < 32; ++t)
