@@ -459,3 +459,51 @@ TEST_F(GameDialogRecordsTest, TheBuildMenuOpensFromItsRecordAndFollowsTheLocalSw
         Tick();
     EXPECT_EQ(sent(604), 0);
 }
+
+// The sector's goods pages open from the interface with their published
+// records and are refreshed by the tick. The distribution page shows the
+// good it was opened for, also when it is opened again over the same
+// sector for another good.
+TEST_F(GameDialogRecordsTest, TheGoodsPagesOpenFromTheInterfaceAndRefresh)
+{
+    constexpr int BOARD = 7, STONE = 32;
+    const struct
+    {
+        uint32_t m_uEvent;
+        int32_t m_iGood;
+        int m_iKind;
+        int m_iOpened;
+    } pages[] = {
+        {432, 0, CGoodsStatisticInfo::KIND, 602},
+        {433, 0, CTransportpriorityInfo::KIND, 602},
+        {434, BOARD, CGoodDistributionInfo::KIND, 604},
+        {434, STONE, CGoodDistributionInfo::KIND, 604},
+    };
+    CInputProcessor& input = GetInputProcessor();
+    input.ClearSelection();
+    ASSERT_EQ(input.GetState(), 0);
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE(page.m_uEvent);
+        g_Sent.clear();
+        input.HandleEvent(CSgn_Logic(page.m_uEvent, page.m_iGood, 0, 1));
+        EXPECT_EQ(g_Sent, (std::vector<std::array<int, 3>>{{int(m_pClock->m_uTick), page.m_iOpened, page.m_iKind}}));
+    }
+    EXPECT_EQ(g_cInfoRecords.m_GoodDistributionInfo.m_iGood, STONE);
+    EXPECT_EQ(input.GetGoodDistributionGood(), STONE);
+
+    const CGoodsStatisticInfo& goods = g_cInfoRecords.m_GoodsStatisticInfo;
+    EXPECT_EQ(goods.m_aSlots[BOARD - 1].m_iGood, BOARD);
+    EXPECT_GT(goods.m_aSlots[BOARD - 1].m_iAmount, 0);
+    EXPECT_EQ(goods.m_aSlots[BOARD - 1].m_iAmount, g_cStatistic.Get(LocalPlayer, StatPos::GOODS_HELD + BOARD));
+    EXPECT_EQ(g_cInfoRecords.m_TransportpriorityInfo.m_byValid, 1) << "the view stands on the player's land";
+
+    input.HandleEvent(CSgn_Logic(433, 0, 0, 1));
+    g_Sent.clear();
+    for (int t = 0; t < 16; ++t)
+        Tick();
+    ASSERT_EQ(g_Sent.size(), 1u);
+    EXPECT_EQ(g_Sent[0][0] % 16, 14);
+    EXPECT_EQ(g_Sent[0][1], 604);
+    EXPECT_EQ(g_Sent[0][2], CTransportpriorityInfo::KIND);
+}
