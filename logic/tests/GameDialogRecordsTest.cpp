@@ -1,7 +1,8 @@
 // The running game's dialog records: what a construction site's dialog
 // shows and when the tick refreshes it, the destroy question, the settler
 // pages with the row types the dialog wrote, fills handed the wrong
-// record, and the storage's and the marketplace's side bars.
+// record, the storage's and the marketplace's side bars, and the dialogs
+// the interface opens: side bars, the build menu and the goods pages.
 
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
