@@ -156,6 +156,12 @@ private:
         STORAGE_SIDE_BAR,
         ADD_VEHICLE_BAR,
         EYECATCHER_BAR,
+        BUILDING_MENU,
+        PORT_GOODS_OUT_BAR,
+        PORT_GOODS_TRADE_BAR,
+        GOODS_STATISTIC,
+        TRANSPORT_PRIORITY,
+        GOOD_DISTRIBUTION,
     };
     // Fills once (mode 0) and installs the fill for the logic's refresh.
     void InstallRefreshA(EFill fill, uint8_t flag);

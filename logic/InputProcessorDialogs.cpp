@@ -10,6 +10,7 @@
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/InfoRecords/VehicleInfo.h"
 #include "WorldObjects/Group/GroupMgr.h"
+#include "logic/GameDialogRecords.h"
 #include "logic/InputProcessorActions.h"
 #include "logic/Logic.h"
 
@@ -27,6 +28,8 @@ struct SBuildingSideBar
     CWeaponSideBarInfo m_Weapons;
     CStorageSideBarInfo m_Storage;
     CAddVehicleBarInfo m_Vehicles;
+    CPortGoodsOutBarInfo m_PortGoodsOut;
+    CPortGoodsTradeBarInfo m_PortGoodsTrade;
 };
 
 // The records this machine's dialogs show.
@@ -110,8 +113,7 @@ struct SFill
     void* m_pRecord;
 };
 
-// The dialogs whose records the game does not publish yet (the sector's
-// goods pages, the team score, the build menu, the port's bars).
+// The dialog whose record the game does not publish yet (the team score).
 bool NotPublished()
 {
     static CTraceOnce s_Trace{"input: this dialog's record is not published yet"};
@@ -132,6 +134,17 @@ void CInputProcessor::InstallRefreshA(EFill fill, uint8_t flag)
     case EFill::SOLDIERS: f = {FillSoldiers, &r.m_Soldiers}; break;
     case EFill::SPECIALISTS: f = {FillSpecialists, &r.m_Specialists}; break;
     case EFill::VEHICLES: f = {FillVehicles, &r.m_Vehicles}; break;
+    // The build submenu wrote its menu and types into the published record.
+    case EFill::BUILDING_MENU: f = {CGameDialogRecords::FillBuildingMenu, &g_cInfoRecords.m_BuildingMenu}; break;
+    case EFill::GOODS_STATISTIC:
+        f = {CGameDialogRecords::FillGoodsStatistic, &g_cInfoRecords.m_GoodsStatisticInfo};
+        break;
+    case EFill::TRANSPORT_PRIORITY:
+        f = {CGameDialogRecords::FillTransportPriority, &g_cInfoRecords.m_TransportpriorityInfo};
+        break;
+    case EFill::GOOD_DISTRIBUTION:
+        f = {CGameDialogRecords::FillGoodDistribution, &g_cInfoRecords.m_GoodDistributionInfo};
+        break;
     default: return;
     }
     f.m_pFill(f.m_pRecord, 0, flag);
@@ -165,6 +178,12 @@ void CInputProcessor::InstallRefreshB(EFill fill, int building)
         f = {FillBuildingSideBar<&B::m_Vehicles, &M::FillAddVehicleBarInfo>, &bar};
         break;
     case EFill::EYECATCHER_BAR: f = {FillEyeCatcherBar, nullptr}; break;
+    case EFill::PORT_GOODS_OUT_BAR:
+        f = {FillBuildingSideBar<&B::m_PortGoodsOut, &M::FillPortGoodsOutBarInfo>, &bar};
+        break;
+    case EFill::PORT_GOODS_TRADE_BAR:
+        f = {FillBuildingSideBar<&B::m_PortGoodsTrade, &M::FillPortGoodsTradeBarInfo>, &bar};
+        break;
     default: return;
     }
     bar.m_iBuilding = building;
@@ -217,11 +236,19 @@ bool A::ShowEyeCatcherBar(P& p, intptr_t)
     return true;
 }
 
+// The page fills again only when the view moves to another sector; a page
+// opened for another good must show it at once, so the shown sector is
+// forgotten (0 is never stored: no sector is shown as -1).
 bool A::ShowGoodDistribution(P& p, intptr_t data)
 {
-    p.m_GoodDistribution.m_iGood = Event(data).m_iParam1;
+    const int32_t good = Event(data).m_iParam1;
+    p.m_GoodDistribution.m_iGood = good;
     p.m_GoodDistribution.m_iCount = 0;
-    return NotPublished();
+    CGoodDistributionInfo& page = g_cInfoRecords.m_GoodDistributionInfo;
+    page.m_iGood = good;
+    page.m_iShownSector = 0;
+    p.InstallRefreshA(EFill::GOOD_DISTRIBUTION, p.m_byRefreshFlag);
+    return true;
 }
 
 bool A::ShowVehicleInfo(P& p, intptr_t)
@@ -233,12 +260,40 @@ bool A::ShowVehicleInfo(P& p, intptr_t)
     return true;
 }
 
-bool A::ShowBuildingMenu(P&, intptr_t) { return NotPublished(); }
-bool A::ShowGoodsStatistic(P&, intptr_t) { return NotPublished(); }
-bool A::ShowTransportPriority(P&, intptr_t) { return NotPublished(); }
+// The build submenu names its record by the record's kind; anything else
+// it might send opens nothing.
+bool A::ShowBuildingMenu(P& p, intptr_t data)
+{
+    if (Event(data).m_iParam2 == SBuildingMenu::KIND)
+        p.InstallRefreshA(EFill::BUILDING_MENU, p.m_byRefreshFlag);
+    return true;
+}
+
+bool A::ShowGoodsStatistic(P& p, intptr_t)
+{
+    p.InstallRefreshA(EFill::GOODS_STATISTIC, p.m_byRefreshFlag);
+    return true;
+}
+
+bool A::ShowTransportPriority(P& p, intptr_t)
+{
+    p.InstallRefreshA(EFill::TRANSPORT_PRIORITY, p.m_byRefreshFlag);
+    return true;
+}
+
 bool A::ShowTeamScore(P&, intptr_t) { return NotPublished(); }
-bool A::ShowPortGoodsOutBar(P&, intptr_t) { return NotPublished(); }
-bool A::ShowPortGoodsTradeBar(P&, intptr_t) { return NotPublished(); }
+
+bool A::ShowPortGoodsOutBar(P& p, intptr_t)
+{
+    p.InstallRefreshB(EFill::PORT_GOODS_OUT_BAR, p.GetFirstSelected());
+    return true;
+}
+
+bool A::ShowPortGoodsTradeBar(P& p, intptr_t)
+{
+    p.InstallRefreshB(EFill::PORT_GOODS_TRADE_BAR, p.GetFirstSelected());
+    return true;
+}
 
 bool A::ShowAddSoldierSideBar(P& p, intptr_t)
 {

@@ -1,7 +1,8 @@
 // The running game's dialog records: what a construction site's dialog
 // shows and when the tick refreshes it, the destroy question, the settler
 // pages with the row types the dialog wrote, fills handed the wrong
-// record, and the storage's and the marketplace's side bars.
+// record, the storage's and the marketplace's side bars, and the dialogs
+// the interface opens: side bars, the build menu and the goods pages.
 
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
@@ -35,7 +36,7 @@ constexpr int SITE_X = 32;
 constexpr int SITE_Y = 32;
 constexpr int CARRIER = 1;
 
-// The view over the site.
+// The view over the site, unless a test moves it.
 class CSelectedSite final : public IGameView
 {
 public:
@@ -44,10 +45,12 @@ public:
     void SetCursorShape(int) override {}
     bool GetViewMapPosition(int& x, int& y) const override
     {
-        x = SITE_X;
-        y = SITE_Y;
+        x = m_iX;
+        y = m_iY;
         return true;
     }
+    int m_iX = SITE_X;
+    int m_iY = SITE_Y;
     void ChangePlaylist(int) override {}
     void SoundTick() override {}
     void RefreshMinimap() override {}
@@ -58,6 +61,12 @@ std::vector<std::array<int, 3>> g_Sent;
 void Record(const CSgn_Event& event)
 {
     g_Sent.push_back({int(g_pGameInfoRecord->m_uTick), int(event.m_uType), event.m_iParam2});
+}
+
+// A menu slot as (type, finished, sites, boards, stone, gold).
+std::array<int, 6> Fields(const SInfoMenuEntry& e)
+{
+    return {e.m_iBuildingType, e.m_iFinished, e.m_iSites, e.m_abyCosts[0], e.m_abyCosts[1], e.m_abyCosts[2]};
 }
 
 class GameDialogRecordsTest : public GameFixture
@@ -279,7 +288,8 @@ TEST_F(GameDialogRecordsTest, AMarketplaceFillsItsTradeSideBarRecord)
 // The eye-catcher bar needs no selection.
 TEST_F(GameDialogRecordsTest, SideBarsOpenForTheSelectedBuildingAndRefreshUntilClosed)
 {
-    constexpr int TOOLSMITH = 21, WEAPONSMITH = 22, VEHICLEHALL = 23, BARRACKS = 24, STORAGEAREA = 34;
+    constexpr int TOOLSMITH = 21, WEAPONSMITH = 22, VEHICLEHALL = 23, BARRACKS = 24, MARKETPLACE = 33,
+                  STORAGEAREA = 34;
     const struct
     {
         int m_iType;
@@ -288,7 +298,8 @@ TEST_F(GameDialogRecordsTest, SideBarsOpenForTheSelectedBuildingAndRefreshUntilC
     } bars[] = {
         {TOOLSMITH, 452, CAddToolSideBarInfo::KIND},   {WEAPONSMITH, 453, CWeaponSideBarInfo::KIND},
         {BARRACKS, 451, CAddSoldierSideBarInfo::KIND}, {STORAGEAREA, 457, CStorageSideBarInfo::KIND},
-        {VEHICLEHALL, 459, CAddVehicleBarInfo::KIND},
+        {VEHICLEHALL, 459, CAddVehicleBarInfo::KIND},  {MARKETPLACE, 455, CPortGoodsOutBarInfo::KIND},
+        {MARKETPLACE, 456, CPortGoodsTradeBarInfo::KIND},
     };
     CBuildingMgr& mgr = GetBuildingMgr();
     CInputProcessor& input = GetInputProcessor();
@@ -330,4 +341,170 @@ TEST_F(GameDialogRecordsTest, SideBarsOpenForTheSelectedBuildingAndRefreshUntilC
     input.HandleEvent(CSgn_Logic(458, 0, 0, 1));
     EXPECT_EQ(sent(606, CEyeCatcherBarInfo::KIND), 1);
     EXPECT_EQ(g_cInfoRecords.m_EyeCatcherBarInfo.m_aEntries[0].m_abyCosts[0], 1) << "one board";
+}
+
+// A trading building's goods-out bar opened from the interface shows what
+// the player's own trade sends of each good, and nothing of a good whose
+// own trade was switched off again.
+TEST_F(GameDialogRecordsTest, TheGoodsOutBarShowsTheSelectedTradingBuildingsOwnTrade)
+{
+    constexpr int MARKETPLACE = 33, FISH = 11, GRAIN = 16, STONE = 32;
+    CBuildingMgr& mgr = GetBuildingMgr();
+    int market = 0;
+    for (int y = 20; y < 40 && market == 0; ++y)
+        for (int x = 20; x < 40 && market == 0; ++x)
+            if (mgr.CanPlaceBuilding(x, y, 1, MARKETPLACE, EPlacementMode::TEST) > 0)
+                market = mgr.AddBuilding(x, y, 1, MARKETPLACE, false);
+    ASSERT_GT(market, 0);
+    const struct
+    {
+        int m_iGood;
+        int m_iChange;
+    } changes[] = {{FISH, 5}, {FISH, 2}, {GRAIN, 3}, {GRAIN, -4}, {STONE, 99}};
+    for (const auto& c : changes)
+        g_pLogicRingBuffer->Push(
+            PlayerCommand::Make(PlayerCommand::CHANGE_TRADE_AMOUNT, PlayerCommand::Pack(market, c.m_iGood), c.m_iChange, 1));
+    Tick();
+    CInputProcessor& input = GetInputProcessor();
+    input.ClearSelection();
+    input.AddToSelection(market);
+    input.HandleEvent(CSgn_Logic(484, 0, 0, 1));
+    g_Sent.clear();
+    input.HandleEvent(CSgn_Logic(455, 0, 0, 1));
+    EXPECT_EQ(g_Sent, (std::vector<std::array<int, 3>>{{int(m_pClock->m_uTick), 606, CPortGoodsOutBarInfo::KIND}}));
+    const CPortGoodsOutBarInfo& bar = g_cInfoRecords.m_PortGoodsOutBarInfo;
+    EXPECT_EQ(bar.m_iKind, CPortGoodsOutBarInfo::KIND);
+    for (int good = 0; good < CPortGoodsOutBarInfo::GOODS; ++good)
+        EXPECT_EQ(bar.m_abyGoods[good], good == FISH ? 7 : good == STONE ? 99 : 0) << good;
+    input.HandleEvent(CSgn_Logic(460, 0, 0, 1));
+}
+
+// The build submenu names its record by kind in event 428: the logic fills
+// the counts and costs of the types the dialog wrote and opens the menu
+// (602); the tick refreshes it (604). The global/local button (440) turns
+// the counts to the sector near the view, none when the view is off the
+// player's land, the costs still shown. Another record kind opens nothing,
+// and clearing everything ends the refresh.
+TEST_F(GameDialogRecordsTest, TheBuildMenuOpensFromItsRecordAndFollowsTheLocalSwitch)
+{
+    constexpr int WOODCUTTER = 1;
+    CBuildingMgr& mgr = GetBuildingMgr();
+    g_pLogicRingBuffer->Push(PlayerCommand::Make(PlayerCommand::PLACE_BUILDING, EYECATCHER,
+                                                 PlayerCommand::PackPosition(SITE_X, SITE_Y), 1));
+    Tick();
+    int finished = 0;
+    for (int y = 20; y < 44 && finished == 0; ++y)
+        for (int x = 20; x < 44 && finished == 0; ++x)
+            if (mgr.CanPlaceBuilding(x, y, 1, EYECATCHER, EPlacementMode::TEST) > 0)
+                finished = mgr.AddBuilding(x, y, 1, EYECATCHER, false);
+    ASSERT_GT(finished, 0);
+    ASSERT_EQ(mgr.GetBuildingAmount(1, EYECATCHER, 0), 1);
+    ASSERT_EQ(mgr.GetBuildingAmount(1, EYECATCHER, 1), 1);
+
+    SBuildingMenu& menu = g_cInfoRecords.m_BuildingMenu;
+    menu.Clear();
+    menu.m_iKind = SBuildingMenu::KIND;
+    menu.m_aEntries[0].m_iBuildingType = EYECATCHER;
+    menu.m_aEntries[1].m_iBuildingType = WOODCUTTER;
+    menu.m_aEntries[2] = SInfoMenuEntry{80, 5, 5, {9, 9, 9}};
+    CInputProcessor& input = GetInputProcessor();
+    input.ClearSelection();
+    ASSERT_EQ(input.GetState(), 0);
+    const auto sent = [](int event) {
+        return int(std::count_if(g_Sent.begin(), g_Sent.end(),
+                                 [&](const auto& e) { return e[1] == event && e[2] == SBuildingMenu::KIND; }));
+    };
+
+    g_Sent.clear();
+    input.HandleEvent(CSgn_Logic(428, 0, CEyeCatcherBarInfo::KIND, 1));
+    EXPECT_TRUE(g_Sent.empty()) << "another record opens no build menu";
+    EXPECT_EQ(menu.m_aEntries[0].m_iFinished, 0);
+
+    input.HandleEvent(CSgn_Logic(428, 0, SBuildingMenu::KIND, 1));
+    EXPECT_EQ(g_Sent, (std::vector<std::array<int, 3>>{{int(m_pClock->m_uTick), 602, SBuildingMenu::KIND}}));
+    EXPECT_EQ(menu.m_byGlobal, 0);
+    EXPECT_EQ(Fields(menu.m_aEntries[0]), (std::array<int, 6>{EYECATCHER, 1, 1, 1, 3, 0}));
+    EXPECT_EQ(menu.m_aEntries[1].m_iFinished, mgr.GetBuildingAmount(1, WOODCUTTER, 1));
+    EXPECT_GT(menu.m_aEntries[1].m_abyCosts[0], 0) << "a woodcutter costs boards";
+    EXPECT_EQ(Fields(menu.m_aEntries[2]), (std::array<int, 6>{80, 0, 0, 0, 0, 0})) << "no such building type";
+
+    g_Sent.clear();
+    for (int t = 0; t < 16; ++t)
+        Tick();
+    EXPECT_EQ(sent(604), 1);
+    EXPECT_EQ(sent(602), 0);
+
+    input.HandleEvent(CSgn_Logic(440, 0, 0, 1));
+    for (int t = 0; t < 16; ++t)
+        Tick();
+    EXPECT_EQ(menu.m_byGlobal, 1);
+    EXPECT_EQ(Fields(menu.m_aEntries[0]), (std::array<int, 6>{EYECATCHER, 1, 1, 1, 3, 0})) << "both lie in the view's sector";
+
+    m_View.m_iX = 5000;
+    for (int t = 0; t < 16; ++t)
+        Tick();
+    EXPECT_EQ(menu.m_byGlobal, 1);
+    EXPECT_EQ(Fields(menu.m_aEntries[0]), (std::array<int, 6>{EYECATCHER, 0, 0, 1, 3, 0})) << "no sector near the view";
+
+    // Opened again, the menu keeps the button's local switch.
+    m_View.m_iX = SITE_X;
+    g_Sent.clear();
+    menu.m_byGlobal = 0;
+    input.HandleEvent(CSgn_Logic(428, 0, SBuildingMenu::KIND, 1));
+    EXPECT_EQ(sent(602), 1);
+    EXPECT_EQ(menu.m_byGlobal, 1);
+
+    input.HandleEvent(CSgn_Logic(402, 0, 0, 1));
+    g_Sent.clear();
+    for (int t = 0; t < 32; ++t)
+        Tick();
+    EXPECT_EQ(sent(604), 0);
+}
+
+// The sector's goods pages open from the interface with their published
+// records and are refreshed by the tick. The distribution page shows the
+// good it was opened for, also when it is opened again over the same
+// sector for another good.
+TEST_F(GameDialogRecordsTest, TheGoodsPagesOpenFromTheInterfaceAndRefresh)
+{
+    constexpr int BOARD = 7, STONE = 32;
+    const struct
+    {
+        uint32_t m_uEvent;
+        int32_t m_iGood;
+        int m_iKind;
+        int m_iOpened;
+    } pages[] = {
+        {432, 0, CGoodsStatisticInfo::KIND, 602},
+        {433, 0, CTransportpriorityInfo::KIND, 602},
+        {434, BOARD, CGoodDistributionInfo::KIND, 604},
+        {434, STONE, CGoodDistributionInfo::KIND, 604},
+    };
+    CInputProcessor& input = GetInputProcessor();
+    input.ClearSelection();
+    ASSERT_EQ(input.GetState(), 0);
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE(page.m_uEvent);
+        g_Sent.clear();
+        input.HandleEvent(CSgn_Logic(page.m_uEvent, page.m_iGood, 0, 1));
+        EXPECT_EQ(g_Sent, (std::vector<std::array<int, 3>>{{int(m_pClock->m_uTick), page.m_iOpened, page.m_iKind}}));
+    }
+    EXPECT_EQ(g_cInfoRecords.m_GoodDistributionInfo.m_iGood, STONE);
+    EXPECT_EQ(input.GetGoodDistributionGood(), STONE);
+
+    const CGoodsStatisticInfo& goods = g_cInfoRecords.m_GoodsStatisticInfo;
+    EXPECT_EQ(goods.m_aSlots[BOARD - 1].m_iGood, BOARD);
+    EXPECT_GT(goods.m_aSlots[BOARD - 1].m_iAmount, 0);
+    EXPECT_EQ(goods.m_aSlots[BOARD - 1].m_iAmount, g_cStatistic.Get(LocalPlayer, StatPos::GOODS_HELD + BOARD));
+    EXPECT_EQ(g_cInfoRecords.m_TransportpriorityInfo.m_byValid, 1) << "the view stands on the player's land";
+
+    input.HandleEvent(CSgn_Logic(433, 0, 0, 1));
+    g_Sent.clear();
+    for (int t = 0; t < 16; ++t)
+        Tick();
+    ASSERT_EQ(g_Sent.size(), 1u);
+    EXPECT_EQ(g_Sent[0][0] % 16, 14);
+    EXPECT_EQ(g_Sent[0][1], 604);
+    EXPECT_EQ(g_Sent[0][2], CTransportpriorityInfo::KIND);
 }
