@@ -1,8 +1,7 @@
 // The class registry's one list: every persistent class of the saved-game
-// table in its fixed order. A class joins by replacing its Unbuilt row with
-// its own entry; its id never changes. The roles of kinds not built yet are
-// stored under their own classes' ids and read back by the settler
-// manager's role loader, so their rows stay unbuilt here.
+// table in its fixed order, each with its own entry; an id never changes.
+// A role saved in the stand-in form is stored under its class's id and read
+// back by the settler or building manager's role loader.
 
 #include "logic/PersistentClassList.h"
 
@@ -91,11 +90,6 @@ template <class T>
 constexpr CPersistence::SClassEntry TClass()
 {
     return {T::CLASS_NAME, &T::s_uClassID, &CPersistence::Create<T>};
-}
-
-constexpr CPersistence::SClassEntry Unbuilt(std::string_view name)
-{
-    return {name, nullptr, &CPersistence::CreateUnbuilt};
 }
 
 const CPersistence::SClassEntry PERSISTENT_CLASSES[] = {
