@@ -303,6 +303,7 @@ TEST(TransportConfigTest, BundledFileFeedsBothSections)
 // then their own fields in the stored order.
 TEST(PriorityStoredTextTest, LoadedTextsAreWrittenBackUnchanged)
 {
+    RegisterPersistentClasses();
     const std::string supply = " 68  1  2  5  1  10  7  9  2  10  3  20  4 ";
     const CBuildingSupplyPriority s = Loaded<CBuildingSupplyPriority>(supply);
     EXPECT_EQ(Stored(s), supply);
