@@ -89,6 +89,8 @@ void CInputProcessor::Reset()
     m_iCursorCellX = m_iCursorCellY = -1;
     m_iPlacementTicks = m_iMarkingPass = m_iRefreshPass = 0;
     m_bGhostVisible = false;
+    // A new game's pages count over the whole land until the button says otherwise.
+    m_byRefreshFlag = 0;
 }
 
 void CInputProcessor::BuildTransitions()
