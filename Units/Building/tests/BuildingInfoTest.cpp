@@ -438,7 +438,8 @@ TEST_F(BuildingInfoTest, WorkingBuildingsFindWhatTheirRolesRead)
 // list per material pile, in pile order, that walks to that pile, takes
 // its good, walks to the building's own working position (it differs
 // between the shipyards), works the good in and comes back to check in,
-// which wakes the workshop for the next good.
+// which wakes the workshop for the next good. A water-side yard's working
+// position is the water cell it keeps free.
 TEST_F(BuildingInfoTest, WorkshopWorkersCarryEachMaterialToTheirWorkingPosition)
 {
     LoadBundledBuildingInfo();
@@ -454,6 +455,16 @@ TEST_F(BuildingInfoTest, WorkshopWorkersCarryEachMaterialToTheirWorkingPosition)
             ASSERT_EQ(int(r.m_byKind), HouseKind::WORKSHOP);
             ASSERT_GE(int(r.m_byPileNumber), 2);
             ASSERT_EQ(r.m_AnimLists.size(), 2u) << "a list for the boards and one for the iron bars";
+            if (r.m_byWaterSide)
+            {
+                // The ship stands on the water cell the yard keeps free, not
+                // on the water it marks as its own, where no ship may stand.
+                const std::pair working(int(r.m_WorkingPos.m_cX), int(r.m_WorkingPos.m_cY));
+                bool free = false, marked = false;
+                ForEachCell(r, r.m_WaterFreePosLines, [&](int dx, int dy) { free |= std::pair(dx, dy) == working; });
+                ForEachCell(r, r.m_WaterAndBlockPosLines, [&](int dx, int dy) { marked |= std::pair(dx, dy) == working; });
+                EXPECT_TRUE(free && !marked) << "working position " << working.first << ", " << working.second;
+            }
             for (size_t i = 0; i < r.m_AnimLists.size(); ++i)
             {
                 const SPilePlace& pile = r.m_aPile[i];
