@@ -14,6 +14,7 @@
 #include "Main/EventDriver.h"
 #include "Main/EventsFile.h"
 #include "Main/GameRecorder.h"
+#include "Main/GameStateHandler.h"
 #include "Main/HeadlessGraphics.h"
 #include "Main/HeadlessView.h"
 #include "Units/Building/BuildingMgr.h"
@@ -334,6 +335,9 @@ bool CHeadlessGame::SeatLocalPlayer(CGameType& description, std::ostream& err) c
 int CHeadlessGame::RunGame(const std::string& installation, const std::string& mapPath, const SStandIns& standIns,
                            std::ostream& out, std::ostream& err)
 {
+    // The Config files give the values the sectors, the units and the
+    // interface start from; each game is built on them.
+    CGameStateHandler::LoadConfigFiles(*CConfigManager::GetInstance(), installation);
     CConfigManager computerPlayerConfig;
     const std::string configFile = InstallationFile(installation, COMPUTER_PLAYER_CONFIG);
     if (!computerPlayerConfig.LoadFile(configFile.c_str()))

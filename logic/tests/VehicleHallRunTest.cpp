@@ -1,6 +1,8 @@
 // A vehicle hall in a running game: a carrier takes the hammer lying about
 // and moves in as its worker, and the ordered catapult is started on the
-// hall's working position, which the worker parked at the door leaves free.
+// hall's working position, which the worker parked at the door leaves free;
+// with boards and iron bars lying about, carriers bring them to the hall
+// and its worker carries them onto the catapult until it is finished.
 
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
@@ -8,6 +10,8 @@
 #include "Units/Vehicle/Vehicle.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
+#include "WorldObjects/Pile/Pile.h"
+#include "logic/CommandLookups.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/tests/MapFixture.h"
@@ -28,7 +32,16 @@ constexpr int MAX_TICKS = 1000;
 // change of this value is a change of the simulation: say here why.
 constexpr int STARTED_TICK = 307;
 
-std::string HallMap()
+constexpr int GOOD_BOARD = 7;
+constexpr int GOOD_IRONBAR = 20;
+constexpr int CATAPULT_BOARDS = 5;
+constexpr int CATAPULT_IRON_BARS = 1;
+// The tick the catapult is finished: every board and the iron bar brought
+// by carriers and carried on by the worker, one good per walk, each walk
+// ending with his check-in, which wakes the hall for the next.
+constexpr int FINISHED_TICK = 1858;
+
+std::string HallMap(bool materials = false)
 {
     std::string source = R"(
 size 64
@@ -41,6 +54,9 @@ setup 0 "Hall" human:0 human:1
 building 14 22 23 1
 pile 20 28 18 1 anywhere
 )";
+    if (materials)
+        source += "pile 22 30 " + std::to_string(GOOD_BOARD) + " " + std::to_string(CATAPULT_BOARDS) + " anywhere\npile 24 30 " +
+                  std::to_string(GOOD_IRONBAR) + " " + std::to_string(CATAPULT_IRON_BARS) + " anywhere\n";
     for (int i = 0; i < 10; ++i)
         source += "settler " + std::to_string(16 + i) + " 42 " + std::to_string(SETTLER_CARRIER) + " 1\n";
     return source;
@@ -48,6 +64,16 @@ pile 20 28 18 1 anywhere
 
 class VehicleHallRunTest : public RoundTripFixture
 {
+protected:
+    // Goods lying in piles, the anywhere piles and the hall's own alike.
+    static int GoodsOnTheMap(int good)
+    {
+        int count = 0;
+        for (int id = 1; id <= g_pMapObjectMgr->GetHighestMark(); ++id)
+            if (const CPile* pile = dynamic_cast<const CPile*>(g_pMapObjectMgr->GetEntity(id)); pile && pile->GetGood() == good)
+                count += pile->GetAmount();
+        return count;
+    }
 };
 
 TEST_F(VehicleHallRunTest, TheOrderedCatapultIsStartedBesideTheParkedWorker)
@@ -74,5 +100,51 @@ TEST_F(VehicleHallRunTest, TheOrderedCatapultIsStartedBesideTheParkedWorker)
     EXPECT_EQ(catapult->GetPosition(), building.GetWorkAreaPos());
     EXPECT_NE(catapult->GetPosition(), building.GetFlagPos()) << "the carriers' flag stays free";
     EXPECT_EQ(role.GetOrder(CATAPULT), 0) << "the order is spent";
+}
+}  // namespace
+
+namespace
+{
+// The player gives the vehicle halls a share of the iron bars (the built-in
+// share is none); the carriers bring the boards and the bar, the worker
+// carries each onto the catapult and checks in, and the catapult is
+// finished with the materials there are, exactly its own.
+TEST_F(VehicleHallRunTest, TheOrderedCatapultIsFinishedWithTheGoodsTheCarriersBring)
+{
+    StartGame(WriteTestMap("hallgoods", HallMap(true)));
+    const int hall = GetBuildingMgr().GetFirstBuildingId(1, VEHICLE_HALL);
+    ASSERT_NE(hall, 0);
+    CBuilding& building = *GetBuilding(hall);
+    auto& role = dynamic_cast<CWorkshopBuildingRole&>(*building.GetRole());
+    const int sector = CommandLookup::GetCellSector(MapPosX(uint32_t(building.GetFlagPos())), MapPosY(uint32_t(building.GetFlagPos())));
+    ASSERT_NE(sector, 0);
+    ASSERT_EQ(GoodsOnTheMap(GOOD_BOARD), CATAPULT_BOARDS);
+    ASSERT_EQ(GoodsOnTheMap(GOOD_IRONBAR), CATAPULT_IRON_BARS);
+    int catapult = 0;
+    int tick = 0;
+    for (; tick < 3 * MAX_TICKS; ++tick)
+    {
+        if (m_pClock->m_uTick == ORDER_TICK)
+        {
+            g_pLogicRingBuffer->Push(Make(CHANGE_VEHICLE_ORDER, (hall << 16) | CATAPULT, 1, 1));
+            g_pLogicRingBuffer->Push(Make(CHANGE_SUPPLY_SHARE, Pack(GOOD_IRONBAR, VEHICLE_HALL), Pack(sector, 50), 1));
+        }
+        Tick();
+        if (catapult == 0)
+            catapult = role.GetVehicle();
+        const auto* vehicle = dynamic_cast<const CVehicle*>(g_pMapObjectMgr->GetEntity(catapult));
+        if (catapult != 0 && vehicle != nullptr && !vehicle->IsUnderConstruction())
+            break;
+    }
+    ASSERT_NE(catapult, 0) << "no catapult started";
+    const auto* vehicle = dynamic_cast<const CVehicle*>(g_pMapObjectMgr->GetEntity(catapult));
+    ASSERT_NE(vehicle, nullptr);
+    ASSERT_FALSE(vehicle->IsUnderConstruction()) << "the catapult is not finished after " << tick << " ticks, at "
+                                                 << vehicle->GetConstructionPercent() << " %";
+    EXPECT_EQ(tick, FINISHED_TICK);
+    EXPECT_EQ(vehicle->GetType(), CATAPULT);
+    EXPECT_EQ(vehicle->GetPlayer(), 1);
+    EXPECT_EQ(GoodsOnTheMap(GOOD_BOARD), 0) << "every board went onto the catapult";
+    EXPECT_EQ(GoodsOnTheMap(GOOD_IRONBAR), 0) << "the iron bar went onto the catapult";
 }
 }  // namespace

@@ -433,3 +433,59 @@ TEST_F(BuildingInfoTest, WorkingBuildingsFindWhatTheirRolesRead)
     g_pGameInfoRecord = previous;
     g_pJobInfoMgr = nullptr;
 }
+
+// The vehicle hall's and every shipyard's worker, for every people: one
+// list per material pile, in pile order, that walks to that pile, takes
+// its good, walks to the building's own working position (it differs
+// between the shipyards), works the good in and comes back to check in,
+// which wakes the workshop for the next good. A water-side yard's working
+// position is the water cell it keeps free.
+TEST_F(BuildingInfoTest, WorkshopWorkersCarryEachMaterialToTheirWorkingPosition)
+{
+    LoadBundledBuildingInfo();
+    const std::unique_ptr<CJobInfoMgr> jobs = LoadBundledJobData();
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    constexpr int GOOD_BOARD = 7, GOOD_IRONBAR = 20;
+    for (int people = 0; people < 3; ++people)
+    {
+        for (const int type : {23, 31, 58, 59, 60, 61, 62, 63, 76, 77})
+        {
+            const SBuildingInfo& r = table.GetInfo(people, type);
+            SCOPED_TRACE("people " + std::to_string(people) + " type " + std::to_string(type));
+            ASSERT_EQ(int(r.m_byKind), HouseKind::WORKSHOP);
+            ASSERT_GE(int(r.m_byPileNumber), 2);
+            ASSERT_EQ(r.m_AnimLists.size(), 2u) << "a list for the boards and one for the iron bars";
+            if (r.m_byWaterSide)
+            {
+                // The ship stands on the water cell the yard keeps free, not
+                // on the water it marks as its own, where no ship may stand.
+                const std::pair working(int(r.m_WorkingPos.m_cX), int(r.m_WorkingPos.m_cY));
+                bool free = false, marked = false;
+                ForEachCell(r, r.m_WaterFreePosLines, [&](int dx, int dy) { free |= std::pair(dx, dy) == working; });
+                ForEachCell(r, r.m_WaterAndBlockPosLines, [&](int dx, int dy) { marked |= std::pair(dx, dy) == working; });
+                EXPECT_TRUE(free && !marked) << "working position " << working.first << ", " << working.second;
+            }
+            for (size_t i = 0; i < r.m_AnimLists.size(); ++i)
+            {
+                const SPilePlace& pile = r.m_aPile[i];
+                EXPECT_EQ(int(pile.m_byGood), i == 0 ? GOOD_BOARD : GOOD_IRONBAR);
+                const CJobList* parts = jobs->GetJobList(people, r.m_AnimLists[i]);
+                ASSERT_NE(parts, nullptr) << "job list " << int(r.m_AnimLists[i]);
+                ASSERT_EQ(parts->size(), 6u) << "job list " << int(r.m_AnimLists[i]);
+                const auto& p = *parts;
+                EXPECT_EQ(p[0].m_byTask, TaskCode::GO_VIRTUAL);
+                EXPECT_EQ(std::pair(int(p[0].m_sX), int(p[0].m_sY)), std::pair(int(pile.m_cX), int(pile.m_cY)));
+                EXPECT_EQ(p[1].m_byTask, TaskCode::GET_GOOD_VIRTUAL);
+                EXPECT_EQ(int(p[1].m_byEntity), int(pile.m_byGood));
+                EXPECT_EQ(p[2].m_byTask, TaskCode::GO_VIRTUAL);
+                EXPECT_EQ(std::pair(int(p[2].m_sX), int(p[2].m_sY)),
+                          std::pair(int(r.m_WorkingPos.m_cX), int(r.m_WorkingPos.m_cY)));
+                EXPECT_EQ(p[3].m_byTask, TaskCode::PRODUCE_VIRTUAL);
+                EXPECT_EQ(int(p[3].m_byEntity), int(pile.m_byGood));
+                EXPECT_EQ(p[4].m_byTask, TaskCode::GO_VIRTUAL);
+                EXPECT_EQ(std::pair(int(p[4].m_sX), int(p[4].m_sY)), std::pair(0, 0));
+                EXPECT_EQ(p[5].m_byTask, TaskCode::CHECKIN);
+            }
+        }
+    }
+}
