@@ -53,6 +53,8 @@ void CMushroomFarmerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityE
     case EVENT_PLANT:
         m_iPlantKind = arg[2];
         m_iTargetPosition = arg[3];
+        // The farm puts him out at its door: that is where he comes back to.
+        m_iSavedPosition = settler.GetPosition();
         settler.StartTypeJobList(2);
         return;
     case EVENT_LEAVE:

@@ -9,7 +9,7 @@
 class IConfigManager;
 
 constexpr int SETTLER_DEFINE_COUNT = 61;
-constexpr int JOB_LIST_DEFINE_COUNT = 196;
+constexpr int JOB_LIST_DEFINE_COUNT = 197;
 constexpr int JOB_DEFINE_COUNT = 316;
 extern const SDefinePair g_aSettlerDefines[SETTLER_DEFINE_COUNT];
 extern const SDefinePair g_aJobListDefines[JOB_LIST_DEFINE_COUNT];
