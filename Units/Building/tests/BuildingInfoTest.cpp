@@ -436,8 +436,8 @@ TEST_F(BuildingInfoTest, WorkingBuildingsFindWhatTheirRolesRead)
 }
 
 // Settlers walk in and out by the door: a door whose six neighbours are
-// all blocked by its own building can never be reached (the mushroom
-// farm's once sat in the middle of it). Water-side doors face the water.
+// all blocked by its own building can never be reached, and its worker
+// gives up on the walk. Water-side doors face the water.
 TEST_F(BuildingInfoTest, EveryDoorOpensOntoAFreeNeighbour)
 {
     LoadBundledBuildingInfo();
