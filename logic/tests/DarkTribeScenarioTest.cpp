@@ -276,8 +276,7 @@ TEST_F(DarkTribeScenarioTest, AGameStoredAtAnyOfSeveralTicksGoesOnAsIfNeverStopp
         EXPECT_EQ(continued.m_uSlaveAgain, whole.m_uSlaveAgain);
         EXPECT_EQ(continued.m_uFirstGrowth, whole.m_uFirstGrowth);
         EXPECT_EQ(continued.m_uFarmFull, whole.m_uFarmFull);
-        if (at == 300u || at == 870u)
-            EXPECT_TRUE(continued.m_bStoredMidGrowth) << "stored inside a growth step";
+        EXPECT_EQ(continued.m_bStoredMidGrowth, at == 300u || at == 870u) << "stored inside a growth step or not";
     }
 }
 
