@@ -3,14 +3,21 @@
 // to make, its farm takes its idle slaves (never more than five, and one
 // again after one of them dies), its dark gardener darkens the land it is
 // sent to, and the Romans' gardener sent after it turns that land green.
+// The farmer the temple makes walks in by the farm's door, plants on the
+// land two shadow herbs darken, and the farm grows to its capacity and
+// sends him back.
 
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/DarkMushroomFarmRole.h"
 #include "Units/Building/DarkTempleRole.h"
+#include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
+#include "Units/Settler/SettlerRole.h"
+#include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/EntityTypes.h"
+#include "WorldCore/GridGeometry.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
@@ -33,6 +40,7 @@ constexpr int GRANTED_MANA = 45;  // two shamans at 20, not a third
 constexpr int SHAMANS_ORDERED = 3;
 constexpr int DARK_AREA_X = 38;
 constexpr int DARK_AREA_Y = 44;
+constexpr int GARDENERS_REACH = 8;
 constexpr uint32_t TICK_LIMIT = 4000;
 constexpr int NEW_SLAVE_X = 42;
 constexpr int NEW_SLAVE_Y = 42;
@@ -48,6 +56,12 @@ struct SMilestones
     uint32_t m_uFirstDark = 0;    // a cell darkened by the dark gardener
     uint32_t m_uFirstGreen = 0;   // a dark cell green again
     uint32_t m_uFarmer = 0;       // the farm's farmer made at the temple
+    uint32_t m_uFarmerIn = 0;     // he came in by the farm's door
+    uint32_t m_uFirstGrowth = 0;  // the farm's first growth step done
+    uint32_t m_uFarmFull = 0;     // grown to capacity: the farmer goes back
+    int m_iMostGrown = 0;
+    bool m_bFarmerSentBack = false;  // at full growth his home is the temple
+    bool m_bStoredMidGrowth = false;  // a growth step ran at the continuation tick
     int m_iShamans = 0;
     int m_iMostSlaves = 0;
     std::vector<uint32_t> m_Sync;
@@ -75,11 +89,18 @@ protected:
         const std::vector<int> ids = SettlersOf(player, type);
         return ids.empty() ? 0 : ids.front();
     }
+    // The dark cells of the gardeners' area; the herbs by the farm darken
+    // land of their own, farther away.
     static int DarkCells()
     {
         int count = 0;
         for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
-            count += g_WorldManager.HasFlag(cell, CellFlag::DARK_LAND) ? 1 : 0;
+        {
+            const int dx = cell % g_WorldManager.GetWidth() - DARK_AREA_X;
+            const int dy = cell / g_WorldManager.GetWidth() - DARK_AREA_Y;
+            if (GetHexDistance(dx, dy) <= GARDENERS_REACH && g_WorldManager.HasFlag(cell, CellFlag::DARK_LAND))
+                ++count;
+        }
         return count;
     }
     static CBuilding* FirstBuilding(int player, int type)
@@ -123,6 +144,19 @@ protected:
             m.m_uSlaveAgain = now;
         if (m.m_uFarmer == 0 && CountOf(DARK, SETTLER_MUSHROOMFARMER) > 0)
             m.m_uFarmer = now;
+        if (farmRole && m.m_uFarmerIn == 0 && farmRole->IsWorkerPresent())
+            m.m_uFarmerIn = now;
+        const int grown = farmRole ? farmRole->GetGrown() : 0;
+        if (grown >= 1 && m.m_uFirstGrowth == 0)
+            m.m_uFirstGrowth = now;
+        if (farmRole && m.m_iMostGrown == farmRole->GetCapacity() && grown == 0 && m.m_uFarmFull == 0)
+        {
+            m.m_uFarmFull = now;
+            const CSettler* farmer = SettlerWorld::LookUpSettler(FirstOf(DARK, SETTLER_MUSHROOMFARMER));
+            m.m_bFarmerSentBack = farmer && farmer->GetRole()->GetHomeBuilding() ==
+                                                GetBuildingMgr().GetFirstBuildingId(DARK, BuildingType::DARKTEMPLE);
+        }
+        m.m_iMostGrown = std::max(m.m_iMostGrown, grown);
         m.m_iShamans = CountOf(DARK, SETTLER_SHAMAN);
         if (m.m_iShamans >= 1 && m.m_uFirstShaman == 0)
             m.m_uFirstShaman = now;
@@ -155,7 +189,7 @@ protected:
 
     static bool Done(const SMilestones& m)
     {
-        return m.m_uFirstGreen != 0 && m.m_uSlaveAgain != 0 && m.m_uFarmer != 0 && m.m_uSecondShaman != 0;
+        return m.m_uFirstGreen != 0 && m.m_uSlaveAgain != 0 && m.m_uFarmFull != 0 && m.m_uSecondShaman != 0;
     }
     // The whole run; with a continuation tick the game is stored there,
     // loaded into a fresh world and run on.
@@ -168,7 +202,14 @@ protected:
         {
             Step(m, darkBefore);
             if (m_pClock->m_uTick == storeAt)
+            {
+                const CBuilding* farm = FirstBuilding(DARK, BuildingType::MUSHROOMFARM);
+                const auto* role = farm ? dynamic_cast<const CDarkMushroomFarmRole*>(farm->GetRole()) : nullptr;
+                const int32_t now = int32_t(m_pClock->m_uTick);
+                m.m_bStoredMidGrowth = role && role->GetLastGrowthStart() > 0 && role->GetLastGrowthStart() <= now &&
+                                       now < role->GetGrowthEnd();
                 StoreAndStartAgain();
+            }
         }
         EndGame();
         return m;
@@ -189,6 +230,11 @@ TEST_F(DarkTribeScenarioTest, TheTribesTempleFarmSlavesAndGardenersRunHeadless)
     ASSERT_GT(m.m_uFirstDark, 0u);
     ASSERT_GT(m.m_uFirstGreen, m.m_uFirstDark);
     ASSERT_GT(m.m_uFarmer, 0u) << "the farm got no farmer";
+    ASSERT_GT(m.m_uFarmerIn, m.m_uFarmer) << "the farmer never came in";
+    ASSERT_GT(m.m_uFirstGrowth, m.m_uFarmerIn) << "the farm never grew";
+    ASSERT_GT(m.m_uFarmFull, m.m_uFirstGrowth);
+    EXPECT_EQ(m.m_iMostGrown, 4) << "the farm grows to its capacity";
+    EXPECT_TRUE(m.m_bFarmerSentBack) << "the full farm's farmer goes back to the temple";
     // The golden ticks of the run: the temple hands its idle slaves on at
     // its first update, five to the farm and the sixth to itself; the
     // shamans come one temple update apart while the mana lasts; the dark
@@ -202,8 +248,14 @@ TEST_F(DarkTribeScenarioTest, TheTribesTempleFarmSlavesAndGardenersRunHeadless)
     EXPECT_EQ(m.m_uFirstShaman, 32u);
     EXPECT_EQ(m.m_uSecondShaman, 63u);
     EXPECT_EQ(m.m_uFirstDark, 76u);
-    EXPECT_EQ(m.m_uFirstGreen, 274u);
+    EXPECT_EQ(m.m_uFirstGreen, 272u);
     EXPECT_EQ(m.m_uFarmer, 2u);
+    // The farmer walks in by the door; the first mushroom he plants ripens
+    // and the farm's steps, each as long as its growing and finishing
+    // animations, fill it to its capacity of four.
+    EXPECT_EQ(m.m_uFarmerIn, 130u);
+    EXPECT_EQ(m.m_uFirstGrowth, 339u);
+    EXPECT_EQ(m.m_uFarmFull, 1186u);
 
     const SMilestones again = Run();
     EXPECT_EQ(again.m_Sync, m.m_Sync) << "two runs agree every tick";
@@ -213,13 +265,18 @@ TEST_F(DarkTribeScenarioTest, AGameStoredAtAnyOfSeveralTicksGoesOnAsIfNeverStopp
 {
     const SMilestones whole = Run();
     // Slaves walking to the farm, a slave at work, the dark gardener
-    // mid-walk, the Roman gardener on its way.
-    for (const uint32_t at : {20u, 70u, 120u, 250u})
+    // mid-walk, the Roman gardener on its way; the farmer out planting; the
+    // farm inside its first and third growth steps.
+    for (const uint32_t at : {20u, 70u, 120u, 250u, 150u, 300u, 870u})
     {
         SCOPED_TRACE(at);
         const SMilestones continued = Run(at);
         EXPECT_EQ(continued.m_Sync, whole.m_Sync);
         EXPECT_EQ(continued.m_uFirstGreen, whole.m_uFirstGreen);
         EXPECT_EQ(continued.m_uSlaveAgain, whole.m_uSlaveAgain);
+        EXPECT_EQ(continued.m_uFirstGrowth, whole.m_uFirstGrowth);
+        EXPECT_EQ(continued.m_uFarmFull, whole.m_uFarmFull);
+        EXPECT_EQ(continued.m_bStoredMidGrowth, at == 300u || at == 870u) << "stored inside a growth step or not";
     }
 }
+

@@ -17,6 +17,7 @@
 #include "Units/Settler/tests/SettlerData.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
+#include "WorldCore/GridGeometry.h"
 
 namespace
 {
@@ -488,4 +489,32 @@ TEST_F(BuildingInfoTest, WorkshopWorkersCarryEachMaterialToTheirWorkingPosition)
             }
         }
     }
+}
+
+// Settlers walk in and out by the door: a door whose six neighbours are
+// all blocked by its own building can never be reached, and its worker
+// gives up on the walk. Water-side doors face the water.
+TEST_F(BuildingInfoTest, EveryDoorOpensOntoAFreeNeighbour)
+{
+    LoadBundledBuildingInfo();
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    for (int people = 0; people < 4; ++people)
+        for (int type = 1; type <= BuildingType::LAST; ++type)
+        {
+            const SBuildingInfo& r = table.GetInfo(people, type);
+            if (!r.HasFootprint() || IsWaterSideType(type))
+                continue;
+            SCOPED_TRACE("people " + std::to_string(people) + " type " + std::to_string(type));
+            std::vector<std::pair<int, int>> blocked;
+            ForEachCell(r, r.m_BlockPosLines, [&](int dx, int dy) { blocked.emplace_back(dx, dy); });
+            const auto isBlocked = [&](int dx, int dy) {
+                return std::find(blocked.begin(), blocked.end(), std::make_pair(dx, dy)) != blocked.end();
+            };
+            const int doorX = r.m_Door.m_cX;
+            const int doorY = r.m_Door.m_cY;
+            bool open = false;
+            for (int d = 0; d < DIRECTION_COUNT; ++d)
+                open = open || !isBlocked(doorX + g_acDirDx[d], doorY + g_acDirDy[d]);
+            EXPECT_TRUE(open) << "door (" << doorX << ", " << doorY << ") enclosed";
+        }
 }
