@@ -29,6 +29,7 @@
 #include "logic/PlayerCommand.h"
 #include "logic/WorldChunkTable.h"
 #include "logic/tests/RoundTripFixture.h"
+#include "logic/tests/WorldGoods.h"
 
 #include <utility>
 #include <vector>
@@ -135,27 +136,7 @@ protected:
                 goods += pile->GetAmount();
         return goods;
     }
-    // Per good: lying on piles, in carriers' hands, on carts.
-    static std::vector<int> Goods()
-    {
-        std::vector<int> goods(38, 0);
-        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
-        {
-            IEntity* entity = g_pMapObjectMgr->GetEntity(id);
-            if (!entity || entity->IsKilled())
-                continue;
-            if (const auto* pile = dynamic_cast<const CPile*>(entity))
-                goods[size_t(pile->GetGood())] += pile->GetAmount();
-            if (const auto* cart = dynamic_cast<const CCart*>(entity))
-                for (int good = 0; good < 38; ++good)
-                    goods[size_t(good)] += cart->GetGoodAmount(good);
-            const auto* settler = dynamic_cast<const CSettler*>(entity);
-            const auto* carrier = settler ? dynamic_cast<const CCarrierRole*>(settler->GetRole()) : nullptr;
-            if (carrier && carrier->GetCarriedGood() > 0)
-                ++goods[size_t(carrier->GetCarriedGood())];
-        }
-        return goods;
-    }
+    static std::vector<int> Goods() { return CountWorldGoods(); }
 
     template <class TCondition>
     uint32_t RunUntil(TCondition condition)

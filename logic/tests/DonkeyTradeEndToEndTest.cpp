@@ -23,6 +23,7 @@
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/tests/RoundTripFixture.h"
+#include "logic/tests/WorldGoods.h"
 
 #include <vector>
 
@@ -123,32 +124,7 @@ protected:
                 return donkey;
         return nullptr;
     }
-    // Per good: lying on piles, in carriers' hands, in donkeys' baskets.
-    static std::vector<int> Goods()
-    {
-        std::vector<int> goods(38, 0);
-        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
-        {
-            IEntity* entity = g_pMapObjectMgr->GetEntity(id);
-            if (!entity || entity->IsKilled())
-                continue;
-            if (const auto* pile = dynamic_cast<const CPile*>(entity))
-                goods[size_t(pile->GetGood())] += pile->GetAmount();
-            const auto* settler = dynamic_cast<const CSettler*>(entity);
-            if (!settler || !settler->GetRole())
-                continue;
-            if (const auto* carrier = dynamic_cast<const CCarrierRole*>(settler->GetRole()))
-                if (const int good = carrier->GetCarriedGood(); good > 0)
-                    ++goods[size_t(good)];
-            if (const auto* donkey = dynamic_cast<const CDonkeyRole*>(settler->GetRole()))
-            {
-                for (const CDonkeyRole::SBasket& basket : donkey->GetBaskets())
-                    goods[size_t(basket.m_iGood)] += basket.m_iAmount;
-                goods[size_t(donkey->GetFetchedGood())] += donkey->GetFetchedAmount();
-            }
-        }
-        return goods;
-    }
+    static std::vector<int> Goods() { return CountWorldGoods(); }
 
     template <class TCondition>
     uint32_t RunUntil(TCondition condition)
