@@ -44,7 +44,7 @@ constexpr int FILL_Y = 26;
 // in the east: a small tower manned by one bowman.
 std::string BombardmentMap()
 {
-    return R"(
+    std::string source = R"(
 size 64
 players 2
 fill ground 16
@@ -53,9 +53,10 @@ player 1 roman 6 32 "West"
 player 2 roman 58 32 "East"
 setup 0 "Bombardment" human:0 human:1
 building 44 32 46 2 manned 0 0 0 1 0 0 0 0 0
-)" + std::string("pile ") +
-           std::to_string(AMMO_X) + " " + std::to_string(AMMO_Y) + " " + std::to_string(GOOD_AMMO) + " " +
-           std::to_string(AMMO_UNITS) + " anywhere\n";
+)";
+    source += "pile " + std::to_string(AMMO_X) + " " + std::to_string(AMMO_Y) + " " + std::to_string(GOOD_AMMO) + " " +
+              std::to_string(AMMO_UNITS) + " anywhere\n";
+    return source;
 }
 
 struct SMilestones
