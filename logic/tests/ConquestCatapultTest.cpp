@@ -1,0 +1,224 @@
+// The siege's second way, commanded only through the players' commands:
+// player 1's catapult drives to a pile of stones on the map and loads,
+// then is ordered onto player 2's small tower, hits it and the tower
+// smokes. The bombardment is the same every run and goes on the same
+// after a save and a load.
+
+#include "Units/Building/Building.h"
+#include "Units/Building/BuildingMgr.h"
+#include "Units/Building/MilitaryBuildingRole.h"
+#include "Units/Vehicle/Catapult.h"
+#include "Units/Vehicle/VehicleMgr.h"
+#include "WorldCore/MapObjectMgr.h"
+#include "WorldCore/UnitTypes.h"
+#include "WorldObjects/FutureEvents/FutureEvents.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/PlayerCommand.h"
+#include "logic/tests/MapFixture.h"
+#include "logic/tests/RoundTripFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace PlayerCommand;
+
+constexpr int MAX_TICKS = 2000;
+constexpr int SMALL_TOWER = 46;
+constexpr int GOOD_AMMO = 2;
+constexpr int AMMO_UNITS = 6;
+constexpr int FUTURE_FIRE = 6;
+constexpr int TOWER_X = 44;
+constexpr int TOWER_Y = 32;
+// The catapult waits in player 1's land; the stones lie north of it and
+// it stops two cells short of them.
+constexpr int CATAPULT_X = 22;
+constexpr int CATAPULT_Y = 34;
+constexpr int AMMO_X = 26;
+constexpr int AMMO_Y = 26;
+constexpr int FILL_X = 24;
+constexpr int FILL_Y = 26;
+
+// Player 1 (Romans) in the west with a pile of stones; player 2 (Romans)
+// in the east: a small tower manned by one bowman.
+std::string BombardmentMap()
+{
+    std::string source = R"(
+size 64
+players 2
+fill ground 16
+rect owner 0 0 27 63 1
+player 1 roman 6 32 "West"
+player 2 roman 58 32 "East"
+setup 0 "Bombardment" human:0 human:1
+building 44 32 46 2 manned 0 0 0 1 0 0 0 0 0
+)";
+    source += "pile " + std::to_string(AMMO_X) + " " + std::to_string(AMMO_Y) + " " + std::to_string(GOOD_AMMO) + " " +
+              std::to_string(AMMO_UNITS) + " anywhere\n";
+    return source;
+}
+
+struct SMilestones
+{
+    int iLoaded = -1;     // stones on board
+    int iFirstFire = -1;  // its fire event pending
+    int iFirstHit = -1;   // the tower's health lower
+    int iSmoke = -1;      // the tower smokes
+    int iAmmunitionLoaded = 0;
+    int iTowerHealth = 0;
+    bool operator==(const SMilestones&) const = default;
+};
+
+struct SRun
+{
+    bool bToPile = false;
+    bool bOntoTower = false;
+    SMilestones at;
+    std::vector<uint32_t> sync;
+};
+
+class ConquestCatapultTest : public RoundTripFixture
+{
+protected:
+    void StartBombardment()
+    {
+        StartGame(m_Map);
+        m_iTower = GetBuildingMgr().GetFirstBuildingId(2, SMALL_TOWER);
+        ASSERT_NE(m_iTower, 0);
+        m_iTowerFullHealth = Tower()->GetHealth();
+        m_iCatapult = CVehicleMgr::GetInstance().AddVehicle(CATAPULT_X, CATAPULT_Y, 1, VEHICLE_WARMACHINE, 0, false);
+        ASSERT_NE(Machine(), nullptr);
+    }
+    CBuilding* Tower() const { return GetBuilding(m_iTower); }
+    const CMilitaryBuildingRole& TowerRole() const { return dynamic_cast<CMilitaryBuildingRole&>(*Tower()->GetRole()); }
+    CCatapult* Machine() const { return dynamic_cast<CCatapult*>(g_pMapObjectMgr->GetEntity(m_iCatapult)); }
+
+    void Drive(int x, int y) const
+    {
+        const uint16_t id = uint16_t(m_iCatapult);
+        g_pLogicRingBuffer->Push(Make(MOVE_UNITS, PackPosition(x, y), 0, 1, &id, 1));
+    }
+
+    static bool FirePending(int entity)
+    {
+        const auto* events = dynamic_cast<const CFutureEvents*>(g_pFutureEvents);
+        for (int i = CFutureEvents::FIRST_EVENT; events && i < CFutureEvents::RECORD_COUNT; ++i)
+            if (events->GetRecord(i).m_byHandler == FUTURE_FIRE && events->GetRecord(i).m_wEntityId == entity)
+                return true;
+        return false;
+    }
+
+    // The player's orders: the drive to the stones, then, once loaded, the
+    // drive onto the tower.
+    void Play(SRun& run) const
+    {
+        if (!run.bToPile)
+        {
+            run.bToPile = true;
+            Drive(FILL_X, FILL_Y);
+        }
+        else if (!run.bOntoTower && run.at.iLoaded >= 0)
+        {
+            run.bOntoTower = true;
+            Drive(TOWER_X, TOWER_Y);
+        }
+    }
+
+    void Observe(SRun& run) const
+    {
+        const int tick = int(m_pClock->m_uTick);
+        SMilestones& at = run.at;
+        const auto mark = [tick](int& milestone, bool reached) {
+            if (milestone < 0 && reached)
+                milestone = tick;
+        };
+        const CCatapult* catapult = Machine();
+        mark(at.iLoaded, catapult && catapult->GetAmmunition() > 0);
+        if (at.iLoaded == tick)
+            at.iAmmunitionLoaded = catapult->GetAmmunition();
+        mark(at.iFirstFire, at.iLoaded >= 0 && FirePending(m_iCatapult));
+        at.iTowerHealth = Tower()->GetHealth();
+        mark(at.iFirstHit, at.iTowerHealth < m_iTowerFullHealth);
+        mark(at.iSmoke, TowerRole().GetSmokeStage() > 0);
+    }
+
+    void Run(SRun& run, int stop)
+    {
+        while (int(m_pClock->m_uTick) < stop && run.at.iSmoke < 0)
+        {
+            Play(run);
+            Tick();
+            run.sync.push_back(g_pMapObjectMgr->GetSyncValue());
+            Observe(run);
+        }
+    }
+
+    SRun Straight()
+    {
+        SRun run;
+        StartBombardment();
+        if (!HasFatalFailure())
+            Run(run, MAX_TICKS);
+        return run;
+    }
+
+    const std::string m_Map = WriteTestMap("bombardment", BombardmentMap());
+    int m_iTower = 0;
+    int m_iCatapult = 0;
+    int m_iTowerFullHealth = 0;
+};
+
+TEST_F(ConquestCatapultTest, TheCatapultLoadsAtThePileAndMakesTheTowerSmoke)
+{
+    const SRun first = Straight();
+    ASSERT_FALSE(HasFatalFailure());
+    const SMilestones& at = first.at;
+    ASSERT_GE(at.iSmoke, 0) << "the tower never smoked; its health " << at.iTowerHealth << " of " << m_iTowerFullHealth;
+    // Six stones of four shots each, below the machine's maximum of 40.
+    EXPECT_EQ(at.iAmmunitionLoaded, AMMO_UNITS * 4);
+    EXPECT_LT(at.iLoaded, at.iFirstFire);
+    EXPECT_LT(at.iFirstFire, at.iFirstHit);
+    EXPECT_LE(at.iFirstHit, at.iSmoke);
+    EXPECT_LT(at.iTowerHealth, m_iTowerFullHealth);
+    EXPECT_EQ(Tower()->GetPlayer(), 2) << "stones alone take no tower";
+    EXPECT_EQ(Machine()->GetPlayer(), 1);
+    // The golden ticks and the tower's health after the first stone (its
+    // first hit already brings the smoke): they move only with a change of
+    // the rules, the data or the orders.
+    EXPECT_EQ(at.iLoaded, 76);
+    EXPECT_EQ(at.iFirstFire, 84);
+    EXPECT_EQ(at.iFirstHit, 105);
+    EXPECT_EQ(at.iSmoke, 105);
+    EXPECT_EQ(at.iTowerHealth, 78);
+
+    EndGame();
+    const SRun second = Straight();
+    EXPECT_TRUE(second.at == first.at);
+    EXPECT_EQ(second.sync, first.sync);
+}
+
+// Stored with the catapult loaded, with its first stone fired and the
+// tick before it lands, loaded, and bombarded on.
+TEST_F(ConquestCatapultTest, ABombardmentSavedAndLoadedGoesOnAsTheOneThatNeverStopped)
+{
+    const SRun straight = Straight();
+    const SMilestones& at = straight.at;
+    ASSERT_GE(at.iSmoke, 0);
+    EndGame();
+    for (const int stop : {at.iLoaded, at.iFirstFire, at.iFirstHit - 1})
+    {
+        SCOPED_TRACE("saved after tick " + std::to_string(stop));
+        ASSERT_GT(stop, 0);
+        StartBombardment();
+        SRun resumed;
+        Run(resumed, stop);
+        ASSERT_EQ(int(m_pClock->m_uTick), stop);
+        ASSERT_NO_FATAL_FAILURE(StoreAndStartAgain());
+        Run(resumed, MAX_TICKS);
+        EXPECT_TRUE(resumed.at == straight.at);
+        EXPECT_EQ(resumed.sync, straight.sync);
+        EndGame();
+    }
+}
+}  // namespace
