@@ -2,7 +2,8 @@
 // and moves in as its worker, and the ordered catapult is started on the
 // hall's working position, which the worker parked at the door leaves free;
 // with boards and iron bars lying about, carriers bring them to the hall
-// and its worker carries them onto the catapult until it is finished.
+// and its worker carries them onto the catapult until it is finished; the
+// finished catapult drives off the working position on its player's order.
 
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
@@ -38,8 +39,16 @@ constexpr int CATAPULT_BOARDS = 5;
 constexpr int CATAPULT_IRON_BARS = 1;
 // The tick the catapult is finished: every board and the iron bar brought
 // by carriers and carried on by the worker, one good per walk, each walk
-// ending with his check-in, which wakes the hall for the next.
-constexpr int FINISHED_TICK = 1858;
+// ending with his check-in, which wakes the hall for the next. It moved
+// from 1858 when the working position moved a cell east, onto land from
+// which a vehicle can drive away: each of the six walks from a pile to the
+// catapult and back to the door got longer.
+constexpr int FINISHED_TICK = 1922;
+// The finished catapult obeys its player's drive order to open land
+// south-east of the hall and arrives there.
+constexpr int DRIVE_X = 25;
+constexpr int DRIVE_Y = 28;
+constexpr int ARRIVED_AFTER = 200;
 
 std::string HallMap(bool materials = false)
 {
@@ -146,5 +155,16 @@ TEST_F(VehicleHallRunTest, TheOrderedCatapultIsFinishedWithTheGoodsTheCarriersBr
     EXPECT_EQ(vehicle->GetPlayer(), 1);
     EXPECT_EQ(GoodsOnTheMap(GOOD_BOARD), 0) << "every board went onto the catapult";
     EXPECT_EQ(GoodsOnTheMap(GOOD_IRONBAR), 0) << "the iron bar went onto the catapult";
+
+    ASSERT_EQ(vehicle->GetPosition(), building.GetWorkAreaPos());
+    const uint16_t id = uint16_t(catapult);
+    g_pLogicRingBuffer->Push(Make(MOVE_UNITS, PackPosition(DRIVE_X, DRIVE_Y), 0, 1, &id, 1));
+    int driven = 0;
+    for (; driven < ARRIVED_AFTER && vehicle->GetPosition() != int32_t(PackMapPos(DRIVE_X, DRIVE_Y)); ++driven)
+        Tick();
+    EXPECT_NE(vehicle->GetPosition(), building.GetWorkAreaPos()) << "the catapult never left the working position";
+    EXPECT_EQ(vehicle->GetPosition(), int32_t(PackMapPos(DRIVE_X, DRIVE_Y)))
+        << "the catapult stands at " << MapPosX(uint32_t(vehicle->GetPosition())) << ", "
+        << MapPosY(uint32_t(vehicle->GetPosition())) << " after " << driven << " ticks";
 }
 }  // namespace

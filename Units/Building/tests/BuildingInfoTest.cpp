@@ -16,6 +16,8 @@
 #include "Units/Settler/SettlerSymbols.h"
 #include "Units/Settler/tests/SettlerData.h"
 #include "Units/Settler/SettlerTypeInfo.h"
+#include "Units/Vehicle/VehicleMgr.h"
+#include "Pathing/Tiling.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldCore/GridGeometry.h"
 
@@ -39,6 +41,44 @@ class BuildingInfoTest : public testing::Test
 protected:
     void SetUp() override { AddBuildingTestDefines(); }
     void TearDown() override { LoadBundledBuildingInfo(); }
+};
+
+constexpr int VEHICLE_HALL = 23;
+
+// The workshops' data against a running world: the bundled records placed
+// on open flat land, with the real footprints and the real tiling.
+class WorkshopDataTest : public BuildingTestFixture
+{
+protected:
+    // A vehicle starts on the hall's working position and must be able to
+    // drive off it: the cell needs a clearance tile of the open land's
+    // clearance sector (no blocked cell within two), and the hall must be
+    // able to place its vehicles there, clear of its flag, its parked worker
+    // and its own footprint.
+    void ExpectAVehicleCanLeaveTheWorkingPosition(int people, const SBuildingInfo& r)
+    {
+        const int x = 24 + 36 * people;
+        const int y = 104;
+        const int id = GetBuildingMgr().AddBuilding(x, y, people + 1, VEHICLE_HALL, false);
+        ASSERT_NE(id, 0);
+        const CBuilding& hall = *GetBuilding(id);
+        const uint32_t working = uint32_t(hall.GetWorkAreaPos());
+        const int wx = MapPosX(working);
+        const int wy = MapPosY(working);
+        ASSERT_EQ(std::pair(wx - x, wy - y), std::pair(int(r.m_WorkingPos.m_cX), int(r.m_WorkingPos.m_cY)));
+        EXPECT_NE(working, uint32_t(hall.GetFlagPos())) << "the carriers' flag";
+        EXPECT_NE(working, uint32_t(hall.GetDoorPos())) << "the worker parks at the door";
+        for (const TBitRows* rows : {&r.m_BlockPosLines, &r.m_BuildingPosLines, &r.m_RepealingPosLines})
+            ForEachCell(r, *rows, [&](int dx, int dy) {
+                EXPECT_NE(std::pair(dx, dy), std::pair(wx - x, wy - y)) << "a cell of the hall's footprint";
+            });
+        const int openLand = g_Tiling.GetClearanceSector(Cell(x, y - 14));
+        ASSERT_NE(openLand, 0);
+        EXPECT_EQ(g_Tiling.GetClearanceSector(Cell(wx, wy)), openLand)
+            << "working position (" << wx - x << ", " << wy - y << ") without clearance";
+        for (const int vehicle : {VEHICLE_WARMACHINE, VEHICLE_CART})
+            EXPECT_TRUE(CVehicleMgr::GetInstance().CanPlaceVehicle(wx, wy, vehicle)) << "vehicle type " << vehicle;
+    }
 };
 }  // namespace
 
@@ -440,10 +480,10 @@ TEST_F(BuildingInfoTest, WorkingBuildingsFindWhatTheirRolesRead)
 // its good, walks to the building's own working position (it differs
 // between the shipyards), works the good in and comes back to check in,
 // which wakes the workshop for the next good. A water-side yard's working
-// position is the water cell it keeps free.
-TEST_F(BuildingInfoTest, WorkshopWorkersCarryEachMaterialToTheirWorkingPosition)
+// position is the water cell it keeps free; the hall's is open land from
+// which the finished vehicle drives away.
+TEST_F(WorkshopDataTest, WorkshopWorkersCarryEachMaterialToTheirWorkingPosition)
 {
-    LoadBundledBuildingInfo();
     const std::unique_ptr<CJobInfoMgr> jobs = LoadBundledJobData();
     const BuildingInfoTable& table = BuildingInfoTable::Get();
     constexpr int GOOD_BOARD = 7, GOOD_IRONBAR = 20;
@@ -466,6 +506,8 @@ TEST_F(BuildingInfoTest, WorkshopWorkersCarryEachMaterialToTheirWorkingPosition)
                 ForEachCell(r, r.m_WaterAndBlockPosLines, [&](int dx, int dy) { marked |= std::pair(dx, dy) == working; });
                 EXPECT_TRUE(free && !marked) << "working position " << working.first << ", " << working.second;
             }
+            if (type == VEHICLE_HALL)
+                ExpectAVehicleCanLeaveTheWorkingPosition(people, r);
             for (size_t i = 0; i < r.m_AnimLists.size(); ++i)
             {
                 const SPilePlace& pile = r.m_aPile[i];
