@@ -313,10 +313,7 @@ void CPioneerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
     switch (event.m_iType)
     {
     case SettlerEvent::STOP:
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
-        settler.ClearStateFlags(EntityFlag::OFF_MAP);
-        settler.StartDefaultJobList();
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), arg[1]);
+        BecomeFree(settler, arg[1]);
         return;
     case SettlerEvent::VOIDED:
         settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);

@@ -69,10 +69,7 @@ void CPriestRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& ev
                            LIST_WORK);
         return;
     case SettlerEvent::STOP:
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
-        settler.ClearStateFlags(EntityFlag::OFF_MAP);
-        settler.StartDefaultJobList();
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), arg[1]);
+        BecomeFree(settler, arg[1]);
         m_iPendingSpell = NO_SPELL;
         return;
     case SettlerEvent::COMMAND:

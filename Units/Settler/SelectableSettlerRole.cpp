@@ -25,6 +25,7 @@ namespace
 constexpr uint32_t SOLDIER_CATEGORIES = 60;  // categories 2 to 5
 constexpr int DARK_TRIBE = 3;
 constexpr int AI_ENTERING = 18;
+constexpr int AI_FREE = 21;
 }  // namespace
 
 ISelectableSettlerRole::ISelectableSettlerRole(std::istream& stream)
@@ -131,6 +132,14 @@ void ISelectableSettlerRole::StartBoardingWalk(CSettler& settler, int32_t boardi
 {
     SetTargetPos(settler, boarding);
     settler.StartTypeJobList(0);
+}
+
+void ISelectableSettlerRole::BecomeFree(CSettler& settler, int value)
+{
+    settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
+    settler.ClearStateFlags(EntityFlag::OFF_MAP);
+    settler.StartDefaultJobList();
+    Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), value);
 }
 
 bool ISelectableSettlerRole::ResumeGoToPos(CSettler& settler)

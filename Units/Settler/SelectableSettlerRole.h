@@ -39,6 +39,9 @@ public:
     // the vehicle gives it no place on the map or fails the check, it stays
     // selectable on its default list; false.
     bool BoardVehicle(CSettler& settler, int vehicleId, BoardingCheck check = BoardingCheck::IN_SERVICE);
+    // Stopped or left behind: back on the map, selectable, on its default
+    // list; the computer players hear that it is free with the value.
+    static void BecomeFree(CSettler& settler, int value);
     // Goes on with an interrupted GO_TO_POS part; false for another part.
     bool ResumeGoToPos(CSettler& settler);
     // Puts a settler leaving a vehicle on a free cell near the packed

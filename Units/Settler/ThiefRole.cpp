@@ -118,10 +118,7 @@ void CThiefRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& eve
     switch (event.m_iType)
     {
     case SettlerEvent::STOP:
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
-        settler.ClearStateFlags(EntityFlag::OFF_MAP);
-        settler.StartDefaultJobList();
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), arg[1]);
+        BecomeFree(settler, arg[1]);
         return;
     case SettlerEvent::VOIDED:
         settler.ScheduleUpdate(1);

@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -141,6 +142,39 @@ TEST_F(BoardingRoleTest, EveryCommandedRoleBoardsAVehicleThatGivesItAPlaceAndIsI
             m_pSettlers->KillSettler(s->GetId());
             m_pObjects->KillEntity(vehicle->GetId(), 0);
         }
+}
+
+// A ferry that sets sail stops whoever has not reached it yet (event 7 with
+// the ferry's id): on the map again, selectable and on its default list.
+TEST_F(BoardingRoleTest, ARoleLeftBehindOnItsWayAboardIsFreeAgain)
+{
+    const std::pair<const char*, int> roles[] = {
+        {"gardener", SETTLER_GARDENER}, {"geologist", SETTLER_GEOLOGIST}, {"pioneer", SETTLER_PIONEER},
+        {"thief", SETTLER_THIEF},       {"priest", SETTLER_PRIEST},
+    };
+    for (const auto& [name, type] : roles)
+    {
+        SCOPED_TRACE(name);
+        CSettler* s = Create(4, 3, 1, type);
+        ASSERT_NE(s, nullptr);
+        CProbeEntity* ferry = Probe(EntityKind::SHIP, 10, 3);
+        ferry->SetStateFlags(IN_SERVICE);
+        m_Cargo.m_iBoarding = Pos(9, 3);
+        s->HandleEvent(CEntityEvent::BoardVehicle(ferry->GetId()));
+        ASSERT_FALSE(s->HasStateFlags(BOX_SELECTABLE));
+        s->SetStateFlags(EntityFlag::OFF_MAP);
+        m_Session.m_Log.clear();
+
+        s->HandleEvent(CEntityEvent::Stop(ferry->GetId()));
+
+        EXPECT_TRUE(s->HasStateFlags(BOX_SELECTABLE));
+        EXPECT_FALSE(s->HasStateFlags(EntityFlag::OFF_MAP));
+        EXPECT_EQ(s->GetJobList(), g_pJobInfoMgr->GetJobList(s->GetRace(), type));
+        EXPECT_EQ(m_Session.m_Log, std::vector<std::string>{"ai 21 1 " + std::to_string(s->GetId()) + " " +
+                                                            std::to_string(ferry->GetId())});
+        m_pSettlers->KillSettler(s->GetId());
+        m_pObjects->KillEntity(ferry->GetId(), 0);
+    }
 }
 
 TEST_F(BoardingRoleTest, APriestCalledAboardDropsTheSpellItWasSentToCast)
