@@ -6,12 +6,14 @@
 
 #include "Units/Settler/tests/RoleFixture.h"
 
+#include "Units/Settler/PioneerRole.h"
 #include "Units/Settler/PriestRole.h"
 #include "Units/Settler/SelectableSettlerRole.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/IEntityGroups.h"
 #include "WorldCore/UnitTypes.h"
+#include "WorldCore/WorldManager.h"
 
 #include <optional>
 #include <string>
@@ -175,6 +177,26 @@ TEST_F(BoardingRoleTest, ARoleLeftBehindOnItsWayAboardIsFreeAgain)
         m_pSettlers->KillSettler(s->GetId());
         m_pObjects->KillEntity(ferry->GetId(), 0);
     }
+}
+
+TEST_F(BoardingRoleTest, APioneerCalledAboardGivesUpTheCellItReserved)
+{
+    CSettler* pioneer = Create(20, 3, 1, SETTLER_PIONEER);
+    ASSERT_NE(pioneer, nullptr);
+    auto& role = *dynamic_cast<CPioneerRole*>(pioneer->GetRole());
+    ASSERT_TRUE(role.FindNextCell(*pioneer));
+    const int32_t reserved = role.GetTargetPosition();
+    const auto isReserved = [&] {
+        return g_WorldManager.HasFlag(g_WorldManager.GetCellIndex(MapPosX(uint32_t(reserved)), MapPosY(uint32_t(reserved))),
+                                      CPioneerRole::RESERVED_CELL);
+    };
+    ASSERT_TRUE(isReserved());
+    CProbeEntity* cart = Probe(EntityKind::VEHICLE, 26, 3);
+    cart->SetStateFlags(IN_SERVICE);
+    m_Cargo.m_iBoarding = Pos(25, 3);
+    pioneer->HandleEvent(CEntityEvent::BoardVehicle(cart->GetId()));
+    EXPECT_FALSE(isReserved());
+    EXPECT_EQ(role.GetTargetPosition(), Pos(25, 3));
 }
 
 TEST_F(BoardingRoleTest, APriestCalledAboardDropsTheSpellItWasSentToCast)
