@@ -23,14 +23,11 @@
 #include "WorldCore/WorldManager.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Pile/Pile.h"
-#include "WorldObjects/Pile/PileMgr.h"
 #include "logic/Game.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
-#include "logic/WorldChunkTable.h"
 #include "logic/tests/MarketplacePairFixture.h"
 
-#include <utility>
 #include <vector>
 
 namespace
@@ -183,14 +180,6 @@ TEST_F(CartTradeEndToEndTest, ACartCutOffWhileLoadingGivesItsLoadBackAtTheSource
 TEST_F(CartTradeEndToEndTest, TheSelectedBuildingsRouteLinesChangeNothingInTheGame)
 {
     constexpr uint32_t RUN_TO = 2050;  // the cart on its way, loaded
-    std::vector<uint16_t> ids;
-    for (const SWorldChunkRow* row : CWorldChunkTable::World().GetSaveOrder())
-        if (row->m_iLoadStep > 0)
-            for (const uint16_t id : row->m_ChunkIds)
-                if (id != 150)
-                    ids.push_back(id);
-    ASSERT_NE(std::find(ids.begin(), ids.end(), uint16_t(204)), ids.end());
-
     std::vector<uint32_t> sync[2];
     SChunkBytes chunks[2];
     int linesShown = 0;
@@ -222,8 +211,9 @@ TEST_F(CartTradeEndToEndTest, TheSelectedBuildingsRouteLinesChangeNothingInTheGa
             sync[selected].push_back(g_pMapObjectMgr->GetSyncValue());
         }
         EXPECT_EQ(cart->GetTradeState(), 1) << "on its way to the destination";
-        chunks[selected] = StoredChunks(ids);
+        chunks[selected] = AllChunks();
     }
+    ASSERT_TRUE(chunks[0].contains(204)) << "the icon layer";
     // The line runs the 24 columns between the two marketplaces.
     EXPECT_GE(linesShown, 24);
     EXPECT_EQ(sync[1], sync[0]);

@@ -18,9 +18,7 @@
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Pile/Pile.h"
-#include "WorldObjects/Pile/PileMgr.h"
 #include "logic/Game.h"
-#include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/tests/MarketplacePairFixture.h"
 
