@@ -28,7 +28,6 @@
 namespace
 {
 constexpr int SWORDSMAN = 29;
-constexpr int PIONEER = 47;
 
 class CRecordedDialogs final : public IInfoRecordPublisher
 {
