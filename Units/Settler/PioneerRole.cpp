@@ -17,7 +17,6 @@
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GridGeometry.h"
-#include "WorldCore/IEntityGroups.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/SpiralTable.h"
@@ -34,7 +33,6 @@ constexpr uint32_t ROUGH_WALK = 0x100000;
 // Cells no pioneer claims: blocked, building ground, site ground, water edge.
 constexpr uint8_t UNCLAIMABLE_CELL = 0x01 | 0x08 | 0x10 | 0x80;
 constexpr uint8_t TERRITORY_BORDER = 0x80;
-constexpr int AI_ENTERING = 18;
 constexpr int AI_FREE = 21;
 
 int PosX(int32_t position) { return MapPosX(uint32_t(position)); }
@@ -174,6 +172,14 @@ void CPioneerRole::ReleaseTargetCell()
     m_iTargetPosition = 0;
 }
 
+void CPioneerRole::StartBoardingWalk(CSettler& settler, int32_t boarding)
+{
+    ReleaseTargetCell();
+    SetTargetPos(settler, boarding);
+    settler.SetStateFlags(ROUGH_WALK);
+    settler.StartTypeJobList(0);
+}
+
 void CPioneerRole::ClaimCell(CSettler& settler)
 {
     const int x = settler.GetX();
@@ -307,10 +313,7 @@ void CPioneerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
     switch (event.m_iType)
     {
     case SettlerEvent::STOP:
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
-        settler.ClearStateFlags(EntityFlag::OFF_MAP);
-        settler.StartDefaultJobList();
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), arg[1]);
+        BecomeFree(settler, arg[1]);
         return;
     case SettlerEvent::VOIDED:
         settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
@@ -333,28 +336,8 @@ void CPioneerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
         StartList(settler, LIST_WORK);
         return;
     case SettlerEvent::BOARD_VEHICLE:
-    {
-        const int32_t boarding = Service<ISettlerCargoService>().GetBoardingPosition(arg[1], EntityKind::SETTLER, settler.GetId());
-        const IEntity* vehicle = SettlerWorld::LookUp(arg[1], EntityKind::VEHICLE | EntityKind::SHIP);
-        if (boarding != 0 && vehicle != nullptr && vehicle->HasStateFlags(EntityFlag::TARGETABLE | EntityFlag::COMMANDABLE) &&
-            SettlerWorld::IsOnMap(PosX(boarding), PosY(boarding)))
-        {
-            ReleaseTargetCell();
-            SetTargetPos(settler, boarding);
-            settler.SetStateFlags(ROUGH_WALK);
-            settler.StartTypeJobList(0);
-            m_wHomeBuilding = uint16_t(arg[1]);
-            Service<ISettlerSessionService>().RemoveFromSelection(settler.GetId());
-            Service<ISettlerCargoService>().AddPassenger(arg[1], settler.GetId());
-            settler.ClearStateFlags(EntityFlag::SELECTED | EntityFlag::BOX_SELECTABLE);
-            Service<IEntityGroups>().RemoveFromAllGroups(settler.GetId());
-            Service<ISettlerSessionService>().OnAIEvent(AI_ENTERING, settler.GetPlayer(), settler.GetId(), arg[1]);
-            return;
-        }
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
-        settler.StartDefaultJobList();
+        BoardVehicle(settler, arg[1]);
         return;
-    }
     case SettlerEvent::LEAVE_VEHICLE:
         PlaceOffVehicle(settler, arg[2]);
         settler.StartDefaultJobList();

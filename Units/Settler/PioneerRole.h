@@ -56,6 +56,8 @@ private:
     static void Fields(TSelf& self, TVisitor& v);
 
     void ClaimCell(CSettler& settler);
+    // Gives up its cell first and walks roughly, as on its work.
+    void StartBoardingWalk(CSettler& settler, int32_t boarding) override;
     // Gives up the reservation of the target cell, if any.
     void ReleaseTargetCell();
     void StartList(CSettler& settler, int listId);

@@ -25,7 +25,6 @@ namespace Task = TaskCode;
 
 constexpr int COMMAND_GO_TO = 13;
 constexpr uint32_t EVENT_SEEN = 0x80000000;
-constexpr int AI_ENTERING = 18;
 constexpr int AI_FREE = 21;
 
 int PosX(int32_t position) { return MapPosX(uint32_t(position)); }
@@ -70,10 +69,7 @@ void CPriestRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& ev
                            LIST_WORK);
         return;
     case SettlerEvent::STOP:
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
-        settler.ClearStateFlags(EntityFlag::OFF_MAP);
-        settler.StartDefaultJobList();
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), arg[1]);
+        BecomeFree(settler, arg[1]);
         m_iPendingSpell = NO_SPELL;
         return;
     case SettlerEvent::COMMAND:
@@ -91,24 +87,9 @@ void CPriestRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& ev
                            LIST_WALK);
         return;
     case SettlerEvent::BOARD_VEHICLE:
-    {
         m_iPendingSpell = NO_SPELL;
-        const int32_t boarding = Service<ISettlerCargoService>().GetBoardingPosition(arg[1], EntityKind::SETTLER, settler.GetId());
-        if (boarding != 0 && SettlerWorld::IsOnMap(PosX(boarding), PosY(boarding)))
-        {
-            SetTargetPos(settler, boarding);
-            m_wHomeBuilding = uint16_t(arg[1]);
-            Service<ISettlerCargoService>().AddPassenger(arg[1], settler.GetId());
-            settler.ClearStateFlags(EntityFlag::SELECTED_A | EntityFlag::BOX_SELECTABLE);
-            settler.StartTypeJobList(0);
-            Service<ISettlerSessionService>().RemoveFromSelection(settler.GetId());
-            Service<ISettlerSessionService>().OnAIEvent(AI_ENTERING, settler.GetPlayer(), settler.GetId(), arg[1]);
-            return;
-        }
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
-        settler.StartDefaultJobList();
+        BoardVehicle(settler, arg[1]);
         return;
-    }
     case SettlerEvent::LEAVE_VEHICLE:
         PlaceOffVehicle(settler, arg[2]);
         Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);

@@ -25,6 +25,7 @@ namespace
 constexpr uint32_t SOLDIER_CATEGORIES = 60;  // categories 2 to 5
 constexpr int DARK_TRIBE = 3;
 constexpr int AI_ENTERING = 18;
+constexpr int AI_FREE = 21;
 }  // namespace
 
 ISelectableSettlerRole::ISelectableSettlerRole(std::istream& stream)
@@ -99,27 +100,46 @@ bool ISelectableSettlerRole::TryBoardFerry(CSettler& settler, const CEntityEvent
     return false;
 }
 
-void ISelectableSettlerRole::BoardVehicle(CSettler& settler, int vehicleId)
+// One order serves every role: the walk's first step never reaches the
+// vehicle in the same call (the boarding cell is the vehicle's or a free
+// shore cell, never the settler's own), so whether the vehicle lists the
+// passenger before or after the walk starts makes no difference.
+bool ISelectableSettlerRole::BoardVehicle(CSettler& settler, int vehicleId, BoardingCheck check)
 {
     ISettlerCargoService& cargo = Service<ISettlerCargoService>();
     const int32_t boarding = cargo.GetBoardingPosition(vehicleId, EntityKind::SETTLER, settler.GetId());
     const IEntity* vehicle = SettlerWorld::LookUp(vehicleId, EntityKind::VEHICLE | EntityKind::SHIP);
-    if (boarding == 0 || vehicle == nullptr || !vehicle->HasStateFlags(EntityFlag::TARGETABLE | EntityFlag::COMMANDABLE) ||
-        !SettlerWorld::IsOnMap(MapPosX(uint32_t(boarding)), MapPosY(uint32_t(boarding))))
+    const bool refused = check == BoardingCheck::IN_SERVICE &&
+                         (vehicle == nullptr || !vehicle->HasStateFlags(EntityFlag::TARGETABLE | EntityFlag::COMMANDABLE));
+    if (boarding == 0 || refused || !SettlerWorld::IsOnMap(MapPosX(uint32_t(boarding)), MapPosY(uint32_t(boarding))))
     {
         settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
         settler.StartDefaultJobList();
-        return;
+        return false;
     }
-    SetTargetPos(settler, boarding);
     m_wHomeBuilding = uint16_t(vehicleId);
-    settler.StartTypeJobList(0);
+    StartBoardingWalk(settler, boarding);
     ISettlerSessionService& session = Service<ISettlerSessionService>();
     session.RemoveFromSelection(settler.GetId());
     cargo.AddPassenger(vehicleId, settler.GetId());
-    settler.ClearStateFlags(EntityFlag::SELECTED | EntityFlag::BOX_SELECTABLE);
+    settler.ClearStateFlags(EntityFlag::SELECTED_A | EntityFlag::BOX_SELECTABLE);
     Service<IEntityGroups>().RemoveFromAllGroups(settler.GetId());
     session.OnAIEvent(AI_ENTERING, settler.GetPlayer(), settler.GetId(), vehicleId);
+    return true;
+}
+
+void ISelectableSettlerRole::StartBoardingWalk(CSettler& settler, int32_t boarding)
+{
+    SetTargetPos(settler, boarding);
+    settler.StartTypeJobList(0);
+}
+
+void ISelectableSettlerRole::BecomeFree(CSettler& settler, int value)
+{
+    settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
+    settler.ClearStateFlags(EntityFlag::OFF_MAP);
+    settler.StartDefaultJobList();
+    Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), value);
 }
 
 bool ISelectableSettlerRole::ResumeGoToPos(CSettler& settler)

@@ -28,10 +28,20 @@ public:
     // True when a ferry of the settler's player near the event's target
     // (its fourth argument, a packed position) took the settler aboard.
     bool TryBoardFerry(CSettler& settler, const CEntityEvent& event);
-    // The settler sets out to board the vehicle, which lists it; when the
-    // vehicle gives it no place or is not in service it stays selectable on
-    // its default list.
-    void BoardVehicle(CSettler& settler, int vehicleId);
+    // Which vehicles a settler called aboard goes to: any that gives it a
+    // place, or only one being built or in service.
+    enum class BoardingCheck
+    {
+        ANY_VEHICLE,
+        IN_SERVICE,
+    };
+    // The settler sets out to board the vehicle, which lists it; true. When
+    // the vehicle gives it no place on the map or fails the check, it stays
+    // selectable on its default list; false.
+    bool BoardVehicle(CSettler& settler, int vehicleId, BoardingCheck check = BoardingCheck::IN_SERVICE);
+    // Stopped or left behind: back on the map, selectable, on its default
+    // list; the computer players hear that it is free with the value.
+    static void BecomeFree(CSettler& settler, int value);
     // Goes on with an interrupted GO_TO_POS part; false for another part.
     bool ResumeGoToPos(CSettler& settler);
     // Puts a settler leaving a vehicle on a free cell near the packed
@@ -43,5 +53,10 @@ public:
     static void Disguise(CSettler& settler);
 
 protected:
+    // Starts the walk to the boarding position: the target set through the
+    // base and the type's first list. A role that walks its own way to a
+    // vehicle replaces it.
+    virtual void StartBoardingWalk(CSettler& settler, int32_t boarding);
+
     uint16_t m_wGroupMask = 0;
 };

@@ -26,7 +26,6 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
-#include "WorldCore/IEntityGroups.h"
 #include "WorldCore/IGfxFrameCounts.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SettlerEvents.h"
@@ -190,6 +189,14 @@ void CSoldierRole::RestartFree(CSettler& settler)
     m_byTaskCode = Task::IDLE;
 }
 
+void CSoldierRole::StartBoardingWalk(CSettler& settler, int32_t boarding)
+{
+    BuildCommandList(settler, PosX(boarding), PosY(boarding), 0);
+    settler.StartTypeJobList(LIST_GO_IN);
+    m_OwnList.clear();
+    m_bOwnListActive = false;
+}
+
 void CSoldierRole::GoToBuilding(CSettler& settler, int building)
 {
     Start(settler, Service<ISettlerSiteService>().GetDoorPosition(building), MODE_DESTINATION);
@@ -237,30 +244,10 @@ void CSoldierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
         }
         return;
     case SettlerEvent::BOARD_VEHICLE:
-    {
-        const int32_t boarding = Service<ISettlerCargoService>().GetBoardingPosition(arg[1], EntityKind::SETTLER, settler.GetId());
-        const IEntity* vehicle = SettlerWorld::LookUp(arg[1], EntityKind::VEHICLE | EntityKind::SHIP);
-        if (boarding != 0 && vehicle != nullptr && vehicle->HasStateFlags(EntityFlag::TARGETABLE | EntityFlag::COMMANDABLE) &&
-            SettlerWorld::IsOnMap(PosX(boarding), PosY(boarding)))
-        {
-            BuildCommandList(settler, PosX(boarding), PosY(boarding), 0);
-            settler.StartTypeJobList(LIST_GO_IN);
-            m_OwnList.clear();
-            m_bOwnListActive = false;
-            m_wHomeBuilding = uint16_t(arg[1]);
-            Service<ISettlerSessionService>().RemoveFromSelection(settler.GetId());
-            Service<ISettlerCargoService>().AddPassenger(arg[1], settler.GetId());
-            settler.ClearStateFlags(SELECTED | EntityFlag::BOX_SELECTABLE);
-            Service<IEntityGroups>().RemoveFromAllGroups(settler.GetId());
-            Service<ISettlerSessionService>().OnAIEvent(AI_ENTERING, settler.GetPlayer(), settler.GetId(), arg[1]);
-            return;
-        }
-        // Without a boarding place the soldier goes back to its default list.
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
-        settler.StartDefaultJobList();
-        RestartFree(settler);
+        // Left ashore, the soldier fights on as a free fighter.
+        if (!BoardVehicle(settler, arg[1]))
+            RestartFree(settler);
         return;
-    }
     case SettlerEvent::LEAVE_VEHICLE:
         PlaceOffVehicle(settler, arg[2]);
         m_wHomeBuilding = 0;

@@ -83,6 +83,9 @@ protected:
     void Strike(CSettler& settler);
     void HealTarget(CSettler& settler);
     void RestartFree(CSettler& settler);
+    // Walks to the vehicle through its own list, then goes in on the
+    // type's first list as into a building.
+    void StartBoardingWalk(CSettler& settler, int32_t boarding) override;
     const SSettlerTypeInfo& TypeInfo(const CSettler& settler) const;
 
 private:

@@ -16,7 +16,6 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
-#include "WorldCore/IEntityGroups.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/SpiralTable.h"
@@ -35,7 +34,6 @@ constexpr uint32_t COMMAND_DESTINATION = 0x04;
 constexpr uint32_t PILE_LOCKED = 0x10;
 constexpr uint32_t WALK_TO_PILE = 0x1000;
 constexpr int ROBBED_PILE = 2;
-constexpr int AI_ENTERING = 18;
 constexpr int AI_FREE = 21;
 
 int PosX(int32_t position) { return MapPosX(uint32_t(position)); }
@@ -120,10 +118,7 @@ void CThiefRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& eve
     switch (event.m_iType)
     {
     case SettlerEvent::STOP:
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
-        settler.ClearStateFlags(EntityFlag::OFF_MAP);
-        settler.StartDefaultJobList();
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), arg[1]);
+        BecomeFree(settler, arg[1]);
         return;
     case SettlerEvent::VOIDED:
         settler.ScheduleUpdate(1);
@@ -160,24 +155,10 @@ void CThiefRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& eve
         return;
     }
     case SettlerEvent::BOARD_VEHICLE:
-    {
-        const int32_t boarding = Service<ISettlerCargoService>().GetBoardingPosition(arg[1], EntityKind::SETTLER, settler.GetId());
-        if (boarding != 0 && SettlerWorld::IsOnMap(PosX(boarding), PosY(boarding)))
-        {
-            SetTargetPos(settler, boarding);
-            m_wHomeBuilding = uint16_t(arg[1]);
-            Service<ISettlerCargoService>().AddPassenger(arg[1], settler.GetId());
-            settler.ClearStateFlags(EntityFlag::SELECTED_A | EntityFlag::BOX_SELECTABLE);
-            Service<IEntityGroups>().RemoveFromAllGroups(settler.GetId());
-            settler.StartTypeJobList(0);
-            Service<ISettlerSessionService>().RemoveFromSelection(settler.GetId());
-            Service<ISettlerSessionService>().OnAIEvent(AI_ENTERING, settler.GetPlayer(), settler.GetId(), arg[1]);
-            return;
-        }
-        settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
-        settler.StartDefaultJobList();
+        // A thief goes to any vehicle that gives it a place; the ferry that
+        // calls it has made sure it is in service.
+        BoardVehicle(settler, arg[1], BoardingCheck::ANY_VEHICLE);
         return;
-    }
     case SettlerEvent::LEAVE_VEHICLE:
         PlaceOffVehicle(settler, arg[2]);
         settler.StartDefaultJobList();

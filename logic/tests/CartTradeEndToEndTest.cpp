@@ -23,22 +23,15 @@
 #include "WorldCore/WorldManager.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Pile/Pile.h"
-#include "WorldObjects/Pile/PileMgr.h"
 #include "logic/Game.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
-#include "logic/WorldChunkTable.h"
-#include "logic/tests/RoundTripFixture.h"
-#include "logic/tests/WorldGoods.h"
+#include "logic/tests/MarketplacePairFixture.h"
 
-#include <utility>
 #include <vector>
 
 namespace
 {
-constexpr int PLAYER = 1;
-constexpr int MARKETPLACE = 33;
-constexpr int BOARD = 7;
 constexpr int TRADED = 20;
 constexpr int CART = 3;
 // The trade is ordered as the cart is harnessed; the last of the twenty
@@ -48,53 +41,17 @@ constexpr int CART = 3;
 // the frame counts of the bundled graphics. A change of this tick is a
 // change of the simulation: say here why it changed.
 constexpr uint32_t ARRIVAL_TICK = 2227;
-constexpr uint32_t TICK_LIMIT = 8000;
 
-const char* const MAP = R"(
-size 64
-players 1
-fill ground 16
-rect owner 2 2 61 40 1
-player 1 roman 10 10 "A"
-setup 0 "s" human:0
-building 10 10 48 1 manned 2 1 0 0 0 0 0 0 0
-building 20 20 33 1
-building 44 20 33 1
-settler 30 28 60 1
-settler 14 14 1 1
-settler 15 14 1 1
-settler 16 14 1 1
-settler 17 14 1 1
-pile 24 12 7 8 anywhere
-pile 26 12 7 8 anywhere
-pile 28 12 7 8 anywhere
-)";
-
-class CartTradeEndToEndTest : public RoundTripFixture
+class CartTradeEndToEndTest : public MarketplacePairFixture
 {
 protected:
     void SetUp() override
     {
-        RoundTripFixture::SetUp();
+        MarketplacePairFixture::SetUp();
         StartCartGame();
     }
-    void StartCartGame()
-    {
-        m_iSource = m_iTarget = 0;
-        ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("cart_trade", MAP)));
-        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
-            if (const CBuilding* b = GetBuilding(id); b && b->GetType() == MARKETPLACE)
-                (m_iSource == 0 ? m_iSource : m_iTarget) = id;
-        ASSERT_NE(m_iTarget, 0);
-        if (GetBuilding(m_iSource)->GetX() > GetBuilding(m_iTarget)->GetX())
-            std::swap(m_iSource, m_iTarget);
-        m_Goods = Goods();
-    }
+    void StartCartGame() { StartMarketplaceGame("cart_trade", MapSource()); }
 
-    void Send(uint32_t type, int32_t first, int32_t second)
-    {
-        ASSERT_TRUE(g_pLogicRingBuffer->Push(PlayerCommand::Make(type, first, second, PLAYER)));
-    }
     // A cart made in the workshop: its building goods arrive, then the
     // map's donkey is harnessed to it.
     CCart* BuildCart()
@@ -122,40 +79,6 @@ protected:
                 g_WorldManager.SetGroundTypeAndRetile(g_WorldManager.GetCellIndex(x, y), WATER);
         }
     }
-    void OrderTrade()
-    {
-        Send(PlayerCommand::SET_TRADE_DESTINATION, m_iSource, m_iTarget);
-        Send(PlayerCommand::CHANGE_TRADE_AMOUNT, PlayerCommand::Pack(m_iSource, BOARD), TRADED);
-    }
-
-    static int OnPiles(int building)
-    {
-        int goods = 0;
-        for (uint16_t id : CTradingBuildingRole::Of(building)->GetPiles())
-            if (const CPile* pile = PileMgr::GetPile(id); pile && pile->GetGood() == BOARD)
-                goods += pile->GetAmount();
-        return goods;
-    }
-    static std::vector<int> Goods() { return CountWorldGoods(); }
-
-    template <class TCondition>
-    uint32_t RunUntil(TCondition condition)
-    {
-        while (m_pClock->m_uTick < TICK_LIMIT)
-        {
-            Tick();
-            EXPECT_EQ(Goods(), m_Goods) << "tick " << m_pClock->m_uTick;
-            if (HasFailure())
-                return 0;
-            if (condition())
-                return m_pClock->m_uTick;
-        }
-        return 0;
-    }
-
-    int m_iSource = 0;
-    int m_iTarget = 0;
-    std::vector<int> m_Goods;
 };
 }  // namespace
 
@@ -165,7 +88,7 @@ TEST_F(CartTradeEndToEndTest, AHarnessedCartCarriesTwentyBoardsBetweenTwoMarketp
     ASSERT_NE(cart, nullptr);
     ASSERT_NE(RunUntil([&] { return cart->IsComplete(); }), 0u);
     const int cartId = cart->GetId();
-    OrderTrade();
+    OrderTrade(TRADED);
 
     // The route kind follows the cart: being loaded at the flag, then gone.
     const CBuilding& source = *GetBuilding(m_iSource);
@@ -197,7 +120,7 @@ TEST_F(CartTradeEndToEndTest, ACartThatCannotReachTheDestinationIsNotCalled)
     ASSERT_NE(cart, nullptr);
     ASSERT_NE(RunUntil([&] { return cart->IsComplete(); }), 0u);
     // Cut off once the route is set: the order itself asks for one sector.
-    OrderTrade();
+    OrderTrade(TRADED);
     ASSERT_NE(RunUntil([&] { return CTradingBuildingRole::Of(m_iSource)->GetDestination() == m_iTarget; }), 0u);
     CutOff(m_iTarget);
     const int32_t parked = cart->GetPosition();
@@ -220,7 +143,7 @@ TEST_F(CartTradeEndToEndTest, ACartCutOffWhileLoadingGivesItsLoadBackAtTheSource
     CCart* cart = BuildCart();
     ASSERT_NE(cart, nullptr);
     ASSERT_NE(RunUntil([&] { return cart->IsComplete(); }), 0u);
-    OrderTrade();
+    OrderTrade(TRADED);
     ASSERT_NE(RunUntil([&] { return cart->GetTradeState() == 4; }), 0u);
     CutOff(m_iTarget);
     const CTradingBuildingRole& role = *CTradingBuildingRole::Of(m_iSource);
@@ -257,14 +180,6 @@ TEST_F(CartTradeEndToEndTest, ACartCutOffWhileLoadingGivesItsLoadBackAtTheSource
 TEST_F(CartTradeEndToEndTest, TheSelectedBuildingsRouteLinesChangeNothingInTheGame)
 {
     constexpr uint32_t RUN_TO = 2050;  // the cart on its way, loaded
-    std::vector<uint16_t> ids;
-    for (const SWorldChunkRow* row : CWorldChunkTable::World().GetSaveOrder())
-        if (row->m_iLoadStep > 0)
-            for (const uint16_t id : row->m_ChunkIds)
-                if (id != 150)
-                    ids.push_back(id);
-    ASSERT_NE(std::find(ids.begin(), ids.end(), uint16_t(204)), ids.end());
-
     std::vector<uint32_t> sync[2];
     SChunkBytes chunks[2];
     int linesShown = 0;
@@ -283,7 +198,7 @@ TEST_F(CartTradeEndToEndTest, TheSelectedBuildingsRouteLinesChangeNothingInTheGa
         {
             if (cart->IsComplete() && CTradingBuildingRole::Of(m_iSource)->GetDestination() == 0 &&
                 !g_pLogicRingBuffer->NotEmpty())
-                OrderTrade();
+                OrderTrade(TRADED);
             Tick();
             if (selected)
             {
@@ -296,8 +211,9 @@ TEST_F(CartTradeEndToEndTest, TheSelectedBuildingsRouteLinesChangeNothingInTheGa
             sync[selected].push_back(g_pMapObjectMgr->GetSyncValue());
         }
         EXPECT_EQ(cart->GetTradeState(), 1) << "on its way to the destination";
-        chunks[selected] = StoredChunks(ids);
+        chunks[selected] = AllChunks();
     }
+    ASSERT_TRUE(chunks[0].contains(204)) << "the icon layer";
     // The line runs the 24 columns between the two marketplaces.
     EXPECT_GE(linesShown, 24);
     EXPECT_EQ(sync[1], sync[0]);

@@ -18,20 +18,14 @@
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Pile/Pile.h"
-#include "WorldObjects/Pile/PileMgr.h"
 #include "logic/Game.h"
-#include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
-#include "logic/tests/RoundTripFixture.h"
-#include "logic/tests/WorldGoods.h"
+#include "logic/tests/MarketplacePairFixture.h"
 
 #include <vector>
 
 namespace
 {
-constexpr int PLAYER = 1;
-constexpr int MARKETPLACE = 33;
-constexpr int BOARD = 7;
 constexpr int TRADED = 12;
 constexpr uint32_t COMMAND_TICK = 20;
 // The trade is ordered at tick 20; the last of the twelve boards lies on the
@@ -41,70 +35,24 @@ constexpr uint32_t COMMAND_TICK = 20;
 // frame counts of the bundled graphics. A change of this tick is a change
 // of the simulation: say here why it changed.
 constexpr uint32_t ARRIVAL_TICK = 1387;
-constexpr uint32_t TICK_LIMIT = 8000;
 
-const char* const MAP = R"(
-size 64
-players 1
-fill ground 16
-rect owner 2 2 61 40 1
-player 1 roman 10 10 "A"
-setup 0 "s" human:0
-building 10 10 48 1 manned 2 1 0 0 0 0 0 0 0
-building 20 20 33 1
-building 44 20 33 1
-building 30 32 13 1
-settler 30 28 60 1
-settler 14 14 1 1
-settler 15 14 1 1
-settler 16 14 1 1
-settler 17 14 1 1
-pile 24 12 7 8 anywhere
-pile 26 12 7 8 anywhere
-pile 28 12 7 8 anywhere
-)";
-
-class DonkeyTradeEndToEndTest : public RoundTripFixture
+class DonkeyTradeEndToEndTest : public MarketplacePairFixture
 {
 protected:
     void SetUp() override
     {
-        RoundTripFixture::SetUp();
+        MarketplacePairFixture::SetUp();
         StartTradeGame();
     }
+    // With the donkey's ranch.
     void StartTradeGame()
     {
-        m_iSource = m_iTarget = m_iMostCarried = 0;
+        m_iMostCarried = 0;
         m_Sync.clear();
-        ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("donkey_trade", MAP)));
-        for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
-            if (const CBuilding* b = GetBuilding(id); b && b->GetType() == MARKETPLACE)
-                (m_iSource == 0 ? m_iSource : m_iTarget) = id;
-        ASSERT_NE(m_iTarget, 0);
-        if (GetBuilding(m_iSource)->GetX() > GetBuilding(m_iTarget)->GetX())
-            std::swap(m_iSource, m_iTarget);
+        ASSERT_NO_FATAL_FAILURE(StartMarketplaceGame("donkey_trade", MapSource("building 30 32 13 1\n")));
         m_iLoose = LooseBoards();
-        m_Goods = Goods();
     }
 
-    void Send(uint32_t type, int32_t first, int32_t second)
-    {
-        ASSERT_TRUE(g_pLogicRingBuffer->Push(PlayerCommand::Make(type, first, second, PLAYER)));
-    }
-    void OrderTrade()
-    {
-        Send(PlayerCommand::SET_TRADE_DESTINATION, m_iSource, m_iTarget);
-        Send(PlayerCommand::CHANGE_TRADE_AMOUNT, PlayerCommand::Pack(m_iSource, BOARD), TRADED);
-    }
-
-    static int OnPiles(int building)
-    {
-        int goods = 0;
-        for (uint16_t id : CTradingBuildingRole::Of(building)->GetPiles())
-            if (const CPile* pile = PileMgr::GetPile(id); pile && pile->GetGood() == BOARD)
-                goods += pile->GetAmount();
-        return goods;
-    }
     // Boards on piles that belong to no marketplace.
     int LooseBoards() const
     {
@@ -124,33 +72,20 @@ protected:
                 return donkey;
         return nullptr;
     }
-    static std::vector<int> Goods() { return CountWorldGoods(); }
-
-    template <class TCondition>
-    uint32_t RunUntil(TCondition condition)
+    void BeforeTick() override
     {
-        while (m_pClock->m_uTick < TICK_LIMIT)
-        {
-            if (m_pClock->m_uTick == COMMAND_TICK)
-                OrderTrade();
-            Tick();
-            EXPECT_EQ(Goods(), m_Goods) << "tick " << m_pClock->m_uTick;
-            if (HasFailure())
-                return 0;
-            if (CDonkeyRole* donkey = Donkey())
-                m_iMostCarried = std::max(m_iMostCarried, donkey->GetGoodAmount(BOARD));
-            m_Sync.push_back(g_pMapObjectMgr->GetSyncValue());
-            if (condition())
-                return m_pClock->m_uTick;
-        }
-        return 0;
+        if (m_pClock->m_uTick == COMMAND_TICK)
+            OrderTrade(TRADED);
+    }
+    void AfterTick() override
+    {
+        if (CDonkeyRole* donkey = Donkey())
+            m_iMostCarried = std::max(m_iMostCarried, donkey->GetGoodAmount(BOARD));
+        m_Sync.push_back(g_pMapObjectMgr->GetSyncValue());
     }
 
-    int m_iSource = 0;
-    int m_iTarget = 0;
     int m_iLoose = 0;
     int m_iMostCarried = 0;
-    std::vector<int> m_Goods;
     std::vector<uint32_t> m_Sync;
 };
 }  // namespace

@@ -7,10 +7,12 @@
 #include <array>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/ServiceSlot.h"
+#include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
@@ -20,12 +22,12 @@
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IInfoRecordPublisher.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
+#include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
 
 namespace
 {
 constexpr int SWORDSMAN = 29;
-constexpr int PIONEER = 47;
 
 class CRecordedDialogs final : public IInfoRecordPublisher
 {
@@ -427,6 +429,49 @@ public:
 private:
     static CVehicle* VehicleOf(int id) { return dynamic_cast<CVehicle*>(g_pMapObjectMgr->GetEntity(id)); }
 };
+
+// Every commanded role sent onto a ferry of its player with room books a
+// place and walks to it as the ferry's passenger; onto a full ferry or
+// another player's it goes its own way, selectable as before.
+TEST_F(FerryShipTest, EveryCommandedRoleBoardsOnlyItsPlayersFerryWithRoom)
+{
+    CFerryPorts ports;
+    TScopedService<ISettlerCargoService> cargo(&ports);
+    TScopedService<ISettlerVehicleService> vehicles(&ports);
+    CFerryShip* full = AddShip<CFerryShip>(21, 26, ROMANS, VEHICLE_FERRY);
+    CFerryShip* foreign = AddShip<CFerryShip>(29, 40, VIKINGS, VEHICLE_FERRY);
+    ASSERT_TRUE(full && foreign);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(full->Book(EntityKind::VEHICLE, AddCart(6, 20 + 4 * i)->GetId()), 0);
+    RunTicks(2);
+    const std::pair<const char*, int> roles[] = {
+        {"gardener", SETTLER_GARDENER}, {"geologist", SETTLER_GEOLOGIST}, {"pioneer", SETTLER_PIONEER},
+        {"thief", SETTLER_THIEF},       {"priest", SETTLER_PRIEST},       {"swordsman", SWORDSMAN},
+    };
+    const std::pair<const char*, CFerryShip*> ferries[] = {{"with room", m_pFerry}, {"full", full}, {"foreign", foreign}};
+    for (const auto& [role, type] : roles)
+        for (const auto& [kind, ferry] : ferries)
+        {
+            SCOPED_TRACE(std::string(role) + ", " + kind);
+            const int id = AddSettler(10, 30, type);
+            ASSERT_NE(id, 0);
+            auto* settler = dynamic_cast<CSettler*>(g_pMapObjectMgr->GetEntity(id));
+            ASSERT_NE(settler, nullptr);
+            RunTicks(2);
+            // Taken at the settler's next wake-up (a gardener waits up to 16 ticks).
+            settler->PostEvent(CEntityEvent::GoTo(0, ferry->GetPosition(), ferry->GetPosition()));
+            RunTicks(20);
+            const bool boards = ferry == m_pFerry;
+            bool booked = false;
+            for (const SFerryBooking& booking : ferry->GetBookings())
+                booked |= booking.m_iId == id;
+            EXPECT_EQ(booked, boards);
+            EXPECT_EQ(settler->GetRole()->GetHomeBuilding(), boards ? ferry->GetId() : 0);
+            EXPECT_EQ(settler->HasStateFlags(EntityFlag::BOX_SELECTABLE), !boards);
+            g_pSettlerMgr->KillSettler(id);
+            RunTicks(1);
+        }
+}
 
 // Soldiers commanded onto the ferry walk to the shore, are taken aboard,
 // cross the lake (a saved game in between) and are put down on the far
