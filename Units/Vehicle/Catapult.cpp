@@ -319,13 +319,13 @@ bool CCatapult::CanStandAt(const IMovingEntity&, int x, int y) const
         return false;
     // The machine drives on clearance tiles, whose sectors are not the
     // land's: next to a building a cell has land but no clearance, and a
-    // walk there ends before it starts. A machine that stands without a
-    // sector of its own cannot drive at all and shoots from where it is.
+    // walk there ends before it starts: the place to shoot from is one of
+    // the machine's own sector.
     const CWalking* walker = GetWalker();
     if (walker == nullptr || !g_WorldManager.IsInside(GetX(), GetY()))
         return true;
-    const int own = walker->GetCellSector(g_WorldManager.GetCellIndex(GetX(), GetY()));
-    return own == 0 || walker->GetCellSector(g_WorldManager.GetCellIndex(x, y)) == own;
+    return walker->GetCellSector(g_WorldManager.GetCellIndex(x, y)) ==
+           walker->GetCellSector(g_WorldManager.GetCellIndex(GetX(), GetY()));
 }
 
 uint8_t CCatapult::Step(IMovingEntity&)

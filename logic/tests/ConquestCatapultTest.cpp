@@ -277,7 +277,8 @@ TEST_F(ConquestCatapultTest, ABombardmentSavedAndLoadedGoesOnAsTheOneThatNeverSt
 
 // A loaded catapult placed in player 1's land and ordered onto the tower:
 // from beyond its reach it drives until the tower is within reach and
-// fires from there; from within reach it fires where it stands.
+// fires from there; from within reach it fires where it stands, also right
+// by the tower, where no clearance tile lets it drive.
 TEST_F(ConquestCatapultTest, ACatapultOrderedOntoTheTowerDrivesIntoReachAndFires)
 {
     constexpr int ORDER_AT = 2;
@@ -286,7 +287,7 @@ TEST_F(ConquestCatapultTest, ACatapultOrderedOntoTheTowerDrivesIntoReachAndFires
     {
         int iX, iY;
     };
-    for (const SCase c : {SCase{24, 32}, SCase{22, 32}, SCase{22, 25}, SCase{12, 28}})
+    for (const SCase c : {SCase{24, 32}, SCase{22, 32}, SCase{22, 25}, SCase{12, 28}, SCase{47, 32}})
     {
         const int away = GetHexDistance(TOWER_X - c.iX, TOWER_Y - c.iY);
         SCOPED_TRACE("from (" + std::to_string(c.iX) + ", " + std::to_string(c.iY) + "), " + std::to_string(away) +
