@@ -107,9 +107,10 @@ struct SRun
 class ConquestCatapultTest : public RoundTripFixture
 {
 protected:
-    void StartBombardment()
+    void StartBombardment() { StartBombardment(m_Map); }
+    void StartBombardment(const std::string& map)
     {
-        StartGame(m_Map);
+        StartGame(map);
         m_iTower = GetBuildingMgr().GetFirstBuildingId(2, SMALL_TOWER);
         ASSERT_NE(m_iTower, 0);
         m_iTowerFullHealth = Tower()->GetHealth();
@@ -211,6 +212,10 @@ protected:
     }
 
     const std::string m_Map = WriteTestMap("bombardment", BombardmentMap());
+    // The same with a strait between the players and a ford too narrow for
+    // a vehicle: the tower's side is land the catapult cannot drive to.
+    const std::string m_StraitMap =
+        WriteTestMap("bombardment-strait", BombardmentMap() + "rect ground 36 0 37 63 0\nrect ground 36 8 37 10 16\n");
     int m_iHall = 0;
     int m_iTower = 0;
     int m_iCatapult = 0;
@@ -277,8 +282,9 @@ TEST_F(ConquestCatapultTest, ABombardmentSavedAndLoadedGoesOnAsTheOneThatNeverSt
 
 // A loaded catapult placed in player 1's land and ordered onto the tower:
 // from beyond its reach it drives until the tower is within reach and
-// fires from there; from within reach it fires where it stands, also right
-// by the tower, where no clearance tile lets it drive.
+// fires from there, across a strait from its own shore; from within reach
+// it fires where it stands, also right by the tower, where no clearance
+// tile lets it drive.
 TEST_F(ConquestCatapultTest, ACatapultOrderedOntoTheTowerDrivesIntoReachAndFires)
 {
     constexpr int ORDER_AT = 2;
@@ -286,13 +292,15 @@ TEST_F(ConquestCatapultTest, ACatapultOrderedOntoTheTowerDrivesIntoReachAndFires
     struct SCase
     {
         int iX, iY;
+        bool bStrait;
     };
-    for (const SCase c : {SCase{24, 32}, SCase{22, 32}, SCase{22, 25}, SCase{12, 28}, SCase{47, 32}})
+    for (const SCase c : {SCase{24, 32, false}, SCase{22, 32, false}, SCase{22, 25, false}, SCase{12, 28, false},
+                          SCase{47, 32, false}, SCase{22, 32, true}})
     {
         const int away = GetHexDistance(TOWER_X - c.iX, TOWER_Y - c.iY);
         SCOPED_TRACE("from (" + std::to_string(c.iX) + ", " + std::to_string(c.iY) + "), " + std::to_string(away) +
-                     " cells away");
-        StartBombardment();
+                     " cells away" + (c.bStrait ? ", across the strait" : ""));
+        StartBombardment(c.bStrait ? m_StraitMap : m_Map);
         ASSERT_FALSE(HasFatalFailure());
         m_iCatapult = CVehicleMgr::GetInstance().AddVehicle(c.iX, c.iY, 1, VEHICLE_WARMACHINE, 0, false);
         ASSERT_NE(Machine(), nullptr);
