@@ -315,7 +315,17 @@ void CCatapult::BoardVehicle(int vehicleId)
 
 bool CCatapult::CanStandAt(const IMovingEntity&, int x, int y) const
 {
-    return CVehicleMgr::GetInstance().CanPlaceVehicle(x, y, GetType());
+    if (!CVehicleMgr::GetInstance().CanPlaceVehicle(x, y, GetType()))
+        return false;
+    // The machine drives on clearance tiles, whose sectors are not the
+    // land's: next to a building a cell has land but no clearance, and a
+    // walk there ends before it starts: the place to shoot from is one of
+    // the machine's own sector.
+    const CWalking* walker = GetWalker();
+    if (walker == nullptr || !g_WorldManager.IsInside(GetX(), GetY()))
+        return true;
+    return walker->GetCellSector(g_WorldManager.GetCellIndex(x, y)) ==
+           walker->GetCellSector(g_WorldManager.GetCellIndex(GetX(), GetY()));
 }
 
 uint8_t CCatapult::Step(IMovingEntity&)

@@ -78,6 +78,7 @@ public:
     void Finish(IMovingEntity& owner) override;
 
 protected:
+    // A place for a vehicle that the machine can drive to.
     bool CanStandAt(const IMovingEntity& owner, int x, int y) const override;
     // The people class's constructor starts the first task once the
     // machine is whole, when its own ammunition rules are in place.

@@ -10,6 +10,8 @@
 #include "Units/Building/MilitaryBuildingRole.h"
 #include "Units/Building/WorkshopBuildingRole.h"
 #include "Units/Vehicle/Catapult.h"
+#include "Units/Vehicle/VehicleMgr.h"
+#include "WorldCore/GridGeometry.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
@@ -39,6 +41,7 @@ constexpr int AMMO_UNITS = 6;
 constexpr int FUTURE_FIRE = 6;
 constexpr int TOWER_X = 44;
 constexpr int TOWER_Y = 32;
+constexpr int CATAPULT_REACH = 20;
 // The hall stands in player 1's land south of the stones, its working
 // position at (21, 41); the finished catapult is driven to two cells short
 // of the stones and loads there, the tower within its reach.
@@ -104,9 +107,10 @@ struct SRun
 class ConquestCatapultTest : public RoundTripFixture
 {
 protected:
-    void StartBombardment()
+    void StartBombardment() { StartBombardment(m_Map); }
+    void StartBombardment(const std::string& map)
     {
-        StartGame(m_Map);
+        StartGame(map);
         m_iTower = GetBuildingMgr().GetFirstBuildingId(2, SMALL_TOWER);
         ASSERT_NE(m_iTower, 0);
         m_iTowerFullHealth = Tower()->GetHealth();
@@ -208,6 +212,10 @@ protected:
     }
 
     const std::string m_Map = WriteTestMap("bombardment", BombardmentMap());
+    // The same with a strait between the players and a ford too narrow for
+    // a vehicle: the tower's side is land the catapult cannot drive to.
+    const std::string m_StraitMap =
+        WriteTestMap("bombardment-strait", BombardmentMap() + "rect ground 36 0 37 63 0\nrect ground 36 8 37 10 16\n");
     int m_iHall = 0;
     int m_iTower = 0;
     int m_iCatapult = 0;
@@ -268,6 +276,60 @@ TEST_F(ConquestCatapultTest, ABombardmentSavedAndLoadedGoesOnAsTheOneThatNeverSt
         Run(resumed, MAX_TICKS);
         EXPECT_TRUE(resumed.at == straight.at);
         EXPECT_EQ(resumed.sync, straight.sync);
+        EndGame();
+    }
+}
+
+// A loaded catapult placed in player 1's land and ordered onto the tower:
+// from beyond its reach it drives until the tower is within reach and
+// fires from there, across a strait from its own shore; from within reach
+// it fires where it stands, also right by the tower, where no clearance
+// tile lets it drive.
+TEST_F(ConquestCatapultTest, ACatapultOrderedOntoTheTowerDrivesIntoReachAndFires)
+{
+    constexpr int ORDER_AT = 2;
+    constexpr int GIVE_UP_TICKS = 1500;
+    struct SCase
+    {
+        int iX, iY;
+        bool bStrait;
+    };
+    for (const SCase c : {SCase{24, 32, false}, SCase{22, 32, false}, SCase{22, 25, false}, SCase{12, 28, false},
+                          SCase{47, 32, false}, SCase{22, 32, true}})
+    {
+        const int away = GetHexDistance(TOWER_X - c.iX, TOWER_Y - c.iY);
+        SCOPED_TRACE("from (" + std::to_string(c.iX) + ", " + std::to_string(c.iY) + "), " + std::to_string(away) +
+                     " cells away" + (c.bStrait ? ", across the strait" : ""));
+        StartBombardment(c.bStrait ? m_StraitMap : m_Map);
+        ASSERT_FALSE(HasFatalFailure());
+        m_iCatapult = CVehicleMgr::GetInstance().AddVehicle(c.iX, c.iY, 1, VEHICLE_WARMACHINE, 0, false);
+        ASSERT_NE(Machine(), nullptr);
+        Machine()->DeliverGoods(GOOD_AMMO, AMMO_UNITS);
+        const int32_t start = Machine()->GetPosition();
+        int fired = -1;
+        int firedFrom = -1;
+        for (int tick = 0; tick < GIVE_UP_TICKS && fired < 0; ++tick)
+        {
+            if (tick == ORDER_AT)
+                Drive(TOWER_X, TOWER_Y);
+            Tick();
+            if (FirePending(m_iCatapult))
+            {
+                fired = tick;
+                firedFrom = GetHexDistance(TOWER_X - Machine()->GetX(), TOWER_Y - Machine()->GetY());
+            }
+        }
+        ASSERT_GE(fired, 0) << "the catapult never fired; it stands at (" << Machine()->GetX() << ", "
+                            << Machine()->GetY() << ")";
+        EXPECT_LE(firedFrom, CATAPULT_REACH);
+        if (away <= CATAPULT_REACH)
+        {
+            EXPECT_EQ(Machine()->GetPosition(), start) << "within reach it fires where it stands";
+        }
+        else
+        {
+            EXPECT_EQ(firedFrom, CATAPULT_REACH) << "it drives only as close as it must";
+        }
         EndGame();
     }
 }
