@@ -221,7 +221,7 @@ bool CWarriorBehavior::IsInRange(const IMovingEntity& owner, const IEntity& targ
     if (!IsValidTarget(d, owner.GetPlayer(), target))
         return false;
     const int distance = Distance(owner, target);
-    const int extra = target.GetKind() == EntityKind::SHIP ? 1 : 0;
+    const int extra = target.GetKind() == EntityKind::VEHICLE ? 1 : 0;
     return distance >= d.m_iMinRange && distance <= d.m_iMaxRange + extra;
 }
 

@@ -90,6 +90,7 @@ public:
     uint32_t GetClassID() const override { return 0; }
     SGfxObjectInfo* GetDrawInfo() override { return &m_Draw; }
     void LogicUpdate() override {}
+    void SetKind(uint8_t kind) { m_byKind = kind; }
     CProbeWalker m_Walker;
 
 private:
@@ -474,6 +475,37 @@ TEST_F(WarriorVehicleTest, NothingFoundIdlesAndSearchesLater)
     w.UpdateVehicle(*catapult, 7, 0);
     EXPECT_EQ(w.m_Log, std::vector<std::string>{"stand"});
     EXPECT_EQ(w.GetNextSearch(), 47u);
+}
+
+// An ordered attack reaches a land vehicle one cell beyond the maximum
+// range; a ship or a settler only within it.
+TEST_F(WarriorVehicleTest, OrderedAttackReachesALandVehicleOneCellFarther)
+{
+    CProbeVehicle* catapult = Vehicle(10, 10, 1, 8);
+    CProbeWarrior w;
+    w.Start(*catapult, 0, 0);
+    ASSERT_EQ(w.GetDescriptorIndex(), 8);
+    struct SCase
+    {
+        int iDistance;
+        uint8_t byKind;
+        uint32_t uCategory;
+        bool bInRange;
+    };
+    const SCase cases[] = {
+        {20, EntityKind::VEHICLE, 8, true},  {21, EntityKind::VEHICLE, 8, true}, {22, EntityKind::VEHICLE, 8, false},
+        {21, EntityKind::VEHICLE, 9, true},  {20, EntityKind::SHIP, 10, true},   {21, EntityKind::SHIP, 10, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.iDistance) + " cells, kind " + std::to_string(c.byKind));
+        CProbeVehicle* target = Vehicle(10 + c.iDistance, 10, 2, c.uCategory);
+        target->SetKind(c.byKind);
+        EXPECT_TRUE(w.IsValidEnemy(*catapult, *target));
+        EXPECT_EQ(w.IsInRange(*catapult, *target), c.bInRange);
+        RemoveEntityFromGrid(target);
+        delete target;
+    }
 }
 
 TEST_F(WarriorVehicleTest, AttackGivenTargetChoosesAPositionAndFinishesWhenItIsGone)

@@ -1,8 +1,9 @@
 // War machines on the lake map, driven only through the players'
 // commands: a Roman machine drives to an ammunition pile, fills up, is
 // ordered onto the Viking machine north of the lake and shoots it; the
-// Viking machine answers with shots its people pay in mana. The run is
-// the same every time and goes on the same after a save and a load.
+// Viking machine, ordered onto the Roman one, answers with shots its
+// people pay in mana. The run is the same every time and goes on the
+// same after a save and a load.
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,14 @@ protected:
         }
         else if (!s.bOntoEnemy && at.iFilled >= 0)
         {
+            // Each machine is ordered onto the other: an ordered attack
+            // reaches a war machine one cell beyond the range a free
+            // machine searches, so a Viking left to itself would never
+            // see the Roman machine that shoots it.
             s.bOntoEnemy = true;
             Command(MOVE_UNITS, PackPosition(VIKING_X, VIKING_Y), 0, ROMANS, uint16_t(m_iRoman));
+            const CCatapult* roman = Machine(m_iRoman);
+            Command(MOVE_UNITS, PackPosition(roman->GetX(), roman->GetY()), 0, VIKINGS, uint16_t(m_iViking));
         }
     }
 
@@ -200,11 +207,11 @@ TEST_F(LakeCatapultTest, TheFightEndsTheSameWayEveryRun)
     // The golden ticks and values; they move only with a change of the
     // rules, the data or the orders.
     EXPECT_EQ(at.iFilled, 74);
-    EXPECT_EQ(at.iManaSpent, 107);
-    EXPECT_EQ(at.iFirstFire, 114);
-    EXPECT_EQ(at.iFirstDamage, 119);
-    EXPECT_EQ(at.iFirstHit, 139);
-    EXPECT_EQ(at.iDestroyed, 503);
+    EXPECT_EQ(at.iManaSpent, 91);
+    EXPECT_EQ(at.iFirstFire, 90);
+    EXPECT_EQ(at.iFirstDamage, 95);
+    EXPECT_EQ(at.iFirstHit, 116);
+    EXPECT_EQ(at.iDestroyed, 480);
     EXPECT_EQ(at.iRomanHealth, 98);
     EXPECT_EQ(at.iAmmunitionLeft, 18);
 
