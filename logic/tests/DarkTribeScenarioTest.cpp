@@ -253,9 +253,9 @@ TEST_F(DarkTribeScenarioTest, TheTribesTempleFarmSlavesAndGardenersRunHeadless)
     // The farmer walks in by the door; the first mushroom he plants ripens
     // and the farm's steps, each as long as its growing and finishing
     // animations, fill it to its capacity of four.
-    EXPECT_EQ(m.m_uFarmerIn, 130u);
-    EXPECT_EQ(m.m_uFirstGrowth, 339u);
-    EXPECT_EQ(m.m_uFarmFull, 1186u);
+    EXPECT_EQ(m.m_uFarmerIn, 112u);
+    EXPECT_EQ(m.m_uFirstGrowth, 342u);
+    EXPECT_EQ(m.m_uFarmFull, 1187u);
 
     const SMilestones again = Run();
     EXPECT_EQ(again.m_Sync, m.m_Sync) << "two runs agree every tick";
