@@ -177,6 +177,7 @@ TEST_F(DarkMushroomFarmRoleTest, AFullFarmSendsItsFarmerBackAfterStepsSpacedBy28
     for (int i = 0; i <= spiral.GetRingLast(m_pBuilding->GetInfo().m_iWorkingAreaRadius); ++i)
         Darken(wx + spiral[i].m_cDx, wy + spiral[i].m_cDy);
     const int farmer = Man();
+    m_pBuilding->AddInhabitant(farmer);  // as the tribe's rules attach him
     std::vector<int32_t> starts;
     for (int t = 0; t < 3000 && m_Tribe.m_Sent.empty(); ++t)
     {
@@ -196,6 +197,9 @@ TEST_F(DarkMushroomFarmRoleTest, AFullFarmSendsItsFarmerBackAfterStepsSpacedBy28
     EXPECT_EQ(m_pFarm->GetGrown(), 0);
     EXPECT_FALSE(m_pFarm->IsWorkerPresent());
     EXPECT_EQ(m_pFarm->GetWorkerId(), 0);
+    // Released, he is no longer the farm's: its beat would reach whatever
+    // gets his id after him.
+    EXPECT_FALSE(m_pBuilding->GetInhabitants().Contains(farmer));
 }
 
 TEST_F(DarkMushroomFarmRoleTest, NothingGrowsWithoutASuitableCellAndHelpersWidenTheSearch)
