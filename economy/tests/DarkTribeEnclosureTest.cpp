@@ -169,6 +169,9 @@ TEST_P(DarkTribePlacedRingCase, GreeningTheLastFreeCellOfAPlacedBuildingTakesIt)
         EXPECT_FALSE(g_WorldManager.HasFlag(Cell(free[i].first, free[i].second), CellFlag::DARK_LAND));
     }
     EXPECT_EQ(Standing(id), c.m_bOneLeftDark);
+    // A farm taken this way counts on the record of the gardener's player.
+    const bool farmTaken = c.m_iType == BuildingType::MUSHROOMFARM && !c.m_bOneLeftDark;
+    EXPECT_EQ(m_Game.m_FarmsDestroyed, farmTaken ? std::vector<int>{ROMAN} : std::vector<int>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Placed, DarkTribePlacedRingCase,
