@@ -18,6 +18,7 @@
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IDarkTribe.h"
 #include "WorldCore/IGfxFrameCounts.h"
+#include "WorldCore/PlayerTables.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
@@ -487,4 +488,16 @@ TEST_F(DarkMushroomFarmRoleTest, StepsWaitForTheFarmsAnimationsAndItsImageShowsT
             EXPECT_EQ(b.m_iThirdImageFrame, grown - 1);
         }
     EXPECT_TRUE(drawn);
+}
+
+// Destroyed with a cause naming a player, the farm counts on that player's
+// record; destroyed with none (worn down by damage) it counts nowhere.
+TEST_F(DarkMushroomFarmRoleTest, OnlyAFarmDestroyedByAPlayerIsCountedForIt)
+{
+    m_pBuilding->Destroy(0);
+    EXPECT_TRUE(m_Game.m_FarmsDestroyed.empty());
+    CBuilding* second = GetBuilding(GetBuildingMgr().AddBuilding(CX + 20, CY, DARK, BuildingType::MUSHROOMFARM, false));
+    ASSERT_NE(second, nullptr);
+    second->Destroy(MAX_PLAYERS);
+    EXPECT_EQ(m_Game.m_FarmsDestroyed, std::vector<int>{MAX_PLAYERS});
 }
