@@ -9,6 +9,7 @@
 #include "logic/Game.h"
 #include "logic/GameTextMessages.h"
 #include "logic/IComputerPlayerSteps.h"
+#include "logic/PlayerManager.h"
 
 namespace
 {
@@ -78,6 +79,12 @@ void CBuildingGameService::NotifyPlayerRecord(int record, int player, int buildi
 {
     if (player == LocalPlayer)
         CGame::PublishGuiEvent(CSgn_Event(uint32_t(record), buildingId, player));
+}
+
+void CBuildingGameService::CountMushroomFarmDestroyed(int player)
+{
+    if (player >= 1 && player <= MAX_PLAYERS)
+        ++g_cPlayerManager.GetGameData(player).m_iMushroomFarmsDestroyed;
 }
 
 CBuildingGameService& GetBuildingGameService()

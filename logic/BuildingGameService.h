@@ -20,6 +20,7 @@ public:
     // The local player's records reach the interface as a GUI event of the
     // record's type with the building id.
     void NotifyPlayerRecord(int record, int player, int buildingId) override;
+    void CountMushroomFarmDestroyed(int player) override;
 
 private:
     // The big crush and destroy effects and the mushroom farm's crash have

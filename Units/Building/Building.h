@@ -71,6 +71,8 @@ public:
 
     // Slot 16.
     void RemoveInhabitant(int id);
+    // A settler that gives up its home here leaves the member list.
+    void UnlinkEntity(int id) override { RemoveInhabitant(id); }
     // Slot 28.
     void UpdateAnimationSlots();
     // Slot 30.

@@ -39,5 +39,8 @@ public:
     // stays on this machine: the interface hears of it, the network never.
     // A game without an interface hears nothing.
     virtual void NotifyPlayerRecord(int /*record*/, int /*player*/, int /*buildingId*/) {}
+    // A Dark Tribe mushroom farm went down by the player's hand: the
+    // player's game record counts it.
+    virtual void CountMushroomFarmDestroyed(int /*player*/) {}
     static IBuildingGameService& Null();
 };

@@ -8,6 +8,7 @@
 #include "BaseLib/TraceF.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingServices.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -18,6 +19,7 @@
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IGfxFrameCounts.h"
 #include "WorldCore/IDarkTribe.h"
+#include "WorldCore/PlayerTables.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
@@ -81,6 +83,13 @@ void CDarkMushroomFarmRole::AfterLoad(CBuilding& building)
     BindInfo(building);
     m_iCapacity = ComputeCapacity(building.GetRace());
     m_iGrown = std::min(m_iGrown, m_iCapacity);
+}
+
+void CDarkMushroomFarmRole::OnRemove(CBuilding& building)
+{
+    const int destroyer = building.GetCause();
+    if (destroyer >= 1 && destroyer <= MAX_PLAYERS)
+        Service<IBuildingGameService>().CountMushroomFarmDestroyed(destroyer);
 }
 
 int CDarkMushroomFarmRole::ComputeCapacity(int people)

@@ -51,7 +51,9 @@ public:
     void AfterLoad(CBuilding& building) override;
     bool OnWorkerArrived(CBuilding& building, int settlerId) override;
     bool CanBeDestroyed() override { return true; }
-    void OnRemove(CBuilding&) override {}
+    // A farm destroyed by a player (the destroy cause names it) counts on
+    // that player's record.
+    void OnRemove(CBuilding& building) override;
     int GetInputPileForGood(int) override { return 0; }
     int GetPileForGood(int) override { return 0; }
     void OnGoodDelivered(int) override {}

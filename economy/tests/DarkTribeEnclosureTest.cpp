@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +127,60 @@ INSTANTIATE_TEST_SUITE_P(
                     SEnclosure{"RomanBuildingNoPlayer", ROMAN, BuildingType::WOODCUTTERHUT, 0, false, false, false}),
     [](const testing::TestParamInfo<SEnclosure>& info) { return std::string(info.param.m_pName); });
 
+// A farm and a temple placed as the map puts them, on dark land as the
+// tribe builds: a gardener of the Romans greens the building's free cells
+// one by one. The last of them closes the green ring and takes the
+// building; with one cell of the ring still dark it stands.
+struct SPlacedRing
+{
+    const char* m_pName;
+    int m_iType;
+    bool m_bOneLeftDark;
+};
+
+class DarkTribePlacedRingCase : public DarkTribeEnclosureTest, public testing::WithParamInterface<SPlacedRing>
+{
+};
+
+TEST_P(DarkTribePlacedRingCase, GreeningTheLastFreeCellOfAPlacedBuildingTakesIt)
+{
+    const SPlacedRing& c = GetParam();
+    const int id = AddAt(CX, CY, DARK, c.m_iType);
+    const CBuilding* b = GetBuilding(id);
+    std::vector<std::pair<int, int>> free;
+    ForEachCell(b->GetInfo(), b->GetInfo().m_BuildingPosLines, [&](int dx, int dy) {
+        Mark(CX + dx, CY + dy, CellFlag::DARK_LAND);
+        if (!Blocked(CX + dx, CY + dy))
+            free.emplace_back(CX + dx, CY + dy);
+    });
+    ASSERT_GE(free.size(), 24u) << "a ring of free cells around the blocked ones";
+    for (const auto& [x, y] : free)
+        EXPECT_TRUE(g_WorldManager.HasFlag(Cell(x, y), CellFlag::BUILDING)) << x << ", " << y;
+    // The door greened last, or left dark after all the others.
+    const auto door = std::make_pair(CX + b->GetInfo().m_Door.m_cX, CY + b->GetInfo().m_Door.m_cY);
+    ASSERT_NE(std::find(free.begin(), free.end(), door), free.end());
+    std::stable_partition(free.begin(), free.end(), [&](const auto& cell) { return cell != door; });
+    if (c.m_bOneLeftDark)
+        free.pop_back();
+    for (size_t i = 0; i < free.size(); ++i)
+    {
+        EXPECT_TRUE(Standing(id)) << "taken before the ring closed, at cell " << i;
+        g_DarkTribe.MakeLandGreen(free[i].first, free[i].second, ROMAN);
+        EXPECT_FALSE(g_WorldManager.HasFlag(Cell(free[i].first, free[i].second), CellFlag::DARK_LAND));
+    }
+    EXPECT_EQ(Standing(id), c.m_bOneLeftDark);
+    // A farm taken this way counts on the record of the gardener's player.
+    const bool farmTaken = c.m_iType == BuildingType::MUSHROOMFARM && !c.m_bOneLeftDark;
+    EXPECT_EQ(m_Game.m_FarmsDestroyed, farmTaken ? std::vector<int>{ROMAN} : std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Placed, DarkTribePlacedRingCase,
+                         testing::Values(SPlacedRing{"FarmRingClosed", BuildingType::MUSHROOMFARM, false},
+                                         SPlacedRing{"FarmOneCellDark", BuildingType::MUSHROOMFARM, true},
+                                         SPlacedRing{"TempleRingClosed", BuildingType::DARKTEMPLE, false},
+                                         SPlacedRing{"TempleOneCellDark", BuildingType::DARKTEMPLE, true}),
+                         [](const testing::TestParamInfo<SPlacedRing>& info) { return std::string(info.param.m_pName); });
+
 // A comb of blocked cells grown out of the building makes the walk around
 // it long: a spine from the building up the map and teeth to both sides
 // of it on every other row. The walk gives up at its step cap without
@@ -143,7 +198,9 @@ protected:
     bool TakenWithComb(int teeth, int length, int lastLength)
     {
         const int id = AddAt(BX, BY, DARK, BuildingType::DARKTEMPLE);
-        const auto [sx, sy] = FreeFootprintCell(id);
+        // The walk starts at the door, below the comb.
+        const int sx = BX + GetBuilding(id)->GetInfo().m_Door.m_cX;
+        const int sy = BY + GetBuilding(id)->GetInfo().m_Door.m_cY;
         EXPECT_GE(sy, BY);
         int row = 0;
         for (int y = BY; y > 3 && teeth > 0; --y, ++row)

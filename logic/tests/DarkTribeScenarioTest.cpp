@@ -5,9 +5,13 @@
 // sent to, and the Romans' gardener sent after it turns that land green.
 // The farmer the temple makes walks in by the farm's door, plants on the
 // land two shadow herbs darken, and the farm grows to its capacity and
-// sends him back.
+// sends him back. Then the Romans' gardener is sent to the tribe's
+// fortress in the south, which stands on dark land as the tribe
+// builds: it greens the land around the fortress until the green ring
+// round its blocked cells closes and takes it.
 
 #include "Units/Building/Building.h"
+#include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/DarkMushroomFarmRole.h"
@@ -29,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,6 +64,8 @@ struct SMilestones
     uint32_t m_uFarmerIn = 0;     // he came in by the farm's door
     uint32_t m_uFirstGrowth = 0;  // the farm's first growth step done
     uint32_t m_uFarmFull = 0;     // grown to capacity: the farmer goes back
+    uint32_t m_uFortressGone = 0;  // the green ring round the fortress closed
+    bool m_bRingGreen = false;  // every free cell of the fortress green as it went
     int m_iMostGrown = 0;
     bool m_bFarmerSentBack = false;  // at full growth his home is the temple
     bool m_bStoredMidGrowth = false;  // a growth step ran at the continuation tick
@@ -102,6 +109,23 @@ protected:
                 ++count;
         }
         return count;
+    }
+    // Whether the cells a Dark Tribe fortress at the position holds but does
+    // not block are all green; asked also once it is gone.
+    static bool FreeCellsGreen(int x, int y)
+    {
+        const SBuildingInfo& r = BuildingInfoTable::Get().GetInfo(People::DARK, BuildingType::FORTRESS);
+        std::vector<int> blocked;
+        ForEachCell(r, r.m_BlockPosLines,
+                    [&](int dx, int dy) { blocked.push_back(g_WorldManager.GetCellIndex(x + dx, y + dy)); });
+        bool green = true;
+        ForEachCell(r, r.m_BuildingPosLines, [&](int dx, int dy) {
+            const int cell = g_WorldManager.GetCellIndex(x + dx, y + dy);
+            if (std::find(blocked.begin(), blocked.end(), cell) == blocked.end() &&
+                g_WorldManager.HasFlag(cell, CellFlag::DARK_LAND))
+                green = false;
+        });
+        return green;
     }
     static CBuilding* FirstBuilding(int player, int type)
     {
@@ -155,8 +179,17 @@ protected:
             const CSettler* farmer = SettlerWorld::LookUpSettler(FirstOf(DARK, SETTLER_MUSHROOMFARMER));
             m.m_bFarmerSentBack = farmer && farmer->GetRole()->GetHomeBuilding() ==
                                                 GetBuildingMgr().GetFirstBuildingId(DARK, BuildingType::DARKTEMPLE);
+            const CBuilding* fortress = FirstBuilding(DARK, BuildingType::FORTRESS);
+            const int32_t flag = fortress->GetFlagPos();
+            Send(ROMAN, FirstOf(ROMAN, SETTLER_GARDENER), MapPosX(uint32_t(flag)), MapPosY(uint32_t(flag)));
         }
         m.m_iMostGrown = std::max(m.m_iMostGrown, grown);
+        const CBuilding* fortress = FirstBuilding(DARK, BuildingType::FORTRESS);
+        if (m.m_uFortressGone == 0 && (fortress == nullptr || fortress->IsKilled()))
+        {
+            m.m_uFortressGone = now;
+            m.m_bRingGreen = FreeCellsGreen(m_iFortressX, m_iFortressY);
+        }
         m.m_iShamans = CountOf(DARK, SETTLER_SHAMAN);
         if (m.m_iShamans >= 1 && m.m_uFirstShaman == 0)
             m.m_uFirstShaman = now;
@@ -185,11 +218,17 @@ protected:
         Send(DARK, FirstOf(DARK, SETTLER_DARKGARDENER), DARK_AREA_X, DARK_AREA_Y);
         darkBefore = DarkCells();
         ASSERT_NE(FirstBuilding(DARK, BuildingType::MUSHROOMFARM), nullptr);
+        const CBuilding* fortress = FirstBuilding(DARK, BuildingType::FORTRESS);
+        ASSERT_NE(fortress, nullptr);
+        m_iFortressX = fortress->GetX();
+        m_iFortressY = fortress->GetY();
+        ASSERT_FALSE(FreeCellsGreen(m_iFortressX, m_iFortressY));
     }
 
     static bool Done(const SMilestones& m)
     {
-        return m.m_uFirstGreen != 0 && m.m_uSlaveAgain != 0 && m.m_uFarmFull != 0 && m.m_uSecondShaman != 0;
+        return m.m_uFirstGreen != 0 && m.m_uSlaveAgain != 0 && m.m_uFarmFull != 0 && m.m_uSecondShaman != 0 &&
+               m.m_uFortressGone != 0;
     }
     // The whole run; with a continuation tick the game is stored there,
     // loaded into a fresh world and run on.
@@ -214,6 +253,9 @@ protected:
         EndGame();
         return m;
     }
+
+    int m_iFortressX = 0;
+    int m_iFortressY = 0;
 };
 }  // namespace
 
@@ -248,14 +290,20 @@ TEST_F(DarkTribeScenarioTest, TheTribesTempleFarmSlavesAndGardenersRunHeadless)
     EXPECT_EQ(m.m_uFirstShaman, 32u);
     EXPECT_EQ(m.m_uSecondShaman, 63u);
     EXPECT_EQ(m.m_uFirstDark, 76u);
-    EXPECT_EQ(m.m_uFirstGreen, 272u);
+    EXPECT_EQ(m.m_uFirstGreen, 275u);
     EXPECT_EQ(m.m_uFarmer, 2u);
     // The farmer walks in by the door; the first mushroom he plants ripens
     // and the farm's steps, each as long as its growing and finishing
     // animations, fill it to its capacity of four.
-    EXPECT_EQ(m.m_uFarmerIn, 130u);
+    EXPECT_EQ(m.m_uFarmerIn, 112u);
     EXPECT_EQ(m.m_uFirstGrowth, 339u);
-    EXPECT_EQ(m.m_uFarmFull, 1186u);
+    EXPECT_EQ(m.m_uFarmFull, 1185u);
+    // Sent to the fortress's flag once the farm is full, the Romans'
+    // gardener greens the dark land around it; the last of its free cells
+    // turned green takes it.
+    ASSERT_GT(m.m_uFortressGone, m.m_uFarmFull) << "the fortress stood";
+    EXPECT_TRUE(m.m_bRingGreen) << "taken before its ring was green";
+    EXPECT_EQ(m.m_uFortressGone, 2381u);
 
     const SMilestones again = Run();
     EXPECT_EQ(again.m_Sync, m.m_Sync) << "two runs agree every tick";
@@ -266,8 +314,9 @@ TEST_F(DarkTribeScenarioTest, AGameStoredAtAnyOfSeveralTicksGoesOnAsIfNeverStopp
     const SMilestones whole = Run();
     // Slaves walking to the farm, a slave at work, the dark gardener
     // mid-walk, the Roman gardener on its way; the farmer out planting; the
-    // farm inside its first and third growth steps.
-    for (const uint32_t at : {20u, 70u, 120u, 250u, 150u, 300u, 870u})
+    // farm inside its first and third growth steps; the Romans' gardener
+    // halfway round the fortress.
+    for (const uint32_t at : {20u, 70u, 120u, 250u, 150u, 300u, 870u, 1900u})
     {
         SCOPED_TRACE(at);
         const SMilestones continued = Run(at);
@@ -276,6 +325,7 @@ TEST_F(DarkTribeScenarioTest, AGameStoredAtAnyOfSeveralTicksGoesOnAsIfNeverStopp
         EXPECT_EQ(continued.m_uSlaveAgain, whole.m_uSlaveAgain);
         EXPECT_EQ(continued.m_uFirstGrowth, whole.m_uFirstGrowth);
         EXPECT_EQ(continued.m_uFarmFull, whole.m_uFarmFull);
+        EXPECT_EQ(continued.m_uFortressGone, whole.m_uFortressGone);
         EXPECT_EQ(continued.m_bStoredMidGrowth, at == 300u || at == 870u) << "stored inside a growth step or not";
     }
 }

@@ -36,6 +36,7 @@
 #include "logic/BuildingGameService.h"
 #include "logic/GameDialogRecords.h"
 #include "logic/Magic.h"
+#include "logic/PlayerManager.h"
 #include "logic/GameEffectServices.h"
 #include "logic/GameFreeUnitLists.h"
 #include "logic/GameTextMessages.h"
@@ -51,12 +52,14 @@
 #include "logic/SettlerSessionService.h"
 #include "logic/Statistic.h"
 #include "Units/Building/BuildingInfo.h"
+#include "Units/Building/BuildingTypes.h"
 #include "economy/ESMgr.h"
 #include "logic/tests/GameFixture.h"
 
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -494,4 +497,34 @@ TEST_F(GameServicesTest, FreeUnitsComeFromTheSectorsAndTheSettlerManagersLists)
     EXPECT_EQ(first, g_pSettlerMgr->GetFirstFreeSettler(2, 29));
     EXPECT_NE(first, 0) << "the swordsmen stand free";
     EXPECT_EQ(GetGameFreeUnitLists().GetFirstFreeVehicle(1, 1), 0) << "no vehicles yet";
+}
+
+// A Dark Tribe farm taken by a player's hand (the destroy cause names the
+// player, as green land closing round it does) counts on that player's
+// record; the tribe's temple taken the same way and a cause naming no
+// player count nothing.
+TEST_F(GameServicesTest, AFarmDestroyedByAPlayerCountsOnThatPlayersRecord)
+{
+    StartGame(BundledMapPath("DarkShore"));
+    constexpr int ROMAN = 1, DARK = 2;
+    const auto farmsDestroyed = [](int player) { return g_cPlayerManager.GetGameData(player).m_iMushroomFarmsDestroyed; };
+    CBuilding* temple = GetBuilding(GetBuildingMgr().GetFirstBuildingId(DARK, BuildingType::DARKTEMPLE));
+    CBuilding* farm = GetBuilding(GetBuildingMgr().GetFirstBuildingId(DARK, BuildingType::MUSHROOMFARM));
+    ASSERT_NE(temple, nullptr);
+    ASSERT_NE(farm, nullptr);
+    const auto door = [](const CBuilding* b) {
+        return std::make_pair(b->GetX() + b->GetInfo().m_Door.m_cX, b->GetY() + b->GetInfo().m_Door.m_cY);
+    };
+    const auto [tx, ty] = door(temple);
+    const auto [fx, fy] = door(farm);
+    GetBuildingMgr().DestroyBuildingAt(tx, ty, ROMAN);
+    EXPECT_TRUE(temple->IsKilled());
+    EXPECT_EQ(farmsDestroyed(ROMAN), 0);
+    GetBuildingGameService().CountMushroomFarmDestroyed(0);
+    GetBuildingGameService().CountMushroomFarmDestroyed(MAX_PLAYERS + 1);
+    GetBuildingMgr().DestroyBuildingAt(fx, fy, ROMAN);
+    EXPECT_TRUE(farm->IsKilled());
+    EXPECT_EQ(farmsDestroyed(ROMAN), 1);
+    EXPECT_EQ(farmsDestroyed(DARK), 0);
+    EXPECT_EQ(farmsDestroyed(0), 0);
 }

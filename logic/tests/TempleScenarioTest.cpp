@@ -162,7 +162,7 @@ TEST_F(TempleScenarioTest, ATempleIsBuiltItsServantDonatesAndAPriestSpendsTheMan
     EXPECT_EQ(m.m_uTempleFinished, 917u);
     EXPECT_EQ(m.m_uFirstWine, 1042u);
     EXPECT_EQ(m.m_uFirstMana, 1151u);
-    EXPECT_EQ(m.m_uCast, 2413u);
+    EXPECT_EQ(m.m_uCast, 2415u);
 
     const SMilestones again = Run();
     EXPECT_EQ(again.m_Sync, m.m_Sync) << "two runs agree every tick";

@@ -560,3 +560,84 @@ TEST_F(BuildingInfoTest, EveryDoorOpensOntoAFreeNeighbour)
             EXPECT_TRUE(open) << "door (" << doorX << ", " << doorY << ") enclosed";
         }
 }
+
+namespace
+{
+using CellSet = std::vector<std::pair<int, int>>;
+
+CellSet CellsOf(const SBuildingInfo& r, const TBitRows& rows)
+{
+    CellSet cells;
+    ForEachCell(r, rows, [&](int dx, int dy) { cells.emplace_back(dx, dy); });
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+bool Holds(const CellSet& cells, int dx, int dy)
+{
+    return std::binary_search(cells.begin(), cells.end(), std::make_pair(dx, dy));
+}
+}  // namespace
+
+// Green land takes a Dark Tribe building when the walk around its blocked
+// cells comes round on building cells only: every neighbour of a blocked
+// cell is blocked too or a free cell of the building, so the building's
+// own cells close a ring around it.
+TEST_F(BuildingInfoTest, DarkTribeBuildingsRingTheirBlockedCellsWithFreeCellsOfTheirOwn)
+{
+    LoadBundledBuildingInfo();
+    for (int type : {BuildingType::MUSHROOMFARM, BuildingType::DARKTEMPLE, BuildingType::FORTRESS})
+    {
+        SCOPED_TRACE("type " + std::to_string(type));
+        const SBuildingInfo& r = BuildingInfoTable::Get().GetInfo(People::DARK, type);
+        const CellSet building = CellsOf(r, r.m_BuildingPosLines);
+        const CellSet blocked = CellsOf(r, r.m_BlockPosLines);
+        ASSERT_FALSE(blocked.empty());
+        int ring = 0;
+        for (const auto& [bx, by] : blocked)
+        {
+            EXPECT_TRUE(Holds(building, bx, by)) << "blocked (" << bx << ", " << by << ") outside the building";
+            for (int d = 0; d < DIRECTION_COUNT; ++d)
+            {
+                const int nx = bx + g_acDirDx[d];
+                const int ny = by + g_acDirDy[d];
+                if (Holds(blocked, nx, ny))
+                    continue;
+                EXPECT_TRUE(Holds(building, nx, ny)) << "(" << nx << ", " << ny << ") next to a blocked cell";
+                ++ring;
+            }
+        }
+        EXPECT_GT(ring, 0);
+        EXPECT_EQ(CellsOf(r, r.m_DigPosLines), building) << "the land levelled is the building's";
+        EXPECT_FALSE(Holds(building, r.m_Flag.m_cX, r.m_Flag.m_cY)) << "the flag stands outside";
+    }
+}
+
+// The cells kept free are the ones just around a building's own cells,
+// all of them but the flag's, for every people.
+TEST_F(BuildingInfoTest, KeptFreeCellsSurroundTheBuildingButItsFlag)
+{
+    LoadBundledBuildingInfo();
+    const BuildingInfoTable& table = BuildingInfoTable::Get();
+    for (int people = 0; people < 4; ++people)
+        for (int type = 1; type <= BuildingType::LAST; ++type)
+        {
+            const SBuildingInfo& r = table.GetInfo(people, type);
+            if (!r.HasFootprint() || IsWaterSideType(type))
+                continue;
+            SCOPED_TRACE("people " + std::to_string(people) + " type " + std::to_string(type));
+            const CellSet building = CellsOf(r, r.m_BuildingPosLines);
+            CellSet around;
+            for (const auto& [bx, by] : building)
+                for (int d = 0; d < DIRECTION_COUNT; ++d)
+                {
+                    const int nx = bx + g_acDirDx[d];
+                    const int ny = by + g_acDirDy[d];
+                    if (!Holds(building, nx, ny) && !(nx == r.m_Flag.m_cX && ny == r.m_Flag.m_cY))
+                        around.emplace_back(nx, ny);
+                }
+            std::sort(around.begin(), around.end());
+            around.erase(std::unique(around.begin(), around.end()), around.end());
+            EXPECT_EQ(CellsOf(r, r.m_RepealingPosLines), around);
+        }
+}

@@ -159,10 +159,12 @@ public:
         m_Conquests.push_back({newOwner, oldOwner, type});
     }
     void CountMilitaryBuildingLost(int player) override { m_MilitaryLost.push_back(player); }
+    void CountMushroomFarmDestroyed(int player) override { m_FarmsDestroyed.push_back(player); }
 
     std::vector<std::array<int, 3>> m_Records;
     std::vector<std::array<int, 3>> m_Conquests;
     std::vector<int> m_MilitaryLost;
+    std::vector<int> m_FarmsDestroyed;
     std::vector<EBuildingEffect> m_Effects;
     std::vector<int> m_Warnings;
     std::vector<int> m_AIEvents;

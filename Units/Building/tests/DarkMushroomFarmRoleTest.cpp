@@ -18,6 +18,7 @@
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IDarkTribe.h"
 #include "WorldCore/IGfxFrameCounts.h"
+#include "WorldCore/PlayerTables.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
@@ -177,6 +178,7 @@ TEST_F(DarkMushroomFarmRoleTest, AFullFarmSendsItsFarmerBackAfterStepsSpacedBy28
     for (int i = 0; i <= spiral.GetRingLast(m_pBuilding->GetInfo().m_iWorkingAreaRadius); ++i)
         Darken(wx + spiral[i].m_cDx, wy + spiral[i].m_cDy);
     const int farmer = Man();
+    m_pBuilding->AddInhabitant(farmer);  // as the tribe's rules attach him
     std::vector<int32_t> starts;
     for (int t = 0; t < 3000 && m_Tribe.m_Sent.empty(); ++t)
     {
@@ -196,6 +198,9 @@ TEST_F(DarkMushroomFarmRoleTest, AFullFarmSendsItsFarmerBackAfterStepsSpacedBy28
     EXPECT_EQ(m_pFarm->GetGrown(), 0);
     EXPECT_FALSE(m_pFarm->IsWorkerPresent());
     EXPECT_EQ(m_pFarm->GetWorkerId(), 0);
+    // Released, he is no longer the farm's: its beat would reach whatever
+    // gets his id after him.
+    EXPECT_FALSE(m_pBuilding->GetInhabitants().Contains(farmer));
 }
 
 TEST_F(DarkMushroomFarmRoleTest, NothingGrowsWithoutASuitableCellAndHelpersWidenTheSearch)
@@ -483,4 +488,16 @@ TEST_F(DarkMushroomFarmRoleTest, StepsWaitForTheFarmsAnimationsAndItsImageShowsT
             EXPECT_EQ(b.m_iThirdImageFrame, grown - 1);
         }
     EXPECT_TRUE(drawn);
+}
+
+// Destroyed with a cause naming a player, the farm counts on that player's
+// record; destroyed with none (worn down by damage) it counts nowhere.
+TEST_F(DarkMushroomFarmRoleTest, OnlyAFarmDestroyedByAPlayerIsCountedForIt)
+{
+    m_pBuilding->Destroy(0);
+    EXPECT_TRUE(m_Game.m_FarmsDestroyed.empty());
+    CBuilding* second = GetBuilding(GetBuildingMgr().AddBuilding(CX + 20, CY, DARK, BuildingType::MUSHROOMFARM, false));
+    ASSERT_NE(second, nullptr);
+    second->Destroy(MAX_PLAYERS);
+    EXPECT_EQ(m_Game.m_FarmsDestroyed, std::vector<int>{MAX_PLAYERS});
 }

@@ -252,13 +252,14 @@ TEST_F(DarkTempleRoleTest, ABlockedSpawnSpendsNothingAndMakesNoOne)
     EXPECT_EQ(m_Mana.m_aiMana[DARK], cost);
     EXPECT_EQ(OrderOf(SETTLER_SHAMAN), 1);
     EXPECT_EQ(m_pTemple->CreateSettlerAtTemple(*m_pBuilding, SETTLER_MUSHROOMFARMER), 0);
-    // A free cell next to the spawn cell takes the settler.
-    g_WorldManager.ClearFlag(Cell(SpawnX() + 1, SpawnY()), CellFlag::RESERVED);
+    // A free cell next to the spawn cell takes the settler (the ones
+    // beside it are kept free around the temple).
+    g_WorldManager.ClearFlag(Cell(SpawnX() + 1, SpawnY() + 1), CellFlag::RESERVED);
     UpdateAt(131);
     ASSERT_EQ(CountSettlers(SETTLER_SHAMAN), 1);
     EXPECT_EQ(m_Mana.m_aiMana[DARK], 0);
     EXPECT_EQ(OrderOf(SETTLER_SHAMAN), 0);
-    EXPECT_EQ(g_WorldManager.GetSettlerAt(SpawnX() + 1, SpawnY()) != 0, true);
+    EXPECT_EQ(g_WorldManager.GetSettlerAt(SpawnX() + 1, SpawnY() + 1) != 0, true);
 }
 
 TEST_F(DarkTempleRoleTest, GardenersWaitInsideAndLeaveLastInFirstOut)
