@@ -77,11 +77,12 @@ public:
     void DestroyBuildingAt(int, int, int) override { m_DestroyTrace(); }
     void Collect(int, int, int, int, std::vector<SBuilding>&) const override { m_MilitaryTrace(); }
     bool IsManned(int) override { return m_FogTrace(), false; }
-    bool HasHitPlayer(int, int) override { return m_FogTrace(), false; }
+    bool HasHitPlayer(int, int) override { return m_FlameTrace(), false; }
 
 private:
     CTraceOnce m_Trace{"no buildings installed: nothing there"};
     CTraceOnce m_DestroyTrace{"no building manager: no building to destroy on a territory change"};
     CTraceOnce m_MilitaryTrace{"no building manager: no military building is manned"};
     CTraceOnce m_FogTrace{"no building manager: no building is manned for the fog"};
+    CTraceOnce m_FlameTrace{"no building manager: no dark flame hit anyone for the fog"};
 };
