@@ -3,8 +3,8 @@
 // delivery notice, the crush, taking a pile into a building's member list,
 // the building type, the storage-area and marketplace roles' pile notices;
 // the territory's manned military buildings and the buildings it destroys;
-// the fog's manned buildings and dark flames. The buildings' world services implement it;
-// without buildings nothing happens.
+// the fog's manned buildings and dark flames. The buildings' world
+// services implement it; without buildings nothing happens.
 
 #include <vector>
 
