@@ -11,6 +11,7 @@ struct SFogEntity
     int m_iCategory = 0;       // settler category (state bits 0-3)
     int m_iType = 0;           // settler type or building type
     bool m_bManned = false;    // a military building's occupied mark
+    bool m_bHitLocal = false;  // its dark flames hit the local player lately
     int m_iX = 0;
     int m_iY = 0;
 };

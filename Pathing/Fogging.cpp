@@ -18,14 +18,17 @@ CFogging g_Fogging;
 namespace
 {
 constexpr uint32_t SHOWS_ON_MAP = 0x2000000;
-constexpr uint32_t DARK_SIGHT = 0x200000;
+constexpr int DARK_TEMPLE = 50;
+constexpr int FORTRESS = 51;
 constexpr int EXPLORED = 3;
 constexpr int NEVER_SEEN = 7;
 }  // namespace
 
 int CFogging::GetSightRadius(const SFogEntity& e, uint32_t alliesMask)
 {
-    if (e.m_byKind == EntityKind::BUILDING && (e.m_iType == 50 || e.m_iType == 51) && (e.m_uStateFlags & DARK_SIGHT))
+    // Whoever owns it, a temple whose flames burned the local player's
+    // units shows him where they came from.
+    if (e.m_byKind == EntityKind::BUILDING && (e.m_iType == DARK_TEMPLE || e.m_iType == FORTRESS) && e.m_bHitLocal)
         return 25;
     const bool ally = e.m_byOwner >= 1 && e.m_byOwner <= 8 && (alliesMask >> (e.m_byOwner - 1) & 1);
     if (!ally || !(e.m_uStateFlags & SHOWS_ON_MAP))
@@ -66,6 +69,8 @@ bool CFogging::GetEntity(int id, SFogEntity& entity)
     entity.m_iCategory = int(e->GetStateFlags() & 0x0F);
     entity.m_iType = e->GetType();
     entity.m_bManned = e->GetKind() == 8 && Service<IBuildingService>().IsManned(id);
+    entity.m_bHitLocal = e->GetKind() == 8 && (entity.m_iType == DARK_TEMPLE || entity.m_iType == FORTRESS) &&
+                         Service<IBuildingService>().HasHitPlayer(id, LocalPlayer);
     entity.m_iX = e->GetX();
     entity.m_iY = e->GetY();
     return true;

@@ -3,8 +3,8 @@
 // delivery notice, the crush, taking a pile into a building's member list,
 // the building type, the storage-area and marketplace roles' pile notices;
 // the territory's manned military buildings and the buildings it destroys;
-// the fog's manned buildings. The buildings' world services implement it;
-// without buildings nothing happens.
+// the fog's manned buildings and dark flames. The buildings' world
+// services implement it; without buildings nothing happens.
 
 #include <vector>
 
@@ -51,6 +51,10 @@ public:
     virtual void Collect(int x0, int y0, int x1, int y1, std::vector<SBuilding>& out) const = 0;
     // The fog: whether the building has soldiers inside.
     virtual bool IsManned(int buildingId) = 0;
+    // The fog: whether the building's dark flames hit a unit of the player
+    // in its last two updates; kept apart from the saved state, so every
+    // machine answers alike for every player.
+    virtual bool HasHitPlayer(int buildingId, int player) = 0;
 
     static IBuildingService& Null();
 };
@@ -73,10 +77,12 @@ public:
     void DestroyBuildingAt(int, int, int) override { m_DestroyTrace(); }
     void Collect(int, int, int, int, std::vector<SBuilding>&) const override { m_MilitaryTrace(); }
     bool IsManned(int) override { return m_FogTrace(), false; }
+    bool HasHitPlayer(int, int) override { return m_FlameTrace(), false; }
 
 private:
     CTraceOnce m_Trace{"no buildings installed: nothing there"};
     CTraceOnce m_DestroyTrace{"no building manager: no building to destroy on a territory change"};
     CTraceOnce m_MilitaryTrace{"no building manager: no military building is manned"};
     CTraceOnce m_FogTrace{"no building manager: no building is manned for the fog"};
+    CTraceOnce m_FlameTrace{"no building manager: no dark flame hit anyone for the fog"};
 };

@@ -114,8 +114,51 @@ TEST_F(CFoggingTest, SightRadiiByEntity)
     temple.m_byKind = 8;
     temple.m_byOwner = 5;  // any player's
     temple.m_iType = 50;
+    EXPECT_EQ(CFogging::GetSightRadius(temple, 1), 0) << "no flame hit the local player";
     temple.m_uStateFlags = 0x200000;
+    EXPECT_EQ(CFogging::GetSightRadius(temple, 1), 0) << "a state flag is no hit";
+    temple.m_uStateFlags = 0;
+    temple.m_bHitLocal = true;
     EXPECT_EQ(CFogging::GetSightRadius(temple, 1), 25);
+    temple.m_iType = 51;
+    EXPECT_EQ(CFogging::GetSightRadius(temple, 1), 25);
+    temple.m_iType = 49;
+    EXPECT_EQ(CFogging::GetSightRadius(temple, 1), 0);
+}
+
+// A foreign dark temple shows its 25 rings to the local player exactly
+// while the buildings say its flames hit that player: a hit of another
+// player shows nothing here.
+TEST_F(CFoggingTest, ADarkTempleIsSeenByThePlayerItsFlamesHit)
+{
+    class CHitBy final : public CQuietBuildings
+    {
+    public:
+        bool HasHitPlayer(int id, int player) override { return id == m_iTemple && player == m_iHit; }
+        int m_iTemple = 0;
+        int m_iHit = 0;
+    } buildings;
+    const TScopedService<IBuildingService> scoped(&buildings);
+    g_Fogging.Rebuild();
+    buildings.m_iTemple = (new CSightObject(EntityKind::BUILDING, 5, EntityFlag::COMMANDABLE, 50, 30, 30))->GetId();
+    buildings.m_iHit = 2;
+    RunCycle();
+    FadeIn();
+    EXPECT_EQ(Shown(30, 30), 7) << "another player was hit";
+
+    buildings.m_iHit = 1;
+    RunCycle();
+    RunCycle();
+    FadeIn();
+    EXPECT_EQ(Shown(30, 30), 0);
+    EXPECT_EQ(Shown(30, 55), 0);  // ring 25
+    EXPECT_EQ(Shown(30, 56), 1);
+
+    buildings.m_iHit = 0;
+    RunCycle();
+    RunCycle();
+    FadeIn();
+    EXPECT_EQ(Shown(30, 30), 3) << "seen once, explored since";
 }
 
 // The entity table gives the sight: another player's soldier, a soldier

@@ -6,6 +6,7 @@
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingSiteRole.h"
+#include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Building/TradingBuildingRole.h"
@@ -253,6 +254,13 @@ bool CBuildingWorldServices::IsManned(int buildingId)
 {
     const CBuilding* b = GetBuilding(buildingId);
     return b && b->HasStateFlags(BuildingFlag::IN_OPERATION) && b->GetRole()->IsWorkerPresent();
+}
+
+bool CBuildingWorldServices::HasHitPlayer(int buildingId, int player)
+{
+    const CBuilding* b = GetBuilding(buildingId);
+    const auto* temple = b ? dynamic_cast<const CDarkTempleRole*>(b->GetRole()) : nullptr;
+    return temple && temple->WasPlayerHit(player);
 }
 
 void CBuildingWorldServices::Collect(int x0, int y0, int x1, int y1, std::vector<SBuilding>& out) const

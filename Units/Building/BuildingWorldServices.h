@@ -70,6 +70,7 @@ public:
 
     void DestroyBuildingAt(int x, int y, int mode) override;
     bool IsManned(int buildingId) override;
+    bool HasHitPlayer(int buildingId, int player) override;
     void Collect(int x0, int y0, int x1, int y1, std::vector<SBuilding>& out) const override;
 
     // Installed in the world's list, whose end removes them.

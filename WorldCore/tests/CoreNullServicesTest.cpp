@@ -162,4 +162,6 @@ TEST(CoreNullServicesTest, NoMilitaryBuildingIsManned)
                                               ASSERT_EQ(out.size(), 1u);  // nothing added, nothing taken
                                               EXPECT_EQ(out[0].m_iType, 47);
                                           });
+    ExpectTracedOnce<CNullBuildingService>("no building manager: no dark flame hit anyone for the fog",
+                                          [](IBuildingService& m) { EXPECT_FALSE(m.HasHitPlayer(7, 1)); });
 }

@@ -21,4 +21,5 @@ public:
     void DestroyBuildingAt(int, int, int) override {}
     void Collect(int, int, int, int, std::vector<SBuilding>&) const override {}
     bool IsManned(int) override { return false; }
+    bool HasHitPlayer(int, int) override { return false; }
 };

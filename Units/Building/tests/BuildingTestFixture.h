@@ -308,6 +308,7 @@ public:
     void OnTradingPileGoodChanged(int id, int pile, int o, int n) override { Rest().OnTradingPileGoodChanged(id, pile, o, n); }
     void DestroyBuildingAt(int x, int y, int mode) override { Rest().DestroyBuildingAt(x, y, mode); }
     bool IsManned(int id) override { return Rest().IsManned(id); }
+    bool HasHitPlayer(int id, int player) override { return Rest().HasHitPlayer(id, player); }
 
     std::vector<SBuilding> m_Towers;
     IBuildingService* m_pBuildings = nullptr;

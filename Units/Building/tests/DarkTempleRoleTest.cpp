@@ -12,6 +12,7 @@
 #include "Pathing/WalkingBase.h"
 #include "Units/Building/DarkMushroomFarmRole.h"
 #include "Units/Building/DarkTempleRole.h"
+#include "Units/Building/MilitaryBuildingRole.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerRole.h"
@@ -574,6 +575,35 @@ TEST_F(DarkTempleRoleTest, TheTribesDataGivesItsBuildingsTheirRolesAndItsSettler
     }
     EXPECT_EQ(CDarkTempleRole::SlotOf(SETTLER_CARRIER), 0);
     EXPECT_EQ(CDarkTempleRole::ManaCost(SETTLER_CARRIER), 0);
+
+    // The fortress is the tribe's military building: six soldiers, the
+    // first three below, the last three on top, and settlers come and go
+    // by the temple's door and flag.
+    const SBuildingInfo& fortress = table.GetInfo(PEOPLE, BuildingType::FORTRESS);
+    EXPECT_EQ(fortress.m_byKind, HouseKind::MILITARY);
+    EXPECT_EQ(fortress.m_Door.m_cX, 3);
+    EXPECT_EQ(fortress.m_Door.m_cY, 3);
+    EXPECT_EQ(fortress.m_Flag.m_cX, 4);
+    EXPECT_EQ(fortress.m_Flag.m_cY, 4);
+    ASSERT_EQ(fortress.m_bySettlerNumber, 6);
+    EXPECT_EQ(fortress.m_byLowerSettlers, 3);
+    EXPECT_EQ(fortress.m_byTopSettlers, 3);
+    EXPECT_EQ(fortress.m_byFirstTopSettler, 3);
+    for (int place = 0; place < 6; ++place)
+    {
+        const SSettlerPlace& p = fortress.m_aSettler[size_t(place)];
+        EXPECT_EQ(p.m_iX, -12 + 6 * place) << place;
+        EXPECT_EQ(p.m_iY, -10) << place;
+        EXPECT_EQ(p.m_byDirection, place) << place;
+        EXPECT_EQ(p.m_bTop, place >= 3) << place;
+    }
+    const int built = GetBuildingMgr().AddBuilding(CX + 20, CY, DARK, BuildingType::FORTRESS, false);
+    ASSERT_NE(built, 0);
+    const CBuilding* b = GetBuilding(built);
+    EXPECT_EQ(b->GetRole()->GetRoleKind(), HouseKind::MILITARY);
+    EXPECT_NE(dynamic_cast<const CMilitaryBuildingRole*>(b->GetRole()), nullptr);
+    EXPECT_EQ(b->GetDoorPos(), int32_t((CX + 20 + 3) | (CY + 3) << 16));
+    EXPECT_EQ(b->GetFlagPos(), int32_t((CX + 20 + 4) | (CY + 4) << 16));
 }
 
 TEST_F(DarkTempleRoleTest, ASlaveGoesToTheFarmWithFewestSlavesANearerOneWinningBy50CellsASlave)
