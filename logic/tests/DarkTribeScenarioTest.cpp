@@ -25,9 +25,9 @@
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
+#include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldObjects/Effects/Effects.h"
-#include "WorldCore/InfoRecords/InfoRecords.h"
 #include "logic/GameDialogRecords.h"
 #include "logic/InputProcessor.h"
 #include "logic/Logic.h"
@@ -60,7 +60,7 @@ constexpr int NEW_SLAVE_Y = 42;
 constexpr uint32_t SELECT_NEXT_BUILDING = 408;
 // How long the temple, then the farm, stays selected in a watched run.
 constexpr uint32_t SELECTION_SPAN = 100;
-// Where a watched run stores its chunks: slaves at work, the dark gardener
+// Where every run stores its chunks: slaves at work, the dark gardener
 // and the Romans' gardener on their ways, the farm inside its first and
 // third growth steps, the Romans' gardener halfway round the fortress.
 constexpr uint32_t CHUNK_TICKS[] = {70, 150, 300, 870, 1900};
@@ -97,7 +97,7 @@ struct SMilestones
     std::vector<uint32_t> m_Sync;
     bool m_bTempleSelected = false;  // in a watched run
     bool m_bFarmSelected = false;
-    std::map<uint32_t, std::map<uint16_t, std::vector<uint8_t>>> m_Chunks;  // by tick, in a watched run
+    std::map<uint32_t, std::map<uint16_t, std::vector<uint8_t>>> m_Chunks;  // by tick
 };
 
 class DarkTribeScenarioTest : public RoundTripFixture
@@ -400,8 +400,10 @@ TEST_F(DarkTribeScenarioTest, AGameStoredAtAnyOfSeveralTicksGoesOnAsIfNeverStopp
         EXPECT_EQ(continued.m_uFarmFull, whole.m_uFarmFull);
         EXPECT_EQ(continued.m_uFortressGone, whole.m_uFortressGone);
         EXPECT_EQ(continued.m_bStoredMidGrowth, at == 300u || at == 870u) << "stored inside a growth step or not";
-        // The effects pool frees its expired records as it saves: a game
-        // saved once more lays its later effects out in other records.
+        // The effects pool's clean-up walks its blocks a few a tick from
+        // where a load puts it back, the first block (the stored form has no
+        // place for it): a loaded game frees expired effects on other ticks
+        // and lays the later ones out in other records.
         for (auto [tick, chunks] : whole.m_Chunks)
             if (tick > at)
             {
@@ -418,7 +420,7 @@ TEST_F(DarkTribeScenarioTest, AGameStoredAtAnyOfSeveralTicksGoesOnAsIfNeverStopp
 TEST_F(DarkTribeScenarioTest, WatchingTheTribeWorkChangesNothingInTheGame)
 {
     const SMilestones quiet = Run(0, DARK);
-    EXPECT_EQ(quiet.m_Sync, Run().m_Sync) << "the Roman's machine and the tribe's agree";
+    EXPECT_EQ(quiet.m_Sync, Run().m_Sync) << "the Romans' machine and the tribe's agree";
     const SMilestones drawn = Run(0, DARK, EWatch::DRAWN);
     EXPECT_TRUE(drawn.m_bTempleSelected && drawn.m_bFarmSelected) << "both selected by the building bar";
     EXPECT_EQ(drawn.m_Sync, quiet.m_Sync);
