@@ -16,6 +16,7 @@
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/DarkMushroomFarmRole.h"
 #include "Units/Building/DarkTempleRole.h"
+#include "Units/Settler/DarkGardenerRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerRole.h"
@@ -24,7 +25,12 @@
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
+#include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldObjects/Effects/Effects.h"
+#include "logic/GameDialogRecords.h"
+#include "logic/InputProcessor.h"
+#include "logic/Logic.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/Magic.h"
 #include "logic/PlayerCommand.h"
@@ -34,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +56,22 @@ constexpr int GARDENERS_REACH = 8;
 constexpr uint32_t TICK_LIMIT = 4000;
 constexpr int NEW_SLAVE_X = 42;
 constexpr int NEW_SLAVE_Y = 42;
+// The interface event of the building bar's "next building of this type".
+constexpr uint32_t SELECT_NEXT_BUILDING = 408;
+// How long the temple, then the farm, stays selected in a watched run.
+constexpr uint32_t SELECTION_SPAN = 100;
+// Where every run stores its chunks: slaves at work, the dark gardener
+// and the Romans' gardener on their ways, the farm inside its first and
+// third growth steps, the Romans' gardener halfway round the fortress.
+constexpr uint32_t CHUNK_TICKS[] = {70, 150, 300, 870, 1900};
+
+// Whether a run is watched at this machine: its buildings selected and the
+// land drawn.
+enum class EWatch
+{
+    QUIET,
+    DRAWN,
+};
 
 struct SMilestones
 {
@@ -58,7 +81,7 @@ struct SMilestones
     uint32_t m_uSlaveAgain = 0;   // the sixth one takes its place
     uint32_t m_uFirstShaman = 0;
     uint32_t m_uSecondShaman = 0;
-    uint32_t m_uFirstDark = 0;    // a cell darkened by the dark gardener
+    uint32_t m_uFirstDark = 0;    // the dark gardener darkened the cell it stands on
     uint32_t m_uFirstGreen = 0;   // a dark cell green again
     uint32_t m_uFarmer = 0;       // the farm's farmer made at the temple
     uint32_t m_uFarmerIn = 0;     // he came in by the farm's door
@@ -72,6 +95,9 @@ struct SMilestones
     int m_iShamans = 0;
     int m_iMostSlaves = 0;
     std::vector<uint32_t> m_Sync;
+    bool m_bTempleSelected = false;  // in a watched run
+    bool m_bFarmSelected = false;
+    std::map<uint32_t, std::map<uint16_t, std::vector<uint8_t>>> m_Chunks;  // by tick
 };
 
 class DarkTribeScenarioTest : public RoundTripFixture
@@ -96,8 +122,7 @@ protected:
         const std::vector<int> ids = SettlersOf(player, type);
         return ids.empty() ? 0 : ids.front();
     }
-    // The dark cells of the gardeners' area; the herbs by the farm darken
-    // land of their own, farther away.
+    // The dark cells of the gardeners' area: greening shows there as a fall.
     static int DarkCells()
     {
         int count = 0;
@@ -138,10 +163,53 @@ protected:
             PlayerCommand::Make(PlayerCommand::MOVE_UNITS, PlayerCommand::PackPosition(x, y), 0, player, ids, 1));
     }
 
-    // One tick of the run and what it reached.
-    void Step(SMilestones& m, int& darkBefore)
+    // The green cell the dark gardener stands on while it holds a cell to
+    // work, -1 when there is none: it darkens the land under itself, so
+    // this cell turning dark is its own work and never a herb's.
+    static int GardenersGreenCell()
     {
+        const CSettler* gardener = SettlerWorld::LookUpSettler(FirstOf(DARK, SETTLER_DARKGARDENER));
+        const auto* role = gardener ? dynamic_cast<const CDarkGardenerRole*>(gardener->GetRole()) : nullptr;
+        if (!role || role->GetReservedX() < 0)
+            return -1;
+        const int cell = g_WorldManager.GetCellIndex(gardener->GetX(), gardener->GetY());
+        return g_WorldManager.HasFlag(cell, CellFlag::DARK_LAND) ? -1 : cell;
+    }
+
+    // What a player of the tribe at this machine has on the screen after a
+    // tick: the temple selected by the building bar, then the farm, each
+    // for a while, the selected building's dialog refreshed by the tick;
+    // the main bar and the settler statistic filled; a draw pass over the
+    // tribe's buildings and slaves, and one over the fortress and the
+    // gardeners' land.
+    void Show(SMilestones& m)
+    {
+        const uint32_t now = m_pClock->m_uTick;
+        if (now % SELECTION_SPAN == 1)
+        {
+            const int type = now / SELECTION_SPAN % 2 == 0 ? BuildingType::DARKTEMPLE : BuildingType::MUSHROOMFARM;
+            g_pLogicRingBuffer->Push(PlayerCommand::Make(SELECT_NEXT_BUILDING, 0, type, DARK));
+        }
+        if (const int selected = GetInputProcessor().GetFirstSelected())
+        {
+            g_pLogic->SetRefreshA(CGameDialogRecords::FillSelectedBuildingDialog, nullptr, 0);
+            m.m_bTempleSelected |= selected == GetBuildingMgr().GetFirstBuildingId(DARK, BuildingType::DARKTEMPLE);
+            m.m_bFarmSelected |= selected == GetBuildingMgr().GetFirstBuildingId(DARK, BuildingType::MUSHROOMFARM);
+        }
+        CInfoRecords& records = g_cInfoRecords;
+        CGameDialogRecords::FillExtendedMenu(&records.m_ExtendedMenuInfo, 1, 0);
+        CGameDialogRecords::FillSettlerStatistic(&records.m_SettlerStatisticInfo, 1, 1);
+        DrawView(32, 12, 28);
+        DrawView(28, 36, 24);
+    }
+
+    // One tick of the run and what it reached.
+    void Step(SMilestones& m, int& darkBefore, EWatch watch)
+    {
+        const int gardenersCell = GardenersGreenCell();
         Tick();
+        if (watch == EWatch::DRAWN)
+            Show(m);
         const uint32_t now = m_pClock->m_uTick;
         m.m_Sync.push_back(g_pMapObjectMgr->GetSyncValue());
         CBuilding* farm = FirstBuilding(DARK, BuildingType::MUSHROOMFARM);
@@ -196,7 +264,7 @@ protected:
         if (m.m_iShamans >= 2 && m.m_uSecondShaman == 0)
             m.m_uSecondShaman = now;
         const int dark = DarkCells();
-        if (dark > darkBefore && m.m_uFirstDark == 0)
+        if (m.m_uFirstDark == 0 && gardenersCell >= 0 && g_WorldManager.HasFlag(gardenersCell, CellFlag::DARK_LAND))
         {
             m.m_uFirstDark = now;
             Send(ROMAN, FirstOf(ROMAN, SETTLER_GARDENER), DARK_AREA_X, DARK_AREA_Y);
@@ -206,15 +274,17 @@ protected:
         darkBefore = dark;
     }
 
-    void Begin(int& darkBefore)
+    // The player at this machine is the first of the game's slots.
+    void Begin(int& darkBefore, int localPlayer)
     {
-        StartGame(BundledMapPath("DarkShore"));
+        StartGame(BundledMapPath("DarkShore"), {localPlayer - 1, ROMAN + DARK - localPlayer - 1});
         GetMagic().IncreaseMana(DARK, GRANTED_MANA);
-        CBuilding* temple = FirstBuilding(DARK, BuildingType::DARKTEMPLE);
+        const CBuilding* temple = FirstBuilding(DARK, BuildingType::DARKTEMPLE);
         ASSERT_NE(temple, nullptr);
-        auto* role = dynamic_cast<CDarkTempleRole*>(temple->GetRole());
-        ASSERT_NE(role, nullptr);
-        role->ChangeSettlerOrder(SETTLER_SHAMAN, SHAMANS_ORDERED);
+        ASSERT_NE(dynamic_cast<const CDarkTempleRole*>(temple->GetRole()), nullptr);
+        g_pLogicRingBuffer->Push(PlayerCommand::Make(PlayerCommand::CHANGE_SOLDIER_ORDER,
+                                                     PlayerCommand::Pack(temple->GetId(), SETTLER_SHAMAN),
+                                                     SHAMANS_ORDERED, DARK));
         Send(DARK, FirstOf(DARK, SETTLER_DARKGARDENER), DARK_AREA_X, DARK_AREA_Y);
         darkBefore = DarkCells();
         ASSERT_NE(FirstBuilding(DARK, BuildingType::MUSHROOMFARM), nullptr);
@@ -231,15 +301,18 @@ protected:
                m.m_uFortressGone != 0;
     }
     // The whole run; with a continuation tick the game is stored there,
-    // loaded into a fresh world and run on.
-    SMilestones Run(uint32_t storeAt = 0)
+    // loaded into a fresh world and run on. The chunks are stored at their
+    // ticks in every run.
+    SMilestones Run(uint32_t storeAt = 0, int localPlayer = ROMAN, EWatch watch = EWatch::QUIET)
     {
         SMilestones m;
         int darkBefore = 0;
-        Begin(darkBefore);
+        Begin(darkBefore, localPlayer);
         while (m_pClock->m_uTick < TICK_LIMIT && !Done(m))
         {
-            Step(m, darkBefore);
+            Step(m, darkBefore, watch);
+            if (std::find(std::begin(CHUNK_TICKS), std::end(CHUNK_TICKS), m_pClock->m_uTick) != std::end(CHUNK_TICKS))
+                m.m_Chunks[m_pClock->m_uTick] = AllChunks();
             if (m_pClock->m_uTick == storeAt)
             {
                 const CBuilding* farm = FirstBuilding(DARK, BuildingType::MUSHROOMFARM);
@@ -327,6 +400,33 @@ TEST_F(DarkTribeScenarioTest, AGameStoredAtAnyOfSeveralTicksGoesOnAsIfNeverStopp
         EXPECT_EQ(continued.m_uFarmFull, whole.m_uFarmFull);
         EXPECT_EQ(continued.m_uFortressGone, whole.m_uFortressGone);
         EXPECT_EQ(continued.m_bStoredMidGrowth, at == 300u || at == 870u) << "stored inside a growth step or not";
+        // The effects pool's clean-up walks its blocks a few a tick from
+        // where a load puts it back, the first block (the stored form has no
+        // place for it): a loaded game frees expired effects on other ticks
+        // and lays the later ones out in other records.
+        for (auto [tick, chunks] : whole.m_Chunks)
+            if (tick > at)
+            {
+                chunks.erase(uint16_t(CEffects::CHUNK_ID));
+                ExpectSameChunks(chunks, continued.m_Chunks.at(tick), ("at tick " + std::to_string(tick)).c_str());
+            }
     }
+}
+
+// The tribe's player watching changes nothing: with the temple and the farm
+// selected in turn, their dialog refreshed, the main bar and statistic
+// filled and two views drawn after every tick, the sync values of every
+// tick and every stored chunk at several ticks are those of the quiet run.
+TEST_F(DarkTribeScenarioTest, WatchingTheTribeWorkChangesNothingInTheGame)
+{
+    const SMilestones quiet = Run(0, DARK);
+    EXPECT_EQ(quiet.m_Sync, Run().m_Sync) << "the Romans' machine and the tribe's agree";
+    const SMilestones drawn = Run(0, DARK, EWatch::DRAWN);
+    EXPECT_TRUE(drawn.m_bTempleSelected && drawn.m_bFarmSelected) << "both selected by the building bar";
+    EXPECT_EQ(drawn.m_Sync, quiet.m_Sync);
+    EXPECT_EQ(drawn.m_uFortressGone, quiet.m_uFortressGone);
+    ASSERT_EQ(drawn.m_Chunks.size(), std::size(CHUNK_TICKS));
+    for (const auto& [tick, chunks] : quiet.m_Chunks)
+        ExpectSameChunks(chunks, drawn.m_Chunks.at(tick), ("at tick " + std::to_string(tick)).c_str());
 }
 
