@@ -13,6 +13,7 @@
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/TowerSoldier.h"
 #include "WorldCore/EntityEvent.h"
+#include "WorldCore/MapObjectMgr.h"
 
 namespace
 {
@@ -659,4 +660,69 @@ TEST_F(MilitaryBuildingRoleTest, ADamagedRoleInTheBuildingsChunkChangesNothing)
     ASSERT_NE(GetBuilding(id), nullptr);
     EXPECT_EQ(Role(id).GetLowPresent(), 1);
     EXPECT_EQ(GetBuildingMgr().StoreBuildingsText(), text);
+}
+
+// The settlers load after the buildings: a place naming a settler of
+// another player, a soldier of another building, a settler that is no
+// tower soldier or an id no settler holds refuses the saved settlers as a
+// whole, and the world keeps what it held.
+TEST_F(MilitaryBuildingRoleTest, LoadedPlacesMustNameTheBuildingsOwnTowerSoldiers)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        void (*m_pDamage)(CSettler& soldier, int otherTower);
+        bool m_bRefused;
+    };
+    const SCase cases[] = {
+        {"intact", [](CSettler&, int) {}, false},
+        {"of another player", [](CSettler& s, int) { s.SetPlayerAndRace(ENEMY, s.GetRace()); }, true},
+        {"of another building", [](CSettler& s, int other) { s.GetRole()->SetHomeBuilding(other); }, true},
+        {"no tower soldier",
+         [](CSettler& s, int) {
+             const int home = s.GetRole()->GetHomeBuilding();
+             s.SetRole(true, g_pSettlerMgr->CreateRole(s.GetRace(), s.GetType()));
+             s.GetRole()->SetHomeBuilding(home);
+         },
+         true},
+        {"a free id", [](CSettler& s, int) { RequireMapObjectMgr().DeleteEntity(s.GetId()); }, true},
+    };
+    const auto countEntities = [] {
+        int n = 0;
+        for (int id = 1; id <= RequireMapObjectMgr().GetUpperMark(); ++id)
+            n += RequireMapObjectMgr().GetEntity(id) != nullptr;
+        return n;
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        Restart();
+        const int tower = AddTower(BIG_TOWER);
+        const int other = AddTower(BIG_TOWER, 1, CX - 30, CY);
+        GetBuildingMgr().AddSoldierToBuilding(tower, SWORDSMAN_KIND);
+        GetBuildingMgr().AddSoldierToBuilding(tower, BOWMAN_KIND);
+        GetBuildingMgr().AddSoldierToBuilding(other, SWORDSMAN_KIND);
+        const int soldier = Role(tower).GetPlaces()[0];
+        ASSERT_NE(S(soldier), nullptr);
+        c.m_pDamage(*S(soldier), other);
+        std::ostringstream out;
+        Settlers().StoreText(out);
+        const std::string stored = out.str();
+        for (int id = 1; id <= RequireMapObjectMgr().GetUpperMark(); ++id)
+            if (S(id))
+                RequireMapObjectMgr().DeleteEntity(id);
+        const int entities = countEntities();
+        if (!c.m_bRefused)
+        {
+            ASSERT_NO_THROW(Settlers().LoadText(stored.data(), stored.size()));
+            const auto* role = dynamic_cast<const CTowerSoldier*>(S(soldier)->GetRole());
+            ASSERT_NE(role, nullptr);
+            EXPECT_EQ(role->GetHomeBuilding(), tower);
+            EXPECT_GT(countEntities(), entities);
+            continue;
+        }
+        EXPECT_THROW(Settlers().LoadText(stored.data(), stored.size()), CKZInvalidMapException);
+        EXPECT_EQ(countEntities(), entities);
+        EXPECT_EQ(S(soldier), nullptr);
+    }
 }
