@@ -158,7 +158,9 @@ void CBuildingMgr::LoadChunks(const char* text, size_t textLength, const uint8_t
             (b->GetNextInList() && !sameList(b->GetNextInList())) ||
             (b->GetNextInList() && GetBuilding(b->GetNextInList())->GetPrevInList() != b->GetId()))
             throw CKZInvalidMapException();
-        b->GetRole()->CheckLoaded(*b);
+        // A stand-in's role is set up as just finished below: it has no stored state to check.
+        if (std::find(m_StandInsToSetUp.begin(), m_StandInsToSetUp.end(), b->GetId()) == m_StandInsToSetUp.end())
+            b->GetRole()->CheckLoaded(*b);
         ++counted[size_t(Index(player, type))][b->GetRole()->GetRoleKind() == HouseKind::BUILDINGSITE ? 0 : 1];
     }
     for (int key = 0; key < PLAYER_SLOTS * BuildingType::COUNT; ++key)

@@ -10,6 +10,7 @@
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Building/TradingBuildingRole.h"
+#include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 
 namespace
@@ -121,6 +122,18 @@ int CBuildingWorldServices::GetAttackSpots(int buildingId, int32_t* positions, i
         positions[i] = int32_t(PackMapPos(b->GetX() + place.m_cX, b->GetY() + place.m_cY));
     }
     return count;
+}
+
+void CBuildingWorldServices::CheckLoadedSettlers()
+{
+    if (!g_pMapObjectMgr)
+        return;
+    for (int id = 1; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+    {
+        const CBuilding* b = GetBuilding(id);
+        if (b && !b->IsKilled())
+            b->GetRole()->CheckLoadedSettlers(*b);
+    }
 }
 
 bool CBuildingWorldServices::HasBuildingMaterial(int buildingId)

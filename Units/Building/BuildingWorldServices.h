@@ -45,6 +45,7 @@ public:
     void ActivateTrigger(int buildingId, int trigger) override;
     int32_t GetFlagPosition(int buildingId) override;
     int GetAttackSpots(int buildingId, int32_t* positions, int capacity) override;
+    void CheckLoadedSettlers() override;
     int GetBuildingRoleKind(int buildingId) override;
     int32_t GetDoorPosition(int buildingId) override;
     bool GetWorkArea(int buildingId, int32_t& centre, int& radius, int& workerType) override;

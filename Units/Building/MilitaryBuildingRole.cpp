@@ -166,6 +166,20 @@ void CMilitaryBuildingRole::CheckLoaded(const CBuilding& building) const
         throw CKZInvalidMapException();
 }
 
+void CMilitaryBuildingRole::CheckLoadedSettlers(const CBuilding& building) const
+{
+    for (const uint16_t id : m_vPlaces)
+    {
+        if (id == 0)
+            continue;
+        CSettler* soldier = SettlerWorld::LookUpSettler(id);
+        const CTowerSoldier* role = soldier ? TowerRoleOf(*soldier) : nullptr;
+        if (role == nullptr || soldier->IsKilled() || soldier->GetPlayer() != building.GetPlayer() ||
+            role->GetHomeBuilding() != building.GetId())
+            throw CKZInvalidMapException();
+    }
+}
+
 bool CMilitaryBuildingRole::IsTopPlace(int place) const
 {
     return place >= 0 && place < int(m_vPlaces.size()) && m_pInfo->m_aSettler[size_t(place)].m_bTop;

@@ -77,6 +77,9 @@ public:
     void OnInhabitantRemoved(CBuilding& building, int settlerId) override;
     bool CanReserveSoldierPlace(int category, bool testOnly) override;
     void CheckLoaded(const CBuilding& building) const override;
+    // Every place names a living tower soldier of the building's player
+    // whose home is this building.
+    void CheckLoadedSettlers(const CBuilding& building) const override;
 
     // An enemy soldier within 10 cells of the building.
     static bool IsUnderThreat(const CBuilding& building);

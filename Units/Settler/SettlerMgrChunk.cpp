@@ -116,6 +116,7 @@ void CSettlerMgr::LoadText(const char* text, size_t size)
         TableFields(heads, totals, frees, reader);
         if (stream.fail())
             throw CPersistence::SerialError();
+        Service<ISettlerBuildingService>().CheckLoadedSettlers();
     }
     catch (const CKZInvalidMapException&)
     {

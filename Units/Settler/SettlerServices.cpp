@@ -20,6 +20,7 @@ public:
         m_Trace();
         return 0;
     }
+    void CheckLoadedSettlers() override { m_Trace(); }
 
 private:
     CTraceOnce m_Trace{"no building service installed: nothing there"};

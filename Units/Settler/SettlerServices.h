@@ -27,6 +27,10 @@ public:
     // The cells from which units attack the building (its type's builder
     // places) as packed positions, at most `capacity`; their count.
     virtual int GetAttackSpots(int buildingId, int32_t* positions, int capacity) = 0;
+    // The saved settlers have been read whole and the world has not taken
+    // them in yet: every building checks the settler ids it holds against
+    // them and throws CKZInvalidMapException when one does not fit.
+    virtual void CheckLoadedSettlers() = 0;
     static ISettlerBuildingService& Null();
 };
 

@@ -1,14 +1,19 @@
 // Eight players on a 512 by 512 map, each holding forty small towers manned
 // from the map's records, and 1,000 soldiers besieging them: each player's
 // 125 swordsmen and bowmen are sent onto the nearest tower of its neighbour.
-// Reported: the mean logic tick and its 99th percentile over the siege, and
-// apart from it the territory recalculation a capture makes around a tower
-// in the middle of a field of towers.
+// Reported: the mean logic tick and its 99th percentile over the siege with
+// the soldiers killed and the towers captured (a siege without a fight is
+// an error), and apart from it captures of a tower in the middle of a field
+// of towers, each changing the tower's owner and the land around it.
 
 #include "bench/BenchGameSetup.h"
 #include "bench/BenchTickTimes.h"
 #include "Units/Building/Building.h"
+#include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
+#include "Units/Building/MilitaryBuildingRole.h"
+#include "Units/Settler/SettlerMgr.h"
+#include "WorldCore/GridGeometry.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
@@ -33,7 +38,7 @@ constexpr int TOWER_SPACING = 13;
 constexpr int SMALL_TOWER = 46;
 constexpr int BESIEGERS = 125;
 constexpr int SIEGE_TICKS = 600;
-constexpr int RECALCULATIONS = 50;
+constexpr int CAPTURES = 50;
 constexpr int FIELD_WIDTH = 128;
 constexpr int FIELD_HEIGHT = 256;
 constexpr const char* PEOPLES[] = {"roman", "maya", "viking", "roman", "maya", "viking", "roman", "maya"};
@@ -119,6 +124,16 @@ struct SSiegeGame
                 soldiers.push_back(uint16_t(id));
         return soldiers;
     }
+    // The soldiers of the map's kinds still alive, on the map or in a tower.
+    static int CountSoldiers()
+    {
+        int count = 0;
+        for (int id = FIRST_ENTITY_ID; id <= g_pMapObjectMgr->GetUpperMark(); ++id)
+            if (const IEntity* e = g_pMapObjectMgr->GetEntity(id); e && !e->IsKilled() && e->GetKind() == EntityKind::SETTLER &&
+                (e->GetType() == SETTLER_SWORDSMAN_01 || e->GetType() == SETTLER_BOWMAN_01))
+                ++count;
+        return count;
+    }
     static int CountBesiegers()
     {
         int count = 0;
@@ -174,6 +189,7 @@ void BM_SiegeTick(benchmark::State& state)
             return;
         SSiegeGame& game = *started;
         game.SendBesiegers();
+        const int soldiers = SSiegeGame::CountSoldiers();
         CBenchTickTimes times;
         state.ResumeTiming();
         for (int i = 0; i < SIEGE_TICKS; ++i)
@@ -187,15 +203,26 @@ void BM_SiegeTick(benchmark::State& state)
         state.counters["towers"] = game.m_iTowers;
         state.counters["besiegers"] = game.m_iSoldiers;
         state.counters["besiegers_alive"] = game.CountBesiegers();
+        const int killed = soldiers - SSiegeGame::CountSoldiers();
+        state.counters["soldiers_killed"] = killed;
         state.counters["towers_captured"] = SSiegeGame::CountTowers(true);
         times.Report(state);
+        if (killed <= 0)
+        {
+            state.SkipWithError("no soldier fell: the siege never came to a fight");
+            return;
+        }
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_SiegeTick)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The recalculation of the land around a tower in the middle of player 1's
-// field, as a capture makes it, timed call by call.
+// The tower in the middle of player 1's field taken by turns by players 2
+// and 1 as a capture takes it: its men fall, a soldier of the other player
+// arrives at the empty tower, and the tower's role changes the owner and
+// recalculates the land around it. Timed capture by capture, the first
+// (cold) one apart; a capture that leaves the tower or its cell to the old
+// owner is an error.
 void BM_CaptureTerritory(benchmark::State& state)
 {
     for (auto _ : state)
@@ -204,20 +231,47 @@ void BM_CaptureTerritory(benchmark::State& state)
         const std::unique_ptr<SSiegeGame> started = StartSiege(state);
         if (!started)
             return;
-        const int x = TowerX(1, TOWER_COLUMNS / 2);
-        const int y = TowerY(1, TOWER_ROWS / 2);
-        std::vector<double> times;
-        state.ResumeTiming();
-        for (int i = 0; i < RECALCULATIONS; ++i)
+        const int cell = g_WorldManager.GetCellIndex(TowerX(1, TOWER_COLUMNS / 2), TowerY(1, TOWER_ROWS / 2));
+        CBuilding* tower = GetBuilding(g_WorldManager.GetBuildingAt(cell));
+        auto* role = tower ? dynamic_cast<CMilitaryBuildingRole*>(tower->GetRole()) : nullptr;
+        if (role == nullptr || !role->IsWorkerPresent())
         {
-            const auto begin = std::chrono::steady_clock::now();
-            g_WorldManager.RecalcTerritoryAround(x, y);
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+            state.SkipWithError("no manned tower in the middle of player 1's field");
+            return;
         }
-        state.PauseTiming();
-        state.counters["recalc_mean_ms"] = CBenchTickTimes::Mean(times);
-        state.counters["recalc_p99_ms"] = CBenchTickTimes::Percentile(times, 0.99);
-        state.counters["owner_at_tower"] = g_WorldManager.GetCellOwner(g_WorldManager.GetCellIndex(x, y));
+        std::vector<double> times;
+        for (int i = 0; i < CAPTURES; ++i)
+        {
+            // As a siege empties it: the guard in the door falls, then each
+            // soldier the tower sends out to defend it.
+            for (int fallen = 0; role->IsWorkerPresent() && fallen <= SBuildingInfo::MAX_SETTLERS; ++fallen)
+                g_pSettlerMgr->KillSettler(role->GetDoorGuard() != 0 ? role->GetDoorGuard() : role->GetDefender());
+            const int taker = tower->GetPlayer() == 1 ? 2 : 1;
+            const uint32_t door = uint32_t(tower->GetDoorPos());
+            const int soldier =
+                g_pSettlerMgr->CreateSettler(MapPosX(door) + 1, MapPosY(door) + 1, taker, SETTLER_SWORDSMAN_01, 0);
+            if (role->IsWorkerPresent() || soldier == 0)
+            {
+                state.SkipWithError("the tower cannot be emptied for the next capture");
+                return;
+            }
+            state.ResumeTiming();
+            const auto begin = std::chrono::steady_clock::now();
+            role->OnWorkerArrived(*tower, soldier);
+            const auto end = std::chrono::steady_clock::now();
+            state.PauseTiming();
+            times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+            if (tower->GetPlayer() != taker || g_WorldManager.GetCellOwner(cell) != taker)
+            {
+                state.SkipWithError("a capture left the tower or its land to the old owner");
+                return;
+            }
+        }
+        const std::vector<double> warm(times.begin() + 1, times.end());
+        state.counters["captures"] = double(times.size());
+        state.counters["capture_first_ms"] = times.front();
+        state.counters["capture_mean_ms"] = CBenchTickTimes::Mean(warm);
+        state.counters["capture_p99_ms"] = CBenchTickTimes::Percentile(warm, 0.99);
         state.ResumeTiming();
     }
 }

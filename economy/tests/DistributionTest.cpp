@@ -43,6 +43,7 @@ public:
     void ActivateTrigger(int, int) override {}
     int32_t GetFlagPosition(int) override { return 0; }
     int GetAttackSpots(int, int32_t*, int) override { return 0; }
+    void CheckLoadedSettlers() override {}
     std::vector<std::pair<int, int>> m_Added;
 };
 

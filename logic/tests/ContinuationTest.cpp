@@ -9,12 +9,14 @@
 #include "Units/Settler/DarkGardenerRole.h"
 #include "Units/Settler/GardenerRole.h"
 #include "Units/Settler/GeologistRole.h"
+#include "Units/Settler/MushroomFarmerRole.h"
 #include "Units/Settler/NullSettlerRole.h"
 #include "Units/Settler/PioneerRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SlaveRole.h"
 #include "Units/Settler/SoldierRole.h"
+#include "Units/Settler/TowerSoldier.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
@@ -540,7 +542,12 @@ TEST_F(StandInRoleTest, ASoldierSavedInTheStandInsFormLoadsAsASoldierInItsInitia
     const int gardener = StandInSettler(18, 12, SETTLER_GARDENER, RoleKind::GARDENER);
     const int darkGardener = StandInSettler(20, 12, SETTLER_DARKGARDENER, RoleKind::DARK_GARDENER);
     const int slave = StandInSettler(22, 12, SETTLER_SLAVED_SETTLER, RoleKind::SLAVE);
+    const int guard = StandInSettler(24, 12, SETTLER_BOWMAN_01, RoleKind::TOWER_SOLDIER);
+    const int farmer = StandInSettler(26, 12, SETTLER_MUSHROOMFARMER, RoleKind::MUSHROOMFARMER);
     ASSERT_NE(soldier, 0);
+    ASSERT_NE(guard, 0);
+    ASSERT_NE(farmer, 0);
+    ASSERT_NE(SettlerOf(guard)->GetActivity(), Activity::WORKING);
     Tick();
     ASSERT_NO_FATAL_FAILURE(StoreAndStartAgain());
     ASSERT_NE(SettlerOf(soldier), nullptr);
@@ -563,6 +570,14 @@ TEST_F(StandInRoleTest, ASoldierSavedInTheStandInsFormLoadsAsASoldierInItsInitia
     ASSERT_NE(slaved, nullptr);
     EXPECT_EQ(slaved->GetWorkCellX(), -1);
     EXPECT_EQ(slaved->GetScanIndex(), 0);
+    const auto* tower = dynamic_cast<CTowerSoldier*>(SettlerOf(guard)->GetRole());
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->GetPlaceIndex(), 0);
+    EXPECT_EQ(tower->GetPlaceKind(), CTowerSoldier::PLACE_NONE);
+    EXPECT_EQ(SettlerOf(guard)->GetActivity(), Activity::WORKING) << "set up afresh";
+    const auto* mushrooms = dynamic_cast<CMushroomFarmerRole*>(SettlerOf(farmer)->GetRole());
+    ASSERT_NE(mushrooms, nullptr);
+    EXPECT_EQ(mushrooms->GetPlantKind(), 0);
 
     // The loaded soldier obeys, and the game saves it in its own form now.
     const int32_t start = SettlerOf(soldier)->GetPosition();

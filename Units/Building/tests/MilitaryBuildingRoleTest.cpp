@@ -13,6 +13,7 @@
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/TowerSoldier.h"
 #include "WorldCore/EntityEvent.h"
+#include "WorldCore/MapObjectMgr.h"
 
 namespace
 {
@@ -584,6 +585,66 @@ TEST_F(MilitaryBuildingRoleTest, DialogRecordShowsWishesSoldiersAndComing)
     EXPECT_TRUE(m_Dialogs.m_Military.back().second);
 }
 
+// The dialog shows ten slots per area, however many places a castle's data
+// gives it (up to 21): with more soldiers wished, present and on their way
+// than that, slots 0 to 9 are filled and nothing runs over into the other
+// area, which is empty.
+TEST_F(MilitaryBuildingRoleTest, DialogRecordFillsAtMostTenSlotsPerArea)
+{
+    struct SRow
+    {
+        bool m_bTop;     // the area that holds every place
+        int m_iPresent;  // soldiers in it, then as many on their way as places are left
+    };
+        for (const SRow& row : {SRow{true, 12}, SRow{false, 8}})
+    {
+        SCOPED_TRACE(row.m_bTop ? "top" : "low");
+        Restart();
+        // Every castle record with all its places in the row's area.
+        std::string xml = ReadSourceFile("data/GameData/BuildingInfo.xml");
+        std::string places = "<settlerNumber>" + std::to_string(SBuildingInfo::MAX_SETTLERS) + "</settlerNumber>";
+        for (int i = 0; i < SBuildingInfo::MAX_SETTLERS; ++i)
+            places += std::string("<settler><xOffset>") + std::to_string(i) +
+                      "</xOffset><yOffset>-10</yOffset><direction>0</direction><top>" +
+                      (row.m_bTop ? "true" : "false") + "</top></settler>";
+        int replaced = 0;
+        for (size_t at = xml.find("<building id=\"BUILDING_CASTLE\">"); at != std::string::npos;
+             at = xml.find("<building id=\"BUILDING_CASTLE\">", at + 1), ++replaced)
+        {
+            const size_t from = xml.find("<settlerNumber>", at);
+            const size_t to = xml.find("<patchSettlerSlot>", at);
+            ASSERT_LT(from, to);
+            xml.replace(from, to - from, places);
+        }
+        ASSERT_EQ(replaced, 3);
+        BuildingInfoTable::Get().LoadFromText(xml, ReadSourceFile("data/GameData/BuildingTrigger.xml"));
+
+        const int id = AddTower(CASTLE);
+        CMilitaryBuildingRole& role = Role(id);
+        ASSERT_EQ(row.m_bTop ? B(id).GetInfo().m_byTopSettlers : B(id).GetInfo().m_byLowerSettlers, SBuildingInfo::MAX_SETTLERS);
+        for (int i = 0; i < row.m_iPresent; ++i)
+            GetBuildingMgr().AddSoldierToBuilding(id, row.m_bTop ? BOWMAN_KIND : SWORDSMAN_KIND);
+        for (int i = row.m_iPresent; i < SBuildingInfo::MAX_SETTLERS; ++i)
+            ASSERT_TRUE(role.ReserveSoldierPlace(row.m_bTop ? 3 : 2)) << i;
+        role.HandleEvent(B(id), CEntityEvent::ManFully());
+        ASSERT_EQ(row.m_bTop ? role.GetTopPresent() : role.GetLowPresent(), row.m_iPresent);
+        ASSERT_EQ(row.m_bTop ? role.GetTopComing() : role.GetLowComing(), SBuildingInfo::MAX_SETTLERS - row.m_iPresent);
+        ASSERT_EQ(row.m_bTop ? role.GetTopWanted() : role.GetLowWanted(), SBuildingInfo::MAX_SETTLERS);
+
+        CMilitaryBuildingInfo record;
+        role.FillMilitaryInfo(B(id), record);
+        const SInfoPair* full = row.m_bTop ? record.m_aTopSlots : record.m_aOtherSlots;
+        const SInfoPair* empty = row.m_bTop ? record.m_aOtherSlots : record.m_aTopSlots;
+        const SInfoPair soldier = {uint8_t(row.m_bTop ? BOWMAN : SWORDSMAN), 100};
+        const SInfoPair coming = {CMilitaryBuildingInfo::ON_THE_WAY, 0};
+        for (int i = 0; i < CMilitaryBuildingInfo::SLOTS; ++i)
+        {
+            EXPECT_EQ(full[i], i < row.m_iPresent ? soldier : coming) << i;
+            EXPECT_EQ(empty[i], SInfoPair{}) << i;
+        }
+    }
+}
+
 // A tower shoots only soldiers of other alliances standing on its own
 // alliance's land (or no one's).
 TEST_F(MilitaryBuildingRoleTest, TowerTargetsAreEnemiesOnOwnLand)
@@ -659,4 +720,69 @@ TEST_F(MilitaryBuildingRoleTest, ADamagedRoleInTheBuildingsChunkChangesNothing)
     ASSERT_NE(GetBuilding(id), nullptr);
     EXPECT_EQ(Role(id).GetLowPresent(), 1);
     EXPECT_EQ(GetBuildingMgr().StoreBuildingsText(), text);
+}
+
+// The settlers load after the buildings: a place naming a settler of
+// another player, a soldier of another building, a settler that is no
+// tower soldier or an id no settler holds refuses the saved settlers as a
+// whole, and the world keeps what it held.
+TEST_F(MilitaryBuildingRoleTest, LoadedPlacesMustNameTheBuildingsOwnTowerSoldiers)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        void (*m_pDamage)(CSettler& soldier, int otherTower);
+        bool m_bRefused;
+    };
+    const SCase cases[] = {
+        {"intact", [](CSettler&, int) {}, false},
+        {"of another player", [](CSettler& s, int) { s.SetPlayerAndRace(ENEMY, s.GetRace()); }, true},
+        {"of another building", [](CSettler& s, int other) { s.GetRole()->SetHomeBuilding(other); }, true},
+        {"no tower soldier",
+         [](CSettler& s, int) {
+             const int home = s.GetRole()->GetHomeBuilding();
+             s.SetRole(true, g_pSettlerMgr->CreateRole(s.GetRace(), s.GetType()));
+             s.GetRole()->SetHomeBuilding(home);
+         },
+         true},
+        {"a free id", [](CSettler& s, int) { RequireMapObjectMgr().DeleteEntity(s.GetId()); }, true},
+    };
+    const auto countEntities = [] {
+        int n = 0;
+        for (int id = 1; id <= RequireMapObjectMgr().GetUpperMark(); ++id)
+            n += RequireMapObjectMgr().GetEntity(id) != nullptr;
+        return n;
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        Restart();
+        const int tower = AddTower(BIG_TOWER);
+        const int other = AddTower(BIG_TOWER, 1, CX - 30, CY);
+        GetBuildingMgr().AddSoldierToBuilding(tower, SWORDSMAN_KIND);
+        GetBuildingMgr().AddSoldierToBuilding(tower, BOWMAN_KIND);
+        GetBuildingMgr().AddSoldierToBuilding(other, SWORDSMAN_KIND);
+        const int soldier = Role(tower).GetPlaces()[0];
+        ASSERT_NE(S(soldier), nullptr);
+        c.m_pDamage(*S(soldier), other);
+        std::ostringstream out;
+        Settlers().StoreText(out);
+        const std::string stored = out.str();
+        for (int id = 1; id <= RequireMapObjectMgr().GetUpperMark(); ++id)
+            if (S(id))
+                RequireMapObjectMgr().DeleteEntity(id);
+        const int entities = countEntities();
+        if (!c.m_bRefused)
+        {
+            ASSERT_NO_THROW(Settlers().LoadText(stored.data(), stored.size()));
+            const auto* role = dynamic_cast<const CTowerSoldier*>(S(soldier)->GetRole());
+            ASSERT_NE(role, nullptr);
+            EXPECT_EQ(role->GetHomeBuilding(), tower);
+            EXPECT_GT(countEntities(), entities);
+            continue;
+        }
+        EXPECT_THROW(Settlers().LoadText(stored.data(), stored.size()), CKZInvalidMapException);
+        EXPECT_EQ(countEntities(), entities);
+        EXPECT_EQ(S(soldier), nullptr);
+    }
 }

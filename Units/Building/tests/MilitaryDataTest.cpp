@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "BaseLib/ConfigManager.h"
 #include "Units/Building/BarrackRole.h"
@@ -90,6 +92,20 @@ TEST_F(BuildingTestFixture, MilitaryDataHasPlacesPilesAndLists)
                 ASSERT_NE(jobs, nullptr) << type << " " << list;
                 EXPECT_EQ(jobs->front().m_byTask, 16) << "a blow the tower soldier strikes with";
             }
+        // Every soldier the barracks makes, the people's third kind and the
+        // squad leader among them, idles in its default list: the tower
+        // soldier's wait is the list's first part.
+        std::vector<int> soldiers;
+        for (int entry = 0; entry < CBarrackRole::ENTRIES; ++entry)
+            soldiers.push_back(CBarrackRole::GetRecruit(people, entry).m_iSettlerType);
+        EXPECT_EQ(std::count(soldiers.begin(), soldiers.end(), SETTLER_SQUADLEADER), 1);
+        for (const int type : soldiers)
+        {
+            const CJobList* idle = g_pJobInfoMgr->GetJobList(people, type);
+            ASSERT_NE(idle, nullptr) << type;
+            ASSERT_FALSE(idle->empty()) << type;
+            EXPECT_EQ(idle->front().m_byTask, TaskCode::WAIT) << type;
+        }
     }
 }
 

@@ -4,12 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "Units/Building/BarrackRole.h"
 #include "Units/Building/BigTempleRole.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/CastleRole.h"
+#include "Units/Building/DarkMushroomFarmRole.h"
+#include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/EyeCatcherRole.h"
 #include "Units/Building/GatherBuildingRole.h"
 #include "Units/Building/LookoutTowerRole.h"
+#include "Units/Building/MilitaryBuildingRole.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/NullBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
@@ -18,7 +23,10 @@
 #include "Units/Building/SmallTempleRole.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/WorkUpBuildingRole.h"
+#include "Units/Building/WorkshopBuildingRole.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
+#include "Units/Settler/Settler.h"
+#include "Units/Settler/SettlerWorld.h"
 
 namespace
 {
@@ -28,15 +36,18 @@ constexpr int TOOLSMITH = 21;
 constexpr int STORAGEAREA = 34;
 constexpr int SMALLTEMPLE = 43;
 constexpr int BIGTEMPLE = 44;
+constexpr int VEHICLE_HALL = 23;
+constexpr int BARRACKS = 24;
+constexpr int DARK_PLAYER = 4;
 constexpr uint32_t EVERY_FINISHED_KIND = 0x1FFFFE;
 
 class StandInRoleLoadTest : public WorkerBuildingFixture
 {
 protected:
     // A finished building as a build without its role kept it.
-    int AddStandIn(int x, int type, int health)
+    int AddStandIn(int x, int type, int health, int player = 1)
     {
-        const int id = GetBuildingMgr().AddBuilding(x, CY, 1, type, false);
+        const int id = GetBuildingMgr().AddBuilding(x, CY, player, type, false);
         CBuilding* building = GetBuilding(id);
         auto role = std::make_unique<CNullBuildingRole>(building->GetRole()->GetRoleKind());
         CNullBuildingRole& standIn = *role;
@@ -161,5 +172,65 @@ TEST_F(StandInRoleLoadTest, TheGatheringAndHeaderOnlyKindsLoadAsJustFinished)
     EXPECT_NE(dynamic_cast<const CLookoutTowerRole*>(GetBuilding(ids[4])->GetRole()), nullptr);
     EXPECT_EQ(GetBuilding(ids[4])->GetRole()->GetState(), IWorkerBuildingRole::WAIT_FOR_WORKER);
     EXPECT_NE(dynamic_cast<const CEyeCatcherRole*>(GetBuilding(ids[5])->GetRole()), nullptr);
+}
+
+// The military buildings, the barracks, the vehicle hall and the Dark
+// Tribe's temple and mushroom farm saved in the stand-in form come back as
+// their roles set up as finishing sets them up: a tower or castle with its
+// places free and its guard in the door, the barracks and the hall with
+// their piles laid out, the hall, the temple and the farm waiting.
+TEST_F(StandInRoleLoadTest, MilitaryWorkshopAndDarkTribeKindsLoadAsJustFinished)
+{
+    const int tower = AddStandIn(CX - 40, BuildingType::GUARDTOWERSMALL, 90);
+    const int castle = AddStandIn(CX - 24, BuildingType::CASTLE, 100);
+    const int barracks = AddStandIn(CX - 6, BARRACKS, 100);
+    const int hall = AddStandIn(CX + 10, VEHICLE_HALL, 100);
+    const int temple = AddStandIn(CX + 26, BuildingType::DARKTEMPLE, 100, DARK_PLAYER);
+    const int farm = AddStandIn(CX + 42, BuildingType::MUSHROOMFARM, 100, DARK_PLAYER);
+    for (const int id : {tower, castle, barracks, hall, temple, farm})
+        ASSERT_NE(dynamic_cast<const CNullBuildingRole*>(GetBuilding(id)->GetRole()), nullptr) << id;
+    Reload(EVERY_FINISHED_KIND);
+
+    for (const int id : {tower, castle})
+    {
+        SCOPED_TRACE(id);
+        const CBuilding& building = *GetBuilding(id);
+        const auto* role = dynamic_cast<const CMilitaryBuildingRole*>(building.GetRole());
+        ASSERT_NE(role, nullptr);
+        EXPECT_EQ(dynamic_cast<const CCastleRole*>(role) != nullptr, id == castle);
+        EXPECT_EQ(role->GetPlaces(), std::vector<uint16_t>(building.GetInfo().m_bySettlerNumber, 0));
+        EXPECT_FALSE(role->IsWorkerPresent());
+        const CSettler* guard = SettlerWorld::LookUpSettler(role->GetDoorGuard());
+        ASSERT_NE(guard, nullptr) << "a guard in the door";
+        EXPECT_EQ(guard->GetPosition(), building.GetDoorPos());
+        EXPECT_EQ(guard->GetRole()->GetHomeBuilding(), id);
+    }
+    EXPECT_EQ(GetBuilding(castle)->GetRole()->GetRoleKind(), HouseKind::CASTLE);
+    EXPECT_EQ(GetBuilding(tower)->GetHealth(), 90);
+
+    const auto* barrack = dynamic_cast<const CBarrackRole*>(GetBuilding(barracks)->GetRole());
+    const auto* workshop = dynamic_cast<const CWorkshopBuildingRole*>(GetBuilding(hall)->GetRole());
+    ASSERT_NE(barrack, nullptr);
+    ASSERT_NE(workshop, nullptr);
+    for (const auto& [id, piles] : {std::pair{barracks, &barrack->GetPiles()}, std::pair{hall, &workshop->GetPiles()}})
+    {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(piles->size(), size_t(GetBuilding(id)->GetInfo().m_byPileNumber));
+        EXPECT_FALSE(piles->empty());
+        for (const uint16_t pile : *piles)
+            EXPECT_NE(PileMgr::GetPile(pile), nullptr);
+    }
+    EXPECT_EQ(workshop->GetState(), CWorkshopBuildingRole::WAITING_FOR_WORKER);
+    EXPECT_EQ(workshop->GetVehicle(), 0);
+
+    const auto* dark = dynamic_cast<const CDarkTempleRole*>(GetBuilding(temple)->GetRole());
+    const auto* mushrooms = dynamic_cast<const CDarkMushroomFarmRole*>(GetBuilding(farm)->GetRole());
+    ASSERT_NE(dark, nullptr);
+    ASSERT_NE(mushrooms, nullptr);
+    EXPECT_NE(dark->GetSpawnPos(), 0);
+    EXPECT_EQ(dark->GetLastFarmerTick(), CDarkTempleRole::NO_FARMER_YET);
+    EXPECT_TRUE(dark->GetWaiting().empty());
+    EXPECT_EQ(mushrooms->GetState(), CDarkMushroomFarmRole::NO_WORKER);
+    EXPECT_GE(mushrooms->GetCapacity(), 1);
 }
 }  // namespace

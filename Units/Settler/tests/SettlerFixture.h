@@ -149,6 +149,7 @@ public:
             positions[count] = found->second[size_t(count)];
         return count;
     }
+    void CheckLoadedSettlers() override {}
     int32_t m_iFlag = 0;
     std::map<int, std::vector<int32_t>> m_AttackSpots;
     std::vector<std::string> m_Log;
