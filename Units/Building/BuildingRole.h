@@ -116,8 +116,9 @@ public:
     // CKZInvalidMapException before the world takes the building in.
     virtual void CheckLoaded(const CBuilding&) const {}
     // The same for the settler ids the role holds, once the saved settlers
-    // have been read (they load after the buildings).
-    virtual void CheckLoadedSettlers(const CBuilding&) const {}
+    // have been read (they load after the buildings): a role throws where a
+    // wrong id makes its state unsound, or forgets ids it may lose.
+    virtual void CheckLoadedSettlers(const CBuilding&) {}
     // A side bar of the selected building (soldiers to add, tools, weapons,
     // the port's goods, the storage, vehicles): the role that offers the
     // record's side bar fills it and sends it to the dialogs (606 to open,

@@ -125,6 +125,10 @@ void CDarkTempleRole::AfterLoad(CBuilding& building)
 {
     BindInfo(building);
     ComputeSpawnPos(building);
+}
+
+void CDarkTempleRole::CheckLoadedSettlers(const CBuilding& building)
+{
     // A damaged or stale save may name anything: only the player's own
     // dark gardeners that still live may wait here.
     const int player = building.GetPlayer();

@@ -51,6 +51,7 @@ public:
     void GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record) override;
     void Init(CBuilding& building) override;
     void AfterLoad(CBuilding& building) override;
+    void CheckLoadedSettlers(const CBuilding& building) override;
     bool OnWorkerArrived(CBuilding& building, int settlerId) override;
     bool CanBeDestroyed() override { return true; }
     void OnRemove(CBuilding&) override {}

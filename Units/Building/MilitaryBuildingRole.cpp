@@ -166,7 +166,7 @@ void CMilitaryBuildingRole::CheckLoaded(const CBuilding& building) const
         throw CKZInvalidMapException();
 }
 
-void CMilitaryBuildingRole::CheckLoadedSettlers(const CBuilding& building) const
+void CMilitaryBuildingRole::CheckLoadedSettlers(const CBuilding& building)
 {
     for (const uint16_t id : m_vPlaces)
     {

@@ -79,7 +79,7 @@ public:
     void CheckLoaded(const CBuilding& building) const override;
     // Every place names a living tower soldier of the building's player
     // whose home is this building.
-    void CheckLoadedSettlers(const CBuilding& building) const override;
+    void CheckLoadedSettlers(const CBuilding& building) override;
 
     // An enemy soldier within 10 cells of the building.
     static bool IsUnderThreat(const CBuilding& building);

@@ -430,3 +430,29 @@ TEST_F(DarkTribeScenarioTest, WatchingTheTribeWorkChangesNothingInTheGame)
         ExpectSameChunks(chunks, drawn.m_Chunks.at(tick), ("at tick " + std::to_string(tick)).c_str());
 }
 
+
+// The settlers load after the buildings: a dark gardener waiting in the
+// temple when the game is stored still waits there once it is loaded.
+TEST_F(DarkTribeScenarioTest, AGardenerWaitingInTheTempleStillWaitsAfterALoad)
+{
+    int darkBefore = 0;
+    Begin(darkBefore, ROMAN);
+    Tick();
+    CBuilding* temple = FirstBuilding(DARK, BuildingType::DARKTEMPLE);
+    const int gardener =
+        g_pSettlerMgr->CreateSettler(temple->GetX() + 6, temple->GetY() + 6, DARK, SETTLER_DARKGARDENER, 0);
+    ASSERT_GT(gardener, 0);
+    ASSERT_TRUE(temple->GetRole()->OnWorkerArrived(*temple, gardener));
+    const std::vector<uint16_t> waitingIds{uint16_t(gardener)};
+    ASSERT_EQ(dynamic_cast<const CDarkTempleRole*>(temple->GetRole())->GetWaiting(), waitingIds);
+
+    StoreAndStartAgain();
+    temple = FirstBuilding(DARK, BuildingType::DARKTEMPLE);
+    ASSERT_NE(temple, nullptr);
+    EXPECT_EQ(dynamic_cast<const CDarkTempleRole*>(temple->GetRole())->GetWaiting(), waitingIds);
+    const CSettler* waiting = SettlerWorld::LookUpSettler(gardener);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->GetType(), SETTLER_DARKGARDENER);
+    EXPECT_FALSE(waiting->HasStateFlags(EntityFlag::VISIBLE)) << "inside the temple";
+    EndGame();
+}

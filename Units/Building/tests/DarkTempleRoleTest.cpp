@@ -342,6 +342,8 @@ TEST_F(DarkTempleRoleTest, TheStoredFormKeepsOrdersAndOnlyLiveOwnGardenersWait)
         EXPECT_EQ(loaded.GetSlavesReceived(), 2);
         EXPECT_EQ(loaded.GetWaiting().size(), 4u);
         loaded.AfterLoad(*m_pBuilding);
+        EXPECT_EQ(loaded.GetWaiting().size(), 4u) << "the settlers load after the buildings";
+        loaded.CheckLoadedSettlers(*m_pBuilding);
         ASSERT_EQ(loaded.GetWaiting().size(), 1u);
         EXPECT_EQ(loaded.GetWaiting().front(), own);
         EXPECT_EQ(loaded.GetSpawnPos(), m_pTemple->GetSpawnPos());
