@@ -260,6 +260,16 @@ void DecoObjMgr::NoteLoadedShared(const IDecoObject& object)
         const int sprite = object.GetFirstSprite() + (DecoType::IsGrowing(type) ? 3 : 0);
         record.m_cCapacity = int8_t(std::clamp(IDecoObject::GetSpriteFrameCount(sprite), 1, SSharedInstances::SLOT_COUNT));
     }
-    record.m_auIds[record.m_cCount] = object.GetId();
+    // The records come in id order, but the instances take their turns in
+    // the order they were made, which their serials keep: an id freed
+    // earlier in the game may have gone to a later instance.
+    const CMapObjectMgr& table = RequireMapObjectMgr();
+    int slot = record.m_cCount;
+    while (slot > 0 && table.GetEntity(int(record.m_auIds[slot - 1]))->GetSerial() > object.GetSerial())
+    {
+        record.m_auIds[slot] = record.m_auIds[slot - 1];
+        --slot;
+    }
+    record.m_auIds[slot] = object.GetId();
     ++record.m_cCount;
 }

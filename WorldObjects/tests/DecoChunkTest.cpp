@@ -107,13 +107,40 @@ TEST_F(DecoChunkTest, StoreAndLoadRestoreEveryDecorationWithItsId)
     Load(stored);
     EXPECT_EQ(CountDecorations(), count);
     EXPECT_EQ(Mgr().StoreText(), stored);
-    // The first shared instance loaded for a type fills slot 0.
+    // The first shared instance made of a type fills slot 0.
     EXPECT_EQ(Mgr().GetSharedInstances(56).m_auIds[0], g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(1, 1)));
     EXPECT_EQ(Mgr().GetSharedInstances(56).m_cCount, 2);
     EXPECT_EQ(Mgr().GetSharedInstances(41).m_auIds[5], g_WorldManager.GetStaticObjectId(g_WorldManager.GetCellIndex(3, 1)));
     // New cells of a loaded type go on from the loaded instances.
     const int next = Mgr().CreateObject(10, 1, 41, 6, true);
     EXPECT_EQ(next, int(Mgr().GetSharedInstances(41).m_auIds[5]));
+}
+
+// The stored records come in id order, but a type's shared instances take
+// their turns in the order they were made: a loaded game puts the same
+// instance on its next cell as the game that went on.
+TEST_F(DecoChunkTest, ALoadedTypeHandsOutItsSharedInstancesInTheOrderTheyWereMade)
+{
+    const int hive = Mgr().CreateObject(20, 20, 217, 0, false);
+    Mgr().CreateObject(1, 1, 56, 0, true);
+    Mgr().CreateObject(2, 1, 56, 0, true);
+    ASSERT_EQ(Mgr().DeleteObject(hive), 1);
+    Mgr().CreateObject(3, 1, 56, 0, true);
+    Mgr().CreateObject(4, 1, 56, 0, true);
+    const SSharedInstances made = Mgr().GetSharedInstances(56);
+    ASSERT_EQ(made.m_cCount, made.m_cCapacity);
+    ASSERT_EQ(made.m_auIds[2], uint32_t(hive)) << "the third one made takes the hive's lower id";
+    const std::string stored = Mgr().StoreText();
+    const int wentOn = Mgr().CreateObject(5, 1, 56, 0, true);
+
+    FreshTable();
+    Mgr().Reset();
+    Load(stored);
+    const SSharedInstances& loaded = Mgr().GetSharedInstances(56);
+    ASSERT_EQ(loaded.m_cCount, made.m_cCount);
+    for (int slot = 0; slot < made.m_cCount; ++slot)
+        EXPECT_EQ(loaded.m_auIds[slot], made.m_auIds[slot]) << slot;
+    EXPECT_EQ(Mgr().CreateObject(5, 1, 56, 0, true), wentOn);
 }
 
 TEST_F(DecoChunkTest, LoadingASharedInstanceLeavesTheStaticObjectLayerAlone)
