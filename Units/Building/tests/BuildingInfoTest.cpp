@@ -536,9 +536,13 @@ TEST_F(WorkshopDataTest, WorkshopWorkersCarryEachMaterialToTheirWorkingPosition)
 // Settlers walk in and out by the door: a door whose six neighbours are
 // all blocked by its own building can never be reached, and its worker
 // gives up on the walk. Water-side doors face the water.
-TEST_F(BuildingInfoTest, EveryDoorOpensOntoAFreeNeighbour)
+namespace
 {
-    LoadBundledBuildingInfo();
+using CellSet = std::vector<std::pair<int, int>>;
+
+// Each land building of every people with a footprint, under its trace.
+template <class TCheck> void ForEachLandBuilding(TCheck check)
+{
     const BuildingInfoTable& table = BuildingInfoTable::Get();
     for (int people = 0; people < 4; ++people)
         for (int type = 1; type <= BuildingType::LAST; ++type)
@@ -547,23 +551,31 @@ TEST_F(BuildingInfoTest, EveryDoorOpensOntoAFreeNeighbour)
             if (!r.HasFootprint() || IsWaterSideType(type))
                 continue;
             SCOPED_TRACE("people " + std::to_string(people) + " type " + std::to_string(type));
-            std::vector<std::pair<int, int>> blocked;
-            ForEachCell(r, r.m_BlockPosLines, [&](int dx, int dy) { blocked.emplace_back(dx, dy); });
-            const auto isBlocked = [&](int dx, int dy) {
-                return std::find(blocked.begin(), blocked.end(), std::make_pair(dx, dy)) != blocked.end();
-            };
-            const int doorX = r.m_Door.m_cX;
-            const int doorY = r.m_Door.m_cY;
-            bool open = false;
-            for (int d = 0; d < DIRECTION_COUNT; ++d)
-                open = open || !isBlocked(doorX + g_acDirDx[d], doorY + g_acDirDy[d]);
-            EXPECT_TRUE(open) << "door (" << doorX << ", " << doorY << ") enclosed";
+            check(r);
         }
+}
+}  // namespace
+
+TEST_F(BuildingInfoTest, EveryDoorOpensOntoAFreeNeighbour)
+{
+    LoadBundledBuildingInfo();
+    ForEachLandBuilding([](const SBuildingInfo& r) {
+        std::vector<std::pair<int, int>> blocked;
+        ForEachCell(r, r.m_BlockPosLines, [&](int dx, int dy) { blocked.emplace_back(dx, dy); });
+        const auto isBlocked = [&](int dx, int dy) {
+            return std::find(blocked.begin(), blocked.end(), std::make_pair(dx, dy)) != blocked.end();
+        };
+        const int doorX = r.m_Door.m_cX;
+        const int doorY = r.m_Door.m_cY;
+        bool open = false;
+        for (int d = 0; d < DIRECTION_COUNT; ++d)
+            open = open || !isBlocked(doorX + g_acDirDx[d], doorY + g_acDirDy[d]);
+        EXPECT_TRUE(open) << "door (" << doorX << ", " << doorY << ") enclosed";
+    });
 }
 
 namespace
 {
-using CellSet = std::vector<std::pair<int, int>>;
 
 CellSet CellsOf(const SBuildingInfo& r, const TBitRows& rows)
 {
@@ -618,26 +630,19 @@ TEST_F(BuildingInfoTest, DarkTribeBuildingsRingTheirBlockedCellsWithFreeCellsOfT
 TEST_F(BuildingInfoTest, KeptFreeCellsSurroundTheBuildingButItsFlag)
 {
     LoadBundledBuildingInfo();
-    const BuildingInfoTable& table = BuildingInfoTable::Get();
-    for (int people = 0; people < 4; ++people)
-        for (int type = 1; type <= BuildingType::LAST; ++type)
-        {
-            const SBuildingInfo& r = table.GetInfo(people, type);
-            if (!r.HasFootprint() || IsWaterSideType(type))
-                continue;
-            SCOPED_TRACE("people " + std::to_string(people) + " type " + std::to_string(type));
-            const CellSet building = CellsOf(r, r.m_BuildingPosLines);
-            CellSet around;
-            for (const auto& [bx, by] : building)
-                for (int d = 0; d < DIRECTION_COUNT; ++d)
-                {
-                    const int nx = bx + g_acDirDx[d];
-                    const int ny = by + g_acDirDy[d];
-                    if (!Holds(building, nx, ny) && !(nx == r.m_Flag.m_cX && ny == r.m_Flag.m_cY))
-                        around.emplace_back(nx, ny);
-                }
-            std::sort(around.begin(), around.end());
-            around.erase(std::unique(around.begin(), around.end()), around.end());
-            EXPECT_EQ(CellsOf(r, r.m_RepealingPosLines), around);
-        }
+    ForEachLandBuilding([](const SBuildingInfo& r) {
+        const CellSet building = CellsOf(r, r.m_BuildingPosLines);
+        CellSet around;
+        for (const auto& [bx, by] : building)
+            for (int d = 0; d < DIRECTION_COUNT; ++d)
+            {
+                const int nx = bx + g_acDirDx[d];
+                const int ny = by + g_acDirDy[d];
+                if (!Holds(building, nx, ny) && !(nx == r.m_Flag.m_cX && ny == r.m_Flag.m_cY))
+                    around.emplace_back(nx, ny);
+            }
+        std::sort(around.begin(), around.end());
+        around.erase(std::unique(around.begin(), around.end()), around.end());
+        EXPECT_EQ(CellsOf(r, r.m_RepealingPosLines), around);
+    });
 }
