@@ -122,6 +122,7 @@ TEST_F(LedgerlyDamage, EachDamageEndsInItsErrorAndLeavesTheLibraryClosed)
         {"unpacked length one more than the payload gives", s.WithHeaderWord(UNPACKED_AT, s.m_uUnpacked + 1), 4},
         {"unpacked length one less than the payload gives", s.WithHeaderWord(UNPACKED_AT, s.m_uUnpacked - 1), 4},
         {"the chain of chunks ends at the end of the file without a description", s.WithRecord(s.Record(), 131), 3},
+        {"a record one byte longer than the work buffer", RecordWith([](TBytes& r) { r.resize(WORK_BUFFER + 1, 0); }), 4},
         {"record version 6", RecordWith([](TBytes& r) { LittleEndian::Store32(r.data() + RecordLayout::VERSION, 6); }), 8},
         {"record cut before its last byte", RecordWith([](TBytes& r) { r.pop_back(); }), 8},
         {"record of one byte", RecordWith([](TBytes& r) { r.resize(1); }), 8},
