@@ -27,10 +27,11 @@ struct SChunkHeader
     uint32_t m_uUnpackedLength = 0;
 };
 
-// A fresh buffer of count bytes, zeroed; null when memory is short.
+// A fresh buffer of count bytes, null when memory is short. Not cleared:
+// only the bytes a read or the decoder delivered into it are ever looked at.
 std::unique_ptr<uint8_t[]> NewBuffer(size_t count)
 {
-    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[count]());
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[count]);
 }
 
 class CWalk
