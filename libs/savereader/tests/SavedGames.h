@@ -125,22 +125,31 @@ struct SLayout
         return out;
     }
 
-    // The file with another record in the description chunk, packed and
-    // checksummed as the game writes it, every later chunk kept.
+    // A chunk as the game writes it: its scrambled header with the packed
+    // length, the unpacked length and the payload's checksum, then the
+    // packed payload.
+    static TBytes Chunk(uint16_t type, const TBytes& payload)
+    {
+        TBytes packed(GetMaxPackedSize(uint32_t(payload.size())));
+        const uint32_t packedLength =
+            payload.empty() ? 0 : PackPayload(packed.data(), uint32_t(packed.size()), payload.data(), uint32_t(payload.size()));
+        TBytes out(CHUNK_HEADER, 0);
+        LittleEndian::Store16(out.data(), type);
+        LittleEndian::Store32(out.data() + 4, packedLength);
+        LittleEndian::Store32(out.data() + 8, uint32_t(payload.size()));
+        LittleEndian::Store32(out.data() + 12, ComputeContainerChecksum(packed.data(), packedLength));
+        CLfsrCipher().Process(out.data(), CHUNK_HEADER);
+        out.insert(out.end(), packed.begin(), packed.begin() + packedLength);
+        return out;
+    }
+
+    // The file with another record in the description chunk (or with the
+    // record in a chunk of another type), every later chunk kept.
     TBytes WithRecord(const TBytes& record, uint16_t type = DESCRIPTION_CHUNK) const
     {
-        TBytes packed(GetMaxPackedSize(uint32_t(record.size())));
-        const uint32_t packedLength =
-            record.empty() ? 0 : PackPayload(packed.data(), uint32_t(packed.size()), record.data(), uint32_t(record.size()));
-        uint8_t header[CHUNK_HEADER] = {};
-        LittleEndian::Store16(header, type);
-        LittleEndian::Store32(header + 4, packedLength);
-        LittleEndian::Store32(header + 8, uint32_t(record.size()));
-        LittleEndian::Store32(header + 12, ComputeContainerChecksum(packed.data(), packedLength));
-        CLfsrCipher().Process(header, CHUNK_HEADER);
         TBytes out(m_Bytes.begin(), m_Bytes.begin() + m_uDescription);
-        out.insert(out.end(), header, header + CHUNK_HEADER);
-        out.insert(out.end(), packed.begin(), packed.begin() + packedLength);
+        const TBytes chunk = Chunk(type, record);
+        out.insert(out.end(), chunk.begin(), chunk.end());
         out.insert(out.end(), m_Bytes.begin() + PayloadStart() + m_uPacked, m_Bytes.end());
         return out;
     }
@@ -149,17 +158,9 @@ struct SLayout
     // before the description.
     TBytes WithChunkBefore(uint16_t type, const TBytes& payload) const
     {
-        TBytes packed(GetMaxPackedSize(uint32_t(payload.size())));
-        const uint32_t packedLength = PackPayload(packed.data(), uint32_t(packed.size()), payload.data(), uint32_t(payload.size()));
-        uint8_t header[CHUNK_HEADER] = {};
-        LittleEndian::Store16(header, type);
-        LittleEndian::Store32(header + 4, packedLength);
-        LittleEndian::Store32(header + 8, uint32_t(payload.size()));
-        LittleEndian::Store32(header + 12, ComputeContainerChecksum(packed.data(), packedLength));
-        CLfsrCipher().Process(header, CHUNK_HEADER);
         TBytes out(m_Bytes.begin(), m_Bytes.begin() + m_uDescription);
-        out.insert(out.end(), header, header + CHUNK_HEADER);
-        out.insert(out.end(), packed.begin(), packed.begin() + packedLength);
+        const TBytes chunk = Chunk(type, payload);
+        out.insert(out.end(), chunk.begin(), chunk.end());
         out.insert(out.end(), m_Bytes.begin() + m_uDescription, m_Bytes.end());
         return out;
     }
