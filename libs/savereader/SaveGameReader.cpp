@@ -122,7 +122,8 @@ int32_t CWalk::Run(const std::string& path, SSaveGameRecord& record)
         header.m_uPackedLength = LittleEndian::Load32(raw + 4);
         header.m_uUnpackedLength = LittleEndian::Load32(raw + 8);
         position += CHUNK_HEADER_SIZE;
-        if (header.m_uPackedLength > m_uSize - position)
+        // Against the size the open began with, even where the file grew since.
+        if (position > m_uSize || header.m_uPackedLength > m_uSize - position)
             return ERROR_CONTAINER;
         if (header.m_uType == DESCRIPTION_CHUNK)
             return ReadDescription(position, header, record);
