@@ -4,6 +4,7 @@
 // mean tick and the distribution ticks (every 16th, when the sectors match
 // needs with piles) are reported apart, each with its 99th percentile.
 
+#include "bench/BenchBusyGame.h"
 #include "bench/BenchGameSetup.h"
 #include "bench/BenchEconomyLands.h"
 #include "bench/BenchTickTimes.h"
@@ -30,71 +31,8 @@
 namespace
 {
 using namespace BenchEconomyLands;
-constexpr int CARRIERS = 480;
-constexpr int BUILDERS = 60;
-constexpr int DIGGERS = 60;
-constexpr int SITES = 20;
+using namespace BenchBusyGame;
 constexpr int TICKS = 1600;  // a hundred distribution passes
-// Small and middle-sized buildings that every people of the map builds.
-constexpr int SITE_TYPES[] = {64, 1, 67, 4, 65, 2, 66, 5, 68, 41};
-
-// The lands with the settlers and piles of boards and stone.
-std::string BusySource()
-{
-    constexpr int BUSY_GOODS[] = {7, 32};
-    return Source({{CARRIERS, 1}, {BUILDERS, 3}, {DIGGERS, 2}}, {2 * SITES, 10, 8, BUSY_GOODS});
-}
-
-// The busy map's file, written once for every game of the run and removed
-// at the program's end.
-const std::string& BusyMapPath()
-{
-    static const CBenchMapFile s_File("ks_economy_bench", BusySource());
-    return s_File.GetPath();
-}
-
-struct SBusyGame
-{
-    SBusyGame()
-    {
-        m_bReady = m_Setup.m_bReady && CGame::Create();
-        if (m_bReady)
-            PlaceSites();
-    }
-    ~SBusyGame() { CGame::Destroy(); }
-
-    // Twenty sites per player on the first cells around its start where
-    // the placement allows them, walking outwards in rings.
-    void PlaceSites()
-    {
-        CBuildingMgr& buildings = GetBuildingMgr();
-        for (int p = 0; p < PLAYERS; ++p)
-        {
-            int placed = 0;
-            WalkRings(p, 6, 7, [&](int x, int y) {
-                const int type = SITE_TYPES[placed % std::size(SITE_TYPES)];
-                if (buildings.PlaceBuilding(x, y, p + 1, type) > 0)
-                    ++placed;
-                return placed == SITES;
-            });
-            m_iSites += placed;
-        }
-    }
-
-    // Buildings of the site types in the state (0 site, 1 finished), all players.
-    static int CountBuildings(int which)
-    {
-        int count = 0;
-        for (int p = 1; p <= PLAYERS; ++p)
-            for (const int type : SITE_TYPES)
-                count += GetBuildingMgr().GetBuildingAmount(p, type, which);
-        return count;
-    }
-
-    SBenchGameSetup m_Setup{BusyMapPath()};
-    bool m_bReady = false;
-    int m_iSites = 0;
-};
 
 // Each benchmark iteration is one game run for TICKS ticks; the counters
 // are milliseconds per tick.
@@ -134,7 +72,7 @@ BENCHMARK(BM_BusyEconomyTick)->Unit(benchmark::kMillisecond)->Iterations(1);
 // chunk (chunk 138: the walkers' routes among it).
 void BM_SaveAndLoadBusyGame(benchmark::State& state)
 {
-    constexpr int UNDER_WAY = 400;
+    constexpr int UNDER_WAY = SAVE_AFTER_TICKS;
     const std::filesystem::path previous = std::filesystem::current_path();
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("ks-savebench-" + std::to_string(::getpid()));
