@@ -90,6 +90,8 @@ public:
     bool DoString(const char* pszText);
     // Calls the function below args arguments on the stack, protected; the
     // results stay on the stack (results of them, nil-filled) on success.
+    // No entry starts a budget window: the caller does (GetBudget().Begin),
+    // once per start-up entry or once per logic tick.
     bool Call(int args, int results);
 
     void SetGlobalFunction(lua_CFunction function, const char* pszName);

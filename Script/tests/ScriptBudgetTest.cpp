@@ -72,6 +72,15 @@ TEST(ScriptBudgetTest, PcallCannotKeepAStop)
         EXPECT_EQ(state->GetLastStop(), EScriptStop::INSTRUCTION_LIMIT) << text;
         EXPECT_EQ(state.Global("reached"), "<nil>");
     }
+    // Called from inside a native, pcall hands the stop on at once: sort
+    // makes no further comparison (the next would print).
+    {
+        CScriptTestState state;
+        state->GetBudget().Begin(200'000);
+        EXPECT_FALSE(state.Run("t = {print, print, function() while 1 do end end} sort(t, pcall)"));
+        EXPECT_EQ(state->GetLastStop(), EScriptStop::INSTRUCTION_LIMIT);
+        EXPECT_TRUE(state.m_Printed.empty());
+    }
     // A plain error stays the script's to catch.
     CScriptTestState state;
     ASSERT_TRUE(state.Run("ok, message = pcall(error, 'mine')"));

@@ -87,6 +87,17 @@ TEST(ScriptConstantsTest, DefineKeysAreTheirSymbolsValues)
                 << table.pszTable << "." << key;
         }
     }
+    // A constant row never takes the key of a define row of its table.
+    for (const SScriptConstantTable& constants : g_aScriptConstantTables)
+        for (const SScriptDefineTable& defines : g_aScriptDefineTables)
+        {
+            if (std::strcmp(constants.pszTable, defines.pszTable) != 0)
+                continue;
+            const size_t prefix = std::strlen(defines.pszPrefix);
+            for (int i = 0; constants.pRows[i].pszName; ++i)
+                for (int j = 0; j < defines.iCount; ++j)
+                    EXPECT_STRNE(defines.pList[j].pszName + prefix, constants.pRows[i].pszName) << defines.pszTable;
+        }
     const struct
     {
         const char* pszExpression;
