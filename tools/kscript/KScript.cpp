@@ -1,5 +1,7 @@
 #include "tools/kscript/KScript.h"
 
+#include "tools/kscript/KScriptNatives.h"
+
 #include "Script/LuaState.h"
 #include "Script/ScriptConstants.h"
 #include "Script/ScriptDialect.h"
@@ -125,6 +127,7 @@ int RunKScript(int argc, const char* const* argv, std::ostream& out, std::ostrea
     state.GetBudget().SetPrintSink([](void* user, const char* line) { *static_cast<std::ostream*>(user) << line << "\n"; },
                                    &out);
     RegisterScriptTables(state);
+    RegisterKScriptNatives(state);
     CScriptManager manager(state);
     state.GetBudget().Begin(SCRIPT_START_UP_INSTRUCTIONS);
     const std::string chunkName = std::string("@") + path;

@@ -1,6 +1,7 @@
 #pragma once
 // kscript: runs a map script headless in the game's script sandbox, for
-// map authors. The tables of named numbers are registered; the script's
+// map authors. The tables of named numbers are registered, and every game
+// native answers 0 (there is no world); the script's
 // register_functions and new_game run after the chunk when it defines them,
 // each with the start-up budget. Prints what the script printed and one
 // closing line: "script ended", or "script stopped after N instructions:"

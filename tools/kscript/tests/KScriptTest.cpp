@@ -1,9 +1,14 @@
 #include "tools/kscript/KScript.h"
 
+#include "tools/kscript/KScriptNatives.h"
+
+#include "Script/ScriptConstants.h"
+
 #include "tools/tests/ToolRunFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -92,5 +97,33 @@ TEST_F(KScriptTest, RunsTheGameEntriesAndTranslates)
     EXPECT_EQ(Run({power}), 1);
     EXPECT_EQ(m_strOut.rfind("script stopped after ", 0), 0u);
     EXPECT_NE(m_strOut.find(" instructions: error: line 2: the power operator '^' is not available\n"), std::string::npos);
+}
+TEST_F(KScriptTest, GameNativesAnswerZeroAndNeverShareAKeyWithATable)
+{
+    const std::string script = Write("natives.lua",
+                                     "print(Game.Time(), Tutorial.ShowText(1), Settlers.Amount(1, 1), dbg.aion())\n"
+                                     "print(Settlers.ANY_SETTLER, Buildings.READY, Game.Nowhere)\n");
+    EXPECT_EQ(Run({script}), 0);
+    EXPECT_EQ(m_strOut, "0\t0\t0\t0\n1088\t1\tnil\nscript ended\n");
+    // No native takes the key of a define or constant row of its table.
+    for (const SKScriptNativeTable& natives : g_aKScriptNativeTables)
+        for (int n = 0; natives.pRows[n].pszName; ++n)
+        {
+            const std::string name = natives.pRows[n].pszName;
+            for (const SScriptDefineTable& defines : g_aScriptDefineTables)
+            {
+                if (std::string(defines.pszTable) != natives.pszTable)
+                    continue;
+                for (int i = 0; i < defines.iCount; ++i)
+                    EXPECT_NE(defines.pList[i].pszName + std::strlen(defines.pszPrefix), name) << natives.pszTable;
+            }
+            for (const SScriptConstantTable& constants : g_aScriptConstantTables)
+            {
+                if (std::string(constants.pszTable) != natives.pszTable)
+                    continue;
+                for (int i = 0; constants.pRows[i].pszName; ++i)
+                    EXPECT_NE(constants.pRows[i].pszName, name) << natives.pszTable;
+            }
+        }
 }
 }  // namespace
