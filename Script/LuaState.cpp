@@ -24,6 +24,7 @@ namespace
 {
 constexpr const char* NATIVE_ERRORMESSAGE_KEY = "ks.native_errormessage";
 constexpr const char* HANDLER_KEY = "ks.message_handler";
+constexpr const char* HANDOVER_KEY = "ks.handover";
 // The smallest stored entry: length, a one-byte key (its NUL) and a double.
 constexpr uint32_t STORED_ENTRY_MIN = 4 + 1 + 8;
 
@@ -80,7 +81,8 @@ int MessageHandler(lua_State* L)
     lua_settop(L, 1);
     if (CScriptBudget::Of(L).IsStopped())
         return 1;
-    lua_getglobal(L, "_ERRORMESSAGE");
+    lua_pushliteral(L, "_ERRORMESSAGE");
+    lua_rawget(L, LUA_GLOBALSINDEX);
     lua_getfield(L, LUA_REGISTRYINDEX, NATIVE_ERRORMESSAGE_KEY);
     const bool own = lua_isfunction(L, 2) && !lua_rawequal(L, 2, 3);
     lua_pop(L, 1);
@@ -96,6 +98,8 @@ int MessageHandler(lua_State* L)
 int OpenState(lua_State* L)
 {
     CScriptBudget::OpenSandbox(L);
+    lua_pushboolean(L, 0);
+    lua_setfield(L, LUA_REGISTRYINDEX, HANDOVER_KEY);
     lua_pushcfunction(L, MessageHandler);
     lua_setfield(L, LUA_REGISTRYINDEX, HANDLER_KEY);
     return 0;
@@ -106,6 +110,21 @@ int Panic(lua_State* L)
     // Only reached by a call outside every protected entry: a fault of ours.
     TallowkitTracePrintF(TALLOWKIT_LEVEL_ERROR, "script state: unprotected error: %s", lua_tostring(L, -1));
     std::abort();
+}
+
+// The game reads and writes globals raw: a metatable a script gave the
+// globals never runs inside the game's own operations.
+void GetGlobalRaw(lua_State* L, const char* name)
+{
+    lua_pushstring(L, name);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+}
+
+void SetGlobalRaw(lua_State* L, const char* name)
+{
+    lua_pushstring(L, name);
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_GLOBALSINDEX);
 }
 
 std::string KeyText(lua_State* L, int index)
@@ -237,7 +256,7 @@ void CLuaState::SetGlobalFunction(lua_CFunction function, const char* pszName)
 {
     Protected([&](lua_State* L) {
         PushGuarded(function);
-        lua_setglobal(L, pszName);
+        SetGlobalRaw(L, pszName);
     });
 }
 
@@ -249,7 +268,7 @@ void CLuaState::SetGlobalFunctions(const SScriptFunctionEntry* pTable)
 
 void CLuaState::PushTableGlobal(lua_State* L, const char* pszTable)
 {
-    lua_getglobal(L, pszTable);
+    GetGlobalRaw(L, pszTable);
     if (lua_istable(L, -1))
         return;
     if (!lua_isnil(L, -1))
@@ -257,7 +276,7 @@ void CLuaState::PushTableGlobal(lua_State* L, const char* pszTable)
     lua_pop(L, 1);
     lua_newtable(L);
     lua_pushvalue(L, -1);
-    lua_setglobal(L, pszTable);
+    SetGlobalRaw(L, pszTable);
 }
 
 void CLuaState::SetTableFunction(const char* pszTable, lua_CFunction function, const char* pszKey)
@@ -308,26 +327,27 @@ bool CLuaState::IsSameValue(int first, int second) const { return lua_rawequal(m
 
 int CLuaState::CountTableEntries(const char* pszGlobal)
 {
-    lua_State* L = m_pState;
-    lua_getglobal(L, pszGlobal);
     int count = 0;
-    if (lua_istable(L, -1))
-    {
-        lua_pushnil(L);
-        while (lua_next(L, -2))
+    Protected([&](lua_State* L) {
+        GetGlobalRaw(L, pszGlobal);
+        if (lua_istable(L, -1))
         {
-            ++count;
-            lua_pop(L, 1);
+            lua_pushnil(L);
+            while (lua_next(L, -2))
+            {
+                ++count;
+                lua_pop(L, 1);
+            }
         }
-    }
-    lua_pop(L, 1);
+        lua_pop(L, 1);
+    });
     return count;
 }
 
 void CLuaState::DumpTable(const char* pszGlobal)
 {
     Protected([&](lua_State* L) {
-        lua_getglobal(L, pszGlobal);
+        GetGlobalRaw(L, pszGlobal);
         if (!lua_istable(L, -1))
             return;
         lua_pushnil(L);
@@ -344,28 +364,34 @@ void CLuaState::DumpTable(const char* pszGlobal)
 
 void CLuaState::SaveNumberTable(IKZChunk& stream, const char* pszGlobal)
 {
-    // Sorted by key, so that the bytes do not depend on the table's history.
+    // Sorted by key, so that the bytes do not depend on the table's history;
+    // gathered first, so that a stream error never crosses the interpreter.
     std::map<std::string, double> entries;
-    lua_State* L = m_pState;
-    lua_getglobal(L, pszGlobal);
-    if (!lua_istable(L, -1))
-    {
-        lua_pop(L, 1);
-        return;
-    }
-    lua_pushnil(L);
-    while (lua_next(L, -2))
-    {
-        const int keyType = lua_type(L, -2);
-        if (keyType == LUA_TSTRING || keyType == LUA_TNUMBER)
+    bool table = false;
+    Protected([&](lua_State* L) {
+        GetGlobalRaw(L, pszGlobal);
+        table = lua_istable(L, -1);
+        if (!table)
         {
-            std::string key = KeyText(L, -2);
-            if (key.size() + 1 <= SCRIPT_STORED_KEY_MAX && key.find('\0') == std::string::npos)
-                entries[std::move(key)] = lua_type(L, -1) == LUA_TNUMBER ? lua_tonumber(L, -1) : 0.0;
+            lua_pop(L, 1);
+            return;
+        }
+        lua_pushnil(L);
+        while (lua_next(L, -2))
+        {
+            const int keyType = lua_type(L, -2);
+            if (keyType == LUA_TSTRING || keyType == LUA_TNUMBER)
+            {
+                std::string key = KeyText(L, -2);
+                if (key.size() + 1 <= SCRIPT_STORED_KEY_MAX && key.find('\0') == std::string::npos)
+                    entries[std::move(key)] = lua_type(L, -1) == LUA_TNUMBER ? lua_tonumber(L, -1) : 0.0;
+            }
+            lua_pop(L, 1);
         }
         lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+    });
+    if (!table)
+        return;
     stream.WriteInt(static_cast<uint32_t>(entries.size()));
     for (const auto& [key, value] : entries)
     {
@@ -412,6 +438,46 @@ void CLuaState::LoadNumberTable(CKZMemChunk& stream, const char* pszGlobal)
         throw CKZInvalidMapException();
 }
 
+void CLuaState::TakeHandover(bool made)
+{
+    lua_State* L = m_pState;
+    if (!made)
+    {
+        lua_pushnil(L);
+        return;
+    }
+    lua_getfield(L, LUA_REGISTRYINDEX, HANDOVER_KEY);
+    lua_pushboolean(L, 0);
+    lua_setfield(L, LUA_REGISTRYINDEX, HANDOVER_KEY);
+}
+
+bool CLuaState::CallGlobal(const char* pszName, bool& defined)
+{
+    const bool found = Protected([&](lua_State* L) {
+        GetGlobalRaw(L, pszName);
+        lua_setfield(L, LUA_REGISTRYINDEX, HANDOVER_KEY);
+    });
+    TakeHandover(found);
+    defined = lua_isfunction(m_pState, -1);
+    if (!defined)
+    {
+        lua_pop(m_pState, 1);
+        return true;
+    }
+    return Call(0, 0);
+}
+
+void CLuaState::PushText(const char* pszText)
+{
+    // Made protected (it allocates) and handed over through the registry,
+    // whose key already exists, so taking it allocates nothing.
+    const bool made = Protected([&](lua_State* L) {
+        lua_pushstring(L, pszText);
+        lua_setfield(L, LUA_REGISTRYINDEX, HANDOVER_KEY);
+    });
+    TakeHandover(made);
+}
+
 void CLuaState::PushValues(std::initializer_list<SScriptValue> values)
 {
     lua_State* L = m_pState;
@@ -424,7 +490,7 @@ void CLuaState::PushValues(std::initializer_list<SScriptValue> values)
         case SCRIPT_VALUE_FLOAT: lua_pushnumber(L, value.f); break;
         case SCRIPT_VALUE_DOUBLE: lua_pushnumber(L, value.d); break;
         case SCRIPT_VALUE_POINTER: lua_pushlightuserdata(L, value.p); break;
-        case SCRIPT_VALUE_TEXT: lua_pushstring(L, value.s ? value.s : ""); break;
+        case SCRIPT_VALUE_TEXT: PushText(value.s ? value.s : ""); break;
         case SCRIPT_VALUE_NIL:
         case SCRIPT_VALUE_END: lua_pushnil(L); break;
         }

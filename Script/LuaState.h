@@ -93,6 +93,9 @@ public:
     // No entry starts a budget window: the caller does (GetBudget().Begin),
     // once per start-up entry or once per logic tick.
     bool Call(int args, int results);
+    // Calls the global function of that name without arguments, as Call;
+    // true with defined false when the script has no such function.
+    bool CallGlobal(const char* pszName, bool& defined);
 
     void SetGlobalFunction(lua_CFunction function, const char* pszName);
     void SetGlobalFunctions(const SScriptFunctionEntry* pTable);
@@ -130,6 +133,9 @@ private:
     bool RunProtected(lua_CFunction function, void* pData);
     bool Fail(int status);
     void PushGuarded(lua_CFunction function);
+    void PushText(const char* pszText);
+    // Pushes the value handed over in the registry (nil when not made).
+    void TakeHandover(bool made);
     // Leaves the global table of that name on the stack, made when absent.
     static void PushTableGlobal(lua_State* L, const char* pszTable);
 

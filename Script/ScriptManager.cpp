@@ -75,9 +75,10 @@ constexpr SScriptFunctionEntry NATIVES[] = {
 CScriptManager::CScriptManager(CLuaState& state) : m_State(state)
 {
     m_aiReferences.fill(LUA_NOREF);
-    lua_State* L = m_State.GetState();
-    lua_pushlightuserdata(L, this);
-    lua_setfield(L, LUA_REGISTRYINDEX, MANAGER_KEY);
+    m_State.Protected([this](lua_State* L) {
+        lua_pushlightuserdata(L, this);
+        lua_setfield(L, LUA_REGISTRYINDEX, MANAGER_KEY);
+    });
     m_State.SetGlobalFunctions(NATIVES);
 }
 

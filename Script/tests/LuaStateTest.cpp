@@ -210,3 +210,30 @@ TEST(LuaStateTest, ScriptFilesAreReadWholeUpToTheLimit)
     std::remove(path.c_str());
 }
 }  // namespace
+
+namespace
+{
+// Metatables a script gives the globals never run inside the game's own
+// operations, and nothing there reaches the panic handler.
+TEST(LuaStateTest, TheGamesOperationsIgnoreTheGlobalsMetatable)
+{
+    CScriptTestState state;
+    ASSERT_TRUE(state.Run("Vars = {a = 1} setmetatable(_G, {__index = function() error('read') end,"
+                          " __newindex = function() error('write') end})"));
+    EXPECT_EQ(state->CountTableEntries("Missing"), 0);
+    EXPECT_EQ(state->CountTableEntries("Vars"), 1);
+    state->SetTableNumber("Fresh", "x", 3);
+    EXPECT_EQ(state.Eval("rawget(_G, 'Fresh').x"), "3");
+    CKZMemChunk chunk;
+    chunk.BeginMeasure();
+    state->SaveNumberTable(chunk, "Missing");
+    EXPECT_EQ(chunk.GetSize(), 0u);
+    bool defined = true;
+    EXPECT_TRUE(state->CallGlobal("new_game", defined));
+    EXPECT_FALSE(defined);
+    ASSERT_TRUE(state.Run("rawset(_G, 'new_game', function() rawset(_G, 'called', 1) end)"));
+    EXPECT_TRUE(state->CallGlobal("new_game", defined));
+    EXPECT_TRUE(defined);
+    EXPECT_EQ(state.Eval("rawget(_G, 'called')"), "1");
+}
+}  // namespace

@@ -25,7 +25,7 @@ public:
     // The text of an old-dialect expression, "<failed>" when it fails.
     std::string Eval(const std::string& expression)
     {
-        if (!Run("ks_result = tostring(" + expression + ")"))
+        if (!Run("rawset(_G, 'ks_result', tostring(" + expression + "))"))
             return "<failed: " + m_State.GetLastError() + ">";
         return Global("ks_result");
     }
@@ -33,7 +33,8 @@ public:
     std::string Global(const char* name)
     {
         lua_State* L = m_State.GetState();
-        lua_getglobal(L, name);
+        lua_pushstring(L, name);
+        lua_rawget(L, LUA_GLOBALSINDEX);
         const char* text = lua_tostring(L, -1);
         std::string result = text ? text : "<nil>";
         lua_pop(L, 1);

@@ -45,19 +45,13 @@ const char* Unreadable(const char* path)
     return nullptr;
 }
 
-// Calls the global function when the script defined it; false on a stop or
-// an error.
+// Calls the global function when the script defined it, with the start-up
+// budget; false on a stop or an error.
 bool CallIfDefined(CLuaState& state, const char* name)
 {
-    lua_State* L = state.GetState();
-    lua_getglobal(L, name);
-    if (!lua_isfunction(L, -1))
-    {
-        lua_pop(L, 1);
-        return true;
-    }
     state.GetBudget().Begin(SCRIPT_START_UP_INSTRUCTIONS);
-    return state.Call(0, 0);
+    bool defined = false;
+    return state.CallGlobal(name, defined);
 }
 
 void CloseLine(std::ostream& out, CLuaState& state)
