@@ -11,13 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CLuaState* s_pState = [] {
-        auto* state = new CLuaState;
-        state->GetBudget().SetPrintSink([](void*, const char*) {}, nullptr);
-        return state;
-    }();
-    CLuaState& state = *s_pState;
-    state.GetBudget().Begin(SCRIPT_START_UP_INSTRUCTIONS);
+    // A fresh state per input: one kept across inputs holds garbage between
+    // runs, which the leak check would scan after every one.
+    CLuaState state;
     if (!state.DoString("Vars = {kept = 1}"))
         std::abort();
     CKZMemChunk chunk;
