@@ -31,6 +31,7 @@ public:
 
     // Registers the value at the stack index: a function, not registered
     // yet, while the window is open and fewer than 64 are registered.
+    // Called by reg_func, inside a protected script call (it allocates).
     bool RegisterFunction(int index);
     // The registry index of the value at the stack index, -1 for none.
     int FindFunction(int index);
