@@ -63,6 +63,15 @@ const SDefinePair g_aGoodDefines[GOOD_DEFINE_COUNT] = {
 
 // The vehicle types first, then the entries of a people's vehicle
 // graphics set that the vehicle data name.
+const SDefinePair g_aVehicleTypeDefines[VEHICLE_TYPE_DEFINE_COUNT] = {
+    {0, "VEHICLE_NO_VEHICLE"},
+    {1, "VEHICLE_WARSHIP"},
+    {2, "VEHICLE_FERRY"},
+    {3, "VEHICLE_TRANSPORTSHIP"},
+    {4, "VEHICLE_WARMACHINE"},
+    {5, "VEHICLE_CART"},
+};
+
 const SDefinePair g_aVehicleDefines[VEHICLE_DEFINE_COUNT] = {
     {0, "VEHICLE_NO_VEHICLE"},
     {1, "VEHICLE_WARSHIP"},

@@ -13,7 +13,12 @@ extern const SDefinePair g_aAnimalDefines[ANIMAL_DEFINE_COUNT];
 // Goods
 constexpr int GOOD_DEFINE_COUNT = 38;
 extern const SDefinePair g_aGoodDefines[GOOD_DEFINE_COUNT];
-// Vehicles
+// Vehicle types: the family the configuration manager knows (0..5).
+constexpr int VEHICLE_TYPE_DEFINE_COUNT = 6;
+extern const SDefinePair g_aVehicleTypeDefines[VEHICLE_TYPE_DEFINE_COUNT];
+// The longer vehicle list: the six types, then the vehicles' animation
+// names (values 0..52, so several names share a value). The scripts'
+// `Vehicles` table is built from it; it is not a configuration family.
 constexpr int VEHICLE_DEFINE_COUNT = 59;
 extern const SDefinePair g_aVehicleDefines[VEHICLE_DEFINE_COUNT];
 // Warnings (category in the high bits)

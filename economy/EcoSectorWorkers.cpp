@@ -9,6 +9,7 @@
 #include "WorldCore/AnimatedEntity.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IGameScriptService.h"
+#include "WorldCore/ScriptEvent.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
@@ -34,7 +35,6 @@ constexpr int GOOD_HAMMER = 18;
 constexpr int GOOD_SHOVEL = 31;
 constexpr int MINIMUM_WORKERS = 5;
 constexpr int TEXT_NO_CARRIER = 1796;
-constexpr int SCRIPT_SETTLER_CONVERTED = 18;
 constexpr int SPECIALISTS[] = {48, 49, 47, 46, 50};
 
 IAnimatedEntity* Animated(int id)
@@ -204,8 +204,8 @@ bool CEcoSector::ConvertCarrierFor(int settlerType, int event, bool select, bool
     else
         CEcoSector::PostSettlerEvent(carrier, CEntityEvent::FetchToolAndBecome(settlerType, pile));
     IGameScriptService& scripts = Service<IGameScriptService>();
-    if (scripts.GetSubscriberCount(SCRIPT_SETTLER_CONVERTED) > 0)
-        scripts.RaiseEvent(SCRIPT_SETTLER_CONVERTED, settlerType);
+    if (scripts.GetSubscriberCount(SCRIPT_EVENT_SETTLER_CHANGE_TYPE) > 0)
+        scripts.RaiseEvent(SCRIPT_EVENT_SETTLER_CHANGE_TYPE, settlerType);
     return true;
 }
 

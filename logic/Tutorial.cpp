@@ -201,7 +201,7 @@ bool CTutorial::PassThrough(int, int, int, int state, int)
     return state != 0;
 }
 
-void CTutorial::Raise(int scriptEvent, int32_t first, int32_t second, int32_t third) const
+void CTutorial::Raise(EScriptEvent scriptEvent, int32_t first, int32_t second, int32_t third) const
 {
     ITutorialScript& script = Service<ITutorialScript>();
     if (script.IsSubscribed(scriptEvent))
@@ -229,13 +229,13 @@ bool CTutorial::HandleEvent(const CSgn_Event& event)
     {
     case RIGHT_CLICK_IN_MAP:
         if (SelectionHoldsSettler())
-            Raise(TutorialEvent::WARRIOR_SENT);
+            Raise(SCRIPT_EVENT_WARRIOR_SENT);
         break;
     case KEY_DOWN:
         if (first == KEY_SPACE && !m_bSpaceHeld)
         {
             m_bSpaceHeld = true;
-            Raise(TutorialEvent::SPACE);
+            Raise(SCRIPT_EVENT_SPACE);
         }
         break;
     case KEY_UP:
@@ -245,31 +245,31 @@ bool CTutorial::HandleEvent(const CSgn_Event& event)
     case SCRIPT_ZOOM:
     case PLAYER_ZOOM:
         m_iZoomFactor = second;
-        Raise(TutorialEvent::ZOOM_FACTOR_CHANGED, second);
+        Raise(SCRIPT_EVENT_ZOOM_FACTOR_CHANGED, second);
         break;
     case MINIMAP_FLAGS:
-        Raise(TutorialEvent::COMMAND, first);
-        Raise(TutorialEvent::COMMAND, DLG_PORTCONTEXT_CMD_TARGET);
+        Raise(SCRIPT_EVENT_COMMAND, first);
+        Raise(SCRIPT_EVENT_COMMAND, DLG_PORTCONTEXT_CMD_TARGET);
         break;
     case CLEAR_ALL:
     case CONTEXT_DIALOG_OPENS:
-        Raise(TutorialEvent::COMMAND, 0);
+        Raise(SCRIPT_EVENT_COMMAND, 0);
         break;
     case START_WORK_AREA:
-        Raise(TutorialEvent::SHOW_WORK_AREA, SelectedBuildingType());
+        Raise(SCRIPT_EVENT_SHOW_WORK_AREA, SelectedBuildingType());
         break;
     case DESTROY_BUILDING:
         if (first != 0)
-            Raise(TutorialEvent::CRUSH_BUILDING, SelectedBuildingType());
+            Raise(SCRIPT_EVENT_CRUSH_BUILDING, SelectedBuildingType());
         break;
     case MARK_URGENT:
-        Raise(TutorialEvent::BUILD_PRIO, SelectedBuildingType());
+        Raise(SCRIPT_EVENT_BUILD_PRIO, SelectedBuildingType());
         break;
     case CHOOSE_TRADE_TARGET:
-        Raise(TutorialEvent::COMMAND, DLG_PORTCONTEXT_CMD_TARGET);
+        Raise(SCRIPT_EVENT_COMMAND, DLG_PORTCONTEXT_CMD_TARGET);
         break;
     case MAKE_FOUNDATION_CART:
-        Raise(TutorialEvent::CREATE_FOUNDATION_CART);
+        Raise(SCRIPT_EVENT_CREATE_FOUNDATION_CART);
         break;
     case SHOW_BUILD_MENU:
         // The build submenu wrote its menu into the published record.
@@ -278,22 +278,22 @@ bool CTutorial::HandleEvent(const CSgn_Event& event)
                 Service<ITutorialScript>().SetActiveMenu(int32_t(SHOW_BUILD_MENU) * MENU_FACTOR + menu->m_byMenu);
         break;
     case START_PLACING:
-        Raise(TutorialEvent::DRAG_BUILDING, second);
+        Raise(SCRIPT_EVENT_DRAG_BUILDING, second);
         break;
     case CHANGE_PRODUCTION:
-        Raise(TutorialEvent::PRODUCTION, first, second);
+        Raise(SCRIPT_EVENT_PRODUCTION, first, second);
         break;
     case TUTORIAL_NEXT:
-        Raise(TutorialEvent::COMMAND, DLG_TUTORIAL_CMD_NEXT);
+        Raise(SCRIPT_EVENT_COMMAND, DLG_TUTORIAL_CMD_NEXT);
         break;
     case TUTORIAL_RESET:
-        Raise(TutorialEvent::COMMAND, DLG_TUTORIAL_CMD_RESET);
+        Raise(SCRIPT_EVENT_COMMAND, DLG_TUTORIAL_CMD_RESET);
         break;
     case MOVE_WORK_AREA:
-        Raise(TutorialEvent::WORK_AREA, SelectedBuildingType());
+        Raise(SCRIPT_EVENT_WORK_AREA, SelectedBuildingType());
         break;
     case SWITCH_WORK:
-        Raise(TutorialEvent::WORK_STATUS, SelectedBuildingType());
+        Raise(SCRIPT_EVENT_WORK_STATUS, SelectedBuildingType());
         break;
     default:
         if ((type >= FIRST_STATISTIC_MENU && type <= LAST_STATISTIC_MENU) ||
@@ -301,7 +301,7 @@ bool CTutorial::HandleEvent(const CSgn_Event& event)
         {
             const int32_t menu = int32_t(type) * MENU_FACTOR;
             Service<ITutorialScript>().SetActiveMenu(menu);
-            Raise(TutorialEvent::MENUCLICK, menu, first, second);
+            Raise(SCRIPT_EVENT_MENUCLICK, menu, first, second);
         }
         break;
     }

@@ -6,28 +6,12 @@
 // machine; it feeds the script, so it runs only in a tutorial without
 // network.
 
+#include "WorldCore/ScriptEvent.h"
 #include "platform/Signalry/ISignalry.h"
 
 #include <cstdint>
 #include <span>
 
-namespace TutorialEvent
-{
-// The script events raised here.
-constexpr int SPACE = 7;
-constexpr int DRAG_BUILDING = 8;
-constexpr int WARRIOR_SENT = 9;
-constexpr int CRUSH_BUILDING = 10;
-constexpr int BUILD_PRIO = 11;
-constexpr int WORK_STATUS = 12;
-constexpr int WORK_AREA = 13;
-constexpr int SHOW_WORK_AREA = 14;
-constexpr int ZOOM_FACTOR_CHANGED = 15;
-constexpr int COMMAND = 16;
-constexpr int MENUCLICK = 19;
-constexpr int CREATE_FOUNDATION_CART = 20;
-constexpr int PRODUCTION = 21;
-}  // namespace TutorialEvent
 
 class CTutorial : public ISgn_Handle
 {
@@ -82,7 +66,7 @@ public:
     bool IsSpaceHeld() const { return m_bSpaceHeld; }
 
 private:
-    void Raise(int scriptEvent, int32_t first = 0, int32_t second = 0, int32_t third = 0) const;
+    void Raise(EScriptEvent scriptEvent, int32_t first = 0, int32_t second = 0, int32_t third = 0) const;
     // The building type of the local selection's first entity when that
     // is a building, else 0.
     static int SelectedBuildingType();

@@ -10,8 +10,9 @@ kzmap="$build/tools/mapmaker/kzmap"
 kzchunk="$build/tools/chunktool/kzchunk"
 packtool="$build/tools/packtool/packtool"
 gfxtool="$build/tools/gfxtool/gfxtool"
+kscript="$build/tools/kscript/kscript"
 keystead="$build/game/Keystead"
-for tool in "$kzmap" "$kzchunk" "$packtool" "$gfxtool" "$keystead"; do
+for tool in "$kzmap" "$kzchunk" "$packtool" "$gfxtool" "$kscript" "$keystead"; do
   [ -x "$tool" ] || { echo "check-tools: $tool is not built"; exit 1; }
 done
 
@@ -64,7 +65,7 @@ no_temporary_files() { [ -z "$(find "$work" -name '*.new-*' -print -quit)" ]; }
 usage_on_stdout() { grep -q "^usage: $1" out.txt && [ ! -s err.txt ]; }
 
 # ---- usage ------------------------------------------------------------------
-for tool in kzmap kzchunk packtool gfxtool; do
+for tool in kzmap kzchunk packtool gfxtool kscript; do
   expect "$tool --help" 0 - "$build"/tools/*/"$tool" --help
   check "$tool --help prints the usage on standard output" usage_on_stdout "$tool"
   expect "$tool without arguments" 2 "usage: $tool" "$build"/tools/*/"$tool"
@@ -167,6 +168,32 @@ expect "gfxtool animation count" 2 "gfx-huge.txt: line 3: animation count outsid
 printf 'set 36\nkind 7\ndirections 100000\n' >gfx-huge.txt
 expect "gfxtool direction count" 2 "gfx-huge.txt: line 3: direction count outside 0..16" "$gfxtool" build gfx gfx-huge.txt
 check "gfxtool leaves no temporary file" no_temporary_files
+
+# ---- kscript ------------------------------------------------------------------
+expect "kscript unknown option" 2 "unknown option --frob" "$kscript" --frob x.lua
+expect "kscript two files" 2 "one script file only" "$kscript" a.lua b.lua
+expect "kscript missing" 2 "missing.lua: cannot be read: does not exist" "$kscript" missing.lua
+expect "kscript directory" 2 "folder: cannot be read: is a directory" "$kscript" folder
+expect "kscript pipe" 2 "pipe: cannot be read: not a plain file" timeout 10 "$kscript" pipe
+head -c 1048577 /dev/zero | tr '\0' ' ' >long.lua
+expect "kscript too long" 2 "long.lua: cannot be read: longer than the 1 MiB" "$kscript" long.lua
+printf 'x = 2^10\n' >power.lua
+expect "kscript --translate refuses the power operator" 1 "line 1: the power operator" "$kscript" --translate power.lua
+# The hostile set: each ends within the timeout with its closing line, alike
+# in two processes of different heap layout, and leaves no file.
+mkdir hostile
+for script in "$source"/tools/kscript/tests/hostile/*.lua; do
+  name=$(basename "$script" .lua)
+  cp "$script" hostile/
+  (cd hostile && timeout 60 "$kscript" "$name.lua" >"../$name.1.txt" 2>/dev/null; echo "exit $?" >>"../$name.1.txt")
+  (cd hostile && env MALLOC_PERTURB_=165 MALLOC_TOP_PAD_=1048576 KS_PAD=$(head -c 3000 /dev/zero | tr '\0' x) \
+     timeout 60 "$kscript" "$name.lua" >"../$name.2.txt" 2>/dev/null; echo "exit $?" >>"../$name.2.txt")
+  check "kscript $name ends alike in two processes" cmp -s "$name.1.txt" "$name.2.txt"
+  check "kscript $name ends with its closing line" grep -q "^script \(ended\|stopped after [0-9]* instructions: \)" "$name.1.txt"
+  check "kscript $name ends in time" grep -q "^exit [01]$" "$name.1.txt"
+  rm "hostile/$name.lua"
+  check "kscript $name leaves no file" test -z "$(ls -A hostile)"
+done
 
 # ---- Keystead -----------------------------------------------------------------
 expect "Keystead --help" 0 - "$keystead" --help

@@ -69,7 +69,7 @@ TEST(SymbolTablesTest, FamiliesRegisterWithTheirValues)
     } families[] = {
         {g_aAnimalDefines, ANIMAL_DEFINE_COUNT, "ANIMAL_RABBIT2", 16},
         {g_aGoodDefines, GOOD_DEFINE_COUNT, "GOOD_WINE", 37},
-        {g_aVehicleDefines, VEHICLE_DEFINE_COUNT, "VEHICLE_CART_TURNF_EMPTY", 52},
+        {g_aVehicleTypeDefines, VEHICLE_TYPE_DEFINE_COUNT, "VEHICLE_CART", 5},
         {g_aWarningDefines, WARNING_DEFINE_COUNT, "WARNING_SYS_NETWORK", 5},
         {g_aSoundDefines, SOUND_DEFINE_COUNT, "SOUND_WORK_TREEFALL", 96},
         {g_aAnimalLandDefines, ANIMAL_LAND_DEFINE_COUNT, "ANIMAL_LAND_COAST", 13},
@@ -85,6 +85,9 @@ TEST(SymbolTablesTest, FamiliesRegisterWithTheirValues)
     EXPECT_EQ(manager.GetDefineValue("SOUND_MAGIC_MAGIC03"), 57);
     EXPECT_EQ(manager.GetDefineValue("ANIMAL_FISH"), 15);
     EXPECT_EQ(manager.GetDefineValue("VEHICLE_CART"), 5);
-    EXPECT_EQ(manager.GetDefineValue("VEHICLE_WARMACHINE_FIRE"), 35);
+    // The animation names are the scripts' list, not a configuration family.
+    EXPECT_EQ(manager.GetDefineValue("VEHICLE_WARMACHINE_FIRE"), -1);
+    EXPECT_EQ(g_aVehicleDefines[VEHICLE_DEFINE_COUNT - 1].pszName, std::string("VEHICLE_CART_TURNF_EMPTY"));
+    EXPECT_EQ(g_aVehicleDefines[VEHICLE_DEFINE_COUNT - 1].iValue, 52);
 }
 } // namespace

@@ -131,7 +131,7 @@ void RegisterGameDataSymbols()
         AddSettlerDefines(symbols);
         symbols.AddDefines(g_aObjectDefines, OBJECT_DEFINE_COUNT);
         AddBuildingDefines(symbols);
-        symbols.AddDefines(g_aVehicleDefines, VEHICLE_DEFINE_COUNT);
+        symbols.AddDefines(g_aVehicleTypeDefines, VEHICLE_TYPE_DEFINE_COUNT);
         return true;
     }();
     (void)s_bRegistered;

@@ -102,12 +102,12 @@ int PeopleOf(const char* pszId)
     return people;
 }
 
-// A vehicle's id must name one of the five types, not one of the graphics
-// entries that share the family.
+// A vehicle's id must name one of the five types; the configuration's
+// vehicle family holds the types alone.
 int TypeOf(const IConfigManager& symbols, const char* pszId)
 {
     const int type = symbols.GetDefineValue(pszId);
-    if (type < VEHICLE_WARSHIP || type > VEHICLE_CART || std::strcmp(g_aVehicleDefines[type].pszName, pszId) != 0)
+    if (type < VEHICLE_WARSHIP || type > VEHICLE_CART)
         return -1;
     return type;
 }

@@ -6,6 +6,7 @@
 #include "WorldCore/IBuildingService.h"
 #include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IGameScriptService.h"
+#include "WorldCore/ScriptEvent.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
 
@@ -107,8 +108,8 @@ void CTradePileRole::OnGoodsAdded(CPile& pile, int count)
     else if (m_iState == STORED)
     {
         IGameScriptService& scripts = Service<IGameScriptService>();
-        if (scripts.GetSubscriberCount(SCRIPT_EVENT_DELIVERED) > 0)
-            scripts.RaiseEvent(SCRIPT_EVENT_DELIVERED, BuildingType(pile), pile.GetGood(), 1);
+        if (scripts.GetSubscriberCount(SCRIPT_EVENT_GOODARRIVE) > 0)
+            scripts.RaiseEvent(SCRIPT_EVENT_GOODARRIVE, BuildingType(pile), pile.GetGood(), 1);
         if (pile.GetAmount() - count == pile.GetReserved() && !pile.GetOfferFlag())
         {
             pile.SetOfferFlag(true);

@@ -24,7 +24,6 @@ public:
     static int StateOf(const CPile& pile);
     static constexpr int BUILDING_MARKETPLACE = 33;
     static constexpr int BUILDING_STORAGEAREA = 34;
-    static constexpr int SCRIPT_EVENT_DELIVERED = 17;
 
     // The building gives the state. States 1 and 2 read differently by
     // the kind of building, and the pile behaves by the number alone:

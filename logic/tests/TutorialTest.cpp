@@ -279,7 +279,7 @@ TEST_F(TutorialTest, AnEventNobodyListensToOnlyKeepsTheLocalState)
 {
     ASSERT_TRUE(m_Tutorial.Activate());
     m_Script.m_bAll = false;
-    m_Script.m_Subscribed = {TutorialEvent::SPACE};
+    m_Script.m_Subscribed = {SCRIPT_EVENT_SPACE};
     EXPECT_TRUE(Send(450, 1, 2).empty());
     EXPECT_EQ(m_Script.m_iActiveMenu, 3600);
     EXPECT_TRUE(Send(605, 0, 30).empty());

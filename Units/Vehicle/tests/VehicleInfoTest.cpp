@@ -151,9 +151,9 @@ TEST_F(VehicleInfoTest, FileValuesOverTheBuiltInOnesWithTheirRanges)
 TEST_F(VehicleInfoTest, UnknownPeoplesAndVehiclesAreSkipped)
 {
     const int traced = CVehicleInfoMgr::GetTraceLog().m_iCount;
-    // An unknown people would read as Roman, a graphics entry's name as the
-    // type of the same number (the war ship's first turn entry is 2, the
-    // ferry).
+    // An unknown people would read as Roman; a graphics entry's name (the
+    // war ship's first turn entry shares 2 with the ferry) is no name of the
+    // configuration's vehicle family.
     Read(OneVehicle("RACE_ELVES", "VEHICLE_CART", "<Hitpoints>20</Hitpoints>"));
     Read(OneVehicle("RACE_ROMAN", "VEHICLE_WARSHIP_TURNA", "<Hitpoints>20</Hitpoints>"));
     Read(OneVehicle("RACE_ROMAN", "VEHICLE_NO_VEHICLE", "<Hitpoints>20</Hitpoints>"));

@@ -1,0 +1,5 @@
+print(type(dofile), type(loadfile), type(load), type(require), type(module))
+print(type(getfenv), type(setfenv), type(newproxy), type(gcinfo), type(collectgarbage))
+print(type(io), type(os), type(debug), type(package), type(coroutine), type(string.dump))
+print(writeto, readfrom, openfile, execute, remove, rename)
+f = io.open("kscript-was-here.txt", "w")

@@ -1,0 +1,35 @@
+#pragma once
+// The script events a script can subscribe to (the script table `Events`),
+// by the ids the scripts and saved games use. Ids 0 and 6 are never raised;
+// a subscription list exists for every id 0..21.
+
+enum EScriptEvent : int
+{
+    SCRIPT_EVENT_NONE = 0,
+    SCRIPT_EVENT_FIRST_TICK_OF_NEW_GAME = 1,
+    SCRIPT_EVENT_FIRST_TICK_OF_NEW_OR_LOADED_GAME = 2,
+    SCRIPT_EVENT_VICTORY_CONDITION_CHECK = 3,
+    SCRIPT_EVENT_TICK = 4,
+    SCRIPT_EVENT_FIVE_TICKS = 5,
+    SCRIPT_EVENT_UNUSED_6 = 6,
+    SCRIPT_EVENT_SPACE = 7,
+    SCRIPT_EVENT_DRAG_BUILDING = 8,
+    SCRIPT_EVENT_WARRIOR_SENT = 9,
+    SCRIPT_EVENT_CRUSH_BUILDING = 10,
+    SCRIPT_EVENT_BUILD_PRIO = 11,
+    SCRIPT_EVENT_WORK_STATUS = 12,
+    SCRIPT_EVENT_WORK_AREA = 13,
+    SCRIPT_EVENT_SHOW_WORK_AREA = 14,
+    SCRIPT_EVENT_ZOOM_FACTOR_CHANGED = 15,
+    SCRIPT_EVENT_COMMAND = 16,
+    SCRIPT_EVENT_GOODARRIVE = 17,
+    SCRIPT_EVENT_SETTLER_CHANGE_TYPE = 18,
+    SCRIPT_EVENT_MENUCLICK = 19,
+    SCRIPT_EVENT_CREATE_FOUNDATION_CART = 20,
+    SCRIPT_EVENT_PRODUCTION = 21,
+};
+
+// The first and last id a script may subscribe to, and the number of lists.
+constexpr int SCRIPT_EVENT_FIRST = SCRIPT_EVENT_FIRST_TICK_OF_NEW_GAME;
+constexpr int SCRIPT_EVENT_LAST = SCRIPT_EVENT_PRODUCTION;
+constexpr int SCRIPT_EVENT_LISTS = SCRIPT_EVENT_LAST + 1;
