@@ -451,19 +451,24 @@ void CNetInputProcessor::ExecuteCommand(CSgn_Logic& command)
     SFreeIdsAtEnd freeIds{command};
     if (s_pObserver)
         s_pObserver->OnCommand(command);
+    const auto refuse = [&command] {
+        if (s_pObserver)
+            s_pObserver->OnRefused(command);
+    };
     const int player = command.m_byPlayer;
     // The player byte comes from another machine: only a player that takes part acts.
     if (!g_cPlayerManager.IsPlayer(player))
-        return;
+        return refuse();
     // An odd size, more than 100 ids or a size without a buffer is a forged command.
     if (command.m_uIdBytes % 2 != 0 || command.m_uIdBytes > CSgn_Logic::MAX_ID_BYTES ||
         (command.m_uIdBytes != 0 && !command.m_pIds))
-        return;
+        return refuse();
     const auto row = std::find_if(std::begin(COMMAND_ROWS), std::end(COMMAND_ROWS),
                                   [&command](const SCommandRow& r) { return r.m_uKind == command.m_uType; });
     if (row == std::end(COMMAND_ROWS))
-        return;
+        return refuse();
     STarget target;
-    if (FindTarget(row->m_eTarget, command, player, target))
-        row->m_pHandler(command, player, target);
+    if (!FindTarget(row->m_eTarget, command, player, target))
+        return refuse();
+    row->m_pHandler(command, player, target);
 }

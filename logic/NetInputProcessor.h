@@ -29,6 +29,7 @@ public:
     // Told of every command before it runs; null for no one. This
     // machine's business: it changes nothing of the world.
     static void SetObserver(ICommandObserver* observer) { s_pObserver = observer; }
+    static ICommandObserver* GetObserver() { return s_pObserver; }
 
 private:
     static inline ICommandObserver* s_pObserver = nullptr;
