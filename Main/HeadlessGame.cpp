@@ -322,9 +322,9 @@ bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, 
     const uint32_t last = clock.m_uTick + m_Options.m_uTicks;
     uint32_t firstLate = 0;
     if (const size_t late = standIns.m_pDriver ? standIns.m_pDriver->CountAfter(last, firstLate) : 0)
-        err << "Keystead: " << late << (late == 1 ? " line" : " lines") << " of the events file \""
-            << m_Options.m_Events << "\" from tick " << firstLate << " on come after the run's last tick " << last
-            << " and are not played.\n";
+        err << "Keystead: not played: " << late << (late == 1 ? " line" : " lines") << " of the events file \""
+            << m_Options.m_Events << "\" after the run's last tick " << last << ", the first at tick " << firstLate
+            << ".\n";
     for (uint32_t tick = first; tick <= last; ++tick)
     {
         clock.m_uTick = tick;
