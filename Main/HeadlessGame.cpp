@@ -125,13 +125,15 @@ std::string Hex(uint32_t value)
     return text;
 }
 
-// A saved game's name as the program says it: the file of the folder Save,
-// in the form --load takes back.
-std::string SavedGamePath(const std::string& name)
+// A saved game's file in the folder Save, for a name as the options give it.
+std::string SavedGameFile(const std::string& name)
 {
     std::string fileName;
-    return std::string(SAVE_FOLDER_NAME) + "/" + (SavedGameFileName(name, fileName) ? fileName : name);
+    return SavedGameFileName(name, fileName) ? fileName : name;
 }
+
+// A saved game's name as the program says it, in the form --load takes back.
+std::string SavedGamePath(const std::string& name) { return std::string(SAVE_FOLDER_NAME) + "/" + SavedGameFile(name); }
 
 std::string MessageOf(CVHException& exception)
 {
@@ -468,7 +470,8 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     TInstalledPointer<CGameInfoRecord> clockPointer(g_pGameInfoRecord, &clock);
     CGameWorld::SetGameFolder(installation);
 
-    const std::string game = m_Options.m_Load.empty() ? m_Options.m_Map : "the saved game " + m_Options.m_Load;
+    const std::string game =
+        m_Options.m_Load.empty() ? m_Options.m_Map : "the saved game " + SavedGameFile(m_Options.m_Load);
     out << "Keystead: game on " << game << ", " << description.m_iMapSize << " by "
         << description.m_iMapSize << " cells, " << CountInWords(description.m_iPlayerCount)
         << (description.m_iPlayerCount == 1 ? " player, " : " players, ")

@@ -189,7 +189,9 @@ protected:
         EXPECT_EQ(run.m_iExit, 0) << run.m_Err;
         // A run that stops early says once that the later lines are not played.
         if (!run.m_Err.empty())
+        {
             EXPECT_EQ(Lines(run.m_Err).size(), 1u) << run.m_Err;
+        }
         EXPECT_TRUE(run.m_Err.empty() || run.m_Err.rfind("Keystead: not played: ", 0) == 0) << run.m_Err;
         return run;
     }
