@@ -12,8 +12,9 @@ public:
     // The command as the executor got it, ids included; it may fail its
     // checks afterwards, which a run played again repeats.
     virtual void OnCommand(const CSgn_Logic& command) = 0;
-    // The executor's own checks refused the command (a player who does not
-    // take part, a forged id list, an unknown kind, a target not of the
-    // player): it did nothing. A handler's own checks are not told.
+    // The executor refused the command and it did nothing: a player who
+    // does not take part, a forged id list, an unknown kind, a target not
+    // of the player, a cell off the map or a building that cannot stand
+    // there. The handlers' other checks are not told.
     virtual void OnRefused(const CSgn_Logic& /*command*/) {}
 };

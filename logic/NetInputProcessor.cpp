@@ -156,7 +156,8 @@ void SetGoodStored(const CSgn_Logic& c, int, const STarget& t)
 // The manager checks the type, the player and the cell.
 void PlaceBuilding(const CSgn_Logic& c, int player, const STarget&)
 {
-    GetBuildingMgr().PlaceBuilding(Low(c.m_iParam2), High(c.m_iParam2), player, c.m_iParam1);
+    if (GetBuildingMgr().PlaceBuilding(Low(c.m_iParam2), High(c.m_iParam2), player, c.m_iParam1) <= 0)
+        CNetInputProcessor::TellRefused(c);
 }
 
 // Trading buildings.
@@ -316,7 +317,7 @@ constexpr int ORDER_STOP = CGroupMgr::ORDER_NO_SPREAD;
 void MoveUnits(const CSgn_Logic& c, int player, const STarget&)
 {
     if ((c.m_iParam2 & ORDER_STOP) == 0 && !IsInsideMap(Low(c.m_iParam1), SignedHigh(c.m_iParam1)))
-        return;
+        return CNetInputProcessor::TellRefused(c);
     const std::vector<uint16_t> own = OwnUnits(c, player, false);
     if (!own.empty())
         g_cGroupMgr.CommandUnits(int(own.size()), own.data(), Low(c.m_iParam1), SignedHigh(c.m_iParam1), c.m_iParam2);
@@ -354,7 +355,7 @@ void SetGroup(const CSgn_Logic& c, int player, const STarget&)
 void CastSpell(const CSgn_Logic& c, int player, const STarget& t)
 {
     if (!IsInsideMap(Low(c.m_iParam2), SignedHigh(c.m_iParam2)))
-        return;
+        return CNetInputProcessor::TellRefused(c);
     t.m_pEntity->PostEvent(CEntityEvent::CastSpell(Lo(c), player, c.m_iParam2));
 }
 

@@ -170,7 +170,7 @@ TEST_F(ProgramUse, LinesAfterTheLastTickAreSaidAndRefusedCommandsCounted)
                          "the first at tick 50.\n");
     const std::vector<std::string> lines = Lines(run.m_Out);
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(EndsWith(lines.back(), "; the executor refused 1 of the 3 commands.")) << lines.back();
+    EXPECT_TRUE(EndsWith(lines.back(), "; the executor refused 2 of the 3 commands.")) << lines.back();
     // All lines reached: nothing said.
     const SRun whole = RunProgram(m_Folder.Path(), {"--map", "Homestead", "--events", "late.txt", "--ticks", "70"});
     EXPECT_EQ(whole.m_iExit, 0);
