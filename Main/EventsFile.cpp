@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -209,8 +210,11 @@ SEventLine ReadLine(CLineReader& reader)
     }
     else
     {
-        throw SLineError{"unknown kind of line \"" + std::string(kind) +
-                         "\": event, command, gui, mouse or view"};
+        std::string kinds;
+        const size_t count = std::size(CEventsFile::LINE_KINDS);
+        for (size_t i = 0; i < count; ++i)
+            kinds += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + CEventsFile::LINE_KINDS[i];
+        throw SLineError{"unknown kind of line \"" + std::string(kind) + "\": " + kinds};
     }
     if (!reader.AtEnd())
         throw SLineError{"the line goes on after its last value: \"" + std::string(reader.Next("")) + "\""};

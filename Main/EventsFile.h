@@ -49,6 +49,8 @@ public:
     static constexpr size_t MAX_EVENTS_PER_TICK = 1023;
     static constexpr size_t MAX_IDS = 100;
     static constexpr uint32_t BOX_EVENT = 478;
+    // The kinds of line, the word after the tick.
+    static constexpr const char* LINE_KINDS[] = {"event", "command", "gui", "mouse", "view"};
 
     // The lines of a text; false with `problem` "line <n>: <what>" and
     // `lines` untouched.
