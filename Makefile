@@ -1,12 +1,13 @@
-# Two entries: `make run` builds Keystead and starts it on the bundled data,
-# `make test` builds and runs the whole test suite (normal build, sanitizer
+# Two entries: `make run` builds Keystead, its data and the tools that make
+# the data (nothing else) and starts it on the bundled data, `make test`
+# builds everything and runs the whole test suite (normal build, sanitizer
 # build, the tools on bad input, one short run of every benchmark, short
 # fuzz runs).
 JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: run test setup layers release asan fuzz bench clean
+.PHONY: run game test setup layers release asan fuzz bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -30,7 +31,12 @@ fuzz: setup $(BUILD)/fuzz/build.ninja
 	ninja -C $(BUILD)/fuzz -j $(JOBS) fuzzers
 	bash scripts/fuzz.sh $(BUILD)/fuzz
 
-run: release
+# The game alone: the program, the installation's data and the tools that
+# build the data; no test, fuzz target or benchmark.
+game: setup $(BUILD)/release/build.ninja
+	ninja -C $(BUILD)/release -j $(JOBS) game
+
+run: game
 	cd $(BUILD)/release/game && ./Keystead
 
 # The layer order: fails at once on an include or a target dependency from a

@@ -75,8 +75,12 @@ void CMapFile::Open(const std::string& path, uint32_t flags, bool verify)
             TraceF("LOAD: Invalid filetype %i %i", static_cast<int>(type), static_cast<int>(FILE_TYPE));
             FailOpen();
         }
-        if (verify && ComputeFileChecksum() != m_uStoredChecksum)
-            FailOpen();
+        if (verify)
+        {
+            ReadWhole();
+            if (ComputeFileChecksum() != m_uStoredChecksum)
+                FailOpen();
+        }
     }
     else if (flags & OPEN_WRITE)
     {
@@ -93,6 +97,8 @@ void CMapFile::Open(const std::string& path, uint32_t flags, bool verify)
 void CMapFile::Close()
 {
     m_Cache.clear();
+    m_Contents = std::vector<uint8_t>();
+    m_bInMemory = false;
     // The container ends closed even when storing the checksum fails.
     struct SCloseAtEnd
     {
@@ -120,10 +126,49 @@ void CMapFile::WriteWord(uint32_t value)
     m_File.Write(bytes, 4);
 }
 
-uint32_t CMapFile::ComputeFileChecksum()
+void CMapFile::ReadWhole()
 {
     const uint64_t length = m_File.GetLength();
+    if (length < m_uBase || length - m_uBase > MAX_WHOLE_READ)
+        return;
+    std::vector<uint8_t> contents(length - m_uBase);
+    m_File.Seek(static_cast<int64_t>(m_uBase), CSaveFile::SEEK_FROM_START);
+    for (size_t at = 0; at < contents.size();)
+    {
+        const uint32_t n = static_cast<uint32_t>(std::min<size_t>(contents.size() - at, 1u << 30));
+        if (m_File.Read(contents.data() + at, n) != static_cast<int32_t>(n))
+            FailOpen();
+        at += n;
+    }
+    m_Contents = std::move(contents);
+    m_bInMemory = true;
+}
+
+uint64_t CMapFile::FileLength() { return m_bInMemory ? m_uBase + m_Contents.size() : m_File.GetLength(); }
+
+bool CMapFile::ReadAt(uint64_t pos, void* bytes, uint32_t count)
+{
+    if (m_bInMemory)
+    {
+        if (pos < m_uBase || pos - m_uBase > m_Contents.size() || m_Contents.size() - (pos - m_uBase) < count)
+            return false;
+        std::copy_n(m_Contents.data() + (pos - m_uBase), count, static_cast<uint8_t*>(bytes));
+        return true;
+    }
+    m_File.Seek(static_cast<int64_t>(pos), CSaveFile::SEEK_FROM_START);
+    return m_File.Read(bytes, count) == static_cast<int32_t>(count);
+}
+
+uint32_t CMapFile::ComputeFileChecksum()
+{
     CCrc16 crc;
+    if (m_bInMemory)
+    {
+        if (m_Contents.size() > FILE_HEADER_SIZE)
+            crc.Update(m_Contents.data() + FILE_HEADER_SIZE, m_Contents.size() - FILE_HEADER_SIZE);
+        return crc.GetSwappedValue();
+    }
+    const uint64_t length = m_File.GetLength();
     if (length > m_uBase + FILE_HEADER_SIZE)
     {
         m_File.Seek(static_cast<int64_t>(m_uBase + FILE_HEADER_SIZE), CSaveFile::SEEK_FROM_START);
@@ -145,8 +190,7 @@ bool CMapFile::ReadHeader(uint64_t pos, uint64_t fileLength, SChunkInfo& info)
     if (pos + CHUNK_HEADER_SIZE > fileLength)
         return false;
     uint8_t header[CHUNK_HEADER_SIZE];
-    m_File.Seek(static_cast<int64_t>(pos), CSaveFile::SEEK_FROM_START);
-    if (m_File.Read(header, CHUNK_HEADER_SIZE) != static_cast<int32_t>(CHUNK_HEADER_SIZE))
+    if (!ReadAt(pos, header, CHUNK_HEADER_SIZE))
         return false;
     ScrambleHeader(header);
     info.m_uType = LittleEndian::Load16(header);
@@ -169,8 +213,7 @@ bool CMapFile::ReadHeader(uint64_t pos, uint64_t fileLength, SChunkInfo& info)
 std::vector<uint8_t> CMapFile::ReadPayload(const SChunkInfo& info)
 {
     std::vector<uint8_t> packed(info.m_uPackedLength);
-    m_File.Seek(static_cast<int64_t>(info.m_uOffset + CHUNK_HEADER_SIZE), CSaveFile::SEEK_FROM_START);
-    if (m_File.Read(packed.data(), info.m_uPackedLength) != static_cast<int32_t>(info.m_uPackedLength))
+    if (!ReadAt(info.m_uOffset + CHUNK_HEADER_SIZE, packed.data(), info.m_uPackedLength))
         throw CKZInvalidMapException();
     return packed;
 }
@@ -199,7 +242,7 @@ const uint8_t* CMapFile::LoadChunk(uint16_t type, uint16_t subId, uint32_t* pEle
     if (m_bMemoryOnly || !m_bOpen)
         return nullptr;
 
-    const uint64_t fileLength = m_File.GetLength();
+    const uint64_t fileLength = FileLength();
     SChunkInfo info;
     bool found = false;
     for (uint64_t pos = m_uBase + FILE_HEADER_SIZE; ReadHeader(pos, fileLength, info);
@@ -308,7 +351,7 @@ std::vector<SChunkInfo> CMapFile::ListChunks()
     std::vector<SChunkInfo> chunks;
     if (!m_bOpen)
         return chunks;
-    const uint64_t fileLength = m_File.GetLength();
+    const uint64_t fileLength = FileLength();
     SChunkInfo info;
     for (uint64_t pos = m_uBase + FILE_HEADER_SIZE; ReadHeader(pos, fileLength, info);
          pos += CHUNK_HEADER_SIZE + info.m_uPackedLength)

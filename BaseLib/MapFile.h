@@ -65,6 +65,10 @@ public:
     CMapFile(const CMapFile&) = delete;
     CMapFile& operator=(const CMapFile&) = delete;
 
+    // A verified container up to this size is read into memory whole by
+    // the check, once; its chunks are then served from there.
+    static constexpr uint64_t MAX_WHOLE_READ = 64u << 20;
+
     // Opens a container for reading (checking the file type and, with
     // verify, the whole-file checksum) or creates one for writing.
     void Open(const std::string& path, uint32_t flags, bool verify);
@@ -119,6 +123,12 @@ private:
     // bytes remain. A payload reaching past the end of the file throws.
     bool ReadHeader(uint64_t pos, uint64_t fileLength, SChunkInfo& info);
     std::vector<uint8_t> ReadPayload(const SChunkInfo& info);
+    // The bytes at pos of the file, from memory when it was read whole;
+    // false when the file ends first.
+    bool ReadAt(uint64_t pos, void* bytes, uint32_t count);
+    uint64_t FileLength();
+    // Reads the file behind its header into memory, when it is small enough.
+    void ReadWhole();
     static bool IsLengthPossible(const SChunkInfo& info);
     void WriteWord(uint32_t value);
     [[noreturn]] void FailOpen();
@@ -132,5 +142,8 @@ private:
     uint32_t m_uFlags = 0;
     uint32_t m_uStoredChecksum = 0;
     std::map<uint32_t, SCachedChunk> m_Cache;
+    // The file from m_uBase on, when read whole.
+    std::vector<uint8_t> m_Contents;
+    bool m_bInMemory = false;
 };
 }  // namespace KZ

@@ -43,6 +43,15 @@ bool CEventDriver::Feed(uint32_t tick, std::string& problem)
     return true;
 }
 
+size_t CEventDriver::CountAfter(uint32_t tick, uint32_t& first) const
+{
+    size_t count = 0;
+    for (const SEventLine& line : m_Lines)
+        if (line.m_uTick > tick && line.m_eKind != SEventLine::GUI && count++ == 0)
+            first = line.m_uTick;
+    return count;
+}
+
 bool CEventDriver::Push(const SEventLine& line, std::string& problem) const
 {
     CSgn_Logic event;

@@ -23,6 +23,10 @@ public:
     // game goes on after its saved tick). False when the ring refused one
     // (it was full), with `problem` saying which line.
     bool Feed(uint32_t tick, std::string& problem);
+    // How many lines that would be played stand after the tick, and the
+    // tick of the first of them.
+    size_t CountAfter(uint32_t tick, uint32_t& first) const;
+    const std::vector<SEventLine>& Lines() const { return m_Lines; }
 
 private:
     void SkipThrough(uint32_t tick);

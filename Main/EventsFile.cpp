@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -208,18 +210,79 @@ SEventLine ReadLine(CLineReader& reader)
     }
     else
     {
-        throw SLineError{"unknown kind of line \"" + std::string(kind) +
-                         "\": event, command, gui, mouse or view"};
+        std::string kinds;
+        const size_t count = std::size(CEventsFile::LINE_KINDS);
+        for (size_t i = 0; i < count; ++i)
+            kinds += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + CEventsFile::LINE_KINDS[i];
+        throw SLineError{"unknown kind of line \"" + std::string(kind) + "\": " + kinds};
     }
     if (!reader.AtEnd())
         throw SLineError{"the line goes on after its last value: \"" + std::string(reader.Next("")) + "\""};
     return line;
 }
+
+constexpr std::string_view ORIGIN_START = "# Keystead record: map \"";
+constexpr std::string_view ORIGIN_CHECKSUM = "\" checksum ";
+constexpr std::string_view UNKNOWN_CHECKSUM = "unknown";
+
+// The origin a first line names; unknown for any other line.
+SEventsOrigin ReadOrigin(std::string_view line)
+{
+    SEventsOrigin origin;
+    if (line.substr(0, ORIGIN_START.size()) != ORIGIN_START)
+        return origin;
+    line.remove_prefix(ORIGIN_START.size());
+    const size_t quote = line.find(ORIGIN_CHECKSUM);
+    if (quote == std::string_view::npos || quote == 0)
+        return origin;
+    const std::string_view checksum = line.substr(quote + ORIGIN_CHECKSUM.size());
+    if (checksum.substr(0, UNKNOWN_CHECKSUM.size()) != UNKNOWN_CHECKSUM)
+    {
+        if (checksum.size() < 10 || checksum.substr(0, 2) != "0x")
+            return origin;
+        for (const char c : checksum.substr(2, 8))
+        {
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (digit < 0)
+                return origin;
+            origin.m_uChecksum = origin.m_uChecksum << 4 | uint32_t(digit);
+        }
+        origin.m_bChecksum = true;
+    }
+    origin.m_bKnown = true;
+    origin.m_Map = std::string(line.substr(0, quote));
+    return origin;
+}
+
+std::string Hex(uint32_t value)
+{
+    char hex[11];
+    std::snprintf(hex, sizeof hex, "0x%08x", value);
+    return hex;
+}
 }  // namespace
 
-bool CEventsFile::Parse(std::string_view text, std::vector<SEventLine>& lines, std::string& problem)
+std::string SEventsOrigin::Line(const SEventsOrigin& origin, const std::string& rest)
+{
+    return std::string(ORIGIN_START) + origin.m_Map + std::string(ORIGIN_CHECKSUM) +
+           (origin.m_bChecksum ? Hex(origin.m_uChecksum) : std::string(UNKNOWN_CHECKSUM)) + ", " + rest;
+}
+
+std::string SEventsOrigin::Describe() const
+{
+    return "\"" + m_Map + "\"" + (m_bChecksum ? " (checksum " + Hex(m_uChecksum) + ")" : std::string());
+}
+
+bool SEventsOrigin::IsSameMap(const SEventsOrigin& other) const
+{
+    return m_bChecksum && other.m_bChecksum ? m_uChecksum == other.m_uChecksum : m_Map == other.m_Map;
+}
+
+bool CEventsFile::Parse(std::string_view text, std::vector<SEventLine>& lines, std::string& problem,
+                        SEventsFileInfo* info)
 {
     std::vector<SEventLine> read;
+    SEventsFileInfo found;
     uint32_t lastTick = 0;
     size_t atTick = 0;  // ring events and commands at lastTick
     size_t number = 0;
@@ -232,9 +295,11 @@ bool CEventsFile::Parse(std::string_view text, std::vector<SEventLine>& lines, s
         std::string_view content = text.substr(start, end - start);
         start = end + 1;
         ++number;
-        content = content.substr(0, content.find('#'));
         if (!content.empty() && content.back() == '\r')
             content.remove_suffix(1);
+        if (number == 1)
+            found.m_Origin = ReadOrigin(content);
+        content = content.substr(0, content.find('#'));
         if (content.find('\0') != std::string_view::npos)
         {
             problem = "line " + std::to_string(number) + ": a zero byte: no text";
@@ -258,6 +323,7 @@ bool CEventsFile::Parse(std::string_view text, std::vector<SEventLine>& lines, s
                                  " events and commands at tick " + std::to_string(line.m_uTick) +
                                  ", more than the game takes between two ticks"};
             read.push_back(std::move(line));
+            found.m_LineNumbers.push_back(number);
         }
         catch (const SLineError& error)
         {
@@ -266,10 +332,13 @@ bool CEventsFile::Parse(std::string_view text, std::vector<SEventLine>& lines, s
         }
     }
     lines = std::move(read);
+    if (info)
+        *info = std::move(found);
     return true;
 }
 
-bool CEventsFile::Read(const std::string& path, std::vector<SEventLine>& lines, std::string& problem)
+bool CEventsFile::Read(const std::string& path, std::vector<SEventLine>& lines, std::string& problem,
+                       SEventsFileInfo* fileInfo)
 {
     const std::string name = "the events file \"" + path + "\"";
     struct stat info = {};
@@ -297,7 +366,7 @@ bool CEventsFile::Read(const std::string& path, std::vector<SEventLine>& lines, 
         return false;
     }
     std::string where;
-    if (!Parse(text.str(), lines, where))
+    if (!Parse(text.str(), lines, where, fileInfo))
     {
         problem = name + ", " + where;
         return false;

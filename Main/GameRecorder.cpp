@@ -25,12 +25,13 @@ bool CGameRecorder::Open(const std::string& path, std::string& problem)
         problem = "the record \"" + path + "\" cannot be written (a folder in its place, or no such folder)";
         return false;
     }
-    m_File << "# Keystead record: the commands run and the GUI events sent, by tick\n";
     return true;
 }
 
-void CGameRecorder::Start()
+void CGameRecorder::Start(const std::string& origin)
 {
+    m_File << origin << "\n# the commands run and the GUI events sent, by tick\n";
+    m_File.flush();
     CNetInputProcessor::SetObserver(this);
     m_bListening = true;
 }

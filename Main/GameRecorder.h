@@ -25,8 +25,9 @@ public:
 
     // False, with `problem` naming the file, when it cannot be written.
     bool Open(const std::string& path, std::string& problem);
-    // Listens to the executor until destroyed.
-    void Start();
+    // Writes the first line, what made the game (SEventsOrigin::Line), and
+    // listens to the executor until destroyed.
+    void Start(const std::string& origin);
 
     void OnCommand(const CSgn_Logic& command) override;
     // Writes the GUI events sent since the last line; the headless game

@@ -10,6 +10,7 @@
 #include "AI/ComputerPlayerSteps.h"
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/ProgramVersion.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Main/EventDriver.h"
 #include "Main/EventsFile.h"
@@ -28,6 +29,8 @@
 #include "libs/support/VHFileException.h"
 #include "logic/Game.h"
 #include "logic/GameWorld.h"
+#include "logic/NetInputProcessor.h"
+#include "logic/SavedGameName.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "platform/Signalry/HeadlessSignalry.h"
 #include "platform/os/File.h"
@@ -55,6 +58,54 @@ private:
     T* m_pPrevious;
 };
 
+}  // namespace
+
+// Counts the commands the executor is handed and those its checks refuse,
+// and tells them on to the observer before it (the recorder).
+class CCommandTally final : public ICommandObserver
+{
+public:
+    CCommandTally() : m_pNext(CNetInputProcessor::GetObserver()) { CNetInputProcessor::SetObserver(this); }
+    ~CCommandTally() override { CNetInputProcessor::SetObserver(m_pNext); }
+    CCommandTally(const CCommandTally&) = delete;
+    CCommandTally& operator=(const CCommandTally&) = delete;
+
+    void OnCommand(const CSgn_Logic& command) override
+    {
+        ++m_uCommands;
+        if (m_pNext)
+            m_pNext->OnCommand(command);
+    }
+    void OnRefused(const CSgn_Logic& command) override
+    {
+        ++m_uRefused;
+        if (m_pNext)
+            m_pNext->OnRefused(command);
+    }
+
+    size_t Commands() const { return m_uCommands; }
+    size_t Refused() const { return m_uRefused; }
+
+private:
+    ICommandObserver* m_pNext;
+    size_t m_uCommands = 0;
+    size_t m_uRefused = 0;
+};
+
+namespace
+{
+
+// A map's name: its file name without folder and extension.
+std::string MapNameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot != 0)
+        name.erase(dot);
+    return name;
+}
+
 // A file of the installation as a game path.
 std::string InstallationFile(const std::string& installation, const std::string& name)
 {
@@ -73,6 +124,16 @@ std::string Hex(uint32_t value)
     std::snprintf(text, sizeof text, "%08x", value);
     return text;
 }
+
+// A saved game's file in the folder Save, for a name as the options give it.
+std::string SavedGameFile(const std::string& name)
+{
+    std::string fileName;
+    return SavedGameFileName(name, fileName) ? fileName : name;
+}
+
+// A saved game's name as the program says it, in the form --load takes back.
+std::string SavedGamePath(const std::string& name) { return std::string(SAVE_FOLDER_NAME) + "/" + SavedGameFile(name); }
 
 std::string MessageOf(CVHException& exception)
 {
@@ -167,9 +228,13 @@ std::string CHeadlessGame::FormatStatus(const SStatus& status)
 
 int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
 {
+    // "Save/<name>", as a save is reported, names the saved game <name>.
+    const std::string savePrefix = std::string(SAVE_FOLDER_NAME) + "/";
+    if (m_Options.m_Load.size() > savePrefix.size() && m_Options.m_Load.compare(0, savePrefix.size(), savePrefix) == 0)
+        m_Options.m_Load.erase(0, savePrefix.size());
     // A damaged events file stops the run before anything starts.
     std::string problem;
-    if (!m_Options.m_Events.empty() && !CEventsFile::Read(m_Options.m_Events, m_EventLines, problem))
+    if (!m_Options.m_Events.empty() && !CEventsFile::Read(m_Options.m_Events, m_EventLines, problem, &m_EventsInfo))
     {
         err << "Keystead: " << problem << "; nothing was run.\n";
         return EXIT_REFUSED;
@@ -250,18 +315,26 @@ bool CHeadlessGame::RunTick(uint32_t tick, const SStandIns& standIns, std::ostre
     return true;
 }
 
-bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, std::ostream& out,
-                             std::ostream& err) const
+bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, const CCommandTally& tally,
+                             std::ostream& out, std::ostream& err) const
 {
     const auto start = std::chrono::steady_clock::now();
     // A loaded game goes on from its saved tick; the lines keep counting.
     const uint32_t first = clock.m_uTick + 1;
     const uint32_t last = clock.m_uTick + m_Options.m_uTicks;
+    uint32_t firstLate = 0;
+    if (const size_t late = standIns.m_pDriver ? standIns.m_pDriver->CountAfter(last, firstLate) : 0)
+        err << "Keystead: not played: " << late << (late == 1 ? " line" : " lines") << " of the events file \""
+            << m_Options.m_Events << "\" after the run's last tick " << last << ", the first at tick " << firstLate
+            << ".\n";
     for (uint32_t tick = first; tick <= last; ++tick)
     {
         clock.m_uTick = tick;
         if (!RunTick(tick, standIns, err))
             return false;
+        // The tick's report comes first, then what was done after it.
+        if (tick % m_Options.m_uReportEvery == 0 && tick != last)
+            out << FormatStatus(ReadStatus()) << "\n";
         if (tick == m_Options.m_uSaveAt)
         {
             if (!CGame::SaveGame(m_Options.m_SaveAs))
@@ -270,10 +343,9 @@ bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, 
                     << "\" in the folder Save (a plain file name; see the trace).\n";
                 return false;
             }
-            out << "Keystead: saved after tick " << tick << " as Save/" << m_Options.m_SaveAs << ".\n";
+            // The name as --load takes it back.
+            out << "Keystead: saved after tick " << tick << " as " << SavedGamePath(m_Options.m_SaveAs) << ".\n";
         }
-        if (tick % m_Options.m_uReportEvery == 0 && tick != last)
-            out << FormatStatus(ReadStatus()) << "\n";
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
@@ -281,7 +353,11 @@ bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, 
                          static_cast<long long>(milliseconds));
     out << "Keystead: game over, " << FormatStatus(ReadStatus()) << ".\n";
     // The one line that depends on the machine, and the last.
-    out << "Keystead: the " << m_Options.m_uTicks << " ticks took " << FormatSeconds(milliseconds) << ".\n";
+    out << "Keystead: the " << m_Options.m_uTicks << (m_Options.m_uTicks == 1 ? " tick took " : " ticks took ")
+        << FormatSeconds(milliseconds);
+    if (standIns.m_pDriver)
+        out << "; the executor refused " << tally.Refused() << " of the " << tally.Commands() << " commands";
+    out << ".\n";
     return true;
 }
 
@@ -316,6 +392,46 @@ bool CHeadlessGame::Describe(const std::string& mapPath, CGameType& description,
     return SeatLocalPlayer(description, err);
 }
 
+SEventsOrigin CHeadlessGame::OriginOf(const std::string& mapPath, const CGameType& description) const
+{
+    SEventsOrigin origin;
+    origin.m_bKnown = true;
+    // A saved game keeps the path of its map, not the map's checksum.
+    origin.m_Map = MapNameOf(m_Options.m_Load.empty() ? mapPath : description.m_MapPath);
+    origin.m_bChecksum = m_Options.m_Load.empty();
+    origin.m_uChecksum = origin.m_bChecksum ? description.m_uMapChecksum : 0;
+    return origin;
+}
+
+bool CHeadlessGame::CheckEvents(const std::string& mapPath, const CGameType& description, const CEventDriver& driver,
+                                std::ostream& err) const
+{
+    const std::string file = "the events file \"" + m_Options.m_Events + "\"";
+    const SEventsOrigin& recorded = m_EventsInfo.m_Origin;
+    const SEventsOrigin here = OriginOf(mapPath, description);
+    if (recorded.m_bKnown && !recorded.IsSameMap(here))
+    {
+        err << "Keystead: " << file << " was recorded on the map " << recorded.Describe() << ", not on this game's map "
+            << here.Describe() << "; nothing was run.\n";
+        return false;
+    }
+    const std::vector<SEventLine>& lines = driver.Lines();
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        const SEventLine& line = lines[i];
+        const int player = line.m_byPlayer;
+        if (line.m_eKind != SEventLine::COMMAND ||
+            (player <= description.m_iMapPlayers && !description.m_abySlotNotInUse[player - 1]))
+            continue;
+        err << "Keystead: " << file << ", line "
+            << (i < m_EventsInfo.m_LineNumbers.size() ? m_EventsInfo.m_LineNumbers[i] : i + 1) << ": player "
+            << player << " does not play in this game: it has " << CountInWords(description.m_iMapPlayers)
+            << (description.m_iMapPlayers == 1 ? " player" : " players") << "; nothing was run.\n";
+        return false;
+    }
+    return true;
+}
+
 bool CHeadlessGame::SeatLocalPlayer(CGameType& description, std::ostream& err) const
 {
     const int local = m_Options.m_iPlayer == 0 ? 0 : m_Options.m_iPlayer - 1;
@@ -347,23 +463,35 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
 
     CGameType description;
     TInstalledPointer<CGameType> descriptionPointer(g_pGameType, &description);
-    if (!Describe(mapPath, description, err))
+    if (!Describe(mapPath, description, err) ||
+        (standIns.m_pDriver && !CheckEvents(mapPath, description, *standIns.m_pDriver, err)))
         return EXIT_REFUSED;
     CGameInfoRecord clock(description);
     TInstalledPointer<CGameInfoRecord> clockPointer(g_pGameInfoRecord, &clock);
     CGameWorld::SetGameFolder(installation);
 
-    const std::string game = m_Options.m_Load.empty() ? m_Options.m_Map : "the saved game " + m_Options.m_Load;
+    const std::string game =
+        m_Options.m_Load.empty() ? m_Options.m_Map : "the saved game " + SavedGameFile(m_Options.m_Load);
     out << "Keystead: game on " << game << ", " << description.m_iMapSize << " by "
-        << description.m_iMapSize << " cells, " << CountInWords(description.m_iPlayerCount) << " players, "
-        << m_Options.m_uTicks << " ticks. ";
+        << description.m_iMapSize << " cells, " << CountInWords(description.m_iPlayerCount)
+        << (description.m_iPlayerCount == 1 ? " player, " : " players, ")
+        << m_Options.m_uTicks << (m_Options.m_uTicks == 1 ? " tick. " : " ticks. ");
     if (standIns.m_pDriver)
         out << "The events file \"" << m_Options.m_Events << "\" plays the interface and the other machines.\n";
     else
         out << "No one commands the players until the computer players and the interface exist: they run what "
                "the map starts them with.\n";
     if (standIns.m_pRecorder)
-        standIns.m_pRecorder->Start();
+    {
+        std::string options = m_Options.m_Load.empty() ? "--map " + m_Options.m_Map : "--load " + m_Options.m_Load;
+        if (m_Options.m_iPlayer != 0)
+            options += " --player " + std::to_string(m_Options.m_iPlayer);
+        standIns.m_pRecorder->Start(SEventsOrigin::Line(
+            OriginOf(mapPath, description), "Keystead " + std::to_string(Keystead::VERSION_MAJOR) + "." +
+                                                std::to_string(Keystead::VERSION_MINOR) + "." +
+                                                std::to_string(Keystead::VERSION_BUILD) + ", " + options));
+    }
+    const CCommandTally tally;
     int code = EXIT_DONE;
     try
     {
@@ -372,7 +500,7 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
             // What the game said while it was made.
             if (standIns.m_pRecorder)
                 standIns.m_pRecorder->TakeSentEvents();
-            if (!RunTicks(clock, standIns, out, err))
+            if (!RunTicks(clock, standIns, tally, out, err))
                 code = EXIT_REFUSED;
         }
         else

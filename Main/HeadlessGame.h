@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "Main/EventLine.h"
+#include "Main/EventsFile.h"
 #include "Main/HeadlessOptions.h"
 
+class CCommandTally;
 class CEventDriver;
 class CGameInfoRecord;
 class CGameRecorder;
@@ -91,7 +93,14 @@ private:
                 std::ostream& out, std::ostream& err);
     // Runs the ticks after the clock's tick (0 for a new game), saving the
     // game after the tick the options name; false when that save failed.
-    bool RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, std::ostream& out, std::ostream& err) const;
+    bool RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, const CCommandTally& tally, std::ostream& out,
+                  std::ostream& err) const;
+    // The events file against the game it is to play in: made on this map
+    // (when it says so), and no line for a player the game does not have.
+    bool CheckEvents(const std::string& mapPath, const CGameType& description, const CEventDriver& driver,
+                     std::ostream& err) const;
+    // What the record's first line says of this game.
+    SEventsOrigin OriginOf(const std::string& mapPath, const CGameType& description) const;
     // The description of the game to run: the map's with every slot taking
     // part, or the saved game's own.
     bool Describe(const std::string& mapPath, CGameType& description, std::ostream& err) const;
@@ -106,6 +115,7 @@ private:
     SHeadlessOptions m_Options;
     // The events file, read before anything starts.
     std::vector<SEventLine> m_EventLines;
+    SEventsFileInfo m_EventsInfo;
     std::string m_Installation;
     std::function<void(uint32_t)> m_TickObserver;
 };

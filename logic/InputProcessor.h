@@ -56,6 +56,8 @@ public:
     void FillActionTable() override;
     // The 138 transitions of the input states into a machine.
     static void AddTransitions(CStateMachine& machine);
+    // The interface events some state takes, ascending.
+    static std::vector<int> GetHandledEvents();
 
     // The tick's input step: a pending box, the placement step, then every
     // event waiting in the logic ring.

@@ -1,6 +1,8 @@
 // The input processor's states and transitions, the numbers of its
 // actions, and the general actions of modes and refreshes.
 
+#include <algorithm>
+
 #include "logic/InputProcessorActions.h"
 #include "logic/Logic.h"
 #include "platform/os/Sinks.h"
@@ -60,6 +62,16 @@ void CInputProcessor::AddTransitions(CStateMachine& machine)
 {
     for (const STransitionRow& row : TRANSITIONS)
         machine.AddTransition(row.m_iState, row.m_iNextState, row.m_iEvent, row.m_iAction);
+}
+
+std::vector<int> CInputProcessor::GetHandledEvents()
+{
+    std::vector<int> events;
+    for (const STransitionRow& row : TRANSITIONS)
+        events.push_back(row.m_iEvent);
+    std::sort(events.begin(), events.end());
+    events.erase(std::unique(events.begin(), events.end()), events.end());
+    return events;
 }
 
 void CInputProcessor::FillActionTable()

@@ -156,7 +156,8 @@ void SetGoodStored(const CSgn_Logic& c, int, const STarget& t)
 // The manager checks the type, the player and the cell.
 void PlaceBuilding(const CSgn_Logic& c, int player, const STarget&)
 {
-    GetBuildingMgr().PlaceBuilding(Low(c.m_iParam2), High(c.m_iParam2), player, c.m_iParam1);
+    if (GetBuildingMgr().PlaceBuilding(Low(c.m_iParam2), High(c.m_iParam2), player, c.m_iParam1) <= 0)
+        CNetInputProcessor::TellRefused(c);
 }
 
 // Trading buildings.
@@ -316,7 +317,7 @@ constexpr int ORDER_STOP = CGroupMgr::ORDER_NO_SPREAD;
 void MoveUnits(const CSgn_Logic& c, int player, const STarget&)
 {
     if ((c.m_iParam2 & ORDER_STOP) == 0 && !IsInsideMap(Low(c.m_iParam1), SignedHigh(c.m_iParam1)))
-        return;
+        return CNetInputProcessor::TellRefused(c);
     const std::vector<uint16_t> own = OwnUnits(c, player, false);
     if (!own.empty())
         g_cGroupMgr.CommandUnits(int(own.size()), own.data(), Low(c.m_iParam1), SignedHigh(c.m_iParam1), c.m_iParam2);
@@ -354,7 +355,7 @@ void SetGroup(const CSgn_Logic& c, int player, const STarget&)
 void CastSpell(const CSgn_Logic& c, int player, const STarget& t)
 {
     if (!IsInsideMap(Low(c.m_iParam2), SignedHigh(c.m_iParam2)))
-        return;
+        return CNetInputProcessor::TellRefused(c);
     t.m_pEntity->PostEvent(CEntityEvent::CastSpell(Lo(c), player, c.m_iParam2));
 }
 
@@ -451,19 +452,24 @@ void CNetInputProcessor::ExecuteCommand(CSgn_Logic& command)
     SFreeIdsAtEnd freeIds{command};
     if (s_pObserver)
         s_pObserver->OnCommand(command);
+    const auto refuse = [&command] {
+        if (s_pObserver)
+            s_pObserver->OnRefused(command);
+    };
     const int player = command.m_byPlayer;
     // The player byte comes from another machine: only a player that takes part acts.
     if (!g_cPlayerManager.IsPlayer(player))
-        return;
+        return refuse();
     // An odd size, more than 100 ids or a size without a buffer is a forged command.
     if (command.m_uIdBytes % 2 != 0 || command.m_uIdBytes > CSgn_Logic::MAX_ID_BYTES ||
         (command.m_uIdBytes != 0 && !command.m_pIds))
-        return;
+        return refuse();
     const auto row = std::find_if(std::begin(COMMAND_ROWS), std::end(COMMAND_ROWS),
                                   [&command](const SCommandRow& r) { return r.m_uKind == command.m_uType; });
     if (row == std::end(COMMAND_ROWS))
-        return;
+        return refuse();
     STarget target;
-    if (FindTarget(row->m_eTarget, command, player, target))
-        row->m_pHandler(command, player, target);
+    if (!FindTarget(row->m_eTarget, command, player, target))
+        return refuse();
+    row->m_pHandler(command, player, target);
 }

@@ -29,6 +29,13 @@ public:
     // Told of every command before it runs; null for no one. This
     // machine's business: it changes nothing of the world.
     static void SetObserver(ICommandObserver* observer) { s_pObserver = observer; }
+    static ICommandObserver* GetObserver() { return s_pObserver; }
+    // A handler's own checks refused the command: the observer hears of it.
+    static void TellRefused(const CSgn_Logic& command)
+    {
+        if (s_pObserver)
+            s_pObserver->OnRefused(command);
+    }
 
 private:
     static inline ICommandObserver* s_pObserver = nullptr;

@@ -198,7 +198,7 @@ done
 # ---- Keystead -----------------------------------------------------------------
 expect "Keystead --help" 0 - "$keystead" --help
 check "Keystead --help prints the usage on standard output" usage_on_stdout Keystead
-expect "Keystead unknown option" 2 "usage: Keystead" "$keystead" --frob
+expect "Keystead unknown option" 2 'unknown option "--frob"; "Keystead --help" lists the options.' "$keystead" --frob
 check "Keystead usage error prints nothing on standard output" test ! -s out.txt
 expect "Keystead ticks out of range" 2 "--ticks wants a whole number from 0 to 100000000" "$keystead" --ticks 100000001
 for map in TestSmall TwoIslands Varied512; do

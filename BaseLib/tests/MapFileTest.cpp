@@ -164,6 +164,33 @@ TEST_F(MapFileTest, ChunksAreFoundByTypeAndSubId)
     EXPECT_EQ(file.LoadChunk(7, 0, nullptr, nullptr), nullptr);
 }
 
+// A verified container is read once, by its check: what the loader asks for
+// afterwards comes from that read, not from the disk again, and one that is
+// opened unverified still reads the disk as it goes.
+TEST_F(MapFileTest, AVerifiedContainerIsReadOnceByItsCheck)
+{
+    WriteSample();
+    const TBytes bytes = ReadFile(m_strPath);
+    KZ::CMapFile verified, unverified;
+    verified.Open(m_strPath, KZ::CMapFile::OPEN_READ, true);
+    unverified.Open(m_strPath, KZ::CMapFile::OPEN_READ, false);
+    // Every byte after the file header changes on the disk.
+    TBytes changed = bytes;
+    std::fill(changed.begin() + 8, changed.end(), uint8_t(0x5A));
+    WriteFile(m_strPath, changed);
+
+    uint32_t length = 0;
+    const uint8_t* second = verified.LoadChunk(5, 1, nullptr, &length);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(TBytes(second, second + length), m_Second);
+    const uint8_t* first = verified.LoadChunk(5, 0, nullptr, &length);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(TBytes(first, first + length), m_First);
+    EXPECT_EQ(verified.ListChunks().size(), 4u);
+    EXPECT_EQ(verified.ComputeFileChecksum(), verified.GetStoredChecksum());
+    EXPECT_THROW(unverified.LoadChunk(5, 1, nullptr, &length), CKZInvalidMapException);
+}
+
 TEST_F(MapFileTest, ChunkHeadersAreStoredScrambled)
 {
     WriteSample();

@@ -41,8 +41,8 @@ std::string Script(TScript lines, const char* title)
 }
 
 // Both players' commands on the two islands: sites of player 1 beside his
-// castle (one after the stop of the load test), units of both sent about, a crush and a site of player 2 that
-// name nothing of theirs, and a command of a player who does not play.
+// castle (one after the stop of the load test), units of both sent about, and a crush and a site of player 2
+// that name nothing of theirs. (A line for a player the map lacks refuses the whole file.)
 TScript CommandLines()
 {
     TScript lines = {
@@ -51,7 +51,6 @@ TScript CommandLines()
         {41, "command 2 5025 64 96,60"},
         {400, "command 1 5025 64 28,58"},
         {131, "command 2 5002 3 0"},
-        {262, "command 5 5003 1 0"},
     };
     for (int t = 97; t < 900; t += 97)
     {
@@ -188,7 +187,12 @@ protected:
         words.insert(words.end(), common.begin(), common.end());
         SRun run = RunProgram(folder.Path(), words);
         EXPECT_EQ(run.m_iExit, 0) << run.m_Err;
-        EXPECT_EQ(run.m_Err, "");
+        // A run that stops early says once that the later lines are not played.
+        if (!run.m_Err.empty())
+        {
+            EXPECT_EQ(Lines(run.m_Err).size(), 1u) << run.m_Err;
+        }
+        EXPECT_TRUE(run.m_Err.empty() || run.m_Err.rfind("Keystead: not played: ", 0) == 0) << run.m_Err;
         return run;
     }
 

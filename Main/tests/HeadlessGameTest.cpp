@@ -311,7 +311,7 @@ TEST(HeadlessProgram, AGameSavedAndLoadedGoesOnAsTheUninterruptedOne)
     EXPECT_NE(missing.m_Err.find("the saved game \"Nothing.exe\" cannot be read"), std::string::npos) << missing.m_Err;
 }
 
-TEST(HeadlessProgram, AWrongCommandLineGivesTheUsageOnStandardErrorAndExitTwo)
+TEST(HeadlessProgram, AWrongCommandLineIsOneLineOnStandardErrorAndExitTwo)
 {
     const std::vector<std::vector<std::string>> wrong = {
         {"--ticks", "100000001"}, {"--every", "0"}, {"--map"}, {"--frobnicate"}, {"TestSmall"},
@@ -324,9 +324,13 @@ TEST(HeadlessProgram, AWrongCommandLineGivesTheUsageOnStandardErrorAndExitTwo)
         const SRun run = RunProgram(folder.Path(), words);
         EXPECT_EQ(run.m_iExit, 2) << words[0];
         EXPECT_EQ(run.m_Out, "") << words[0];
+        // One line that says what is wrong and points to the usage, not the
+        // whole usage for every typo.
         EXPECT_EQ(run.m_Err.rfind("Keystead: ", 0), 0u) << run.m_Err;
-        EXPECT_NE(run.m_Err.find("\nusage: Keystead [--map <map> | --load <name>] [--ticks <n>] [--every <n>]\n"),
-                  std::string::npos)
+        EXPECT_EQ(Lines(run.m_Err).size(), 1u) << run.m_Err;
+        const std::string pointer = "; \"Keystead --help\" lists the options.\n";
+        EXPECT_TRUE(run.m_Err.size() > pointer.size() &&
+                    run.m_Err.compare(run.m_Err.size() - pointer.size(), pointer.size(), pointer) == 0)
             << run.m_Err;
         // Nothing started: no trace file.
         EXPECT_FALSE(fs::exists(folder.Path() / "Log")) << words[0];

@@ -57,10 +57,11 @@ private:
 };
 
 // Runs the program with the words in the folder; standard output and
-// error are kept apart.
-inline SRun RunProgram(const fs::path& folder, const std::vector<std::string>& words)
+// error are kept apart. Standard output goes to `output` when one is named
+// (a device, say), and is not kept then.
+inline SRun RunProgram(const fs::path& folder, const std::vector<std::string>& words, const fs::path& output = {})
 {
-    const fs::path out = folder / "stdout.txt";
+    const fs::path out = output.empty() ? folder / "stdout.txt" : output;
     const fs::path err = folder / "stderr.txt";
     const pid_t child = ::fork();
     if (child == 0)
@@ -81,9 +82,12 @@ inline SRun RunProgram(const fs::path& folder, const std::vector<std::string>& w
     ::waitpid(child, &status, 0);
     SRun run;
     run.m_iExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.m_Out = ReadText(out);
+    if (output.empty())
+    {
+        run.m_Out = ReadText(out);
+        fs::remove(out);
+    }
     run.m_Err = ReadText(err);
-    fs::remove(out);
     fs::remove(err);
     return run;
 }

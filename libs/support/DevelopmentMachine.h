@@ -17,7 +17,9 @@ uint32_t SupportFlags();
 // What SupportFlags kept, without reading the registry (0 while unread);
 // for the crash handler.
 uint32_t SupportFlagsIfRead();
-// Bit 1: log files are opened without write-through.
+// Bit 1: log files are opened without write-through. No log is opened
+// write-through any more (CTallowkitLogFile::Open), so the bit is kept only
+// as the registry's meaning.
 constexpr uint32_t SUPPORT_FLAG_NO_WRITE_THROUGH = 2;
 
 // The development-machine answer taken once at library load.

@@ -67,10 +67,14 @@ void CTallowkitLogFile::Open() {
     if (m_iFileMode == 0 || m_iOpenState != 0 || m_iFile >= 0 || m_szPath[0] == '\0') {
         return;
     }
-    unsigned flags = ksos::FILE_WRITE | ksos::FILE_CREATE | ksos::FILE_TRUNCATE;
-    if (!(TallowkitLib::SupportFlags() & TallowkitLib::SUPPORT_FLAG_NO_WRITE_THROUGH)) {
-        flags |= ksos::FILE_WRITE_THROUGH;
-    }
+    // Every line is written straight to the system, unbuffered, so a crash
+    // of the program loses none, and the crash handler flushes to the
+    // disk. Waiting for the disk on every line as well would cost a disk
+    // round trip per line: no log is opened write-through. "SupportFlags"
+    // is still read at the first open, as the registry's readers expect;
+    // its write-through bit changes nothing any more.
+    (void)TallowkitLib::SupportFlags();
+    const unsigned flags = ksos::FILE_WRITE | ksos::FILE_CREATE | ksos::FILE_TRUNCATE;
     m_iFile = ksos::OpenDescriptor(m_szPath, flags);
     m_iOpenState = m_iFile >= 0 ? 1 : -1;
 }

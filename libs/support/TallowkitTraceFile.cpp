@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "libs/support/DevelopmentMachine.h"
 #include "libs/support/TextCopy.h"
 #include "platform/os/File.h"
 #include "platform/os/Thread.h"
@@ -70,11 +69,9 @@ bool CTallowkitTraceFile::OpenIfNecessarySignalSafe() {
         return false;
     }
     ksos::CKeepLastError keep;
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-    if (!(TallowkitLib::SupportFlagsIfRead() & SUPPORT_FLAG_NO_WRITE_THROUGH)) {
-        flags |= O_DSYNC;
-    }
-    m_iFile = ::open(m_szLazyHostPath, flags, 0666);
+    // Not write-through, as CTallowkitLogFile::Open: the crash report that
+    // follows is flushed to the disk once it is written.
+    m_iFile = ::open(m_szLazyHostPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     m_iOpenState = m_iFile >= 0 ? 1 : -1;
     return m_iFile >= 0;
 }

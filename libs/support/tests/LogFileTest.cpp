@@ -1,5 +1,6 @@
 #include "libs/support/TallowkitLogFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,6 +39,29 @@ TEST_F(LogFileTest, CreateModeOpensAtOnceAndReplacesAnOldFile) {
     EXPECT_FALSE(log.IsOpen());
     log.Print("after close");
     EXPECT_EQ(m_folder.Read("log.txt"), "\r\na7-bxy\r\n");
+}
+
+// A log line reaches the file with the write that prints it, without a
+// disk round trip per line: the log is not opened write-through.
+TEST_F(LogFileTest, ALineIsInTheFileAtOnceWithoutWaitingForTheDisk) {
+    CTallowkitLogFile log;
+    log.SetFileModePathAndCreateOrDeleteIfDesired(1, PathOf("log.txt").c_str());
+    ASSERT_TRUE(log.IsOpen());
+    log.Print("a line");
+    log.PrintNewLine();
+    EXPECT_EQ(m_folder.Read("log.txt"), "a line\r\n");
+    // The one descriptor open on the log file, and how it was opened.
+    const std::filesystem::path file = std::filesystem::canonical(PathOf("log.txt"));
+    int flags = -1;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == file) {
+            flags = ::fcntl(std::stoi(entry.path().filename().string()), F_GETFL);
+        }
+    }
+    ASSERT_NE(flags, -1) << "the log's descriptor";
+    EXPECT_EQ(flags & O_DSYNC, 0);
+    EXPECT_EQ(flags & O_SYNC & ~O_DSYNC, 0);
 }
 
 TEST_F(LogFileTest, LazyModeDeletesAtOnceAndCreatesAtTheFirstWrite) {

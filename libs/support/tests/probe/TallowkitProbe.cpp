@@ -213,8 +213,25 @@ int ReserveAll() {
 
 }  // namespace
 
+constexpr const char* USAGE =
+    "usage: Tallowkit_probe <command> [<argument>...]\n"
+    "       Tallowkit_probe --help\n"
+    "Runs one case of the support library in the working folder, for the tests:\n"
+    "  smart [<folder>]                  open the numbered trace file and print its path\n"
+    "  crash <how> [nosymbols] [<mode>]  crash in a named way under the crash filter\n"
+    "  lazycrash                         crash before the trace's first line\n"
+    "  report <mode> <kind> [<file>]     raise a debug report in an error-handling mode\n"
+    "  nested                            a report raised inside a report\n"
+    "  vhmalloc, new                     run out of memory through either allocator\n"
+    "  lines, levels                     write trace lines, at every level\n"
+    "  reserve                           reserve memory until none is left\n";
+
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "--help") {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
     const auto argument = [&](int i) { return argc > i ? std::string(argv[i]) : std::string(); };
     if (command == "smart") {
         TallowkitSmartOpenTraceFile("ignored", argc > 2 ? argv[2] : nullptr);
@@ -235,6 +252,6 @@ int main(int argc, char** argv) {
     if (command == "lines") return Lines();
     if (command == "levels") return Levels();
     if (command == "reserve") return ReserveAll();
-    std::fprintf(stderr, "unknown command\n");
+    std::fprintf(stderr, "unknown command\n%s", USAGE);
     return 2;
 }
