@@ -14,6 +14,7 @@
 #include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/MilitaryBuildingRole.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
+#include "Units/Building/tests/RoleStreamFields.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerRole.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -308,6 +309,18 @@ TEST_F(DarkTempleRoleTest, FarmersAndSlavesEnterToDieAndOnlySlavesAreCounted)
     EXPECT_EQ(CountSettlers(SETTLER_CARRIER), 1);
     EXPECT_EQ(m_pTemple->GetSlavesReceived(), 1);
     EXPECT_TRUE(m_pTemple->GetWaiting().empty());
+}
+
+// Every field of a temple's stream, with orders and a waiting gardener,
+// comes back from a load or its changed value is refused.
+TEST_F(DarkTempleRoleTest, EveryStoredFieldComesBackOrIsRefused)
+{
+    const int gardener = m_Settlers->Mgr().CreateSettler(CX + 8, CY + 8, DARK, SETTLER_DARKGARDENER, 0);
+    ASSERT_GT(gardener, 0);
+    m_pTemple->OnWorkerArrived(*m_pBuilding, gardener);
+    Order(SETTLER_SHAMAN, 7);
+    Order(SETTLER_BOWMAN_01, 100);
+    EXPECT_EQ(RoleStreamFields::FieldsThatDoNotComeBack(*m_pTemple, 18, *m_pBuilding, {0}), std::vector<std::string>{});
 }
 
 TEST_F(DarkTempleRoleTest, TheStoredFormKeepsOrdersAndOnlyLiveOwnGardenersWait)

@@ -7,6 +7,7 @@
 #include "Units/Building/CastleRole.h"
 #include "Units/Building/MilitaryBuildingRole.h"
 #include "Units/Building/tests/MilitaryFixture.h"
+#include "Units/Building/tests/RoleStreamFields.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Units/Settler/SoldierRole.h"
@@ -518,6 +519,23 @@ TEST_F(MilitaryBuildingRoleTest, StreamsRoundTripAndDamageIsRefused)
     shorter[own + 14] = "5";
     shorter.pop_back();
     EXPECT_THROW(load(shorter)->CheckLoaded(B(tower)), CKZInvalidMapException);
+}
+
+// Every field of a manned, damaged tower's stream comes back from a load,
+// or its changed value is refused.
+TEST_F(MilitaryBuildingRoleTest, EveryStoredFieldComesBackOrIsRefused)
+{
+    const int tower = AddTower(BIG_TOWER);
+    GetBuildingMgr().AddSoldierToBuilding(tower, SWORDSMAN_KIND);
+    GetBuildingMgr().AddSoldierToBuilding(tower, BOWMAN_KIND);
+    GetBuildingMgr().AddSoldierToBuilding(tower, BOWMAN_KIND);
+    B(tower).Damage(75);
+    ASSERT_TRUE(Role(tower).CanReserveSoldierPlace(CMilitaryBuildingRole::TOP_CATEGORY, false));
+    // The base part's version first; the own part (its version, 14 numbers,
+    // the six places) last.
+    const size_t own = RoleStreamFields::Split(Stored(Role(tower))).size() - (15 + 6);
+    EXPECT_EQ(RoleStreamFields::FieldsThatDoNotComeBack(Role(tower), 10, B(tower), {0, own}),
+              std::vector<std::string>{});
 }
 
 // A tower soldier's stored place: index, kind and direction within what a
