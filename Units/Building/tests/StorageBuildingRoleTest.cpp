@@ -419,7 +419,8 @@ TEST_F(StorageBuildingRoleTest, EveryStoredFieldComesBackOrIsRefused)
 {
     AddStorage();
     CBuildingCommands::SetGoodStored(Storage(), BOARD, true);
-    // The own part: its version, the next good, a constant read and dropped, ...
+    // The own part: its version, the next good, a constant read and dropped,
+    // the flags, the piles.
     const size_t own = Tokens(Role()).size() - (4 + 38 + 1 + STORAGE_PILES);
     EXPECT_EQ(RoleStreamFields::FieldsThatDoNotComeBack(Role(), HouseKind::STORAGE, Storage(), {0, own, own + 2}),
               std::vector<std::string>{});
