@@ -170,6 +170,47 @@ TEST_F(SoldierRoleTest, SwordsmenFightUntilOneFalls)
     EXPECT_LT(survivor->GetHealth(), survivor->GetMaxHealth());
 }
 
+// A swing that ends strikes only a target that is still a commandable,
+// attackable unit: not one that is dying, nor a thief that has put on its
+// disguise since the swing began.
+TEST_F(SoldierRoleTest, ASwingEndsWithoutABlowOnATargetNoLongerValid)
+{
+    struct SCase
+    {
+        const char* m_pWhat;
+        int m_iType;
+        void (*m_pChange)(CSettler& victim);
+        bool m_bStruck;
+    };
+    const SCase cases[] = {
+        {"an enemy swordsman", SETTLER_SWORDSMAN_01, nullptr, true},
+        {"an open thief", SETTLER_THIEF, nullptr, true},
+        {"a dying enemy swordsman", SETTLER_SWORDSMAN_01,
+         [](CSettler& victim) { g_pMapObjectMgr->KillEntity(victim.GetId(), 0); }, false},
+        {"a disguised thief", SETTLER_THIEF,
+         [](CSettler& victim) {
+             victim.ClearStateFlags(SettlerFlag::UNDISGUISED);
+             victim.SetStateFlags(EntityFlag::DISGUISED);
+         },
+         false},
+    };
+    int y = 10;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        CSettler* attacker = Create(30, y, 1, SETTLER_SWORDSMAN_01);
+        CSettler* victim = Create(31, y, 2, c.m_iType);
+        ASSERT_TRUE(attacker && victim);
+        ASSERT_TRUE(victim->HasStateFlags(EntityFlag::COMMANDABLE | SettlerFlag::UNDISGUISED));
+        if (c.m_pChange)
+            c.m_pChange(*victim);
+        const int health = victim->GetHealth();
+        EndOfSwing(attacker, victim, 12345);
+        EXPECT_EQ(victim->GetHealth() < health, c.m_bStruck);
+        y += 4;
+    }
+}
+
 TEST_F(SoldierRoleTest, BowmenShootArrowsAtEnemiesInRange)
 {
     CEffects::CreateEffects(64, 64);
