@@ -422,3 +422,52 @@ TEST_F(MagicSpellTest, ThorsHammerPassesOverOwnAlliedAndFallingBuildings)
         y += 7;
     }
 }
+
+// The good conversion of limit 8 wants 8 to 10 goods: it takes whole piles
+// in spiral order while the sum stays within 10 and stops at 8 or more. A
+// pile that brings the sum exactly to 10 is taken, one past it is passed.
+TEST_F(MagicSpellTest, TheGoodConversionTakesAPileUpToExactlyItsBound)
+{
+    constexpr int FISH = 11;
+    constexpr int STONE = 32;
+    SetLimit(0, CMagicTable::SPELL_CONVERT_GOOD, 8);
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    // The centre, the first cell of ring 1 and the first of ring 2.
+    const int cells[] = {0, 1, spiral.GetRingFirst(2)};
+    struct SCase
+    {
+        const char* m_pWhat;
+        std::vector<int> m_Piles;
+        std::vector<bool> m_Turned;
+    };
+    const SCase cases[] = {
+        {"one pile at the lower bound", {8, 1}, {true, false}},
+        {"one below the lower bound, then one to it", {7, 1, 1}, {true, true, false}},
+        {"a second pile to exactly the upper bound", {4, 6}, {true, true}},
+        {"a second pile one past the upper bound", {4, 7, 4}, {true, false, true}},
+        {"below the lower bound at the end", {3, 4}, {true, true}},
+    };
+    int y = 12;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        const int cx = 30;
+        std::vector<int> piles;
+        for (size_t i = 0; i < c.m_Piles.size(); ++i)
+        {
+            const int x = cx + spiral[cells[i]].m_cDx;
+            const int py = y + spiral[cells[i]].m_cDy;
+            piles.push_back(g_cPileMgr.CreatePile(x, py, FISH, c.m_Piles[i], PileKind::ANYWHERE, 0, 0, 0, 0));
+            ASSERT_GT(piles.back(), 0);
+        }
+        ASSERT_EQ(CastFree(ROMAN, CMagicTable::SPELL_CONVERT_GOOD, cx, y), CMagic::CAST_DONE);
+        for (size_t i = 0; i < piles.size(); ++i)
+        {
+            const CPile* pile = PileMgr::GetPile(piles[i]);
+            ASSERT_NE(pile, nullptr);
+            EXPECT_EQ(pile->GetGood(), c.m_Turned[i] ? STONE : FISH) << "pile " << i;
+            EXPECT_EQ(pile->GetAmount(), c.m_Piles[i]) << "pile " << i;
+        }
+        y += 8;
+    }
+}
