@@ -296,6 +296,25 @@ TEST_F(SoldierRoleTest, CommandsBuildTheOwnList)
     EXPECT_EQ(Parts(role.GetOwnList()), (std::vector<std::string>{"9@30,10", "17@0,0"}));
 }
 
+// A patrol needs its point more than 3 cells away; at 3 or nearer the
+// soldier simply walks there.
+TEST_F(SoldierRoleTest, APatrolStartsOnlyBeyondThreeCells)
+{
+    int y = 10;
+    for (const int distance : {2, 3, 4, 5})
+    {
+        SCOPED_TRACE(distance);
+        CSettler* s = Create(30, y, 1, SETTLER_SWORDSMAN_01);
+        ASSERT_NE(s, nullptr);
+        const std::string there = "7@" + std::to_string(30 + distance) + "," + std::to_string(y);
+        Command(s, Pos(30 + distance, y), CSoldierRole::COMMAND_PATROL);
+        const std::vector<std::string> patrol = {"7@30," + std::to_string(y), there, "17@0,0"};
+        const std::vector<std::string> walk = {there, "17@0,0"};
+        EXPECT_EQ(Parts(Role(s).GetOwnList()), distance > 3 ? patrol : walk);
+        y += 4;
+    }
+}
+
 TEST_F(SoldierRoleTest, TheOwnListHoldsAtMost255Parts)
 {
     CSettler* s = Create(30, 10, 1, SETTLER_SWORDSMAN_01);
