@@ -471,3 +471,60 @@ TEST_F(MagicSpellTest, TheGoodConversionTakesAPileUpToExactlyItsBound)
         y += 8;
     }
 }
+
+// A timed status cast again where it already lies: the second cast takes
+// only the unit that has none yet (it does not use up its limit on the
+// first), and the first unit keeps the end its first cast gave it.
+TEST_F(MagicSpellTest, ATimedStatusCastTwiceKeepsTheFirstCastsEnd)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        int m_iCaster;
+        int m_iSpell;
+        int m_iUnits;  // the player whose units it falls on
+        uint32_t m_uBit;
+    };
+    const SCase cases[] = {
+        {"Roman shield", ROMAN, CMagicTable::SPELL_DEFENSE, ROMAN, SHIELD},
+        {"Viking freeze", ENEMY_VIKING, CMagicTable::SPELL_DEFENSE, ROMAN, FROZEN},
+        {"Viking blood rush", ENEMY_VIKING, CMagicTable::SPELL_ATTACK, ENEMY_VIKING, BLOOD_RUSH},
+        {"Viking fright", ENEMY_VIKING, CMagicTable::SPELL_SOLDIER, ROMAN, FRIGHTENED},
+    };
+    constexpr int LATER = 100;
+    constexpr int MOST_TICKS = 2000;
+    int x = 12;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        // One unit a cast: the second finds the first unit first, in the
+        // centre, and must pass it by.
+        SetLimit(c.m_iCaster == ROMAN ? 0 : 1, c.m_iSpell, 1);
+        const int first = Soldier(c.m_iUnits, SWORDSMAN_1, x, 20);
+        ASSERT_EQ(CastFree(c.m_iCaster, c.m_iSpell, x, 20), CMagic::CAST_DONE);
+        const uint32_t firstCast = m_pClock->m_uTick;
+        for (int i = 0; i < LATER; ++i)
+            Tick();
+        ASSERT_TRUE(Entity(first)->HasStateFlags(c.m_uBit)) << "the status lasts longer than the wait";
+        const int second = Soldier(c.m_iUnits, SWORDSMAN_1, x + 1, 20);
+        ASSERT_EQ(CastFree(c.m_iCaster, c.m_iSpell, x, 20), CMagic::CAST_DONE);
+        const uint32_t secondCast = m_pClock->m_uTick;
+        ASSERT_TRUE(Entity(second)->HasStateFlags(c.m_uBit));
+        uint32_t firstEnd = 0;
+        uint32_t secondEnd = 0;
+        for (int i = 0; i < MOST_TICKS && secondEnd == 0; ++i)
+        {
+            Tick();
+            if (firstEnd == 0 && !Entity(first)->HasStateFlags(c.m_uBit))
+                firstEnd = m_pClock->m_uTick;
+            if (secondEnd == 0 && !Entity(second)->HasStateFlags(c.m_uBit))
+                secondEnd = m_pClock->m_uTick;
+        }
+        ASSERT_NE(firstEnd, 0u);
+        ASSERT_NE(secondEnd, 0u);
+        EXPECT_EQ(firstEnd - firstCast, secondEnd - secondCast) << "each unit keeps the duration of the cast that reached it";
+        for (const int id : {first, second})
+            g_pMapObjectMgr->KillEntity(id, 0);
+        x += 10;
+    }
+}
