@@ -437,3 +437,43 @@ TEST_F(InternationalTraderTest, TheTradeBarShowsTheRelationsAndTheBuildingsOffer
     EXPECT_FALSE(m_Dialogs.m_OutBars.back().second);
 }
 }  // namespace
+
+namespace
+{
+// A trade destination is taken only where the goods can get: a marketplace
+// on the same land as the source, or any port from a port, across the sea.
+TEST_F(InternationalTraderTest, ATradeDestinationIsTakenOnlyByLandOrFromPortToPort)
+{
+    constexpr int PORT = 32;
+    constexpr int WOODCUTTER = 1;
+    const int westPort = GetBuildingMgr().AddBuilding(88, 60, WEST_PLAYER, PORT, false);
+    const int eastPort = GetBuildingMgr().AddBuilding(106, 60, EAST_PLAYER, PORT, false);
+    const int eastMarket = AddMarket(115, 30, EAST_PLAYER);
+    const int westHut = GetBuildingMgr().AddBuilding(40, 60, WEST_PLAYER, WOODCUTTER, false);
+    ASSERT_TRUE(westPort && eastPort && eastMarket && westHut);
+    struct SCase
+    {
+        const char* m_pWhat;
+        int m_iFrom;
+        int m_iTo;
+        bool m_bTaken;
+    };
+    const SCase cases[] = {
+        {"a marketplace on the same land", m_iWest, m_iEast, true},
+        {"a port on the same land", m_iWest, westPort, true},
+        {"a marketplace across the sea", m_iWest, eastMarket, false},
+        {"a port across the sea, from a marketplace", m_iWest, eastPort, false},
+        {"a port across the sea, from a port", westPort, eastPort, true},
+        {"a marketplace across the sea, from a port", westPort, eastMarket, false},
+        {"a marketplace on the same land, from a port", westPort, m_iEast, true},
+        {"no trading building", m_iWest, westHut, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        Role(c.m_iFrom).SetDestination(B(c.m_iFrom), c.m_iFrom);
+        EXPECT_EQ(CBuildingCommands::SetTradeDestination(B(c.m_iFrom), c.m_iTo), c.m_bTaken);
+        EXPECT_EQ(Role(c.m_iFrom).GetDestination(), c.m_bTaken ? c.m_iTo : 0);
+    }
+}
+}  // namespace
