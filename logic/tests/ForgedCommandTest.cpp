@@ -45,6 +45,7 @@ struct SCommand
 };
 
 class ForgedCommandTest;
+struct SCase;
 
 struct SBound
 {
@@ -158,6 +159,9 @@ public:
     std::vector<int> m_Ferries;
     std::map<std::pair<int, int>, int> m_Sites;
     void ExpectForeignCommandsChangeNothing();
+    // The owner's command as forged, on the case's target: the saved world
+    // and what the case observes beside it stay as they were.
+    void ExpectTheOwnersCommandChangesNothing(const SCase& c, const SCommand& forged);
     // A vehicle hall with a cart under construction at its working place.
     int WorkshopWithVehicle()
     {
@@ -461,6 +465,18 @@ void AllyOwnerAndOther()
 }
 }  // namespace
 
+void ForgedCommandTest::ExpectTheOwnersCommandChangesNothing(const SCase& c, const SCommand& forged)
+{
+    const uint64_t before = Digest();
+    const std::string unsaved = c.m_Unsaved ? c.m_Unsaved(*this) : "";
+    Execute(c.m_uKind, forged, c.m_iOwner);
+    EXPECT_EQ(Digest(), before) << "the world changed";
+    if (c.m_Unsaved)
+    {
+        EXPECT_EQ(c.m_Unsaved(*this), unsaved) << "the command reached its target";
+    }
+}
+
 void ForgedCommandTest::ExpectForeignCommandsChangeNothing()
 {
     for (const SCase& c : Cases())
@@ -515,14 +531,7 @@ TEST_F(ForgedCommandTest, ACommandNamingABuildingBeingTornDownChangesNothing)
         Execute(CRUSH_BUILDING, SCommand{id}, c.m_iOwner);
         const IEntity* building = g_pMapObjectMgr->GetEntity(id);
         ASSERT_TRUE(building && building->IsKilled()) << "the crushed building is gone or still standing";
-        const uint64_t before = Digest();
-        const std::string unsaved = c.m_Unsaved ? c.m_Unsaved(*this) : "";
-        Execute(c.m_uKind, command, c.m_iOwner);
-        EXPECT_EQ(Digest(), before) << "the world changed";
-        if (c.m_Unsaved)
-        {
-            EXPECT_EQ(c.m_Unsaved(*this), unsaved) << "the command reached its target";
-        }
+        ExpectTheOwnersCommandChangesNothing(c, command);
     }
     EXPECT_GT(rows, 0);
 }
@@ -538,14 +547,7 @@ TEST_F(ForgedCommandTest, ACommandNamingASiteWhereTheRowWantsAWorkingBuildingCha
         {
             SCOPED_TRACE("kind " + std::to_string(c.m_uKind) + ", " + unfinished.m_pszWhat);
             const SCommand forged = unfinished.m_Damage(*this, command);
-            const uint64_t before = Digest();
-            const std::string unsaved = c.m_Unsaved ? c.m_Unsaved(*this) : "";
-            Execute(c.m_uKind, forged, c.m_iOwner);
-            EXPECT_EQ(Digest(), before) << "the world changed";
-            if (c.m_Unsaved)
-            {
-                EXPECT_EQ(c.m_Unsaved(*this), unsaved) << "the command reached its target";
-            }
+            ExpectTheOwnersCommandChangesNothing(c, forged);
         }
     }
 }
@@ -592,14 +594,7 @@ TEST_F(ForgedCommandTest, ValuesPastTheirRangeAndTargetsOfAnotherKindChangeNothi
         for (const auto& [what, forged] : damaged)
         {
             SCOPED_TRACE("kind " + std::to_string(c.m_uKind) + ", " + what);
-            const uint64_t before = Digest();
-            const std::string unsaved = c.m_Unsaved ? c.m_Unsaved(*this) : "";
-            Execute(c.m_uKind, forged, c.m_iOwner);
-            EXPECT_EQ(Digest(), before) << "the world changed";
-            if (c.m_Unsaved)
-            {
-                EXPECT_EQ(c.m_Unsaved(*this), unsaved) << "the command reached its target";
-            }
+            ExpectTheOwnersCommandChangesNothing(c, forged);
         }
     }
 }

@@ -14,7 +14,7 @@
 #include "economy/EcoSector.h"
 #include "logic/CommandLookups.h"
 #include "logic/GameDialogRecords.h"
-#include "logic/IGameView.h"
+#include "logic/tests/FixedView.h"
 #include "logic/tests/GameFixture.h"
 #include "logic/tests/MapFixture.h"
 
@@ -26,24 +26,6 @@ constexpr int GOOD_HAMMER = 18;
 constexpr int GOOD_SHOVEL = 31;
 constexpr int PILE_ANYWHERE = 3;
 
-class CViewAt final : public IGameView
-{
-public:
-    bool AcceptsInput() const override { return true; }
-    int GetCursorShape() const override { return 0; }
-    void SetCursorShape(int) override {}
-    bool GetViewMapPosition(int& x, int& y) const override
-    {
-        x = m_iX;
-        y = m_iY;
-        return true;
-    }
-    void ChangePlaylist(int) override {}
-    void SoundTick() override {}
-    void RefreshMinimap() override {}
-    int m_iX = 0;
-    int m_iY = 0;
-};
 
 class SectorRecordsTest : public GameFixture
 {
@@ -82,7 +64,7 @@ player 2 viking 32 32 "B"
         return g_cInfoRecords.m_FreeCarrierInfo;
     }
 
-    CViewAt m_View;
+    CFixedView m_View;
     TScopedService<IGameView> m_ViewSlot{&m_View};
 };
 }  // namespace
