@@ -1,20 +1,28 @@
 // Every kind of the command executor's table, forged: a command that names
-// another player's object changes nothing, the owner's same command changes
-// something, and parameters one past their range change nothing. The case
-// table holds one row per kind (from the commands' descriptions: the target
-// to prepare, the parameters, what the owner's command changes); a kind of
-// the executor without a case, or a case of a kind the executor lacks,
-// fails the test.
+// another player's object changes nothing, whether that player is an enemy
+// or an ally of the sender, the owner's same command changes something, and
+// parameters one past their range change nothing, nor does a command naming
+// a building that is being torn down or, where the row wants a working
+// building, a construction site. The case table holds one row per kind
+// (from the commands' descriptions: the target to prepare, the parameters,
+// what the owner's command changes); a kind of the executor without a case,
+// or a case of a kind the executor lacks, fails the test. The parameters of
+// a case are valid for the other player too (a trade partner that is
+// neither of the two), so that its command is refused by the owner's check
+// and by nothing before it.
 
+#include "Units/Building/BuildingTypes.h"
 #include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/WorkshopBuildingRole.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/tests/ProbeVehicle.h"
+#include "WorldCore/PlayerTables.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "logic/tests/CommandFixture.h"
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -37,6 +45,7 @@ struct SCommand
 };
 
 class ForgedCommandTest;
+struct SCase;
 
 struct SBound
 {
@@ -82,6 +91,10 @@ struct SCase
     // The owner's command with a value one past its range, or naming an
     // object of another kind: it changes nothing.
     std::vector<SBound> m_Bounds = {};
+    // The owner's command naming a building not ready for it: a
+    // construction site where the row wants a working building, a
+    // destination being torn down. It changes nothing.
+    std::vector<SBound> m_Unfinished = {};
 };
 
 class ForgedCommandTest : public CommandFixture
@@ -144,6 +157,11 @@ public:
     }
 
     std::vector<int> m_Ferries;
+    std::map<std::pair<int, int>, int> m_Sites;
+    void ExpectForeignCommandsChangeNothing();
+    // The owner's command as forged, on the case's target: the saved world
+    // and what the case observes beside it stay as they were.
+    void ExpectTheOwnersCommandChangesNothing(const SCase& c, const SCommand& forged);
     // A vehicle hall with a cart under construction at its working place.
     int WorkshopWithVehicle()
     {
@@ -158,11 +176,62 @@ public:
         return id;
     }
 
+    // A construction site of the first type of the role kind, for the rows
+    // that want a working building of the kind.
+    int SiteOfKind(int kind, int player = OWNER)
+    {
+        const int people = g_cPlayerManager.GetInfo(player).m_iPeople;
+        for (int type = 1; type <= BuildingType::LAST; ++type)
+            if (BuildingInfoTable::Get().GetInfo(people, type).m_byKind == kind && !IsWaterSideType(type) &&
+                type != BuildingType::SHIPYARD && type != BuildingType::PORT)
+                return SiteOfType(type, player);
+        ADD_FAILURE() << "no building type of kind " << kind;
+        return 0;
+    }
+
+    // A construction site of the type: the one of the player's list of the
+    // type whose role is a site's.
+    int SiteOfType(int type, int player = OWNER)
+    {
+        // One site per type serves every row: a refused command leaves it as it was.
+        int& site = m_Sites[{type, player}];
+        if (site == 0)
+            site = NewSite(type, player);
+        return site;
+    }
+
+    int NewSite(int type, int player)
+    {
+        Building(type, player, true);
+        const CBuildingMgr& mgr = GetBuildingMgr();
+        for (const CBuilding* b = GetBuilding(mgr.GetFirstBuildingId(player, type)); b; b = GetBuilding(b->GetNextInList()))
+            if (CommandLookup::GetRoleClass(b->GetId()) == CommandLookup::ERoleClass::SITE)
+                return b->GetId();
+        ADD_FAILURE() << "no site of type " << type;
+        return 0;
+    }
+
     // Objects of the owner that no command of the bounds test is meant for.
     int m_iFinished = 0;    // a finished woodcutter's hut
     int m_iCarrier = 0;
     int m_iSpecialist = 0;  // a geologist
 };
+
+// The building the command names replaced by a construction site of the
+// kind, in the first parameter or in its high half.
+SBound SiteFirst(int kind)
+{
+    return {"a site", [kind](ForgedCommandTest& f, const SCommand& c) {
+                return SCommand{f.SiteOfKind(kind), c.m_iSecond, c.m_Ids};
+            }};
+}
+
+SBound SiteInHigh(int kind)
+{
+    return {"a site", [kind](ForgedCommandTest& f, const SCommand& c) {
+                return SCommand{Pack(f.SiteOfKind(kind), Low(c.m_iFirst)), c.m_iSecond, c.m_Ids};
+            }};
+}
 
 // How often the probe ferries were told to unload.
 std::string Unloads(ForgedCommandTest& f);
@@ -221,15 +290,29 @@ std::vector<SCase> Cases()
         {TOGGLE_WORK, OWNER, [](F& f) { return SCommand{f.Building(WOODCUTTER)}; }, nullptr},
         {TOGGLE_URGENT, OWNER, [](F& f) { return SCommand{f.Building(BuildingType::STONECUTTERHUT, OWNER, true)}; },
          nullptr, {{"a finished building", [](F& f, const SCommand&) { return SCommand{f.m_iFinished}; }}}},
+        // Another player's trading building is a destination; one being
+        // torn down or still being built is none.
         {SET_TRADE_DESTINATION, OWNER,
          [](F& f) { return SCommand{f.BuildingOfKind(KIND_TRADE), f.BuildingOfKind(KIND_TRADE, OTHER)}; },
-         nullptr},
+         nullptr,
+         {},
+         {SiteFirst(KIND_TRADE),
+          {"a destination under construction",
+           [](F& f, const SCommand& c) { return SCommand{c.m_iFirst, f.SiteOfKind(KIND_TRADE, OTHER)}; }},
+          {"a destination being torn down", [](F& f, const SCommand& c) {
+               const int destination = f.BuildingOfKind(KIND_TRADE, OTHER);
+               f.Execute(CRUSH_BUILDING, SCommand{destination}, OTHER);
+               return SCommand{c.m_iFirst, destination};
+           }}}},
         {CHANGE_TRADE_AMOUNT, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), GOOD_LOG), 3}; },
-         nullptr},
-        {TOGGLE_TRADE_RELATION, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), 0), OTHER}; },
-         nullptr},
+         nullptr, {}, {SiteInHigh(KIND_TRADE)}},
+        // The partner is the third player, whom both the owner and the
+        // other player may name.
+        {TOGGLE_TRADE_RELATION, OWNER,
+         [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), 0), DARK_OWNER}; }, nullptr, {},
+         {SiteInHigh(KIND_TRADE)}},
         {CYCLE_OFFER_STATE, OWNER, [](F& f) { return SCommand{f.BuildingOfKind(KIND_TRADE), GOOD_LOG}; },
-         nullptr},
+         nullptr, {}, {SiteFirst(KIND_TRADE)}},
         {VEHICLE_OWN_COMMAND, OWNER, [](F& f) { return SCommand{f.ProbeFerry()}; }, Unloads},
         {ORDER_AMMUNITION, OWNER, [](F& f) { return SCommand{f.CatapultWithAmmunitionNearBy()}; }, nullptr,
          {{"a cart", [](F& f, const SCommand&) { return SCommand{f.Vehicle(VEHICLE_CART)}; }}}},
@@ -259,20 +342,26 @@ std::vector<SCase> Cases()
          {HighHalf("a good past the last", GOODS), LowHalf("a building type past the last", BUILDING_TYPES)}},
         {CHANGE_TRANSPORT_PRIORITY, OWNER, [](F& f) { return f.MoveGoodToTop(); }, nullptr,
          {HighHalf("a good past the last", GOODS)}},
-        {CANCEL_VEHICLE, OWNER, [](F& f) { return SCommand{f.WorkshopWithVehicle()}; }, nullptr},
+        {CANCEL_VEHICLE, OWNER, [](F& f) { return SCommand{f.WorkshopWithVehicle()}; }, nullptr, {},
+         {SiteFirst(KIND_WORKSHOP)}},
         {MAN_FULLY, OWNER, [](F& f) { return SCommand{f.Building(GUARDTOWER), -1}; }, nullptr,
          {Second("without -1", 0)}},
         {CHANGE_MANNING, OWNER, [](F& f) { return SCommand{Pack(f.Building(GUARDTOWER), 0), 1}; }, nullptr},
         {CHANGE_TOOL_ORDER, OWNER, [](F& f) { return f.ChangeToolOrder(); }, nullptr,
-         {LowHalf("a good past the last", GOODS), {"another production building", [](F& f, const SCommand& c) {
-              return SCommand{Pack(f.m_iFinished, Low(c.m_iFirst)), c.m_iSecond};
+         {LowHalf("a good past the last", GOODS),
+          {"another production building",
+           [](F& f, const SCommand& c) { return SCommand{Pack(f.m_iFinished, Low(c.m_iFirst)), c.m_iSecond}; }}},
+         {{"a tool smith under construction", [](F& f, const SCommand& c) {
+              return SCommand{Pack(f.SiteOfType(BuildingType::TOOLSMITH), Low(c.m_iFirst)), c.m_iSecond};
           }}}},
         {SET_WEAPON_SHARES, OWNER, [](F& f) { return SCommand{f.Building(WOODCUTTER), 0x01020304}; }, nullptr},
         {TOGGLE_SHARE_PRODUCTION, OWNER, [](F& f) { return SCommand{f.Building(WOODCUTTER), 0}; }, nullptr},
         {CHANGE_SPECIALIST_ORDER, OWNER, [](F& f) { return SCommand{Pack(f.Sector(), SETTLER_GEOLOGIST), 1}; },
          nullptr, {LowHalf("a settler type past the last", SETTLER_TYPES)}},
         {CHANGE_VEHICLE_ORDER, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_WORKSHOP), 4), 1}; },
-         nullptr, {LowHalf("a ship the hall does not build", 1), LowHalf("a vehicle type past the last", 6)}},
+         nullptr,
+         {LowHalf("a ship the hall does not build", 1), LowHalf("a vehicle type past the last", 6)},
+         {SiteInHigh(KIND_WORKSHOP)}},
         // The soldiers' roles, which keep the groups, are not built yet: a
         // probe keeps its group bits in their place.
         {SET_GROUP, OWNER,
@@ -283,7 +372,7 @@ std::vector<SCase> Cases()
          },
          GroupThree},
         {SET_GOOD_STORED, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_STORAGE), GOOD_LOG), 1}; },
-         nullptr},
+         nullptr, {}, {SiteInHigh(KIND_STORAGE)}},
         {CHANGE_SOLDIER_ORDER, OWNER,
          [](F& f) { return SCommand{Pack(f.Building(WOODCUTTER), SETTLER_SWORDSMAN_01), 1}; }, nullptr,
          {LowHalf("a settler type past the last", SETTLER_TYPES)}},
@@ -297,8 +386,9 @@ std::vector<SCase> Cases()
         {SCRAP_VEHICLE, OWNER, [](F& f) { return SCommand{f.Vehicle(VEHICLE_WARMACHINE)}; }, nullptr,
          {{"a cart under construction",
            [](F& f, const SCommand&) { return SCommand{f.Vehicle(VEHICLE_CART, OWNER, true)}; }}}},
-        {SET_TRADE_RELATION, OWNER, [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), OTHER), 1}; },
-         nullptr},
+        {SET_TRADE_RELATION, OWNER,
+         [](F& f) { return SCommand{Pack(f.BuildingOfKind(KIND_TRADE), DARK_OWNER), 1}; }, nullptr, {},
+         {SiteInHigh(KIND_TRADE)}},
     };
 }
 
@@ -363,7 +453,31 @@ TEST_F(ForgedCommandTest, EveryKindOfTheExecutorHasACaseAndEveryCaseAKind)
         EXPECT_TRUE(table.count(kind)) << "the executor has no kind " << kind;
 }
 
-TEST_F(ForgedCommandTest, ANonOwnersCommandChangesNothingAndTheOwnersChangesTheWorld)
+namespace
+{
+// Players 1 and 2 allied, the Dark Tribe against both.
+void AllyOwnerAndOther()
+{
+    const int32_t alliances[PLAYER_TABLE_SIZE] = {0, 1, 1, 2, 3, 4, 5, 6, 7};
+    SetPlayerAlliances(alliances);
+    ASSERT_EQ(PlayerAllianceTables.m_auHostileMask[OWNER] & (1u << (OTHER - 1)), 0u);
+    ASSERT_NE(PlayerAllianceTables.m_auHostileMask[OWNER] & (1u << (DARK_OWNER - 1)), 0u);
+}
+}  // namespace
+
+void ForgedCommandTest::ExpectTheOwnersCommandChangesNothing(const SCase& c, const SCommand& forged)
+{
+    const uint64_t before = Digest();
+    const std::string unsaved = c.m_Unsaved ? c.m_Unsaved(*this) : "";
+    Execute(c.m_uKind, forged, c.m_iOwner);
+    EXPECT_EQ(Digest(), before) << "the world changed";
+    if (c.m_Unsaved)
+    {
+        EXPECT_EQ(c.m_Unsaved(*this), unsaved) << "the command reached its target";
+    }
+}
+
+void ForgedCommandTest::ExpectForeignCommandsChangeNothing()
 {
     for (const SCase& c : Cases())
     {
@@ -385,6 +499,55 @@ TEST_F(ForgedCommandTest, ANonOwnersCommandChangesNothingAndTheOwnersChangesTheW
         else
         {
             EXPECT_NE(Digest(), before) << "the owner's command changed nothing";
+        }
+    }
+}
+
+TEST_F(ForgedCommandTest, ANonOwnersCommandChangesNothingAndTheOwnersChangesTheWorld)
+{
+    ExpectForeignCommandsChangeNothing();
+}
+
+TEST_F(ForgedCommandTest, AnAllysCommandChangesNothingEither)
+{
+    ASSERT_NO_FATAL_FAILURE(AllyOwnerAndOther());
+    ExpectForeignCommandsChangeNothing();
+}
+
+// The owner's command on a building that the owner has just crushed: its
+// entity is still there, killed, until the tick ends, and no row acts on it.
+TEST_F(ForgedCommandTest, ACommandNamingABuildingBeingTornDownChangesNothing)
+{
+    int rows = 0;
+    for (const SCase& c : Cases())
+    {
+        const ECommandTarget target = TargetOf(c.m_uKind);
+        if (target != ECommandTarget::BUILDING && target != ECommandTarget::BUILDING_IN_HIGH)
+            continue;
+        SCOPED_TRACE("kind " + std::to_string(c.m_uKind));
+        ++rows;
+        const SCommand command = c.m_Prepare(*this);
+        const int id = target == ECommandTarget::BUILDING ? command.m_iFirst : High(command.m_iFirst);
+        Execute(CRUSH_BUILDING, SCommand{id}, c.m_iOwner);
+        const IEntity* building = g_pMapObjectMgr->GetEntity(id);
+        ASSERT_TRUE(building && building->IsKilled()) << "the crushed building is gone or still standing";
+        ExpectTheOwnersCommandChangesNothing(c, command);
+    }
+    EXPECT_GT(rows, 0);
+}
+
+TEST_F(ForgedCommandTest, ACommandNamingASiteWhereTheRowWantsAWorkingBuildingChangesNothing)
+{
+    for (const SCase& c : Cases())
+    {
+        if (c.m_Unfinished.empty())
+            continue;
+        const SCommand command = c.m_Prepare(*this);
+        for (const SBound& unfinished : c.m_Unfinished)
+        {
+            SCOPED_TRACE("kind " + std::to_string(c.m_uKind) + ", " + unfinished.m_pszWhat);
+            const SCommand forged = unfinished.m_Damage(*this, command);
+            ExpectTheOwnersCommandChangesNothing(c, forged);
         }
     }
 }
@@ -431,14 +594,7 @@ TEST_F(ForgedCommandTest, ValuesPastTheirRangeAndTargetsOfAnotherKindChangeNothi
         for (const auto& [what, forged] : damaged)
         {
             SCOPED_TRACE("kind " + std::to_string(c.m_uKind) + ", " + what);
-            const uint64_t before = Digest();
-            const std::string unsaved = c.m_Unsaved ? c.m_Unsaved(*this) : "";
-            Execute(c.m_uKind, forged, c.m_iOwner);
-            EXPECT_EQ(Digest(), before) << "the world changed";
-            if (c.m_Unsaved)
-            {
-                EXPECT_EQ(c.m_Unsaved(*this), unsaved) << "the command reached its target";
-            }
+            ExpectTheOwnersCommandChangesNothing(c, forged);
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/Statistic.h"
+#include "logic/tests/FixedView.h"
 #include "logic/tests/GameFixture.h"
 #include "logic/tests/MapFixture.h"
 #include "platform/Signalry/ISignalry.h"
@@ -35,26 +36,6 @@ constexpr int EYECATCHER = 64;  // one board, three stone
 constexpr int SITE_X = 32;
 constexpr int SITE_Y = 32;
 constexpr int CARRIER = 1;
-
-// The view over the site, unless a test moves it.
-class CSelectedSite final : public IGameView
-{
-public:
-    bool AcceptsInput() const override { return true; }
-    int GetCursorShape() const override { return 0; }
-    void SetCursorShape(int) override {}
-    bool GetViewMapPosition(int& x, int& y) const override
-    {
-        x = m_iX;
-        y = m_iY;
-        return true;
-    }
-    int m_iX = SITE_X;
-    int m_iY = SITE_Y;
-    void ChangePlaylist(int) override {}
-    void SoundTick() override {}
-    void RefreshMinimap() override {}
-};
 
 // (tick, event, record kind) of every interface event the game sends.
 std::vector<std::array<int, 3>> g_Sent;
@@ -94,7 +75,8 @@ protected:
         return site;
     }
 
-    CSelectedSite m_View;
+    // The view over the site, unless a test moves it.
+    CFixedView m_View{SITE_X, SITE_Y};
     TScopedService<IGameView> m_ViewSlot{&m_View};
 };
 }  // namespace

@@ -169,6 +169,48 @@ TEST_F(InputProcessorMapTest, AClickSelectsOneAndAShiftOrAltClickSelectsTheSimil
     EXPECT_EQ(Input().GetState(), 0);
 }
 
+// The same land with a lake whose island holds a soldier of player 1, as
+// near to the clicked soldier as one on the shore: similar units are
+// taken only where the clicked one can walk.
+class InputProcessorIslandTest : public InputProcessorMapTest
+{
+protected:
+    void SetUp() override
+    {
+        const std::string map = std::string(MAP) + R"(
+rect ground 20 16 30 26 0
+rect ground 24 20 26 22 16
+settler 25 21 29 1
+settler 33 16 29 1
+)";
+        ASSERT_NO_FATAL_FAILURE(StartGame(WriteTestMap("input_island", map), {0, 1}));
+        Input().SetMouseScreenPosition(0, 0);
+        for (const auto& [x, y] : {std::pair{30, 12}, std::pair{31, 12}, std::pair{32, 12}, std::pair{25, 21},
+                                   std::pair{33, 16}})
+        {
+            IEntity* soldier = g_pMapObjectMgr->GetEntity(g_WorldManager.GetSettlerAt(x, y));
+            ASSERT_NE(soldier, nullptr) << x << "," << y;
+            soldier->SetStateFlags(EntityFlag::BOX_SELECTABLE);
+        }
+    }
+};
+
+TEST_F(InputProcessorIslandTest, SimilarUnitsAreTakenOnlyOnTheClickedOnesLand)
+{
+    const int onIsland = SettlerAt(25, 21);
+    const int onShore = SettlerAt(33, 16);
+    const int b = SettlerAt(31, 12);
+    ASSERT_TRUE(onIsland && onShore && b);
+    const IEntity* clicked = g_pMapObjectMgr->GetEntity(b);
+    Send(477, CInputProcessor::SHIFT, PackPosition(clicked->GetX(), clicked->GetY()));
+    Ticks(1);
+    const std::vector<uint16_t> selected = Input().GetSelection();
+    const auto has = [&selected](int id) { return std::find(selected.begin(), selected.end(), uint16_t(id)) != selected.end(); };
+    EXPECT_TRUE(has(b));
+    EXPECT_TRUE(has(onShore)) << "a soldier on the same land";
+    EXPECT_FALSE(has(onIsland)) << "a soldier beyond the water";
+}
+
 TEST_F(InputProcessorMapTest, PlacementMarksFollowTheCellsAndLeaveTheManagerAlone)
 {
     // The manager's own part of its chunk: version, count, lists, amounts

@@ -1,9 +1,11 @@
 // The spell handlers on the small three-people game: what each does to the
 // units, piles, ground and objects of its radius, and what it leaves alone.
 
+#include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/PlayerTables.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldObjects/Animal/AnimalMgr.h"
@@ -301,4 +303,228 @@ TEST_F(MagicSpellTest, ThorsHammerFallsOnTheNearestEnemyBuildingAfterItsDelay)
     Tick();
     EXPECT_LT(Health(building), before);
     EXPECT_EQ(CastFree(ENEMY_VIKING, CMagicTable::SPELL_SPECIAL, 56, 8), CMagic::CAST_REFUSED) << "only its own land";
+}
+
+// Whose units each spell that picks units falls on: the caster's side
+// (its own and its allies') or the others', never a unit that is dying.
+// One unit in reach per row; a spell that finds none of its side is
+// refused.
+TEST_F(MagicSpellTest, EachUnitSpellFallsOnItsSideOnlyAndNeverOnTheDying)
+{
+    enum ERelation
+    {
+        OWN,
+        ALLY,
+        ENEMY,
+        DYING_OF_ITS_SIDE,
+    };
+    struct SSpell
+    {
+        const char* m_pName;
+        int m_iCaster;
+        int m_iSpell;
+        bool m_bOnAllies;
+        int m_iType;
+        uint32_t m_uBit;  // the status it gives; 0 for a spell that strikes or turns the unit
+    };
+    const SSpell spells[] = {
+        {"Roman shield", ROMAN, CMagicTable::SPELL_DEFENSE, true, SWORDSMAN_1, SHIELD},
+        {"Roman lightning", ROMAN, CMagicTable::SPELL_ATTACK, false, SWORDSMAN_1, 0},
+        {"Roman take-over", ROMAN, CMagicTable::SPELL_SOLDIER, false, SWORDSMAN_1, 0},
+        {"Viking freeze", ENEMY_VIKING, CMagicTable::SPELL_DEFENSE, false, SWORDSMAN_1, FROZEN},
+        {"Viking blood rush", ENEMY_VIKING, CMagicTable::SPELL_ATTACK, true, SWORDSMAN_1, BLOOD_RUSH},
+        {"Viking fright", ENEMY_VIKING, CMagicTable::SPELL_SOLDIER, false, SWORDSMAN_1, FRIGHTENED},
+        {"Maya bowmen to animals", MAYA, CMagicTable::SPELL_ATTACK, false, BOWMAN_1, 0},
+        {"Maya raise", MAYA, CMagicTable::SPELL_SOLDIER, true, SWORDSMAN_1, 0},
+    };
+    constexpr int X = 30;
+    constexpr int Y = 25;
+    for (const SSpell& s : spells)
+    {
+        // The caster's ally and enemy are the two other players.
+        const int ally = s.m_iCaster == ROMAN ? MAYA : ROMAN;
+        const int enemy = s.m_iCaster == ENEMY_VIKING ? MAYA : ENEMY_VIKING;
+        int32_t alliances[PLAYER_TABLE_SIZE] = {0, 4, 5, 6, 7, 8, 9, 10, 11};
+        alliances[s.m_iCaster] = alliances[ally] = 1;
+        alliances[enemy] = 2;
+        SetPlayerAlliances(alliances);
+        for (const ERelation relation : {OWN, ALLY, ENEMY, DYING_OF_ITS_SIDE})
+        {
+            SCOPED_TRACE(std::string(s.m_pName) + ", relation " + std::to_string(relation));
+            const int players[] = {s.m_iCaster, ally, enemy, s.m_bOnAllies ? ally : enemy};
+            const int unit = Soldier(players[relation], s.m_iType, X, Y);
+            ASSERT_GT(unit, 0);
+            if (relation == DYING_OF_ITS_SIDE)
+                g_pMapObjectMgr->KillEntity(unit, 0);
+            const int health = Health(unit);
+            const bool ofItsSide = (relation != ENEMY) == s.m_bOnAllies;
+            const bool struck = ofItsSide && relation != DYING_OF_ITS_SIDE;
+            EXPECT_EQ(CastFree(s.m_iCaster, s.m_iSpell, X, Y), struck ? CMagic::CAST_DONE : CMagic::CAST_REFUSED);
+            if (relation != DYING_OF_ITS_SIDE)
+            {
+                const bool changed = s.m_uBit ? Entity(unit)->HasStateFlags(s.m_uBit) : !Alive(unit) || Health(unit) < health;
+                EXPECT_EQ(changed, struck);
+            }
+            // The next row finds the cells empty.
+            for (int cell = 0; cell < g_WorldManager.GetCellCount(); ++cell)
+                if (const int id = g_WorldManager.GetMovingEntityId(cell); id && Entity(id)->GetKind() == EntityKind::SETTLER)
+                    g_pMapObjectMgr->KillEntity(id, 0);
+        }
+    }
+}
+
+// Thor's hammer falls on the nearest building of an enemy, past the
+// caster's own and an ally's nearer ones; one being torn down is none.
+TEST_F(MagicSpellTest, ThorsHammerPassesOverOwnAlliedAndFallingBuildings)
+{
+    constexpr int WOODCUTTER = 1;
+    int32_t alliances[PLAYER_TABLE_SIZE] = {0, 1, 2, 2, 7, 8, 9, 10, 11};  // the Viking and the Maya allied
+    SetPlayerAlliances(alliances);
+    struct SCase
+    {
+        const char* m_pWhat;
+        int m_iNear;     // the owner of the building at the centre
+        int m_iFar;      // the owner of the one 6 cells east, 0 for none
+        bool m_bFalling;  // the far one crushed before the cast
+        bool m_bFarStruck;
+    };
+    const SCase cases[] = {
+        {"own nearer than an enemy's", ENEMY_VIKING, ROMAN, false, true},
+        {"an ally's nearer than an enemy's", MAYA, ROMAN, false, true},
+        {"own and an ally's only", ENEMY_VIKING, MAYA, false, false},
+        {"own and an enemy's being torn down", ENEMY_VIKING, ROMAN, true, false},
+    };
+    int y = 14;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        const int near = GetBuildingMgr().AddBuilding(24, y, c.m_iNear, WOODCUTTER, false);
+        const int far = GetBuildingMgr().AddBuilding(30, y, c.m_iFar, WOODCUTTER, false);
+        ASSERT_GT(near, 0);
+        ASSERT_GT(far, 0);
+        if (c.m_bFalling)
+            GetBuilding(far)->Crush();
+        const int nearHealth = Health(near);
+        const int farHealth = Health(far);
+        EXPECT_EQ(CastFree(ENEMY_VIKING, CMagicTable::SPELL_SPECIAL, 24, y),
+                  c.m_bFarStruck ? CMagic::CAST_DONE : CMagic::CAST_REFUSED);
+        for (int i = 0; i < 25; ++i)
+            Tick();
+        EXPECT_EQ(Health(near), nearHealth);
+        if (!c.m_bFalling)
+        {
+            EXPECT_EQ(Health(far) < farHealth, c.m_bFarStruck);
+        }
+        // The next row's hammer finds neither.
+        for (const int id : {near, far})
+            if (CBuilding* b = GetBuilding(id); b && !b->IsKilled())
+                b->Crush();
+        y += 7;
+    }
+}
+
+// The good conversion of limit 8 wants 8 to 10 goods: it takes whole piles
+// in spiral order while the sum stays within 10 and stops at 8 or more. A
+// pile that brings the sum exactly to 10 is taken, one past it is passed.
+TEST_F(MagicSpellTest, TheGoodConversionTakesAPileUpToExactlyItsBound)
+{
+    constexpr int FISH = 11;
+    constexpr int STONE = 32;
+    SetLimit(0, CMagicTable::SPELL_CONVERT_GOOD, 8);
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    // The centre, the first cell of ring 1 and the first of ring 2.
+    const int cells[] = {0, 1, spiral.GetRingFirst(2)};
+    struct SCase
+    {
+        const char* m_pWhat;
+        std::vector<int> m_Piles;
+        std::vector<bool> m_Turned;
+    };
+    const SCase cases[] = {
+        {"one pile at the lower bound", {8, 1}, {true, false}},
+        {"one below the lower bound, then one to it", {7, 1, 1}, {true, true, false}},
+        {"a second pile to exactly the upper bound", {4, 6}, {true, true}},
+        {"a second pile one past the upper bound", {4, 7, 4}, {true, false, true}},
+        {"below the lower bound at the end", {3, 4}, {true, true}},
+    };
+    int y = 12;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        const int cx = 30;
+        std::vector<int> piles;
+        for (size_t i = 0; i < c.m_Piles.size(); ++i)
+        {
+            const int x = cx + spiral[cells[i]].m_cDx;
+            const int py = y + spiral[cells[i]].m_cDy;
+            piles.push_back(g_cPileMgr.CreatePile(x, py, FISH, c.m_Piles[i], PileKind::ANYWHERE, 0, 0, 0, 0));
+            ASSERT_GT(piles.back(), 0);
+        }
+        ASSERT_EQ(CastFree(ROMAN, CMagicTable::SPELL_CONVERT_GOOD, cx, y), CMagic::CAST_DONE);
+        for (size_t i = 0; i < piles.size(); ++i)
+        {
+            const CPile* pile = PileMgr::GetPile(piles[i]);
+            ASSERT_NE(pile, nullptr);
+            EXPECT_EQ(pile->GetGood(), c.m_Turned[i] ? STONE : FISH) << "pile " << i;
+            EXPECT_EQ(pile->GetAmount(), c.m_Piles[i]) << "pile " << i;
+        }
+        y += 8;
+    }
+}
+
+// A timed status cast again where it already lies: the second cast takes
+// only the unit that has none yet (it does not use up its limit on the
+// first), and the first unit keeps the end its first cast gave it.
+TEST_F(MagicSpellTest, ATimedStatusCastTwiceKeepsTheFirstCastsEnd)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        int m_iCaster;
+        int m_iSpell;
+        int m_iUnits;  // the player whose units it falls on
+        uint32_t m_uBit;
+    };
+    const SCase cases[] = {
+        {"Roman shield", ROMAN, CMagicTable::SPELL_DEFENSE, ROMAN, SHIELD},
+        {"Viking freeze", ENEMY_VIKING, CMagicTable::SPELL_DEFENSE, ROMAN, FROZEN},
+        {"Viking blood rush", ENEMY_VIKING, CMagicTable::SPELL_ATTACK, ENEMY_VIKING, BLOOD_RUSH},
+        {"Viking fright", ENEMY_VIKING, CMagicTable::SPELL_SOLDIER, ROMAN, FRIGHTENED},
+    };
+    constexpr int LATER = 100;
+    constexpr int MOST_TICKS = 2000;
+    int x = 12;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        // One unit a cast: the second finds the first unit first, in the
+        // centre, and must pass it by.
+        SetLimit(c.m_iCaster == ROMAN ? 0 : 1, c.m_iSpell, 1);
+        const int first = Soldier(c.m_iUnits, SWORDSMAN_1, x, 20);
+        ASSERT_EQ(CastFree(c.m_iCaster, c.m_iSpell, x, 20), CMagic::CAST_DONE);
+        const uint32_t firstCast = m_pClock->m_uTick;
+        for (int i = 0; i < LATER; ++i)
+            Tick();
+        ASSERT_TRUE(Entity(first)->HasStateFlags(c.m_uBit)) << "the status lasts longer than the wait";
+        const int second = Soldier(c.m_iUnits, SWORDSMAN_1, x + 1, 20);
+        ASSERT_EQ(CastFree(c.m_iCaster, c.m_iSpell, x, 20), CMagic::CAST_DONE);
+        const uint32_t secondCast = m_pClock->m_uTick;
+        ASSERT_TRUE(Entity(second)->HasStateFlags(c.m_uBit));
+        uint32_t firstEnd = 0;
+        uint32_t secondEnd = 0;
+        for (int i = 0; i < MOST_TICKS && secondEnd == 0; ++i)
+        {
+            Tick();
+            if (firstEnd == 0 && !Entity(first)->HasStateFlags(c.m_uBit))
+                firstEnd = m_pClock->m_uTick;
+            if (secondEnd == 0 && !Entity(second)->HasStateFlags(c.m_uBit))
+                secondEnd = m_pClock->m_uTick;
+        }
+        ASSERT_NE(firstEnd, 0u);
+        ASSERT_NE(secondEnd, 0u);
+        EXPECT_EQ(firstEnd - firstCast, secondEnd - secondCast) << "each unit keeps the duration of the cast that reached it";
+        for (const int id : {first, second})
+            g_pMapObjectMgr->KillEntity(id, 0);
+        x += 10;
+    }
 }

@@ -14,6 +14,7 @@
 #include "Units/Building/DarkTempleRole.h"
 #include "Units/Building/MilitaryBuildingRole.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
+#include "Units/Building/tests/RoleStreamFields.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerRole.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -31,6 +32,7 @@ namespace
 {
 constexpr int DARK = 4;  // the fixture's Dark Tribe player
 constexpr int ROMAN = 1;
+constexpr int ALLY_OF_DARK = 2;  // not in the tribe's hostile mask
 
 // The mana of each player as the temple spends it.
 class CDarkMana final : public IMagicService
@@ -309,6 +311,18 @@ TEST_F(DarkTempleRoleTest, FarmersAndSlavesEnterToDieAndOnlySlavesAreCounted)
     EXPECT_TRUE(m_pTemple->GetWaiting().empty());
 }
 
+// Every field of a temple's stream, with orders and a waiting gardener,
+// comes back from a load or its changed value is refused.
+TEST_F(DarkTempleRoleTest, EveryStoredFieldComesBackOrIsRefused)
+{
+    const int gardener = m_Settlers->Mgr().CreateSettler(CX + 8, CY + 8, DARK, SETTLER_DARKGARDENER, 0);
+    ASSERT_GT(gardener, 0);
+    m_pTemple->OnWorkerArrived(*m_pBuilding, gardener);
+    Order(SETTLER_SHAMAN, 7);
+    Order(SETTLER_BOWMAN_01, 100);
+    EXPECT_EQ(RoleStreamFields::FieldsThatDoNotComeBack(*m_pTemple, 18, *m_pBuilding, {0}), std::vector<std::string>{});
+}
+
 TEST_F(DarkTempleRoleTest, TheStoredFormKeepsOrdersAndOnlyLiveOwnGardenersWait)
 {
     const int own = m_Settlers->Mgr().CreateSettler(CX + 8, CY + 8, DARK, SETTLER_DARKGARDENER, 0);
@@ -388,6 +402,49 @@ TEST_F(DarkTempleRoleTest, IdleSlavesAreHandedOnAtMostThreeAnUpdate)
     EXPECT_EQ(m_Tribe.m_Assigned, (std::vector<int>{slaves[0], slaves[2], slaves[3]}));
 }
 
+// Whose slaves the temple hands on: only the tribe's own living idle ones,
+// and the others, lower in id order, neither go nor use up the three of an
+// update.
+TEST_F(DarkTempleRoleTest, OnlyTheTribesOwnLivingIdleSlavesAreHandedOnWhoeverComesFirst)
+{
+    constexpr int OTHER_DARK = 5;
+    struct SSlave
+    {
+        const char* m_pWhat;
+        int m_iPlayer;
+        bool m_bIdle;
+        bool m_bDying;
+        bool m_bHandedOn;
+    };
+    const SSlave slaves[] = {
+        {"an enemy's idle slave", ROMAN, true, false, false},
+        {"another dark player's idle slave", OTHER_DARK, true, false, false},
+        {"an idle own slave that is dying", DARK, true, true, false},
+        {"a busy own slave", DARK, false, false, false},
+        {"an idle own slave", DARK, true, false, true},
+        {"a second idle own slave", DARK, true, false, true},
+        {"a third idle own slave", DARK, true, false, true},
+        {"a fourth idle own slave, past the three", DARK, true, false, false},
+    };
+    std::vector<int> expected;
+    int x = CX + 6;
+    for (const SSlave& slave : slaves)
+    {
+        const int id = m_Settlers->Mgr().CreateSettler(x++, CY + 8, slave.m_iPlayer, SETTLER_SLAVED_SETTLER, 0);
+        ASSERT_GT(id, 0) << slave.m_pWhat;
+        auto* settler = static_cast<CSettler*>(g_pMapObjectMgr->GetEntity(id));
+        auto role = std::make_unique<CIdleProbeRole>();
+        role->m_bIdle = slave.m_bIdle;
+        settler->SetRole(true, std::move(role));
+        if (slave.m_bDying)
+            g_pMapObjectMgr->KillEntity(id, 0);
+        if (slave.m_bHandedOn)
+            expected.push_back(id);
+    }
+    UpdateAt(100);
+    EXPECT_EQ(m_Tribe.m_Assigned, expected);
+}
+
 namespace
 {
 // The game random generator, stepped by the test the way the game steps it.
@@ -423,8 +480,8 @@ TEST_F(DarkTempleRoleTest, DarkFlamesHuntByTheNumberOfReadyFarmsInTheirDocumente
             ASSERT_NE(GetBuildingMgr().AddBuilding(12 + 14 * farmsBuilt, 12, DARK, BuildingType::MUSHROOMFARM, false),
                       0);
         std::vector<int> victims;
-        const auto place = [&](int ring, int count, int player, int type, bool dark) {
-            for (int i = 0; i < count; ++i)
+        const auto place = [&](int ring, int count, int player, int type, bool dark, int first = 0) {
+            for (int i = first; i < first + count; ++i)
             {
                 const SSpiralEntry& e = spiral[spiral.GetRingFirst(ring) + i];
                 const int x = cx + e.m_cDx;
@@ -439,9 +496,10 @@ TEST_F(DarkTempleRoleTest, DarkFlamesHuntByTheNumberOfReadyFarmsInTheirDocumente
         };
         place(8, c.m_iNear, ROMAN, SETTLER_SWORDSMAN_01, true);
         place(19, c.m_iFar, ROMAN, SETTLER_SWORDSMAN_01, true);
-        // Never candidates: the tribe's own soldier, a carrier (category 0)
+        // Never candidates: the tribe's own soldier, an ally's, a carrier (category 0)
         // and a soldier off dark land.
         place(5, 1, DARK, SETTLER_SWORDSMAN_01, true);
+        place(6, 1, ALLY_OF_DARK, SETTLER_SWORDSMAN_01, true, 1);
         place(6, 1, ROMAN, SETTLER_CARRIER, true);
         place(7, 1, ROMAN, SETTLER_SWORDSMAN_01, false);
         ASSERT_NE(g_pMapObjectMgr->GetEntity(victims.front())->GetStateFlags() & EntityFlag::CATEGORY_MASK, 0u);
@@ -478,6 +536,7 @@ TEST_F(DarkTempleRoleTest, DarkFlamesHuntByTheNumberOfReadyFarmsInTheirDocumente
         EXPECT_EQ(m_pClock->m_uRandomState, replay.m_uState) << "the draws in their order";
         EXPECT_EQ(m_pTemple->WasPlayerHit(ROMAN), hits > 0);
         EXPECT_FALSE(m_pTemple->WasPlayerHit(DARK));
+        EXPECT_FALSE(m_pTemple->WasPlayerHit(ALLY_OF_DARK));
         if (c.m_iFarms == 4 && c.m_iFar == 0)
         {
             EXPECT_EQ(hits, c.m_iNear) << "four farms hit every candidate";

@@ -268,6 +268,73 @@ TEST_F(InternationalTraderTest, TheTableStoresAsItsChunkAndLoadsBack)
     EXPECT_TRUE(CInternationalTrader::GetTradeFlag(EAST_PLAYER, WEST_PLAYER));
 }
 
+// Every stored field of the trade table, changed alone (0 and 1 swapped,
+// any other value one less): the chunk is refused, or it loads into a table
+// that stores exactly the changed chunk again. The fields are walked in the
+// chunk's layout: guard, version, slot count, then per slot its nine
+// relation bytes and its two lists (count, then records of building id,
+// type and 38 pairs of good and state).
+TEST_F(InternationalTraderTest, EveryStoredFieldComesBackOrIsRefused)
+{
+    Offer(m_iWest, BOARD);
+    Accept(m_iEast, BOARD);
+    Offer(m_iEast, STONE);
+    TradeBothWays(WEST_PLAYER, EAST_PLAYER);
+    const std::vector<uint8_t> saved = SavedTable();
+    const auto read32 = [&](size_t at) {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= uint32_t(saved.at(at + size_t(i))) << (8 * i);
+        return value;
+    };
+    struct SField
+    {
+        size_t m_uAt;
+        size_t m_uSize;
+    };
+    std::vector<SField> fields;
+    size_t at = 12;
+    for (uint32_t slot = 0; slot < read32(8); ++slot)
+    {
+        for (int r = 0; r < 9; ++r)
+            fields.push_back({at++, 1});
+        for (int list = 0; list < 2; ++list)
+        {
+            const uint32_t count = read32(at);
+            at += 4;  // the counts are the lengths of what follows
+            for (uint32_t record = 0; record < count; ++record)
+                for (int field = 0; field < 2 + 2 * CInternationalTrader::GOODS; ++field, at += 4)
+                    fields.push_back({at, 4});
+        }
+    }
+    ASSERT_EQ(at, saved.size()) << "the walk missed the layout";
+    std::vector<std::string> faults;
+    int loaded = 0;
+    for (const SField& f : fields)
+    {
+        uint32_t value = f.m_uSize == 1 ? saved[f.m_uAt] : read32(f.m_uAt);
+        value = value == 0 ? 1 : value == 1 ? 0 : value - 1;
+        std::vector<uint8_t> changed = saved;
+        for (size_t i = 0; i < f.m_uSize; ++i)
+            changed[f.m_uAt + i] = uint8_t(value >> (8 * i));
+        CInternationalTrader::Reset(2);
+        try
+        {
+            CInternationalTrader trader;
+            LoadChunkObjectFromMemory(changed.data(), uint32_t(changed.size()), trader);
+        }
+        catch (const CKZInvalidMapException&)
+        {
+            continue;
+        }
+        ++loaded;
+        if (SavedTable() != changed)
+            faults.push_back("the field at byte " + std::to_string(f.m_uAt));
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 TEST_F(InternationalTraderTest, ADamagedChunkLoadsAsAFreshTraderThatTheBuildingsFillAgain)
 {
     Offer(m_iWest, BOARD);
@@ -368,5 +435,45 @@ TEST_F(InternationalTraderTest, TheTradeBarShowsTheRelationsAndTheBuildingsOffer
     ASSERT_TRUE(Role(m_iWest).FillSideBarInfo(B(m_iWest), out, true));
     ASSERT_EQ(m_Dialogs.m_OutBars.size(), 1u);
     EXPECT_FALSE(m_Dialogs.m_OutBars.back().second);
+}
+}  // namespace
+
+namespace
+{
+// A trade destination is taken only where the goods can get: a marketplace
+// on the same land as the source, or any port from a port, across the sea.
+TEST_F(InternationalTraderTest, ATradeDestinationIsTakenOnlyByLandOrFromPortToPort)
+{
+    constexpr int PORT = 32;
+    constexpr int WOODCUTTER = 1;
+    const int westPort = GetBuildingMgr().AddBuilding(88, 60, WEST_PLAYER, PORT, false);
+    const int eastPort = GetBuildingMgr().AddBuilding(106, 60, EAST_PLAYER, PORT, false);
+    const int eastMarket = AddMarket(115, 30, EAST_PLAYER);
+    const int westHut = GetBuildingMgr().AddBuilding(40, 60, WEST_PLAYER, WOODCUTTER, false);
+    ASSERT_TRUE(westPort && eastPort && eastMarket && westHut);
+    struct SCase
+    {
+        const char* m_pWhat;
+        int m_iFrom;
+        int m_iTo;
+        bool m_bTaken;
+    };
+    const SCase cases[] = {
+        {"a marketplace on the same land", m_iWest, m_iEast, true},
+        {"a port on the same land", m_iWest, westPort, true},
+        {"a marketplace across the sea", m_iWest, eastMarket, false},
+        {"a port across the sea, from a marketplace", m_iWest, eastPort, false},
+        {"a port across the sea, from a port", westPort, eastPort, true},
+        {"a marketplace across the sea, from a port", westPort, eastMarket, false},
+        {"a marketplace on the same land, from a port", westPort, m_iEast, true},
+        {"no trading building", m_iWest, westHut, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        Role(c.m_iFrom).SetDestination(B(c.m_iFrom), c.m_iFrom);
+        EXPECT_EQ(CBuildingCommands::SetTradeDestination(B(c.m_iFrom), c.m_iTo), c.m_bTaken);
+        EXPECT_EQ(Role(c.m_iFrom).GetDestination(), c.m_bTaken ? c.m_iTo : 0);
+    }
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Units/Building/CastleRole.h"
 #include "Units/Building/MilitaryBuildingRole.h"
 #include "Units/Building/tests/MilitaryFixture.h"
+#include "Units/Building/tests/RoleStreamFields.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Units/Settler/SoldierRole.h"
@@ -331,25 +332,46 @@ TEST_F(MilitaryBuildingRoleTest, SmokeAndHealingFromFixedRandomStates)
 
 // The guard falls, the last soldier steps out as defender and falls too:
 // a hostile soldier within 3 of the door is sent in and takes the
-// building for its player; one farther away is not, and a guard is kept.
+// building for its player; one farther away is not, nor one of the owner,
+// of an ally or one that is dying, and a guard is kept.
 TEST_F(MilitaryBuildingRoleTest, CaptureByAHostileSoldierNearTheDoor)
 {
+    constexpr int OWNER = 1;
+    constexpr int ALLY = 3;
     struct SCase
     {
+        const char* m_pWhat;
         int m_iDistance;
+        int m_iPlayer;
+        bool m_bDying;
         bool m_bCaptured;
     };
-    for (const SCase& c : {SCase{2, true}, SCase{5, false}})
+    const SCase cases[] = {
+        {"an enemy at 2", 2, ENEMY, false, true},
+        {"an enemy at 3", 3, ENEMY, false, true},
+        {"an enemy at 4", 4, ENEMY, false, false},
+        {"an enemy at 5", 5, ENEMY, false, false},
+        {"the owner's soldier at 2", 2, OWNER, false, false},
+        {"an ally's soldier at 2", 2, ALLY, false, false},
+        {"a dying enemy at 2", 2, ENEMY, true, false},
+    };
+    for (const SCase& c : cases)
     {
-        SCOPED_TRACE(c.m_iDistance);
+        SCOPED_TRACE(c.m_pWhat);
         Restart();
+        const int32_t alliances[PLAYER_TABLE_SIZE] = {0, 1, 2, 1, 4, 5, 6, 7, 8};
+        SetPlayerAlliances(alliances);
         const int id = AddTower(SMALL_TOWER);
         GetBuildingMgr().AddSoldierToBuilding(id, SWORDSMAN_KIND);
         CMilitaryBuildingRole& role = Role(id);
         const int inside = role.GetPlaces()[0];
         ASSERT_NE(inside, 0);
-        const int enemy = Soldier(DoorX(id) + c.m_iDistance, DoorY(id), SWORDSMAN, ENEMY);
+        const int enemy = Soldier(DoorX(id) + c.m_iDistance, DoorY(id), SWORDSMAN, c.m_iPlayer);
         ASSERT_NE(enemy, 0);
+        ASSERT_EQ(g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(DoorX(id) + c.m_iDistance, DoorY(id))),
+                  enemy);
+        if (c.m_bDying)
+            g_pMapObjectMgr->KillEntity(enemy, 0);
         const int32_t serial = B(id).GetSerial();
 
         Settlers().KillSettler(role.GetDoorGuard());
@@ -497,6 +519,23 @@ TEST_F(MilitaryBuildingRoleTest, StreamsRoundTripAndDamageIsRefused)
     shorter[own + 14] = "5";
     shorter.pop_back();
     EXPECT_THROW(load(shorter)->CheckLoaded(B(tower)), CKZInvalidMapException);
+}
+
+// Every field of a manned, damaged tower's stream comes back from a load,
+// or its changed value is refused.
+TEST_F(MilitaryBuildingRoleTest, EveryStoredFieldComesBackOrIsRefused)
+{
+    const int tower = AddTower(BIG_TOWER);
+    GetBuildingMgr().AddSoldierToBuilding(tower, SWORDSMAN_KIND);
+    GetBuildingMgr().AddSoldierToBuilding(tower, BOWMAN_KIND);
+    GetBuildingMgr().AddSoldierToBuilding(tower, BOWMAN_KIND);
+    B(tower).Damage(75);
+    ASSERT_TRUE(Role(tower).CanReserveSoldierPlace(CMilitaryBuildingRole::TOP_CATEGORY, false));
+    // The base part's version first; the own part (its version, 14 numbers,
+    // the six places) last.
+    const size_t own = RoleStreamFields::Split(Stored(Role(tower))).size() - (15 + 6);
+    EXPECT_EQ(RoleStreamFields::FieldsThatDoNotComeBack(Role(tower), 10, B(tower), {0, own}),
+              std::vector<std::string>{});
 }
 
 // A tower soldier's stored place: index, kind and direction within what a

@@ -14,6 +14,7 @@
 #include "Units/Building/BuildingWorldServices.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
+#include "Units/Building/tests/RoleStreamFields.h"
 #include "WorldObjects/Pile/TradePileRole.h"
 #include "economy/StorageAreaPiles.h"
 
@@ -411,6 +412,19 @@ std::string WithOwnPart(const std::vector<std::string>& tokens, size_t ownTokens
     return text + own;
 }
 }  // namespace
+
+// Every field of a storage's stream comes back from a load or its changed
+// value is refused.
+TEST_F(StorageBuildingRoleTest, EveryStoredFieldComesBackOrIsRefused)
+{
+    AddStorage();
+    CBuildingCommands::SetGoodStored(Storage(), BOARD, true);
+    // The own part: its version, the next good, a constant read and dropped,
+    // the flags, the piles.
+    const size_t own = Tokens(Role()).size() - (4 + 38 + 1 + STORAGE_PILES);
+    EXPECT_EQ(RoleStreamFields::FieldsThatDoNotComeBack(Role(), HouseKind::STORAGE, Storage(), {0, own, own + 2}),
+              std::vector<std::string>{});
+}
 
 TEST_F(StorageBuildingRoleTest, TheStreamKeepsThirtyEightFlagsAndRefusesOtherVersions)
 {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BaseLib/KZInvalidMapException.h"
@@ -9,6 +10,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/BigTempleRole.h"
 #include "Units/Building/SmallTempleRole.h"
+#include "Units/Building/tests/RoleStreamFields.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/IMagicService.h"
@@ -212,6 +214,30 @@ TEST_F(TempleRoleTest, ABigTempleWithItsDoorTakenMakesNoSettlerThenAndTriesAgain
     for (int t = 0; t < 40; ++t)
         Tick();
     EXPECT_EQ(temple->GetSettlersCreated(), 1);
+}
+
+// Every field of a manned small temple's and of a big temple's stream
+// comes back from a load, or its changed value is refused. The small
+// temple's reserved value, after its version and pile, is read and stored
+// as 0.
+TEST_F(TempleRoleTest, EveryStoredFieldComesBackOrIsRefused)
+{
+    CBuilding* small = nullptr;
+    int servant = 0;
+    CSmallTempleRole& smallTemple = AddManned<CSmallTempleRole>(SMALL_TEMPLE, small, servant);
+    CBuilding* big = GetBuilding(GetBuildingMgr().AddBuilding(CX - 20, CY, 1, BIG_TEMPLE, false));
+    ASSERT_NE(big, nullptr);
+    for (const auto& [what, building, role, dropped] :
+         {std::tuple{"small temple", small, static_cast<const IBuildingRole*>(&smallTemple), size_t(2)},
+          std::tuple{"big temple", big, static_cast<const IBuildingRole*>(big->GetRole()), size_t(0)}})
+    {
+        SCOPED_TRACE(what);
+        std::ostringstream base;
+        role->IBuildingRole::Store(base);
+        const size_t own = RoleStreamFields::Split(base.str()).size();
+        EXPECT_EQ(RoleStreamFields::FieldsThatDoNotComeBack(*role, role->GetRoleKind(), *building, {0, own, own + dropped}),
+                  std::vector<std::string>{});
+    }
 }
 
 TEST_F(TempleRoleTest, BigTempleStreamsOfVersionsOneAndTwoLoad)

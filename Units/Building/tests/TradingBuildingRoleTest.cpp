@@ -13,6 +13,7 @@
 #include "Units/Building/InternationalTrader.h"
 #include "Units/Building/TradingBuildingRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
+#include "Units/Building/tests/RoleStreamFields.h"
 #include "WorldObjects/Pile/TradePileRole.h"
 
 namespace
@@ -261,6 +262,17 @@ std::string OwnPart(int version, int destination, int partner, const std::string
     if (version >= 4)
         s << "3 ";
     return s.str();
+}
+
+// Every field of a marketplace's stream comes back from a load or its
+// changed value is refused.
+TEST_F(TradingBuildingRoleTest, EveryStoredFieldComesBackOrIsRefused)
+{
+    CPersistOutStream out;
+    Role().Store(out);
+    const size_t own = RoleStreamFields::Split(out.str()).size() - (227 + MARKET_PILES);
+    EXPECT_EQ(RoleStreamFields::FieldsThatDoNotComeBack(Role(), HouseKind::TRADE, Market(), {0, own}),
+              std::vector<std::string>{});
 }
 
 TEST_F(TradingBuildingRoleTest, TheStreamReadsVersionsOneToFour)

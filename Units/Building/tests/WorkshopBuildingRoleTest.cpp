@@ -7,6 +7,7 @@
 #include "Units/Building/IWorkshopVehicles.h"
 #include "Units/Building/WorkshopBuildingRole.h"
 #include "Units/Building/tests/MilitaryFixture.h"
+#include "Units/Building/tests/RoleStreamFields.h"
 #include "WorldObjects/Pile/Pile.h"
 
 namespace
@@ -238,6 +239,16 @@ TEST_F(WorkshopBuildingRoleTest, SideBarAndDialogRecords)
 
 // The stream keeps orders, cursor, type, vehicle and piles; another
 // version and damaged values are refused.
+// Every field of a hall's stream, with an order and a vehicle begun,
+// comes back from a load or its changed value is refused.
+TEST_F(WorkshopBuildingRoleTest, EveryStoredFieldComesBackOrIsRefused)
+{
+    const int id = AddHall();
+    Role(id).ChangeVehicleOrder(B(id), 4, 3);
+    Role(id).LogicUpdate(B(id));
+    EXPECT_EQ(RoleStreamFields::FieldsThatDoNotComeBack(Role(id), 5, B(id), {0}), std::vector<std::string>{});
+}
+
 TEST_F(WorkshopBuildingRoleTest, StreamRoundTripAndDamage)
 {
     const int id = AddHall();

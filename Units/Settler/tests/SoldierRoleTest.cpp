@@ -170,6 +170,47 @@ TEST_F(SoldierRoleTest, SwordsmenFightUntilOneFalls)
     EXPECT_LT(survivor->GetHealth(), survivor->GetMaxHealth());
 }
 
+// A swing that ends strikes only a target that is still a commandable,
+// attackable unit: not one that is dying, nor a thief that has put on its
+// disguise since the swing began.
+TEST_F(SoldierRoleTest, ASwingEndsWithoutABlowOnATargetNoLongerValid)
+{
+    struct SCase
+    {
+        const char* m_pWhat;
+        int m_iType;
+        void (*m_pChange)(CSettler& victim);
+        bool m_bStruck;
+    };
+    const SCase cases[] = {
+        {"an enemy swordsman", SETTLER_SWORDSMAN_01, nullptr, true},
+        {"an open thief", SETTLER_THIEF, nullptr, true},
+        {"a dying enemy swordsman", SETTLER_SWORDSMAN_01,
+         [](CSettler& victim) { g_pMapObjectMgr->KillEntity(victim.GetId(), 0); }, false},
+        {"a disguised thief", SETTLER_THIEF,
+         [](CSettler& victim) {
+             victim.ClearStateFlags(SettlerFlag::UNDISGUISED);
+             victim.SetStateFlags(EntityFlag::DISGUISED);
+         },
+         false},
+    };
+    int y = 10;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        CSettler* attacker = Create(30, y, 1, SETTLER_SWORDSMAN_01);
+        CSettler* victim = Create(31, y, 2, c.m_iType);
+        ASSERT_TRUE(attacker && victim);
+        ASSERT_TRUE(victim->HasStateFlags(EntityFlag::COMMANDABLE | SettlerFlag::UNDISGUISED));
+        if (c.m_pChange)
+            c.m_pChange(*victim);
+        const int health = victim->GetHealth();
+        EndOfSwing(attacker, victim, 12345);
+        EXPECT_EQ(victim->GetHealth() < health, c.m_bStruck);
+        y += 4;
+    }
+}
+
 TEST_F(SoldierRoleTest, BowmenShootArrowsAtEnemiesInRange)
 {
     CEffects::CreateEffects(64, 64);
@@ -253,6 +294,25 @@ TEST_F(SoldierRoleTest, CommandsBuildTheOwnList)
     // A target off the map changes nothing.
     Command(s, Pos(500, 10), 0);
     EXPECT_EQ(Parts(role.GetOwnList()), (std::vector<std::string>{"9@30,10", "17@0,0"}));
+}
+
+// A patrol needs its point more than 3 cells away; at 3 or nearer the
+// soldier simply walks there.
+TEST_F(SoldierRoleTest, APatrolStartsOnlyBeyondThreeCells)
+{
+    int y = 10;
+    for (const int distance : {2, 3, 4, 5})
+    {
+        SCOPED_TRACE(distance);
+        CSettler* s = Create(30, y, 1, SETTLER_SWORDSMAN_01);
+        ASSERT_NE(s, nullptr);
+        const std::string there = "7@" + std::to_string(30 + distance) + "," + std::to_string(y);
+        Command(s, Pos(30 + distance, y), CSoldierRole::COMMAND_PATROL);
+        const std::vector<std::string> patrol = {"7@30," + std::to_string(y), there, "17@0,0"};
+        const std::vector<std::string> walk = {there, "17@0,0"};
+        EXPECT_EQ(Parts(Role(s).GetOwnList()), distance > 3 ? patrol : walk);
+        y += 4;
+    }
 }
 
 TEST_F(SoldierRoleTest, TheOwnListHoldsAtMost255Parts)

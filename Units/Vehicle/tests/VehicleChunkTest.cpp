@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistStream.h"
+#include "BaseLib/Persistence.h"
+#include "BaseLib/tests/StreamFields.h"
+#include "Units/Vehicle/Catapult.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/VehicleMgr.h"
@@ -123,5 +128,72 @@ TEST_F(VehicleChunkTest, DamagedChunkIsRefusedAndLeavesNoVehicle)
     std::istringstream in(whole);
     Manager().Load(in);
     EXPECT_EQ(Carts(1).size(), 2u);
+}
+// Every stored field of a cart with goods aboard and of a war machine with
+// ammunition comes back from a load or its changed value is refused. Each
+// changed stream is read as the chunk reads its vehicles, through the
+// class registry, into a world without vehicles.
+TEST_F(VehicleChunkTest, EveryStoredFieldOfEachVehicleComesBackOrIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TestSmall")));
+    const int cart = Manager().AddVehicle(30, 20, 1, VEHICLE_CART, 1, false);
+    const int machine = Manager().AddVehicle(36, 28, 1, VEHICLE_WARMACHINE, 0, false);
+    ASSERT_TRUE(cart && machine);
+    auto* catapult = dynamic_cast<CCatapult*>(g_pMapObjectMgr->GetEntity(machine));
+    ASSERT_NE(catapult, nullptr);
+    catapult->AddAmmunition(5);
+    for (int i = 0; i < 5; ++i)
+        Tick();
+    // The format stores a few fields twice or as constants. In the vehicle
+    // part (from token 45): the command flag (59) is the program's shared
+    // one, written 0; the sub-step is the moving entity's (21) once more
+    // (70), the later one read wins; the cart keeps a copy of the
+    // construction counts, values and percent divisor (60-69) at 87-96,
+    // read and dropped, and its record count (107) is a constant.
+    std::map<size_t, size_t> copies = {{70, 21}};
+    std::map<size_t, size_t> cartCopies = copies;
+    for (size_t k = 0; k < 10; ++k)
+        cartCopies[60 + k] = 87 + k;
+    struct SStored
+    {
+        const char* m_pWhat;
+        int m_iId;
+        std::set<size_t> m_Skip;
+        std::map<size_t, size_t> m_Copies;
+        std::vector<std::pair<size_t, std::string>> m_Anchors;  // where the layout puts known values
+        std::string m_Text;
+    };
+    std::vector<SStored> stored = {
+        {"cart", cart, {0, 59, 107}, cartCopies, {{47, "2"}, {53, "8"}, {107, "12"}, {108, "6"}}, {}},
+        {"war machine", machine, {0, 59}, copies, {{47, "2"}, {53, "8"}, {55, "5"}}, {}},
+    };
+    for (SStored& s : stored)
+    {
+        std::ostringstream text;
+        g_pMapObjectMgr->GetEntity(s.m_iId)->Store(text);
+        s.m_Text = text.str();
+        const std::vector<std::string> tokens = StreamFields::Split(s.m_Text);
+        for (const auto& [index, value] : s.m_Anchors)
+            ASSERT_TRUE(index < tokens.size() && tokens[index] == value) << s.m_pWhat << ": the layout moved at " << index;
+    }
+    Manager().DeleteVehicle(cart);
+    Manager().DeleteVehicle(machine);
+    for (int i = 0; i < 40; ++i)
+        Tick();
+    ASSERT_EQ(g_pMapObjectMgr->GetEntity(cart), nullptr);
+    for (const SStored& s : stored)
+    {
+        SCOPED_TRACE(s.m_pWhat);
+        const auto loadAndStore = [](std::istream& in) {
+            const std::unique_ptr<CPersistence> loaded = CPersistence::CreateFromStream(in);
+            if (!dynamic_cast<const CVehicle*>(loaded.get()))
+                throw CKZInvalidMapException();
+            std::ostringstream again;
+            loaded->Store(again);
+            return again.str();
+        };
+        EXPECT_EQ(StreamFields::FieldsThatDoNotComeBack(s.m_Text, s.m_Skip, loadAndStore, s.m_Copies),
+                  std::vector<std::string>{});
+    }
 }
 }  // namespace
