@@ -34,7 +34,7 @@ TEST(NetConfigTest, DefaultsSectionAndCommandLine)
     const std::string path = testing::TempDir() + "network.cfg";
     {
         std::ofstream file(path);
-        file << "[NETWORK]\nResendInterval = 1500\nLeadTime = 1420\n[OTHER]\nPeerTimeout = 1\n";
+        file << "[NETWORK]\n{\n    ResendInterval = 1500\n    LeadTime = 1420\n}\n[OTHER]\n{\n    PeerTimeout = 1\n}\n";
     }
     CConfigManager manager;
     ASSERT_TRUE(manager.LoadFile(path.c_str()));
