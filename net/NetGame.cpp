@@ -1,0 +1,114 @@
+#include "net/NetGame.h"
+
+#include "BaseLib/ServiceSlot.h"
+#include "BaseLib/TraceF.h"
+#include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/GameType.h"
+#include "libs/support/Tallowkit.h"
+#include "logic/LogicRingBuffer.h"
+#include "logic/PlayerCommand.h"
+#include "logic/PlayerManager.h"
+#include "net/NetConfig.h"
+#include "platform/os/Time.h"
+
+CNetGame* g_pNetGame = nullptr;
+
+CNetGame::CNetGame(bool network) : m_bNetwork(network) { TServiceSlot<ILogicCommandPort>::Install(this); }
+
+CNetGame::~CNetGame() { TServiceSlot<ILogicCommandPort>::Remove(this); }
+
+bool CNetGame::StartSession(bool host, bool direct, int testPlayers, const char* descriptionFile)
+{
+    m_byHost = host ? 1 : 0;
+    if (!m_pSession)
+        m_pSession = std::make_unique<CNetSession>(m_bNetwork);
+    if (m_pSession->HasTransportError())
+        return false;
+    TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Network:\t\t   %s", host ? "Host" : "Client");
+    if (descriptionFile || m_bNetwork || testPlayers == 0)
+    {
+        // Hosting and joining belong to the networked session.
+        TraceF("session: no networked session to %s (%s)", host ? "host" : "join", direct ? "direct" : "lobby");
+        return true;
+    }
+    const int32_t start = g_pGameType ? g_pGameType->m_iStartingTick : 0;
+    auto queue = CLogicEventQueue::Create(testPlayers, 0, start, 0, [] { return ksos::TickCount(); });
+    if (!queue)
+    {
+        TraceF("session: no lock-step queue for %d players", testPlayers);
+        return false;
+    }
+    m_pSession->SetTickMask(0);
+    m_pSession->InstallQueue(std::move(queue));
+    return true;
+}
+
+bool CNetGame::Update() { return m_bNetwork && m_pSession ? m_pSession->Update() : true; }
+
+bool CNetGame::SendLogicCommand(uint32_t type, uint32_t param1, uint32_t param2, int player)
+{
+    CSgn_Logic command(type, int32_t(param1), int32_t(param2), uint8_t(player));
+    command.m_uTimeStamp = g_pSignalry && g_pSignalry->m_pTimeSource ? *g_pSignalry->m_pTimeSource : 0;
+    if (!SendLogicEvent(command, false))
+        command.FreeIds();
+    return true;
+}
+
+bool CNetGame::SendLogicEvent(CSgn_Logic& command, bool computerPlayer)
+{
+    if (!m_pSession)
+        return false;
+    if (!g_cPlayerManager.IsPlayer(command.m_byPlayer) && command.m_uType != PLAYER_REMOVAL)
+    {
+        // A player who takes no part commands nothing.
+        command.FreeIds();
+        return true;
+    }
+    command.m_uTimeStamp = GetSendTick();
+    command.m_byFlag = 0;
+    command.m_byAfterPlayer = computerPlayer ? COMPUTER_PLAYER_MARK : 0;
+    return m_pSession->QueueLogicEvent(command, computerPlayer);
+}
+
+uint32_t CNetGame::GetSendTick() const
+{
+    if (g_pGameInfoRecord)
+        return g_pGameInfoRecord->m_uSendTick;
+    return m_pSession ? uint32_t(m_pSession->GetSendTick()) : 0;
+}
+
+int CNetGame::DelayResendTimers()
+{
+    CLogicEventQueue* queue = m_pSession ? m_pSession->GetQueue() : nullptr;
+    if (!queue)
+        return 0;
+    const int pause = GetNetConfig().m_iResendPause;
+    queue->DelayResendTimers(queue->GetPlayerCount(), uint32_t(pause));
+    return pause;
+}
+
+CSgn_Logic CNetGame::PopDueLogicEvent() { return m_pSession ? m_pSession->PopDueEvent() : CSgn_Logic(); }
+
+bool CNetGame::DeliverLogicEvents()
+{
+    if (m_bNetwork)
+        Update();
+    for (CSgn_Logic due = PopDueLogicEvent(); due.m_byPlayer != 0; due = PopDueLogicEvent())
+    {
+        if (g_pSignalry && g_pSignalry->SendAMessage(due))
+            continue;
+        TraceF("session: command %u of player %u at tick %u found no taker", due.m_uType, unsigned(due.m_byPlayer),
+               due.m_uTimeStamp);
+        due.FreeIds();
+    }
+    return true;
+}
+
+bool CLogicDeliveryHandle::HandleEvent(const CSgn_Event& event)
+{
+    const auto* command = dynamic_cast<const CSgn_Logic*>(&event);
+    if (!command || command->m_byPlayer == 0 || !g_pLogicRingBuffer || !CLogicRingBuffer::IsLogicEvent(command->m_uType))
+        return false;
+    // The ring holds the buffer from here on.
+    return g_pLogicRingBuffer->Push(*command);
+}
