@@ -28,6 +28,10 @@
 #include "libs/support/VHFileException.h"
 #include "logic/Game.h"
 #include "logic/GameWorld.h"
+#include "logic/PlayerManager.h"
+#include "net/NetConfig.h"
+#include "net/NetGame.h"
+#include "net/SocketTransport.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "platform/Signalry/HeadlessSignalry.h"
 #include "platform/os/File.h"
@@ -250,18 +254,45 @@ bool CHeadlessGame::RunTick(uint32_t tick, const SStandIns& standIns, std::ostre
     return true;
 }
 
-bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, std::ostream& out,
+bool CHeadlessGame::RunLockStepTick(CGameInfoRecord& clock, CNetGame& net, const SStandIns& standIns,
+                                    std::ostream& err) const
+{
+    CNetSession& session = *net.GetSession();
+    // At most a frame's worth of steps: the gate of a game without network
+    // holds only the very first one.
+    for (int step = 0; step < MAX_STEPS_PER_TICK; ++step)
+    {
+        clock.m_uSendTick = uint32_t(session.GetSendTick());
+        if (!standIns.m_Signalry.DispatchSystemMessages())
+        {
+            err << "Keystead: asked to stop after tick " << clock.m_uTick << "; the game ends there.\n";
+            return false;
+        }
+        net.DeliverLogicEvents();
+        if (!session.AdvanceTick(false))
+            continue;
+        net.m_byTickExecuted = session.AdvanceTick(true) ? 1 : 0;
+        clock.m_uTick = uint32_t(session.GetCurrentTick());
+        const bool ran = RunTick(clock.m_uTick, standIns, err);
+        session.SendTickEvents();
+        net.m_byTickExecuted = 0;
+        return ran;
+    }
+    err << "Keystead: the lock-step gate held tick " << clock.m_uTick + 1 << " back; the game cannot go on.\n";
+    return false;
+}
+
+bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, CNetGame& net, const SStandIns& standIns, std::ostream& out,
                              std::ostream& err) const
 {
     const auto start = std::chrono::steady_clock::now();
     // A loaded game goes on from its saved tick; the lines keep counting.
-    const uint32_t first = clock.m_uTick + 1;
     const uint32_t last = clock.m_uTick + m_Options.m_uTicks;
-    for (uint32_t tick = first; tick <= last; ++tick)
+    while (clock.m_uTick < last)
     {
-        clock.m_uTick = tick;
-        if (!RunTick(tick, standIns, err))
+        if (!RunLockStepTick(clock, net, standIns, err))
             return false;
+        const uint32_t tick = clock.m_uTick;
         if (tick == m_Options.m_uSaveAt)
         {
             if (!CGame::SaveGame(m_Options.m_SaveAs))
@@ -283,6 +314,19 @@ bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, 
     // The one line that depends on the machine, and the last.
     out << "Keystead: the " << m_Options.m_uTicks << " ticks took " << FormatSeconds(milliseconds) << ".\n";
     return true;
+}
+
+void CHeadlessGame::ApplyNetworkSettings() const
+{
+    SNetConfig& config = GetNetConfig();
+    config = SNetConfig();
+    config.Load(*CConfigManager::GetInstance());
+    std::string problem;
+    // Checked when the command line was read.
+    for (const std::string& setting : m_Options.m_NetSettings)
+        config.Set(setting, problem);
+    SetNetworkDisabled(m_Options.m_bNoNetwork);
+    LoadSocketLibrary();
 }
 
 bool CHeadlessGame::Describe(const std::string& mapPath, CGameType& description, std::ostream& err) const
@@ -338,6 +382,7 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     // The Config files give the values the sectors, the units and the
     // interface start from; each game is built on them.
     CGameStateHandler::LoadConfigFiles(*CConfigManager::GetInstance(), installation);
+    ApplyNetworkSettings();
     CConfigManager computerPlayerConfig;
     const std::string configFile = InstallationFile(installation, COMPUTER_PLAYER_CONFIG);
     if (!computerPlayerConfig.LoadFile(configFile.c_str()))
@@ -372,8 +417,25 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
             // What the game said while it was made.
             if (standIns.m_pRecorder)
                 standIns.m_pRecorder->TakeSentEvents();
-            if (!RunTicks(clock, standIns, out, err))
+            // Every command of this machine's players goes through the
+            // network game's facade and runs at its tick; the delivery
+            // handle files each into the ring when it is due.
+            CNetGame net(false);
+            TInstalledPointer<CNetGame> netPointer(g_pNetGame, &net);
+            CLogicDeliveryHandle delivery;
+            standIns.m_Signalry.RegisterHandle(&delivery);
+            standIns.m_Signalry.m_pTimeSource = &clock.m_uSendTick;
+            if (!net.StartSession(true, false, g_cPlayerManager.GetPlayerCount(), nullptr))
+            {
+                err << "Keystead: the game's command queue cannot be made for its players.\n";
                 code = EXIT_REFUSED;
+            }
+            else if (!RunTicks(clock, net, standIns, out, err))
+            {
+                code = EXIT_REFUSED;
+            }
+            standIns.m_Signalry.m_pTimeSource = nullptr;
+            standIns.m_Signalry.UnRegisterHandle(&delivery);
         }
         else
         {

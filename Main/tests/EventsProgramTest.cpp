@@ -243,8 +243,9 @@ TEST_F(EventsProgram, TwoMachinesWithDifferentInterfaceEventsPlayOneCommandStrea
     const std::string record = ReadText(one.Path() / "record.txt");
     TScript second = CommandsOf(record);
     const auto own = std::find_if(second.begin(), second.end(),
-                                  [](const auto& l) { return l.second.rfind("command 1 5025 64 ", 0) == 0 && l.first == 70; });
-    EXPECT_NE(own, second.end()) << "the click placed a site:\n" << record;
+                                  [](const auto& l) { return l.second.rfind("command 1 5025 64 ", 0) == 0 && l.first == 72; });
+    // A command made while tick T runs runs in tick T + 2.
+    EXPECT_NE(own, second.end()) << "the click of tick 70 placed a site in tick 72:\n" << record;
     const TScript secondLooks = {
         {5, "event 477 0 106,57"},  // his castle
         {6, "event 402 0 0"},
@@ -292,7 +293,8 @@ TEST_F(EventsProgram, TheScenarioStoredAtAnyTickGoesOnFromItsRecord)
     ASSERT_EQ(report.size(), END + 1);
     const std::string record = ReadText(whole.Path() / "record.txt");
     const std::string commands = Script(CommandsOf(record), "the scenario's commands");
-    ASSERT_NE(commands.find("\n30 command 1 5025 64"), std::string::npos) << record;
+    // The click of tick 30 places the site in tick 32.
+    ASSERT_NE(commands.find("\n32 command 1 5025 64"), std::string::npos) << record;
 
     for (const uint32_t stop : {25u, 30u, 36u, 100u, 301u, 502u, 777u})
     {

@@ -35,7 +35,7 @@ protected:
         g_pGameInfoRecord = &m_Clock;
         m_Signalry.m_pTimeSource = &m_Clock.m_uSendTick;
         m_Signalry.RegisterHandle(&m_Delivery);
-        m_Description.m_iStartingTick = 1;
+        m_Description.m_iStartingTick = 0;
         g_pGameType = &m_Description;
     }
     void TearDown() override
@@ -50,17 +50,17 @@ protected:
     }
 
     // One step of the running game; false while the gate holds the tick.
-    // The tick that runs is the one whose commands were delivered.
+    // The tick that runs is the queue's current one after the advance; it
+    // runs the commands delivered before it.
     bool Step(CNetGame& game)
     {
         CNetSession& session = *game.GetSession();
         m_Clock.m_uSendTick = uint32_t(session.GetSendTick());
-        const int32_t tick = session.GetCurrentTick();
         game.DeliverLogicEvents();
         if (!session.AdvanceTick(false))
             return false;
         session.AdvanceTick(true);
-        m_Clock.m_uTick = uint32_t(tick);
+        m_Clock.m_uTick = uint32_t(session.GetCurrentTick());
         m_TicksRun.push_back(m_Clock.m_uTick);
         while (m_Ring.NotEmpty())
         {
@@ -115,8 +115,8 @@ TEST_F(NetGameTest, StartingTwiceKeepsTheSessionAndItsQueue)
     ASSERT_NE(queue, nullptr);
     EXPECT_EQ(queue->GetPlayerCount(), 3);
     EXPECT_EQ(queue->GetLead(), 0);
-    EXPECT_EQ(queue->GetCurrentTick(), 1) << "the description's start tick";
-    EXPECT_EQ(queue->GetSendTick(), 2);
+    EXPECT_EQ(queue->GetCurrentTick(), 0) << "the description's start tick";
+    EXPECT_EQ(queue->GetSendTick(), 1);
     ASSERT_TRUE(game.StartSession(false, false, 5, nullptr));
     EXPECT_EQ(game.GetSession(), session);
     EXPECT_EQ(session->GetQueue(), queue) << "an installed queue stays";
@@ -127,8 +127,9 @@ TEST_F(NetGameTest, StartingTwiceKeepsTheSessionAndItsQueue)
     EXPECT_FALSE(networked.StartSession(true, true, 0, nullptr)) << "this build has no networked session";
 }
 
-// d = 2 without network: a command made while tick T runs is stamped
-// T + 2 and runs at T + 2, the person's and a computer player's alike.
+// d = 2 without network: a command made while tick T runs is stamped with
+// the send tick T + 1, filed for it after the tick, delivered before tick
+// T + 2 and run in it; the person's and a computer player's alike.
 TEST_F(NetGameTest, ACommandMadeInTickTRunsInTickTPlusTwo)
 {
     CNetGame game(false);
@@ -141,7 +142,7 @@ TEST_F(NetGameTest, ACommandMadeInTickTRunsInTickTPlusTwo)
             person.SetIds(ids, 2);
             ASSERT_TRUE(Service<ILogicCommandPort>().SendLogicEvent(person, false));
             EXPECT_EQ(person.m_pIds, nullptr) << "the queue holds the buffer";
-            EXPECT_EQ(person.m_uTimeStamp, 7u);
+            EXPECT_EQ(person.m_uTimeStamp, 6u);
         }
         if (tick == 6)
         {
@@ -154,7 +155,7 @@ TEST_F(NetGameTest, ACommandMadeInTickTRunsInTickTPlusTwo)
     EXPECT_EQ(m_Ran[0].first, 7u);
     EXPECT_EQ(m_Ran[0].second.m_uType, MOVE);
     EXPECT_EQ(m_Ran[0].second.m_byPlayer, 1);
-    EXPECT_EQ(m_Ran[0].second.m_uTimeStamp, 7u);
+    EXPECT_EQ(m_Ran[0].second.m_uTimeStamp, 6u);
     EXPECT_EQ(m_Ran[0].second.m_byAfterPlayer, 0);
     ASSERT_EQ(m_Ran[0].second.GetIdCount(), 2);
     EXPECT_EQ(m_Ran[1].first, 8u);
