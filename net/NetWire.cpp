@@ -2,78 +2,97 @@
 
 #include <algorithm>
 
+// Each record lists its fields once, in one function that a reading and a
+// writing pass both walk, and its rules once, in a check that both the
+// reader (on what arrived) and the writer (on what it is asked to send)
+// apply.
+
 namespace NetWire
 {
 namespace
 {
-// Reads fields in order from a span whose length the caller has checked.
-class CReader
+// Reads fields in order from a span whose length the caller has checked;
+// the first field that breaks its rule names the problem.
+class CReadPass
 {
 public:
-    explicit CReader(std::span<const uint8_t> data) : m_Data(data) {}
+    explicit CReadPass(std::span<const uint8_t> data) : m_Data(data) {}
 
-    uint8_t U8() { return m_Data[m_uAt++]; }
-    uint16_t U16()
+    void U8(uint8_t& value) { value = m_Data[m_uAt++]; }
+    void U16(uint16_t& value)
     {
-        const uint16_t value = uint16_t(m_Data[m_uAt] | m_Data[m_uAt + 1] << 8);
+        value = uint16_t(m_Data[m_uAt] | m_Data[m_uAt + 1] << 8);
         m_uAt += 2;
-        return value;
     }
-    uint32_t U32()
+    void U32(uint32_t& value)
     {
-        const uint32_t value = uint32_t(m_Data[m_uAt]) | uint32_t(m_Data[m_uAt + 1]) << 8 |
-                               uint32_t(m_Data[m_uAt + 2]) << 16 | uint32_t(m_Data[m_uAt + 3]) << 24;
+        value = uint32_t(m_Data[m_uAt]) | uint32_t(m_Data[m_uAt + 1]) << 8 | uint32_t(m_Data[m_uAt + 2]) << 16 |
+                uint32_t(m_Data[m_uAt + 3]) << 24;
         m_uAt += 4;
-        return value;
     }
-    int32_t I32() { return int32_t(U32()); }
-    // False when the field holds no terminating zero.
-    bool WideText(size_t units, std::u16string& text)
+    void I32(int32_t& value)
+    {
+        uint32_t raw = 0;
+        U32(raw);
+        value = int32_t(raw);
+    }
+    // A field of units with a terminating zero; the units after it are ignored.
+    void WideText(std::u16string& text, size_t units, const char* problem)
     {
         text.clear();
         bool terminated = false;
         for (size_t unit = 0; unit < units; ++unit)
         {
-            const char16_t c = char16_t(U16());
-            if (c == 0)
-                terminated = true;
+            uint16_t c = 0;
+            U16(c);
+            terminated |= c == 0;
             if (!terminated)
-                text.push_back(c);
+                text.push_back(char16_t(c));
         }
-        return terminated;
+        Require(terminated, problem);
     }
-    bool NarrowText(size_t bytes, std::string& text)
+    void NarrowText(std::string& text, size_t bytes, const char* problem)
     {
         const auto field = m_Data.subspan(m_uAt, bytes);
         m_uAt += bytes;
         const auto zero = std::find(field.begin(), field.end(), uint8_t(0));
-        if (zero == field.end())
-            return false;
         text.assign(field.begin(), zero);
-        return true;
+        Require(zero != field.end(), problem);
     }
-    bool Zeros(size_t bytes)
+    // Bytes that hold this value and nothing else.
+    void Fixed(uint8_t value, size_t bytes, const char* problem)
     {
         const auto field = m_Data.subspan(m_uAt, bytes);
         m_uAt += bytes;
-        return std::all_of(field.begin(), field.end(), [](uint8_t b) { return b == 0; });
+        Require(std::all_of(field.begin(), field.end(), [value](uint8_t b) { return b == value; }), problem);
     }
     void Bytes(uint8_t* out, size_t bytes)
     {
         std::copy_n(m_Data.begin() + std::ptrdiff_t(m_uAt), bytes, out);
         m_uAt += bytes;
     }
+
     size_t Left() const { return m_Data.size() - m_uAt; }
+    const char* Problem() const { return m_pProblem; }
 
 private:
+    void Require(bool holds, const char* problem)
+    {
+        if (!holds && !m_pProblem)
+            m_pProblem = problem;
+    }
+
     std::span<const uint8_t> m_Data;
     size_t m_uAt = 0;
+    const char* m_pProblem = nullptr;
 };
 
-class CWriter
+// Appends fields; a text that would not read back (a zero inside it) names
+// the problem.
+class CWritePass
 {
 public:
-    CWriter(std::vector<uint8_t>& out, uint16_t id) : m_Out(out) { U16(id); }
+    explicit CWritePass(std::vector<uint8_t>& out) : m_Out(out) {}
 
     void U8(uint8_t value) { m_Out.push_back(value); }
     void U16(uint16_t value)
@@ -88,115 +107,298 @@ public:
     }
     void I32(int32_t value) { U32(uint32_t(value)); }
     // Cut so that the zero fits; the rest of the field is zeros.
-    void WideText(const std::u16string& text, size_t units)
+    void WideText(const std::u16string& text, size_t units, const char* problem)
     {
+        if (text.find(char16_t(0)) != std::u16string::npos && !m_pProblem)
+            m_pProblem = problem;
         const size_t kept = std::min(text.size(), units - 1);
         for (size_t unit = 0; unit < units; ++unit)
             U16(unit < kept ? uint16_t(text[unit]) : 0);
     }
-    void NarrowText(const std::string& text, size_t bytes)
+    void NarrowText(const std::string& text, size_t bytes, const char* problem)
     {
+        if (text.find('\0') != std::string::npos && !m_pProblem)
+            m_pProblem = problem;
         const size_t kept = std::min(text.size(), bytes - 1);
         for (size_t at = 0; at < bytes; ++at)
             U8(at < kept ? uint8_t(text[at]) : 0);
     }
-    void Zeros(size_t bytes) { m_Out.insert(m_Out.end(), bytes, 0); }
+    void Fixed(uint8_t value, size_t bytes, const char*) { m_Out.insert(m_Out.end(), bytes, value); }
     void Bytes(const uint8_t* data, size_t bytes) { m_Out.insert(m_Out.end(), data, data + bytes); }
+
+    const char* Problem() const { return m_pProblem; }
 
 private:
     std::vector<uint8_t>& m_Out;
+    const char* m_pProblem = nullptr;
 };
-
-bool IsFlag(uint8_t value) { return value <= 1; }
-
-// A text a writer would cut: a zero inside it would end it early on the
-// other machine, so it is refused instead.
-bool HasZero(const std::u16string& text) { return text.find(char16_t(0)) != std::u16string::npos; }
-bool HasZero(const std::string& text) { return text.find('\0') != std::string::npos; }
-
-void WriteChecks(CWriter& w, const SProgramChecks& checks)
-{
-    w.U32(checks.m_uVersionHigh);
-    w.U32(checks.m_uVersionLow);
-    w.U32(checks.m_uConfigChecksum);
-    w.U32(checks.m_uStartResourcesChecksum);
-    w.U32(checks.m_uGraphicsChecksum);
-}
-
-SProgramChecks ReadChecks(CReader& r)
-{
-    SProgramChecks checks;
-    checks.m_uVersionHigh = r.U32();
-    checks.m_uVersionLow = r.U32();
-    checks.m_uConfigChecksum = r.U32();
-    checks.m_uStartResourcesChecksum = r.U32();
-    checks.m_uGraphicsChecksum = r.U32();
-    return checks;
-}
-
-// The 32-byte event record; false when its id size is odd or above 200.
-// In a tick record the size alone says whether ids follow.
-struct SEventHead
-{
-    SWireEvent m_Event;
-    bool m_bIdsFollow = false;
-    uint16_t m_uIdBytes = 0;
-};
-
-SEventHead ReadEventHead(CReader& r)
-{
-    SEventHead head;
-    SWireEvent& e = head.m_Event;
-    r.U32();  // without meaning
-    e.m_uType = r.U32();
-    e.m_iParam1 = r.I32();
-    e.m_iParam2 = r.I32();
-    e.m_uTimeStamp = r.U32();
-    e.m_byFlag = r.U8();
-    for (uint8_t& b : e.m_abyMoreFlags)
-        b = r.U8();
-    head.m_bIdsFollow = r.U32() != 0;
-    head.m_uIdBytes = r.U16();
-    e.m_byPlayer = r.U8();
-    r.U8();
-    return head;
-}
-
-void WriteEventHead(CWriter& w, const SWireEvent& e, uint8_t flag, const std::array<uint8_t, 3>& more, uint8_t player)
-{
-    w.U32(0);
-    w.U32(e.m_uType);
-    w.I32(e.m_iParam1);
-    w.I32(e.m_iParam2);
-    w.U32(e.m_uTimeStamp);
-    w.U8(flag);
-    for (uint8_t b : more)
-        w.U8(b);
-    w.U32(e.m_Ids.empty() ? 0 : 1);
-    w.U16(uint16_t(e.m_Ids.size() * 2));
-    w.U8(player);
-    w.U8(0);  // the byte after the player never travels
-}
-
-bool IdSizeIsGood(uint16_t bytes) { return bytes % 2 == 0 && bytes <= MAX_ID_BYTES; }
-
-void ReadIds(CReader& r, uint16_t bytes, std::vector<uint16_t>& ids)
-{
-    ids.resize(bytes / 2);
-    for (uint16_t& id : ids)
-        id = r.U16();
-}
-
-void WriteIds(CWriter& w, const std::vector<uint16_t>& ids)
-{
-    for (uint16_t id : ids)
-        w.U16(id);
-}
 
 template <class T>
 TWireResult<T> Refuse(const char* reason)
 {
     return TWireResult<T>::Refused(reason);
+}
+
+// A record of a fixed size: its fields read, then its rules checked.
+template <class T, class TFields, class TCheck>
+TWireResult<T> ReadFixed(std::span<const uint8_t> data, size_t bytes, const char* sizeProblem, TFields fields,
+                         TCheck check)
+{
+    if (data.size() != bytes)
+        return Refuse<T>(sizeProblem);
+    CReadPass pass(data);
+    T record;
+    fields(pass, record);
+    if (pass.Problem())
+        return Refuse<T>(pass.Problem());
+    if (const char* problem = check(record))
+        return Refuse<T>(problem);
+    return record;
+}
+
+// The message id and the record's fields, appended only when the record
+// keeps its rules.
+template <class T, class TFields, class TCheck>
+bool WriteChecked(uint16_t id, const T& record, std::vector<uint8_t>& out, TFields fields, TCheck check)
+{
+    if (check(record))
+        return false;
+    std::vector<uint8_t> message;
+    CWritePass pass(message);
+    pass.U16(id);
+    fields(pass, record);
+    if (pass.Problem())
+        return false;
+    out.insert(out.end(), message.begin(), message.end());
+    return true;
+}
+
+const char* NoRule(const auto&) { return nullptr; }
+
+bool IsFlag(uint8_t value) { return value <= 1; }
+constexpr const char* FLAG_PROBLEM = "a flag byte is neither 0 nor 1";
+constexpr const char* NAME_PROBLEM = "the player name has no terminating zero";
+
+// --- the records' fields, in their order on the wire --------------------
+
+template <class TPass, class R>
+void GameFields(TPass& p, R& g)
+{
+    p.WideText(g.m_GameName, NAME_UNITS, "the game name has no terminating zero");
+    p.NarrowText(g.m_MapFileName, MAP_NAME_BYTES, "the map file name has no terminating zero");
+    p.U32(g.m_uMapCheck);
+    p.U32(g.m_uMapFileSize);
+    p.U8(g.m_byDescriptionByte);
+    p.I32(g.m_iPlayers);
+    p.I32(g.m_iJoinedPlayers);
+    p.U8(g.m_byFlag);
+    p.U32(g.m_uChannelGame);
+    p.U32(g.m_uDescriptionValue);
+    p.U8(g.m_bySavedGame);
+    p.U32(g.m_uStartTick);
+}
+
+const char* CheckGame(const SGameRecord& g)
+{
+    if (g.m_iPlayers < 1 || g.m_iPlayers > MAX_PLAYERS)
+        return "the number of players is not 1 to 8";
+    if (g.m_iJoinedPlayers < 0 || g.m_iJoinedPlayers > g.m_iPlayers)
+        return "more players joined than the game has";
+    if (!IsFlag(g.m_byFlag) || !IsFlag(g.m_bySavedGame))
+        return FLAG_PROBLEM;
+    return nullptr;
+}
+
+template <class TPass, class R>
+void ChecksFields(TPass& p, R& c)
+{
+    p.U32(c.m_uVersionHigh);
+    p.U32(c.m_uVersionLow);
+    p.U32(c.m_uConfigChecksum);
+    p.U32(c.m_uStartResourcesChecksum);
+    p.U32(c.m_uGraphicsChecksum);
+}
+
+template <class TPass, class R>
+void JoinFields(TPass& p, R& j)
+{
+    p.WideText(j.m_PlayerName, NAME_UNITS, NAME_PROBLEM);
+    p.U8(j.m_byHasMap);
+    p.U32(j.m_uLocalAddress);
+    ChecksFields(p, j.m_Checks);
+    p.U32(j.m_uChannelGame);
+    p.U8(j.m_byInternetGame);
+    p.U8(j.m_bySavedGame);
+    p.U32(j.m_uDescriptionValue);
+    p.U8(j.m_bySavedGameSlot);
+}
+
+const char* CheckJoin(const SJoinRecord& j)
+{
+    return IsFlag(j.m_byHasMap) && IsFlag(j.m_byInternetGame) && IsFlag(j.m_bySavedGame) ? nullptr : FLAG_PROBLEM;
+}
+
+template <class TPass, class R>
+void JoinGameFields(TPass& p, R& j)
+{
+    p.WideText(j.m_PlayerName, NAME_UNITS, NAME_PROBLEM);
+    p.Fixed(1, 1, "the byte after the name is not 1");
+    p.U32(j.m_uLocalAddress);
+    ChecksFields(p, j.m_Checks);
+    p.Fixed(0, 4, "the four bytes after the checksums are not zero");
+    p.U8(j.m_byInternetGame);
+    p.Fixed(0, 6, "the six closing bytes are not zero");
+}
+
+const char* CheckJoinGame(const SJoinGameRecord& j) { return IsFlag(j.m_byInternetGame) ? nullptr : FLAG_PROBLEM; }
+
+template <class TPass, class R>
+void SlotFields(TPass& p, R& s)
+{
+    p.U8(s.m_byFinal);
+    p.U8(s.m_byJoinedPlayers);
+    p.U8(s.m_byPlayers);
+    p.U8(s.m_bySlot);
+    p.Fixed(0, 1, "the byte before the name is not zero");
+    p.WideText(s.m_PlayerName, NAME_UNITS, NAME_PROBLEM);
+    p.U32(s.m_uAddress);
+    p.U8(s.m_byPeople);
+    p.U8(s.m_byColour);
+    p.U8(s.m_byFourthSetting);
+    p.U8(s.m_byTeam);
+    p.U8(s.m_byKind);
+    p.U8(s.m_bySlotOpen);
+    p.U8(s.m_byStatus);
+    p.U8(s.m_byResources);
+    p.U8(s.m_byGameMode);
+    p.U32(s.m_uSetting1);
+    p.U16(s.m_uSetting2);
+    p.U8(s.m_bySetting3);
+    p.U16(s.m_uLeadTime);
+    p.U32(s.m_uChannelGame);
+}
+
+const char* CheckSlot(const SSlotRecord& s)
+{
+    if (!IsFlag(s.m_byFinal))
+        return FLAG_PROBLEM;
+    if (s.m_byPlayers < 1 || s.m_byPlayers > MAX_PLAYERS)
+        return "the number of players is not 1 to 8";
+    if (s.m_byJoinedPlayers > s.m_byPlayers)
+        return "more players joined than the game has";
+    if (s.m_bySlot >= MAX_PLAYERS)
+        return "the slot number is not below 8";
+    if (!IsFlag(s.m_bySlotOpen))
+        return FLAG_PROBLEM;
+    return nullptr;
+}
+
+template <class TPass, class R>
+void PingEntryFields(TPass& p, R& e)
+{
+    p.U8(e.m_bySlot);
+    p.U32(e.m_uPing);
+}
+
+const char* CheckPingEntry(const SPingEntry& e) { return e.m_bySlot < MAX_PLAYERS ? nullptr : "the slot number is not below 8"; }
+
+template <class TPass, class R>
+void ChatFields(TPass& p, R& c)
+{
+    p.WideText(c.m_SenderName, NAME_UNITS, "the sender's name has no terminating zero");
+    p.WideText(c.m_Line, CHAT_LINE_UNITS, "the chat line has no terminating zero");
+}
+
+template <class TPass, class R>
+void SlotChangeFields(TPass& p, R& c)
+{
+    p.I32(c.m_iSlot);
+    p.I32(c.m_iSetting);
+    p.I32(c.m_iDirection);
+}
+
+const char* CheckSlotChange(const SSlotChange& c)
+{
+    if (c.m_iSlot < 0 || c.m_iSlot >= MAX_PLAYERS)
+        return "the slot number is not below 8";
+    const int32_t s = c.m_iSetting;
+    if (s != SSlotChange::COLOUR && s != SSlotChange::PEOPLE && s != SSlotChange::TEAM && s != SSlotChange::FOURTH &&
+        s != SSlotChange::STATUS)
+        return "no slot setting has that number";
+    return nullptr;
+}
+
+template <class TPass, class R>
+void MapChunkFields(TPass& p, R& c)
+{
+    p.I32(c.m_iPiece);
+    p.Bytes(c.m_abyBytes.data(), MAP_PIECE_BYTES);
+}
+
+const char* CheckMapChunk(const SMapChunk& c) { return c.m_iPiece >= 0 ? nullptr : "the piece number is negative"; }
+
+template <class TPass, class R>
+void EmptyTickFields(TPass& p, R& t)
+{
+    p.U32(t.m_uTick);
+    p.U8(t.m_byPlayer);
+}
+
+const char* CheckPlayerNumber(uint8_t player)
+{
+    return player >= 1 && player <= MAX_PLAYERS ? nullptr : "the player number is not 1 to 8";
+}
+
+const char* CheckPlayerIndex(uint8_t index) { return index < MAX_PLAYERS ? nullptr : "the player index is not below 8"; }
+
+// The 32-byte event record. Bytes 0-3 mean nothing; bytes 24-27 say
+// whether ids follow; the byte after the player never travels.
+struct SEventHead
+{
+    SWireEvent m_Event;
+    uint32_t m_uIdsFollow = 0;
+    uint16_t m_uIdBytes = 0;
+};
+
+template <class TPass, class R>
+void EventHeadFields(TPass& p, R& h)
+{
+    uint32_t meaningless = 0;
+    uint8_t afterPlayer = 0;
+    p.U32(meaningless);
+    p.U32(h.m_Event.m_uType);
+    p.I32(h.m_Event.m_iParam1);
+    p.I32(h.m_Event.m_iParam2);
+    p.U32(h.m_Event.m_uTimeStamp);
+    p.U8(h.m_Event.m_byFlag);
+    for (auto& b : h.m_Event.m_abyMoreFlags)
+        p.U8(b);
+    p.U32(h.m_uIdsFollow);
+    p.U16(h.m_uIdBytes);
+    p.U8(h.m_Event.m_byPlayer);
+    p.U8(afterPlayer);
+}
+
+SEventHead HeadOf(const SWireEvent& e)
+{
+    SEventHead head{e, e.m_Ids.empty() ? 0u : 1u, uint16_t(e.m_Ids.size() * 2)};
+    head.m_Event.m_Ids.clear();
+    return head;
+}
+
+bool IdSizeIsGood(size_t bytes) { return bytes % 2 == 0 && bytes <= MAX_ID_BYTES; }
+
+void ReadIds(CReadPass& p, uint16_t bytes, std::vector<uint16_t>& ids)
+{
+    ids.resize(bytes / 2);
+    for (uint16_t& id : ids)
+        p.U16(id);
+}
+
+void WriteIds(CWritePass& p, const std::vector<uint16_t>& ids)
+{
+    for (uint16_t id : ids)
+        p.U16(id);
 }
 }  // namespace
 
@@ -212,322 +414,97 @@ TWireResult<SMessage> ReadMessage(std::span<const uint8_t> payload)
 
 TWireResult<SGameRecord> ReadGameRecord(std::span<const uint8_t> data)
 {
-    using R = SGameRecord;
-    if (data.size() != GAME_RECORD_BYTES)
-        return Refuse<R>("a game record is 351 bytes");
-    CReader r(data);
-    R g;
-    if (!r.WideText(NAME_UNITS, g.m_GameName))
-        return Refuse<R>("the game name has no terminating zero");
-    if (!r.NarrowText(MAP_NAME_BYTES, g.m_MapFileName))
-        return Refuse<R>("the map file name has no terminating zero");
-    g.m_uMapCheck = r.U32();
-    g.m_uMapFileSize = r.U32();
-    g.m_byDescriptionByte = r.U8();
-    g.m_iPlayers = r.I32();
-    g.m_iJoinedPlayers = r.I32();
-    g.m_byFlag = r.U8();
-    g.m_uChannelGame = r.U32();
-    g.m_uDescriptionValue = r.U32();
-    g.m_bySavedGame = r.U8();
-    g.m_uStartTick = r.U32();
-    if (g.m_iPlayers < 1 || g.m_iPlayers > MAX_PLAYERS)
-        return Refuse<R>("the number of players is not 1 to 8");
-    if (g.m_iJoinedPlayers < 0 || g.m_iJoinedPlayers > g.m_iPlayers)
-        return Refuse<R>("more players joined than the game has");
-    if (!IsFlag(g.m_byFlag) || !IsFlag(g.m_bySavedGame))
-        return Refuse<R>("a flag byte is neither 0 nor 1");
-    return g;
+    return ReadFixed<SGameRecord>(data, GAME_RECORD_BYTES, "a game record is 351 bytes",
+                                  GameFields<CReadPass, SGameRecord>, CheckGame);
 }
 
 bool WriteGameRecord(const SGameRecord& g, std::vector<uint8_t>& out)
 {
-    if (g.m_iPlayers < 1 || g.m_iPlayers > MAX_PLAYERS || g.m_iJoinedPlayers < 0 ||
-        g.m_iJoinedPlayers > g.m_iPlayers || !IsFlag(g.m_byFlag) || !IsFlag(g.m_bySavedGame) ||
-        HasZero(g.m_GameName) || HasZero(g.m_MapFileName))
-        return false;
-    CWriter w(out, GAME_INFO);
-    w.WideText(g.m_GameName, NAME_UNITS);
-    w.NarrowText(g.m_MapFileName, MAP_NAME_BYTES);
-    w.U32(g.m_uMapCheck);
-    w.U32(g.m_uMapFileSize);
-    w.U8(g.m_byDescriptionByte);
-    w.I32(g.m_iPlayers);
-    w.I32(g.m_iJoinedPlayers);
-    w.U8(g.m_byFlag);
-    w.U32(g.m_uChannelGame);
-    w.U32(g.m_uDescriptionValue);
-    w.U8(g.m_bySavedGame);
-    w.U32(g.m_uStartTick);
-    return true;
+    return WriteChecked(GAME_INFO, g, out, GameFields<CWritePass, const SGameRecord>, CheckGame);
 }
 
 TWireResult<SJoinRecord> ReadJoinRecord(std::span<const uint8_t> data)
 {
-    using R = SJoinRecord;
-    if (data.size() != JOIN_RECORD_BYTES)
-        return Refuse<R>("a join record is 100 bytes");
-    CReader r(data);
-    R j;
-    if (!r.WideText(NAME_UNITS, j.m_PlayerName))
-        return Refuse<R>("the player name has no terminating zero");
-    j.m_byHasMap = r.U8();
-    j.m_uLocalAddress = r.U32();
-    j.m_Checks = ReadChecks(r);
-    j.m_uChannelGame = r.U32();
-    j.m_byInternetGame = r.U8();
-    j.m_bySavedGame = r.U8();
-    j.m_uDescriptionValue = r.U32();
-    j.m_bySavedGameSlot = r.U8();
-    if (!IsFlag(j.m_byHasMap) || !IsFlag(j.m_byInternetGame) || !IsFlag(j.m_bySavedGame))
-        return Refuse<R>("a flag byte is neither 0 nor 1");
-    return j;
+    return ReadFixed<SJoinRecord>(data, JOIN_RECORD_BYTES, "a join record is 100 bytes",
+                                  JoinFields<CReadPass, SJoinRecord>, CheckJoin);
 }
 
 bool WriteJoinRecord(const SJoinRecord& j, std::vector<uint8_t>& out)
 {
-    if (!IsFlag(j.m_byHasMap) || !IsFlag(j.m_byInternetGame) || !IsFlag(j.m_bySavedGame) || HasZero(j.m_PlayerName))
-        return false;
-    CWriter w(out, JOIN_REQUEST);
-    w.WideText(j.m_PlayerName, NAME_UNITS);
-    w.U8(j.m_byHasMap);
-    w.U32(j.m_uLocalAddress);
-    WriteChecks(w, j.m_Checks);
-    w.U32(j.m_uChannelGame);
-    w.U8(j.m_byInternetGame);
-    w.U8(j.m_bySavedGame);
-    w.U32(j.m_uDescriptionValue);
-    w.U8(j.m_bySavedGameSlot);
-    return true;
+    return WriteChecked(JOIN_REQUEST, j, out, JoinFields<CWritePass, const SJoinRecord>, CheckJoin);
 }
 
 TWireResult<SJoinGameRecord> ReadJoinGameRecord(std::span<const uint8_t> data)
 {
-    using R = SJoinGameRecord;
-    if (data.size() != JOIN_GAME_RECORD_BYTES)
-        return Refuse<R>("a join-game record is 100 bytes");
-    CReader r(data);
-    R j;
-    if (!r.WideText(NAME_UNITS, j.m_PlayerName))
-        return Refuse<R>("the player name has no terminating zero");
-    if (r.U8() != 1)
-        return Refuse<R>("the byte after the name is not 1");
-    j.m_uLocalAddress = r.U32();
-    j.m_Checks = ReadChecks(r);
-    if (!r.Zeros(4))
-        return Refuse<R>("the four bytes after the checksums are not zero");
-    j.m_byInternetGame = r.U8();
-    if (!r.Zeros(6))
-        return Refuse<R>("the six closing bytes are not zero");
-    if (!IsFlag(j.m_byInternetGame))
-        return Refuse<R>("a flag byte is neither 0 nor 1");
-    return j;
+    return ReadFixed<SJoinGameRecord>(data, JOIN_GAME_RECORD_BYTES, "a join-game record is 100 bytes",
+                                      JoinGameFields<CReadPass, SJoinGameRecord>, CheckJoinGame);
 }
 
 bool WriteJoinGameRecord(const SJoinGameRecord& j, std::vector<uint8_t>& out)
 {
-    if (!IsFlag(j.m_byInternetGame) || HasZero(j.m_PlayerName))
-        return false;
-    CWriter w(out, JOIN_GAME);
-    w.WideText(j.m_PlayerName, NAME_UNITS);
-    w.U8(1);
-    w.U32(j.m_uLocalAddress);
-    WriteChecks(w, j.m_Checks);
-    w.Zeros(4);
-    w.U8(j.m_byInternetGame);
-    w.Zeros(6);
-    return true;
+    return WriteChecked(JOIN_GAME, j, out, JoinGameFields<CWritePass, const SJoinGameRecord>, CheckJoinGame);
 }
-
-namespace
-{
-const char* CheckSlot(const SSlotRecord& s)
-{
-    if (s.m_byPlayers < 1 || s.m_byPlayers > MAX_PLAYERS)
-        return "the number of players is not 1 to 8";
-    if (s.m_byJoinedPlayers > s.m_byPlayers)
-        return "more players joined than the game has";
-    if (s.m_bySlot >= MAX_PLAYERS)
-        return "the slot number is not below 8";
-    if (!IsFlag(s.m_bySlotOpen))
-        return "a flag byte is neither 0 nor 1";
-    return nullptr;
-}
-}  // namespace
 
 TWireResult<SSlotRecord> ReadSlotRecord(uint16_t id, std::span<const uint8_t> data)
 {
-    using R = SSlotRecord;
-    if (data.size() != SLOT_RECORD_BYTES)
-        return Refuse<R>("a slot record is 95 bytes");
-    CReader r(data);
-    R s;
-    s.m_byFinal = r.U8();
-    s.m_byJoinedPlayers = r.U8();
-    s.m_byPlayers = r.U8();
-    s.m_bySlot = r.U8();
-    if (!r.Zeros(1))
-        return Refuse<R>("the byte before the name is not zero");
-    if (!r.WideText(NAME_UNITS, s.m_PlayerName))
-        return Refuse<R>("the player name has no terminating zero");
-    s.m_uAddress = r.U32();
-    s.m_byPeople = r.U8();
-    s.m_byColour = r.U8();
-    s.m_byFourthSetting = r.U8();
-    s.m_byTeam = r.U8();
-    s.m_byKind = r.U8();
-    s.m_bySlotOpen = r.U8();
-    s.m_byStatus = r.U8();
-    s.m_byResources = r.U8();
-    s.m_byGameMode = r.U8();
-    s.m_uSetting1 = r.U32();
-    s.m_uSetting2 = r.U16();
-    s.m_bySetting3 = r.U8();
-    s.m_uLeadTime = r.U16();
-    s.m_uChannelGame = r.U32();
-    if (s.m_byFinal != (id == FINAL_SLOT ? 1 : 0) || (id != FINAL_SLOT && id != LOBBY_SLOT))
-        return Refuse<R>("the final flag does not match the message");
-    if (const char* problem = CheckSlot(s))
-        return Refuse<R>(problem);
-    return s;
+    // The final flag must say which of the two messages it came in.
+    return ReadFixed<SSlotRecord>(data, SLOT_RECORD_BYTES, "a slot record is 95 bytes",
+                                  SlotFields<CReadPass, SSlotRecord>, [id](const SSlotRecord& s) {
+                                      if ((id != FINAL_SLOT && id != LOBBY_SLOT) ||
+                                          s.m_byFinal != (id == FINAL_SLOT ? 1 : 0))
+                                          return "the final flag does not match the message";
+                                      return CheckSlot(s);
+                                  });
 }
 
 bool WriteSlotRecord(const SSlotRecord& s, std::vector<uint8_t>& out)
 {
-    if (!IsFlag(s.m_byFinal) || CheckSlot(s) || HasZero(s.m_PlayerName))
-        return false;
-    CWriter w(out, s.m_byFinal ? FINAL_SLOT : LOBBY_SLOT);
-    w.U8(s.m_byFinal);
-    w.U8(s.m_byJoinedPlayers);
-    w.U8(s.m_byPlayers);
-    w.U8(s.m_bySlot);
-    w.U8(0);
-    w.WideText(s.m_PlayerName, NAME_UNITS);
-    w.U32(s.m_uAddress);
-    w.U8(s.m_byPeople);
-    w.U8(s.m_byColour);
-    w.U8(s.m_byFourthSetting);
-    w.U8(s.m_byTeam);
-    w.U8(s.m_byKind);
-    w.U8(s.m_bySlotOpen);
-    w.U8(s.m_byStatus);
-    w.U8(s.m_byResources);
-    w.U8(s.m_byGameMode);
-    w.U32(s.m_uSetting1);
-    w.U16(s.m_uSetting2);
-    w.U8(s.m_bySetting3);
-    w.U16(s.m_uLeadTime);
-    w.U32(s.m_uChannelGame);
-    return true;
+    return WriteChecked(s.m_byFinal ? FINAL_SLOT : LOBBY_SLOT, s, out, SlotFields<CWritePass, const SSlotRecord>,
+                        CheckSlot);
 }
 
 TWireResult<SPingEntry> ReadPingEntry(std::span<const uint8_t> data)
 {
-    using R = SPingEntry;
-    if (data.size() != 5)
-        return Refuse<R>("a ping entry is 5 bytes");
-    CReader r(data);
-    R p;
-    p.m_bySlot = r.U8();
-    p.m_uPing = r.U32();
-    if (p.m_bySlot >= MAX_PLAYERS)
-        return Refuse<R>("the slot number is not below 8");
-    return p;
+    return ReadFixed<SPingEntry>(data, 5, "a ping entry is 5 bytes", PingEntryFields<CReadPass, SPingEntry>,
+                                 CheckPingEntry);
 }
 
-bool WritePingEntry(const SPingEntry& p, std::vector<uint8_t>& out)
+bool WritePingEntry(const SPingEntry& e, std::vector<uint8_t>& out)
 {
-    if (p.m_bySlot >= MAX_PLAYERS)
-        return false;
-    CWriter w(out, PING_ENTRY);
-    w.U8(p.m_bySlot);
-    w.U32(p.m_uPing);
-    return true;
+    return WriteChecked(PING_ENTRY, e, out, PingEntryFields<CWritePass, const SPingEntry>, CheckPingEntry);
 }
 
 TWireResult<SChatRecord> ReadChatRecord(std::span<const uint8_t> data)
 {
-    using R = SChatRecord;
-    if (data.size() != CHAT_RECORD_BYTES)
-        return Refuse<R>("a chat record is 256 bytes");
-    CReader r(data);
-    R c;
-    if (!r.WideText(NAME_UNITS, c.m_SenderName))
-        return Refuse<R>("the sender's name has no terminating zero");
-    if (!r.WideText(CHAT_LINE_UNITS, c.m_Line))
-        return Refuse<R>("the chat line has no terminating zero");
-    return c;
+    return ReadFixed<SChatRecord>(data, CHAT_RECORD_BYTES, "a chat record is 256 bytes",
+                                  ChatFields<CReadPass, SChatRecord>, NoRule<SChatRecord>);
 }
 
 bool WriteChatRecord(const SChatRecord& c, std::vector<uint8_t>& out)
 {
-    if (HasZero(c.m_SenderName) || HasZero(c.m_Line))
-        return false;
-    CWriter w(out, CHAT);
-    w.WideText(c.m_SenderName, NAME_UNITS);
-    w.WideText(c.m_Line, CHAT_LINE_UNITS);
-    return true;
+    return WriteChecked(CHAT, c, out, ChatFields<CWritePass, const SChatRecord>, NoRule<SChatRecord>);
 }
-
-namespace
-{
-bool IsSlotSetting(int32_t setting)
-{
-    return setting == SSlotChange::COLOUR || setting == SSlotChange::PEOPLE || setting == SSlotChange::TEAM ||
-           setting == SSlotChange::FOURTH || setting == SSlotChange::STATUS;
-}
-}  // namespace
 
 TWireResult<SSlotChange> ReadSlotChange(std::span<const uint8_t> data)
 {
-    using R = SSlotChange;
-    if (data.size() != SLOT_CHANGE_BYTES)
-        return Refuse<R>("a slot change is 12 bytes");
-    CReader r(data);
-    R c;
-    c.m_iSlot = r.I32();
-    c.m_iSetting = r.I32();
-    c.m_iDirection = r.I32();
-    if (c.m_iSlot < 0 || c.m_iSlot >= MAX_PLAYERS)
-        return Refuse<R>("the slot number is not below 8");
-    if (!IsSlotSetting(c.m_iSetting))
-        return Refuse<R>("no slot setting has that number");
-    return c;
+    return ReadFixed<SSlotChange>(data, SLOT_CHANGE_BYTES, "a slot change is 12 bytes",
+                                  SlotChangeFields<CReadPass, SSlotChange>, CheckSlotChange);
 }
 
 bool WriteSlotChange(const SSlotChange& c, std::vector<uint8_t>& out)
 {
-    if (c.m_iSlot < 0 || c.m_iSlot >= MAX_PLAYERS || !IsSlotSetting(c.m_iSetting))
-        return false;
-    CWriter w(out, SLOT_CHANGE);
-    w.I32(c.m_iSlot);
-    w.I32(c.m_iSetting);
-    w.I32(c.m_iDirection);
-    return true;
+    return WriteChecked(SLOT_CHANGE, c, out, SlotChangeFields<CWritePass, const SSlotChange>, CheckSlotChange);
 }
 
 TWireResult<SMapChunk> ReadMapChunk(std::span<const uint8_t> data)
 {
-    using R = SMapChunk;
-    if (data.size() != MAP_CHUNK_BYTES)
-        return Refuse<R>("a map piece is 772 bytes");
-    CReader r(data);
-    R c;
-    c.m_iPiece = r.I32();
-    r.Bytes(c.m_abyBytes.data(), MAP_PIECE_BYTES);
-    if (c.m_iPiece < 0)
-        return Refuse<R>("the piece number is negative");
-    return c;
+    return ReadFixed<SMapChunk>(data, MAP_CHUNK_BYTES, "a map piece is 772 bytes",
+                                MapChunkFields<CReadPass, SMapChunk>, CheckMapChunk);
 }
 
 bool WriteMapChunk(const SMapChunk& c, std::vector<uint8_t>& out)
 {
-    if (c.m_iPiece < 0)
-        return false;
-    CWriter w(out, MAP_CHUNK);
-    w.I32(c.m_iPiece);
-    w.Bytes(c.m_abyBytes.data(), MAP_PIECE_BYTES);
-    return true;
+    return WriteChecked(MAP_CHUNK, c, out, MapChunkFields<CWritePass, const SMapChunk>, CheckMapChunk);
 }
 
 bool TickEventFits(size_t recordBytes, uint16_t idBytes)
@@ -542,87 +519,87 @@ TWireResult<STickEvents> ReadTickEvents(std::span<const uint8_t> data)
         return Refuse<R>("a tick record is at least 11 bytes");
     if (data.size() > MAX_TICK_RECORD_BYTES)
         return Refuse<R>("a tick record is at most 960 bytes");
-    CReader r(data);
+    CReadPass p(data);
+    uint16_t repeatedId = 0;
+    uint32_t countWord = 0;
+    uint8_t indexByte = 0;
     R t;
-    if (r.U16() != TICK_EVENTS)
+    p.U16(repeatedId);
+    p.U32(countWord);
+    p.U8(indexByte);
+    p.U32(t.m_uTick);
+    if (repeatedId != TICK_EVENTS)
         return Refuse<R>("the tick record does not repeat its id");
-    const uint32_t countWord = r.U32();
-    const uint8_t indexByte = r.U8();
-    t.m_uTick = r.U32();
     if (countWord > 0x0F || indexByte > 0x0F)
         return Refuse<R>("a spare bit of the count or the player index is set");
-    if (indexByte >= MAX_PLAYERS)
-        return Refuse<R>("the player index is not below 8");
+    if (const char* problem = CheckPlayerIndex(indexByte))
+        return Refuse<R>(problem);
     t.m_bySenderIndex = indexByte;
     // At most 15: a count of 4 bits cannot say more.
     t.m_Events.resize(countWord);
     for (SWireEvent& event : t.m_Events)
     {
-        if (r.Left() < EVENT_RECORD_BYTES)
+        if (p.Left() < EVENT_RECORD_BYTES)
             return Refuse<R>("the events end inside an event record");
-        SEventHead head = ReadEventHead(r);
+        SEventHead head;
+        EventHeadFields(p, head);
+        // In a tick record the size alone says whether ids follow.
         if (!IdSizeIsGood(head.m_uIdBytes))
             return Refuse<R>("an id buffer size is odd or above 200 bytes");
-        if (r.Left() < head.m_uIdBytes)
+        if (p.Left() < head.m_uIdBytes)
             return Refuse<R>("the events end inside an id buffer");
         event = std::move(head.m_Event);
         event.m_uTimeStamp = t.m_uTick;
         event.m_byPlayer = 0;
-        ReadIds(r, head.m_uIdBytes, event.m_Ids);
+        ReadIds(p, head.m_uIdBytes, event.m_Ids);
     }
-    if (r.Left() != 0)
+    if (p.Left() != 0)
         return Refuse<R>("bytes follow the last event");
     return t;
 }
 
 bool WriteTickEvents(const STickEvents& t, std::vector<uint8_t>& out)
 {
-    if (t.m_Events.size() > MAX_TICK_EVENTS || t.m_bySenderIndex >= MAX_PLAYERS)
+    if (t.m_Events.size() > MAX_TICK_EVENTS || CheckPlayerIndex(t.m_bySenderIndex))
         return false;
     size_t bytes = TICK_RECORD_HEAD_BYTES;
     for (const SWireEvent& e : t.m_Events)
     {
-        if (e.m_Ids.size() * 2 > MAX_ID_BYTES || !TickEventFits(bytes, uint16_t(e.m_Ids.size() * 2)))
+        if (!IdSizeIsGood(e.m_Ids.size() * 2) || !TickEventFits(bytes, uint16_t(e.m_Ids.size() * 2)))
             return false;
         bytes += EVENT_RECORD_BYTES + e.m_Ids.size() * 2;
     }
-    CWriter w(out, TICK_EVENTS);
-    w.U16(TICK_EVENTS);
-    w.U32(uint32_t(t.m_Events.size()));
-    w.U8(t.m_bySenderIndex);
-    w.U32(t.m_uTick);
+    CWritePass p(out);
+    p.U16(TICK_EVENTS);
+    p.U16(TICK_EVENTS);
+    p.U32(uint32_t(t.m_Events.size()));
+    p.U8(t.m_bySenderIndex);
+    p.U32(t.m_uTick);
     for (const SWireEvent& e : t.m_Events)
     {
-        SWireEvent stamped = e;
-        stamped.m_uTimeStamp = t.m_uTick;
-        WriteEventHead(w, stamped, 0, {0, 0, 0}, 0);
-        WriteIds(w, e.m_Ids);
+        // Stamped with the tick; flags, player and the bytes after the
+        // flag are 0 in a tick record.
+        SEventHead head = HeadOf(e);
+        head.m_Event.m_uTimeStamp = t.m_uTick;
+        head.m_Event.m_byFlag = 0;
+        head.m_Event.m_abyMoreFlags = {};
+        head.m_Event.m_byPlayer = 0;
+        EventHeadFields(p, static_cast<const SEventHead&>(head));
+        WriteIds(p, e.m_Ids);
     }
     return true;
 }
 
 TWireResult<SEmptyTick> ReadEmptyTick(std::span<const uint8_t> data)
 {
-    using R = SEmptyTick;
-    if (data.size() != 5)
-        return Refuse<R>("an empty tick is 5 bytes");
-    CReader r(data);
-    R t;
-    t.m_uTick = r.U32();
-    t.m_byPlayer = r.U8();
-    if (t.m_byPlayer < 1 || t.m_byPlayer > MAX_PLAYERS)
-        return Refuse<R>("the player number is not 1 to 8");
-    return t;
+    return ReadFixed<SEmptyTick>(data, 5, "an empty tick is 5 bytes", EmptyTickFields<CReadPass, SEmptyTick>,
+                                 [](const SEmptyTick& t) { return CheckPlayerNumber(t.m_byPlayer); });
 }
 
 bool WriteEmptyTick(const SEmptyTick& t, std::vector<uint8_t>& out)
 {
-    if (t.m_byPlayer < 1 || t.m_byPlayer > MAX_PLAYERS)
-        return false;
-    CWriter w(out, EMPTY_TICK);
-    w.U32(t.m_uTick);
-    w.U8(t.m_byPlayer);
-    return true;
+    return WriteChecked(EMPTY_TICK, t, out, EmptyTickFields<CWritePass, const SEmptyTick>,
+                        [](const SEmptyTick& e) { return CheckPlayerNumber(e.m_byPlayer); });
 }
 
 TWireResult<STickMark> ReadTickMark(std::span<const uint8_t> data)
@@ -630,26 +607,28 @@ TWireResult<STickMark> ReadTickMark(std::span<const uint8_t> data)
     using R = STickMark;
     if (data.size() != 8)
         return Refuse<R>("a tick mark is 8 bytes");
-    CReader r(data);
+    CReadPass p(data);
     R t;
-    t.m_uTick = r.U32();
-    const uint32_t word = r.U32();
+    uint32_t word = 0;
+    p.U32(t.m_uTick);
+    p.U32(word);
     if (word > 0xFF)
         return Refuse<R>("a spare bit of the tick mark is set");
     t.m_byEventCount = uint8_t(word & 0x0F);
     t.m_byPlayerIndex = uint8_t(word >> 4);
-    if (t.m_byPlayerIndex >= MAX_PLAYERS)
-        return Refuse<R>("the player index is not below 8");
+    if (const char* problem = CheckPlayerIndex(t.m_byPlayerIndex))
+        return Refuse<R>(problem);
     return t;
 }
 
 bool WriteTickMark(const STickMark& t, std::vector<uint8_t>& out)
 {
-    if (t.m_byEventCount > MAX_TICK_EVENTS || t.m_byPlayerIndex >= MAX_PLAYERS)
+    if (t.m_byEventCount > MAX_TICK_EVENTS || CheckPlayerIndex(t.m_byPlayerIndex))
         return false;
-    CWriter w(out, TICK_MARK);
-    w.U32(t.m_uTick);
-    w.U32(uint32_t(t.m_byEventCount) | uint32_t(t.m_byPlayerIndex) << 4);
+    CWritePass p(out);
+    p.U16(TICK_MARK);
+    p.U32(t.m_uTick);
+    p.U32(uint32_t(t.m_byEventCount) | uint32_t(t.m_byPlayerIndex) << 4);
     return true;
 }
 
@@ -660,66 +639,61 @@ TWireResult<SWireEvent> ReadLogicEvent(uint16_t id, std::span<const uint8_t> dat
         return Refuse<R>("no logic event message has that id");
     if (data.size() < EVENT_RECORD_BYTES)
         return Refuse<R>("an event record is 32 bytes");
-    CReader r(data);
-    SEventHead head = ReadEventHead(r);
-    const uint16_t idBytes = head.m_bIdsFollow ? head.m_uIdBytes : 0;
+    CReadPass p(data);
+    SEventHead head;
+    EventHeadFields(p, head);
+    // Here bytes 24-27 say whether ids follow, and nothing else does.
+    const uint16_t idBytes = head.m_uIdsFollow ? head.m_uIdBytes : 0;
     if (!IdSizeIsGood(idBytes))
         return Refuse<R>("the id buffer size is odd or above 200 bytes");
-    if (r.Left() != idBytes)
+    if (p.Left() != idBytes)
         return Refuse<R>("the bytes after the event record are not its id buffer");
-    if (id == LOGIC_EVENT && (head.m_Event.m_byPlayer < 1 || head.m_Event.m_byPlayer > MAX_PLAYERS))
-        return Refuse<R>("the player number is not 1 to 8");
-    ReadIds(r, idBytes, head.m_Event.m_Ids);
+    if (id == LOGIC_EVENT)
+        if (const char* problem = CheckPlayerNumber(head.m_Event.m_byPlayer))
+            return Refuse<R>(problem);
+    ReadIds(p, idBytes, head.m_Event.m_Ids);
     return std::move(head.m_Event);
 }
 
 bool WriteLogicEvent(uint16_t id, const SWireEvent& e, std::vector<uint8_t>& out)
 {
-    if ((id != LOGIC_EVENT && id != LOGIC_EVENT_SINGLE) || e.m_Ids.size() * 2 > MAX_ID_BYTES ||
-        (id == LOGIC_EVENT && (e.m_byPlayer < 1 || e.m_byPlayer > MAX_PLAYERS)))
+    if ((id != LOGIC_EVENT && id != LOGIC_EVENT_SINGLE) || !IdSizeIsGood(e.m_Ids.size() * 2) ||
+        (id == LOGIC_EVENT && CheckPlayerNumber(e.m_byPlayer)))
         return false;
-    CWriter w(out, id);
-    WriteEventHead(w, e, e.m_byFlag, e.m_abyMoreFlags, e.m_byPlayer);
-    WriteIds(w, e.m_Ids);
+    CWritePass p(out);
+    p.U16(id);
+    EventHeadFields(p, static_cast<const SEventHead&>(HeadOf(e)));
+    WriteIds(p, e.m_Ids);
     return true;
 }
 
 TWireResult<STime> ReadPingTime(std::span<const uint8_t> data)
 {
-    if (data.size() != 4)
-        return Refuse<STime>("a ping or pong is 4 bytes");
-    CReader r(data);
-    return STime{r.U32()};
+    return ReadFixed<STime>(data, 4, "a ping or pong is 4 bytes", [](CReadPass& p, STime& t) { p.U32(t.m_uTime); },
+                            NoRule<STime>);
 }
 
 bool WritePingTime(uint16_t id, const STime& time, std::vector<uint8_t>& out)
 {
     if (id != PING && id != PONG)
         return false;
-    CWriter w(out, id);
-    w.U32(time.m_uTime);
-    return true;
+    return WriteChecked(id, time, out, [](CWritePass& p, const STime& t) { p.U32(t.m_uTime); }, NoRule<STime>);
 }
 
 TWireResult<SStillHere> ReadStillHere(std::span<const uint8_t> data)
 {
-    if (data.size() != 1)
-        return Refuse<SStillHere>("a still-here message is 1 byte");
-    if (data[0] >= MAX_PLAYERS)
-        return Refuse<SStillHere>("the player index is not below 8");
-    return SStillHere{data[0]};
+    return ReadFixed<SStillHere>(data, 1, "a still-here message is 1 byte",
+                                 [](CReadPass& p, SStillHere& s) { p.U8(s.m_byPlayerIndex); },
+                                 [](const SStillHere& s) { return CheckPlayerIndex(s.m_byPlayerIndex); });
 }
 
 bool WriteStillHere(const SStillHere& s, std::vector<uint8_t>& out)
 {
-    if (s.m_byPlayerIndex >= MAX_PLAYERS)
-        return false;
-    CWriter w(out, STILL_HERE);
-    w.U8(s.m_byPlayerIndex);
-    return true;
+    return WriteChecked(STILL_HERE, s, out, [](CWritePass& p, const SStillHere& r) { p.U8(r.m_byPlayerIndex); },
+                        [](const SStillHere& r) { return CheckPlayerIndex(r.m_byPlayerIndex); });
 }
 
 bool IsBareMessage(std::span<const uint8_t> data) { return data.empty(); }
 
-void WriteBareMessage(uint16_t id, std::vector<uint8_t>& out) { CWriter w(out, id); }
+void WriteBareMessage(uint16_t id, std::vector<uint8_t>& out) { CWritePass(out).U16(id); }
 }  // namespace NetWire
