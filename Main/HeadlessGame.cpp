@@ -59,6 +59,23 @@ private:
     T* m_pPrevious;
 };
 
+// A handle registered with the event library for as long as this lives.
+class CRegisteredHandle
+{
+public:
+    CRegisteredHandle(ISignalry& signalry, ISgn_Handle& handle) : m_Signalry(signalry), m_Handle(handle)
+    {
+        m_Signalry.RegisterHandle(&m_Handle);
+    }
+    ~CRegisteredHandle() { m_Signalry.UnRegisterHandle(&m_Handle); }
+    CRegisteredHandle(const CRegisteredHandle&) = delete;
+    CRegisteredHandle& operator=(const CRegisteredHandle&) = delete;
+
+private:
+    ISignalry& m_Signalry;
+    ISgn_Handle& m_Handle;
+};
+
 // A file of the installation as a game path.
 std::string InstallationFile(const std::string& installation, const std::string& name)
 {
@@ -409,6 +426,13 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
                "the map starts them with.\n";
     if (standIns.m_pRecorder)
         standIns.m_pRecorder->Start();
+    // Every command of this machine's players goes through the network
+    // game's facade and runs at its tick; the delivery handle files each
+    // into the ring when it is due. It exists before the game, so that a
+    // loaded game's waiting commands find it.
+    CNetGame net(false);
+    TInstalledPointer<CNetGame> netPointer(g_pNetGame, &net);
+    CLogicDeliveryHandle delivery;
     int code = EXIT_DONE;
     try
     {
@@ -417,14 +441,9 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
             // What the game said while it was made.
             if (standIns.m_pRecorder)
                 standIns.m_pRecorder->TakeSentEvents();
-            // Every command of this machine's players goes through the
-            // network game's facade and runs at its tick; the delivery
-            // handle files each into the ring when it is due.
-            CNetGame net(false);
-            TInstalledPointer<CNetGame> netPointer(g_pNetGame, &net);
-            CLogicDeliveryHandle delivery;
-            standIns.m_Signalry.RegisterHandle(&delivery);
-            standIns.m_Signalry.m_pTimeSource = &clock.m_uSendTick;
+            CRegisteredHandle registered(standIns.m_Signalry, delivery);
+            // New events are stamped with the send tick.
+            TInstalledPointer<const uint32_t> timeSource(standIns.m_Signalry.m_pTimeSource, &clock.m_uSendTick);
             if (!net.StartSession(true, false, g_cPlayerManager.GetPlayerCount(), nullptr))
             {
                 err << "Keystead: the game's command queue cannot be made for its players.\n";
@@ -434,8 +453,6 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
             {
                 code = EXIT_REFUSED;
             }
-            standIns.m_Signalry.m_pTimeSource = nullptr;
-            standIns.m_Signalry.UnRegisterHandle(&delivery);
         }
         else
         {

@@ -12,6 +12,7 @@
 #include "platform/Signalry/SgnLogic.h"
 
 #include <cstdint>
+#include <vector>
 
 class ILogicCommandPort
 {
@@ -33,6 +34,20 @@ public:
     // The milliseconds granted, 0 when there is nothing to wait for.
     virtual int DelayResendTimers() = 0;
     virtual bool IsNetworkGame() const = 0;
+
+    // A command made but not run yet, as a saved game keeps it: the record
+    // with its stamp (no buffer pointer) and a copy of its ids.
+    struct SWaitingCommand
+    {
+        CSgn_Logic m_Command;
+        std::vector<uint16_t> m_Ids;
+    };
+    // Without network the commands waiting for their ticks, in the order
+    // they will run; a network game's stay unsaved (every machine loses
+    // the same ones).
+    virtual std::vector<SWaitingCommand> GetWaitingCommands() const = 0;
+    // A loaded game's waiting commands, filed back at their ticks.
+    virtual void RestoreWaitingCommands(const std::vector<SWaitingCommand>& commands) = 0;
 
     static ILogicCommandPort& Null();
 };

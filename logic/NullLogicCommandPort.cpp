@@ -31,6 +31,20 @@ public:
     uint32_t GetSendTick() const override { return g_pGameInfoRecord ? g_pGameInfoRecord->m_uSendTick : 0; }
     int DelayResendTimers() override { return 0; }
     bool IsNetworkGame() const override { return false; }
+    // Commands go into the ring at once: none waits.
+    std::vector<SWaitingCommand> GetWaitingCommands() const override { return {}; }
+    // Into the ring, so that they run at the next "player commands" step.
+    void RestoreWaitingCommands(const std::vector<SWaitingCommand>& commands) override
+    {
+        for (const SWaitingCommand& waiting : commands)
+        {
+            CSgn_Logic command = waiting.m_Command;
+            command.m_pIds = nullptr;
+            command.SetIds(waiting.m_Ids.data(), waiting.m_Ids.size());
+            if (!g_pLogicRingBuffer || !g_pLogicRingBuffer->Push(command))
+                command.FreeIds();
+        }
+    }
 
 private:
     CTraceOnce m_Trace{"no network facade: player commands go straight into the logic ring"};

@@ -11,6 +11,8 @@
 #include "net/NetConfig.h"
 #include "platform/os/Time.h"
 
+#include <utility>
+
 CNetGame* g_pNetGame = nullptr;
 
 CNetGame::CNetGame(bool network) : m_bNetwork(network) { TServiceSlot<ILogicCommandPort>::Install(this); }
@@ -40,7 +42,50 @@ bool CNetGame::StartSession(bool host, bool direct, int testPlayers, const char*
     }
     m_pSession->SetTickMask(0);
     m_pSession->InstallQueue(std::move(queue));
+    RestoreWaitingCommands(std::exchange(m_Restored, {}));
     return true;
+}
+
+std::vector<ILogicCommandPort::SWaitingCommand> CNetGame::GetWaitingCommands() const
+{
+    std::vector<SWaitingCommand> waiting;
+    if (m_bNetwork || !m_pSession)
+        return waiting;
+    const auto keep = [&](const CSgn_Logic& command) {
+        SWaitingCommand entry{command, {}};
+        if (command.m_pIds)
+            entry.m_Ids.assign(command.m_pIds, command.m_pIds + command.GetIdCount());
+        entry.m_Command.m_pIds = nullptr;
+        waiting.push_back(std::move(entry));
+    };
+    if (const CLogicEventQueue* queue = m_pSession->GetQueue())
+        for (int row = 0; row < queue->GetRowCount(); ++row)
+            for (int column = 0; column < queue->GetPlayerCount(); ++column)
+            {
+                const CLogicEventSlot& slot = *queue->GetSlot(row, column);
+                for (int i = 0; i < slot.GetEventCount(); ++i)
+                    keep(slot.GetEvent(i));
+            }
+    for (const CQueuedLogicEvent& entry : m_pSession->GetOutgoing())
+        keep(entry.Get());
+    return waiting;
+}
+
+void CNetGame::RestoreWaitingCommands(const std::vector<SWaitingCommand>& commands)
+{
+    CLogicEventQueue* queue = m_pSession ? m_pSession->GetQueue() : nullptr;
+    if (!queue)
+    {
+        m_Restored.insert(m_Restored.end(), commands.begin(), commands.end());
+        return;
+    }
+    for (const SWaitingCommand& waiting : commands)
+    {
+        CSgn_Logic command = waiting.m_Command;
+        command.m_pIds = nullptr;
+        command.SetIds(waiting.m_Ids.data(), waiting.m_Ids.size());
+        queue->AddEvent(command);
+    }
 }
 
 bool CNetGame::Update() { return m_bNetwork && m_pSession ? m_pSession->Update() : true; }

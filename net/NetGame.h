@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CNetGame : public ILogicCommandPort
 {
@@ -39,6 +40,11 @@ public:
     uint32_t GetSendTick() const override;
     int DelayResendTimers() override;
     bool IsNetworkGame() const override { return m_bNetwork; }
+    // Without network: the queue's commands tick by tick in delivery order,
+    // then those not yet filed.
+    std::vector<SWaitingCommand> GetWaitingCommands() const override;
+    // Filed at their ticks once the session has its queue.
+    void RestoreWaitingCommands(const std::vector<SWaitingCommand>& commands) override;
     // Every command due at the current tick, to the event library.
     bool DeliverLogicEvents();
     CSgn_Logic PopDueLogicEvent();
@@ -53,6 +59,8 @@ private:
     uint8_t m_byHost = 0;
     bool m_bNetwork;
     std::unique_ptr<CNetSession> m_pSession;
+    // A loaded game's waiting commands until the queue exists.
+    std::vector<SWaitingCommand> m_Restored;
 };
 
 // The net object of the program; null when none exists.

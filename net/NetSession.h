@@ -46,6 +46,7 @@ public:
     int32_t GetCurrentTick() const { return m_pQueue ? m_pQueue->GetCurrentTick() : 0; }
     int32_t GetSendTick() const { return m_pQueue ? m_pQueue->GetSendTick() : 0; }
     size_t GetOutgoingCount() const { return m_Outgoing.size(); }
+    const std::deque<CQueuedLogicEvent>& GetOutgoing() const { return m_Outgoing; }
 
 private:
     uint8_t m_byNetwork;

@@ -316,6 +316,36 @@ TEST_F(EventsProgram, TheScenarioStoredAtAnyTickGoesOnFromItsRecord)
     }
 }
 
+// A game saved right after a click, while the command the click made waits
+// for its tick, carries the command and goes on after loading as the run
+// that never stopped.
+TEST_F(EventsProgram, AGameSavedRightAfterAClickGoesOnAsTheUninterruptedOne)
+{
+    const TScript scenario = {{20, "event 437 0 64"}, {21, "mouse 32,32"}, {30, "event 477 0 32,32"}};
+    constexpr uint32_t END = 120;
+    CTempFolder whole;
+    WriteBytes(whole.Path() / "scenario.txt", Script(scenario, "a click"));
+    const SRun straight = Play(whole, {"--events", "scenario.txt"}, END, "Homestead");
+    const std::vector<std::string> report = Report(straight);
+    ASSERT_EQ(report.size(), END + 1);
+    // The site stands from tick 32 on: two ticks after the click.
+    const auto buildings = [&](uint32_t tick) { return report.at(tick - 1).substr(report.at(tick - 1).find("buildings")); };
+    ASSERT_NE(buildings(31), buildings(32)) << straight.m_Out;
+    ASSERT_EQ(buildings(32), buildings(END - 1));
+    for (const uint32_t stop : {30u, 31u})
+    {
+        SCOPED_TRACE("saved after tick " + std::to_string(stop));
+        CTempFolder stopped;
+        WriteBytes(stopped.Path() / "scenario.txt", Script(scenario, "a click"));
+        Play(stopped, {"--events", "scenario.txt"}, stop, "Homestead");
+        const SRun loaded = RunProgram(stopped.Path(), {"--load", "End.exe", "--ticks", std::to_string(END - stop),
+                                                        "--every", "1", "--save-at", std::to_string(END),
+                                                        "--save-as", "End.exe"});
+        ASSERT_EQ(loaded.m_iExit, 0) << loaded.m_Err;
+        EXPECT_EQ(Report(loaded), std::vector<std::string>(report.begin() + stop, report.end()));
+    }
+}
+
 TEST_F(EventsProgram, DrawPassesAtTwoViewsChangeNothing)
 {
     CTempFolder plain, west, east;

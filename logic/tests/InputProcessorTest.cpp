@@ -661,6 +661,8 @@ public:
     uint32_t GetSendTick() const override { return 0; }
     int DelayResendTimers() override { return 0; }
     bool IsNetworkGame() const override { return true; }
+    std::vector<SWaitingCommand> GetWaitingCommands() const override { return {}; }
+    void RestoreWaitingCommands(const std::vector<SWaitingCommand>&) override {}
     ~CRecordingCommandPort() override
     {
         for (auto& taken : m_Taken)

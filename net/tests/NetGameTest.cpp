@@ -65,7 +65,9 @@ protected:
         while (m_Ring.NotEmpty())
         {
             CSgn_Logic ran = m_Ring.Pop();
+            m_RanIds.emplace_back(ran.m_pIds, ran.m_pIds + ran.GetIdCount());
             m_Ran.push_back({m_Clock.m_uTick, ran});
+            m_Ran.back().second.m_pIds = nullptr;
             ran.FreeIds();
         }
         if (m_DuringTick)
@@ -85,7 +87,9 @@ protected:
     CGameInfoRecord m_Clock;
     CGameType m_Description;
     CLogicDeliveryHandle m_Delivery;
+    // What ran, by tick (the record without its freed buffer), and its ids.
     std::vector<std::pair<uint32_t, CSgn_Logic>> m_Ran;
+    std::vector<std::vector<uint16_t>> m_RanIds;
     std::function<void(uint32_t)> m_DuringTick;
     std::vector<uint32_t> m_TicksRun;
 };
@@ -157,7 +161,7 @@ TEST_F(NetGameTest, ACommandMadeInTickTRunsInTickTPlusTwo)
     EXPECT_EQ(m_Ran[0].second.m_byPlayer, 1);
     EXPECT_EQ(m_Ran[0].second.m_uTimeStamp, 6u);
     EXPECT_EQ(m_Ran[0].second.m_byAfterPlayer, 0);
-    ASSERT_EQ(m_Ran[0].second.GetIdCount(), 2);
+    EXPECT_EQ(m_RanIds[0], (std::vector<uint16_t>{31, 32}));
     EXPECT_EQ(m_Ran[1].first, 8u);
     EXPECT_EQ(m_Ran[1].second.m_uType, TOGGLE);
     EXPECT_EQ(m_Ran[1].second.m_byPlayer, 2);
@@ -217,5 +221,56 @@ TEST_F(NetGameTest, ATickCarriesFifteenCommands)
     expected.push_back(6);
     EXPECT_EQ(ticks, expected);
     EXPECT_EQ(m_Ran.back().second.m_iParam1, 15) << "in the order they were made";
+}
+// What a save carries: the commands waiting for their ticks, with their
+// stamps and ids; a loaded game's facade files them back once its queue
+// exists, and they run at the ticks they would have run at.
+TEST_F(NetGameTest, WaitingCommandsGoIntoASaveAndBackAtTheirTicks)
+{
+    std::vector<ILogicCommandPort::SWaitingCommand> waiting;
+    {
+        CNetGame game(false);
+        ASSERT_TRUE(game.StartSession(true, false, 3, nullptr));
+        m_DuringTick = [&](uint32_t tick) {
+            if (tick != 5)
+                return;
+            CSgn_Logic person(MOVE, 1, 2, 1);
+            const uint16_t ids[] = {31, 32};
+            person.SetIds(ids, 2);
+            ASSERT_TRUE(game.SendLogicEvent(person, false));
+            CSgn_Logic computer(TOGGLE, 3, 0, 3);
+            ASSERT_TRUE(game.SendLogicEvent(computer, true));
+        };
+        RunThrough(game, 5);
+        waiting = game.GetWaitingCommands();
+        CNetGame networked(true);
+        EXPECT_TRUE(networked.GetWaitingCommands().empty()) << "a network game's queue stays unsaved";
+    }
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting[0].m_Command.m_uType, MOVE) << "player by player, as they will run";
+    EXPECT_EQ(waiting[0].m_Command.m_uTimeStamp, 6u);
+    EXPECT_EQ(waiting[0].m_Command.m_pIds, nullptr);
+    EXPECT_EQ(waiting[0].m_Ids, (std::vector<uint16_t>{31, 32}));
+    EXPECT_EQ(waiting[1].m_Command.m_uType, TOGGLE);
+    EXPECT_EQ(waiting[1].m_Command.m_byPlayer, 3);
+
+    // The loaded game: its clock at the saved tick, the commands restored
+    // while it is made, before its session starts.
+    m_Ran.clear();
+    m_RanIds.clear();
+    m_TicksRun.clear();
+    m_DuringTick = nullptr;
+    m_Description.m_iStartingTick = 5;
+    CNetGame loaded(false);
+    loaded.RestoreWaitingCommands(waiting);
+    ASSERT_TRUE(loaded.StartSession(true, false, 3, nullptr));
+    RunThrough(loaded, 9);
+    ASSERT_EQ(m_Ran.size(), 2u);
+    EXPECT_EQ(m_Ran[0].first, 7u);
+    EXPECT_EQ(m_Ran[0].second.m_uType, MOVE);
+    EXPECT_EQ(m_RanIds[0], (std::vector<uint16_t>{31, 32}));
+    EXPECT_EQ(m_Ran[1].first, 7u);
+    EXPECT_EQ(m_Ran[1].second.m_uType, TOGGLE);
+    EXPECT_EQ(m_TicksRun.front(), 6u);
 }
 }  // namespace
