@@ -477,6 +477,7 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
         code = EXIT_REFUSED;
     }
     CGame::Destroy();
+    FreeSocketLibrary();
     CGameWorld::SetGameFolder(".");
     return code;
 }

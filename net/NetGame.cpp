@@ -132,6 +132,22 @@ int CNetGame::DelayResendTimers()
     return pause;
 }
 
+bool CNetGame::SendLogicEventToPlayers(const CSgn_Logic& event, uint8_t mask)
+{
+    TraceF("session: event %u to the players of mask %02x", event.m_uType, unsigned(mask));
+    const int local = g_cPlayerManager.GetLocalPlayer();
+    if (local < 1 || local > 8 || !(mask & (1u << (local - 1))))
+        return true;
+    CSgn_Logic copy = event;
+    copy.m_pIds = nullptr;
+    copy.m_uIdBytes = 0;
+    if (event.m_pIds)
+        copy.SetIds(event.m_pIds, event.GetIdCount());
+    if (!g_pSignalry || !g_pSignalry->SendAMessage(copy))
+        copy.FreeIds();
+    return true;
+}
+
 CSgn_Logic CNetGame::PopDueLogicEvent() { return m_pSession ? m_pSession->PopDueEvent() : CSgn_Logic(); }
 
 bool CNetGame::DeliverLogicEvents()

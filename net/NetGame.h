@@ -45,6 +45,10 @@ public:
     std::vector<SWaitingCommand> GetWaitingCommands() const override;
     // Filed at their ticks once the session has its queue.
     void RestoreWaitingCommands(const std::vector<SWaitingCommand>& commands) override;
+    // Delivered at once to the players of the mask (bit n - 1 for player
+    // n): to this machine's through the event library, with a copy of the
+    // ids; other machines are reached by the networked session only.
+    bool SendLogicEventToPlayers(const CSgn_Logic& event, uint8_t mask);
     // Every command due at the current tick, to the event library.
     bool DeliverLogicEvents();
     CSgn_Logic PopDueLogicEvent();

@@ -273,4 +273,24 @@ TEST_F(NetGameTest, WaitingCommandsGoIntoASaveAndBackAtTheirTicks)
     EXPECT_EQ(m_Ran[1].second.m_uType, TOGGLE);
     EXPECT_EQ(m_TicksRun.front(), 6u);
 }
+// Immediate delivery: this machine's player gets it at once when the mask
+// names it, with its own copy of the ids; otherwise nothing is sent here.
+TEST_F(NetGameTest, AnEventForThePlayersOfAMaskReachesTheLocalPlayerAtOnce)
+{
+    CNetGame game(false);
+    ASSERT_TRUE(game.StartSession(true, false, 3, nullptr));
+    CSgn_Logic event(MOVE, 4, 5, 2);
+    const uint16_t ids[] = {70};
+    event.SetIds(ids, 1);
+    EXPECT_TRUE(game.SendLogicEventToPlayers(event, 0x06));  // players 2 and 3
+    EXPECT_FALSE(m_Ring.NotEmpty());
+    EXPECT_TRUE(game.SendLogicEventToPlayers(event, 0x01));
+    ASSERT_TRUE(m_Ring.NotEmpty()) << "into the ring through the delivery handle, before the call returns";
+    CSgn_Logic delivered = m_Ring.Pop();
+    EXPECT_EQ(delivered.m_uType, MOVE);
+    ASSERT_NE(delivered.m_pIds, event.m_pIds) << "a copy of the ids";
+    EXPECT_EQ(delivered.m_pIds[0], 70);
+    delivered.FreeIds();
+    event.FreeIds();
+}
 }  // namespace
