@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     CSocketTransport transport(*link, config);
     // One packet waits for its acknowledgement, so acks have something to find.
     const uint8_t message[] = {0x1B, 0x04, 1, 2, 3};
-    transport.Send(peer, IDatagramLink::GAME_PORT, message, sizeof message, true, true);
+    transport.Send(peer, IDatagramLink::GAME_PORT, message, sizeof message, true, false);
     std::span<const uint8_t> input(bytes, size);
     while (input.size() >= 2)
     {
