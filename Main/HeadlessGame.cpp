@@ -30,6 +30,7 @@
 #include "logic/GameWorld.h"
 #include "logic/PlayerManager.h"
 #include "net/NetConfig.h"
+#include "net/LogicDeliveryHandle.h"
 #include "net/NetGame.h"
 #include "net/SocketTransport.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"

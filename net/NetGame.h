@@ -69,11 +69,3 @@ private:
 
 // The net object of the program; null when none exists.
 extern CNetGame* g_pNetGame;
-
-// Files every delivered player command into the logic ring; registered
-// with the event library while a game runs.
-class CLogicDeliveryHandle final : public ISgn_Handle
-{
-public:
-    bool HandleEvent(const CSgn_Event& event) override;
-};

@@ -154,6 +154,7 @@ bool CSocketTransport::Send(uint32_t address, uint16_t port, const uint8_t* data
     packet.m_uFirstSendTime = packet.m_uSendTime = m_Link.Now();
     packet.m_uAddress = address;
     packet.m_uPort = port;
+    packet.m_uMessageId = length >= 2 ? uint16_t(data[0] | data[1] << 8) : 0;
     uint32_t unpacked = 0;
     if (compress && length > 0)
     {
@@ -367,11 +368,9 @@ bool CSocketTransport::ResendUnacknowledged()
             packet->m_uSendTime = now;
             if (!SendPacket(*packet))
                 return false;
-            const uint32_t message = packet->m_Payload.size() >= 2 && UnpackedLengthOf(packet->m_uHeader) == 0
-                                         ? uint32_t(packet->m_Payload[0] | packet->m_Payload[1] << 8)
-                                         : 0;
             TraceF("transport: resent packet %u (message %u) to %s, repeat %u", SequenceOf(packet->m_uHeader),
-                   message, ksos::AddressText(packet->m_uAddress).c_str(), packet->m_uResendCount);
+                   unsigned(packet->m_uMessageId), ksos::AddressText(packet->m_uAddress).c_str(),
+                   packet->m_uResendCount);
         }
         ++packet;
     }

@@ -47,6 +47,8 @@ struct SPendingPacket
     uint16_t m_uPort = 0;
     uint32_t m_uHeader = 0;
     std::vector<uint8_t> m_Payload;
+    // The session message's id, for the trace of a repeat.
+    uint16_t m_uMessageId = 0;
 };
 
 // What happened to the transport that the session may want to know.

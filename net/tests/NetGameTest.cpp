@@ -3,6 +3,7 @@
 // (publish the send tick, deliver, ask and advance, run the tick, send the
 // tick's commands), on the game's own players, ring and event library.
 
+#include "net/LogicDeliveryHandle.h"
 #include "net/NetGame.h"
 
 #include "BaseLib/ServiceSlot.h"

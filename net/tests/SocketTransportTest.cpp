@@ -162,7 +162,8 @@ TEST_F(SocketTransportTest, WhatAReceiverTakes)
         TBytes d(4 + payload.size());
         for (int i = 0; i < 4; ++i)
             d[size_t(i)] = uint8_t(header >> (8 * i));
-        std::copy(payload.begin(), payload.end(), d.begin() + 4);
+        for (size_t i = 0; i < payload.size(); ++i)
+            d[4 + i] = payload[i];
         return d;
     };
     const auto raw = [&](const TBytes& p) { return datagram(uint32_t(p.size()) << 22, p); };
