@@ -90,4 +90,21 @@ TEST(UdpLinkTest, TheTransportRunsOverRealSockets)
     EXPECT_TRUE(a->GetPending().empty()) << "acknowledged";
     FreeSocketLibrary();
 }
+// The interface list, not the host name: only interfaces with a broadcast
+// address, so never the loopback one.
+TEST(UdpLinkTest, LocalAddressesComeFromInterfacesWithABroadcastAddress)
+{
+    for (const ksos::SInterfaceAddress& entry : ksos::LocalIPv4Addresses())
+    {
+        EXPECT_NE(entry.m_uAddress, 0u);
+        EXPECT_NE(entry.m_uAddress & 0xFF, 127u) << ksos::AddressText(entry.m_uAddress);
+        EXPECT_NE(entry.m_uBroadcast, 0u) << ksos::AddressText(entry.m_uAddress);
+    }
+    uint32_t address = 0;
+    EXPECT_TRUE(ksos::ParseAddress("127.58.0.9", address));
+    EXPECT_EQ(address, Loopback(9));
+    EXPECT_EQ(ksos::AddressText(Loopback(9)), "127.58.0.9");
+    EXPECT_FALSE(ksos::ParseAddress("127.58.0", address));
+    EXPECT_FALSE(ksos::ParseAddress(nullptr, address));
+}
 }  // namespace
