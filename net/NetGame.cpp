@@ -105,7 +105,7 @@ bool CNetGame::SendLogicEvent(CSgn_Logic& command, bool computerPlayer)
         return false;
     if (!g_cPlayerManager.IsPlayer(command.m_byPlayer) && command.m_uType != PLAYER_REMOVAL)
     {
-        // A player who takes no part commands nothing.
+        // A player who does not take part commands nothing.
         command.FreeIds();
         return true;
     }

@@ -34,7 +34,7 @@ public:
     bool Update();
     bool SendLogicCommand(uint32_t type, uint32_t param1, uint32_t param2, int player);
     // The port: takes the command and its ids and answers true (a command
-    // of a player who takes no part is dropped, a player removal kept);
+    // of a player who does not take part is dropped, a player removal kept);
     // false without a session, the command left with the caller.
     bool SendLogicEvent(CSgn_Logic& command, bool computerPlayer) override;
     uint32_t GetSendTick() const override;

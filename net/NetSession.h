@@ -17,7 +17,7 @@ class CNetSession
 public:
     static constexpr size_t MAX_TICK_COMMANDS = 15;
 
-    // With network the session needs the networked part, which this one
+    // With network the session needs its networked half, which this one
     // lacks: it reports a transport error.
     explicit CNetSession(bool network);
     virtual ~CNetSession() = default;

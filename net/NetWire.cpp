@@ -331,11 +331,11 @@ const char* CheckSlotChange(const SSlotChange& c)
 template <class TPass, class R>
 void MapChunkFields(TPass& p, R& c)
 {
-    p.I32(c.m_iPiece);
-    p.Bytes(c.m_abyBytes.data(), MAP_PIECE_BYTES);
+    p.I32(c.m_iIndex);
+    p.Bytes(c.m_abyBytes.data(), MAP_CHUNK_DATA_BYTES);
 }
 
-const char* CheckMapChunk(const SMapChunk& c) { return c.m_iPiece >= 0 ? nullptr : "the piece number is negative"; }
+const char* CheckMapChunk(const SMapChunk& c) { return c.m_iIndex >= 0 ? nullptr : "the chunk number is negative"; }
 
 template <class TPass, class R>
 void EmptyTickFields(TPass& p, R& t)
@@ -498,7 +498,7 @@ bool WriteSlotChange(const SSlotChange& c, std::vector<uint8_t>& out)
 
 TWireResult<SMapChunk> ReadMapChunk(std::span<const uint8_t> data)
 {
-    return ReadFixed<SMapChunk>(data, MAP_CHUNK_BYTES, "a map piece is 772 bytes",
+    return ReadFixed<SMapChunk>(data, MAP_CHUNK_BYTES, "a map chunk is 772 bytes",
                                 MapChunkFields<CReadPass, SMapChunk>, CheckMapChunk);
 }
 

@@ -53,7 +53,7 @@ constexpr int MAX_PLAYERS = 8;
 constexpr size_t NAME_UNITS = 32;
 constexpr size_t CHAT_LINE_UNITS = 96;
 constexpr size_t MAP_NAME_BYTES = 256;
-constexpr size_t MAP_PIECE_BYTES = 768;
+constexpr size_t MAP_CHUNK_DATA_BYTES = 768;
 constexpr size_t EVENT_RECORD_BYTES = 32;
 constexpr uint16_t MAX_ID_BYTES = 200;
 constexpr size_t MAX_TICK_EVENTS = 15;
@@ -210,10 +210,10 @@ bool WriteSlotChange(const SSlotChange& change, std::vector<uint8_t>& out);
 
 struct SMapChunk  // 1043, 772 bytes
 {
-    int32_t m_iPiece = 0;  // not negative
-    std::array<uint8_t, MAP_PIECE_BYTES> m_abyBytes{};
+    int32_t m_iIndex = 0;  // not negative
+    std::array<uint8_t, MAP_CHUNK_DATA_BYTES> m_abyBytes{};
 };
-constexpr size_t MAP_CHUNK_BYTES = 4 + MAP_PIECE_BYTES;
+constexpr size_t MAP_CHUNK_BYTES = 4 + MAP_CHUNK_DATA_BYTES;
 TWireResult<SMapChunk> ReadMapChunk(std::span<const uint8_t> data);
 bool WriteMapChunk(const SMapChunk& chunk, std::vector<uint8_t>& out);
 

@@ -215,17 +215,17 @@ TEST(NetWireTest, TheSmallRecordsLieAtTheirOffsets)
     ASSERT_TRUE(WriteSlotChange(s.Value(), out));
     EXPECT_EQ(DataOf(out, SLOT_CHANGE), change);
 
-    TBytes piece(772, 0);
-    Put32(piece, 0, 17);
+    TBytes mapChunk(772, 0);
+    Put32(mapChunk, 0, 17);
     for (size_t i = 0; i < 768; ++i)
-        piece[4 + i] = uint8_t(i * 7);
-    const auto m = ReadMapChunk(piece);
+        mapChunk[4 + i] = uint8_t(i * 7);
+    const auto m = ReadMapChunk(mapChunk);
     ASSERT_TRUE(m) << m.Reason();
-    EXPECT_EQ(m.Value().m_iPiece, 17);
+    EXPECT_EQ(m.Value().m_iIndex, 17);
     EXPECT_EQ(m.Value().m_abyBytes[767], uint8_t(767 * 7));
     out.clear();
     ASSERT_TRUE(WriteMapChunk(m.Value(), out));
-    EXPECT_EQ(DataOf(out, MAP_CHUNK), piece);
+    EXPECT_EQ(DataOf(out, MAP_CHUNK), mapChunk);
 
     const TBytes empty = {0x10, 0x20, 0x30, 0x40, 3};
     const auto e = ReadEmptyTick(empty);
@@ -399,7 +399,7 @@ TEST(NetWireTest, EveryReaderRefusesADamagedImage)
     const auto empty = [](const TBytes& b) { return bool(ReadEmptyTick(b)); };
     const auto entry = [](const TBytes& b) { return bool(ReadPingEntry(b)); };
     const auto still = [](const TBytes& b) { return bool(ReadStillHere(b)); };
-    const auto piece = [](const TBytes& b) { return bool(ReadMapChunk(b)); };
+    const auto mapChunk = [](const TBytes& b) { return bool(ReadMapChunk(b)); };
 
     const auto changed = [](TBytes b, const std::function<void(TBytes&)>& change) {
         change(b);
@@ -422,7 +422,7 @@ TEST(NetWireTest, EveryReaderRefusesADamagedImage)
     const TBytes event = EventImage(8, 0, 0, {5, 6});
     goodTick.insert(goodTick.end(), event.begin(), event.end());
     const TBytes goodLogic = EventImage(8, 0, 3, {5});
-    TBytes goodPiece(772, 0);
+    TBytes goodChunk(772, 0);
 
     const SCase cases[] = {
         {"game: a byte short", game, shorter(GameImage())},
@@ -450,8 +450,8 @@ TEST(NetWireTest, EveryReaderRefusesADamagedImage)
         {"slot change: slot 8", change, changed(goodChange, [](TBytes& b) { Put32(b, 0, 8); })},
         {"slot change: slot -1", change, changed(goodChange, [](TBytes& b) { Put32(b, 0, 0xFFFFFFFF); })},
         {"slot change: setting 3", change, changed(goodChange, [](TBytes& b) { Put32(b, 4, 3); })},
-        {"map piece: a byte short", piece, shorter(goodPiece)},
-        {"map piece: negative number", piece, changed(goodPiece, [](TBytes& b) { Put32(b, 0, 0x80000000); })},
+        {"map chunk: a byte short", mapChunk, shorter(goodChunk)},
+        {"map chunk: negative number", mapChunk, changed(goodChunk, [](TBytes& b) { Put32(b, 0, 0x80000000); })},
         {"tick: a byte short", tick, shorter(goodTick)},
         {"tick: a byte long", tick, longer(goodTick)},
         {"tick: id not repeated", tick, changed(goodTick, [](TBytes& b) { Put16(b, 0, 1055); })},
@@ -490,7 +490,7 @@ TEST(NetWireTest, EveryReaderRefusesADamagedImage)
     EXPECT_TRUE(change(goodChange));
     EXPECT_TRUE(tick(goodTick));
     EXPECT_TRUE(logic(goodLogic));
-    EXPECT_TRUE(piece(goodPiece));
+    EXPECT_TRUE(mapChunk(goodChunk));
     EXPECT_TRUE(empty(TBytes{1, 0, 0, 0, 8}));
     EXPECT_TRUE(entry(TBytes{7, 0, 0, 0, 0}));
     EXPECT_TRUE(still(TBytes{7}));
