@@ -31,6 +31,11 @@
 #include "logic/GameWorld.h"
 #include "logic/NetInputProcessor.h"
 #include "logic/SavedGameName.h"
+#include "logic/PlayerManager.h"
+#include "net/NetConfig.h"
+#include "net/LogicDeliveryHandle.h"
+#include "net/NetGame.h"
+#include "net/SocketTransport.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "platform/Signalry/HeadlessSignalry.h"
 #include "platform/os/File.h"
@@ -105,6 +110,23 @@ std::string MapNameOf(const std::string& path)
         name.erase(dot);
     return name;
 }
+
+// A handle registered with the event library for as long as this lives.
+class CRegisteredHandle
+{
+public:
+    CRegisteredHandle(ISignalry& signalry, ISgn_Handle& handle) : m_Signalry(signalry), m_Handle(handle)
+    {
+        m_Signalry.RegisterHandle(&m_Handle);
+    }
+    ~CRegisteredHandle() { m_Signalry.UnRegisterHandle(&m_Handle); }
+    CRegisteredHandle(const CRegisteredHandle&) = delete;
+    CRegisteredHandle& operator=(const CRegisteredHandle&) = delete;
+
+private:
+    ISignalry& m_Signalry;
+    ISgn_Handle& m_Handle;
+};
 
 // A file of the installation as a game path.
 std::string InstallationFile(const std::string& installation, const std::string& name)
@@ -315,23 +337,50 @@ bool CHeadlessGame::RunTick(uint32_t tick, const SStandIns& standIns, std::ostre
     return true;
 }
 
-bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, const CCommandTally& tally,
-                             std::ostream& out, std::ostream& err) const
+bool CHeadlessGame::RunLockStepTick(CGameInfoRecord& clock, CNetGame& net, const SStandIns& standIns,
+                                    std::ostream& err) const
+{
+    CNetSession& session = *net.GetSession();
+    // At most a frame's worth of steps: the gate of a game without network
+    // holds only the very first one.
+    for (int step = 0; step < MAX_STEPS_PER_TICK; ++step)
+    {
+        clock.m_uSendTick = uint32_t(session.GetSendTick());
+        if (!standIns.m_Signalry.DispatchSystemMessages())
+        {
+            err << "Keystead: asked to stop after tick " << clock.m_uTick << "; the game ends there.\n";
+            return false;
+        }
+        net.DeliverLogicEvents();
+        if (!session.AdvanceTick(false))
+            continue;
+        net.m_byTickExecuted = session.AdvanceTick(true) ? 1 : 0;
+        clock.m_uTick = uint32_t(session.GetCurrentTick());
+        const bool ran = RunTick(clock.m_uTick, standIns, err);
+        session.SendTickEvents();
+        net.m_byTickExecuted = 0;
+        return ran;
+    }
+    err << "Keystead: the lock-step gate held tick " << clock.m_uTick + 1 << " back; the game cannot go on.\n";
+    return false;
+}
+
+bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, CNetGame& net, const SStandIns& standIns,
+                             const CCommandTally& tally, std::ostream& out, std::ostream& err) const
 {
     const auto start = std::chrono::steady_clock::now();
     // A loaded game goes on from its saved tick; the lines keep counting.
-    const uint32_t first = clock.m_uTick + 1;
     const uint32_t last = clock.m_uTick + m_Options.m_uTicks;
     uint32_t firstLate = 0;
     if (const size_t late = standIns.m_pDriver ? standIns.m_pDriver->CountAfter(last, firstLate) : 0)
         err << "Keystead: not played: " << late << (late == 1 ? " line" : " lines") << " of the events file \""
             << m_Options.m_Events << "\" after the run's last tick " << last << ", the first at tick " << firstLate
             << ".\n";
-    for (uint32_t tick = first; tick <= last; ++tick)
+    while (clock.m_uTick < last)
     {
-        clock.m_uTick = tick;
-        if (!RunTick(tick, standIns, err))
+        if (!RunLockStepTick(clock, net, standIns, err))
             return false;
+        const uint32_t tick = clock.m_uTick;
         // The tick's report comes first, then what was done after it.
         if (tick % m_Options.m_uReportEvery == 0 && tick != last)
             out << FormatStatus(ReadStatus()) << "\n";
@@ -359,6 +408,19 @@ bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, 
         out << "; the executor refused " << tally.Refused() << " of the " << tally.Commands() << " commands";
     out << ".\n";
     return true;
+}
+
+void CHeadlessGame::ApplyNetworkSettings() const
+{
+    SNetConfig& config = GetNetConfig();
+    config = SNetConfig();
+    config.Load(*CConfigManager::GetInstance());
+    std::string problem;
+    // Checked when the command line was read.
+    for (const std::string& setting : m_Options.m_NetSettings)
+        config.Set(setting, problem);
+    SetNetworkDisabled(m_Options.m_bNoNetwork);
+    LoadSocketLibrary();
 }
 
 bool CHeadlessGame::Describe(const std::string& mapPath, CGameType& description, std::ostream& err) const
@@ -454,6 +516,7 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     // The Config files give the values the sectors, the units and the
     // interface start from; each game is built on them.
     CGameStateHandler::LoadConfigFiles(*CConfigManager::GetInstance(), installation);
+    ApplyNetworkSettings();
     CConfigManager computerPlayerConfig;
     const std::string configFile = InstallationFile(installation, COMPUTER_PLAYER_CONFIG);
     if (!computerPlayerConfig.LoadFile(configFile.c_str()))
@@ -492,6 +555,13 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
                                                 std::to_string(Keystead::VERSION_BUILD) + ", " + options));
     }
     const CCommandTally tally;
+    // Every command of this machine's players goes through the network
+    // game's facade and runs at its tick; the delivery handle files each
+    // into the ring when it is due. It exists before the game, so that a
+    // loaded game's waiting commands find it.
+    CNetGame net(false);
+    TInstalledPointer<CNetGame> netPointer(g_pNetGame, &net);
+    CLogicDeliveryHandle delivery;
     int code = EXIT_DONE;
     try
     {
@@ -500,8 +570,18 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
             // What the game said while it was made.
             if (standIns.m_pRecorder)
                 standIns.m_pRecorder->TakeSentEvents();
-            if (!RunTicks(clock, standIns, tally, out, err))
+            CRegisteredHandle registered(standIns.m_Signalry, delivery);
+            // New events are stamped with the send tick.
+            TInstalledPointer<const uint32_t> timeSource(standIns.m_Signalry.m_pTimeSource, &clock.m_uSendTick);
+            if (!net.StartSession(true, false, g_cPlayerManager.GetPlayerCount(), nullptr))
+            {
+                err << "Keystead: the game's command queue cannot be made for its players.\n";
                 code = EXIT_REFUSED;
+            }
+            else if (!RunTicks(clock, net, standIns, tally, out, err))
+            {
+                code = EXIT_REFUSED;
+            }
         }
         else
         {
@@ -526,6 +606,7 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
         code = EXIT_REFUSED;
     }
     CGame::Destroy();
+    FreeSocketLibrary();
     CGameWorld::SetGameFolder(".");
     return code;
 }

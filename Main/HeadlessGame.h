@@ -30,6 +30,7 @@ class CHeadlessView;
 class CGameType;
 class CHeadlessLumenforge;
 class CHeadlessSignalry;
+class CNetGame;
 
 class CHeadlessGame
 {
@@ -93,14 +94,21 @@ private:
                 std::ostream& out, std::ostream& err);
     // Runs the ticks after the clock's tick (0 for a new game), saving the
     // game after the tick the options name; false when that save failed.
-    bool RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, const CCommandTally& tally, std::ostream& out,
-                  std::ostream& err) const;
+    bool RunTicks(CGameInfoRecord& clock, CNetGame& net, const SStandIns& standIns, const CCommandTally& tally,
+                  std::ostream& out, std::ostream& err) const;
     // The events file against the game it is to play in: made on this map
     // (when it says so), and no line for a player the game does not have.
     bool CheckEvents(const std::string& mapPath, const CGameType& description, const CEventDriver& driver,
                      std::ostream& err) const;
     // What the record's first line says of this game.
     SEventsOrigin OriginOf(const std::string& mapPath, const CGameType& description) const;
+    // The running game's step until one tick runs: the send tick published,
+    // the system's messages let through, the due commands delivered, the
+    // gate asked and the tick executed, the tick run, its commands sent.
+    bool RunLockStepTick(CGameInfoRecord& clock, CNetGame& net, const SStandIns& standIns, std::ostream& err) const;
+    // The NETWORK section, then the command line's settings over it.
+    void ApplyNetworkSettings() const;
+    static constexpr int MAX_STEPS_PER_TICK = 840;
     // The description of the game to run: the map's with every slot taking
     // part, or the saved game's own.
     bool Describe(const std::string& mapPath, CGameType& description, std::ostream& err) const;

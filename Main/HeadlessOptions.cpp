@@ -1,5 +1,7 @@
 #include "Main/HeadlessOptions.h"
 
+#include "net/NetConfig.h"
+
 #include <set>
 
 namespace
@@ -51,15 +53,21 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
         // "--ticks=5" is "--ticks 5".
         const size_t equals = word.find('=');
         const std::string name = word.substr(0, equals);
+        if (word == "--no-network")
+        {
+            options.m_bNoNetwork = true;
+            continue;
+        }
         const bool takesValue = name == "--map" || name == "--ticks" || name == "--every" || name == "--save-at" ||
                                 name == "--save-as" || name == "--load" || name == "--player" ||
-                                name == "--events" || name == "--record" || name == "--draw";
+                                name == "--events" || name == "--record" || name == "--draw" || name == "--net-set";
         if (!takesValue)
         {
             problem = "unknown option \"" + word + "\"";
             return WRONG;
         }
-        if (!given.insert(name).second)
+        // A network setting may be given once per key.
+        if (name != "--net-set" && !given.insert(name).second)
         {
             problem = name + " is given twice; give it once";
             return WRONG;
@@ -70,6 +78,14 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
             return WRONG;
         }
         const std::string value = equals == std::string::npos ? std::string(argv[++i]) : word.substr(equals + 1);
+        if (name == "--net-set")
+        {
+            SNetConfig check;
+            if (!check.Set(value, problem))
+                return WRONG;
+            options.m_NetSettings.push_back(value);
+            continue;
+        }
         if (name == "--map")
         {
             if (value.empty())

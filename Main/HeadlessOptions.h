@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SHeadlessOptions
 {
@@ -16,6 +17,7 @@ struct SHeadlessOptions
         "usage: Keystead [--map <map> | --load <name>] [--ticks <n>] [--every <n>]\n"
         "                [--save-at <tick> --save-as <name>] [--player <n>]\n"
         "                [--events <file>] [--record <file>] [--draw <x>,<y>]\n"
+        "                [--net-set <key>=<value>]... [--no-network]\n"
         "       Keystead --help\n"
         "Runs a game without a window on the installation's data and prints its\n"
         "progress; an option's value follows it as the next word or after \"=\".\n"
@@ -35,6 +37,11 @@ struct SHeadlessOptions
         "  --record write the commands run and the GUI events sent into that file,\n"
         "           an events file that plays the same run again\n"
         "  --draw   a draw pass after every tick, the view's top left at that map cell\n"
+        "  --net-set a network setting of section NETWORK (PeerTimeout, LagWarnDelay,\n"
+        "           LagWarnRepeat, LagDropDelay, StartTimeout, RejoinTimeout,\n"
+        "           ClientStartTimeout, HostJoinTimeout, ResendPause, ResendInterval,\n"
+        "           PingGood, PingFair, LeadTime, NetProductId), milliseconds\n"
+        "  --no-network  run without the socket library\n"
         "The trace of the run is written to Log/Trace001.txt (then Trace002.txt, ...)\n"
         "in the working folder.\n";
 
@@ -57,6 +64,9 @@ struct SHeadlessOptions
     bool m_bDraw = false;
     int m_iViewX = 0;
     int m_iViewY = 0;
+    // "Key=value" of the network settings, in the order given.
+    std::vector<std::string> m_NetSettings;
+    bool m_bNoNetwork = false;
 
     // Fills the options from main's argument list (argv[0] is the program).
     // WRONG leaves in `problem` one line that says which word is wrong and

@@ -7,6 +7,7 @@
 #include "Pathing/Tiling.h"
 #include "BaseLib/ServiceSlot.h"
 #include "logic/IComputerPlayerSteps.h"
+#include "logic/ILogicCommandPort.h"
 #include "Pathing/WalkingBase.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
@@ -26,6 +27,8 @@
 #include "WorldCore/MovingEntity.h"
 #include "logic/Logic.h"
 #include "logic/StatisticArchive.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -164,6 +167,45 @@ void CGameChunkContinuation::LoadVehicleWarriors(IKZChunk& chunk)
     }
     for (const auto& [id, state] : states)
         Expect(VehicleWarriorOf(g_pMapObjectMgr->GetEntity(id))->SetState(state));
+}
+
+void CGameChunkContinuation::SaveWaitingCommands(IKZChunk& chunk)
+{
+    const std::vector<ILogicCommandPort::SWaitingCommand> waiting = Service<ILogicCommandPort>().GetWaitingCommands();
+    chunk.WriteInt(uint32_t(std::min<size_t>(waiting.size(), MAX_WAITING_COMMANDS)));
+    for (size_t i = 0; i < waiting.size() && i < MAX_WAITING_COMMANDS; ++i)
+    {
+        const CSgn_Logic& command = waiting[i].m_Command;
+        chunk.WriteInt(command.m_uTimeStamp);
+        chunk.WriteInt(command.m_uType);
+        chunk.WriteInt(uint32_t(command.m_iParam1));
+        chunk.WriteInt(uint32_t(command.m_iParam2));
+        chunk.WriteInt(command.m_byPlayer);
+        const size_t ids = std::min<size_t>(waiting[i].m_Ids.size(), CSgn_Logic::MAX_ID_BYTES / 2);
+        chunk.WriteInt(uint32_t(ids));
+        for (size_t id = 0; id < ids; ++id)
+            chunk.WriteInt(waiting[i].m_Ids[id]);
+    }
+}
+
+std::vector<ILogicCommandPort::SWaitingCommand> CGameChunkContinuation::LoadWaitingCommands(IKZChunk& chunk)
+{
+    const uint32_t count = chunk.ReadIntInRange(0, MAX_WAITING_COMMANDS);
+    std::vector<ILogicCommandPort::SWaitingCommand> waiting(count);
+    for (ILogicCommandPort::SWaitingCommand& entry : waiting)
+    {
+        const uint32_t tick = chunk.ReadInt();
+        const uint32_t type = chunk.ReadInt();
+        const int32_t first = int32_t(chunk.ReadInt());
+        const int32_t second = int32_t(chunk.ReadInt());
+        const uint8_t player = uint8_t(chunk.ReadIntInRange(1, 8));
+        entry.m_Command = CSgn_Logic(type, first, second, player);
+        entry.m_Command.m_uTimeStamp = tick;
+        entry.m_Ids.resize(chunk.ReadIntInRange(0, CSgn_Logic::MAX_ID_BYTES / 2));
+        for (uint16_t& id : entry.m_Ids)
+            id = uint16_t(chunk.ReadIntInRange(0, 0xFFFF));
+    }
+    return waiting;
 }
 
 void CGameChunkContinuation::SaveThieves(IKZChunk& chunk)
@@ -479,6 +521,8 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
     SaveVehicleWarriors(chunk);
     chunk.WriteTag(VEHICLES_TAG);
     SaveVehicles(chunk);
+    chunk.WriteTag(WAITING_COMMANDS_TAG);
+    SaveWaitingCommands(chunk);
     // The kinds before the tiling, their count on both sides, so that a
     // load finds them from the chunk's end before it reads the buildings.
     chunk.WriteTag(STAND_IN_KINDS_TAG);
@@ -565,6 +609,15 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
         LoadVehicleWarriors(chunk);
         chunk.ReadTag(VEHICLES_TAG);
         LoadVehicles(chunk);
+    }
+    std::vector<ILogicCommandPort::SWaitingCommand> waiting;
+    if (version >= 6)
+    {
+        chunk.ReadTag(WAITING_COMMANDS_TAG);
+        waiting = LoadWaitingCommands(chunk);
+    }
+    if (version >= 5)
+    {
         // Taken by the building manager before the buildings were read.
         chunk.ReadTag(STAND_IN_KINDS_TAG);
         const uint32_t kinds = chunk.ReadIntInRange(0, HouseKind::LAST);
@@ -585,4 +638,6 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
 
     m_Clock = clock;
     g_cStatisticArchive.SetPositions(slots, counters, rotation);
+    // Only a chunk read whole hands its commands on.
+    Service<ILogicCommandPort>().RestoreWaitingCommands(waiting);
 }

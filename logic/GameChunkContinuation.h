@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BaseLib/IKZChunkObject.h"
+#include "logic/ILogicCommandPort.h"
 
 namespace KZ { class CMapFile; }
 
@@ -24,7 +25,7 @@ class CGameChunkContinuation : public IKZChunkObject
 {
 public:
     static constexpr uint16_t CHUNK_ID = 138;
-    static constexpr uint32_t VERSION = 5;
+    static constexpr uint32_t VERSION = 6;
     static constexpr uint32_t OLDEST_VERSION = 1;
     static constexpr uint32_t BEGIN_TAG = 0x4B534331;
     static constexpr uint32_t WALKERS_TAG = 0x4B534332;
@@ -37,6 +38,9 @@ public:
     static constexpr uint32_t VEHICLE_WARRIORS_TAG = 0x4B534339;  // version 5
     static constexpr uint32_t VEHICLES_TAG = 0x4B53433A;          // version 5
     static constexpr uint32_t STAND_IN_KINDS_TAG = 0x4B53433B;    // version 5
+    static constexpr uint32_t WAITING_COMMANDS_TAG = 0x4B53433C;  // version 6
+    // 50 ticks of 8 players' commands, 15 a tick each, at the most.
+    static constexpr uint32_t MAX_WAITING_COMMANDS = 50 * 8 * 15;
     // The building role kinds of a saving build older than version 5: it
     // kept every finished building's role in the stand-in form.
     static constexpr uint32_t ALL_FINISHED_KINDS = 0x1FFFFE;
@@ -92,6 +96,9 @@ private:
     static void SaveWarriors(IKZChunk& chunk);
     static void LoadWarriors(IKZChunk& chunk);
     static void SaveThieves(IKZChunk& chunk);
+    // The commands that wait for their ticks (version 6).
+    static void SaveWaitingCommands(IKZChunk& chunk);
+    static std::vector<ILogicCommandPort::SWaitingCommand> LoadWaitingCommands(IKZChunk& chunk);
     // The fighting state of the vehicles that fight (war ships), which
     // their saved form restarts.
     static void SaveVehicleWarriors(IKZChunk& chunk);

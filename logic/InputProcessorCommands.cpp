@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "BaseLib/TraceOnce.h"
 #include "Units/Building/Building.h"
@@ -17,7 +18,7 @@
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
-#include "logic/LogicRingBuffer.h"
+#include "logic/ILogicCommandPort.h"
 #include "logic/InputProcessorActions.h"
 #include "logic/PlayerCommand.h"
 #include "platform/Lumenforge/ILumenforge.h"
@@ -50,11 +51,12 @@ int ModifierFlags(int32_t modifiers)
 
 void CInputProcessor::Send(uint32_t type, int32_t first, int32_t second, const uint16_t* ids, size_t count) const
 {
-    // The local session of a game without network: the command goes into
-    // this machine's ring, and the input step that sent it executes it
-    // after the events before it. A full ring refuses it; its ids go then.
+    // Through the command port: the network facade runs it at its send
+    // tick on every machine; without one the command goes into this
+    // machine's ring and the input step that sent it executes it after the
+    // events before it. A refused command is dropped with its ids.
     CSgn_Logic command = Make(type, first, second, LocalPlayer, ids, std::min<size_t>(count, MAX_SELECTION));
-    if (g_pLogicRingBuffer && g_pLogicRingBuffer->Push(command))
+    if (Service<ILogicCommandPort>().SendLogicEvent(command, false))
         return;
     TraceF("input: command %u not sent, the logic ring is full", type);
     command.FreeIds();

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "Main/EventsFile.h"
 #include "Main/tests/ProgramRun.h"
 #include "WorldCore/GameChunkGeneral.h"
+#include "logic/GameChunkContinuation.h"
 
 namespace
 {
@@ -126,11 +130,14 @@ uint32_t ReadWord(const std::vector<uint8_t>& bytes, size_t at)
 
 // Two saved games hold the same chunks byte for byte, but for the date and
 // the local slot of the general information and the local player of the
-// players' chunk, which must be the ones given.
-void ExpectSameSavedGames(const fs::path& a, const fs::path& b, uint8_t localA, uint8_t localB)
+// players' chunk, which must be the ones given, and the chunks named apart.
+void ExpectSameSavedGames(const fs::path& a, const fs::path& b, uint8_t localA, uint8_t localB,
+                          const std::set<uint16_t>& apart = {})
 {
     TChunks first = ReadChunks(a);
     TChunks second = ReadChunks(b);
+    for (TChunks* chunks : {&first, &second})
+        std::erase_if(*chunks, [&](const auto& entry) { return apart.count(entry.first.first) != 0; });
     ASSERT_FALSE(first.empty()) << a;
     const std::pair<uint16_t, uint16_t> general{GENERAL_CHUNK, 0};
     ASSERT_TRUE(first.count(general) && second.count(general));
@@ -247,8 +254,9 @@ TEST_F(EventsProgram, TwoMachinesWithDifferentInterfaceEventsPlayOneCommandStrea
     const std::string record = ReadText(one.Path() / "record.txt");
     TScript second = CommandsOf(record);
     const auto own = std::find_if(second.begin(), second.end(),
-                                  [](const auto& l) { return l.second.rfind("command 1 5025 64 ", 0) == 0 && l.first == 70; });
-    EXPECT_NE(own, second.end()) << "the click placed a site:\n" << record;
+                                  [](const auto& l) { return l.second.rfind("command 1 5025 64 ", 0) == 0 && l.first == 72; });
+    // A command made while tick T runs runs in tick T + 2.
+    EXPECT_NE(own, second.end()) << "the click of tick 70 placed a site in tick 72:\n" << record;
     const TScript secondLooks = {
         {5, "event 477 0 106,57"},  // his castle
         {6, "event 402 0 0"},
@@ -296,8 +304,14 @@ TEST_F(EventsProgram, TheScenarioStoredAtAnyTickGoesOnFromItsRecord)
     ASSERT_EQ(report.size(), END + 1);
     const std::string record = ReadText(whole.Path() / "record.txt");
     const std::string commands = Script(CommandsOf(record), "the scenario's commands");
-    ASSERT_NE(commands.find("\n30 command 1 5025 64"), std::string::npos) << record;
+    // The click of tick 30 places the site in tick 32.
+    ASSERT_NE(commands.find("\n32 command 1 5025 64"), std::string::npos) << record;
 
+    // A click's command runs two ticks after it: stored after ticks 30 and
+    // 36, the game carries it in its continuation chunk, where the plain
+    // game has it still in its events file; fed the record, the loaded
+    // game takes it from its own store, not again from the record.
+    const auto waitingAt = [](uint32_t stop) { return stop == 30u || stop == 36u; };
     for (const uint32_t stop : {25u, 30u, 36u, 100u, 301u, 502u, 777u})
     {
         SCOPED_TRACE("stored after tick " + std::to_string(stop));
@@ -306,13 +320,56 @@ TEST_F(EventsProgram, TheScenarioStoredAtAnyTickGoesOnFromItsRecord)
         WriteBytes(plain.Path() / "scenario-commands.txt", commands);
         Play(interface, {"--events", "scenario.txt"}, stop, "Homestead");
         Play(plain, {"--events", "scenario-commands.txt"}, stop, "Homestead");
-        ExpectSameSavedGames(SavedGame(interface), SavedGame(plain), 0, 0);
+        ExpectSameSavedGames(SavedGame(interface), SavedGame(plain), 0, 0,
+                             waitingAt(stop) ? std::set<uint16_t>{CGameChunkContinuation::CHUNK_ID}
+                                             : std::set<uint16_t>{});
 
-        WriteBytes(interface.Path() / "record.txt", record);
+        std::string fed;
+        std::istringstream lines(record);
+        for (std::string line; std::getline(lines, line);)
+        {
+            const bool waiting = !line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) &&
+                                 line.find(" command ") != std::string::npos &&
+                                 std::stoul(line) > stop && std::stoul(line) <= stop + 2;
+            if (!waiting)
+                fed += line + "\n";
+        }
+        EXPECT_EQ(fed.size() < record.size(), waitingAt(stop)) << "the commands the store carries";
+        WriteBytes(interface.Path() / "record.txt", fed);
         const SRun loaded =
             RunProgram(interface.Path(), {"--load", "End.exe", "--events", "record.txt", "--ticks",
                                           std::to_string(END - stop), "--every", "1", "--save-at",
                                           std::to_string(END), "--save-as", "End.exe"});
+        ASSERT_EQ(loaded.m_iExit, 0) << loaded.m_Err;
+        EXPECT_EQ(Report(loaded), std::vector<std::string>(report.begin() + stop, report.end()));
+    }
+}
+
+// A game saved right after a click, while the command the click made waits
+// for its tick, carries the command and goes on after loading as the run
+// that never stopped.
+TEST_F(EventsProgram, AGameSavedRightAfterAClickGoesOnAsTheUninterruptedOne)
+{
+    const TScript scenario = {{20, "event 437 0 64"}, {21, "mouse 32,32"}, {30, "event 477 0 32,32"}};
+    constexpr uint32_t END = 120;
+    CTempFolder whole;
+    WriteBytes(whole.Path() / "scenario.txt", Script(scenario, "a click"));
+    const SRun straight = Play(whole, {"--events", "scenario.txt"}, END, "Homestead");
+    const std::vector<std::string> report = Report(straight);
+    ASSERT_EQ(report.size(), END + 1);
+    // The site stands from tick 32 on: two ticks after the click.
+    const auto buildings = [&](uint32_t tick) { return report.at(tick - 1).substr(report.at(tick - 1).find("buildings")); };
+    ASSERT_NE(buildings(31), buildings(32)) << straight.m_Out;
+    ASSERT_EQ(buildings(32), buildings(END - 1));
+    for (const uint32_t stop : {30u, 31u})
+    {
+        SCOPED_TRACE("saved after tick " + std::to_string(stop));
+        CTempFolder stopped;
+        WriteBytes(stopped.Path() / "scenario.txt", Script(scenario, "a click"));
+        Play(stopped, {"--events", "scenario.txt"}, stop, "Homestead");
+        const SRun loaded = RunProgram(stopped.Path(), {"--load", "End.exe", "--ticks", std::to_string(END - stop),
+                                                        "--every", "1", "--save-at", std::to_string(END),
+                                                        "--save-as", "End.exe"});
         ASSERT_EQ(loaded.m_iExit, 0) << loaded.m_Err;
         EXPECT_EQ(Report(loaded), std::vector<std::string>(report.begin() + stop, report.end()));
     }

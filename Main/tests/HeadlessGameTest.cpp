@@ -113,6 +113,30 @@ TEST(HeadlessOptions, ReadsThePlayerTheEventsTheRecordAndTheView)
     EXPECT_FALSE(plain.m_bDraw);
 }
 
+// The network settings: each "--net-set Key=value" kept in order, a key
+// of section NETWORK only; "--no-network" alone.
+TEST(HeadlessOptions, ReadsTheNetworkSettings)
+{
+    const char* const argv[] = {"Keystead", "--net-set", "LagDropDelay=5000", "--no-network",
+                                "--net-set=ResendInterval=100"};
+    SHeadlessOptions options;
+    std::string problem;
+    ASSERT_EQ(SHeadlessOptions::Parse(5, argv, options, problem), SHeadlessOptions::RUN) << problem;
+    EXPECT_EQ(options.m_NetSettings, (std::vector<std::string>{"LagDropDelay=5000", "ResendInterval=100"}));
+    EXPECT_TRUE(options.m_bNoNetwork);
+    for (const char* bad : {"Lag=5", "LagDropDelay=five", "LagDropDelay"})
+    {
+        const char* const wrong[] = {"Keystead", "--net-set", bad};
+        SHeadlessOptions refused;
+        problem.clear();
+        EXPECT_EQ(SHeadlessOptions::Parse(3, wrong, refused, problem), SHeadlessOptions::WRONG) << bad;
+        EXPECT_NE(problem.find(bad), std::string::npos) << problem;
+    }
+    const char* const noValue[] = {"Keystead", "--no-network=1"};
+    SHeadlessOptions refused;
+    EXPECT_EQ(SHeadlessOptions::Parse(2, noValue, refused, problem), SHeadlessOptions::WRONG);
+}
+
 TEST(HeadlessOptions, TheUsageNamesEveryBundledMapAndTheTraceFile)
 {
     const std::string usage = SHeadlessOptions::USAGE;

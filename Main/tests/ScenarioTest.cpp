@@ -127,7 +127,8 @@ TEST_F(Scenario, FromTheFirstSelectionToTheFinishedBuilding)
     EXPECT_EQ(m_Seen.m_Modes[30], 0);
     const std::vector<SEventLine> placed = Recorded(SEventLine::COMMAND, 5025);
     ASSERT_EQ(placed.size(), 1u);
-    EXPECT_EQ(placed[0].m_uTick, 30u);
+    // The command made by a click while tick T runs runs in tick T + 2.
+    EXPECT_EQ(placed[0].m_uTick, 32u);
     EXPECT_EQ(placed[0].m_iFirst, EYECATCHER);
     EXPECT_EQ(placed[0].m_iSecond, 32 * 65536 + 32);
     ASSERT_GT(m_Seen.m_iSite, 0);
@@ -140,14 +141,14 @@ TEST_F(Scenario, FromTheFirstSelectionToTheFinishedBuilding)
     EXPECT_EQ(filled[0].m_iSecond, SITE_RECORD);
     const std::vector<SEventLine> urgent = Recorded(SEventLine::COMMAND, 5004);
     ASSERT_EQ(urgent.size(), 1u);
-    EXPECT_EQ(urgent[0].m_uTick, 36u);
+    EXPECT_EQ(urgent[0].m_uTick, 38u);
     EXPECT_EQ(urgent[0].m_iFirst, m_Seen.m_iSite);
     EXPECT_EQ(m_Seen.m_byPriorityShown, 1) << "the refreshed record shows the raised priority";
 
     // While it is selected and unfinished the site refreshes its dialog at
     // its own updates, and only then; the statistic, a dialog of the logic's
     // refresh slot, is refreshed in the ticks whose number modulo 16 is 14.
-    ASSERT_GT(m_Seen.m_uFinishedAt, 36u);
+    ASSERT_GT(m_Seen.m_uFinishedAt, 38u);
     std::vector<SEventLine> refreshed, statistic;
     for (const SEventLine& line : Recorded(SEventLine::GUI, SITE_DIALOG_REFRESHED))
         (line.m_iSecond == SITE_RECORD ? refreshed : statistic).push_back(line);

@@ -12,6 +12,7 @@
 #include "WorldCore/SelectionCategory.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldObjects/Group/GroupMgr.h"
+#include "logic/ILogicCommandPort.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/tests/CommandFixture.h"
@@ -639,5 +640,107 @@ TEST_F(InputProcessorTest, TheSelectionConvertsIntoATypeWhenEveryCarrierBecomesI
         ASSERT_EQ(Input().GetSelection().size(), c.m_Selection.size()) << c.m_pWhat;
         EXPECT_EQ(Input().IsSelectionConvertingInto(c.m_iType), c.m_bExpected) << c.m_pWhat;
     }
+}
+}  // namespace
+
+namespace
+{
+// A command port that keeps what it is handed and refuses on request.
+class CRecordingCommandPort final : public ILogicCommandPort
+{
+public:
+    bool SendLogicEvent(CSgn_Logic& command, bool computerPlayer) override
+    {
+        if (m_bRefuse)
+            return false;
+        m_Taken.push_back({command, computerPlayer});
+        command.m_pIds = nullptr;
+        command.m_uIdBytes = 0;
+        return true;
+    }
+    uint32_t GetSendTick() const override { return 0; }
+    int DelayResendTimers() override { return 0; }
+    bool IsNetworkGame() const override { return true; }
+    std::vector<SWaitingCommand> GetWaitingCommands() const override { return {}; }
+    void RestoreWaitingCommands(const std::vector<SWaitingCommand>&) override {}
+    ~CRecordingCommandPort() override
+    {
+        for (auto& taken : m_Taken)
+            taken.first.FreeIds();
+    }
+
+    std::vector<std::pair<CSgn_Logic, bool>> m_Taken;
+    bool m_bRefuse = false;
+};
+
+// The person's commands leave the input processor through the installed
+// port, not into the ring; a refused one is dropped with its ids.
+TEST_F(InputProcessorTest, CommandsLeaveThroughTheInstalledPort)
+{
+    const int a = Unit(1), b = Unit(1);
+    CRecordingCommandPort port;
+    TScopedService<ILogicCommandPort> slot(&port);
+    Input().AddToSelection(a);
+    Input().AddToSelection(b);
+    Push(480, 0, PlayerCommand::PackPosition(20, 21));
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(TakePosted(), CPosted{}) << "no unit moves before the command comes back at its tick";
+    EXPECT_FALSE(m_Ring.NotEmpty());
+    ASSERT_EQ(port.m_Taken.size(), 1u);
+    const CSgn_Logic& sent = port.m_Taken[0].first;
+    EXPECT_EQ(sent.m_uType, PlayerCommand::MOVE_UNITS);
+    EXPECT_EQ(sent.m_byPlayer, 1);
+    EXPECT_FALSE(port.m_Taken[0].second) << "a person's command bears no computer-player mark";
+    ASSERT_EQ(sent.GetIdCount(), 2);
+    EXPECT_EQ(sent.m_pIds[0], a);
+    EXPECT_EQ(sent.m_pIds[1], b);
+
+    port.m_bRefuse = true;
+    Push(480, 0, PlayerCommand::PackPosition(22, 23));
+    Input().ProcessQueuedEvents();  // the sanitizer build sees the ids leak otherwise
+    EXPECT_EQ(port.m_Taken.size(), 1u);
+}
+
+// The null port: into the ring at once, run at the next "player commands"
+// step, a full ring refused with the command and its ids left with the
+// caller, the computer player's mark carried into the ring.
+TEST_F(InputProcessorTest, TheNullPortFilesIntoTheRing)
+{
+    ILogicCommandPort& port = ILogicCommandPort::Null();
+    EXPECT_FALSE(port.IsNetworkGame());
+    EXPECT_EQ(port.DelayResendTimers(), 0);
+    g_pGameInfoRecord->m_uSendTick = 77;
+    EXPECT_EQ(port.GetSendTick(), 77u);
+
+    const int a = Unit(1);
+    const uint16_t ids[] = {uint16_t(a)};
+    CSgn_Logic move = PlayerCommand::Make(PlayerCommand::MOVE_UNITS, PlayerCommand::PackPosition(10, 11), 0, 1, ids, 1);
+    ASSERT_TRUE(port.SendLogicEvent(move, false));
+    EXPECT_EQ(move.m_pIds, nullptr) << "the ring holds the buffer now";
+    EXPECT_EQ(TakePosted(), CPosted{}) << "nothing runs before the step";
+    Input().ProcessQueuedEvents();
+    EXPECT_EQ(TakePosted(), Moved({a}, 0, 10, 11));
+
+    CSgn_Logic computer(PlayerCommand::TOGGLE_WORK, 0, 0, 2);
+    ASSERT_TRUE(port.SendLogicEvent(computer, true));
+    CSgn_Logic inRing = m_Ring.Pop();
+    EXPECT_EQ(inRing.m_uType, PlayerCommand::TOGGLE_WORK);
+    EXPECT_EQ(inRing.m_byAfterPlayer, ILogicCommandPort::COMPUTER_PLAYER_MARK);
+
+    while (m_Ring.Push(CSgn_Logic(479, 0, 0, 1)))
+    {
+    }
+    CSgn_Logic refused = PlayerCommand::Make(PlayerCommand::MOVE_UNITS, 0, 0, 1, ids, 1);
+    EXPECT_FALSE(port.SendLogicEvent(refused, true));
+    EXPECT_NE(refused.m_pIds, nullptr) << "a refused command keeps its ids";
+    EXPECT_EQ(refused.m_byAfterPlayer, 0);
+    refused.FreeIds();
+    while (m_Ring.NotEmpty())
+        m_Ring.Pop();
+
+    g_pLogicRingBuffer = nullptr;
+    CSgn_Logic noGame(PlayerCommand::TOGGLE_WORK, 0, 0, 1);
+    EXPECT_FALSE(port.SendLogicEvent(noGame, false)) << "no ring, no game to take it";
+    g_pLogicRingBuffer = &m_Ring;
 }
 }  // namespace

@@ -1,6 +1,24 @@
 #include "platform/Signalry/HeadlessSignalry.h"
 
 #include <algorithm>
+#include <csignal>
+
+namespace
+{
+volatile std::sig_atomic_t s_iStopAsked = 0;
+
+void AskToStop(int) { s_iStopAsked = 1; }
+}  // namespace
+
+bool CHeadlessSignalry::DispatchSystemMessages()
+{
+    static const bool s_bListening = [] {
+        std::signal(SIGINT, AskToStop);
+        std::signal(SIGTERM, AskToStop);
+        return true;
+    }();
+    return s_bListening && s_iStopAsked == 0;
+}
 
 bool CHeadlessSignalry::RegisterHandle(ISgn_Handle* handle)
 {
@@ -23,6 +41,14 @@ bool CHeadlessSignalry::UnRegisterHandle(ISgn_Handle* handle)
 bool CHeadlessSignalry::SendAMessage(const CSgn_Event& event)
 {
     m_SentMessages.push_back(event);
+    if (const auto* logic = dynamic_cast<const CSgn_Logic*>(&event))
+    {
+        SSentLogic sent{*logic, {}};
+        if (logic->m_pIds)
+            sent.m_Ids.assign(logic->m_pIds, logic->m_pIds + logic->GetIdCount());
+        sent.m_Event.m_pIds = nullptr;
+        m_SentLogic.push_back(std::move(sent));
+    }
     if (m_byBlocking)
         return false;
     // A copy, so that a handle may register or unregister handles while it

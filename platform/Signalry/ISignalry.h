@@ -44,6 +44,8 @@ public:
     virtual bool RegisterHandle(ISgn_Handle* handle) = 0;
     virtual bool UnRegisterHandle(ISgn_Handle* handle) = 0;
     virtual bool SendAMessage(const CSgn_Event& event) = 0;
+    // Lets the system's messages through; false ends the program.
+    virtual bool DispatchSystemMessages() = 0;
     virtual ~ISignalry() = default;
 
     // Set while a state switch, a graphics rebuild or the shut-down runs.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -70,5 +73,43 @@ TEST(HeadlessSignalryTest, EventsTakeTheirTimeStampFromTheTimeSource)
     EXPECT_EQ(CSgn_Event(1, 0, 0).m_uTimeStamp, 77u);
     g_pSignalry = nullptr;
     EXPECT_EQ(CSgn_Event(1, 0, 0).m_uTimeStamp, 0u);
+}
+
+// A logic event is kept whole: its player, flags and ids, not only the
+// event part of it.
+TEST(HeadlessSignalryTest, ALogicEventIsRecordedWhole)
+{
+    CHeadlessSignalry signalry;
+    CSgn_Logic command(5014, 1, 2, 3);
+    command.m_byAfterPlayer = 1;
+    const uint16_t ids[] = {40, 41};
+    command.SetIds(ids, 2);
+    signalry.SendAMessage(command);
+    signalry.SendAMessage(CSgn_Event(24, 0, 0));
+    command.FreeIds();
+    ASSERT_EQ(signalry.GetSentLogicEvents().size(), 1u);
+    const auto& sent = signalry.GetSentLogicEvents()[0];
+    EXPECT_EQ(sent.m_Event.m_byPlayer, 3);
+    EXPECT_EQ(sent.m_Event.m_byAfterPlayer, 1);
+    EXPECT_EQ(sent.m_Event.m_uIdBytes, 4);
+    EXPECT_EQ(sent.m_Event.m_pIds, nullptr);
+    EXPECT_EQ(sent.m_Ids, (std::vector<uint16_t>{40, 41}));
+    EXPECT_EQ(signalry.GetSentMessages().size(), 2u);
+    signalry.ClearSentMessages();
+    EXPECT_TRUE(signalry.GetSentLogicEvents().empty());
+}
+
+// In a child process: the loop goes on until SIGTERM or SIGINT arrives.
+TEST(HeadlessSignalryDeathTest, DispatchingEndsWhenTheProcessIsAskedToStop)
+{
+    for (const int signal : {SIGTERM, SIGINT})
+        EXPECT_EXIT(
+            {
+                CHeadlessSignalry signalry;
+                const bool before = signalry.DispatchSystemMessages();
+                std::raise(signal);
+                std::exit(before && !signalry.DispatchSystemMessages() ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
 }
 }  // namespace
