@@ -1,8 +1,12 @@
 // The logic tick of a busy economy on the 512 by 512 map: eight players,
-// each with about 600 carriers, builders and diggers, twenty construction
-// sites in progress and the boards and stone lying about for them. The
-// mean tick and the distribution ticks (every 16th, when the sectors match
-// needs with piles) are reported apart, each with its 99th percentile.
+// each with 240, 480 or 960 carriers and sixty builders and diggers, twenty
+// construction sites in progress and the boards and stone lying about for
+// them. The mean tick and the distribution ticks (every 16th, when the
+// sectors match needs with piles) are reported apart, each with its 99th
+// percentile, and the sites finished. The builders and diggers stand in
+// the first rows, nearest the sites; behind the carriers' rows they took
+// the longer the more carriers stood in their way, and fewer sites were
+// finished with more carriers.
 
 #include "bench/BenchGameSetup.h"
 #include "bench/BenchEconomyLands.h"
@@ -20,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -30,7 +35,7 @@
 namespace
 {
 using namespace BenchEconomyLands;
-constexpr int CARRIERS = 480;
+constexpr int CARRIERS = 480;  // the game the saving bench stores
 constexpr int BUILDERS = 60;
 constexpr int DIGGERS = 60;
 constexpr int SITES = 20;
@@ -39,23 +44,26 @@ constexpr int TICKS = 1600;  // a hundred distribution passes
 constexpr int SITE_TYPES[] = {64, 1, 67, 4, 65, 2, 66, 5, 68, 41};
 
 // The lands with the settlers and piles of boards and stone.
-std::string BusySource()
+std::string BusySource(int carriers)
 {
     constexpr int BUSY_GOODS[] = {7, 32};
-    return Source({{CARRIERS, 1}, {BUILDERS, 3}, {DIGGERS, 2}}, {2 * SITES, 10, 8, BUSY_GOODS});
+    return Source({{BUILDERS, 3}, {DIGGERS, 2}, {carriers, 1}}, {2 * SITES, 10, 8, BUSY_GOODS});
 }
 
-// The busy map's file, written once for every game of the run and removed
-// at the program's end.
-const std::string& BusyMapPath()
+// The busy map's file for a number of carriers, written once for every game
+// of the run and removed at the program's end.
+const std::string& BusyMapPath(int carriers)
 {
-    static const CBenchMapFile s_File("ks_economy_bench", BusySource());
-    return s_File.GetPath();
+    static std::map<int, std::unique_ptr<CBenchMapFile>> s_Files;
+    std::unique_ptr<CBenchMapFile>& file = s_Files[carriers];
+    if (!file)
+        file = std::make_unique<CBenchMapFile>("ks_economy_bench_" + std::to_string(carriers), BusySource(carriers));
+    return file->GetPath();
 }
 
 struct SBusyGame
 {
-    SBusyGame()
+    explicit SBusyGame(int carriers) : m_Setup{BusyMapPath(carriers)}
     {
         m_bReady = m_Setup.m_bReady && CGame::Create();
         if (m_bReady)
@@ -91,19 +99,19 @@ struct SBusyGame
         return count;
     }
 
-    SBenchGameSetup m_Setup{BusyMapPath()};
+    SBenchGameSetup m_Setup;
     bool m_bReady = false;
     int m_iSites = 0;
 };
 
-// Each benchmark iteration is one game run for TICKS ticks; the counters
-// are milliseconds per tick.
+// Each benchmark iteration is one game run for TICKS ticks with range(0)
+// carriers per player; the counters are milliseconds per tick.
 void BM_BusyEconomyTick(benchmark::State& state)
 {
     for (auto _ : state)
     {
         state.PauseTiming();
-        SBusyGame game;
+        SBusyGame game(int(state.range(0)));
         if (!game.m_bReady)
         {
             state.SkipWithError("the busy economy map cannot be started");
@@ -127,7 +135,7 @@ void BM_BusyEconomyTick(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BusyEconomyTick)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BusyEconomyTick)->Arg(240)->Arg(CARRIERS)->Arg(960)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The busy game, under way for a while, saved and loaded into a new game:
 // the times of both, the file's size and the share of the continuation
@@ -143,7 +151,7 @@ void BM_SaveAndLoadBusyGame(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        SBusyGame game;
+        SBusyGame game(CARRIERS);
         if (!game.m_bReady)
         {
             state.SkipWithError("the busy economy map cannot be started");
