@@ -14,6 +14,7 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "logic/Game.h"
+#include "logic/WorldChunkTable.h"
 #include "tools/mapmaker/MapFileWriter.h"
 #include "tools/mapmaker/MapSource.h"
 
@@ -138,8 +139,9 @@ void BM_BusyEconomyTick(benchmark::State& state)
 BENCHMARK(BM_BusyEconomyTick)->Arg(240)->Arg(CARRIERS)->Arg(960)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The busy game, under way for a while, saved and loaded into a new game:
-// the times of both, the file's size and the share of the continuation
-// chunk (chunk 138: the walkers' routes among it).
+// the times of both, and of each part of the world in them (save_<part>
+// and load_<part>, in milliseconds), the file's size and the share of the
+// continuation chunk (chunk 138: the walkers' routes among it).
 void BM_SaveAndLoadBusyGame(benchmark::State& state)
 {
     constexpr int UNDER_WAY = 400;
@@ -163,6 +165,8 @@ void BM_SaveAndLoadBusyGame(benchmark::State& state)
             CGame::LogicTick();
         }
         const int settlers = g_pSettlerMgr ? g_pSettlerMgr->GetAliveCount() : 0;
+        std::vector<CWorldChunkTable::SStepTime> saveSteps, loadSteps;
+        CWorldChunkTable::WatchSteps(&saveSteps);
         const auto saveBegin = std::chrono::steady_clock::now();
         const bool saved = CGame::SaveGame("Bench.exe");
         const double saveMs =
@@ -171,10 +175,12 @@ void BM_SaveAndLoadBusyGame(benchmark::State& state)
         game.m_Setup.m_Type.m_byLoadSavedGame = 1;
         game.m_Setup.m_Type.m_SavedGameName = "Bench.exe";
         game.m_Setup.m_Type.m_iStartingTick = UNDER_WAY;
+        CWorldChunkTable::WatchSteps(&loadSteps);
         const auto loadBegin = std::chrono::steady_clock::now();
         const bool loaded = saved && CGame::Create();
         const double loadMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadBegin).count();
+        CWorldChunkTable::WatchSteps(nullptr);
         if (!loaded)
         {
             state.SkipWithError("the busy game was not saved and loaded");
@@ -195,6 +201,9 @@ void BM_SaveAndLoadBusyGame(benchmark::State& state)
         state.counters["load_ms"] = loadMs;
         state.counters["file_kb"] = double(size) / 1024.0;
         state.counters["continuation_share"] = double(continuation) / double(size);
+        for (const auto& [steps, prefix] : {std::pair{&saveSteps, "save_"}, std::pair{&loadSteps, "load_"}})
+            for (const CWorldChunkTable::SStepTime& step : *steps)
+                state.counters[prefix + std::string(step.m_pszName)] += step.m_dMs;
         state.ResumeTiming();
     }
     std::filesystem::current_path(previous);
