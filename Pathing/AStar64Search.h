@@ -5,8 +5,7 @@
 // neighbour the search looks at). Two loops give the same routes: the plain
 // one, kept as the reference the tests compare with, and the one the game
 // runs, whose tables are packed for the cache and stamped with a search
-// generation instead of cleared, and which takes each cell's rule from the
-// map once per search. Only the search sources include this header.
+// generation instead of cleared. Only the search sources include this header.
 
 #include <cstdint>
 #include <cstring>
@@ -28,24 +27,13 @@ constexpr uint32_t CLOSED = 0x80;
 constexpr uint32_t MAX_COST = 0xFFFFFF;  // the cost field of a node word
 constexpr int STEPS_MASK = 7;
 
-// One window cell of the packed search, in 8 bytes: the generation of the
-// search that last looked at it, the variant's rule for the cell taken then,
-// and its node word, cleared then and set when the cell is opened (an
-// opened cell's word is never 0: the start's has its own direction, and
-// every other cell's cost is at least one step's).
+// One window cell of the packed search: its node word and the generation
+// in which it was last visited.
 struct SPackedCell
 {
     uint32_t m_uNode;
-    uint16_t m_wSeen;
-    uint16_t m_wRule;
+    uint16_t m_wVisited;
 };
-
-// A rule: the distance to the goal above the variant's own terms (7 bits);
-// a cell not to enter (blocked for the variant, or beyond the map's edge)
-// is all ones.
-constexpr uint16_t IMPASSABLE = 0xFFFF;
-constexpr int RULE_HEURISTIC_SHIFT = 8;
-constexpr uint32_t RULE_TERMS_MASK = 0x7F;
 
 // The search's window and tables; shared by every variant and reused by
 // every search. The plain loop clears its visited bits per call, the packed
@@ -83,26 +71,24 @@ struct SCellSearch
     {
         return GetHexDistance(m_iGoalX - int(id & (CAStar64::STRIDE - 1)), m_iGoalY - int(id >> 7));
     }
-    // Starts a packed search: a new generation leaves every cell unseen.
+    // Starts a packed search: a new generation leaves every cell unvisited.
     void NewGeneration()
     {
         if (++m_wGeneration == 0)
         {
             for (SPackedCell& cell : m_aCells)
-                cell.m_wSeen = 0;
+                cell.m_wVisited = 0;
             m_wGeneration = 1;
         }
     }
-    bool IsOnMap(uint32_t id) const
-    {
-        return int(id & (CAStar64::STRIDE - 1)) < m_iLimitX && int(id >> 7) < m_iLimitY;
-    }
-    void OpenPacked(uint32_t id, uint32_t dir, uint32_t g, int heuristic)
+    bool IsPackedVisited(uint32_t id) const { return m_aCells[id].m_wVisited == m_wGeneration; }
+    void OpenPacked(uint32_t id, uint32_t dir, uint32_t g)
     {
         if (g > MAX_COST)
             g = MAX_COST;
+        m_aCells[id].m_wVisited = m_wGeneration;
         m_aCells[id].m_uNode = dir | g << 8;
-        const uint64_t f = uint64_t(CAStar64::HEURISTIC_WEIGHT) * uint64_t(heuristic) + g;
+        const uint64_t f = uint64_t(CAStar64::HEURISTIC_WEIGHT) * uint64_t(Heuristic(id)) + g;
         m_PackedHeap.Push(f << 8 | (id >> 8), id);
     }
     void Open(uint32_t id, uint32_t dir, uint32_t g)
@@ -197,16 +183,10 @@ bool Run(SDirPath& result)
     return false;
 }
 
-// The same search on the packed tables, with a variant's rules given as
-// TRules: Probe(cell) gives the terms of a map cell (below 128, or
-// IMPASSABLE for a cell not to enter), Cost(terms, cell, steps) the cell's
-// cost from them, and MIN_COST is the least cost any cell has. A cell's map
-// index goes along with its window id, so a neighbour's is one addition;
-// the three directions after the first step come from a table with their
-// turn costs. A cell is probed once per search however many neighbours look
-// at it, and an opened cell whose cost could not be lowered from here even
-// by the cheapest step is passed over before its cost is worked out.
-template <class TRules>
+// The same search on the packed tables. A cell's map index goes along with
+// its window id, so a neighbour's is one addition; the three directions
+// after the first step come from a table with their turn costs.
+template <bool (*PASSABLE)(int cell), int (*COST)(int cell, int steps)>
 bool RunPacked(SDirPath& result)
 {
     SCellSearch& s = g_CellSearch;
@@ -218,21 +198,8 @@ bool RunPacked(SDirPath& result)
     static constexpr uint8_t AHEAD[6][3] = {{5, 0, 1}, {0, 1, 2}, {1, 2, 3}, {2, 3, 4}, {3, 4, 5}, {4, 5, 0}};
     static constexpr uint32_t AHEAD_TURN[3] = {2, 0, 1};
     s.NewGeneration();
-    const uint16_t generation = s.m_wGeneration;
     s.m_PackedHeap.Clear();
-    s.m_aCells[startId].m_wSeen = generation;
-    s.m_aCells[startId].m_wRule = IMPASSABLE;  // never read: the start is opened at cost 0
-    s.OpenPacked(startId, START_DIR, 0, s.Heuristic(startId));
-
-    // A window cell's first sight in this search: its rule, not opened.
-    const auto see = [&s, generation](SPackedCell& c, uint32_t id, int cell) {
-        c.m_wSeen = generation;
-        c.m_uNode = 0;
-        uint32_t terms = IMPASSABLE;
-        if (s.IsOnMap(id))
-            terms = TRules::Probe(cell);
-        c.m_wRule = terms == IMPASSABLE ? IMPASSABLE : uint16_t(terms | uint32_t(s.Heuristic(id)) << RULE_HEURISTIC_SHIFT);
-    };
+    s.OpenPacked(startId, START_DIR, 0);
 
     s.m_PackedHeap.Pop();
     s.m_aCells[startId].m_uNode |= CLOSED;
@@ -249,12 +216,9 @@ bool RunPacked(SDirPath& result)
             return true;
         }
         const int cell = startCell + cellStep[dir];
-        SPackedCell& c = s.m_aCells[id];
-        see(c, id, cell);
-        if (c.m_wRule == IMPASSABLE)
+        if (!PASSABLE(cell))
             continue;
-        s.OpenPacked(id, dir, uint32_t(TRules::Cost(c.m_wRule & RULE_TERMS_MASK, cell, 0)) * 8 + 1,
-                     int(c.m_wRule >> RULE_HEURISTIC_SHIFT));
+        s.OpenPacked(id, dir, uint32_t(COST(cell, 0)) * 8 + 1);
     }
 
     while (!s.m_PackedHeap.IsEmpty())
@@ -273,33 +237,26 @@ bool RunPacked(SDirPath& result)
         const auto look = [&](int k) __attribute__((always_inline)) {
             const int dir = ahead[k];
             const uint32_t next = uint32_t(int(id) + STEP[dir]);
-            if ((next & CAStar64::OUTSIDE_MASK) != 0)
+            if (s.IsOutside(next))
                 return false;
             if (next == goalId)
             {
                 s.m_aCells[next].m_uNode = uint32_t(dir) | g << 8;
                 return true;
             }
-            SPackedCell& c = s.m_aCells[next];
             const int nextCell = cell + cellStep[dir];
-            if (c.m_wSeen != generation)
-                see(c, next, nextCell);
-            else if (c.m_uNode != 0 && g + ((AHEAD_TURN[k] + uint32_t(TRules::MIN_COST)) << 3) >= c.m_uNode >> 8)
+            if (!PASSABLE(nextCell))
                 return false;
-            const uint32_t rule = c.m_wRule;
-            if (rule == IMPASSABLE)
-                return false;
-            const uint32_t g2 =
-                g + ((AHEAD_TURN[k] + uint32_t(TRules::Cost(rule & RULE_TERMS_MASK, nextCell, steps))) << 3 | stepCount);
-            const uint32_t old = c.m_uNode;
-            if (old != 0)
+            const uint32_t g2 = g + ((AHEAD_TURN[k] + uint32_t(COST(nextCell, steps))) << 3 | stepCount);
+            if (s.IsPackedVisited(next))
             {
+                const uint32_t old = s.m_aCells[next].m_uNode;
                 if (g2 >= old >> 8)
                     return false;
                 if (!(old & CLOSED))
                     s.m_PackedHeap.Remove(next);
             }
-            s.OpenPacked(next, uint32_t(dir), g2, int(rule >> RULE_HEURISTIC_SHIFT));
+            s.OpenPacked(next, uint32_t(dir), g2);
             return false;
         };
         if (look(0) || look(1) || look(2))

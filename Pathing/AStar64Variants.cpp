@@ -114,65 +114,11 @@ int ShipCost(int cell, int steps)
     return PLAIN_COST + extra;
 }
 
-// The packed loop's rules of the people and workers: the crowd term (the
-// standing unit's activity plus one, 0 for none) in the low four bits, the
-// cell's move cost (0..7) in the three above. Activities above 12 weigh the
-// cap at every step the crowd counts, as 12 does, and any activity below 0
-// weighs as none.
-constexpr int CROWD_ACTIVITY_TOP = 12;
-
-uint32_t CrowdTerm(int cell)
-{
-    int activity = CellActivity(cell);
-    activity = activity < 0 ? -1 : (activity > CROWD_ACTIVITY_TOP ? CROWD_ACTIVITY_TOP : activity);
-    return uint32_t(activity + 1);
-}
-
-int CrowdCostOf(uint32_t terms, int steps)
-{
-    return steps > CROWD_STEPS ? BASE_COST : CrowdWeight(int(terms & 0xF) - 1, steps);
-}
-
-struct SNormalRules
-{
-    static constexpr int MIN_COST = BASE_COST + 4 * 2;
-    static uint32_t Probe(int cell)
-    {
-        return NormalPassable(cell) ? CrowdTerm(cell) | uint32_t(MoveCost(cell)) << 4 : AStar64Search::IMPASSABLE;
-    }
-    static int Cost(uint32_t terms, int, int steps) { return CrowdCostOf(terms, steps) + 4 * (int(terms >> 4) | 2); }
-};
-
-struct SWorkerRules
-{
-    static constexpr int MIN_COST = BASE_COST;
-    static uint32_t Probe(int cell)
-    {
-        return WorkerPassable(cell) ? CrowdTerm(cell) | uint32_t(MoveCost(cell)) << 4 : AStar64Search::IMPASSABLE;
-    }
-    static int Cost(uint32_t terms, int, int steps) { return CrowdCostOf(terms, steps) + 4 * int(terms >> 4); }
-};
-
-// Vehicles and ships keep their own cost, worked out from the map as before.
-struct SCatapultRules
-{
-    static constexpr int MIN_COST = PLAIN_COST;
-    static uint32_t Probe(int cell) { return CatapultPassable(cell) ? 0 : AStar64Search::IMPASSABLE; }
-    static int Cost(uint32_t, int cell, int steps) { return CatapultCost(cell, steps); }
-};
-
-struct SShipRules
-{
-    static constexpr int MIN_COST = PLAIN_COST;
-    static uint32_t Probe(int cell) { return ShipPassable(cell) ? 0 : AStar64Search::IMPASSABLE; }
-    static int Cost(uint32_t, int cell, int steps) { return ShipCost(cell, steps); }
-};
-
-template <bool (*PASSABLE)(int cell), int (*COST)(int cell, int steps), class TRules>
+template <bool (*PASSABLE)(int cell), int (*COST)(int cell, int steps)>
 bool RunLoop(SDirPath& result)
 {
     return AStar64Search::UsesPlainLoop() ? AStar64Search::Run<PASSABLE, COST>(result)
-                                          : AStar64Search::RunPacked<TRules>(result);
+                                          : AStar64Search::RunPacked<PASSABLE, COST>(result);
 }
 }  // namespace
 
@@ -202,13 +148,13 @@ bool CAStar64Ship::Setup()
     return true;
 }
 
-bool CAStar64Normal::Search(SDirPath& result) { return RunLoop<NormalPassable, NormalCost, SNormalRules>(result); }
+bool CAStar64Normal::Search(SDirPath& result) { return RunLoop<NormalPassable, NormalCost>(result); }
 
-bool CAStar64Worker::Search(SDirPath& result) { return RunLoop<WorkerPassable, WorkerCost, SWorkerRules>(result); }
+bool CAStar64Worker::Search(SDirPath& result) { return RunLoop<WorkerPassable, WorkerCost>(result); }
 
 bool CAStar64Catapult::Search(SDirPath& result)
 {
-    return RunLoop<CatapultPassable, CatapultCost, SCatapultRules>(result);
+    return RunLoop<CatapultPassable, CatapultCost>(result);
 }
 
-bool CAStar64Ship::Search(SDirPath& result) { return RunLoop<ShipPassable, ShipCost, SShipRules>(result); }
+bool CAStar64Ship::Search(SDirPath& result) { return RunLoop<ShipPassable, ShipCost>(result); }
