@@ -1,11 +1,11 @@
 #pragma once
 // The open list of the window cell search, packed for the cache: a 1-based
 // binary heap of 8-byte entries, the key in the high bits and the window id
-// in the low 13, with a 16-bit heap place per id. It orders exactly as
-// TSearchHeap does (the same sifts, keys compared alone, ties kept as the
-// heap has them), so a search gives the same route with either. Every slot
-// past the last entry holds an empty entry whose key is above any real
-// one, so that the choice between two children needs no bounds test.
+// in the low 13. It orders exactly as TSearchHeap does (the same sifts, keys
+// compared alone, ties kept as the heap has them), so a search gives the
+// same route with either. Every slot past the last entry holds an empty
+// entry whose key is above any real one, so that the choice between two
+// children needs no bounds test.
 
 #include <cstdint>
 
@@ -44,11 +44,18 @@ public:
         return uint32_t(top & ID_MASK);
     }
 
-    // Takes out the entry of an id that is in the heap: the last entry
-    // fills its place and moves up or down until the heap order holds.
+    // Takes out the entry of an id (nothing when it is not in the heap):
+    // the last entry fills its place and moves up or down until the heap
+    // order holds. The entry is looked for from the top; an open list of a
+    // window search holds a few dozen entries, and keeping every id's place
+    // at every move of a sift cost more than looking.
     void Remove(uint32_t id)
     {
-        const int i = m_auPlace[id];
+        int i = 1;
+        while (i <= m_iSize && (m_auEntries[i] & ID_MASK) != id)
+            ++i;
+        if (i > m_iSize)
+            return;
         const uint64_t last = m_auEntries[m_iSize];
         m_auEntries[m_iSize--] = EMPTY;
         if (i > m_iSize)
@@ -67,7 +74,6 @@ private:
     void Place(int i, uint64_t entry)
     {
         m_auEntries[i] = entry;
-        m_auPlace[entry & ID_MASK] = uint16_t(i);
     }
 
     void SiftUp(int i, uint64_t entry)
@@ -106,5 +112,4 @@ private:
 
     int m_iSize = 0;
     uint64_t m_auEntries[NODE_COUNT + 2];  // index 0 unused; empty past the last entry
-    uint16_t m_auPlace[NODE_COUNT] = {};        // heap index of an id while it is in the heap
 };
