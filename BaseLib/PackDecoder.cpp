@@ -81,6 +81,7 @@ constexpr int PEEK_BITS = GROUP_BITS + MAX_GROUP_WIDTH;
 constexpr uint16_t NO_SYMBOL = 0x1FF;
 constexpr int SYMBOL_MASK = 0x1FF;
 constexpr int LENGTH_SHIFT = 9;
+constexpr int MAX_MATCH_EXTRA_BITS = 26;
 
 // Copies length bytes from distance bytes back; room is the output space
 // from out on, at least length.
@@ -219,8 +220,10 @@ bool CPackDecoder::UnpackBlock(uint8_t* pOutput, uint32_t& outputRemaining, cons
             continue;
         }
 
-        // A match's extra bits (up to 26) from a full buffer.
-        reader.Refill();
+        // A match's extra bits: up to 26 (8 of the length, 3 of the distance
+        // class, 15 of the distance), topped up when fewer are held.
+        if (!reader.Has(MAX_MATCH_EXTRA_BITS))
+            reader.Refill();
         const int lengthClass = symbol - FIRST_LENGTH_SYMBOL;
         uint32_t matchLength = static_cast<uint32_t>(LengthBase(lengthClass));
         if (const int extra = LengthExtraBits(lengthClass))
