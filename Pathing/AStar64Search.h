@@ -233,7 +233,7 @@ bool RunPacked(SDirPath& result)
         const int cell = s.CellOf(id);
         // The three neighbours one after the other, not in a loop: the
         // loop's own branch, taken after the neighbours' data dependent
-        // ones, was mispredicted about once a cell.
+        // ones, was mispredicted about once a cell. True: the goal is reached.
         const auto look = [&](int k) __attribute__((always_inline)) {
             const int dir = ahead[k];
             const uint32_t next = uint32_t(int(id) + STEP[dir]);
