@@ -9,15 +9,17 @@
 
 using namespace PackFormat;
 
-// Reads bits most significant first. Bytes are taken ahead of need, but a
-// block ends on a byte boundary, so the whole bytes left in the buffer at
-// its end are handed back (GetConsumed).
+// Reads bits most significant first. The bits held stand at the top of the
+// buffer, the next one in bit 63 and zeros below the last, so a peek is one
+// shift and taking bits another. Bytes are taken ahead of need, but a block
+// ends on a byte boundary, so the whole bytes left in the buffer at its end
+// are handed back (GetConsumed).
 class CPackDecoder::CBitReader
 {
 public:
     CBitReader(const uint8_t* pInput, uint32_t size) : m_pStart(pInput), m_pIn(pInput), m_pEnd(pInput + size) {}
 
-    // Tops the buffer up to at least 57 bits where input remains.
+    // Tops the buffer up to at least 56 bits where input remains.
     void Refill()
     {
         if (m_pEnd - m_pIn >= 8)
@@ -27,33 +29,33 @@ public:
                 return;
             uint64_t word;
             std::memcpy(&word, m_pIn, 8);
-            word = __builtin_bswap64(word);
-            m_uBuffer = (m_uBuffer << (take * 8)) | (word >> (64 - take * 8));
+            word = __builtin_bswap64(word) & ~(~uint64_t(0) >> (take * 8));
+            m_uBuffer |= word >> m_iBits;
             m_pIn += take;
             m_iBits += take * 8;
             return;
         }
         while (m_iBits <= 56 && m_pIn != m_pEnd)
         {
-            m_uBuffer = (m_uBuffer << 8) | *m_pIn++;
+            m_uBuffer |= uint64_t(*m_pIn++) << (56 - m_iBits);
             m_iBits += 8;
         }
     }
     int GetBits() const { return m_iBits; }
     // The next 12 bits, padded with zeros where fewer are left.
-    uint32_t Peek12() const
+    uint32_t Peek12() const { return static_cast<uint32_t>(m_uBuffer >> 52); }
+    void Skip(int count)
     {
-        if (m_iBits >= 12)
-            return static_cast<uint32_t>(m_uBuffer >> (m_iBits - 12)) & 0xFFF;
-        return static_cast<uint32_t>(m_uBuffer << (12 - m_iBits)) & 0xFFF;
+        m_uBuffer <<= count;
+        m_iBits -= count;
     }
-    void Skip(int count) { m_iBits -= count; }
     bool Has(int count) const { return m_iBits >= count; }
-    // Takes count bits (at most 32) that Has confirmed.
+    // Takes count bits (1 to 32) that Has confirmed.
     uint32_t Take(int count)
     {
-        m_iBits -= count;
-        return static_cast<uint32_t>((m_uBuffer >> m_iBits) & ((uint64_t(1) << count) - 1));
+        const uint32_t value = static_cast<uint32_t>(m_uBuffer >> (64 - count));
+        Skip(count);
+        return value;
     }
     bool Get(int count, uint32_t& value)
     {
@@ -79,6 +81,7 @@ constexpr int PEEK_BITS = GROUP_BITS + MAX_GROUP_WIDTH;
 constexpr uint16_t NO_SYMBOL = 0x1FF;
 constexpr int SYMBOL_MASK = 0x1FF;
 constexpr int LENGTH_SHIFT = 9;
+constexpr int MAX_MATCH_EXTRA_BITS = 26;
 
 // Copies length bytes from distance bytes back; room is the output space
 // from out on, at least length.
@@ -135,7 +138,9 @@ void CPackDecoder::BuildDecodeTable()
     }
 }
 
-bool CPackDecoder::ReadWidths(CBitReader& reader)
+// Inlined into the block loop, so that the reader's buffer and bit count
+// stay in registers there rather than in memory.
+__attribute__((always_inline)) inline bool CPackDecoder::ReadWidths(CBitReader& reader)
 {
     CPackSymbolModel::TWidths widths;
     int width = 0;
@@ -181,22 +186,29 @@ bool CPackDecoder::UnpackBlock(uint8_t* pOutput, uint32_t& outputRemaining, cons
     uint8_t* const outEnd = pOutput + outputRemaining;
     for (;;)
     {
+        // Up to four symbols from one refill: it leaves at least 56 bits
+        // while input remains, and each code takes at most 12, so each peek
+        // still sees the whole of its code. A run of literals leaves the
+        // inner loop only every fourth symbol.
         reader.Refill();
-        const uint16_t entry = m_aDecodeTable[reader.Peek12()];
-        const int length = entry >> LENGTH_SHIFT;
-        const int symbol = entry & SYMBOL_MASK;
-        if (length > reader.GetBits() || symbol == NO_SYMBOL)
-            return false;
-        reader.Skip(length);
-        m_Model.Count(symbol);
-
-        if (symbol < FIRST_LENGTH_SYMBOL)
+        int symbol = 0;
+        for (int n = 0; n < 4; ++n)
         {
+            const uint16_t entry = m_aDecodeTable[reader.Peek12()];
+            const int length = entry >> LENGTH_SHIFT;
+            symbol = entry & SYMBOL_MASK;
+            if (length > reader.GetBits() || symbol == NO_SYMBOL)
+                return false;
+            reader.Skip(length);
+            m_Model.Count(symbol);
+            if (symbol >= FIRST_LENGTH_SYMBOL)
+                break;
             if (out == outEnd)
                 return false;
             *out++ = static_cast<uint8_t>(symbol);
-            continue;
         }
+        if (symbol < FIRST_LENGTH_SYMBOL)
+            continue;
         if (symbol == SYMBOL_END_OF_BLOCK)
             break;
         if (symbol == SYMBOL_REBUILD)
@@ -208,6 +220,10 @@ bool CPackDecoder::UnpackBlock(uint8_t* pOutput, uint32_t& outputRemaining, cons
             continue;
         }
 
+        // A match's extra bits: up to 26 (8 of the length, 3 of the distance
+        // class, 15 of the distance), topped up when fewer are held.
+        if (!reader.Has(MAX_MATCH_EXTRA_BITS))
+            reader.Refill();
         const int lengthClass = symbol - FIRST_LENGTH_SYMBOL;
         uint32_t matchLength = static_cast<uint32_t>(LengthBase(lengthClass));
         if (const int extra = LengthExtraBits(lengthClass))

@@ -29,18 +29,36 @@ CPackSymbolModel::CPackSymbolModel()
 
 CPackSymbolModel::TRankCounts CPackSymbolModel::RankAndHalve()
 {
-    // One key per symbol, count above symbol: sorting the keys descending
-    // orders by count, then by symbol, both descending. The order is
-    // total, so any correct sort gives the same ranks.
-    std::array<uint32_t, SYMBOL_COUNT> keys;
+    // Ranks by count, then by symbol, both descending: the symbols in
+    // descending order, sorted stably by count descending, a byte of the
+    // (offset, unsigned) count at a time, the low byte first. A pass in
+    // which every count shares its byte leaves the order as it is.
+    std::array<uint16_t, SYMBOL_COUNT> order;
+    std::array<uint16_t, SYMBOL_COUNT> sorted;
+    std::array<uint16_t, SYMBOL_COUNT> key;
     for (int s = 0; s < SYMBOL_COUNT; ++s)
-        keys[s] = static_cast<uint32_t>(m_aCounts[s] + 32768) << 16 | static_cast<uint32_t>(s);
-    std::sort(keys.begin(), keys.end(), std::greater<uint32_t>());
+    {
+        order[s] = static_cast<uint16_t>(SYMBOL_COUNT - 1 - s);
+        key[s] = static_cast<uint16_t>(m_aCounts[s] + 32768);
+    }
+    for (int shift = 0; shift < 16; shift += 8)
+    {
+        std::array<int, 257> start{};  // start[255 - b]: first place of byte b
+        for (int s = 0; s < SYMBOL_COUNT; ++s)
+            ++start[256 - ((key[s] >> shift) & 0xFF)];
+        if (std::find(start.begin(), start.end(), SYMBOL_COUNT) != start.end())
+            continue;
+        for (int b = 1; b < 257; ++b)
+            start[b] += start[b - 1];
+        for (const uint16_t s : order)
+            sorted[start[255 - ((key[s] >> shift) & 0xFF)]++] = s;
+        order = sorted;
+    }
     TRankCounts counts;
     for (int r = 0; r < SYMBOL_COUNT; ++r)
     {
-        m_aRankToSymbol[r] = static_cast<uint16_t>(keys[r] & 0xFFFF);
-        counts[r] = static_cast<int32_t>(keys[r] >> 16) - 32768;
+        m_aRankToSymbol[r] = order[r];
+        counts[r] = static_cast<int32_t>(m_aCounts[order[r]]);
     }
     for (int16_t& c : m_aCounts)
         c = static_cast<int16_t>(c >> 1);

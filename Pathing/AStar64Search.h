@@ -231,31 +231,38 @@ bool RunPacked(SDirPath& result)
         const int steps = int(g & STEPS_MASK);
         const uint32_t stepCount = steps < STEPS_MASK ? 1u : 0u;
         const int cell = s.CellOf(id);
-        for (int k = 0; k < 3; ++k)
-        {
+        // The three neighbours one after the other, not in a loop: the
+        // loop's own branch, taken after the neighbours' data dependent
+        // ones, was mispredicted about once a cell. True: the goal is reached.
+        const auto look = [&](int k) __attribute__((always_inline)) {
             const int dir = ahead[k];
             const uint32_t next = uint32_t(int(id) + STEP[dir]);
             if (s.IsOutside(next))
-                continue;
+                return false;
             if (next == goalId)
             {
                 s.m_aCells[next].m_uNode = uint32_t(dir) | g << 8;
-                ReadBackPacked(goalId, result);
                 return true;
             }
             const int nextCell = cell + cellStep[dir];
             if (!PASSABLE(nextCell))
-                continue;
+                return false;
             const uint32_t g2 = g + ((AHEAD_TURN[k] + uint32_t(COST(nextCell, steps))) << 3 | stepCount);
             if (s.IsPackedVisited(next))
             {
                 const uint32_t old = s.m_aCells[next].m_uNode;
                 if (g2 >= old >> 8)
-                    continue;
+                    return false;
                 if (!(old & CLOSED))
                     s.m_PackedHeap.Remove(next);
             }
             s.OpenPacked(next, uint32_t(dir), g2);
+            return false;
+        };
+        if (look(0) || look(1) || look(2))
+        {
+            ReadBackPacked(goalId, result);
+            return true;
         }
     }
     return false;

@@ -97,6 +97,19 @@ const CWorldChunkTable& CWorldChunkTable::World()
     return table;
 }
 
+namespace
+{
+std::vector<CWorldChunkTable::SStepTime>* s_pWatchedSteps = nullptr;
+
+void NoteStep(const SWorldChunkRow& row, const CStopWatch& watch)
+{
+    if (s_pWatchedSteps != nullptr)
+        s_pWatchedSteps->push_back({row.m_pszName, watch.GetElapsedMs()});
+}
+}  // namespace
+
+void CWorldChunkTable::WatchSteps(std::vector<SStepTime>* steps) { s_pWatchedSteps = steps; }
+
 void CWorldChunkTable::Store(KZ::CMapFile& file) const
 {
     for (const SWorldChunkRow* row : m_SaveOrder)
@@ -105,6 +118,7 @@ void CWorldChunkTable::Store(KZ::CMapFile& file) const
         watch.Start();
         row->m_pfnStore(file);
         watch.Stop();
+        NoteStep(*row, watch);
         if (row->m_pszSaveTrace == nullptr)
             continue;
         TraceF("\tSave %s\t\tok", row->m_pszSaveTrace);
@@ -142,7 +156,11 @@ void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) cons
         CSettlerMgr::SetStandInSettlers(CGameChunkContinuation::ReadStandInSettlersAhead(file));
         for (const SWorldChunkRow* row : due)
         {
+            CStopWatch watch;
+            watch.Start();
             row->m_pfnLoad(file, args);
+            watch.Stop();
+            NoteStep(*row, watch);
             if (row->m_pszLoadTrace)
                 TraceF("\tLoad %s\t\tok", row->m_pszLoadTrace);
         }

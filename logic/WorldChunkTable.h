@@ -40,6 +40,17 @@ public:
     // The table of the world as it is built today.
     static const CWorldChunkTable& World();
 
+    // The time a step of a store or load took, for a bench to show per
+    // chunk; the game itself only traces it.
+    struct SStepTime
+    {
+        const char* m_pszName;
+        double m_dMs;
+    };
+    // Every later Store and Load appends its steps' times to the list;
+    // null stops it.
+    static void WatchSteps(std::vector<SStepTime>* steps);
+
     const std::vector<const SWorldChunkRow*>& GetSaveOrder() const { return m_SaveOrder; }
     const std::vector<const SWorldChunkRow*>& GetLoadOrder() const { return m_LoadOrder; }
 

@@ -5,8 +5,12 @@
 #include "BaseLib/PackCodec.h"
 #include "BaseLib/PackCompressor.h"
 #include "BaseLib/PackHash.h"
+#include "BaseLib/PackSymbolModel.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 
 #include <random>
 #include <string>
@@ -175,6 +179,44 @@ TEST(PackCodecTest, RebuildRanksByHalvedCountThenBySymbolDescending)
     ASSERT_TRUE(DecodeBlock(decoder.get(), packed, output, 16, used));
     EXPECT_EQ(std::string(output.begin(), output.end()), "AABBBBA");
     EXPECT_EQ(used, packed.size());
+}
+
+TEST(PackCodecTest, RebuildRanksAsAFullSortOfTheCounts)
+{
+    // Counts small and large (past one byte, and past 32,767 where they
+    // wrap to negative), with many ties, through several rebuilds: the
+    // ranks and the counts returned are those of sorting every symbol by
+    // its 16-bit count, then by symbol, both descending.
+    using namespace PackFormat;
+    CPackSymbolModel model;
+    std::array<int16_t, SYMBOL_COUNT> counts{};
+    std::mt19937 random(49);
+    const int maxima[] = {3, 40, 700, 5000, 40000, 2};
+    for (const int most : maxima)
+    {
+        for (int i = 0; i < 120; ++i)
+        {
+            const int symbol = static_cast<int>(random() % SYMBOL_COUNT);
+            const int times = static_cast<int>(random() % static_cast<uint32_t>(most + 1));
+            for (int t = 0; t < times; ++t)
+                model.Count(symbol);
+            counts[symbol] = static_cast<int16_t>(counts[symbol] + times);
+        }
+        std::array<int, SYMBOL_COUNT> expected;
+        for (int s = 0; s < SYMBOL_COUNT; ++s)
+            expected[s] = s;
+        std::sort(expected.begin(), expected.end(), [&counts](int a, int b) {
+            return counts[a] != counts[b] ? counts[a] > counts[b] : a > b;
+        });
+        const CPackSymbolModel::TRankCounts ranked = model.RankAndHalve();
+        for (int r = 0; r < SYMBOL_COUNT; ++r)
+        {
+            ASSERT_EQ(model.GetSymbolAtRank(r), expected[r]) << "rank " << r << " after counts up to " << most;
+            ASSERT_EQ(ranked[r], counts[expected[r]]) << "rank " << r;
+        }
+        for (int16_t& c : counts)
+            c = static_cast<int16_t>(c >> 1);
+    }
 }
 
 TEST(PackCodecTest, MaxPackedSize)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Pathing/AStar64.h"
@@ -162,4 +164,106 @@ TEST(AStar64CrowdTest, UnitsNearTheStartAreAvoidedFarOnesAreNot)
         EXPECT_EQ(Directions(path) != straight, c.m_bDetour) << c.m_iStepsAway;
         unit->RemoveFromMap();
     }
+}
+
+// The packed loop the game runs against the plain one kept as its
+// reference: on mixed ground (rock, slow ground, worn paths) with units of
+// every activity standing about, each variant must give the same answer
+// and the same directions for every pair of cells.
+namespace
+{
+// A small fixed generator, so the ground is the same on every run.
+struct SDraws
+{
+    uint32_t m_uState;
+    int Next(int range)
+    {
+        m_uState = m_uState * 1103515245u + 12345u;
+        return int((m_uState >> 8) % uint32_t(range));
+    }
+};
+
+struct SRoute
+{
+    bool m_bFound;
+    std::vector<int> m_Directions;
+    bool operator==(const SRoute&) const = default;
+};
+
+SRoute Search(CAStar64& variant, bool plain, int32_t start, int32_t goal)
+{
+    CAStar64::UsePlainLoop(plain);
+    SDirPath path;
+    SRoute route{variant.FindPath(start, goal, path), Directions(path)};
+    CAStar64::UsePlainLoop(false);
+    return route;
+}
+
+// Runs `count` searches of the variant between cells drawn within 63 of
+// each other and expects both loops alike; answers how many found a route.
+int ExpectLoopsAlike(CAStar64& variant, int size, SDraws& draws, int count)
+{
+    int found = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const int sx = draws.Next(size), sy = draws.Next(size);
+        const int gx = std::clamp(sx + draws.Next(127) - 63, 0, size - 1);
+        const int gy = std::clamp(sy + draws.Next(127) - 63, 0, size - 1);
+        const SRoute plain = Search(variant, true, P::Pos(sx, sy), P::Pos(gx, gy));
+        EXPECT_EQ(Search(variant, false, P::Pos(sx, sy), P::Pos(gx, gy)), plain)
+            << sx << "," << sy << " to " << gx << "," << gy;
+        found += plain.m_bFound ? 1 : 0;
+    }
+    return found;
+}
+}  // namespace
+
+TEST(AStar64LoopTest, PackedLoopRoutesAsThePlainOne)
+{
+    constexpr int SIZE = 112;
+    constexpr int SEARCHES = 300;
+    SDraws draws{49};
+    // Player 1's land, all of it, with rock, slow ground and worn paths.
+    std::vector<std::string> rows(SIZE, std::string(SIZE, '1'));
+    const char grounds[] = {'#', '#', 's', '=', '=', '=', '='};
+    for (auto& row : rows)
+        for (char& c : row)
+            if (draws.Next(10) < 6)
+                c = grounds[draws.Next(7)];
+    P map(SIZE, rows, 1);
+    CPathGame game;
+    for (int i = 0; i < 400; ++i)
+    {
+        const int x = draws.Next(SIZE), y = draws.Next(SIZE);
+        if (g_WorldManager.GetMovingEntityId(g_WorldManager.GetCellIndex(x, y)) == 0)
+            game.Place(x, y)->SetActivity(uint8_t(draws.Next(16)));
+    }
+    struct SCase
+    {
+        const char* m_pName;
+        CAStar64& m_Variant;
+    };
+    const SCase cases[] = {{"people", CAStar64Normal::s_Instance}, {"workers", CAStar64Worker::s_Instance}};
+    for (const SCase& c : cases)
+    {
+        const int found = ExpectLoopsAlike(c.m_Variant, SIZE, draws, SEARCHES);
+        // Both kinds of answer were given.
+        EXPECT_GT(found, SEARCHES / 4) << c.m_pName;
+        EXPECT_LT(found, SEARCHES) << c.m_pName;
+    }
+}
+
+TEST(AStar64LoopTest, PackedLoopSailsAsThePlainOne)
+{
+    constexpr int SIZE = 96;
+    SDraws draws{7};
+    std::vector<std::string> rows(SIZE, std::string(SIZE, '~'));
+    for (auto& row : rows)
+        for (char& c : row)
+            if (draws.Next(150) == 0)
+                c = '#';  // with coast water around it
+    P map(SIZE, rows);
+    for (int i = 0; i < 60; ++i)
+        g_ShipGrid.OccupyShipPosition(uint32_t(P::Pos(draws.Next(SIZE), draws.Next(SIZE))));
+    EXPECT_GT(ExpectLoopsAlike(CAStar64Ship::s_Instance, SIZE, draws, 200), 20);
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
+#include "Pathing/CellSearchHeap.h"
 #include "Pathing/SearchHeap.h"
 
 namespace
@@ -56,4 +59,54 @@ TEST(SearchHeapTest, EqualKeysPreferTheLeftChild)
     heap->Push(5, 3);
     heap->Push(9, 4);
     EXPECT_EQ(Drain(*heap), (std::vector<uint32_t>{1, 2, 3, 4}));
+}
+
+// The window search's packed open list against the plain heap: the same
+// pushes, pops and removals, with keys from a small range so that ties are
+// everywhere, must take the ids out in the same order.
+TEST(CellSearchHeapTest, PopsInThePlainHeapsOrder)
+{
+    auto plain = std::make_unique<TSearchHeap<CCellSearchHeap::NODE_COUNT>>();
+    auto packed = std::make_unique<CCellSearchHeap>();
+    std::mt19937 random(49);
+    std::vector<uint32_t> open;  // ids in the heaps
+    std::vector<bool> isOpen(CCellSearchHeap::NODE_COUNT, false);
+    int pops = 0, removals = 0;
+    for (int step = 0; step < 20000; ++step)
+    {
+        const uint32_t what = random() % 8;
+        if (what < 4 || open.empty())
+        {
+            const uint32_t id = random() % CCellSearchHeap::NODE_COUNT;
+            if (isOpen[id])
+                continue;
+            const uint64_t key = random() % 24;
+            plain->Push(key, id);
+            packed->Push(key, id);
+            isOpen[id] = true;
+            open.push_back(id);
+        }
+        else if (what < 7)
+        {
+            const uint32_t id = plain->Pop().m_uNode;
+            ASSERT_EQ(packed->Pop(), id) << "pop " << pops;
+            isOpen[id] = false;
+            open.erase(std::find(open.begin(), open.end(), id));
+            ++pops;
+        }
+        else
+        {
+            const size_t at = random() % open.size();
+            plain->Remove(open[at]);
+            packed->Remove(open[at]);
+            isOpen[open[at]] = false;
+            open.erase(open.begin() + std::ptrdiff_t(at));
+            ++removals;
+        }
+    }
+    while (!plain->IsEmpty())
+        ASSERT_EQ(packed->Pop(), plain->Pop().m_uNode);
+    EXPECT_TRUE(packed->IsEmpty());
+    EXPECT_GT(pops, 1000);
+    EXPECT_GT(removals, 1000);
 }

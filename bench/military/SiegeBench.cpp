@@ -1,10 +1,14 @@
 // Eight players on a 512 by 512 map, each holding forty small towers manned
-// from the map's records, and 1,000 soldiers besieging them: each player's
-// 125 swordsmen and bowmen are sent onto the nearest tower of its neighbour.
+// from the map's records, and 1,000 soldiers besieging them: players 1, 3,
+// 5 and 7 each send 250 swordsmen and bowmen onto the nearest tower of the
+// neighbour on their right, who only defends. (Were both neighbours to
+// send an army at the other at once, the two would meet at the border
+// they start at and fight it out there, never touching a tower.)
 // Reported: the mean logic tick and its 99th percentile over the siege with
-// the soldiers killed and the towers captured (a siege without a fight is
-// an error), and apart from it captures of a tower in the middle of a field
-// of towers, each changing the tower's owner and the land around it.
+// the soldiers killed and the towers captured (a siege without a fight or
+// without a capture is an error), and apart from it captures of a tower in
+// the middle of a field of towers, each changing the tower's owner and the
+// land around it.
 
 #include "bench/BenchGameSetup.h"
 #include "bench/BenchTickTimes.h"
@@ -36,8 +40,8 @@ constexpr int TOWER_COLUMNS = 8;
 constexpr int TOWER_ROWS = 5;
 constexpr int TOWER_SPACING = 13;
 constexpr int SMALL_TOWER = 46;
-constexpr int BESIEGERS = 125;
-constexpr int SIEGE_TICKS = 600;
+constexpr int BESIEGERS = 250;  // per besieging player
+constexpr int SIEGE_TICKS = 1000;
 constexpr int CAPTURES = 50;
 constexpr int FIELD_WIDTH = 128;
 constexpr int FIELD_HEIGHT = 256;
@@ -48,9 +52,9 @@ int FieldY(int player) { return (player - 1) / 4 * FIELD_HEIGHT; }
 int TowerX(int player, int column) { return FieldX(player) + 16 + TOWER_SPACING * column; }
 int TowerY(int player, int row) { return FieldY(player) + 60 + TOWER_SPACING * row; }
 // Players 1 and 2, 3 and 4, ... face each other across the border of their
-// fields; the besiegers stand at their own side of it.
-int Neighbour(int player) { return player % 2 == 1 ? player + 1 : player - 1; }
-bool FacesRight(int player) { return player % 2 == 1; }
+// fields; the besiegers of the first of each pair stand at its side of it.
+int Neighbour(int player) { return player + 1; }
+bool Besieges(int player) { return player % 2 == 1; }
 
 std::string SiegeSource()
 {
@@ -69,8 +73,8 @@ std::string SiegeSource()
             for (int row = 0; row < TOWER_ROWS; ++row)
                 source << "building " << TowerX(p, column) << ' ' << TowerY(p, row) << ' ' << SMALL_TOWER << ' ' << p
                        << " manned 0 0 0 1 0 0 0 0 0\n";
-        const int x0 = FacesRight(p) ? FieldX(p) + FIELD_WIDTH - 10 : FieldX(p) + 4;
-        for (int n = 0; n < BESIEGERS; ++n)
+        const int x0 = FieldX(p) + FIELD_WIDTH - 10;
+        for (int n = 0; Besieges(p) && n < BESIEGERS; ++n)
         {
             const int type = n % 2 == 0 ? SETTLER_SWORDSMAN_01 : SETTLER_BOWMAN_01;
             source << "settler " << x0 + n % 6 << ' ' << FieldY(p) + 50 + n / 6 * 2 << ' ' << type << ' ' << p << '\n';
@@ -145,13 +149,12 @@ struct SSiegeGame
     // Every player's soldiers onto the neighbour's tower nearest to them.
     void SendBesiegers()
     {
-        for (int p = 1; p <= PLAYERS; ++p)
+        for (int p = 1; p <= PLAYERS; p += 2)
         {
             const std::vector<uint16_t> soldiers = Besiegers(p);
             m_iSoldiers += int(soldiers.size());
             const int enemy = Neighbour(p);
-            const int column = FacesRight(p) ? 0 : TOWER_COLUMNS - 1;
-            const int32_t target = PlayerCommand::PackPosition(TowerX(enemy, column), TowerY(enemy, TOWER_ROWS / 2));
+            const int32_t target = PlayerCommand::PackPosition(TowerX(enemy, 0), TowerY(enemy, TOWER_ROWS / 2));
             g_pLogicRingBuffer->Push(
                 PlayerCommand::Make(PlayerCommand::MOVE_UNITS, target, 0, p, soldiers.data(), soldiers.size()));
         }
@@ -205,11 +208,17 @@ void BM_SiegeTick(benchmark::State& state)
         state.counters["besiegers_alive"] = game.CountBesiegers();
         const int killed = soldiers - SSiegeGame::CountSoldiers();
         state.counters["soldiers_killed"] = killed;
-        state.counters["towers_captured"] = SSiegeGame::CountTowers(true);
+        const int captured = SSiegeGame::CountTowers(true);
+        state.counters["towers_captured"] = captured;
         times.Report(state);
         if (killed <= 0)
         {
             state.SkipWithError("no soldier fell: the siege never came to a fight");
+            return;
+        }
+        if (captured <= 0)
+        {
+            state.SkipWithError("no tower changed hands: the besiegers never took one");
             return;
         }
         state.ResumeTiming();

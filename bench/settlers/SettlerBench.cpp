@@ -4,7 +4,8 @@
 // should stay flat as the count grows; per_walker is the time of one tick
 // divided by the settlers, and walking the share of them still walking
 // after the last timed tick; digest folds every walker after it (equal
-// between builds that walk alike).
+// between builds that walk alike, and between the window cell search the
+// game uses and the plain one kept as its reference, range 1 = 1).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "Main/HeadlessGraphics.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/MovingEntity.h"
+#include "Pathing/AStar64.h"
 #include "Pathing/WalkingBase.h"
 #include "logic/tests/WalkingCrowds.h"
 
@@ -95,6 +97,8 @@ uint32_t CrowdDigest(const std::vector<int>& ids)
 void BM_RingTickWalkingSettlers(benchmark::State& state)
 {
     const int count = int(state.range(0));
+    const bool plain = state.range(1) != 0;
+    state.SetLabel(plain ? "plain cell search" : "cell search");
     // The settlers' steps last as the bundled graphics sets say.
     CHeadlessGraphics graphics(KS_GAME_DIR);
     if (!graphics.IsReady())
@@ -102,6 +106,7 @@ void BM_RingTickWalkingSettlers(benchmark::State& state)
         state.SkipWithError(graphics.GetError().c_str());
         return;
     }
+    CAStar64::UsePlainLoop(plain);
     std::unique_ptr<SWorld> world;
     int64_t walkingAtEnd = 0;
     uint32_t digest = 0;
@@ -122,6 +127,7 @@ void BM_RingTickWalkingSettlers(benchmark::State& state)
         state.ResumeTiming();
     }
     world.reset();
+    CAStar64::UsePlainLoop(false);
     const double ticks = double(state.iterations()) * TIMED_TICKS;
     state.counters["per_tick"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["per_walker"] =
@@ -131,5 +137,10 @@ void BM_RingTickWalkingSettlers(benchmark::State& state)
     state.counters["digest"] = double(digest);
     state.SetItemsProcessed(int64_t(ticks) * count);
 }
-BENCHMARK(BM_RingTickWalkingSettlers)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingTickWalkingSettlers)
+    ->Args({3000, 0})
+    ->Args({3000, 1})
+    ->Args({30000, 0})
+    ->Args({30000, 1})
+    ->Unit(benchmark::kMillisecond);
 }  // namespace

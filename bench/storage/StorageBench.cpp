@@ -4,11 +4,15 @@
 // goods for the carriers to bring in. The mean tick and the distribution
 // ticks (every 16th) are reported apart with their 99th percentiles, and
 // the time of one storage-place search (`CEcoSector::AssignStoragePlace`)
-// over the loose piles while the storages have room.
+// over the loose piles while the storages have room. The tick runs with the
+// window cell search the game uses (range 0) and with the plain search
+// kept as its reference (range 1): the two play the same game, and most of
+// a tick is that search.
 
 #include "bench/BenchGameSetup.h"
 #include "bench/BenchEconomyLands.h"
 #include "bench/BenchTickTimes.h"
+#include "Pathing/AStar64.h"
 #include "Units/Building/BuildingCommands.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/StorageBuildingRole.h"
@@ -113,6 +117,9 @@ struct SStorageGame
 
 void BM_StorageEconomyTick(benchmark::State& state)
 {
+    const bool plain = state.range(0) != 0;
+    state.SetLabel(plain ? "plain cell search" : "cell search");
+    CAStar64::UsePlainLoop(plain);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -139,8 +146,9 @@ void BM_StorageEconomyTick(benchmark::State& state)
         times.Report(state);
         state.ResumeTiming();
     }
+    CAStar64::UsePlainLoop(false);
 }
-BENCHMARK(BM_StorageEconomyTick)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StorageEconomyTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One storage-place search per loose pile of every player, one
 // distribution pass into the game, while the storages still have free
