@@ -1,6 +1,7 @@
 #include "Pathing/WalkingBase.h"
 
 #include "BaseLib/IKZChunk.h"
+#include "BaseLib/KZInvalidMapException.h"
 
 #include "WorldCore/WorldManager.h"
 #include "Pathing/AStar64.h"
@@ -500,9 +501,20 @@ void CWalkingBase::LoadMemoryState(IKZChunk& chunk)
     cells.m_byCount = uint8_t(chunk.ReadIntInRange(0, SDirPath::RING_SIZE));
     cells.m_byLast = uint8_t(chunk.ReadIntInRange(0, SDirPath::RING_MASK));
     chunk.Read(cells.m_abyDirs, sizeof cells.m_abyDirs);
-    const int failures = int(chunk.ReadIntInRange(0, 0x7FFFFFFF));
-    const int blocked = int(chunk.ReadInt());
+    // The counters go up by one: one below the largest number at the most.
+    const int failures = int(chunk.ReadIntInRange(0, 0x7FFFFFFE));
+    const int blocked = int(chunk.ReadIntInRange(0, 0x7FFFFFFE));
     const bool stallCounted = chunk.ReadIntInRange(0, 1) != 0;
+    // The routes name cells of this map and the six directions, or the
+    // walk reads and writes the layers outside it.
+    if (tiles.m_iTarget != -1 && !IsOnMap(tiles.m_iTarget))
+        throw CKZInvalidMapException();
+    for (int32_t k = 0; k < tiles.m_iStored; ++k)
+        if (!IsOnMap(tiles.m_aiRing[(tiles.m_iLast - k) & SAStarPath::RING_MASK]))
+            throw CKZInvalidMapException();
+    for (int k = 0; k < cells.m_byCount; ++k)
+        if (cells.m_abyDirs[(cells.m_byLast - k) & SDirPath::RING_MASK] >= 6)
+            throw CKZInvalidMapException();
     m_TileRoute = tiles;
     m_CellRoute = cells;
     m_iCellSearchFailures = failures;
