@@ -1,3 +1,4 @@
+#include "platform/os/File.h"
 #include "tools/mapmaker/MapSource.h"
 
 #include "BaseLib/LittleEndian.h"
@@ -482,11 +483,10 @@ CMapSource CMapSource::ParseFile(const std::string& path)
     if (uint64_t(info.st_size) > MAX_SOURCE_BYTES)
         throw CMapSourceError(0, "too large for a map source (" + std::to_string(info.st_size) + " bytes, at most " +
                                      std::to_string(MAX_SOURCE_BYTES) + ")");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf()))
+    std::vector<uint8_t> bytes;
+    if (!ksos::ReadWholeFile(path.c_str(), bytes))
         throw CMapSourceError(0, "cannot be read: read error");
-    return Parse(text.str());
+    return Parse(std::string(bytes.begin(), bytes.end()));
 }
 
 CMapSource CMapSource::Parse(const std::string& text)
