@@ -31,6 +31,7 @@
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "platform/Signalry/HeadlessSignalry.h"
 #include "platform/os/File.h"
+#include "platform/os/FileProblem.h"
 #include "platform/os/Module.h"
 
 namespace
@@ -196,10 +197,18 @@ int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
     CHeadlessSignalry signalry;
     TInstalledPointer<ISignalry> events(g_pSignalry, &signalry);
     CGameRecorder recorder(signalry);
-    if (!m_Options.m_Record.empty() && !recorder.Open(m_Options.m_Record, problem))
+    // The record is opened once the game has started, so that a run that
+    // never starts leaves an older record as it was; a record that could
+    // never be written stops the run here.
+    if (!m_Options.m_Record.empty())
     {
-        err << "Keystead: " << problem << "; nothing was run.\n";
-        return EXIT_REFUSED;
+        const std::string writeProblem = ksos::DescribeWriteProblem(m_Options.m_Record);
+        if (!writeProblem.empty())
+        {
+            err << "Keystead: the record \"" << m_Options.m_Record << "\" cannot be written: " << writeProblem
+                << "; nothing was run.\n";
+            return EXIT_REFUSED;
+        }
     }
 
     // The shell's graphics: the archive, the library, the set manager with
@@ -332,6 +341,26 @@ bool CHeadlessGame::SeatLocalPlayer(CGameType& description, std::ostream& err) c
     return true;
 }
 
+int CHeadlessGame::CheckSave(const CGameType& description, std::ostream& err) const
+{
+    // A loaded game's ticks go on from its saved tick.
+    const uint64_t first = m_Options.m_Load.empty() ? 1 : uint64_t(description.m_iStartingTick) + 1;
+    const uint64_t last = first + m_Options.m_uTicks - 1;
+    if (m_Options.m_uSaveAt < first || m_Options.m_uSaveAt > last)
+    {
+        err << "Keystead: --save-at " << m_Options.m_uSaveAt << " is no tick of the run, which goes from tick "
+            << first << " to tick " << last << ": the game would never be saved.\n";
+        return EXIT_WRONG_OPTIONS;
+    }
+    std::string problem;
+    if (!CGame::CheckSaveNeeds(problem))
+    {
+        err << "Keystead: the game could not be saved: " << problem << "; nothing was run.\n";
+        return EXIT_REFUSED;
+    }
+    return EXIT_DONE;
+}
+
 int CHeadlessGame::RunGame(const std::string& installation, const std::string& mapPath, const SStandIns& standIns,
                            std::ostream& out, std::ostream& err)
 {
@@ -352,6 +381,15 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     CGameInfoRecord clock(description);
     TInstalledPointer<CGameInfoRecord> clockPointer(g_pGameInfoRecord, &clock);
     CGameWorld::SetGameFolder(installation);
+    if (m_Options.m_uSaveAt != 0)
+    {
+        const int code = CheckSave(description, err);
+        if (code != EXIT_DONE)
+        {
+            CGameWorld::SetGameFolder(".");
+            return code;
+        }
+    }
 
     const std::string game = m_Options.m_Load.empty() ? m_Options.m_Map : "the saved game " + m_Options.m_Load;
     out << "Keystead: game on " << game << ", " << description.m_iMapSize << " by "
@@ -367,18 +405,24 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     int code = EXIT_DONE;
     try
     {
-        if (CGame::Create())
+        std::string problem;
+        if (!CGame::Create())
+        {
+            err << "Keystead: the game cannot start.\n";
+            code = EXIT_REFUSED;
+        }
+        else if (standIns.m_pRecorder && !standIns.m_pRecorder->Open(m_Options.m_Record, problem))
+        {
+            err << "Keystead: " << problem << "; nothing was run.\n";
+            code = EXIT_REFUSED;
+        }
+        else
         {
             // What the game said while it was made.
             if (standIns.m_pRecorder)
                 standIns.m_pRecorder->TakeSentEvents();
             if (!RunTicks(clock, standIns, out, err))
                 code = EXIT_REFUSED;
-        }
-        else
-        {
-            err << "Keystead: the game cannot start.\n";
-            code = EXIT_REFUSED;
         }
     }
     catch (const CKZInvalidMapException&)

@@ -42,6 +42,11 @@ public:
     // older one only when it was written whole: false (and the old file
     // kept) on any failure, a refused name, or commands still in the ring.
     static bool SaveGame(const std::string& name);
+    // What a save will read of the installation, checked before a game
+    // that is to be saved starts: the saved-game stub and the logo files.
+    // False, with `problem` naming the file and what is wrong, when a save
+    // would fail.
+    static bool CheckSaveNeeds(std::string& problem);
     // Chunk 130 from the running game.
     static void SaveGeneralInfo(KZ::CMapFile& file);
     // One player per slot that takes part, numbered 1, 2, ... in slot order,

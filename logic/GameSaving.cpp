@@ -30,8 +30,12 @@
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/SaveDate.h"
 #include "logic/SavedGameName.h"
+#include "logic/UserLogoChunk.h"
+#include "logic/GameWorld.h"
+#include "BaseLib/SaveFile.h"
 #include "logic/WorldChunkTable.h"
 #include "platform/os/File.h"
+#include "platform/os/FileProblem.h"
 #include "platform/os/ReplaceOnCommit.h"
 
 namespace
@@ -134,6 +138,11 @@ bool CGame::SaveGame(const std::string& name)
     }
     // The old file stays until the new one was written whole.
     ksos::CReplaceOnCommit writer(SavePath(fileName));
+    if (!writer.IsCreated())
+    {
+        TraceF("CGame: the temporary file %s cannot be made", writer.TemporaryPath().c_str());
+        return false;
+    }
     try
     {
         KZ::CMapFile file;
@@ -166,6 +175,35 @@ bool CGame::SaveGame(const std::string& name)
     return true;
 }
 
+bool CGame::CheckSaveNeeds(std::string& problem)
+{
+    // The words for what is wrong with a file a save copies whole.
+    const auto describe = [](const std::string& path, const char* what) {
+        const std::string reason = ksos::DescribeReadProblem(ksos::ResolvePath(path.c_str()));
+        return std::string(what) + " \"" + path + "\" " + (reason.empty() ? "is empty, cut short or damaged" : reason) +
+               ", and every save copies it";
+    };
+    try
+    {
+        CSaveFile::CheckStub();
+    }
+    catch (const CVHFileException&)
+    {
+        problem = describe(CSaveFile::GetStubPath(), "the saved-game stub");
+        return false;
+    }
+    try
+    {
+        CUserLogoChunk(CGameWorld::GetGameFolder()).CheckFiles();
+    }
+    catch (const CVHFileException& e)
+    {
+        problem = describe(e.FileName(), "the logo file");
+        return false;
+    }
+    return true;
+}
+
 bool CGame::LoadGame(const std::string& name)
 {
     TraceF("CGame loadgame\n");
@@ -193,6 +231,7 @@ bool CGame::LoadGame(const std::string& name)
         args.m_iMapSize = info.m_iLandscape;
         CWorldChunkTable::World().Load(file, args);
         CGameChunkContinuation continuation;
+        continuation.SetSavedTick(uint32_t(info.m_iSavedTick));
         if (file.LoadChunkObject(CGameChunkContinuation::CHUNK_ID, 0, continuation, true))
             Pending() = continuation.GetClock();
         file.Close();
