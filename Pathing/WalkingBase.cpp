@@ -505,13 +505,10 @@ void CWalkingBase::LoadMemoryState(IKZChunk& chunk)
     const int failures = int(chunk.ReadIntInRange(0, 0x7FFFFFFE));
     const int blocked = int(chunk.ReadIntInRange(0, 0x7FFFFFFE));
     const bool stallCounted = chunk.ReadIntInRange(0, 1) != 0;
-    // The routes name cells of this map and the six directions, or the
-    // walk reads and writes the layers outside it.
-    if (tiles.m_iTarget != -1 && !IsOnMap(tiles.m_iTarget))
-        throw CKZInvalidMapException();
-    for (int32_t k = 0; k < tiles.m_iStored; ++k)
-        if (!IsOnMap(tiles.m_aiRing[(tiles.m_iLast - k) & SAStarPath::RING_MASK]))
-            throw CKZInvalidMapException();
+    // The cells of the route are steps in one of the six directions, which
+    // index the step tables. (The tile route's positions may lie beside
+    // the map, as a tile's own position does: the walk checks each before
+    // it reads a cell of it.)
     for (int k = 0; k < cells.m_byCount; ++k)
         if (cells.m_abyDirs[(cells.m_byLast - k) & SDirPath::RING_MASK] >= 6)
             throw CKZInvalidMapException();

@@ -435,9 +435,8 @@ TEST_F(ContinuationTest, AFileLoadedAndSavedAgainIsTheSameAndOneWithoutOurChunkS
 // Every value of chunk 138 that the world reads is checked against the
 // world it is loaded into, at its last good value and one past it: the
 // clock's tick (the general information's saved tick and no other), the
-// periodic update's cell on the map, a walker's route (its target and
-// waypoints on the map, its directions of the six, its counters below
-// overflow). A good value loads and plays on; one past is refused.
+// periodic update's cell on the map, a walker's route (its directions of
+// the six, its counters below overflow). A good value loads and plays on; one past is refused.
 TEST_F(ContinuationTest, EveryClockCursorAndRouteValueIsRefusedOnePastItsLastGoodValue)
 {
     const std::string map = BundledMapPath("TestSmall");
@@ -508,12 +507,12 @@ TEST_F(ContinuationTest, EveryClockCursorAndRouteValueIsRefusedOnePastItsLastGoo
         {"cursor x negative", with({{X, 0xFFFFFFFF}}), false},
         {"cursor y one past", with({{Y, 64}}), false},
         {"cursor y far past", with({{Y, 65536}}), false},
+        // A tile's position may lie beside the map, and so may the tile
+        // route's: the walk checks each before it reads a cell.
         {"route to the last cell", with({{TARGET, cell(63, 63)}}), true},
         {"route to no target", with({{TARGET, 0xFFFFFFFF}}), true},
-        {"route target one past x", with({{TARGET, cell(64, 0)}}), false},
-        {"route target one past y", with({{TARGET, cell(0, 64)}}), false},
-        {"waypoint on the last cell", with({{STORED, 1}, {LAST, 0}, {RING, cell(63, 63)}}), true},
-        {"waypoint one past", with({{STORED, 1}, {LAST, 0}, {RING, cell(0, 64)}}), false},
+        {"route target beside the map", with({{TARGET, cell(31, 64)}}), true},
+        {"waypoint beside the map", with({{STORED, 1}, {LAST, 0}, {RING, cell(0, 64)}}), true},
         {"the last direction", direction(5), true},
         {"a seventh direction", direction(6), false},
         {"counters below overflow", with({{FAILURES, 0x7FFFFFFE}, {BLOCKED, 0x7FFFFFFE}}), true},

@@ -91,7 +91,7 @@ TEST_F(MapToolFailureTest, UnreadableSourcesAreNamedInWords)
     } cases[] = {
         {"missing.txt", ": cannot be read: does not exist\n"},
         {"folder", ": cannot be read: is a directory\n"},
-        {"pipe", ": cannot be read: not a plain file\n"},
+        {"pipe", ": cannot be read: is not a regular file (a FIFO, a device or a socket)\n"},
         {"huge.txt", ": too large for a map source (67108865 bytes, at most 67108864)\n"},
     };
     for (const auto& c : cases)
@@ -102,6 +102,26 @@ TEST_F(MapToolFailureTest, UnreadableSourcesAreNamedInWords)
     }
     // A source of exactly the largest size is read.
     EXPECT_EQ(Run({"build", Path("limit.txt"), Path("out.map")}), 0) << m_strErr;
+}
+
+// The map file named as the source under any spelling, a link or a hard
+// link to it is refused before anything is read or written.
+TEST_F(MapToolFailureTest, AMapThatIsItsOwnSourceIsRefusedAndTheSourceKept)
+{
+    const std::string source = ReadBytes(Path("good.txt"));
+    fs::create_symlink(Path("good.txt"), Path("link.txt"));
+    fs::create_hard_link(Path("good.txt"), Path("hard.txt"));
+    for (const std::string& target : {Path("good.txt"), Path(".") + "/good.txt", Path("link.txt"), Path("hard.txt")})
+    {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(Run({"build", Path("good.txt"), target}), 2);
+        EXPECT_EQ(m_strErr, target + ": is the source " + Path("good.txt") +
+                                ": the map would replace what it is built from\n");
+        EXPECT_EQ(ReadBytes(Path("good.txt")), source);
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"good.txt", "hard.txt", "link.txt"}));
+    // Another file is built as before.
+    EXPECT_EQ(Run({"build", Path("good.txt"), Path("out.map")}), 0) << m_strErr;
 }
 
 TEST_F(MapToolFailureTest, FailedWriteKeepsTheOldMapAndLeavesNoPartialFile)
