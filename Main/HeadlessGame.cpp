@@ -273,10 +273,11 @@ bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, 
             return false;
         if (tick == m_Options.m_uSaveAt)
         {
-            if (!CGame::SaveGame(m_Options.m_SaveAs))
+            std::string problem;
+            if (!CGame::SaveGame(m_Options.m_SaveAs, problem))
             {
                 err << "Keystead: the game cannot be saved as \"" << m_Options.m_SaveAs
-                    << "\" in the folder Save (a plain file name; see the trace).\n";
+                    << "\" in the folder Save: " << problem << ".\n";
                 return false;
             }
             out << "Keystead: saved after tick " << tick << " as Save/" << m_Options.m_SaveAs << ".\n";
@@ -408,7 +409,10 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
         std::string problem;
         if (!CGame::Create())
         {
-            err << "Keystead: the game cannot start.\n";
+            err << "Keystead: the game cannot start";
+            if (!m_Options.m_Load.empty() && !CGame::GetLoadProblem().empty())
+                err << ": the saved game \"" << m_Options.m_Load << "\": " << CGame::GetLoadProblem();
+            err << ".\n";
             code = EXIT_REFUSED;
         }
         else if (standIns.m_pRecorder && !standIns.m_pRecorder->Open(m_Options.m_Record, problem))
@@ -418,6 +422,9 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
         }
         else
         {
+            if (!CGame::GetLoadNote().empty())
+                err << "Keystead: note: the saved game \"" << m_Options.m_Load << "\" " << CGame::GetLoadNote()
+                    << ".\n";
             // What the game said while it was made.
             if (standIns.m_pRecorder)
                 standIns.m_pRecorder->TakeSentEvents();

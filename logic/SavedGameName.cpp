@@ -31,7 +31,7 @@ bool SavedGameFileName(const std::string& name, std::string& fileName)
     fileName = WithoutPrefix(name);
     if (IsPlainName(fileName))
         return true;
-    TraceF("CGame: saved game name %s is refused: not a file of the folder Save", name.c_str());
+    TraceWarningF("CGame: saved game name %s is refused: not a file of the folder Save", name.c_str());
     fileName.clear();
     return false;
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "BaseLib/MapFile.h"
+#include "BaseLib/SaveFile.h"
 #include "Main/tests/ProgramRun.h"
 
 namespace
@@ -97,6 +99,42 @@ bool Played(const SRun& run) { return run.m_Out.find("game over") != std::string
 
 const std::vector<std::string> SAVE_AT_5 = {"--ticks", "5", "--save-at", "5", "--save-as", "A.exe"};
 }  // namespace
+
+// A copy of a saved game with one chunk replaced (or left out when the
+// bytes are empty), its checksums written anew.
+void CopyWithChunk(const fs::path& from, const fs::path& to, uint16_t id, const std::vector<uint8_t>& bytes)
+{
+    CSaveFile::SetStubPath(std::string(KS_GAME_DIR) + "/gamedata/map.dat");
+    KZ::CMapFile source;
+    source.Open(from.string(), KZ::CMapFile::OPEN_READ, true);
+    KZ::CMapFile copy;
+    copy.Open(to.string(), KZ::CMapFile::OPEN_WRITE | KZ::CMapFile::OPEN_SAVED_GAME, false);
+    for (const KZ::SChunkInfo& chunk : source.ListChunks())
+    {
+        uint32_t length = 0, count = 0;
+        const uint8_t* data = source.LoadChunk(chunk.m_uType, chunk.m_uSubId, &count, &length);
+        if (chunk.m_uType != id)
+            copy.WriteChunk(chunk.m_uType, chunk.m_uSubId, length, data, count);
+        else if (!bytes.empty())
+            copy.WriteChunk(id, chunk.m_uSubId, uint32_t(bytes.size()), bytes.data(), count);
+        source.ReleaseChunk(chunk.m_uType, chunk.m_uSubId);
+    }
+    copy.Close();
+    source.Close();
+}
+
+std::vector<uint8_t> ChunkOf(const fs::path& path, uint16_t id)
+{
+    KZ::CMapFile file;
+    file.Open(path.string(), KZ::CMapFile::OPEN_READ, true);
+    uint32_t length = 0;
+    const uint8_t* data = file.LoadChunk(id, 0, nullptr, &length);
+    std::vector<uint8_t> bytes = data ? std::vector<uint8_t>(data, data + length) : std::vector<uint8_t>();
+    if (data)
+        file.ReleaseChunk(id, 0);
+    file.Close();
+    return bytes;
+}
 
 // Nobody writes into any of the FIFOs: an open that waits for a writer
 // never returns, and the timer ends the program.
@@ -312,4 +350,76 @@ TEST(FailurePaths, ALinkPlantedAtTheSavesTemporaryNameIsNotFollowed)
             names.push_back(entry.path().filename().string());
         return names;
     }()) << "no temporary file stays";
+}
+
+// A save that fails says why in words, and its lines reach the trace file.
+TEST(FailurePaths, AFailedSaveSaysWhyAndItsLinesReachTheTrace)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        std::function<void(const fs::path&)> m_Prepare;
+        const char* m_pSaid;
+    };
+    const SCase cases[] = {
+        {"Save is a file", [](const fs::path& f) { WriteBytes(f / "Save", "a file"); },
+         "the folder Save is a file, not a folder"},
+        {"a folder of the save's name",
+         [](const fs::path& f) { fs::create_directories(f / "Save/A.exe"); },
+         "a folder named Save/A.exe stands in its place"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        CTempFolder folder;
+        c.m_Prepare(folder.Path());
+        const SRun run = RunTimed(folder.Path(), SAVE_AT_5);
+        EXPECT_EQ(run.m_iExit, 1);
+        EXPECT_EQ(Lines(run.m_Err).at(0),
+                  std::string("Keystead: the game cannot be saved as \"A.exe\" in the folder Save: ") + c.m_pSaid + ".");
+        const std::string trace = ReadText(folder.Path() / "Log/Trace001.txt");
+        EXPECT_NE(trace.find("Start saving A.exe"), std::string::npos) << trace;
+        EXPECT_NE(trace.find(c.m_pSaid), std::string::npos) << trace;
+    }
+}
+
+// A damaged saved game is named with the chunk that is damaged; one
+// without the continuation chunk plays on, and says it goes on otherwise.
+TEST(FailurePaths, ADamagedSavedGameNamesItsChunk)
+{
+    CTempFolder folder;
+    ASSERT_EQ(RunTimed(folder.Path(), {"--ticks", "20", "--save-at", "20", "--save-as", "Good.exe"}).m_iExit, 0);
+    const fs::path good = folder.Path() / "Save/Good.exe";
+    std::vector<uint8_t> continuation = ChunkOf(good, 138);
+    ASSERT_GT(continuation.size(), 24u);
+    // The periodic update's x one past the map (64 cells).
+    continuation[16] = 64;
+    CopyWithChunk(good, folder.Path() / "Save/Cursor.exe", 138, continuation);
+    std::vector<uint8_t> vehicles = ChunkOf(good, 166);
+    ASSERT_GT(vehicles.size(), 4u);
+    vehicles.resize(vehicles.size() / 2);
+    vehicles.push_back(0);
+    CopyWithChunk(good, folder.Path() / "Save/Vehicles.exe", 166, vehicles);
+    CopyWithChunk(good, folder.Path() / "Save/Plain.exe", 138, {});
+    WriteBytes(folder.Path() / "Save/Cut.exe", ReadText(good).substr(0, ReadText(good).size() - 100));
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"Cursor.exe", "chunk 138 (continuation) damaged"},
+        {"Vehicles.exe", "chunk 166 (vehicles) damaged"},
+    };
+    for (const auto& [name, said] : refused)
+    {
+        SCOPED_TRACE(name);
+        const SRun run = RunTimed(folder.Path(), {"--load", name, "--ticks", "5"});
+        EXPECT_EQ(run.m_iExit, 1);
+        EXPECT_EQ(Lines(run.m_Err).at(0),
+                  std::string("Keystead: the game cannot start: the saved game \"") + name + "\": " + said + ".");
+    }
+    const SRun plain = RunTimed(folder.Path(), {"--load", "Plain.exe", "--ticks", "5"});
+    EXPECT_EQ(plain.m_iExit, 0) << plain.m_Err;
+    EXPECT_EQ(Lines(plain.m_Err).at(0).rfind("Keystead: note: the saved game \"Plain.exe\" has no continuation chunk", 0),
+              0u)
+        << plain.m_Err;
+    // A file cut short is refused before its game is described.
+    EXPECT_EQ(RunTimed(folder.Path(), {"--load", "Cut.exe", "--ticks", "5"}).m_iExit, 1);
 }
