@@ -22,6 +22,7 @@
 #include "WorldCore/GameType.h"
 #include "WorldCore/INetSessionQuery.h"
 #include "WorldCore/MapObjectMgr.h"
+#include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "libs/support/Tallowkit.h"
@@ -66,6 +67,13 @@ std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    ksos::ReadWholeFile(path.c_str(), bytes);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::string Hex(uint32_t value)
@@ -371,7 +379,22 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     CConfigManager computerPlayerConfig;
     const std::string configFile = InstallationFile(installation, COMPUTER_PLAYER_CONFIG);
     if (!computerPlayerConfig.LoadFile(configFile.c_str()))
+    {
+        // Missing, the file leaves the defaults; there but unreadable, it
+        // is damaged.
+        if (ksos::PathExists(ksos::ResolvePath(configFile.c_str()).c_str()))
+        {
+            err << "Keystead: " << COMPUTER_PLAYER_CONFIG << " cannot be read: "
+                << ksos::DescribeReadProblem(ksos::ResolvePath(configFile.c_str())) << "; the game cannot start.\n";
+            return EXIT_REFUSED;
+        }
         TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING, "Couldn't find '%s'", COMPUTER_PLAYER_CONFIG);
+    }
+    else if (std::string problem; !CAnimalMgr::CheckAnimalData(ReadAll(configFile), problem))
+    {
+        err << "Keystead: " << COMPUTER_PLAYER_CONFIG << " is damaged: " << problem << "; the game cannot start.\n";
+        return EXIT_REFUSED;
+    }
     CComputerPlayerSteps computerPlayers(g_cAIResourceMap, computerPlayerConfig);
     TScopedService<IComputerPlayerSteps> computerPlayerSlot(&computerPlayers);
 

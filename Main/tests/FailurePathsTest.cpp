@@ -423,3 +423,60 @@ TEST(FailurePaths, ADamagedSavedGameNamesItsChunk)
     // A file cut short is refused before its game is described.
     EXPECT_EQ(RunTimed(folder.Path(), {"--load", "Cut.exe", "--ticks", "5"}).m_iExit, 1);
 }
+
+// Config\Animals.cfg there but damaged, or a value its reader cannot use,
+// stops the start with the file, the key and the value; a missing file
+// keeps the defaults.
+TEST(FailurePaths, ADamagedAnimalsFileStopsTheStartWithItsKeyAndValue)
+{
+    const std::string original = ReadText(fs::path(KS_GAME_DIR) / "Config/Animals.cfg");
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = original;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    struct SCase
+    {
+        const char* m_pName;
+        std::string m_Text;
+        int m_iExit;
+        const char* m_pSaid;
+    };
+    const SCase cases[] = {
+        {"junk", "this is no configuration at all\n", 1, "the section ANIMAL_DATA is missing or empty"},
+        {"the fewest animals", with("MAX_ANIMALS = 1000", "MAX_ANIMALS = 1"), 0, ""},
+        {"no animals", with("MAX_ANIMALS = 1000", "MAX_ANIMALS = 0"), 1,
+         "ANIMAL_DATA MAX_ANIMALS = 0 is no whole number from 1 to 65534"},
+        {"a land population below nothing", with("LAND_POP = 8", "LAND_POP = -5"), 1,
+         "ANIMAL_DATA LAND_POP = -5 is no whole number from 0 to 6553400"},
+        {"a land population past any number", with("LAND_POP = 8", "LAND_POP = 99999999999999"), 1,
+         "ANIMAL_DATA LAND_POP = 99999999999999 is no whole number from 0 to 6553400"},
+        {"the largest land population", with("LAND_POP = 8", "LAND_POP = 6553400"), 0, ""},
+        {"a share past the whole", with("HUNT_PERCENT = 50", "HUNT_PERCENT = 101"), 1,
+         "ANIMAL_DATA HUNT_PERCENT = 101 is no whole number from 0 to 100"},
+        {"a word for a number", with("FISH_MIN = 2", "FISH_MIN = two"), 1,
+         "ANIMAL_DATA FISH_MIN = two is no whole number from 0 to 15"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        CInstallation installation;
+        installation.Replace("Config/Animals.cfg", c.m_Text);
+        const SRun run = RunTimed(installation.Path(), {"--ticks", "5"});
+        EXPECT_EQ(run.m_iExit, c.m_iExit) << run.m_Err;
+        if (c.m_iExit != 0)
+        {
+            EXPECT_EQ(Lines(run.m_Err).at(0), std::string("Keystead: Config\\Animals.cfg is damaged: ") + c.m_pSaid +
+                                                  "; the game cannot start.");
+        }
+    }
+    CInstallation installation;
+    fs::remove(installation.Path() / "Config/Animals.cfg");
+    EXPECT_EQ(RunTimed(installation.Path(), {"--ticks", "5"}).m_iExit, 0) << "a missing file keeps the defaults";
+    installation.MakeFifo("Config/Animals.cfg");
+    const SRun fifo = RunTimed(installation.Path(), {"--ticks", "5"});
+    EXPECT_EQ(fifo.m_iExit, 1);
+    EXPECT_EQ(Lines(fifo.m_Err).at(0), "Keystead: Config\\Animals.cfg cannot be read: is not a regular file (a FIFO, a "
+                                       "device or a socket); the game cannot start.");
+}
