@@ -100,6 +100,14 @@ TEST_F(MapToolFailureTest, UnreadableSourcesAreNamedInWords)
         EXPECT_EQ(m_strErr, Path(c.m_pszSource) + c.m_pszSaid);
         EXPECT_FALSE(fs::exists(Path("out.map")));
     }
+    // Text that is empty or holds a NUL byte is no source, said with its line.
+    std::ofstream(Path("empty.txt"));
+    std::ofstream(Path("nul.txt"), std::ios::binary) << std::string("size 16\nplayers 1\nfill gro\0und 5\n", 30);
+    EXPECT_EQ(Run({"build", Path("empty.txt"), Path("out.map")}), 2);
+    EXPECT_EQ(m_strErr, Path("empty.txt") + ": is empty: a map source has at least its size and players lines\n");
+    EXPECT_EQ(Run({"build", Path("nul.txt"), Path("out.map")}), 2);
+    EXPECT_EQ(m_strErr, Path("nul.txt") + ": line 3: holds a NUL byte: a map source is text\n");
+    EXPECT_FALSE(fs::exists(Path("out.map")));
     // A source of exactly the largest size is read.
     EXPECT_EQ(Run({"build", Path("limit.txt"), Path("out.map")}), 0) << m_strErr;
 }
