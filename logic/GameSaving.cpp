@@ -148,6 +148,9 @@ bool CGame::SaveGame(const std::string& name, std::string& problem)
                         ? std::string("the folder ") + SAVE_FOLDER_NAME + " is a file, not a folder"
                         : std::string("the folder ") + SAVE_FOLDER_NAME + " cannot be made: " + ksos::DescribeError(error));
     }
+    // A saved game its owner made read-only is kept, not replaced.
+    if (ksos::IsReadOnlyFile(SavePath(fileName)))
+        return fail(SavePath(fileName) + " is read-only: it is kept");
     // The old file stays until the new one was written whole.
     ksos::CReplaceOnCommit writer(SavePath(fileName));
     if (!writer.IsCreated())

@@ -367,6 +367,12 @@ TEST(FailurePaths, AFailedSaveSaysWhyAndItsLinesReachTheTrace)
         {"a folder of the save's name",
          [](const fs::path& f) { fs::create_directories(f / "Save/A.exe"); },
          "a folder named Save/A.exe stands in its place"},
+        {"a read-only saved game",
+         [](const fs::path& f) {
+             WriteBytes(f / "Save/A.exe", "kept");
+             fs::permissions(f / "Save/A.exe", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "Save/A.exe is read-only: it is kept"},
     };
     for (const SCase& c : cases)
     {
@@ -381,6 +387,11 @@ TEST(FailurePaths, AFailedSaveSaysWhyAndItsLinesReachTheTrace)
         EXPECT_NE(trace.find("Start saving A.exe"), std::string::npos) << trace;
         EXPECT_NE(trace.find(c.m_pSaid), std::string::npos) << trace;
     }
+    CTempFolder folder;
+    WriteBytes(folder.Path() / "Save/A.exe", "kept");
+    fs::permissions(folder.Path() / "Save/A.exe", fs::perms::owner_read);
+    RunTimed(folder.Path(), SAVE_AT_5);
+    EXPECT_EQ(ReadText(folder.Path() / "Save/A.exe"), "kept");
 }
 
 // A damaged saved game is named with the chunk that is damaged; one

@@ -265,6 +265,12 @@ bool IsSameFile(const std::string& first, const std::string& second) {
            a.st_ino == b.st_ino;
 }
 
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(ResolvePath(path.c_str()).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 int OpenHostDescriptor(const std::string& hostPath, unsigned flags) {
     if (hostPath.empty()) {
         errno = ENOENT;

@@ -26,6 +26,9 @@ bool PathExists(const char* path);       // anything there: file, folder, FIFO, 
 // Whether two host paths name one existing file, through any spelling,
 // link or hard link.
 bool IsSameFile(const std::string& first, const std::string& second);
+// Whether the game path names an existing file that nobody may write (no
+// write bit set), whoever asks.
+bool IsReadOnlyFile(const std::string& path);
 bool CreateDirectory(const char* path);  // true when it exists afterwards
 bool DeleteFile(const char* path);       // true when a file was removed
 bool RemoveDirectory(const char* path);  // an empty folder
