@@ -403,7 +403,10 @@ TEST(FailurePaths, ADamagedSavedGameNamesItsChunk)
     const fs::path good = folder.Path() / "Save/Good.exe";
     std::vector<uint8_t> continuation = ChunkOf(good, 138);
     ASSERT_GT(continuation.size(), 24u);
-    // The periodic update's x one past the map (64 cells).
+    // The periodic update's x at the map's last column (64 cells) and one
+    // past it.
+    continuation[16] = 63;
+    CopyWithChunk(good, folder.Path() / "Save/LastColumn.exe", 138, continuation);
     continuation[16] = 64;
     CopyWithChunk(good, folder.Path() / "Save/Cursor.exe", 138, continuation);
     std::vector<uint8_t> vehicles = ChunkOf(good, 166);
@@ -426,6 +429,8 @@ TEST(FailurePaths, ADamagedSavedGameNamesItsChunk)
         EXPECT_EQ(Lines(run.m_Err).at(0),
                   std::string("Keystead: the game cannot start: the saved game \"") + name + "\": " + said + ".");
     }
+    const SRun last = RunTimed(folder.Path(), {"--load", "LastColumn.exe", "--ticks", "50"});
+    EXPECT_EQ(last.m_iExit, 0) << last.m_Err;
     const SRun plain = RunTimed(folder.Path(), {"--load", "Plain.exe", "--ticks", "5"});
     EXPECT_EQ(plain.m_iExit, 0) << plain.m_Err;
     EXPECT_EQ(Lines(plain.m_Err).at(0).rfind("Keystead: note: the saved game \"Plain.exe\" has no continuation chunk", 0),
