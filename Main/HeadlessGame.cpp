@@ -25,6 +25,7 @@
 #include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "Units/Settler/SettlerMgr.h"
+#include "Units/Vehicle/VehicleInfoMgr.h"
 #include "libs/support/Tallowkit.h"
 #include "libs/support/VHFileException.h"
 #include "logic/Game.h"
@@ -430,12 +431,20 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     try
     {
         std::string problem;
+        // The vehicle reader corrects a value outside its range and skips an
+        // unknown name, with a line each: either is damage to its file.
+        const int vehicleLines = CVehicleInfoMgr::GetTraceLog().m_iCount;
         if (!CGame::Create())
         {
             err << "Keystead: the game cannot start";
             if (!m_Options.m_Load.empty() && !CGame::GetLoadProblem().empty())
                 err << ": the saved game \"" << m_Options.m_Load << "\": " << CGame::GetLoadProblem();
             err << ".\n";
+            code = EXIT_REFUSED;
+        }
+        else if (CVehicleInfoMgr::GetTraceLog().m_iCount != vehicleLines)
+        {
+            err << "Keystead: " << CVehicleInfoMgr::GetTraceLog().m_szLast << "; the game cannot start.\n";
             code = EXIT_REFUSED;
         }
         else if (standIns.m_pRecorder && !standIns.m_pRecorder->Open(m_Options.m_Record, problem))

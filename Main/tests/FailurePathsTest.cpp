@@ -496,3 +496,42 @@ TEST(FailurePaths, ADamagedAnimalsFileStopsTheStartWithItsKeyAndValue)
     EXPECT_EQ(Lines(fifo.m_Err).at(0), "Keystead: Config\\Animals.cfg cannot be read: is not a regular file (a FIFO, a "
                                        "device or a socket); the game cannot start.");
 }
+
+// A vehicle table that its reader must correct or skip stops the start,
+// with the vehicle, the key and the value; the bundled one plays.
+TEST(FailurePaths, ADamagedVehicleTableStopsTheStartWithItsKeyAndValue)
+{
+    const std::string bundled = ReadText(fs::path(KS_SOURCE_DIR) / "data/GameData/VehicleInfo.xml");
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = bundled;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    struct SCase
+    {
+        const char* m_pName;
+        std::string m_Text;
+        int m_iExit;
+        const char* m_pSaid;
+    };
+    const SCase cases[] = {
+        {"as bundled", bundled, 0, ""},
+        {"hit points below nothing", with("<Hitpoints>500</Hitpoints>", "<Hitpoints>-40</Hitpoints>"), 1,
+         "Hitpoints -40 taken as"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        CInstallation installation;
+        installation.Replace("GameData/VehicleInfo.xml", c.m_Text);
+        const SRun run = RunTimed(installation.Path(), {"--ticks", "5"});
+        EXPECT_EQ(run.m_iExit, c.m_iExit) << run.m_Err;
+        if (c.m_iExit != 0)
+        {
+            EXPECT_EQ(Lines(run.m_Err).at(0).rfind("Keystead: GameData\\VehicleInfo.xml: ", 0), 0u) << run.m_Err;
+            EXPECT_TRUE(Said(run, c.m_pSaid)) << run.m_Err;
+            EXPECT_FALSE(Played(run));
+        }
+    }
+}
