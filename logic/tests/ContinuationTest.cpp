@@ -435,8 +435,9 @@ TEST_F(ContinuationTest, AFileLoadedAndSavedAgainIsTheSameAndOneWithoutOurChunkS
 // Every value of chunk 138 that the world reads is checked against the
 // world it is loaded into, at its last good value and one past it: the
 // clock's tick (the general information's saved tick and no other), the
-// periodic update's cell on the map, a walker's route (its directions of
-// the six, its counters below overflow). A good value loads and plays on; one past is refused.
+// periodic update's cell on the map, the statistics rings' positions, a
+// walker's route (its directions of the six, its counters below overflow).
+// A good value loads and plays on; one past is refused.
 TEST_F(ContinuationTest, EveryClockCursorAndRouteValueIsRefusedOnePastItsLastGoodValue)
 {
     const std::string map = BundledMapPath("TestSmall");
@@ -459,7 +460,8 @@ TEST_F(ContinuationTest, EveryClockCursorAndRouteValueIsRefusedOnePastItsLastGoo
     // at 56 the walkers' count, at 60 the first walker's id and from 64 its
     // route: target, cost, pushed, stored, last, 16 waypoints, complete,
     // then the cells' count, last and 16 directions, the two counters.
-    static constexpr size_t TICK = 8, RANDOM = 12, X = 16, Y = 20, WALKERS = 56, ROUTE = 64;
+    static constexpr size_t TICK = 8, RANDOM = 12, X = 16, Y = 20, SLOT = 24, COUNTER = 28, ROTATION = 48,
+                            WALKERS = 56, ROUTE = 64;
     static constexpr size_t TARGET = ROUTE, STORED = ROUTE + 12, LAST = ROUTE + 16, RING = ROUTE + 20;
     static constexpr size_t CELLS = ROUTE + 88, CELLS_LAST = CELLS + 4, DIRS = CELLS + 8, FAILURES = DIRS + 16,
                      BLOCKED = FAILURES + 4;
@@ -507,6 +509,15 @@ TEST_F(ContinuationTest, EveryClockCursorAndRouteValueIsRefusedOnePastItsLastGoo
         {"cursor x negative", with({{X, 0xFFFFFFFF}}), false},
         {"cursor y one past", with({{Y, 64}}), false},
         {"cursor y far past", with({{Y, 65536}}), false},
+        // The statistics rings: 16 slots each (-1 before the first sample),
+        // a counter of up to 16, a rotation of up to 100.
+        {"ring at its last slot", with({{SLOT, 15}}), true},
+        {"ring before its first sample", with({{SLOT, 0xFFFFFFFF}}), true},
+        {"ring one slot past", with({{SLOT, 16}}), false},
+        {"ring counter full", with({{COUNTER, 16}}), true},
+        {"ring counter one past", with({{COUNTER, 17}}), false},
+        {"rotation at its last", with({{ROTATION, 100}}), true},
+        {"rotation one past", with({{ROTATION, 101}}), false},
         // A tile's position may lie beside the map, and so may the tile
         // route's: the walk checks each before it reads a cell.
         {"route to the last cell", with({{TARGET, cell(63, 63)}}), true},
