@@ -248,17 +248,26 @@ void CAIResourceMap::StoreState(std::vector<uint8_t>& bytes) const
         }
 }
 
-bool CAIResourceMap::LoadState(std::span<const uint8_t> bytes)
+bool CAIResourceMap::FitsState(std::span<const uint8_t> bytes, int mapWidth)
 {
-    if (!m_bRunning || bytes.size() < 6)
+    if (bytes.size() < 6 || mapWidth <= 0 || mapWidth % BLOCK_CELLS != 0 || mapWidth / BLOCK_CELLS > BLOCK_SIDE)
         return false;
     size_t at = 0;
     const int side = int(Get16(bytes, at));
     const int column = int(Get16(bytes, at));
     const int row = int(Get16(bytes, at));
-    if (side != m_iBlocksPerSide || column >= side || row >= side ||
-        bytes.size() != 6 + size_t(side + 2) * size_t(StoredColumns(side)) * BLOCK_BYTES)
+    return side == mapWidth / BLOCK_CELLS && column < side && row < side &&
+           bytes.size() == 6 + size_t(side + 2) * size_t(StoredColumns(side)) * BLOCK_BYTES;
+}
+
+bool CAIResourceMap::LoadState(std::span<const uint8_t> bytes)
+{
+    if (!m_bRunning || !FitsState(bytes, m_iBlocksPerSide * BLOCK_CELLS))
         return false;
+    size_t at = 0;
+    const int side = int(Get16(bytes, at));
+    const int column = int(Get16(bytes, at));
+    const int row = int(Get16(bytes, at));
     for (int r = 0; r < side + 2; ++r)
         for (int bx = 0; bx < StoredColumns(side); ++bx)
         {

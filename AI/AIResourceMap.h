@@ -68,6 +68,9 @@ public:
     // counted and summed again at its next visit, as the plain scan does.
     void StoreState(std::vector<uint8_t>& bytes) const;
     bool LoadState(std::span<const uint8_t> bytes);
+    // Whether the bytes are a stored state of the map on a square map of
+    // that width: its block count, its scan position inside, its size.
+    static bool FitsState(std::span<const uint8_t> bytes, int mapWidth);
     // The computer players are done: no more scan steps; the data stays.
     void Release();
     // One tick's share of the scan.

@@ -51,6 +51,12 @@ int CComputerPlayerSteps::GetAIPlayerLevel(int player) const
 
 void CComputerPlayerSteps::StoreContinuation(std::vector<uint8_t>& bytes) const { m_Map.StoreState(bytes); }
 
+bool CComputerPlayerSteps::AcceptsContinuation(std::span<const uint8_t> bytes, int mapWidth) const
+{
+    // A game saved without computer players stored no map.
+    return bytes.empty() || CAIResourceMap::FitsState(bytes, mapWidth);
+}
+
 void CComputerPlayerSteps::LoadContinuation(std::span<const uint8_t> bytes)
 {
     if (!bytes.empty() && !m_Map.LoadState(bytes))

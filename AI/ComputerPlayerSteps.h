@@ -34,6 +34,7 @@ public:
     int GetAIPlayerLevel(int player) const override;
     void StoreContinuation(std::vector<uint8_t>& bytes) const override;
     void LoadContinuation(std::span<const uint8_t> bytes) override;
+    bool AcceptsContinuation(std::span<const uint8_t> bytes, int mapWidth) const override;
 
 private:
     CAIResourceMap& m_Map;

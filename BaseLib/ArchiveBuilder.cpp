@@ -61,7 +61,7 @@ struct SBuildMember
 
 bool ReadWholeFile(const std::string& sHostPath, std::vector<uint8_t>& vecData)
 {
-    FILE* pFile = std::fopen(sHostPath.c_str(), "rb");
+    FILE* pFile = ksos::OpenHostStream(sHostPath, "rb");
     if (!pFile)
         return false;
     vecData.clear();

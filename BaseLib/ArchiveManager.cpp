@@ -1,4 +1,5 @@
 #include "BaseLib/ArchiveManager.h"
+#include "platform/os/File.h"
 
 #include "BaseLib/AsciiCase.h"
 #include "BaseLib/Crc16.h"
@@ -128,7 +129,7 @@ struct CArchiveManager::SDirectoryBlock
 int CArchiveManager::MountArchive(const char* pszPath, int iFlags)
 {
     const std::string sHostPath = ResolveGamePath(pszPath);
-    FILE* pFile = std::fopen(sHostPath.c_str(), "rb");
+    FILE* pFile = ksos::OpenHostStream(sHostPath, "rb");
     if (!pFile)
         return ARCHIVE_CANNOT_READ;
     auto pArchive = std::make_unique<SArchive>();
@@ -543,7 +544,7 @@ FILE* CArchiveManager::GetArchiveFile(int iArchive)
         std::rotate(m_vecRecentArchives.begin(), itRecent, itRecent + 1);
         return archive.pFile;
     }
-    archive.pFile = std::fopen(ResolveGamePath(archive.sPath.c_str()).c_str(), "rb");
+    archive.pFile = ksos::OpenHostStream(ResolveGamePath(archive.sPath.c_str()), "rb");
     if (!archive.pFile)
         return nullptr;
     if (m_vecRecentArchives.size() >= MAX_OPEN_ARCHIVE_FILES)

@@ -1,4 +1,6 @@
 #include "BaseLib/FileMapping.h"
+#include "platform/os/File.h"
+#include "platform/os/FileProblem.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,10 +12,10 @@
 bool CFileMapping::Map(const std::string& sHostPath, std::string& sError)
 {
     Unmap();
-    const int iFd = ::open(sHostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int iFd = ksos::OpenHostDescriptor(sHostPath, ksos::FILE_READ);
     if (iFd < 0)
     {
-        sError = std::strerror(errno);
+        sError = ksos::DescribeError(errno);
         return false;
     }
     struct stat st {};

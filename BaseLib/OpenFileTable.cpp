@@ -1,4 +1,5 @@
 #include "BaseLib/OpenFileTable.h"
+#include "platform/os/File.h"
 
 #include "libs/support/VHFileException.h"
 #include "libs/support/Tallowkit.h"
@@ -168,7 +169,7 @@ FILE* TrackedFileOpen(const char* pszPath, const char* pszHostPath, const char* 
     if (const SOpenFileRecord* pEarlier = table.FindPath(pszPath))
         FileTrace("\"%s\" is open already: opened at %s(%d) with mode \"%s\"", pszSource, iLine, pszPath,
                   pEarlier->sSource.c_str(), pEarlier->iLine, pEarlier->sMode.c_str());
-    FILE* pStream = std::fopen(pszHostPath ? pszHostPath : pszPath, pszMode);
+    FILE* pStream = ksos::OpenHostStream(pszHostPath ? pszHostPath : pszPath, pszMode);
     if (!pStream)
         return nullptr;
     if (!table.Add({pStream, pszPath, pszMode, iLine, pszSource ? pszSource : "", 0, uAccess, 0, 0}))

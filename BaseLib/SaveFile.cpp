@@ -53,6 +53,8 @@ void CSaveFile::SetStubPath(const std::string& path) { StubPath() = path; }
 
 const std::string& CSaveFile::GetStubPath() { return StubPath(); }
 
+void CSaveFile::CheckStub() { ReadStub(); }
+
 void CSaveFile::Open(const std::string& path, uint32_t mode)
 {
     Close();
@@ -64,8 +66,12 @@ void CSaveFile::Open(const std::string& path, uint32_t mode)
     if (writing && (mode & MODE_SAVED_GAME))
         stub = ReadStub();
     // Write mode reads back too: closing a container checksums what it wrote.
-    const unsigned flags = writing ? ksos::FILE_READ | ksos::FILE_WRITE | ksos::FILE_CREATE | ksos::FILE_TRUNCATE
-                                   : ksos::FILE_READ;
+    unsigned flags = writing ? ksos::FILE_READ | ksos::FILE_WRITE | ksos::FILE_CREATE | ksos::FILE_TRUNCATE
+                             : ksos::FILE_READ;
+    // A saved game is written to a temporary file made for it: a link at
+    // its name is someone else's.
+    if (writing && (mode & MODE_SAVED_GAME))
+        flags |= ksos::FILE_NO_FOLLOW;
     if (!m_File.Open(path.c_str(), flags))
         Fail(OpenFailureCause(path, !writing));
     if (writing)

@@ -51,6 +51,9 @@ public:
     // the working folder; the game sets it from its installation folder).
     static void SetStubPath(const std::string& path);
     static const std::string& GetStubPath();
+    // Whether a saved game could be written now: the stub read and checked
+    // as a save reads it. Raises CVHFileException naming the stub.
+    static void CheckStub();
     void Close();
     bool IsOpen() const { return m_File.IsOpen(); }
     const std::string& GetName() const { return m_strName; }

@@ -11,3 +11,7 @@
 #endif
 
 void TraceF(const char* format, ...) KS_PRINTF_FORMAT(1, 2);
+
+// The same line at the warning level, which the trace file keeps: for the
+// reasons of a refusal or of a failure the user is told to look up.
+void TraceWarningF(const char* format, ...) KS_PRINTF_FORMAT(1, 2);

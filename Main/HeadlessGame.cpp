@@ -23,8 +23,10 @@
 #include "WorldCore/GameType.h"
 #include "WorldCore/INetSessionQuery.h"
 #include "WorldCore/MapObjectMgr.h"
+#include "WorldObjects/Animal/AnimalMgr.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "Units/Settler/SettlerMgr.h"
+#include "Units/Vehicle/VehicleInfoMgr.h"
 #include "libs/support/Tallowkit.h"
 #include "libs/support/VHFileException.h"
 #include "logic/Game.h"
@@ -39,6 +41,7 @@
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "platform/Signalry/HeadlessSignalry.h"
 #include "platform/os/File.h"
+#include "platform/os/FileProblem.h"
 #include "platform/os/Module.h"
 
 namespace
@@ -138,6 +141,13 @@ std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    ksos::ReadWholeFile(path.c_str(), bytes);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::string Hex(uint32_t value)
@@ -283,10 +293,18 @@ int CHeadlessGame::Run(std::ostream& out, std::ostream& err)
     CHeadlessSignalry signalry;
     TInstalledPointer<ISignalry> events(g_pSignalry, &signalry);
     CGameRecorder recorder(signalry);
-    if (!m_Options.m_Record.empty() && !recorder.Open(m_Options.m_Record, problem))
+    // The record is opened once the game has started, so that a run that
+    // never starts leaves an older record as it was; a record that could
+    // never be written stops the run here.
+    if (!m_Options.m_Record.empty())
     {
-        err << "Keystead: " << problem << "; nothing was run.\n";
-        return EXIT_REFUSED;
+        const std::string writeProblem = ksos::DescribeWriteProblem(m_Options.m_Record);
+        if (!writeProblem.empty())
+        {
+            err << "Keystead: the record \"" << m_Options.m_Record << "\" cannot be written: " << writeProblem
+                << "; nothing was run.\n";
+            return EXIT_REFUSED;
+        }
     }
 
     // The shell's graphics: the archive, the library, the set manager with
@@ -386,10 +404,11 @@ bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, CNetGame& net, const SStand
             out << FormatStatus(ReadStatus()) << "\n";
         if (tick == m_Options.m_uSaveAt)
         {
-            if (!CGame::SaveGame(m_Options.m_SaveAs))
+            std::string problem;
+            if (!CGame::SaveGame(m_Options.m_SaveAs, problem))
             {
                 err << "Keystead: the game cannot be saved as \"" << m_Options.m_SaveAs
-                    << "\" in the folder Save (a plain file name; see the trace).\n";
+                    << "\" in the folder Save: " << problem << ".\n";
                 return false;
             }
             // The name as --load takes it back.
@@ -510,6 +529,26 @@ bool CHeadlessGame::SeatLocalPlayer(CGameType& description, std::ostream& err) c
     return true;
 }
 
+int CHeadlessGame::CheckSave(const CGameType& description, std::ostream& err) const
+{
+    // A loaded game's ticks go on from its saved tick.
+    const uint64_t first = m_Options.m_Load.empty() ? 1 : uint64_t(description.m_iStartingTick) + 1;
+    const uint64_t last = first + m_Options.m_uTicks - 1;
+    if (m_Options.m_uSaveAt < first || m_Options.m_uSaveAt > last)
+    {
+        err << "Keystead: --save-at " << m_Options.m_uSaveAt << " is no tick of the run, which goes from tick "
+            << first << " to tick " << last << ": the game would never be saved.\n";
+        return EXIT_WRONG_OPTIONS;
+    }
+    std::string problem;
+    if (!CGame::CheckSaveNeeds(problem))
+    {
+        err << "Keystead: the game could not be saved: " << problem << "; nothing was run.\n";
+        return EXIT_REFUSED;
+    }
+    return EXIT_DONE;
+}
+
 int CHeadlessGame::RunGame(const std::string& installation, const std::string& mapPath, const SStandIns& standIns,
                            std::ostream& out, std::ostream& err)
 {
@@ -520,7 +559,22 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     CConfigManager computerPlayerConfig;
     const std::string configFile = InstallationFile(installation, COMPUTER_PLAYER_CONFIG);
     if (!computerPlayerConfig.LoadFile(configFile.c_str()))
+    {
+        // Missing, the file leaves the defaults; there but unreadable, it
+        // is damaged.
+        if (ksos::PathExists(ksos::ResolvePath(configFile.c_str()).c_str()))
+        {
+            err << "Keystead: " << COMPUTER_PLAYER_CONFIG << " cannot be read: "
+                << ksos::DescribeReadProblem(ksos::ResolvePath(configFile.c_str())) << "; the game cannot start.\n";
+            return EXIT_REFUSED;
+        }
         TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING, "Couldn't find '%s'", COMPUTER_PLAYER_CONFIG);
+    }
+    else if (std::string problem; !CAnimalMgr::CheckAnimalData(ReadAll(configFile), problem))
+    {
+        err << "Keystead: " << COMPUTER_PLAYER_CONFIG << " is damaged: " << problem << "; the game cannot start.\n";
+        return EXIT_REFUSED;
+    }
     CComputerPlayerSteps computerPlayers(g_cAIResourceMap, computerPlayerConfig);
     TScopedService<IComputerPlayerSteps> computerPlayerSlot(&computerPlayers);
 
@@ -532,6 +586,15 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     CGameInfoRecord clock(description);
     TInstalledPointer<CGameInfoRecord> clockPointer(g_pGameInfoRecord, &clock);
     CGameWorld::SetGameFolder(installation);
+    if (m_Options.m_uSaveAt != 0)
+    {
+        const int code = CheckSave(description, err);
+        if (code != EXIT_DONE)
+        {
+            CGameWorld::SetGameFolder(".");
+            return code;
+        }
+    }
 
     const std::string game =
         m_Options.m_Load.empty() ? m_Options.m_Map : "the saved game " + SavedGameFile(m_Options.m_Load);
@@ -544,17 +607,6 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     else
         out << "No one commands the players until the computer players and the interface exist: they run what "
                "the map starts them with.\n";
-    if (standIns.m_pRecorder)
-    {
-        std::string options = m_Options.m_Load.empty() ? "--map " + m_Options.m_Map : "--load " + m_Options.m_Load;
-        if (m_Options.m_iPlayer != 0)
-            options += " --player " + std::to_string(m_Options.m_iPlayer);
-        standIns.m_pRecorder->Start(SEventsOrigin::Line(
-            OriginOf(mapPath, description), "Keystead " + std::to_string(Keystead::VERSION_MAJOR) + "." +
-                                                std::to_string(Keystead::VERSION_MINOR) + "." +
-                                                std::to_string(Keystead::VERSION_BUILD) + ", " + options));
-    }
-    const CCommandTally tally;
     // Every command of this machine's players goes through the network
     // game's facade and runs at its tick; the delivery handle files each
     // into the ring when it is due. It exists before the game, so that a
@@ -565,8 +617,46 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     int code = EXIT_DONE;
     try
     {
-        if (CGame::Create())
+        std::string problem;
+        // The vehicle reader corrects a value outside its range and skips an
+        // unknown name, with a line each: either is damage to its file.
+        const int vehicleLines = CVehicleInfoMgr::GetTraceLog().m_iCount;
+        if (!CGame::Create())
         {
+            err << "Keystead: the game cannot start";
+            if (!m_Options.m_Load.empty() && !CGame::GetLoadProblem().empty())
+                err << ": the saved game \"" << m_Options.m_Load << "\": " << CGame::GetLoadProblem();
+            err << ".\n";
+            code = EXIT_REFUSED;
+        }
+        else if (CVehicleInfoMgr::GetTraceLog().m_iCount != vehicleLines)
+        {
+            err << "Keystead: " << CVehicleInfoMgr::GetTraceLog().m_szLast << "; the game cannot start.\n";
+            code = EXIT_REFUSED;
+        }
+        else if (standIns.m_pRecorder && !standIns.m_pRecorder->Open(m_Options.m_Record, problem))
+        {
+            err << "Keystead: " << problem << "; nothing was run.\n";
+            code = EXIT_REFUSED;
+        }
+        else
+        {
+            if (!CGame::GetLoadNote().empty())
+                err << "Keystead: note: the saved game \"" << m_Options.m_Load << "\" " << CGame::GetLoadNote()
+                    << ".\n";
+            if (standIns.m_pRecorder)
+            {
+                std::string options =
+                    m_Options.m_Load.empty() ? "--map " + m_Options.m_Map : "--load " + m_Options.m_Load;
+                if (m_Options.m_iPlayer != 0)
+                    options += " --player " + std::to_string(m_Options.m_iPlayer);
+                standIns.m_pRecorder->Start(SEventsOrigin::Line(
+                    OriginOf(mapPath, description), "Keystead " + std::to_string(Keystead::VERSION_MAJOR) + "." +
+                                                        std::to_string(Keystead::VERSION_MINOR) + "." +
+                                                        std::to_string(Keystead::VERSION_BUILD) + ", " + options));
+            }
+            // Counts after the recorder, so that both see every command.
+            const CCommandTally tally;
             // What the game said while it was made.
             if (standIns.m_pRecorder)
                 standIns.m_pRecorder->TakeSentEvents();
@@ -582,11 +672,6 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
             {
                 code = EXIT_REFUSED;
             }
-        }
-        else
-        {
-            err << "Keystead: the game cannot start.\n";
-            code = EXIT_REFUSED;
         }
     }
     catch (const CKZInvalidMapException&)

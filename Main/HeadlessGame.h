@@ -38,6 +38,9 @@ public:
     static constexpr int EXIT_DONE = 0;
     // The installation, its graphics or the map are missing or damaged.
     static constexpr int EXIT_REFUSED = 1;
+    // The options ask for what cannot happen (a save at a tick the run
+    // never reaches), as a wrong command line.
+    static constexpr int EXIT_WRONG_OPTIONS = 2;
 
     explicit CHeadlessGame(const SHeadlessOptions& options) : m_Options(options) {}
 
@@ -112,6 +115,9 @@ private:
     // The description of the game to run: the map's with every slot taking
     // part, or the saved game's own.
     bool Describe(const std::string& mapPath, CGameType& description, std::ostream& err) const;
+    // Whether the save the options ask for can happen: its tick one of the
+    // run's, what it copies of the installation there. An exit code.
+    int CheckSave(const CGameType& description, std::ostream& err) const;
     // The option's player (the first without it) at this machine, the
     // others at other machines; false when the game has no such player.
     bool SeatLocalPlayer(CGameType& description, std::ostream& err) const;

@@ -3,6 +3,10 @@
 #include "net/NetConfig.h"
 
 #include <set>
+#include <utility>
+
+#include "logic/SavedGameName.h"
+#include "platform/os/File.h"
 
 namespace
 {
@@ -40,6 +44,47 @@ bool ReadCell(const std::string& word, int& x, int& y)
     return true;
 }
 }  // namespace
+
+bool SHeadlessOptions::CheckSaveAndRecord(const SHeadlessOptions& options, std::string& problem)
+{
+    // A save that can never happen is no save: say so before the run.
+    if (options.m_uSaveAt != 0 && options.m_uTicks == 0)
+    {
+        problem = "--save-at with --ticks 0: no tick runs, the game would never be saved";
+        return false;
+    }
+    // A loaded game's ticks are counted on from its saved tick, which the
+    // game checks once it has read the file.
+    if (options.m_uSaveAt != 0 && options.m_Load.empty() && options.m_uSaveAt > options.m_uTicks)
+    {
+        problem = "--save-at " + std::to_string(options.m_uSaveAt) + " is after the run's last tick " +
+                  std::to_string(options.m_uTicks) + ": the game would never be saved";
+        return false;
+    }
+    if (!options.m_SaveAs.empty() && !IsSavedGameName(options.m_SaveAs))
+    {
+        problem = "--save-as wants a plain file name for the folder Save (no folder, \"..\", \"/\" or \"\\\"), not \"" +
+                  options.m_SaveAs + "\"";
+        return false;
+    }
+    // The record must not overwrite a file the run reads, under whatever
+    // spelling, link or hard link it is named.
+    if (options.m_Record.empty())
+        return true;
+    const std::pair<const char*, std::string> inputs[] = {
+        {"--events", options.m_Events},
+        {"--map", options.m_Load.empty() ? options.m_Map : std::string()},
+        {"--load", options.m_Load.empty() ? std::string() : std::string(SAVE_FOLDER_NAME) + "/" + options.m_Load},
+    };
+    for (const auto& [option, input] : inputs)
+        if (!input.empty() && ksos::IsSameFile(options.m_Record, input))
+        {
+            problem = "--record \"" + options.m_Record + "\" is the file " + option +
+                      " reads: the record would overwrite it";
+            return false;
+        }
+    return true;
+}
 
 SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* argv, SHeadlessOptions& options,
                                                   std::string& problem)
@@ -165,6 +210,8 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
         problem = "--events and --record name the same file: the record would overwrite what it plays";
         return WRONG;
     }
+    if (!CheckSaveAndRecord(options, problem))
+        return WRONG;
     if (!options.m_Load.empty() && given.count("--map"))
     {
         problem = "--load goes on with the map of the saved game: give --map or --load";

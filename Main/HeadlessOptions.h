@@ -72,4 +72,7 @@ struct SHeadlessOptions
     // WRONG leaves in `problem` one line that says which word is wrong and
     // why; an option given twice is wrong.
     static EResult Parse(int argc, const char* const* argv, SHeadlessOptions& options, std::string& problem);
+    // What Parse checks last, on the files: a save that can happen under
+    // a name that can be written, a record that is none of the inputs.
+    static bool CheckSaveAndRecord(const SHeadlessOptions& options, std::string& problem);
 };

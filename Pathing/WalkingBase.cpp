@@ -1,6 +1,7 @@
 #include "Pathing/WalkingBase.h"
 
 #include "BaseLib/IKZChunk.h"
+#include "BaseLib/KZInvalidMapException.h"
 
 #include "WorldCore/WorldManager.h"
 #include "Pathing/AStar64.h"
@@ -500,9 +501,17 @@ void CWalkingBase::LoadMemoryState(IKZChunk& chunk)
     cells.m_byCount = uint8_t(chunk.ReadIntInRange(0, SDirPath::RING_SIZE));
     cells.m_byLast = uint8_t(chunk.ReadIntInRange(0, SDirPath::RING_MASK));
     chunk.Read(cells.m_abyDirs, sizeof cells.m_abyDirs);
-    const int failures = int(chunk.ReadIntInRange(0, 0x7FFFFFFF));
-    const int blocked = int(chunk.ReadInt());
+    // The counters go up by one: one below the largest number at the most.
+    const int failures = int(chunk.ReadIntInRange(0, 0x7FFFFFFE));
+    const int blocked = int(chunk.ReadIntInRange(0, 0x7FFFFFFE));
     const bool stallCounted = chunk.ReadIntInRange(0, 1) != 0;
+    // The cells of the route are steps in one of the six directions, which
+    // index the step tables. (The tile route's positions may lie beside
+    // the map, as a tile's own position does: the walk checks each before
+    // it reads a cell of it.)
+    for (int k = 0; k < cells.m_byCount; ++k)
+        if (cells.m_abyDirs[(cells.m_byLast - k) & SDirPath::RING_MASK] >= 6)
+            throw CKZInvalidMapException();
     m_TileRoute = tiles;
     m_CellRoute = cells;
     m_iCellSearchFailures = failures;

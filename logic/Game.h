@@ -36,12 +36,27 @@ public:
     // then stands at the game description's starting tick. False when the
     // file cannot be read or its chunks are damaged or missing.
     static bool LoadGame(const std::string& name);
+    // Why the last LoadGame failed, in words: "chunk 138 (continuation)
+    // damaged", "not a saved game, or cut short ...", "does not exist".
+    static const std::string& GetLoadProblem() { return s_LoadProblem; }
+    // What the user should know of the last game loaded, or nothing: a
+    // file without our continuation chunk goes on, but not bit for bit.
+    static const std::string& GetLoadNote() { return s_LoadNote; }
     // Writes the running game between two ticks into the folder Save (the
     // name's rule: SavedGameFileName) as a copy of the stub with the world's
     // chunks behind it. The file is written beside its place and replaces an
     // older one only when it was written whole: false (and the old file
     // kept) on any failure, a refused name, or commands still in the ring.
     static bool SaveGame(const std::string& name);
+    // The same, with the reason of a failure in words for the user: a
+    // name that is no file name, the folder Save a file or not writable,
+    // the disk full, a folder in the file's place.
+    static bool SaveGame(const std::string& name, std::string& problem);
+    // What a save will read of the installation, checked before a game
+    // that is to be saved starts: the saved-game stub and the logo files.
+    // False, with `problem` naming the file and what is wrong, when a save
+    // would fail.
+    static bool CheckSaveNeeds(std::string& problem);
     // Chunk 130 from the running game.
     static void SaveGeneralInfo(KZ::CMapFile& file);
     // One player per slot that takes part, numbered 1, 2, ... in slot order,
@@ -60,6 +75,8 @@ public:
 
 private:
     static inline bool s_bExists = false;
+    static inline std::string s_LoadProblem;
+    static inline std::string s_LoadNote;
     static inline TGuiEventObserver s_pGuiEventObserver = nullptr;
     // Loading a game that carries the continuation chunk sets these; the
     // end of Create puts them into the clock and the logic, after every

@@ -25,6 +25,7 @@
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/MovingEntity.h"
+#include "WorldCore/WorldManager.h"
 #include "logic/Logic.h"
 #include "logic/StatisticArchive.h"
 
@@ -550,10 +551,15 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
     chunk.ReadTag(BEGIN_TAG);
     const uint32_t version = chunk.ReadIntInRange(OLDEST_VERSION, VERSION);
     SClock clock;
-    clock.m_uTick = chunk.ReadInt();
+    // The tick the general information gives as the saved one: the clock
+    // goes on from it, and any other tick would shift the run.
+    clock.m_uTick = chunk.ReadIntInRange(m_uSavedTick, m_uSavedTick);
+    // Every state of the generator is one of its cycle.
     clock.m_uRandomState = chunk.ReadInt();
-    clock.m_iCursorX = int32_t(chunk.ReadInt());
-    clock.m_iCursorY = int32_t(chunk.ReadInt());
+    // The periodic update's cell, on the map just loaded.
+    const int32_t width = g_WorldManager.HasLayers() ? g_WorldManager.GetWidth() : 1;
+    clock.m_iCursorX = int32_t(chunk.ReadIntInRange(0, uint32_t(width - 1)));
+    clock.m_iCursorY = int32_t(chunk.ReadIntInRange(0, uint32_t(width - 1)));
     int32_t slots[CStatisticArchive::RINGS];
     int32_t counters[CStatisticArchive::RINGS];
     for (int r = 0; r < CStatisticArchive::RINGS; ++r)
@@ -602,6 +608,7 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
         chunk.ReadTag(RESOURCE_MAP_TAG);
         clock.m_ResourceMap.resize(chunk.ReadIntInRange(0, MAX_RESOURCE_MAP_BYTES));
         chunk.Read(clock.m_ResourceMap.data(), clock.m_ResourceMap.size());
+        Expect(Service<IComputerPlayerSteps>().AcceptsContinuation(clock.m_ResourceMap, width));
     }
     if (version >= 5)
     {

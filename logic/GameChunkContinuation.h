@@ -88,6 +88,9 @@ public:
     // to refuse).
     static std::vector<uint16_t> ReadStandInSettlersAhead(KZ::CMapFile& file);
 
+    // The saved tick of the file's general information, which the chunk's
+    // tick must equal; set before Load.
+    void SetSavedTick(uint32_t tick) { m_uSavedTick = tick; }
     const SClock& GetClock() const { return m_Clock; }
     const std::vector<SStandInRole>& GetStandInRoles() const { return m_StandInRoles; }
 
@@ -108,6 +111,7 @@ private:
     static void SaveVehicles(IKZChunk& chunk);
     static void LoadVehicles(IKZChunk& chunk);
 
+    uint32_t m_uSavedTick = 0;
     SClock m_Clock;
     std::vector<SStandInRole> m_StandInRoles;
 };

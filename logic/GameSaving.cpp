@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -30,8 +31,12 @@
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/SaveDate.h"
 #include "logic/SavedGameName.h"
+#include "logic/UserLogoChunk.h"
+#include "logic/GameWorld.h"
+#include "BaseLib/SaveFile.h"
 #include "logic/WorldChunkTable.h"
 #include "platform/os/File.h"
+#include "platform/os/FileProblem.h"
 #include "platform/os/ReplaceOnCommit.h"
 
 namespace
@@ -113,30 +118,48 @@ void CGame::SaveGeneralInfo(KZ::CMapFile& file)
 
 bool CGame::SaveGame(const std::string& name)
 {
+    std::string problem;
+    return SaveGame(name, problem);
+}
+
+bool CGame::SaveGame(const std::string& name, std::string& problem)
+{
+    // Every reason goes to the trace too, at the level it keeps.
+    const auto fail = [&](const std::string& reason) {
+        problem = reason;
+        TraceWarningF("CGame: saving %s refused: %s", name.c_str(), reason.c_str());
+        return false;
+    };
     std::string fileName;
     if (!SavedGameFileName(name, fileName))
-        return false;
+        return fail("the name is no plain file name of the folder Save");
     // Saving happens between two ticks: a command in the ring would be
     // neither executed nor stored.
     if (g_pLogicRingBuffer && g_pLogicRingBuffer->NotEmpty())
-    {
-        TraceF("CGame: saving refused: commands wait in the ring");
-        return false;
-    }
+        return fail("commands wait in the ring");
     CStopWatch total;
     total.Start();
-    TraceF("%s", HYPHENS);
-    TraceF("Start saving %s", name.c_str());
+    TraceWarningF("%s", HYPHENS);
+    TraceWarningF("Start saving %s", name.c_str());
     if (!ksos::CreateDirectory(SAVE_FOLDER_NAME))
     {
-        TraceF("CGame: the folder %s cannot be made", SAVE_FOLDER_NAME);
-        return false;
+        const int error = errno;
+        return fail(ksos::PathExists(SAVE_FOLDER_NAME)
+                        ? std::string("the folder ") + SAVE_FOLDER_NAME + " is a file, not a folder"
+                        : std::string("the folder ") + SAVE_FOLDER_NAME + " cannot be made: " + ksos::DescribeError(error));
     }
+    // A saved game its owner made read-only is kept, not replaced.
+    if (ksos::IsReadOnlyFile(SavePath(fileName)))
+        return fail(SavePath(fileName) + " is read-only: it is kept");
     // The old file stays until the new one was written whole.
     ksos::CReplaceOnCommit writer(SavePath(fileName));
+    if (!writer.IsCreated())
+        return fail("no file can be made in the folder " + std::string(SAVE_FOLDER_NAME) + ": " +
+                    ksos::DescribeError(writer.CreationError()));
     try
     {
         KZ::CMapFile file;
+        errno = 0;
         file.Open(writer.TemporaryPath(), KZ::CMapFile::OPEN_WRITE | KZ::CMapFile::OPEN_SAVED_GAME, true);
         TraceF("\tOpen map file\t\tok");
         CWorldChunkTable::World().Store(file);
@@ -144,46 +167,85 @@ bool CGame::SaveGame(const std::string& name)
     }
     catch (const CVHFileException&)
     {
-        TraceF("CGame: saved game %s cannot be written", fileName.c_str());
+        const int error = errno;
         writer.Discard();
-        return false;
+        return fail("the file cannot be written" + (error ? ": " + ksos::DescribeError(error) : std::string()));
     }
     catch (const CKZInvalidMapException&)
     {
-        TraceF("CGame: saved game %s: a part of the world cannot be stored", fileName.c_str());
         writer.Discard();
-        return false;
+        return fail("a part of the world cannot be stored");
     }
     if (!writer.Commit())
     {
-        TraceF("CGame: saved game %s cannot replace the old file", fileName.c_str());
-        return false;
+        const int error = errno;
+        const std::string target = SavePath(fileName);
+        return fail(ksos::DirectoryExists(target.c_str())
+                        ? "a folder named " + target + " stands in its place"
+                        : target + " cannot be replaced: " + ksos::DescribeError(error));
     }
     total.Stop();
-    TraceF("All Done");
-    TraceF("==> %s ms", total.FormatElapsed(0, 3));
-    TraceF("%s", HYPHENS);
+    TraceWarningF("All Done");
+    TraceWarningF("==> %s ms", total.FormatElapsed(0, 3));
+    TraceWarningF("%s", HYPHENS);
+    return true;
+}
+
+bool CGame::CheckSaveNeeds(std::string& problem)
+{
+    // The words for what is wrong with a file a save copies whole.
+    const auto describe = [](const std::string& path, const char* what) {
+        const std::string reason = ksos::DescribeReadProblem(ksos::ResolvePath(path.c_str()));
+        return std::string(what) + " \"" + path + "\" " + (reason.empty() ? "is empty, cut short or damaged" : reason) +
+               ", and every save copies it";
+    };
+    try
+    {
+        CSaveFile::CheckStub();
+    }
+    catch (const CVHFileException&)
+    {
+        problem = describe(CSaveFile::GetStubPath(), "the saved-game stub");
+        return false;
+    }
+    try
+    {
+        CUserLogoChunk(CGameWorld::GetGameFolder()).CheckFiles();
+    }
+    catch (const CVHFileException& e)
+    {
+        problem = describe(e.FileName(), "the logo file");
+        return false;
+    }
     return true;
 }
 
 bool CGame::LoadGame(const std::string& name)
 {
     TraceF("CGame loadgame\n");
-    TraceF("%s", HYPHENS);
-    TraceF("Start loading %s", name.c_str());
+    TraceWarningF("%s", HYPHENS);
+    TraceWarningF("Start loading %s", name.c_str());
     Pending().reset();
+    s_LoadProblem.clear();
+    s_LoadNote.clear();
     // The name comes from the game description, which another machine may
     // have sent: it names a file of the folder Save and nothing beside it.
     std::string fileName;
     if (!SavedGameFileName(name, fileName))
+    {
+        s_LoadProblem = "the name is no plain file name of the folder Save";
         return false;
+    }
     const std::string path = SavePath(fileName);
+    // What was being read when the load failed, for the words of the failure.
+    std::string stage = "not a saved game, or cut short (its head or its checksum is wrong)";
     try
     {
         KZ::CMapFile file;
         file.Open(path, KZ::CMapFile::OPEN_READ, true);
         TraceF("\tOpen map file\t\tok");
         // The general information sizes the load: every layer must match it.
+        stage = "chunk 130 (general information) damaged";
         CGameChunkGeneral info;
         file.LoadChunkObject(GENERAL_CHUNK, 0, info, false);
         if (info.m_uVersion < 3)
@@ -191,27 +253,39 @@ bool CGame::LoadGame(const std::string& name)
         ResetEntityGrid();
         SWorldLoadArgs args;
         args.m_iMapSize = info.m_iLandscape;
-        CWorldChunkTable::World().Load(file, args);
+        stage = "a chunk damaged";
+        CWorldChunkTable::World().Load(file, args, &stage);
+        stage = "chunk 138 (continuation) damaged";
         CGameChunkContinuation continuation;
+        continuation.SetSavedTick(uint32_t(info.m_iSavedTick));
         if (file.LoadChunkObject(CGameChunkContinuation::CHUNK_ID, 0, continuation, true))
             Pending() = continuation.GetClock();
+        else
+        {
+            s_LoadNote = "has no continuation chunk (138): it goes on as a game rebuilt from its other chunks, not "
+                         "bit for bit as the game that was saved";
+            TraceWarningF("CGame: saved game %s %s", path.c_str(), s_LoadNote.c_str());
+        }
         file.Close();
     }
-    catch (const CVHFileException&)
+    catch (const CVHFileException& e)
     {
-        TraceF("CGame: saved game %s cannot be read", path.c_str());
+        const std::string reason = ksos::DescribeReadProblem(ksos::ResolvePath(path.c_str()));
+        s_LoadProblem = reason.empty() ? "it cannot be read" : reason;
+        TraceWarningF("CGame: saved game %s cannot be read: %s", path.c_str(), s_LoadProblem.c_str());
         return false;
     }
     catch (const CKZInvalidMapException&)
     {
-        TraceF("CGame: saved game %s is damaged", path.c_str());
+        s_LoadProblem = stage;
+        TraceWarningF("CGame: saved game %s is damaged: %s", path.c_str(), stage.c_str());
         return false;
     }
     if (g_pGameInfoRecord)
         g_pGameInfoRecord->m_uTick =
             Pending() ? Pending()->m_uTick : uint32_t(g_pGameType ? g_pGameType->m_iStartingTick : 0);
-    TraceF("All Done");
-    TraceF("%s", HYPHENS);
+    TraceWarningF("All Done");
+    TraceWarningF("%s", HYPHENS);
     return true;
 }
 

@@ -32,6 +32,9 @@ public:
     // store nothing and take nothing.
     virtual void StoreContinuation(std::vector<uint8_t>& /*bytes*/) const {}
     virtual void LoadContinuation(std::span<const uint8_t> /*bytes*/) {}
+    // Whether a saved game's bytes are what LoadContinuation takes on a
+    // map of that width; a load refuses a file whose bytes are not.
+    virtual bool AcceptsContinuation(std::span<const uint8_t> /*bytes*/, int /*mapWidth*/) const { return true; }
 
     static IComputerPlayerSteps& Null();
 };

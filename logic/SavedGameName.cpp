@@ -16,15 +16,22 @@ bool IsPlainName(const std::string& name)
             return false;
     return true;
 }
+
+std::string WithoutPrefix(const std::string& name)
+{
+    const std::string prefix = SAVE_PREFIX;
+    return name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
+}
 }  // namespace
+
+bool IsSavedGameName(const std::string& name) { return IsPlainName(WithoutPrefix(name)); }
 
 bool SavedGameFileName(const std::string& name, std::string& fileName)
 {
-    const std::string prefix = SAVE_PREFIX;
-    fileName = name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
+    fileName = WithoutPrefix(name);
     if (IsPlainName(fileName))
         return true;
-    TraceF("CGame: saved game name %s is refused: not a file of the folder Save", name.c_str());
+    TraceWarningF("CGame: saved game name %s is refused: not a file of the folder Save", name.c_str());
     fileName.clear();
     return false;
 }

@@ -10,6 +10,9 @@
 // that is empty, too long, holds a separator of either kind, "..", a drive
 // or a control character, or "Save\" anywhere but at its start.
 bool SavedGameFileName(const std::string& name, std::string& fileName);
+// The same rule without a trace, for a command line read before the
+// trace starts.
+bool IsSavedGameName(const std::string& name);
 
 // The folder of saved games, a host path under the working folder.
 inline constexpr const char* SAVE_FOLDER_NAME = "Save";

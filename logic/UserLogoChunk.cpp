@@ -39,6 +39,12 @@ std::string CUserLogoChunk::GetFilePath(size_t index) const
     return m_strFolder + "/Logo/1" + EXTENSIONS[index];
 }
 
+void CUserLogoChunk::CheckFiles() const
+{
+    for (size_t i = 0; i < FILE_COUNT; ++i)
+        ReadWhole(GetFilePath(i));
+}
+
 void CUserLogoChunk::Save(IKZChunk& chunk)
 {
     chunk.WriteTag(BEGIN_TAG);
@@ -112,7 +118,7 @@ void CUserLogoChunk::Replace(const TFiles& files) const
         ksos::CReplaceOnCommit writer(GetFilePath(i));
         ksos::CFile file;
         const bool written =
-            file.Open(writer.TemporaryPath().c_str(), ksos::FILE_WRITE | ksos::FILE_CREATE | ksos::FILE_TRUNCATE) &&
+            writer.IsCreated() && file.Open(writer.TemporaryPath().c_str(), ksos::FILE_WRITE | ksos::FILE_CREATE | ksos::FILE_TRUNCATE) &&
             (files[i].empty() || file.Write(files[i].data(), files[i].size()) == int64_t(files[i].size()));
         file.Close();
         if (!written || !writer.Commit())

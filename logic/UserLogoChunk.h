@@ -34,6 +34,9 @@ public:
     // raises CKZInvalidMapException with every file untouched.
     void Load(IKZChunk& chunk) override;
 
+    // Reads the ten files as Save does, writing nothing; a file that
+    // cannot be read raises CVHFileException naming it.
+    void CheckFiles() const;
     // The host path of logo file i (0 to 9).
     std::string GetFilePath(size_t index) const;
 

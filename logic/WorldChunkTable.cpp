@@ -126,8 +126,19 @@ void CWorldChunkTable::Store(KZ::CMapFile& file) const
     }
 }
 
-void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) const
+void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args, std::string* failed) const
 {
+    // "chunk 162 (buildings)", "chunks 162 and 182 (buildings)".
+    const auto say = [failed](const SWorldChunkRow& row, const char* what) {
+        std::string ids;
+        for (size_t i = 0; i < row.m_ChunkIds.size(); ++i)
+            ids += (i == 0 ? "" : i + 1 == row.m_ChunkIds.size() ? " and " : ", ") + std::to_string(row.m_ChunkIds[i]);
+        const std::string text = std::string(row.m_ChunkIds.size() > 1 ? "chunks " : "chunk ") + ids + " (" +
+                                 row.m_pszName + ") " + what;
+        TraceWarningF("saved game: %s", text.c_str());
+        if (failed)
+            *failed = text;
+    };
     const std::vector<KZ::SChunkInfo> present = file.ListChunks();
     const auto isPresent = [&present](uint16_t id) {
         return std::any_of(present.begin(), present.end(),
@@ -143,7 +154,10 @@ void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) cons
         }
         TraceF("%s: chunk missing", row->m_pszName);
         if (row->m_bRequired)
+        {
+            say(*row, "missing");
             throw CKZInvalidMapException();
+        }
     }
     // The tiling built from the layers takes the saved game's numbering of
     // its tiles and sectors, which our continuation chunk keeps, before the
@@ -151,14 +165,32 @@ void CWorldChunkTable::Load(KZ::CMapFile& file, const SWorldLoadArgs& args) cons
     // it must not reach a later build.
     try
     {
-        CGameChunkContinuation::ReadTilingAhead(file);
-        GetBuildingMgr().SetStoredStandInKinds(CGameChunkContinuation::ReadStandInKindsAhead(file));
-        CSettlerMgr::SetStandInSettlers(CGameChunkContinuation::ReadStandInSettlersAhead(file));
+        try
+        {
+            CGameChunkContinuation::ReadTilingAhead(file);
+            GetBuildingMgr().SetStoredStandInKinds(CGameChunkContinuation::ReadStandInKindsAhead(file));
+            CSettlerMgr::SetStandInSettlers(CGameChunkContinuation::ReadStandInSettlersAhead(file));
+        }
+        catch (...)
+        {
+            TraceWarningF("saved game: chunk %u (continuation) damaged", unsigned(CGameChunkContinuation::CHUNK_ID));
+            if (failed)
+                *failed = "chunk " + std::to_string(CGameChunkContinuation::CHUNK_ID) + " (continuation) damaged";
+            throw;
+        }
         for (const SWorldChunkRow* row : due)
         {
             CStopWatch watch;
             watch.Start();
-            row->m_pfnLoad(file, args);
+            try
+            {
+                row->m_pfnLoad(file, args);
+            }
+            catch (...)
+            {
+                say(*row, "damaged");
+                throw;
+            }
             watch.Stop();
             NoteStep(*row, watch);
             if (row->m_pszLoadTrace)

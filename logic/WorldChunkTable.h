@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 struct SWorldChunkRow
@@ -59,8 +60,9 @@ public:
     // Loads every row with a load step in the load order. Every row's
     // chunks are looked up first: a required row with a missing chunk
     // throws CKZInvalidMapException before any row has loaded; an optional
-    // row with a missing chunk is skipped.
-    void Load(KZ::CMapFile& file, const SWorldLoadArgs& args) const;
+    // row with a missing chunk is skipped. When a row fails, `failed` (if
+    // given) says which: "chunk 162 (buildings) damaged" or "... missing".
+    void Load(KZ::CMapFile& file, const SWorldLoadArgs& args, std::string* failed = nullptr) const;
 
 private:
     std::vector<const SWorldChunkRow*> m_SaveOrder;

@@ -83,16 +83,16 @@ expect "kzmap build" 0 - "$kzmap" build good.txt out.map
 cp out.map before.map
 expect "kzmap missing source" 2 "missing.txt: cannot be read: does not exist" "$kzmap" build missing.txt out.map
 expect "kzmap source is a directory" 2 "folder: cannot be read: is a directory" "$kzmap" build folder out.map
-expect "kzmap source is a pipe" 2 "pipe: cannot be read: not a plain file" "$kzmap" build pipe out.map
+expect "kzmap source is a pipe" 2 "pipe: cannot be read: is not a regular file (a FIFO, a device or a socket)" "$kzmap" build pipe out.map
 expect "kzmap bad source" 2 "bad.txt: line 2: not a number for value: x" "$kzmap" build bad.txt out.map
 printf 'size 64\n' >noplayers.txt
 expect "kzmap map without players" 2 "noplayers.txt: no players line: the game refuses a map without players" "$kzmap" build noplayers.txt out.map
 printf 'size 16\nplayers 2\nplayer 1 roman 1 1 "a"\nplayer 1 maya 2 2 "b"\n' >twice.txt
 expect "kzmap player given twice" 2 "twice.txt: line 4: player 1 given twice, first on line 3" "$kzmap" build twice.txt out.map
-printf 'size 32\nplayers 2\nbuilding 8 8 3 1\nbuilding 12 8 3 2\n' >overlap.txt
-expect "kzmap overlapping buildings" 2 "overlap.txt: line 4: the building overlaps the building of line 3 at cell (10, 8)" "$kzmap" build --data "$source/data" overlap.txt out.map
-printf 'size 32\nplayers 2\nbuilding 8 8 3 1\nbuilding 8 8 3 2\n' >onecell.txt
-expect "kzmap buildings on one cell" 2 "onecell.txt: line 4: the building overlaps the building of line 3 at cell (8, 8)" "$kzmap" build onecell.txt out.map
+printf 'size 64\nplayers 2\nbuilding 24 24 3 1\nbuilding 28 24 3 2\n' >overlap.txt
+expect "kzmap overlapping buildings" 2 "overlap.txt: line 4: the building overlaps the building of line 3 at cell (26, 24)" "$kzmap" build --data "$source/data" overlap.txt out.map
+printf 'size 64\nplayers 2\nbuilding 24 24 3 1\nbuilding 24 24 3 2\n' >onecell.txt
+expect "kzmap buildings on one cell" 2 "onecell.txt: line 4: the building overlaps the building of line 3 at cell (24, 24)" "$kzmap" build onecell.txt out.map
 truncate -s 70M huge.txt
 expect "kzmap huge source" 2 "too large for a map source" "$kzmap" build huge.txt out.map
 rm huge.txt
@@ -111,8 +111,8 @@ expect "kzchunk intact" 0 - "$kzchunk" out.map
 check "kzchunk says ok" grep -q "  ok$" out.txt
 expect "kzchunk missing" 2 "missing.map: cannot be read: does not exist" "$kzchunk" missing.map
 expect "kzchunk directory" 2 "folder: cannot be read: is a directory" "$kzchunk" folder
-expect "kzchunk pipe" 2 "pipe: cannot be read: not a plain file" timeout 10 "$kzchunk" pipe
-expect "kzmap list pipe" 2 "pipe: cannot be read: not a plain file" timeout 10 "$kzmap" list pipe
+expect "kzchunk pipe" 2 "pipe: cannot be read: is not a regular file (a FIFO, a device or a socket)" timeout 10 "$kzchunk" pipe
+expect "kzmap list pipe" 2 "pipe: cannot be read: is not a regular file (a FIFO, a device or a socket)" timeout 10 "$kzmap" list pipe
 expect "kzchunk not a container" 2 "good.txt: not a chunk container, or damaged" "$kzchunk" good.txt
 expect "kzchunk --help as a file name is help" 0 - "$kzchunk" --help
 
@@ -162,7 +162,7 @@ expect "gfxtool build" 0 - "$gfxtool" build gfx gfx.txt
 expect "gfxtool output folder empty" 2 'output folder "" an empty name is no folder' "$gfxtool" build "" gfx.txt
 expect "gfxtool output folder is a file" 2 'output folder "good.txt" is not a folder' "$gfxtool" build good.txt gfx.txt
 expect "gfxtool output folder cannot be made" 2 'output folder "/proc/nope" cannot be created' "$gfxtool" build /proc/nope gfx.txt
-expect "gfxtool source is a pipe" 2 "pipe: cannot be read: not a plain file" "$gfxtool" build gfx pipe
+expect "gfxtool source is a pipe" 2 "pipe: cannot be read: is not a regular file (a FIFO, a device or a socket)" "$gfxtool" build gfx pipe
 printf 'set 36\nkind 7\nanimations 2000000000\n' >gfx-huge.txt
 expect "gfxtool animation count" 2 "gfx-huge.txt: line 3: animation count outside 0..65535" "$gfxtool" build gfx gfx-huge.txt
 printf 'set 36\nkind 7\ndirections 100000\n' >gfx-huge.txt

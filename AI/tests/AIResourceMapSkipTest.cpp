@@ -173,8 +173,30 @@ TEST_P(AIResourceMapSkipTest, ARestoredMapGoesOnAsTheOneThatNeverStopped)
         restored.ScanStep();
         ASSERT_EQ(FirstDifference(restored, m_Skipping), "") << "tick " << tick;
     }
+    // What a saved game may carry for this map, at each bound's last good
+    // value and one past: the size whole, the scan's column and row inside.
+    const int width = g_WorldManager.GetWidth();
+    const int side = width / 16;
+    const auto with = [&](size_t at, int value) {
+        std::vector<uint8_t> bytes = stored;
+        bytes.at(at) = uint8_t(value);
+        bytes.at(at + 1) = uint8_t(value >> 8);
+        return bytes;
+    };
+    std::vector<uint8_t> longer = stored;
+    longer.push_back(0);
+    EXPECT_TRUE(CAIResourceMap::FitsState(stored, width));
+    EXPECT_FALSE(CAIResourceMap::FitsState(stored, width + 16)) << "another map's width";
+    EXPECT_FALSE(CAIResourceMap::FitsState(stored, width - 16)) << "another map's width";
+    EXPECT_FALSE(CAIResourceMap::FitsState(longer, width)) << "one byte more";
+    EXPECT_TRUE(CAIResourceMap::FitsState(with(2, side - 1), width)) << "the last column";
+    EXPECT_FALSE(CAIResourceMap::FitsState(with(2, side), width)) << "one column past";
+    EXPECT_TRUE(CAIResourceMap::FitsState(with(4, side - 1), width)) << "the last row";
+    EXPECT_FALSE(CAIResourceMap::FitsState(with(4, side), width)) << "one row past";
+    EXPECT_FALSE(CAIResourceMap::FitsState(with(0, side + 1), width)) << "another block count";
     // A state of another map size or cut short is refused.
     stored.pop_back();
+    EXPECT_FALSE(CAIResourceMap::FitsState(stored, width)) << "one byte less";
     EXPECT_FALSE(restored.LoadState(stored));
     EXPECT_FALSE(CAIResourceMap().LoadState(std::vector<uint8_t>(6)));
 }

@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+#include "tests/ReachableFolder.h"
+
 struct STestMember
 {
     std::string sDirectory; // "" for the root
@@ -126,10 +128,8 @@ class CTestFolder
 public:
     explicit CTestFolder(const char* pszName)
         : m_previous(std::filesystem::current_path()),
-          m_path(std::filesystem::temp_directory_path() / (std::string("ks_") + pszName + "_" + std::to_string(::getpid())))
+          m_path(ReachableFolder::Make(pszName))
     {
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
         std::filesystem::current_path(m_path);
     }
     ~CTestFolder()

@@ -237,7 +237,7 @@ void CBuildingMgr::LoadMapBuildingRecords(const uint8_t* data, size_t length)
         if (type > BuildingType::LAST || !IsPlayerInGame(player) || x < margin || y < margin || x + margin >= width ||
             y + margin >= g_WorldManager.GetHeight())
         {
-            TraceF("map building record %u skipped: type %d, player %d, position %d, %d\n",
+            TraceWarningF("map building record %u skipped: type %d, player %d, position %d, %d\n",
                    unsigned(at / MAP_RECORD_SIZE), type, player, x, y);
             continue;
         }
@@ -250,7 +250,7 @@ void CBuildingMgr::LoadMapBuildingRecords(const uint8_t* data, size_t length)
         });
         if (overlapped)
         {
-            TraceF("map building record %u skipped: type %d at %d, %d overlaps the building of record %u\n",
+            TraceWarningF("map building record %u skipped: type %d at %d, %d overlaps the building of record %u\n",
                    unsigned(record), type, x, y, unsigned(overlapped - 1));
             continue;
         }

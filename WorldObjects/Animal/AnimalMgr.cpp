@@ -4,6 +4,9 @@
 #include "WorldObjects/Animal/AnimalMgr.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
@@ -111,6 +114,74 @@ void CAnimalMgr::SetTreeBounds(SAnimalInfo& info) const
         info.m_iMaxTrees = 0;
         break;
     }
+}
+
+bool CAnimalMgr::CheckAnimalData(const std::string& text, std::string& problem)
+{
+    // What the reader can use: a limit of living animals of at least one
+    // and at most the entity ids, tree bounds of a cell's byte, fish of its
+    // four bits, a share in percent; the others counts the limit formula
+    // multiplies by 100 or by the blocks, which must not overflow.
+    struct SRange
+    {
+        const char* m_pKey;
+        long long m_iLowest;
+        long long m_iHighest;
+    };
+    static constexpr SRange RANGES[] = {
+        {"MAX_ANIMALS", 1, 65534},      {"MAX_MYSTIC", 0, 65534},      {"FISH_MIN", 0, 15},
+        {"PLAIN_TREES", 0, 255},        {"LIGHT_TREES", 0, 255},       {"DEEP_TREES", 0, 255},
+        {"LAND_POP", 0, 6553400},       {"AMOUNT_BUTTERFLY", 0, 65534}, {"AMOUNT_BIRDS", 0, 65534},
+        {"AMOUNT_SEAGULL", 0, 65534},   {"AMOUNT_DUCK", 0, 65534},     {"SEARCH_RAD", 0, 255},
+        {"HUNT_PERCENT", 0, 100},
+    };
+    const auto trim = [](const std::string& word) {
+        const size_t first = word.find_first_not_of(" \t\r");
+        const size_t last = word.find_last_not_of(" \t\r");
+        return first == std::string::npos ? std::string() : word.substr(first, last - first + 1);
+    };
+    // The section's key lines as written, up to its closing brace.
+    std::vector<std::pair<std::string, std::string>> keys;
+    bool inSection = false, found = false;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = trim(text.substr(at, end - at));
+        at = end + 1;
+        if (!inSection)
+        {
+            inSection = found = line == std::string("[") + DATA_SECTION + "]";
+            continue;
+        }
+        if (line == "}" || (!line.empty() && line.front() == '['))
+            break;
+        const size_t assign = line.find('=');
+        if (assign != std::string::npos && line.front() != ';')
+            keys.emplace_back(trim(line.substr(0, assign)), trim(line.substr(assign + 1)));
+    }
+    if (!found || keys.empty())
+    {
+        problem = std::string("the section ") + DATA_SECTION + " is missing or empty";
+        return false;
+    }
+    for (const auto& [key, value] : keys)
+        for (const SRange& range : RANGES)
+        {
+            if (key != range.m_pKey)
+                continue;
+            bool whole = !value.empty() && value.size() <= 12;
+            for (size_t i = 0; whole && i < value.size(); ++i)
+                whole = (value[i] >= '0' && value[i] <= '9') || (i == 0 && value[i] == '-' && value.size() > 1);
+            const long long number = whole ? std::stoll(value) : 0;
+            if (!whole || number < range.m_iLowest || number > range.m_iHighest)
+            {
+                problem = std::string(DATA_SECTION) + " " + key + " = " + value + " is no whole number from " +
+                          std::to_string(range.m_iLowest) + " to " + std::to_string(range.m_iHighest);
+                return false;
+            }
+        }
+    return true;
 }
 
 void CAnimalMgr::LoadAnimalData(IConfigManager& config, uint32_t raceMask)

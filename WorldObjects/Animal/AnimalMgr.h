@@ -47,6 +47,12 @@ public:
     // initialised; the animals are populated until FreeLists. raceMask has bit r set when a player of race r plays.
     void Init(IConfigManager& config, uint32_t raceMask);
     void LoadAnimalData(IConfigManager& config, uint32_t raceMask);
+    // Whether the values of section ANIMAL_DATA in the text of an
+    // Animals.cfg are whole numbers this reader can use; false, with
+    // `problem` naming the key and the value as written, for the first that
+    // is not. A text without the section is damaged too (a missing file
+    // keeps the defaults: the caller asks only for a file that is there).
+    static bool CheckAnimalData(const std::string& text, std::string& problem);
     // The game object's name for the start of a game.
     void PopulateMap(IConfigManager& config, uint32_t raceMask) { Init(config, raceMask); }
     // The counts back to zero when the logic goes: totals, the update

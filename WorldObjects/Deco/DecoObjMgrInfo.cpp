@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "BaseLib/ConfigManager.h"
+#include "BaseLib/TraceF.h"
 #include "BaseLib/XmlParser.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
@@ -52,6 +53,7 @@ void DecoObjMgr::LoadObjectInfo()
         // every type a plain single-ring object.
         if (error.Cause() != CVHFileException::CAUSE_FILE_NOT_FOUND)
             throw;
+        TraceWarningF("%s is missing: every object type is a plain single-ring object", OBJECT_INFO_PATH);
         return;
     }
     LoadObjectInfoText(text.get(), size, *CConfigManager::GetInstance());

@@ -48,13 +48,13 @@ void PileMgr::LoadMapPiles(const uint8_t* data, uint32_t length, uint32_t elemen
         if (!g_WorldManager.HasLayers() || !g_WorldManager.IsInside(x, y) || good < 1 || good > Good::LAST ||
             amount < 1 || amount > CPile::MAX_AMOUNT)
         {
-            TraceF("map piles: record %u (%d, %d, good %d, amount %d) skipped\n", i, x, y, good, amount);
+            TraceWarningF("map piles: record %u (%d, %d, good %d, amount %d) skipped\n", i, x, y, good, amount);
             continue;
         }
         const int cell = g_WorldManager.GetCellIndex(x, y);
         if (g_WorldManager.GetStaticObjectId(cell) != 0 || g_WorldManager.GetMovingEntityId(cell) != 0)
         {
-            TraceF("map piles: record %u skipped: cell (%d, %d) is taken\n", i, x, y);
+            TraceWarningF("map piles: record %u skipped: cell (%d, %d) is taken\n", i, x, y);
             continue;
         }
         CreatePile(x, y, good, amount, kind, 0, 0, 0, 0);

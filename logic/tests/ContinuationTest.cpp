@@ -431,6 +431,122 @@ TEST_F(ContinuationTest, AFileLoadedAndSavedAgainIsTheSameAndOneWithoutOurChunkS
     StartSavedGame(map, "Intact.exe");
     EXPECT_TRUE(m_bCreated);
 }
+
+// Every value of chunk 138 that the world reads is checked against the
+// world it is loaded into, at its last good value and one past it: the
+// clock's tick (the general information's saved tick and no other), the
+// periodic update's cell on the map, the statistics rings' positions, a
+// walker's route (its directions of the six, its counters below overflow).
+// A good value loads and plays on; one past is refused.
+TEST_F(ContinuationTest, EveryClockCursorAndRouteValueIsRefusedOnePastItsLastGoodValue)
+{
+    const std::string map = BundledMapPath("TestSmall");
+    constexpr uint32_t SAVED = 120;
+    StartGame(map);
+    RunTo(SAVED, SAVED, "First.exe");
+    EndGame();
+    std::vector<uint8_t> intact;
+    {
+        KZ::CMapFile file;
+        file.Open("Save\\First.exe", KZ::CMapFile::OPEN_READ, true);
+        uint32_t length = 0;
+        const uint8_t* data = file.LoadChunk(138, 0, nullptr, &length);
+        ASSERT_NE(data, nullptr);
+        intact.assign(data, data + length);
+        file.ReleaseChunk(138, 0);
+        file.Close();
+    }
+    // The head: tag, version, tick, random state, the cursor's x and y;
+    // at 56 the walkers' count, at 60 the first walker's id and from 64 its
+    // route: target, cost, pushed, stored, last, 16 waypoints, complete,
+    // then the cells' count, last and 16 directions, the two counters.
+    static constexpr size_t TICK = 8, RANDOM = 12, X = 16, Y = 20, SLOT = 24, COUNTER = 28, ROTATION = 48,
+                            WALKERS = 56, ROUTE = 64;
+    static constexpr size_t TARGET = ROUTE, STORED = ROUTE + 12, LAST = ROUTE + 16, RING = ROUTE + 20;
+    static constexpr size_t CELLS = ROUTE + 88, CELLS_LAST = CELLS + 4, DIRS = CELLS + 8, FAILURES = DIRS + 16,
+                     BLOCKED = FAILURES + 4;
+    ASSERT_GT(intact.size(), BLOCKED + 8);
+    const auto read = [&](size_t at) {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= uint32_t(intact.at(at + size_t(i))) << (8 * i);
+        return value;
+    };
+    ASSERT_EQ(read(TICK), SAVED);
+    ASSERT_GE(read(WALKERS), 1u) << "no walker to damage";
+    using TWords = std::vector<std::pair<size_t, uint32_t>>;
+    const auto with = [&](const TWords& words) {
+        std::vector<uint8_t> bytes = intact;
+        for (const auto& [at, value] : words)
+            for (int i = 0; i < 4; ++i)
+                bytes.at(at + size_t(i)) = uint8_t(value >> (8 * i));
+        return bytes;
+    };
+    const auto cell = [](uint32_t x, uint32_t y) { return x | y << 16; };
+    // One direction held in ring slot 0.
+    const auto direction = [&](uint8_t dir) {
+        std::vector<uint8_t> bytes = with({{CELLS, 1}, {CELLS_LAST, 0}});
+        bytes.at(DIRS) = dir;
+        return bytes;
+    };
+    struct SCase
+    {
+        const char* m_pName;
+        std::vector<uint8_t> m_Bytes;
+        bool m_bLoads;
+    };
+    const SCase cases[] = {
+        {"tick as saved", with({{TICK, SAVED}}), true},
+        {"tick one before", with({{TICK, SAVED - 1}}), false},
+        {"tick one after", with({{TICK, SAVED + 1}}), false},
+        {"tick of no save", with({{TICK, 0xFFFFFFFF}}), false},
+        {"tick near the wrap", with({{TICK, 0xFFFFFF00}}), false},
+        {"any random state", with({{RANDOM, 0xFFFFFFFF}}), true},
+        {"cursor at the last column and row", with({{X, 63}, {Y, 63}}), true},
+        {"cursor x one past", with({{X, 64}}), false},
+        {"cursor x far past", with({{X, 70000}}), false},
+        {"cursor x of the signed limit", with({{X, 0x7FFFFFFF}}), false},
+        {"cursor x negative", with({{X, 0xFFFFFFFF}}), false},
+        {"cursor y one past", with({{Y, 64}}), false},
+        {"cursor y far past", with({{Y, 65536}}), false},
+        // The statistics rings: 16 slots each (-1 before the first sample),
+        // a counter of up to 16, a rotation of up to 100.
+        {"ring at its last slot", with({{SLOT, 15}}), true},
+        {"ring before its first sample", with({{SLOT, 0xFFFFFFFF}}), true},
+        {"ring one slot past", with({{SLOT, 16}}), false},
+        {"ring counter full", with({{COUNTER, 16}}), true},
+        {"ring counter one past", with({{COUNTER, 17}}), false},
+        {"rotation at its last", with({{ROTATION, 100}}), true},
+        {"rotation one past", with({{ROTATION, 101}}), false},
+        // A tile's position may lie beside the map, and so may the tile
+        // route's: the walk checks each before it reads a cell.
+        {"route to the last cell", with({{TARGET, cell(63, 63)}}), true},
+        {"route to no target", with({{TARGET, 0xFFFFFFFF}}), true},
+        {"route target beside the map", with({{TARGET, cell(31, 64)}}), true},
+        {"waypoint beside the map", with({{STORED, 1}, {LAST, 0}, {RING, cell(0, 64)}}), true},
+        {"the last direction", direction(5), true},
+        {"a seventh direction", direction(6), false},
+        {"counters below overflow", with({{FAILURES, 0x7FFFFFFE}, {BLOCKED, 0x7FFFFFFE}}), true},
+        {"search failures at overflow", with({{FAILURES, 0x7FFFFFFF}}), false},
+        {"blocked steps at overflow", with({{BLOCKED, 0x7FFFFFFF}}), false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        CopyReplacing("Save\\First.exe", "Save/Damaged.exe", c.m_Bytes);
+        StartSavedGame(map, "Damaged.exe");
+        EXPECT_EQ(m_bCreated, c.m_bLoads);
+        if (m_bCreated)
+        {
+            // The sweep and the walkers run from the values loaded.
+            EXPECT_EQ(m_pClock->m_uTick, SAVED);
+            for (int i = 0; i < 50; ++i)
+                Tick();
+            EXPECT_EQ(m_pClock->m_uTick, SAVED + 50);
+        }
+        EndGame();
+    }
+}
 }  // namespace
 
 // The building role kinds that a saved game kept in the stand-in form are

@@ -258,8 +258,21 @@ std::vector<std::string> FindFiles(const char* pattern) {
     return names;
 }
 
-int OpenDescriptor(const char* path, unsigned flags) {
-    if (!path || !*path) {
+bool IsSameFile(const std::string& first, const std::string& second) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(ResolvePath(path.c_str()).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+int OpenHostDescriptor(const std::string& hostPath, unsigned flags) {
+    if (hostPath.empty()) {
         errno = ENOENT;
         return -1;
     }
@@ -269,17 +282,84 @@ int OpenDescriptor(const char* path, unsigned flags) {
     } else if (flags & FILE_WRITE) {
         access = O_WRONLY;
     }
-    int options = O_CLOEXEC;
+    // Never waiting for a FIFO's other end; the flag goes once the file is
+    // known to be one we take.
+    int options = O_CLOEXEC | O_NONBLOCK;
     if (flags & FILE_CREATE) options |= O_CREAT;
     if (flags & FILE_TRUNCATE) options |= O_TRUNC;
     if (flags & FILE_WRITE_THROUGH) options |= O_DSYNC;
-    if (flags & FILE_EXCLUSIVE) options |= O_CREAT | O_EXCL;
-    const std::string host = ResolvePath(path);
+    // An exclusive create never follows a link planted at the name.
+    if (flags & FILE_EXCLUSIVE) options |= O_CREAT | O_EXCL | O_NOFOLLOW;
+    if (flags & FILE_NO_FOLLOW) options |= O_NOFOLLOW;
     int fd;
     do {
-        fd = ::open(host.c_str(), access | options, 0666);
+        fd = ::open(hostPath.c_str(), access | options, 0666);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info {};
+    int refused = 0;
+    if (::fstat(fd, &info) != 0) {
+        refused = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        refused = EISDIR;
+    } else if (!S_ISREG(info.st_mode)) {
+        // Output may go to a device such as /dev/null or to a FIFO that is
+        // read; nothing is read from one, nor from a socket.
+        const bool writeOnly = (flags & FILE_WRITE) && !(flags & FILE_READ);
+        if (!writeOnly || !(S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
+            refused = ENODEV;
+        }
+    }
+    if (refused == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        refused = errno;
+    }
+    if (refused != 0) {
+        ::close(fd);
+        errno = refused;
+        return -1;
+    }
     return fd;
+}
+
+int OpenDescriptor(const char* path, unsigned flags) {
+    if (!path || !*path) {
+        errno = ENOENT;
+        return -1;
+    }
+    return OpenHostDescriptor(ResolvePath(path), flags);
+}
+
+std::FILE* OpenHostStream(const std::string& hostPath, const char* mode) {
+    if (!mode || !*mode) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const bool plus = std::strchr(mode, '+') != nullptr;
+    unsigned flags = 0;
+    switch (mode[0]) {
+    case 'r': flags = FILE_READ | (plus ? FILE_WRITE : 0u); break;
+    case 'w': flags = FILE_WRITE | FILE_CREATE | FILE_TRUNCATE | (plus ? FILE_READ : 0u); break;
+    case 'a': flags = FILE_WRITE | FILE_CREATE | (plus ? FILE_READ : 0u); break;
+    default: errno = EINVAL; return nullptr;
+    }
+    const int fd = OpenHostDescriptor(hostPath, flags);
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(fd, mode);
+    if (!stream) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    if (mode[0] == 'a' && std::fseek(stream, 0, SEEK_END) != 0) {
+        std::fclose(stream);
+        return nullptr;
+    }
+    return stream;
 }
 
 bool WriteDescriptor(int fd, const void* bytes, size_t count) {

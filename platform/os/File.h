@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ void ClearPathCache();
 bool FileExists(const char* path);       // an existing regular file
 bool DirectoryExists(const char* path);  // an existing folder
 bool PathExists(const char* path);       // anything there: file, folder, FIFO, device
+// Whether two host paths name one existing file, through any spelling,
+// link or hard link.
+bool IsSameFile(const std::string& first, const std::string& second);
+// Whether the game path names an existing file that nobody may write (no
+// write bit set), whoever asks.
+bool IsReadOnlyFile(const std::string& path);
 bool CreateDirectory(const char* path);  // true when it exists afterwards
 bool DeleteFile(const char* path);       // true when a file was removed
 bool RemoveDirectory(const char* path);  // an empty folder
@@ -42,14 +49,26 @@ enum EFileFlags : unsigned {
     FILE_CREATE = 4,         // create when missing
     FILE_TRUNCATE = 8,       // an existing file is emptied
     FILE_WRITE_THROUGH = 16, // every write reaches the disk before it returns
-    FILE_EXCLUSIVE = 32      // create; fails when the name exists already
+    FILE_EXCLUSIVE = 32,     // create; fails when the name exists already (a link too)
+    FILE_NO_FOLLOW = 64      // fails when the name is a symbolic link
 };
 
 enum class ESeekOrigin { Begin, Current, End };
 
 // Plain descriptor calls, for holders that keep the descriptor themselves.
 // OpenDescriptor gives -1 on failure; the others report success.
+//
+// Every file the programs open goes through OpenHostDescriptor (the game
+// path resolved first by OpenDescriptor). It never waits: a file opened for
+// reading must be a regular file, and a folder, a FIFO, a device or a socket
+// in its place fails at once (errno EISDIR for a folder, ENODEV for the
+// others, which DescribeError says in words). Written files may also be a
+// device (/dev/null); a FIFO without a reader fails at once (ENXIO).
+int OpenHostDescriptor(const std::string& hostPath, unsigned flags);
 int OpenDescriptor(const char* path, unsigned flags);
+// The same open as a C stream of fopen's mode ("rb", "wb", "r+b", "ab");
+// null on failure, errno set.
+std::FILE* OpenHostStream(const std::string& hostPath, const char* mode);
 bool WriteDescriptor(int fd, const void* bytes, size_t count);
 bool FlushDescriptor(int fd);
 void CloseDescriptor(int fd);

@@ -1,5 +1,7 @@
 #include "platform/os/FileProblem.h"
 
+#include "platform/os/File.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +30,8 @@ std::string DescribeError(int error) {
     case EPERM: return "permission denied";
     case EISDIR: return "is a directory";
     case ENOTDIR: return "a part of the path is not a directory";
+    case ENODEV: return "is not a regular file (a FIFO, a device or a socket)";
+    case ENXIO: return "is a FIFO that nobody reads";
     case ENOSPC: return "no space left on device";
     case EROFS: return "read-only file system";
     default: return std::strerror(error);
@@ -42,11 +46,11 @@ std::string DescribeReadProblem(const std::string& hostPath) {
     if (S_ISDIR(info.st_mode)) {
         return "is a directory";
     }
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenHostDescriptor(hostPath, FILE_READ);
     if (fd < 0) {
         return DescribeError(errno);
     }
-    ::close(fd);
+    CloseDescriptor(fd);
     return {};
 }
 

@@ -92,7 +92,9 @@ std::string Escape(const std::string& text) {
 
 std::vector<SKey> Load() {
     std::vector<SKey> keys;
-    std::ifstream in(RegistryFile());
+    std::vector<uint8_t> bytes;
+    ReadWholeFile(RegistryFile().c_str(), bytes);
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

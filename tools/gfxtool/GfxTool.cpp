@@ -43,11 +43,10 @@ std::string ReadSource(const std::string& path)
     if (info.st_size > MAX_SOURCE_BYTES)
         throw CGfxSourceError("too large for a graphics source (" + std::to_string(info.st_size) +
                               " bytes, at most " + std::to_string(MAX_SOURCE_BYTES) + ")");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf()))
+    std::vector<uint8_t> bytes;
+    if (!ksos::ReadWholeFile(path.c_str(), bytes))
         throw CGfxSourceError("cannot be read: read error");
-    return text.str();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // Every set of one source, checked as the loader reads it.
@@ -92,11 +91,8 @@ std::string PrepareFolder(const std::string& folder)
 
 bool HasBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    const std::vector<uint8_t> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return old == bytes;
+    std::vector<uint8_t> old;
+    return ksos::ReadWholeFile(path.c_str(), old) && old == bytes;
 }
 
 // Writes the file's bytes beside its place; false with errno set.

@@ -1,5 +1,7 @@
 #include "tools/mapmaker/MapBuildingFootprints.h"
 
+#include "platform/os/File.h"
+
 #include "BaseLib/LittleEndian.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingSymbols.h"
@@ -16,11 +18,10 @@ constexpr int PEOPLES = 4;
 
 std::string ReadDataFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf()))
+    std::vector<uint8_t> bytes;
+    if (!ksos::ReadWholeFile(path.c_str(), bytes))
         throw CMapSourceError(0, "the building data " + path + " cannot be read");
-    return text.str();
+    return std::string(bytes.begin(), bytes.end());
 }
 }  // namespace
 

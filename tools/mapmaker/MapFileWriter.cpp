@@ -8,6 +8,7 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
 #include "libs/support/VHFileException.h"
+#include "platform/os/File.h"
 #include "platform/os/FileProblem.h"
 #include "platform/os/ReplaceOnCommit.h"
 #include "tools/chunktool/ChunkListing.h"
@@ -90,6 +91,11 @@ bool ReplaceMapFile(const CMapSource& map, const std::string& path, std::string&
     if (!problem.empty())
         return false;
     ksos::CReplaceOnCommit replacement(path);
+    if (!replacement.IsCreated())
+    {
+        problem = "its temporary file cannot be made: " + ksos::DescribeError(replacement.CreationError());
+        return false;
+    }
     errno = 0;
     try
     {
@@ -125,6 +131,11 @@ int UsageError(std::ostream& err)
 
 int Build(const char* dataFolder, const char* source, const char* target, std::ostream& out, std::ostream& err)
 {
+    if (std::string(source) == target || ksos::IsSameFile(source, target))
+    {
+        err << target << ": is the source " << source << ": the map would replace what it is built from\n";
+        return 2;
+    }
     CMapSource map;
     try
     {

@@ -1,7 +1,10 @@
 #include "tools/mapmaker/MapSource.h"
 
+#include "platform/os/File.h"
+
 #include "BaseLib/LittleEndian.h"
 #include "BaseLib/MapFile.h"
+#include "Units/Building/BuildingInfo.h"
 #include "WorldCore/GridGeometry.h"
 #include "platform/os/FileProblem.h"
 
@@ -293,6 +296,7 @@ private:
         for (const auto& [number, line] : m_PlayerLines)
             if (uint32_t(number) > m_Map.m_uPlayers)
                 throw CMapSourceError(line, "player " + std::to_string(number) + " beyond the player count");
+
         for (const auto& [index, line] : m_SetupLines)
             if (m_Map.m_Setups[index].m_Slots.size() != m_Map.m_uPlayers)
                 throw CMapSourceError(line, "a setup needs one slot for each of the " +
@@ -372,6 +376,7 @@ private:
     {
         const long x = reader.Number("x", 0, Last()), y = reader.Number("y", 0, Last());
         const long type = reader.Number("type", 1, 79), player = reader.Number("player", 1, 8);
+        m_Map.m_Placed.push_back({int(x), int(y), int(player), m_iLine, true});
         uint8_t soldiers[CMapSource::SOLDIER_KINDS] = {};
         std::string word;
         const bool manned = reader.TryWord(word);
@@ -390,6 +395,7 @@ private:
         const long type = reader.Number("type", 1, 205), player = reader.Number("player", 1, 8);
         if (type > 60 && type < 201)
             throw CMapSourceError(m_iLine, "a settler type is 1..60, a vehicle 201..205");
+        m_Map.m_Placed.push_back({int(x), int(y), int(player), m_iLine, false});
         m_Map.AddSettler(int(x), int(y), int(type), int(player));
     }
 
@@ -482,11 +488,16 @@ CMapSource CMapSource::ParseFile(const std::string& path)
     if (uint64_t(info.st_size) > MAX_SOURCE_BYTES)
         throw CMapSourceError(0, "too large for a map source (" + std::to_string(info.st_size) + " bytes, at most " +
                                      std::to_string(MAX_SOURCE_BYTES) + ")");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf()))
+    std::vector<uint8_t> bytes;
+    if (!ksos::ReadWholeFile(path.c_str(), bytes))
         throw CMapSourceError(0, "cannot be read: read error");
-    return Parse(text.str());
+    if (bytes.empty())
+        throw CMapSourceError(0, "is empty: a map source has at least its size and players lines");
+    // A text with a NUL byte is no source.
+    if (const auto nul = std::find(bytes.begin(), bytes.end(), uint8_t(0)); nul != bytes.end())
+        throw CMapSourceError(int(1 + std::count(bytes.begin(), nul, uint8_t('\n'))),
+                              "holds a NUL byte: a map source is text");
+    return Parse(std::string(bytes.begin(), bytes.end()));
 }
 
 CMapSource CMapSource::Parse(const std::string& text)
@@ -499,6 +510,23 @@ void CMapSource::CheckGameRules() const
     if (m_uPlayers < 1 || m_uPlayers > 8)
         throw CMapSourceError(m_iPlayersLine, m_iPlayersLine ? "the game refuses a map without players: players 1..8"
                                                              : "no players line: the game refuses a map without players");
+    for (const SPlaced& placed : m_Placed)
+    {
+        // The game leaves out what belongs to no player of the map, and a
+        // start building some of whose cells would lie off the map.
+        const char* what = placed.m_bBuilding ? "a building" : "a settler";
+        if (uint32_t(placed.m_iPlayer) > m_uPlayers)
+            throw CMapSourceError(placed.m_iLine, std::string(what) + " of player " + std::to_string(placed.m_iPlayer) +
+                                                      " beyond the player count of " + std::to_string(m_uPlayers) +
+                                                      ": the game leaves it out");
+        const int margin = BuildingInfoTable::MAX_CELL_OFFSET;
+        const int last = m_iSize - 1 - margin;
+        if (placed.m_bBuilding &&
+            (placed.m_iX < margin || placed.m_iY < margin || placed.m_iX > last || placed.m_iY > last))
+            throw CMapSourceError(placed.m_iLine, "a building within " + std::to_string(margin) +
+                                                      " cells of the map's edge (x and y " + std::to_string(margin) +
+                                                      " to " + std::to_string(last) + "): the game leaves it out");
+    }
     if (!m_Script)
         return;
     if (m_Script->size() < MIN_SCRIPT_BYTES)

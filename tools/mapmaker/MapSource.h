@@ -95,7 +95,9 @@ public:
     // Parses a whole source; throws CMapSourceError naming the line.
     static CMapSource Parse(const std::string& text);
     // What the game refuses or drops of a map beyond the source's own rules:
-    // a player count outside 1..8 and a script the loader would not take.
+    // a player count outside 1..8, a script the loader would not take, a
+    // building or settler of a player beyond the count and a start building
+    // some of whose cells would lie off the map.
     // Throws CMapSourceError naming the line (0 when the line is missing).
     void CheckGameRules() const;
     // Throws CMapSourceError (line 0) when the file cannot be read, is no
@@ -183,5 +185,15 @@ private:
     std::vector<uint8_t> m_Piles;
     std::vector<uint8_t> m_Buildings;
     std::vector<int> m_BuildingLines;
+    // Every building and settler as placed, for the game's rules on them.
+    struct SPlaced
+    {
+        int m_iX;
+        int m_iY;
+        int m_iPlayer;
+        int m_iLine;
+        bool m_bBuilding;
+    };
+    std::vector<SPlaced> m_Placed;
     std::vector<uint8_t> m_Settlers;
 };

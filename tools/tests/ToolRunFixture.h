@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/ReachableFolder.h"
+
 // The tool's whole command line, as its main hands it on.
 using TToolMain = int (*)(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
@@ -28,9 +30,9 @@ protected:
 
     void SetUp() override
     {
-        m_Folder = std::filesystem::temp_directory_path() / ("ks-" + m_strProgram + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_Folder);
-        std::filesystem::create_directories(m_Folder);
+        // A child of a test may run as another user: every user reaches it.
+        m_Folder = ReachableFolder::Make(m_strProgram);
+        ASSERT_FALSE(m_Folder.empty());
     }
     void TearDown() override { std::filesystem::remove_all(m_Folder); }
 

@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/os/FileProblem.h"
+#include "platform/os/ReplaceOnCommit.h"
 #include "platform/os/tests/TempFolder.h"
 
 namespace {
@@ -116,6 +125,105 @@ TEST(CFile, MoveHandsOverTheDescriptor) {
     first = std::move(second);
     EXPECT_TRUE(first.IsOpen());
     EXPECT_FALSE(second.IsOpen());
+}
+
+// How an open of the path with the flags ends, run in a child process
+// that a timer ends after two seconds: the errno of a failed open, 0 for a
+// success, -1 for an open that waited until the timer struck.
+int OpenInChild(const std::string& path, unsigned flags, bool stream = false) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(2);
+        if (stream) {
+            std::FILE* file = ksos::OpenHostStream(path, (flags & ksos::FILE_READ) ? "rb" : "wb");
+            ::_exit(file ? 0 : errno);
+        }
+        const int fd = ksos::OpenHostDescriptor(path, flags);
+        ::_exit(fd >= 0 ? 0 : errno);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) {
+        return WTERMSIG(status) == SIGALRM ? -1 : -2;
+    }
+    return WEXITSTATUS(status);
+}
+
+// The one open of every file the programs read: a FIFO (nobody at its
+// other end), a device or a folder in a file's place is refused at once,
+// by the descriptor and by the C stream alike, and says what it is.
+TEST(OpenHostDescriptor, RefusesEverythingButARegularFileAtOnce) {
+    CTempFolder folder;
+    Touch("plain.txt", "text");
+    std::filesystem::create_directory("folder");
+    ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+    struct SCase {
+        const char* m_pPath;
+        unsigned m_uFlags;
+        int m_iResult;
+    };
+    const SCase cases[] = {
+        {"plain.txt", ksos::FILE_READ, 0},
+        {"plain.txt", ksos::FILE_READ | ksos::FILE_WRITE, 0},
+        {"fifo", ksos::FILE_READ, ENODEV},
+        {"fifo", ksos::FILE_READ | ksos::FILE_WRITE, ENODEV},
+        // Nobody reads the FIFO: a writer does not wait for one.
+        {"fifo", ksos::FILE_WRITE, ENXIO},
+        {"/dev/zero", ksos::FILE_READ, ENODEV},
+        {"folder", ksos::FILE_READ, EISDIR},
+        {"folder", ksos::FILE_WRITE, EISDIR},
+        // Output thrown away is still output.
+        {"/dev/null", ksos::FILE_WRITE, 0},
+    };
+    for (const SCase& c : cases) {
+        for (const bool stream : {false, true}) {
+            SCOPED_TRACE(std::string(c.m_pPath) + " flags " + std::to_string(c.m_uFlags) + (stream ? " stream" : ""));
+            if (stream && c.m_uFlags == (ksos::FILE_READ | ksos::FILE_WRITE)) {
+                continue;
+            }
+            EXPECT_EQ(OpenInChild(c.m_pPath, c.m_uFlags, stream), c.m_iResult);
+        }
+    }
+    // The game-path open, the whole-file read and the words for the user.
+    ksos::CFile file;
+    EXPECT_FALSE(file.Open("FIFO", ksos::FILE_READ));
+    EXPECT_EQ(errno, ENODEV);
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(ksos::ReadWholeFile("fifo", bytes));
+    EXPECT_EQ(ksos::DescribeReadProblem("fifo"), "is not a regular file (a FIFO, a device or a socket)");
+    EXPECT_EQ(ksos::DescribeReadProblem("/dev/zero"), "is not a regular file (a FIFO, a device or a socket)");
+}
+
+// A link planted at a replacement's temporary name is removed, not
+// written through: the file it points to stays as it was, and the target
+// becomes a plain file.
+TEST(ReplaceOnCommit, APlantedLinkAtTheTemporaryNameIsNeverFollowed) {
+    CTempFolder folder;
+    Touch("victim.txt", "keep me");
+    ksos::CReplaceOnCommit probe("game.sav");
+    const std::string temporary = probe.TemporaryPath();
+    probe.Discard();
+    std::filesystem::create_symlink("victim.txt", temporary);
+    {
+        ksos::CReplaceOnCommit writer("game.sav");
+        ASSERT_TRUE(writer.IsCreated());
+        ksos::CFile file;
+        ASSERT_TRUE(file.Open(writer.TemporaryPath().c_str(), ksos::FILE_WRITE | ksos::FILE_TRUNCATE));
+        EXPECT_EQ(file.Write("saved", 5), 5);
+        file.Close();
+        ASSERT_TRUE(writer.Commit());
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ksos::ReadWholeFile("victim.txt", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink("game.sav"));
+    ASSERT_TRUE(ksos::ReadWholeFile("game.sav", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "saved");
+    // An open that refuses links refuses one at the name.
+    std::filesystem::create_symlink("victim.txt", "link.txt");
+    ksos::CFile linked;
+    EXPECT_FALSE(linked.Open("link.txt", ksos::FILE_WRITE | ksos::FILE_NO_FOLLOW));
+    EXPECT_EQ(errno, ELOOP);
 }
 
 }  // namespace

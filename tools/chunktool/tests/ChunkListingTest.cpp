@@ -210,6 +210,6 @@ TEST(ChunkListingReaderChecks, AFifoIsRefusedWithoutWaitingForAWriter)
     std::ostringstream out, err;
     const char* argv[] = {"kzchunk", path.c_str()};
     EXPECT_EQ(RunChunkTool(2, argv, out, err), 2);
-    EXPECT_EQ(err.str(), path + ": cannot be read: not a plain file\n");
+    EXPECT_EQ(err.str(), path + ": cannot be read: is not a regular file (a FIFO, a device or a socket)\n");
     std::filesystem::remove(path);
 }

@@ -51,6 +51,23 @@ TEST(MapSourceGameRulesTest, RefusesWhatTheGameRefuses)
         // The new game's map build takes a script of fewer than 4 bytes for none.
         {"size 16\nplayers 1\nscript\nab\nend script\n", "line 3: the game takes a script shorter than 4 bytes for none"},
         {"size 16\nplayers 1\nscript\nabc\nend script\n", ""},
+        // The game drops a start building some of whose cells (up to 14 from
+        // its position) would lie off the map, and what belongs to a player
+        // beyond the count.
+        {"size 64\nplayers 1\nbuilding 14 14 48 1\nbuilding 49 49 3 1\n", ""},
+        {"size 64\nplayers 1\nbuilding 13 30 48 1\n",
+         "line 3: a building within 14 cells of the map's edge (x and y 14 to 49): the game leaves it out"},
+        {"size 64\nplayers 1\nbuilding 30 13 48 1\n",
+         "line 3: a building within 14 cells of the map's edge (x and y 14 to 49): the game leaves it out"},
+        {"size 64\nplayers 1\nbuilding 50 30 48 1\n",
+         "line 3: a building within 14 cells of the map's edge (x and y 14 to 49): the game leaves it out"},
+        {"size 64\nplayers 1\nbuilding 30 50 48 1\n",
+         "line 3: a building within 14 cells of the map's edge (x and y 14 to 49): the game leaves it out"},
+        {"size 64\nplayers 2\nbuilding 30 30 48 2\nsettler 1 1 1 2\n", ""},
+        {"size 64\nplayers 2\nbuilding 30 30 48 3\n",
+         "line 3: a building of player 3 beyond the player count of 2: the game leaves it out"},
+        {"size 64\nplayers 2\nsettler 1 1 1 3\n",
+         "line 3: a settler of player 3 beyond the player count of 2: the game leaves it out"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Refusal(c.m_pszText), c.m_pszSaid) << c.m_pszText;

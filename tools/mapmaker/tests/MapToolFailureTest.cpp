@@ -91,7 +91,7 @@ TEST_F(MapToolFailureTest, UnreadableSourcesAreNamedInWords)
     } cases[] = {
         {"missing.txt", ": cannot be read: does not exist\n"},
         {"folder", ": cannot be read: is a directory\n"},
-        {"pipe", ": cannot be read: not a plain file\n"},
+        {"pipe", ": cannot be read: is not a regular file (a FIFO, a device or a socket)\n"},
         {"huge.txt", ": too large for a map source (67108865 bytes, at most 67108864)\n"},
     };
     for (const auto& c : cases)
@@ -100,8 +100,36 @@ TEST_F(MapToolFailureTest, UnreadableSourcesAreNamedInWords)
         EXPECT_EQ(m_strErr, Path(c.m_pszSource) + c.m_pszSaid);
         EXPECT_FALSE(fs::exists(Path("out.map")));
     }
+    // Text that is empty or holds a NUL byte is no source, said with its line.
+    std::ofstream(Path("empty.txt"));
+    std::ofstream(Path("nul.txt"), std::ios::binary) << std::string("size 16\nplayers 1\nfill gro\0und 5\n", 30);
+    EXPECT_EQ(Run({"build", Path("empty.txt"), Path("out.map")}), 2);
+    EXPECT_EQ(m_strErr, Path("empty.txt") + ": is empty: a map source has at least its size and players lines\n");
+    EXPECT_EQ(Run({"build", Path("nul.txt"), Path("out.map")}), 2);
+    EXPECT_EQ(m_strErr, Path("nul.txt") + ": line 3: holds a NUL byte: a map source is text\n");
+    EXPECT_FALSE(fs::exists(Path("out.map")));
     // A source of exactly the largest size is read.
     EXPECT_EQ(Run({"build", Path("limit.txt"), Path("out.map")}), 0) << m_strErr;
+}
+
+// The map file named as the source under any spelling, a link or a hard
+// link to it is refused before anything is read or written.
+TEST_F(MapToolFailureTest, AMapThatIsItsOwnSourceIsRefusedAndTheSourceKept)
+{
+    const std::string source = ReadBytes(Path("good.txt"));
+    fs::create_symlink(Path("good.txt"), Path("link.txt"));
+    fs::create_hard_link(Path("good.txt"), Path("hard.txt"));
+    for (const std::string& target : {Path("good.txt"), Path(".") + "/good.txt", Path("link.txt"), Path("hard.txt")})
+    {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(Run({"build", Path("good.txt"), target}), 2);
+        EXPECT_EQ(m_strErr, target + ": is the source " + Path("good.txt") +
+                                ": the map would replace what it is built from\n");
+        EXPECT_EQ(ReadBytes(Path("good.txt")), source);
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"good.txt", "hard.txt", "link.txt"}));
+    // Another file is built as before.
+    EXPECT_EQ(Run({"build", Path("good.txt"), Path("out.map")}), 0) << m_strErr;
 }
 
 TEST_F(MapToolFailureTest, FailedWriteKeepsTheOldMapAndLeavesNoPartialFile)

@@ -171,10 +171,16 @@ TEST_F(PackToolTest, ListingsSayWhatIsWrongInWords)
         {"missing.lib", "does not exist"},
         {"src", "is a directory"},
         {"text.lib", "not an archive, or damaged"},
+        // Nobody writes into the FIFO: a listing that waited would wait for
+        // ever, and the timer would end the test.
+        {"fifo.lib", "is not a regular file (a FIFO, a device or a socket)"},
     };
+    ASSERT_EQ(::mkfifo(Path("fifo.lib").c_str(), 0600), 0);
     for (const auto& c : cases)
     {
+        ::alarm(10);
         EXPECT_EQ(Run({"list", Path(c.m_pszFile)}), 1);
+        ::alarm(0);
         EXPECT_EQ(m_strErr, "packtool: " + Path(c.m_pszFile) + " cannot be read: " + c.m_pszSaid + "\n");
     }
 }
