@@ -26,6 +26,10 @@ public:
     // level, which the fighting strength reads.
     virtual bool GetAIFlag() const = 0;
     virtual int GetAIPlayerLevel(int player) const = 0;
+    // Whether an active computer player runs the player: its commands, and
+    // only they, bear the computer player's mark. Steps without computer
+    // players run nobody.
+    virtual bool IsPlayerActive(int /*player*/) const { return false; }
     // What a saved game must carry for the game to go on as if it never
     // stopped: the resource map's counts and its scan position, which the
     // animals read between two visits of a block. Steps without a map

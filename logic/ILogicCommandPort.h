@@ -11,6 +11,7 @@
 
 #include "platform/Signalry/SgnLogic.h"
 
+#include <climits>
 #include <cstdint>
 
 class ILogicCommandPort
@@ -33,6 +34,10 @@ public:
     // The milliseconds granted, 0 when there is nothing to wait for.
     virtual int DelayResendTimers() = 0;
     virtual bool IsNetworkGame() const = 0;
+    // How many commands it takes now without refusing one, so that a group
+    // of commands goes whole or waits whole. A road that knows no bound
+    // answers INT_MAX.
+    virtual int GetCommandRoom() const { return INT_MAX; }
 
     static ILogicCommandPort& Null();
 };

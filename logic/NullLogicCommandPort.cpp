@@ -31,6 +31,11 @@ public:
     uint32_t GetSendTick() const override { return g_pGameInfoRecord ? g_pGameInfoRecord->m_uSendTick : 0; }
     int DelayResendTimers() override { return 0; }
     bool IsNetworkGame() const override { return false; }
+    int GetCommandRoom() const override
+    {
+        // The ring keeps one slot free.
+        return g_pLogicRingBuffer ? g_pLogicRingBuffer->GetCapacity() - 1 - g_pLogicRingBuffer->GetCount() : 0;
+    }
 
 private:
     CTraceOnce m_Trace{"no network facade: player commands go straight into the logic ring"};
