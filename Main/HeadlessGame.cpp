@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "AI/AIResourceMap.h"
-#include "AI/ComputerPlayerSteps.h"
+#include "AI/AIMain.h"
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/ServiceSlot.h"
@@ -342,7 +342,7 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     const std::string configFile = InstallationFile(installation, COMPUTER_PLAYER_CONFIG);
     if (!computerPlayerConfig.LoadFile(configFile.c_str()))
         TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING, "Couldn't find '%s'", COMPUTER_PLAYER_CONFIG);
-    CComputerPlayerSteps computerPlayers(g_cAIResourceMap, computerPlayerConfig);
+    CAIMain computerPlayers(g_cAIResourceMap, computerPlayerConfig);
     TScopedService<IComputerPlayerSteps> computerPlayerSlot(&computerPlayers);
 
     CGameType description;

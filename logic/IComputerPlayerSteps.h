@@ -20,7 +20,8 @@ public:
     virtual void ActivatePlayer(int player) = 0;
     virtual void SetAIPlayerLevel(int player, int level) = 0;
     virtual void Done() = 0;
-    // A game event for the computer player of the player (IAIMain::OnEvent).
+    // A game event for the computer players: type and three values, routed
+    // by type to the player AIs (the player in the first value, 9 for all).
     virtual void OnEvent(int code, int player, int entityId, int value) = 0;
     // The object's strength flag (its operation in slot 4) and a player's
     // level, which the fighting strength reads.

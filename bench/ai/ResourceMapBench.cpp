@@ -7,7 +7,7 @@
 // about the water: a few hundred resource writes a tick, spread over it.
 
 #include "AI/AIResourceMap.h"
-#include "AI/ComputerPlayerSteps.h"
+#include "AI/AIMain.h"
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
 #include "bench/BenchGameSetup.h"
@@ -91,11 +91,12 @@ public:
 
     bool GetAIFlag() const override { return m_Steps.GetAIFlag(); }
     int GetAIPlayerLevel(int player) const override { return m_Steps.GetAIPlayerLevel(player); }
+    bool IsPlayerActive(int player) const override { return m_Steps.IsPlayerActive(player); }
 
     double GetNanoseconds() const { return m_Nanoseconds; }
 
 private:
-    CComputerPlayerSteps m_Steps;
+    CAIMain m_Steps;
     double m_Nanoseconds = 0;
 };
 
