@@ -5,7 +5,12 @@
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/WorldManager.h"
 #include "libs/support/Tallowkit.h"
+#include "BaseLib/IKZChunk.h"
+#include "BaseLib/KZInvalidMapException.h"
 #include "logic/PlayerManager.h"
+#include "logic/TeamTable.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -49,11 +54,11 @@ CAIMain::~CAIMain() { Done(); }
 void CAIMain::Init()
 {
     Done();
-    for (int p = 0; p <= MAX_PLAYER; ++p)
-        m_aiLevels[p] = DEFAULT_LEVEL;
+    // The script table that would build the default table is not
+    // registered by anyone yet: the configuration given here builds it.
+    StartAfresh();
     m_uClock = 0;
     m_iMapWidth = g_WorldManager.GetWidth();
-    m_Commands.Clear();
     m_WorldServices.InstallUnlessPresent<ISettlerAIRecords>(m_Records);
     m_bInitialised = true;
 }
@@ -86,13 +91,12 @@ void CAIMain::ActivatePlayer(int player)
 {
     if (!m_bInitialised || !IsPlayer(player) || m_apPlayers[player])
         return;
-    if (g_WorldManager.GetWidth() != g_WorldManager.GetHeight())
-    {
-        TallowkitTracePrintF(AI_TRACE_LEVEL, "computer players: the world is %d by %d cells, not square; player %d"
-                             " gets no computer player", g_WorldManager.GetWidth(), g_WorldManager.GetHeight(),
-                             player);
-        return;
-    }
+    if (IsSquareWorld())
+        CreatePlayerAI(player);
+}
+
+void CAIMain::CreatePlayerAI(int player)
+{
     const int people = g_cPlayerManager.IsPlayer(player) ? g_cPlayerManager.GetInfo(player).m_iPeople : 0;
     m_apPlayers[player] = std::make_unique<CAIPlayerAI>(player, people);
     m_uActiveMask |= 1u << player;
@@ -122,10 +126,13 @@ void CAIMain::SetAIPlayerLevel(int player, int level)
     // The level picks one of the three columns of the player's values.
     if (!IsPlayer(player) || level < 1 || level > 3)
         return;
-    m_aiLevels[player] = level;
+    m_Settings.GetRecord(player).m_iLevel = level;
 }
 
-int CAIMain::GetAIPlayerLevel(int player) const { return IsPlayerActive(player) ? m_aiLevels[player] : 0; }
+int CAIMain::GetAIPlayerLevel(int player) const
+{
+    return IsPlayerActive(player) ? m_Settings.GetRecord(player).m_iLevel : 0;
+}
 
 const CAIPlayerAI* CAIMain::GetPlayerAI(int player) const
 {
@@ -185,4 +192,78 @@ void CAIMain::LoadContinuation(std::span<const uint8_t> bytes)
 {
     if (!bytes.empty() && !m_Map.LoadState(bytes))
         TraceF("computer players: the saved resource map does not fit this world; counted afresh");
+}
+
+void CAIMain::Save(IKZChunk& chunk) const
+{
+    chunk.WriteTag(BEGIN_TAG);
+    m_Settings.SaveRegions(chunk);
+    m_Settings.SaveRecords(chunk);
+    chunk.WriteTag(PLAYERS_TAG);
+    const int highest = HighestPlayer();
+    chunk.WriteInt(uint32_t(highest));
+    for (int p = 1; p <= highest; ++p)
+        if (m_apPlayers[p])
+        {
+            chunk.WriteInt(uint32_t(p));
+            m_apPlayers[p]->Save(chunk);
+        }
+    chunk.WriteInt(uint32_t(highest + 1));
+    chunk.WriteTag(END_TAG);
+}
+
+void CAIMain::Load(IKZChunk& chunk)
+{
+    // A fresh state: no player AI, every record reset. The resource map
+    // goes on: it belongs to the loaded world, not to the chunk.
+    StartAfresh();
+    try
+    {
+        chunk.ReadTag(BEGIN_TAG);
+        m_Settings.LoadRegions(chunk);
+        m_Settings.LoadRecords(chunk);
+        chunk.ReadTag(PLAYERS_TAG);
+        const uint32_t highest = uint32_t(HighestPlayer());
+        chunk.ReadIntInRange(highest, highest);
+        uint32_t p = chunk.ReadIntInRange(1, highest + 1);
+        while (p <= highest)
+        {
+            CreatePlayerAI(int(p));
+            m_apPlayers[p]->Load(chunk);
+            p = chunk.ReadIntInRange(p + 1, highest + 1);
+        }
+        chunk.ReadTag(END_TAG);
+        if (!IsSquareWorld())
+            DeactivateAllPlayers();
+    }
+    catch (...)
+    {
+        // Nothing of a chunk read in part stays: as for a game stored
+        // without computer players.
+        StartAfresh();
+        throw;
+    }
+}
+
+bool CAIMain::IsSquareWorld()
+{
+    if (g_WorldManager.GetWidth() == g_WorldManager.GetHeight())
+        return true;
+    TallowkitTracePrintF(AI_TRACE_LEVEL, "computer players: the world is %d by %d cells, not square: no computer"
+                         " player starts", g_WorldManager.GetWidth(), g_WorldManager.GetHeight());
+    return false;
+}
+
+void CAIMain::StartAfresh()
+{
+    DeactivateAllPlayers();
+    m_Settings.BuildDefaultTable(m_Config);
+    m_Settings.Reset();
+    m_Commands.Clear();
+}
+
+int CAIMain::HighestPlayer()
+{
+    // The players a stored chunk can name are those of the alliance table.
+    return std::clamp(int(g_TeamTable.m_iHighestPlayer), 0, MAX_PLAYER);
 }

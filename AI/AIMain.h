@@ -15,6 +15,7 @@
 // and worked through at their next update; the resource map hears the
 // resource and ground changes at once.
 
+#include "AI/AIConfig.h"
 #include "AI/AIPlayerAI.h"
 #include "AI/AIScheduler.h"
 #include "AI/SettlerAIRecords.h"
@@ -25,6 +26,7 @@
 #include <memory>
 
 class CAIResourceMap;
+class IKZChunk;
 class IConfigManager;
 
 // The game events the computer players hear (the type of OnEvent).
@@ -56,7 +58,9 @@ public:
     static constexpr uint32_t AGENT_COST = 256;
     static constexpr uint32_t AGENT_PRIORITY = 8;
     static constexpr uint32_t EVALUATION_INTERVAL = 15;
-    static constexpr int DEFAULT_LEVEL = 2;
+    static constexpr uint32_t BEGIN_TAG = 0xA5901000;
+    static constexpr uint32_t PLAYERS_TAG = 0xA5901030;
+    static constexpr uint32_t END_TAG = 0xA5901001;
 
     // config holds the tree-density bounds (the animals' configuration).
     CAIMain(CAIResourceMap& map, IConfigManager& config);
@@ -80,11 +84,20 @@ public:
     bool GetAIFlag() const override { return false; }
     bool IsInitialised() const { return m_bInitialised; }
     void StoreContinuation(std::vector<uint8_t>& bytes) const override;
+    // The computer players' chunk: tag, the regions, the per-player
+    // records, tag, N (the alliance table's highest player), each player
+    // AI's number and data in ascending order, N + 1, tag. A load starts
+    // afresh (no player AI, the records reset); a chunk it cannot read
+    // throws CKZInvalidMapException and leaves no computer player.
+    void Save(IKZChunk& chunk) const;
+    void Load(IKZChunk& chunk);
     void LoadContinuation(std::span<const uint8_t> bytes) override;
 
     uint32_t GetActiveMask() const { return m_uActiveMask; }
     uint32_t GetClock() const { return m_uClock; }
     const CAIPlayerAI* GetPlayerAI(int player) const;
+    CAIConfig& GetSettings() { return m_Settings; }
+    const CAIConfig& GetSettings() const { return m_Settings; }
     CAIScheduler& GetScheduler() { return m_Scheduler; }
     CComputerPlayerCommands& GetCommands() { return m_Commands; }
     // What the main scheduler charged in the last update (0 when it did
@@ -92,6 +105,11 @@ public:
     uint32_t GetLastCharge() const { return m_uLastCharge; }
 
 private:
+    void CreatePlayerAI(int player);
+    void StartAfresh();
+    // The computer players read both coordinates against one side.
+    static bool IsSquareWorld();
+    static int HighestPlayer();
     void DeliverTo(int player, const SAIEvent& event);
     void DeliverToAll(const SAIEvent& event);
 
@@ -104,7 +122,7 @@ private:
     bool m_bInitialised = false;
     uint32_t m_uActiveMask = 0;  // bit p for player p
     std::unique_ptr<CAIPlayerAI> m_apPlayers[MAX_PLAYER + 1];
-    int m_aiLevels[MAX_PLAYER + 1] = {};
+    CAIConfig m_Settings;
     CAIScheduler m_Scheduler;
     CAIAgentEvaluation m_Evaluation;
     CComputerPlayerCommands m_Commands;

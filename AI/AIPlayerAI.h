@@ -8,6 +8,8 @@
 #include "AI/AIEventQueue.h"
 #include "AI/AIScheduler.h"
 
+class IKZChunk;
+
 class CAIPlayerAI
 {
 public:
@@ -23,6 +25,16 @@ public:
     void QueueEvent(const SAIEvent& event) { m_Events.Append(event); }
     const CAIEventQueue& GetEvents() const { return m_Events; }
     CAIScheduler& GetScheduler() { return m_Scheduler; }
+
+    // Until the reservoirs and the sector AIs are stored, a player AI stores
+    // the form of its record that a load rebuilds by Init: the people's
+    // begin tag, version 0, the end tag. A load takes that form only.
+    static constexpr uint32_t NORMAL_BEGIN_TAG = 0xA5912000;
+    static constexpr uint32_t NORMAL_END_TAG = 0xA5912001;
+    static constexpr uint32_t DARK_TRIBE_BEGIN_TAG = 0xA5911000;
+    static constexpr uint32_t DARK_TRIBE_END_TAG = 0xA5911001;
+    void Save(IKZChunk& chunk) const;
+    void Load(IKZChunk& chunk);
 
     // The events queued since the last update, in order, then the agents.
     void Update(uint32_t now);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -15,6 +16,9 @@
 #include "AI/AIMain.h"
 #include "AI/EntityAIInfo.h"
 #include "BaseLib/ConfigManager.h"
+#include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/KZMemChunk.h"
+#include "BaseLib/LittleEndian.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/WorldManager.h"
 #include "logic/GameWorld.h"
@@ -86,15 +90,15 @@ TEST(ComputerPlayerStepsTest, ResourceMapFollowsTheGamesSteps)
 
 namespace
 {
-// A blank square world of four players (Romans, Vikings, Mayas, Dark
-// Tribe) with the computer players initialised and their map built.
+// A blank square world of five players (Romans, Vikings, Mayas, Dark
+// Tribe, Romans) with the computer players initialised and their map built.
 class AIMainTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         CGameWorld::Create(SWorldMap::Blank(256).WithData(WORLD_DATA_NONE));
-        SetTestPlayers({{0, 1, u"A", 1}, {1, 2, u"B", 2}, {2, 3, u"C", 3}, {3, 4, u"D", 4}});
+        SetTestPlayers({{0, 1, u"A", 1}, {1, 2, u"B", 2}, {2, 3, u"C", 3}, {3, 4, u"D", 4}, {0, 5, u"E", 5}});
         m_AI.Init();
         m_AI.ResetAfterMap();
     }
@@ -253,5 +257,101 @@ TEST_F(AIMainTest, TheUpdateRunsTheSchedulerOnlyForActivePlayers)
     EXPECT_EQ(m_AI.GetPlayerAI(2)->GetEventsTaken(), 1u);
     EXPECT_EQ(m_AI.GetPlayerAI(2)->GetEvents().GetCount(), 0u);
     g_pGameInfoRecord = previous;
+}
+
+std::vector<uint32_t> StoreChunk(const CAIMain& ai)
+{
+    CKZMemChunk chunk;
+    chunk.BeginMeasure();
+    ai.Save(chunk);
+    chunk.BeginWrite(true);
+    ai.Save(chunk);
+    std::vector<uint32_t> words;
+    for (uint32_t at = 0; at + 4 <= chunk.GetPosition(); at += 4)
+        words.push_back(LittleEndian::Load32(chunk.GetBuffer() + at));
+    return words;
+}
+
+void LoadChunk(CAIMain& ai, const std::vector<uint32_t>& words)
+{
+    std::vector<uint8_t> bytes(words.size() * 4);
+    for (size_t i = 0; i < words.size(); ++i)
+        LittleEndian::Store32(bytes.data() + 4 * i, words[i]);
+    CKZMemChunk chunk;
+    chunk.BeginRead(bytes.data(), uint32_t(bytes.size()));
+    ai.Load(chunk);
+}
+
+// Tag, regions (193 words), records (713 words), tag; then N, each player
+// with its data in ascending order, N + 1 and the end tag.
+constexpr size_t PLAYER_LIST = 1 + 193 + 713 + 1;
+
+// Computer players 2 and 5 of five: N, 2, its data, 5, its data, N + 1;
+// loaded into a fresh object they come back, player 5 at its level 3.
+TEST_F(AIMainTest, TheChunkListsThePlayersInAscendingOrder)
+{
+    m_AI.ActivatePlayer(5);
+    m_AI.ActivatePlayer(2);
+    m_AI.SetAIPlayerLevel(5, 3);
+    const std::vector<uint32_t> words = StoreChunk(m_AI);
+    ASSERT_EQ(words.size(), PLAYER_LIST + 1 + 1 + 3 + 1 + 3 + 1 + 1);
+    EXPECT_EQ(words[0], 0xA5901000u);
+    EXPECT_EQ(words[PLAYER_LIST - 1], 0xA5901030u);
+    const std::vector<uint32_t> list(words.begin() + PLAYER_LIST, words.end());
+    EXPECT_EQ(list, (std::vector<uint32_t>{5, 2, 0xA5912000, 0, 0xA5912001, 5, 0xA5912000, 0, 0xA5912001, 6,
+                                           0xA5901001}));
+
+    CAIMain loaded(m_Map, m_Config);
+    loaded.Init();
+    loaded.ActivatePlayer(1);
+    LoadChunk(loaded, words);
+    EXPECT_EQ(loaded.GetActiveMask(), 1u << 2 | 1u << 5) << "the load starts afresh";
+    EXPECT_EQ(loaded.GetAIPlayerLevel(5), 3);
+    EXPECT_EQ(loaded.GetAIPlayerLevel(2), 2);
+    EXPECT_EQ(StoreChunk(loaded), words);
+    loaded.Done();
+}
+
+// Each damage is refused with the chunk reader's exception and leaves no
+// computer player behind.
+TEST_F(AIMainTest, ADamagedChunkLeavesNoComputerPlayer)
+{
+    m_AI.ActivatePlayer(2);
+    m_AI.ActivatePlayer(4);
+    const std::vector<uint32_t> words = StoreChunk(m_AI);
+    const size_t n = PLAYER_LIST;
+    using W = std::vector<uint32_t>;
+    const std::pair<const char*, std::function<void(W&)>> damages[] = {
+        {"N one below the alliance table's", [n](W& w) { w[n] = 4; }},
+        {"N one above", [n](W& w) { w[n] = 6; }},
+        {"a player 0", [n](W& w) { w[n + 1] = 0; }},
+        {"a player past N + 1", [n](W& w) { w[n + 1] = 7; }},
+        {"the second player not above the first", [n](W& w) { w[n + 5] = 2; }},
+        {"a version 1 player record", [n](W& w) { w[n + 3] = 1; }},
+        {"the Dark Tribe's record as a normal people's", [n](W& w) { w[n + 6] = 0xA5912000; }},
+        {"a wrong end tag", [](W& w) { w.back() ^= 1; }},
+        {"a wrong begin tag", [](W& w) { w.front() ^= 1; }},
+    };
+    ASSERT_EQ(words[n + 6], 0xA5911000u) << "player 4 is the Dark Tribe";
+    for (const auto& [what, damage] : damages)
+    {
+        W damaged = words;
+        damage(damaged);
+        CAIMain target(m_Map, m_Config);
+        target.Init();
+        target.ActivatePlayer(1);
+        EXPECT_THROW(LoadChunk(target, damaged), CKZInvalidMapException) << what;
+        EXPECT_EQ(target.GetActiveMask(), 0u) << what;
+        target.Done();
+    }
+    for (size_t cut = 0; cut < words.size(); ++cut)
+    {
+        CAIMain target(m_Map, m_Config);
+        target.Init();
+        EXPECT_THROW(LoadChunk(target, W(words.begin(), words.begin() + std::ptrdiff_t(cut))), CKZInvalidMapException)
+            << "cut at word " << cut;
+        EXPECT_EQ(target.GetActiveMask(), 0u);
+        target.Done();
+    }
 }
 }  // namespace
