@@ -19,6 +19,7 @@
 #include "AI/AIPlayerAI.h"
 #include "AI/AIScheduler.h"
 #include "AI/SettlerAIRecords.h"
+#include "BaseLib/IKZChunkObject.h"
 #include "BaseLib/ServiceInstallations.h"
 #include "logic/ComputerPlayerCommands.h"
 #include "logic/IComputerPlayerSteps.h"
@@ -91,6 +92,7 @@ public:
     // throws CKZInvalidMapException and leaves no computer player.
     void Save(IKZChunk& chunk) const;
     void Load(IKZChunk& chunk);
+    IKZChunkObject* GetSavedChunk() override { return &m_SavedChunk; }
     void LoadContinuation(std::span<const uint8_t> bytes) override;
 
     uint32_t GetActiveMask() const { return m_uActiveMask; }
@@ -113,6 +115,19 @@ private:
     void DeliverTo(int player, const SAIEvent& event);
     void DeliverToAll(const SAIEvent& event);
 
+    // The chunk as the saved game stores and loads it.
+    class CSavedChunk final : public IKZChunkObject
+    {
+    public:
+        explicit CSavedChunk(CAIMain& owner) : m_Owner(owner) {}
+        void Load(IKZChunk& chunk) override { m_Owner.Load(chunk); }
+        void Save(IKZChunk& chunk) override { m_Owner.Save(chunk); }
+
+    private:
+        CAIMain& m_Owner;
+    };
+
+    CSavedChunk m_SavedChunk{*this};
     CAIResourceMap& m_Map;
     IConfigManager& m_Config;
     CSettlerAIRecords m_Records;

@@ -6,6 +6,8 @@
 // computer players.
 
 #include <cstdint>
+
+class IKZChunkObject;
 #include <span>
 #include <vector>
 
@@ -37,6 +39,12 @@ public:
     // store nothing and take nothing.
     virtual void StoreContinuation(std::vector<uint8_t>& /*bytes*/) const {}
     virtual void LoadContinuation(std::span<const uint8_t> /*bytes*/) {}
+
+    // The computer players' chunk of a saved game (its players, their
+    // records and regions), loaded after the units and sectors; null for
+    // steps without computer players: the game then stores none, and a
+    // stored one is not read.
+    virtual IKZChunkObject* GetSavedChunk() { return nullptr; }
 
     static IComputerPlayerSteps& Null();
 };
