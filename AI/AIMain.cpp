@@ -267,3 +267,11 @@ int CAIMain::HighestPlayer()
     // The players a stored chunk can name are those of the alliance table.
     return std::clamp(int(g_TeamTable.m_iHighestPlayer), 0, MAX_PLAYER);
 }
+
+void CAIMain::LoadCommandState(std::span<const uint8_t> bytes)
+{
+    if (bytes.empty())
+        m_Commands.Clear();
+    else if (!m_Commands.Load(bytes))
+        TraceF("computer players: the saved outbox does not read; nothing waits");
+}

@@ -94,6 +94,8 @@ public:
     void Load(IKZChunk& chunk);
     IKZChunkObject* GetSavedChunk() override { return &m_SavedChunk; }
     void LoadContinuation(std::span<const uint8_t> bytes) override;
+    void StoreCommandState(std::vector<uint8_t>& bytes) const override { m_Commands.Store(bytes); }
+    void LoadCommandState(std::span<const uint8_t> bytes) override;
 
     uint32_t GetActiveMask() const { return m_uActiveMask; }
     uint32_t GetClock() const { return m_uClock; }

@@ -6,7 +6,8 @@
 // they stand in memory, the soldiers' fighting state (target, pacing,
 // the swing under way), the fighting vehicles' state (the war ships'; the
 // war machines' with the carts' last order ticks), the thieves' next
-// disguise checks, the tiling as it stands (its tile,
+// disguise checks, the computer players' part (with a version of its own:
+// the commands waiting in their outbox), the tiling as it stands (its tile,
 // link and sector ids come from the game's history, which a build from the
 // layers cannot know), and the role kinds that this build keeps in a
 // stand-in role's form (so that a later build whose real role reads the
@@ -24,7 +25,7 @@ class CGameChunkContinuation : public IKZChunkObject
 {
 public:
     static constexpr uint16_t CHUNK_ID = 138;
-    static constexpr uint32_t VERSION = 5;
+    static constexpr uint32_t VERSION = 6;
     static constexpr uint32_t OLDEST_VERSION = 1;
     static constexpr uint32_t BEGIN_TAG = 0x4B534331;
     static constexpr uint32_t WALKERS_TAG = 0x4B534332;
@@ -37,6 +38,11 @@ public:
     static constexpr uint32_t VEHICLE_WARRIORS_TAG = 0x4B534339;  // version 5
     static constexpr uint32_t VEHICLES_TAG = 0x4B53433A;          // version 5
     static constexpr uint32_t STAND_IN_KINDS_TAG = 0x4B53433B;    // version 5
+    static constexpr uint32_t COMPUTER_PLAYERS_TAG = 0x4B53433C;  // version 6
+    // The computer players' part has a version of its own: 1 holds the
+    // commands waiting in their outbox.
+    static constexpr uint32_t COMPUTER_PLAYERS_PART_VERSION = 1;
+    static constexpr uint32_t MAX_COMPUTER_PLAYER_BYTES = 1u << 20;
     // The building role kinds of a saving build older than version 5: it
     // kept every finished building's role in the stand-in form.
     static constexpr uint32_t ALL_FINISHED_KINDS = 0x1FFFFE;
@@ -60,6 +66,10 @@ public:
         int32_t m_iCursorY = 0;
         // The computer players' resource map, applied once the game exists.
         std::vector<uint8_t> m_ResourceMap;
+        // Their part: the commands waiting in their outbox (checked when
+        // read), given to them once the game exists. Empty for a file
+        // without it: nothing waits.
+        std::vector<uint8_t> m_ComputerPlayers;
     };
 
     // Saving takes the state of the running world. Loading puts the walkers'

@@ -39,6 +39,10 @@ public:
     // store nothing and take nothing.
     virtual void StoreContinuation(std::vector<uint8_t>& /*bytes*/) const {}
     virtual void LoadContinuation(std::span<const uint8_t> /*bytes*/) {}
+    // Their own part of it: the commands waiting in their outbox for a
+    // full command road. The bytes come checked; empty ones: nothing waits.
+    virtual void StoreCommandState(std::vector<uint8_t>& /*bytes*/) const {}
+    virtual void LoadCommandState(std::span<const uint8_t> /*bytes*/) {}
 
     // The computer players' chunk of a saved game (its players, their
     // records and regions), loaded after the units and sectors; null for
