@@ -27,6 +27,7 @@ class CGameRecorder;
 class CHeadlessView;
 class CGameType;
 class CHeadlessLumenforge;
+class CComputerPlayerCommands;
 class CHeadlessSignalry;
 
 class CHeadlessGame
@@ -35,6 +36,8 @@ public:
     static constexpr int EXIT_DONE = 0;
     // The installation, its graphics or the map are missing or damaged.
     static constexpr int EXIT_REFUSED = 1;
+    // The command line names what the game lacks (a computer player).
+    static constexpr int EXIT_USAGE = 2;
 
     explicit CHeadlessGame(const SHeadlessOptions& options) : m_Options(options) {}
 
@@ -98,6 +101,10 @@ private:
     // The option's player (the first without it) at this machine, the
     // others at other machines; false when the game has no such player.
     bool SeatLocalPlayer(CGameType& description, std::ostream& err) const;
+    // The players --computer names, handed to the game's set-up; false when
+    // the game lacks one of them.
+    bool ChooseComputerPlayers(const CGameType& description, std::ostream& err) const;
+    static std::string DescribeComputerPlayerCommands(const CComputerPlayerCommands& commands);
 
     // One tick: the events file's lines of it fed, the tick run, the view
     // drawn, what it did recorded; false when the events could not be fed.

@@ -16,6 +16,7 @@ struct SHeadlessOptions
         "usage: Keystead [--map <map> | --load <name>] [--ticks <n>] [--every <n>]\n"
         "                [--save-at <tick> --save-as <name>] [--player <n>]\n"
         "                [--events <file>] [--record <file>] [--draw <x>,<y>]\n"
+        "                [--computer <players|all|none> [--level <n>]]\n"
         "       Keystead --help\n"
         "Runs a game without a window on the installation's data and prints its\n"
         "progress; an option's value follows it as the next word or after \"=\".\n"
@@ -35,6 +36,12 @@ struct SHeadlessOptions
         "  --record write the commands run and the GUI events sent into that file,\n"
         "           an events file that plays the same run again\n"
         "  --draw   a draw pass after every tick, the view's top left at that map cell\n"
+        "  --computer\n"
+        "           the players the computer plays: a list such as 2,5, all or none;\n"
+        "           without it nobody is computer-run; a last line counts their\n"
+        "           commands sent, refused and held\n"
+        "  --level  the computer players' level, 1 to 3; default their slots' (2,\n"
+        "           or 1 for the easy computer slot)\n"
         "The trace of the run is written to Log/Trace001.txt (then Trace002.txt, ...)\n"
         "in the working folder.\n";
 
@@ -57,6 +64,10 @@ struct SHeadlessOptions
     bool m_bDraw = false;
     int m_iViewX = 0;
     int m_iViewY = 0;
+    bool m_bComputer = false;        // --computer given
+    uint32_t m_uComputerPlayers = 0; // bit p for player p
+    bool m_bComputerAll = false;
+    int m_iLevel = 0;  // 0: the slots' levels
 
     // Fills the options from main's argument list (argv[0] is the program).
     // WRONG leaves in `problem` one line that says which word is wrong and
