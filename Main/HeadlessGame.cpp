@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "AI/AIResourceMap.h"
-#include "AI/ComputerPlayerSteps.h"
+#include "AI/AIMain.h"
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/ProgramVersion.h"
@@ -575,7 +575,7 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
         err << "Keystead: " << COMPUTER_PLAYER_CONFIG << " is damaged: " << problem << "; the game cannot start.\n";
         return EXIT_REFUSED;
     }
-    CComputerPlayerSteps computerPlayers(g_cAIResourceMap, computerPlayerConfig);
+    CAIMain computerPlayers(g_cAIResourceMap, computerPlayerConfig);
     TScopedService<IComputerPlayerSteps> computerPlayerSlot(&computerPlayers);
 
     CGameType description;
@@ -583,6 +583,13 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     if (!Describe(mapPath, description, err) ||
         (standIns.m_pDriver && !CheckEvents(mapPath, description, *standIns.m_pDriver, err)))
         return EXIT_REFUSED;
+    if (!ChooseComputerPlayers(description, err))
+        return EXIT_WRONG_OPTIONS;
+    // The choice is this run's: the next game starts from nobody again.
+    struct SChoiceOfThisRun
+    {
+        ~SChoiceOfThisRun() { CGame::SetComputerPlayers({}); }
+    } choiceOfThisRun;
     CGameInfoRecord clock(description);
     TInstalledPointer<CGameInfoRecord> clockPointer(g_pGameInfoRecord, &clock);
     CGameWorld::SetGameFolder(installation);
@@ -690,8 +697,42 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
         err << "Keystead: the game cannot go on: " << MessageOf(e) << ".\n";
         code = EXIT_REFUSED;
     }
+    if (m_Options.m_bComputer)
+        out << DescribeComputerPlayerCommands(computerPlayers.GetCommands()) << "\n";
     CGame::Destroy();
     FreeSocketLibrary();
     CGameWorld::SetGameFolder(".");
     return code;
+}
+
+bool CHeadlessGame::ChooseComputerPlayers(const CGameType& description, std::ostream& err) const
+{
+    if (!m_Options.m_bComputer)
+        return true;
+    const int players = description.m_iPlayerCount;
+    for (int player = players + 1; player <= 8; ++player)
+        if ((m_Options.m_uComputerPlayers >> player & 1) != 0)
+        {
+            err << "Keystead: --computer names player " << player << ", but the game has "
+                << CountInWords(players) << " players.\n";
+            return false;
+        }
+    // "all": every player of the game, the one at this machine too.
+    const uint32_t listed = m_Options.m_bComputerAll ? 0x1FEu : m_Options.m_uComputerPlayers;
+    CGame::SetComputerPlayers({.m_uListed = listed, .m_iLevel = m_Options.m_iLevel});
+    return true;
+}
+
+std::string CHeadlessGame::DescribeComputerPlayerCommands(const CComputerPlayerCommands& commands)
+{
+    uint64_t sent = 0, refused = 0, held = 0;
+    for (int player = 1; player <= CComputerPlayerCommands::MAX_PLAYER; ++player)
+    {
+        const CComputerPlayerCommands::SCounters counters = commands.GetCounters(player);
+        sent += counters.m_uSent;
+        refused += counters.m_uRefused;
+        held += counters.m_uHeld;
+    }
+    return "Keystead: the computer players' commands: " + std::to_string(sent) + " sent, " +
+           std::to_string(refused) + " refused, " + std::to_string(held) + " held.";
 }

@@ -29,6 +29,7 @@ class CGameRecorder;
 class CHeadlessView;
 class CGameType;
 class CHeadlessLumenforge;
+class CComputerPlayerCommands;
 class CHeadlessSignalry;
 class CNetGame;
 
@@ -121,6 +122,10 @@ private:
     // The option's player (the first without it) at this machine, the
     // others at other machines; false when the game has no such player.
     bool SeatLocalPlayer(CGameType& description, std::ostream& err) const;
+    // The players --computer names, handed to the game's set-up; false when
+    // the game lacks one of them.
+    bool ChooseComputerPlayers(const CGameType& description, std::ostream& err) const;
+    static std::string DescribeComputerPlayerCommands(const CComputerPlayerCommands& commands);
 
     // One tick: the events file's lines of it fed, the tick run, the view
     // drawn, what it did recorded; false when the events could not be fed.

@@ -2,6 +2,7 @@
 
 #include "net/NetConfig.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -41,6 +42,26 @@ bool ReadCell(const std::string& word, int& x, int& y)
         return false;
     x = int(cx);
     y = int(cy);
+    return true;
+}
+// "all", "none" or players 1..8 separated by commas, each once.
+bool ReadComputerPlayers(const std::string& value, SHeadlessOptions& options)
+{
+    options.m_uComputerPlayers = 0;
+    options.m_bComputerAll = value == "all";
+    if (options.m_bComputerAll || value == "none")
+        return true;
+    size_t at = 0;
+    while (at <= value.size())
+    {
+        const size_t comma = std::min(value.find(',', at), value.size());
+        uint32_t player = 0;
+        if (!ReadCount(value.substr(at, comma - at).c_str(), 1, player) || player > 8 ||
+            (options.m_uComputerPlayers >> player & 1) != 0)
+            return false;
+        options.m_uComputerPlayers |= 1u << player;
+        at = comma + 1;
+    }
     return true;
 }
 }  // namespace
@@ -105,7 +126,8 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
         }
         const bool takesValue = name == "--map" || name == "--ticks" || name == "--every" || name == "--save-at" ||
                                 name == "--save-as" || name == "--load" || name == "--player" ||
-                                name == "--events" || name == "--record" || name == "--draw" || name == "--net-set";
+                                name == "--events" || name == "--record" || name == "--draw" || name == "--net-set" ||
+                                name == "--computer" || name == "--level";
         if (!takesValue)
         {
             problem = "unknown option \"" + word + "\"";
@@ -172,6 +194,27 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
             options.m_iPlayer = int(player);
             continue;
         }
+        if (name == "--computer")
+        {
+            if (!ReadComputerPlayers(value, options))
+            {
+                problem = "--computer wants players from 1 to 8 such as 2,5, or all, or none, not \"" + value + "\"";
+                return WRONG;
+            }
+            options.m_bComputer = true;
+            continue;
+        }
+        if (name == "--level")
+        {
+            uint32_t level = 0;
+            if (!ReadCount(value.c_str(), 1, level) || level > 3)
+            {
+                problem = "--level wants a level from 1 to 3, not \"" + value + "\"";
+                return WRONG;
+            }
+            options.m_iLevel = int(level);
+            continue;
+        }
         if (name == "--draw")
         {
             if (!ReadCell(value, options.m_iViewX, options.m_iViewY))
@@ -199,6 +242,11 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
                       std::to_string(MAX_TICKS) + ", not \"" + value + "\"";
             return WRONG;
         }
+    }
+    if (options.m_iLevel != 0 && !options.m_bComputer)
+    {
+        problem = "--level goes with --computer: the level of the players it names";
+        return WRONG;
     }
     if ((options.m_uSaveAt != 0) != !options.m_SaveAs.empty())
     {

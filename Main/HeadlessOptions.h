@@ -18,6 +18,7 @@ struct SHeadlessOptions
         "                [--save-at <tick> --save-as <name>] [--player <n>]\n"
         "                [--events <file>] [--record <file>] [--draw <x>,<y>]\n"
         "                [--net-set <key>=<value>]... [--no-network]\n"
+        "                [--computer <players|all|none> [--level <n>]]\n"
         "       Keystead --help\n"
         "Runs a game without a window on the installation's data and prints its\n"
         "progress; an option's value follows it as the next word or after \"=\".\n"
@@ -42,6 +43,12 @@ struct SHeadlessOptions
         "           ClientStartTimeout, HostJoinTimeout, ResendPause, ResendInterval,\n"
         "           PingGood, PingFair, LeadTime, NetProductId), milliseconds\n"
         "  --no-network  run without the socket library\n"
+        "  --computer\n"
+        "           the players the computer plays: a list such as 2,5, all or none;\n"
+        "           without it nobody is computer-run; a last line counts their\n"
+        "           commands sent, refused and held\n"
+        "  --level  the computer players' level, 1 to 3; default their slots' (2,\n"
+        "           or 1 for the easy computer slot)\n"
         "The trace of the run is written to Log/Trace001.txt (then Trace002.txt, ...)\n"
         "in the working folder.\n";
 
@@ -67,6 +74,10 @@ struct SHeadlessOptions
     // "Key=value" of the network settings, in the order given.
     std::vector<std::string> m_NetSettings;
     bool m_bNoNetwork = false;
+    bool m_bComputer = false;        // --computer given
+    uint32_t m_uComputerPlayers = 0; // bit p for player p
+    bool m_bComputerAll = false;
+    int m_iLevel = 0;  // 0: the slots' levels
 
     // Fills the options from main's argument list (argv[0] is the program).
     // WRONG leaves in `problem` one line that says which word is wrong and

@@ -295,14 +295,20 @@ void CGame::SetupPlayers()
 void CGame::ActivateComputerPlayers()
 {
     IComputerPlayerSteps& ai = Service<IComputerPlayerSteps>();
+    const SComputerPlayers& choice = s_ComputerPlayers;
     for (int player = 1; player <= g_cPlayerManager.GetPlayerCount(); ++player)
     {
         const int kind = g_cPlayerManager.GetInfo(player).m_iKind;
-        if (kind == 2 || kind == 3)
-        {
-            ai.ActivatePlayer(player);
-            ai.SetAIPlayerLevel(player, kind == 2 ? 1 : 2);
-        }
+        const bool computerKind = kind == 2 || kind == 3;
+        const bool listed = player < 32 && (choice.m_uListed >> player & 1) != 0;
+        if (!(choice.m_bBySetup && computerKind) && !listed)
+            continue;
+        const bool wasActive = ai.IsPlayerActive(player);
+        ai.ActivatePlayer(player);
+        if (wasActive)
+            continue;
+        const int level = listed && choice.m_iLevel != 0 ? choice.m_iLevel : kind == 2 ? 1 : 2;
+        ai.SetAIPlayerLevel(player, level);
     }
 }
 

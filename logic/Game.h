@@ -6,10 +6,25 @@
 // world is built and freed; Destroy frees whatever exists, so it may
 // follow a Create that failed.
 
+#include <cstdint>
 #include <span>
 #include <string>
 
 struct SGameTickStep;
+
+// Which players the computer plays. Until the computer players play
+// whole games, a game activates none unless told: by the set-up, the
+// players whose slots are of the computer kinds (kind 2 at level 1,
+// kind 3 at level 2); or the listed players (bit p for player p) at the
+// given level, or at their kind's level when it is 0. A player already
+// active (a loaded game's) keeps the level it had.
+struct SComputerPlayerChoice
+{
+    bool m_bBySetup = false;
+    uint32_t m_uListed = 0;
+    int m_iLevel = 0;
+};
+
 class CGameChunkGeneral;
 class CSgn_Event;
 namespace KZ { class CMapFile; }
@@ -62,6 +77,9 @@ public:
     // One player per slot that takes part, numbered 1, 2, ... in slot order,
     // then the teams.
     static void SetupPlayers();
+    using SComputerPlayers = SComputerPlayerChoice;
+    static void SetComputerPlayers(const SComputerPlayers& choice) { s_ComputerPlayers = choice; }
+    static const SComputerPlayers& GetComputerPlayers() { return s_ComputerPlayers; }
     static void ActivateComputerPlayers();
 
     static bool Exists() { return s_bExists; }
@@ -77,6 +95,7 @@ private:
     static inline bool s_bExists = false;
     static inline std::string s_LoadProblem;
     static inline std::string s_LoadNote;
+    static inline SComputerPlayers s_ComputerPlayers;
     static inline TGuiEventObserver s_pGuiEventObserver = nullptr;
     // Loading a game that carries the continuation chunk sets these; the
     // end of Create puts them into the clock and the logic, after every

@@ -6,6 +6,7 @@
 #include "BaseLib/MapFile.h"
 #include "Pathing/Tiling.h"
 #include "BaseLib/ServiceSlot.h"
+#include "logic/ComputerPlayerCommands.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/ILogicCommandPort.h"
 #include "Pathing/WalkingBase.h"
@@ -524,6 +525,12 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
     SaveVehicles(chunk);
     chunk.WriteTag(WAITING_COMMANDS_TAG);
     SaveWaitingCommands(chunk);
+    chunk.WriteTag(COMPUTER_PLAYERS_TAG);
+    chunk.WriteInt(COMPUTER_PLAYERS_PART_VERSION);
+    std::vector<uint8_t> computerPlayers;
+    Service<IComputerPlayerSteps>().StoreCommandState(computerPlayers);
+    chunk.WriteInt(uint32_t(computerPlayers.size()));
+    chunk.Write(computerPlayers.data(), computerPlayers.size());
     // The kinds before the tiling, their count on both sides, so that a
     // load finds them from the chunk's end before it reads the buildings.
     chunk.WriteTag(STAND_IN_KINDS_TAG);
@@ -625,6 +632,16 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
     }
     if (version >= 5)
     {
+        if (version >= 7)
+        {
+            chunk.ReadTag(COMPUTER_PLAYERS_TAG);
+            chunk.ReadIntInRange(1, COMPUTER_PLAYERS_PART_VERSION);
+            clock.m_ComputerPlayers.resize(chunk.ReadIntInRange(0, MAX_COMPUTER_PLAYER_BYTES));
+            chunk.Read(clock.m_ComputerPlayers.data(), clock.m_ComputerPlayers.size());
+            // Empty when the saving game had no computer players' steps.
+            CComputerPlayerCommands outbox;
+            Expect(clock.m_ComputerPlayers.empty() || outbox.Load(clock.m_ComputerPlayers));
+        }
         // Taken by the building manager before the buildings were read.
         chunk.ReadTag(STAND_IN_KINDS_TAG);
         const uint32_t kinds = chunk.ReadIntInRange(0, HouseKind::LAST);

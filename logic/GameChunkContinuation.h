@@ -6,7 +6,9 @@
 // they stand in memory, the soldiers' fighting state (target, pacing,
 // the swing under way), the fighting vehicles' state (the war ships'; the
 // war machines' with the carts' last order ticks), the thieves' next
-// disguise checks, the tiling as it stands (its tile,
+// disguise checks, the player commands waiting for their ticks, the
+// computer players' part (with a version of its own: the commands waiting
+// in their outbox), the tiling as it stands (its tile,
 // link and sector ids come from the game's history, which a build from the
 // layers cannot know), and the role kinds that this build keeps in a
 // stand-in role's form (so that a later build whose real role reads the
@@ -25,7 +27,7 @@ class CGameChunkContinuation : public IKZChunkObject
 {
 public:
     static constexpr uint16_t CHUNK_ID = 138;
-    static constexpr uint32_t VERSION = 6;
+    static constexpr uint32_t VERSION = 7;
     static constexpr uint32_t OLDEST_VERSION = 1;
     static constexpr uint32_t BEGIN_TAG = 0x4B534331;
     static constexpr uint32_t WALKERS_TAG = 0x4B534332;
@@ -41,6 +43,11 @@ public:
     static constexpr uint32_t WAITING_COMMANDS_TAG = 0x4B53433C;  // version 6
     // 50 ticks of 8 players' commands, 15 a tick each, at the most.
     static constexpr uint32_t MAX_WAITING_COMMANDS = 50 * 8 * 15;
+    static constexpr uint32_t COMPUTER_PLAYERS_TAG = 0x4B53433D;  // version 7
+    // The computer players' part has a version of its own: 1 holds the
+    // commands waiting in their outbox.
+    static constexpr uint32_t COMPUTER_PLAYERS_PART_VERSION = 1;
+    static constexpr uint32_t MAX_COMPUTER_PLAYER_BYTES = 1u << 20;
     // The building role kinds of a saving build older than version 5: it
     // kept every finished building's role in the stand-in form.
     static constexpr uint32_t ALL_FINISHED_KINDS = 0x1FFFFE;
@@ -64,6 +71,10 @@ public:
         int32_t m_iCursorY = 0;
         // The computer players' resource map, applied once the game exists.
         std::vector<uint8_t> m_ResourceMap;
+        // Their part: the commands waiting in their outbox (checked when
+        // read), given to them once the game exists. Empty for a file
+        // without it: nothing waits.
+        std::vector<uint8_t> m_ComputerPlayers;
     };
 
     // Saving takes the state of the running world. Loading puts the walkers'

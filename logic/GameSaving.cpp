@@ -301,6 +301,7 @@ void CGame::ApplyContinuation()
     if (g_pLogic)
         g_pLogic->SetWorldUpdatePosition(Pending()->m_iCursorX, Pending()->m_iCursorY);
     Service<IComputerPlayerSteps>().LoadContinuation(Pending()->m_ResourceMap);
+    Service<IComputerPlayerSteps>().LoadCommandState(Pending()->m_ComputerPlayers);
     Pending().reset();
 }
 

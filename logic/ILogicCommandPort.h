@@ -11,6 +11,7 @@
 
 #include "platform/Signalry/SgnLogic.h"
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     // The milliseconds granted, 0 when there is nothing to wait for.
     virtual int DelayResendTimers() = 0;
     virtual bool IsNetworkGame() const = 0;
+    // How many commands it takes now without refusing one, so that a group
+    // of commands goes whole or waits whole. A road that knows no bound
+    // answers INT_MAX.
+    virtual int GetCommandRoom() const { return INT_MAX; }
 
     // A command made but not run yet, as a saved game keeps it: the record
     // with its stamp (no buffer pointer) and a copy of its ids.

@@ -26,6 +26,8 @@
 #include "WorldObjects/Effects/Effects.h"
 #include "economy/ESMgr.h"
 #include "logic/CommandLookups.h"
+#include "logic/IComputerPlayerSteps.h"
+#include "logic/ILogicCommandPort.h"
 #include "logic/PlayerCommand.h"
 #include "logic/PlayerManager.h"
 #include "platform/Signalry/SgnLogic.h"
@@ -431,6 +433,19 @@ bool FindTarget(ECommandTarget target, const CSgn_Logic& c, int player, STarget&
     return found.m_iId != 0;
 }
 
+// A computer player's command carries its mark beside the player, a
+// person's none: a marked command for a player no active computer player
+// runs is forged, and so is an unmarked one for a player one runs (a person
+// cannot command a computer-run player). Any other value of the byte is
+// forged too.
+bool BearsTheRightMark(const CSgn_Logic& c, int player)
+{
+    if (c.m_byAfterPlayer != 0 && c.m_byAfterPlayer != ILogicCommandPort::COMPUTER_PLAYER_MARK)
+        return false;
+    const bool marked = c.m_byAfterPlayer == ILogicCommandPort::COMPUTER_PLAYER_MARK;
+    return marked == Service<IComputerPlayerSteps>().IsPlayerActive(player);
+}
+
 // Frees the command's id buffer when the command is done, on every path.
 struct SFreeIdsAtEnd
 {
@@ -459,6 +474,8 @@ void CNetInputProcessor::ExecuteCommand(CSgn_Logic& command)
     const int player = command.m_byPlayer;
     // The player byte comes from another machine: only a player that takes part acts.
     if (!g_cPlayerManager.IsPlayer(player))
+        return refuse();
+    if (!BearsTheRightMark(command, player))
         return refuse();
     // An odd size, more than 100 ids or a size without a buffer is a forged command.
     if (command.m_uIdBytes % 2 != 0 || command.m_uIdBytes > CSgn_Logic::MAX_ID_BYTES ||

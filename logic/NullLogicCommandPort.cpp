@@ -45,6 +45,11 @@ public:
                 command.FreeIds();
         }
     }
+    int GetCommandRoom() const override
+    {
+        // The ring keeps one slot free.
+        return g_pLogicRingBuffer ? g_pLogicRingBuffer->GetCapacity() - 1 - g_pLogicRingBuffer->GetCount() : 0;
+    }
 
 private:
     CTraceOnce m_Trace{"no network facade: player commands go straight into the logic ring"};

@@ -10,7 +10,9 @@
 #include "BaseLib/TraceF.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/ChunkHold.h"
+#include "BaseLib/ServiceSlot.h"
 #include "logic/Game.h"
+#include "logic/IComputerPlayerSteps.h"
 #include "logic/GameChunkContinuation.h"
 #include "logic/GameWorld.h"
 #include "logic/ScriptChunkStandIn.h"
@@ -18,9 +20,19 @@
 
 namespace SavedGameRows
 {
-void StoreNothing(KZ::CMapFile&) {}
+void StoreComputerPlayers(KZ::CMapFile& file)
+{
+    if (IKZChunkObject* chunk = Service<IComputerPlayerSteps>().GetSavedChunk())
+        file.SaveChunkObject(COMPUTER_PLAYER_CHUNK_IDS[0], 0, *chunk);
+}
 
-void LoadNothing(KZ::CMapFile&, const SWorldLoadArgs&) {}
+// A saved game without the chunk leaves the computer players initialised
+// with none active.
+void LoadComputerPlayers(KZ::CMapFile& file, const SWorldLoadArgs&)
+{
+    if (IKZChunkObject* chunk = Service<IComputerPlayerSteps>().GetSavedChunk())
+        file.LoadChunkObject(COMPUTER_PLAYER_CHUNK_IDS[0], 0, *chunk, true);
+}
 
 void StoreGeneralInfo(KZ::CMapFile& file)
 {

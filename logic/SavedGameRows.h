@@ -1,9 +1,9 @@
 #pragma once
 // The saved game's own parts of the world's chunk table: the general
 // information with our continuation chunk and the player logos, which only
-// a saved game holds and the saved-game load reads itself, and the
-// stand-ins of the parts not built yet: the computer players write
-// nothing, the vehicles and the script their empty forms, each read back
+// a saved game holds and the saved-game load reads itself, the computer
+// players' chunk through their steps, and the stand-ins of the parts not
+// built yet: the vehicles and the script their empty forms, each read back
 // only in that form.
 
 #include "BaseLib/WorldChunk.h"
@@ -12,8 +12,8 @@ namespace SavedGameRows
 {
 void StoreGeneralInfo(KZ::CMapFile& file);
 void StoreUserLogo(KZ::CMapFile& file);
-void StoreNothing(KZ::CMapFile& file);
-void LoadNothing(KZ::CMapFile& file, const SWorldLoadArgs& args);
+void StoreComputerPlayers(KZ::CMapFile& file);
+void LoadComputerPlayers(KZ::CMapFile& file, const SWorldLoadArgs& args);
 void StoreVehicles(KZ::CMapFile& file);
 void LoadVehicles(KZ::CMapFile& file, const SWorldLoadArgs& args);
 void StoreScript(KZ::CMapFile& file);
@@ -26,8 +26,8 @@ inline constexpr uint16_t VEHICLE_CHUNK_IDS[] = {166};
 inline constexpr uint16_t SCRIPT_CHUNK_IDS[] = {131};
 inline constexpr SWorldChunk GENERAL_INFO{"general information", GENERAL_CHUNK_IDS, false, &StoreGeneralInfo, nullptr};
 inline constexpr SWorldChunk USER_LOGO{"player logos", USER_LOGO_CHUNK_IDS, false, &StoreUserLogo, nullptr};
-inline constexpr SWorldChunk COMPUTER_PLAYERS{"computer players", COMPUTER_PLAYER_CHUNK_IDS, false, &StoreNothing,
-                                              &LoadNothing};
+inline constexpr SWorldChunk COMPUTER_PLAYERS{"computer players", COMPUTER_PLAYER_CHUNK_IDS, false,
+                                              &StoreComputerPlayers, &LoadComputerPlayers};
 inline constexpr SWorldChunk VEHICLES{"vehicles", VEHICLE_CHUNK_IDS, false, &StoreVehicles, &LoadVehicles};
 inline constexpr SWorldChunk SCRIPT{"script", SCRIPT_CHUNK_IDS, true, &StoreScript, &LoadScript};
 }  // namespace SavedGameRows

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "AI/AIResourceMap.h"
-#include "AI/ComputerPlayerSteps.h"
+#include "AI/AIMain.h"
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldObjects/Animal/AnimalMgr.h"
@@ -48,7 +48,7 @@ protected:
     }
 
     CConfigManager m_Config;
-    CComputerPlayerSteps m_Steps{g_cAIResourceMap, m_Config};
+    CAIMain m_Steps{g_cAIResourceMap, m_Config};
     TScopedService<IComputerPlayerSteps> m_Service{&m_Steps};
 };
 
@@ -113,10 +113,11 @@ public:
     void OnEvent(int code, int player, int entityId, int value) override { m_Game.OnEvent(code, player, entityId, value); }
     bool GetAIFlag() const override { return m_Game.GetAIFlag(); }
     int GetAIPlayerLevel(int player) const override { return m_Game.GetAIPlayerLevel(player); }
+    bool IsPlayerActive(int player) const override { return m_Game.IsPlayerActive(player); }
 
 private:
-    CComputerPlayerSteps m_Game;
-    CComputerPlayerSteps m_Plain;
+    CAIMain m_Game;
+    CAIMain m_Plain;
 };
 
 class GameResourceWritersTest : public GameFixture

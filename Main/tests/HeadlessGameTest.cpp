@@ -72,6 +72,14 @@ TEST(HeadlessOptions, ReadsTheCommandLineWithinItsBounds)
         {{"--draw", "1024,0"}, SHeadlessOptions::WRONG, "", 0, 0, "--draw wants the map cell"},
         {{"--draw", "0,-1"}, SHeadlessOptions::WRONG, "", 0, 0, "--draw wants the map cell"},
         {{"--draw", "1,2", "--draw", "1,2"}, SHeadlessOptions::WRONG, "", 0, 0, "--draw is given twice"},
+        {{"--computer", "0"}, SHeadlessOptions::WRONG, "", 0, 0, "--computer wants players from 1 to 8"},
+        {{"--computer", "9"}, SHeadlessOptions::WRONG, "", 0, 0, "--computer wants players from 1 to 8"},
+        {{"--computer", "2,2"}, SHeadlessOptions::WRONG, "", 0, 0, "--computer wants players"},
+        {{"--computer", "2,"}, SHeadlessOptions::WRONG, "", 0, 0, "--computer wants players"},
+        {{"--computer", "All"}, SHeadlessOptions::WRONG, "", 0, 0, "--computer wants players"},
+        {{"--computer", "all", "--level", "0"}, SHeadlessOptions::WRONG, "", 0, 0, "--level wants a level from 1 to 3"},
+        {{"--computer", "all", "--level", "4"}, SHeadlessOptions::WRONG, "", 0, 0, "not \"4\""},
+        {{"--level", "2"}, SHeadlessOptions::WRONG, "", 0, 0, "--level goes with --computer"},
     };
     for (const SCase& c : cases)
     {
@@ -173,6 +181,62 @@ TEST(HeadlessMap, ANameIsABundledMapAndAPathIsTakenAsItIs)
     };
     for (const SCase& c : cases)
         EXPECT_EQ(CHeadlessGame::FindMap(game, c.m_Option), c.m_Found) << c.m_Option;
+}
+
+TEST(HeadlessOptions, ReadsTheComputerPlayersAndTheirLevel)
+{
+    const struct
+    {
+        std::vector<const char*> m_Words;
+        uint32_t m_uPlayers;
+        bool m_bAll;
+        int m_iLevel;
+    } cases[] = {
+        {{"--computer", "2,5"}, 1u << 2 | 1u << 5, false, 0},
+        {{"--computer=8,1", "--level", "3"}, 1u << 1 | 1u << 8, false, 3},
+        {{"--computer", "all", "--level=1"}, 0, true, 1},
+        {{"--computer", "none"}, 0, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<const char*> argv = {"Keystead"};
+        argv.insert(argv.end(), c.m_Words.begin(), c.m_Words.end());
+        SHeadlessOptions options;
+        std::string problem;
+        ASSERT_EQ(SHeadlessOptions::Parse(int(argv.size()), argv.data(), options, problem), SHeadlessOptions::RUN)
+            << problem;
+        EXPECT_TRUE(options.m_bComputer);
+        EXPECT_EQ(options.m_uComputerPlayers, c.m_uPlayers) << c.m_Words[1];
+        EXPECT_EQ(options.m_bComputerAll, c.m_bAll) << c.m_Words[1];
+        EXPECT_EQ(options.m_iLevel, c.m_iLevel) << c.m_Words[1];
+    }
+}
+
+// The computer players only read until they are given work: a run with
+// every player computer-run reports the game of a run with none, and its
+// last line counts their commands. A player the game lacks is a usage
+// error.
+TEST(HeadlessProgram, ComputerPlayersThatOnlyReadLeaveTheGameAsItWas)
+{
+    CTempFolder all, none;
+    const SRun a = RunProgram(all.Path(), {"--map", "Varied512", "--ticks", "600", "--every", "200", "--computer",
+                                           "all", "--level", "3"});
+    const SRun b = RunProgram(none.Path(), {"--map", "Varied512", "--ticks", "600", "--every", "200"});
+    ASSERT_EQ(a.m_iExit, 0) << a.m_Err;
+    ASSERT_EQ(b.m_iExit, 0) << b.m_Err;
+    std::vector<std::string> withComputer = Lines(a.m_Out), without = Lines(b.m_Out);
+    ASSERT_GE(withComputer.size(), 3u);
+    EXPECT_EQ(withComputer.back(), "Keystead: the computer players' commands: 0 sent, 0 refused, 0 held.");
+    withComputer.pop_back();
+    // The duration line differs from run to run.
+    withComputer.pop_back();
+    without.pop_back();
+    EXPECT_EQ(withComputer, without);
+
+    CTempFolder lacking;
+    const SRun c = RunProgram(lacking.Path(), {"--map", "TestSmall", "--ticks", "3", "--computer", "2,3"});
+    EXPECT_EQ(c.m_iExit, 2);
+    EXPECT_NE(c.m_Err.find("--computer names player 3, but the game has two players"), std::string::npos) << c.m_Err;
 }
 
 TEST(HeadlessProgram, TwoRunsReportTheSameGameTickForTick)

@@ -27,7 +27,7 @@ public:
     // Adds the effect with its sound; its duration in frames.
     virtual int AddEffect(EBuildingEffect effect, int x, int y) = 0;
     virtual void ShowWarningMessageAt(int text, int player, int x, int y) = 0;
-    // IAIMain::OnEvent.
+    // A game event for the computer players (IComputerPlayerSteps::OnEvent).
     virtual void OnAIEvent(int event, int player, int id, int value) = 0;
     // The decoration object of the type placed and blocked on the cell.
     virtual void PlaceDecoration(int objectType, int x, int y) = 0;

@@ -57,7 +57,7 @@ class ISettlerSessionService
 {
 public:
     virtual ~ISettlerSessionService() = default;
-    // IAIMain::OnEvent.
+    // A game event for the computer players (IComputerPlayerSteps::OnEvent).
     virtual void OnAIEvent(int event, int player, int unit, int value) = 0;
     // The statistics' settler counters of (player, type).
     virtual void OnSettlerCountChanged(int player, int settlerType, int delta) = 0;

@@ -5,9 +5,11 @@
 // the share of a tick spent in the computer players' step. The fish variant
 // puts fish of 5 on every cell of the map, which the world step then moves
 // about the water: a few hundred resource writes a tick, spread over it.
+// The last benchmark times the computer players of all eight players of
+// the bundled Varied512 against their bounds.
 
 #include "AI/AIResourceMap.h"
-#include "AI/ComputerPlayerSteps.h"
+#include "AI/AIMain.h"
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/ServiceSlot.h"
 #include "bench/BenchGameSetup.h"
@@ -18,9 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -79,7 +83,10 @@ public:
     {
         const auto start = std::chrono::steady_clock::now();
         m_Steps.Update();
-        m_Nanoseconds += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        const double nanoseconds =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        m_Nanoseconds += nanoseconds;
+        m_Samples.push_back(nanoseconds);
     }
     void ActivatePlayer(int player) override { m_Steps.ActivatePlayer(player); }
     void SetAIPlayerLevel(int player, int level) override { m_Steps.SetAIPlayerLevel(player, level); }
@@ -91,12 +98,17 @@ public:
 
     bool GetAIFlag() const override { return m_Steps.GetAIFlag(); }
     int GetAIPlayerLevel(int player) const override { return m_Steps.GetAIPlayerLevel(player); }
+    bool IsPlayerActive(int player) const override { return m_Steps.IsPlayerActive(player); }
 
     double GetNanoseconds() const { return m_Nanoseconds; }
+    // Each update's time, in the order run.
+    const std::vector<double>& GetSamples() const { return m_Samples; }
+    const CAIMain& GetSteps() const { return m_Steps; }
 
 private:
-    CComputerPlayerSteps m_Steps;
+    CAIMain m_Steps;
     double m_Nanoseconds = 0;
+    std::vector<double> m_Samples;
 };
 
 void BM_GameTick(benchmark::State& state)
@@ -135,4 +147,45 @@ BENCHMARK(BM_GameTick)
     ->ArgsProduct({{512, 1024}, {1, 0}, {0, 1}})
     ->Iterations(TICKS)
     ->Unit(benchmark::kMicrosecond);
+
+// The computer players of all eight players on the bundled Varied512, the
+// game's own ticks: CAIMain::Update's mean and 99th percentile beside their
+// bounds, 0.1 ms and 1 ms a tick; a figure above its bound is an error.
+void BM_ComputerPlayersOfEightPlayers(benchmark::State& state)
+{
+    constexpr double MEAN_BOUND_US = 100, P99_BOUND_US = 1000;
+    CConfigManager config;
+    CTimedSteps steps(config);
+    const TScopedService<IComputerPlayerSteps> slot(&steps);
+    CGame::SetComputerPlayers({.m_uListed = 0x1FE});
+    SBenchGameSetup setup(std::string(KS_GAME_DIR) + "/Map/Varied512.map");
+    const bool created = setup.m_bReady && CGame::Create();
+    CGame::SetComputerPlayers({});
+    if (!created || steps.GetSteps().GetActiveMask() != 0x1FE)
+    {
+        state.SkipWithError("Varied512 does not start with eight computer players");
+        return;
+    }
+    const size_t before = steps.GetSamples().size();
+    for (auto _ : state)
+    {
+        ++setup.m_pClock->m_uTick;
+        CGame::LogicTick();
+    }
+    std::vector<double> samples(steps.GetSamples().begin() + std::ptrdiff_t(before), steps.GetSamples().end());
+    std::sort(samples.begin(), samples.end());
+    double sum = 0;
+    for (const double ns : samples)
+        sum += ns;
+    const double mean = samples.empty() ? 0 : sum / double(samples.size()) / 1e3;
+    const double p99 = samples.empty() ? 0 : samples[samples.size() * 99 / 100] / 1e3;
+    state.counters["mean_us"] = mean;
+    state.counters["mean_bound_us"] = MEAN_BOUND_US;
+    state.counters["p99_us"] = p99;
+    state.counters["p99_bound_us"] = P99_BOUND_US;
+    CGame::Destroy();
+    if (mean > MEAN_BOUND_US || p99 > P99_BOUND_US)
+        state.SkipWithError("the computer players cost more than their bound");
+}
+BENCHMARK(BM_ComputerPlayersOfEightPlayers)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 }  // namespace

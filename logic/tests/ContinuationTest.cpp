@@ -110,23 +110,7 @@ protected:
     // left out when they are empty.
     static void CopyReplacing(const char* from, const char* to, const std::vector<uint8_t>& continuation)
     {
-        CGameWorld::SetGameFolder(KS_GAME_DIR);  // the stub of the copy
-        KZ::CMapFile source;
-        source.Open(from, KZ::CMapFile::OPEN_READ, true);
-        KZ::CMapFile copy;
-        copy.Open(to, KZ::CMapFile::OPEN_WRITE | KZ::CMapFile::OPEN_SAVED_GAME, false);
-        for (const KZ::SChunkInfo& chunk : source.ListChunks())
-        {
-            uint32_t length = 0, count = 0;
-            const uint8_t* data = source.LoadChunk(chunk.m_uType, 0, &count, &length);
-            if (chunk.m_uType != 138)
-                copy.WriteChunk(chunk.m_uType, 0, length, data, count);
-            else if (!continuation.empty())
-                copy.WriteChunk(138, 0, uint32_t(continuation.size()), continuation.data(), count);
-            source.ReleaseChunk(chunk.m_uType, 0);
-        }
-        copy.Close();
-        source.Close();
+        CopyReplacingChunk(from, to, 138, continuation);
     }
 
     SState State() const { return {g_pMapObjectMgr->GetSyncValue(), m_pClock->m_uRandomState}; }

@@ -19,7 +19,10 @@
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldObjects/Group/GroupMgr.h"
+#include "logic/IComputerPlayerSteps.h"
+#include "logic/ILogicCommandPort.h"
 #include "logic/tests/CommandFixture.h"
+#include "logic/tests/ComputerRunPlayers.h"
 
 #include <functional>
 #include <map>
@@ -103,6 +106,15 @@ public:
     void Execute(uint32_t kind, const SCommand& c, int player)
     {
         CommandFixture::Execute(kind, c.m_iFirst, c.m_iSecond, player, c.m_Ids);
+    }
+    // The command with the byte after the player set as the road sets it.
+    void ExecuteMarked(uint32_t kind, const SCommand& c, int player, uint8_t mark)
+    {
+        CTraceOnce::RearmAll();
+        CSgn_Logic command = Make(kind, c.m_iFirst, c.m_iSecond, player, c.m_Ids.data(), c.m_Ids.size());
+        command.m_byAfterPlayer = mark;
+        GetNetInputProcessor().ExecuteCommand(command);
+        EXPECT_EQ(command.m_pIds, nullptr) << kind << ": the id buffer is freed";
     }
 
     // A good of the sector's transport list below its top, moved to the top.
@@ -548,6 +560,50 @@ TEST_F(ForgedCommandTest, ACommandNamingASiteWhereTheRowWantsAWorkingBuildingCha
             SCOPED_TRACE("kind " + std::to_string(c.m_uKind) + ", " + unfinished.m_pszWhat);
             const SCommand forged = unfinished.m_Damage(*this, command);
             ExpectTheOwnersCommandChangesNothing(c, forged);
+        }
+    }
+}
+
+// A computer player's command bears its mark and a person's none. For every
+// kind the owner's command changes nothing with a forged mark (no computer
+// player runs the owner), with a byte that is no mark, or unmarked while a
+// computer player runs the owner; marked for a computer-run owner it acts.
+TEST_F(ForgedCommandTest, TheMarkMustMatchWhetherAComputerPlayerRunsTheOwner)
+{
+    CComputerRunPlayers players;
+    TScopedService<IComputerPlayerSteps> slot(&players);
+    constexpr uint8_t MARK = ILogicCommandPort::COMPUTER_PLAYER_MARK;
+    for (const SCase& c : Cases())
+    {
+        SCOPED_TRACE("kind " + std::to_string(c.m_uKind));
+        players.m_uMask = 0;
+        const SCommand command = c.m_Prepare(*this);
+        const uint64_t before = Digest();
+        const std::string unsaved = c.m_Unsaved ? c.m_Unsaved(*this) : "";
+        auto unchanged = [&](const char* what) {
+            EXPECT_EQ(Digest(), before) << what;
+            if (c.m_Unsaved)
+            {
+                EXPECT_EQ(c.m_Unsaved(*this), unsaved) << what;
+            }
+        };
+        ExecuteMarked(c.m_uKind, command, c.m_iOwner, MARK);
+        unchanged("a forged mark acted");
+        ExecuteMarked(c.m_uKind, command, c.m_iOwner, MARK + 1);
+        unchanged("a byte that is no mark acted");
+        players.m_uMask = 1u << c.m_iOwner;
+        ExecuteMarked(c.m_uKind, command, c.m_iOwner, 0);
+        unchanged("a person's command for a computer-run player acted");
+        ExecuteMarked(c.m_uKind, command, NonOwner(c.m_iOwner), MARK);
+        unchanged("a marked command for another player acted");
+        ExecuteMarked(c.m_uKind, command, c.m_iOwner, MARK);
+        if (c.m_Unsaved)
+        {
+            EXPECT_NE(c.m_Unsaved(*this), unsaved) << "the computer player's own command changed nothing";
+        }
+        else
+        {
+            EXPECT_NE(Digest(), before) << "the computer player's own command changed nothing";
         }
     }
 }

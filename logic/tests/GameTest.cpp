@@ -62,6 +62,9 @@ public:
     void OnEvent(int, int, int, int) override {}
     bool GetAIFlag() const override { return false; }
     int GetAIPlayerLevel(int) const override { return 0; }
+    bool IsPlayerActive(int p) const override { return (m_uActive >> p & 1) != 0; }
+
+    uint32_t m_uActive = 0;  // bit p: player p was active before
 };
 
 class CStepView final : public IGameView
@@ -143,7 +146,9 @@ TEST_F(GameTest, CreateRunsItsStepsInOrder)
     CInternationalTrader::Reset(8);
     const CInternationalTrader before;
     CInternationalTrader::SetTradeFlag(1, 2, true);
+    CGame::SetComputerPlayers({.m_bBySetup = true});
     StartGame(WriteTestMap("create", FOUR_SLOTS));
+    CGame::SetComputerPlayers({});
     const std::vector<std::string> expected = {
         "scripts create", "ai init", "load map script", "ai reset",
         "start resources 1 10 10 1 0", "start resources 1 50 10 2 0", "start resources 1 10 50 3 0",
@@ -163,6 +168,52 @@ TEST_F(GameTest, CreateRunsItsStepsInOrder)
     EXPECT_TRUE(CGame::Exists());
     // Without a network object the local slot is not known by address.
     EXPECT_EQ(g_pGameType->m_byLocalSlot, CGameType::NO_LOCAL_SLOT);
+}
+
+// Who the set-up hands to the computer: nobody unless told; by the set-up
+// the players of computer kinds at their kinds' levels; listed players at
+// the given level or their kind's; a player already active keeps its level.
+TEST_F(GameTest, TheComputerPlaysWhomTheGameNames)
+{
+    using C = CGame::SComputerPlayers;
+    struct SCase
+    {
+        const char* m_pWhat;
+        C m_Choice;
+        uint32_t m_uActiveBefore;
+        std::vector<std::string> m_Expected;
+    };
+    const SCase cases[] = {
+        {"nobody unless told", {}, 0, {}},
+        {"listed at level 3, the person's player too",
+         {.m_uListed = 1u << 1 | 1u << 4, .m_iLevel = 3},
+         0,
+         {"ai activate 1", "ai level 1 3", "ai activate 4", "ai level 4 3"}},
+        {"listed at their kinds' level",
+         {.m_uListed = 1u << 1 | 1u << 2},
+         0,
+         {"ai activate 1", "ai level 1 2", "ai activate 2", "ai level 2 1"}},
+        {"a loaded player keeps its level",
+         {.m_bBySetup = true, .m_iLevel = 3},
+         1u << 3,
+         {"ai activate 2", "ai level 2 1", "ai activate 3", "ai activate 4", "ai level 4 1"}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        CGame::SetComputerPlayers(c.m_Choice);
+        m_AI.m_uActive = c.m_uActiveBefore;
+        StartGame(WriteTestMap("choice", FOUR_SLOTS));
+        CGame::SetComputerPlayers({});
+        std::vector<std::string> activations;
+        for (const std::string& step : TakeSteps())
+            if (step.rfind("ai activate", 0) == 0 || step.rfind("ai level", 0) == 0)
+                activations.push_back(step);
+        EXPECT_EQ(activations, c.m_Expected);
+        EndGame();
+        TakeSteps();
+    }
+    m_AI.m_uActive = 0;
 }
 
 TEST_F(GameTest, TickOrderAndThePeriodicSteps)

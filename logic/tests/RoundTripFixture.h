@@ -7,6 +7,7 @@
 #include "BaseLib/MapFile.h"
 #include "WorldCore/GameChunkGeneral.h"
 #include "logic/Game.h"
+#include "logic/GameWorld.h"
 #include "logic/Logic.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/WorldChunkTable.h"
@@ -41,6 +42,44 @@ protected:
         GameFixture::TearDown();
         std::filesystem::current_path(m_Previous);
         std::filesystem::remove_all(m_Folder);
+    }
+
+    // A copy of the saved game with the chunk of the type replaced by the
+    // bytes, or left out for none.
+    static void CopyReplacingChunk(const char* from, const char* to, uint16_t type, const std::vector<uint8_t>& bytes)
+    {
+        CGameWorld::SetGameFolder(KS_GAME_DIR);  // the stub of the copy
+        KZ::CMapFile source;
+        source.Open(from, KZ::CMapFile::OPEN_READ, true);
+        KZ::CMapFile copy;
+        copy.Open(to, KZ::CMapFile::OPEN_WRITE | KZ::CMapFile::OPEN_SAVED_GAME, false);
+        for (const KZ::SChunkInfo& chunk : source.ListChunks())
+        {
+            uint32_t length = 0, count = 0;
+            const uint8_t* data = source.LoadChunk(chunk.m_uType, 0, &count, &length);
+            if (chunk.m_uType != type)
+                copy.WriteChunk(chunk.m_uType, 0, length, data, count);
+            else if (!bytes.empty())
+                copy.WriteChunk(type, 0, uint32_t(bytes.size()), bytes.data(), count);
+            source.ReleaseChunk(chunk.m_uType, 0);
+        }
+        copy.Close();
+        source.Close();
+    }
+
+    // The chunk of the type as the saved game holds it.
+    static std::vector<uint8_t> ChunkOf(const char* path, uint16_t type)
+    {
+        KZ::CMapFile file;
+        file.Open(path, KZ::CMapFile::OPEN_READ, true);
+        uint32_t length = 0;
+        const uint8_t* data = file.LoadChunk(type, 0, nullptr, &length);
+        std::vector<uint8_t> bytes;
+        if (data)
+            bytes.assign(data, data + length);
+        file.ReleaseChunk(type, 0);
+        file.Close();
+        return bytes;
     }
 
     static void StoreWorld(const std::string& path)
