@@ -25,9 +25,13 @@ public:
     int32_t ReservedQuery() override { return 0; }
     void ReservedNotify(int32_t) override {}
 
+    bool Store(CByteWriter& writer) const;
+    bool Load(CByteReader& reader);
+
     CEcoSectorEvaluator& GetEvaluator() { return *m_pEvaluator; }
     CPlanStepTree& GetStepTree() { return *m_pStepTree; }
     IAIEcoManager& GetManager() { return m_manager; }
+    const void* GetOwner() const { return m_pOwner; }
 
 private:
     std::unique_ptr<CPlanStepTree> m_pStepTree;

@@ -1,5 +1,6 @@
 #include "libs/economyplanner/EcoSectorEvaluator.h"
 
+#include "libs/economyplanner/ByteStream.h"
 #include "libs/economyplanner/include/Tradewit/IAIEcoManager.h"
 
 namespace {
@@ -329,4 +330,27 @@ void CEcoSectorEvaluator::FinishPlanSubTasks(uint32_t nId) {
         auto* pTask = static_cast<CEcoTask*>(pItem);
         if (pTask->m_nKind == TASK_KIND_PRECONDITION && pTask->m_nLink == nId) pTask->m_nState = TASK_DONE;
     }
+}
+
+bool CEcoSectorEvaluator::Store(CByteWriter& writer) const {
+    // The task kinds have no stored form yet; a runner with tasks cannot
+    // be stored whole, and is not stored at all.
+    if (m_tasks.GetCount() != 0) return false;
+    writer.I32(m_nCursor);
+    writer.I32(m_nPassCount);
+    writer.U32(m_nNextTaskId);
+    writer.U32(m_nFocusTaskId);
+    writer.I32(m_tasks.GetCount());
+    return true;
+}
+
+bool CEcoSectorEvaluator::Load(CByteReader& reader) {
+    m_nCursor = reader.I32();
+    m_nPassCount = reader.I32();
+    m_nNextTaskId = reader.U32();
+    m_nFocusTaskId = reader.U32();
+    if (reader.I32() != 0 || m_nCursor < 0 || m_nPassCount < 0 || m_nNextTaskId < 1 ||
+        (m_nFocusTaskId != 0 && m_nFocusTaskId >= m_nNextTaskId))
+        reader.Fail();
+    return !reader.Failed();
 }

@@ -10,6 +10,8 @@
 #include "libs/economyplanner/PlanStepTree.h"
 
 class IAIEcoManager;
+class CByteReader;
+class CByteWriter;
 struct SEcoEvent;
 
 class CEcoSectorEvaluator {
@@ -51,6 +53,10 @@ public:
     uint32_t RootPlanTaskId(uint32_t nId);
     bool HasExpansionTask();
     void FinishPlanSubTasks(uint32_t nId);
+
+    // The runner's own state; false when a task has no stored form.
+    bool Store(CByteWriter& writer) const;
+    bool Load(CByteReader& reader);
 
     void SetFocusTaskId(uint32_t nId) { m_nFocusTaskId = nId; }
     uint32_t GetFocusTaskId() const { return m_nFocusTaskId; }

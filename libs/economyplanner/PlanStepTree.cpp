@@ -1,6 +1,10 @@
 #include "libs/economyplanner/PlanStepTree.h"
 
+#include "libs/economyplanner/ByteStream.h"
 #include "libs/economyplanner/include/Tradewit/IAIEcoManager.h"
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -224,4 +228,105 @@ void CPlanStepTree::RemoveSteps(int32_t nKey, CKeyedPlanStep* pParent) {
         children.RemoveAt(nAt);
         pItem = children.GetAt(nAt);
     }
+}
+
+namespace {
+
+// type, x, y, id, value, position, flag
+constexpr int32_t STEP_BYTES = 5 * 4 + 4 + 1;
+// and the key and the parent's id (0 top level, -1 outside the tree)
+constexpr int32_t KEYED_STEP_BYTES = STEP_BYTES + 8;
+constexpr int32_t PARENT_NONE = 0;
+constexpr int32_t PARENT_UNPLACED = -1;
+
+void StoreStep(CByteWriter& writer, const CPlanStep& step) {
+    writer.I32(step.m_nBuildingType);
+    writer.I32(step.m_nX);
+    writer.I32(step.m_nY);
+    writer.I32(step.m_nId);
+    writer.I32(step.m_nValue);
+    writer.U32(step.m_nPosition);
+    writer.U8(step.m_nFlag);
+}
+
+void LoadStep(CByteReader& reader, CPlanStep& step) {
+    step.m_nBuildingType = reader.I32();
+    step.m_nX = reader.I32();
+    step.m_nY = reader.I32();
+    step.m_nId = reader.I32();
+    step.m_nValue = reader.I32();
+    step.m_nPosition = reader.U32();
+    step.m_nFlag = reader.U8();
+}
+
+void NoteParents(const CItemList& children, int32_t nParentId, std::map<const CPlanStep*, int32_t>& parents) {
+    for (CListItem* pItem = children.GetHead(); pItem; pItem = pItem->m_pNext) {
+        const CKeyedPlanStep* pStep = Keyed(pItem);
+        parents[pStep] = nParentId;
+        NoteParents(pStep->m_children, pStep->m_nId, parents);
+    }
+}
+
+}  // namespace
+
+void CPlanStepTree::Store(CByteWriter& writer) const {
+    writer.I32(m_nLastId);
+    writer.I32(m_nIndexBase);
+    writer.U32(m_nOwner);
+    writer.U32(m_nReservation);
+    writer.I32(m_unkeyed.GetCount());
+    for (CListItem* pItem = m_unkeyed.GetHead(); pItem; pItem = pItem->m_pNext)
+        StoreStep(writer, *static_cast<CPlanStep*>(pItem));
+    std::map<const CPlanStep*, int32_t> parents;
+    NoteParents(m_keyed, PARENT_NONE, parents);
+    writer.I32(m_index.GetCount());
+    for (CListItem* pItem = m_index.GetHead(); pItem; pItem = pItem->m_pNext) {
+        const CKeyedPlanStep& step = *static_cast<CPlanStepRef*>(pItem)->m_pStep;
+        StoreStep(writer, step);
+        writer.I32(step.m_nKey);
+        const auto it = parents.find(&step);
+        writer.I32(it == parents.end() ? PARENT_UNPLACED : it->second);
+    }
+}
+
+bool CPlanStepTree::Load(CByteReader& reader) {
+    m_nLastId = reader.I32();
+    m_nIndexBase = reader.I32();
+    m_nOwner = reader.U32();
+    m_nReservation = reader.U32();
+    if (m_nLastId < 0 || m_nIndexBase != 1) reader.Fail();
+    const int32_t nUnkeyed = reader.Count(STEP_BYTES);
+    for (int32_t i = 0; i < nUnkeyed && !reader.Failed(); ++i) {
+        auto* pStep = new CPlanStep();
+        m_unkeyed.Append(pStep);
+        LoadStep(reader, *pStep);
+        if (pStep->m_nId < 1 || pStep->m_nId > m_nLastId) reader.Fail();
+    }
+    // Keyed steps come in the order of their ids; a child follows its parent.
+    std::map<int32_t, CKeyedPlanStep*> loaded;
+    int32_t nPreviousId = 0;
+    const int32_t nKeyed = reader.Count(KEYED_STEP_BYTES);
+    for (int32_t i = 0; i < nKeyed && !reader.Failed(); ++i) {
+        auto pStep = std::make_unique<CKeyedPlanStep>();
+        LoadStep(reader, *pStep);
+        pStep->m_nKey = reader.I32();
+        const int32_t nParent = reader.I32();
+        const auto itParent = loaded.find(nParent);
+        if (reader.Failed() || pStep->m_nKey == 0 || pStep->m_nId <= nPreviousId || pStep->m_nId > m_nLastId ||
+            (nParent != PARENT_NONE && nParent != PARENT_UNPLACED && itParent == loaded.end())) {
+            reader.Fail();
+            break;
+        }
+        nPreviousId = pStep->m_nId;
+        CKeyedPlanStep* pPlaced = pStep.release();
+        if (nParent == PARENT_NONE)
+            m_keyed.Append(pPlaced);
+        else if (nParent == PARENT_UNPLACED)
+            m_unplaced.Append(pPlaced);
+        else
+            itParent->second->m_children.Append(pPlaced);
+        loaded[pPlaced->m_nId] = pPlaced;
+        m_index.Append(new CPlanStepRef(pPlaced->m_nId, pPlaced));
+    }
+    return !reader.Failed();
 }

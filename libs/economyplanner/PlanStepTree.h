@@ -9,6 +9,8 @@
 #include "libs/economyplanner/ItemList.h"
 
 class IAIEcoManager;
+class CByteReader;
+class CByteWriter;
 
 class CPlanStep : public CListItem {
 public:
@@ -73,6 +75,10 @@ public:
     uint32_t GetOwner() const { return m_nOwner; }
     bool Claim(uint32_t nTaskId);
     bool Release(uint32_t nTaskId);
+
+    void Store(CByteWriter& writer) const;
+    // Fills an empty tree from stored bytes; false on damage.
+    bool Load(CByteReader& reader);
 
     int32_t GetUnkeyedCount() const { return m_unkeyed.GetCount(); }
     int32_t GetTopLevelCount() const { return m_keyed.GetCount(); }

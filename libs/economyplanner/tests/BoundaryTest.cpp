@@ -71,6 +71,7 @@ TEST(Boundary, SectorAIReachesTheWorldOnlyThroughItsManager) {
     IAIEcoSectorAI* pSectorAI = Tradewit_CreateEcoSectorAI(&manager);
     ASSERT_NE(pSectorAI, nullptr);
     auto* pOwn = static_cast<CEcoSectorAI*>(pSectorAI);
+    EXPECT_EQ(pOwn->GetOwner(), &manager.m_nOwnerMark);
     EXPECT_EQ(pOwn->GetEvaluator().GetPlayer(), 2);
     EXPECT_EQ(pOwn->GetEvaluator().GetPeople(), 2);
     manager.m_events.push_back({30, 0, 0, 0});

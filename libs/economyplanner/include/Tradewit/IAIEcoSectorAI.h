@@ -32,8 +32,27 @@ protected:
     ~IAIEcoSectorAI() = default;
 };
 
+// Receives the bytes of a stored planner, in one piece.
+class ITradewitSink {
+public:
+    virtual void Write(const uint8_t* pBytes, int32_t nSize) = 0;
+
+protected:
+    ~ITradewitSink() = default;
+};
+
+// The version of the stored planner that Tradewit_Store writes.
+inline constexpr int32_t TRADEWIT_STORE_VERSION = 1;
+
 extern "C" {
 TRADEWIT_API int32_t Tradewit_InterfaceVersion();
 // Null when the manager is null, speaks another version or memory runs out.
 TRADEWIT_API IAIEcoSectorAI* Tradewit_CreateEcoSectorAI(IAIEcoManager* pManager);
+// Writes the planner's state to the sink; false, and nothing written, for
+// a null object or sink or state that has no stored form.
+TRADEWIT_API bool Tradewit_Store(IAIEcoSectorAI* pObject, ITradewitSink* pSink);
+// A planner rebuilt over the manager from stored bytes; null for a null or
+// foreign manager and for bytes that are short, damaged, too long, of
+// another version or of another player or people than the manager's.
+TRADEWIT_API IAIEcoSectorAI* Tradewit_Load(IAIEcoManager* pManager, const uint8_t* pBytes, int32_t nSize);
 }
