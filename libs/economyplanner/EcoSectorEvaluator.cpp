@@ -34,7 +34,16 @@ bool IsOpen(const CEcoTask& task) { return task.m_nState != TASK_DONE; }
 
 CEcoSectorEvaluator::CEcoSectorEvaluator(IAIEcoManager& manager, CPlanStepTree& stepTree, int32_t nPlayer,
                                          int32_t nPeople)
-    : m_manager(manager), m_stepTree(stepTree), m_nPlayer(nPlayer), m_nPeople(nPeople) {}
+    : m_manager(manager),
+      m_stepTree(stepTree),
+      m_pGoodsRules(std::make_unique<CGoodsRuleTable>(*this)),
+      m_nPlayer(nPlayer),
+      m_nPeople(nPeople) {
+    m_pGoodsRules->AddStandardRules(nPeople);
+}
+
+// The tasks go first; the goods rules after them.
+CEcoSectorEvaluator::~CEcoSectorEvaluator() { m_tasks.Clear(); }
 
 template <typename PREDICATE>
 CEcoTask* CEcoSectorEvaluator::FindFirst(PREDICATE predicate) {

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
+#include <memory>
+
 #include "libs/economyplanner/EcoTask.h"
+#include "libs/economyplanner/GoodsRuleTable.h"
 #include "libs/economyplanner/ItemList.h"
 #include "libs/economyplanner/PlanStepTree.h"
 
@@ -20,6 +23,7 @@ public:
     static constexpr int32_t MAX_TASKS_PER_PASS = 21;
 
     CEcoSectorEvaluator(IAIEcoManager& manager, CPlanStepTree& stepTree, int32_t nPlayer, int32_t nPeople);
+    ~CEcoSectorEvaluator();
     CEcoSectorEvaluator(const CEcoSectorEvaluator&) = delete;
     CEcoSectorEvaluator& operator=(const CEcoSectorEvaluator&) = delete;
 
@@ -67,6 +71,7 @@ public:
     int32_t GetPlayer() const { return m_nPlayer; }
     int32_t GetPeople() const { return m_nPeople; }
     IAIEcoManager& GetManager() { return m_manager; }
+    CGoodsRuleTable& GetGoodsRules() { return *m_pGoodsRules; }
     CPlanStepTree& GetStepTree() { return m_stepTree; }
 
 private:
@@ -79,6 +84,7 @@ private:
     IAIEcoManager& m_manager;
     CPlanStepTree& m_stepTree;
     CItemList m_tasks;  // CEcoTask
+    std::unique_ptr<CGoodsRuleTable> m_pGoodsRules;
     int32_t m_nCursor = 0;
     int32_t m_nPassCount = 0;
     int32_t m_nPlayer;

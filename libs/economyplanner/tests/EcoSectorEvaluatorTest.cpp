@@ -119,6 +119,17 @@ TEST_F(EvaluatorTest, FinishedTaskGoesInItsOwnTurn) {
     EXPECT_EQ(Served(), "b");
 }
 
+TEST_F(EvaluatorTest, FinishedHeadLeavesTheCursorAtTheHead) {
+    Add('a')->m_bDoneOnExecute = true;
+    Add('b');
+    EXPECT_EQ(m_evaluator.Update(), 0);
+    EXPECT_EQ(m_evaluator.GetCursor(), 0);
+    Served();
+    // The pass after serves the new head, not an index before it.
+    EXPECT_EQ(m_evaluator.Update(), 1);
+    EXPECT_EQ(Served(), "b");
+}
+
 TEST_F(EvaluatorTest, WaitingTasksAreTestedBeforeTheyRun) {
     CScriptedTask* pInvalid = Add('a');
     pInvalid->m_nState = TASK_WAITING;
