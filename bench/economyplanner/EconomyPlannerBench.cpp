@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,14 @@
 
 namespace
 {
+
+// The 99th percentile of the repetitions' times.
+double Percentile99(const std::vector<double>& values)
+{
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0.0 : sorted[(sorted.size() * 99 - 1) / 100];
+}
 
 // A task that hands its turn on at once, so that a pass serves 21.
 class CYieldingTask final : public CEcoTask
@@ -38,7 +47,7 @@ void BM_UpdatePassOf21Tasks(benchmark::State& state)
         benchmark::DoNotOptimize(evaluator.Update());
     state.counters["bytes_evaluator"] = static_cast<double>(sizeof(CEcoSectorEvaluator) + 42 * sizeof(CYieldingTask));
 }
-BENCHMARK(BM_UpdatePassOf21Tasks);
+BENCHMARK(BM_UpdatePassOf21Tasks)->Repetitions(10)->ComputeStatistics("p99", Percentile99);
 
 // One block with room for a single building: each step samples all 256
 // cells of it.
@@ -79,6 +88,6 @@ void BM_PlacementStepOf256Tests(benchmark::State& state)
         static_cast<double>(search.GetCounters().nPlacementTests) / static_cast<double>(nSteps);
     state.counters["bytes_search"] = static_cast<double>(sizeof(CPlacementSearch));
 }
-BENCHMARK(BM_PlacementStepOf256Tests);
+BENCHMARK(BM_PlacementStepOf256Tests)->Repetitions(10)->ComputeStatistics("p99", Percentile99);
 
 }  // namespace
