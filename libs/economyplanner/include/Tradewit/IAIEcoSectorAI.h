@@ -32,7 +32,7 @@ protected:
     ~IAIEcoSectorAI() = default;
 };
 
-// Receives the bytes of a stored planner, in one piece.
+// Receives the bytes of a stored planner, all at once.
 class ITradewitSink {
 public:
     virtual void Write(const uint8_t* pBytes, int32_t nSize) = 0;
