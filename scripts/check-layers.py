@@ -63,6 +63,11 @@ LIBRARY_ORDER = {
     "units": ["Units/Settler/", "Units/Building/", "Units/Vehicle/"],
 }
 
+# Libraries that know nothing of the game: their sources include only their
+# own headers (and the standard library's), and only the named folders
+# include theirs.
+SEALED = {"libs/economyplanner/": ["AI/"]}
+
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
 SKIPPED_PARTS = {"tests", "fuzz", "bench"}
 SKIPPED_TOP = {"build", "data", "bench", "cmake", "scripts", ".git", ".ci"}
@@ -145,11 +150,26 @@ def read_tree(root):
     return files
 
 
+def check_sealed(path, number, target):
+    """The fault of one quoted include by the SEALED rules, or None."""
+    for folder, users in SEALED.items():
+        if path.startswith(folder) and not target.startswith(folder):
+            return f"{path}:{number}: {folder} includes only its own headers, not {target}"
+        if target.startswith(folder) and not path.startswith(folder) and not any(path.startswith(u) for u in users):
+            return f"{path}:{number}: only {', '.join(users)} may include {target}"
+    return None
+
+
 def check_includes(files):
     faults = []
     for path, text in sorted(files.items()):
         if not is_checked(path):
             continue
+        for number, line in enumerate(text.splitlines(), 1):
+            match = INCLUDE.match(line)
+            sealed = match and check_sealed(path, number, match.group(1))
+            if sealed:
+                faults.append(sealed)
         own = layer_of(path)
         if own is None:
             faults.append(f"{path}: its folder belongs to no layer (add it to LAYERS in scripts/check-layers.py)")
@@ -278,6 +298,11 @@ PLANTS = [
      "IPlantedCount: a slot that crosses nothing"),
     ("WorldObjects/Search/SearchRoutines.cpp", "int Planted() { return Service<IPlantedHerd>().Count(); }",
      "IPlantedHerd: a slot that crosses nothing"),
+    # The planner library reaches into the game, and the game's logic
+    # reaches into the library past the computer players.
+    ("libs/economyplanner/EcoTables.cpp", '#include "economy/ESMgr.h"', "includes only its own headers"),
+    ("libs/economyplanner/EcoTables.cpp", '#include "Tables.h"', "includes only its own headers"),
+    ("logic/Game.cpp", '#include "libs/economyplanner/include/Tradewit/IAIEcoManager.h"', "only AI/ may include"),
 ]
 
 # Planted beside the plants above where they need a second file: the real
