@@ -327,6 +327,8 @@ bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, 
         err << "Keystead: not played: " << late << (late == 1 ? " line" : " lines") << " of the events file \""
             << m_Options.m_Events << "\" after the run's last tick " << last << ", the first at tick " << firstLate
             << ".\n";
+    if (m_StartObserver)
+        m_StartObserver(clock.m_uTick);
     for (uint32_t tick = first; tick <= last; ++tick)
     {
         clock.m_uTick = tick;

@@ -52,6 +52,18 @@ uint32_t CLumenforgeRenderer::PlayerColour(int colour)
     return COLOURS[size_t(colour)];
 }
 
+uint32_t CLumenforgeRenderer::KindColour(int kind)
+{
+    switch (kind)
+    {
+    case 8: return 0xB08050;    // building
+    case 16: return 0xD0B040;   // pile
+    case 32: return 0x1E5A1E;   // decoration
+    case 128: return 0x7A5A3A;  // animal
+    default: return 0xC0C0C0;
+    }
+}
+
 int CLumenforgeRenderer::FogBrightness(int level)
 {
     static constexpr std::array<int, 8> BRIGHTNESS = {256, 224, 192, 150, 120, 90, 56, 0};
@@ -197,6 +209,16 @@ void CLumenforgeRenderer::DrawObject(const SLumenforgeScene& scene, const CViewP
     {
         DrawSprite(sprite, sx, sy, w, frame);
         top = sy - sprite.m_iOffsetY * w / SPRITE_CELL_WIDTH;
+    }
+    else
+    {
+        // No picture: a marker standing on the point, in the owner's colour
+        // or, for what no one owns, the colour of its kind.
+        const int half = std::max(1, w / 6);
+        const uint32_t colour = info->m_byPlayer != 0 ? PlayerColour(info->m_byPlayer - 1) : KindColour(info->m_byKind);
+        frame.FillTriangle(sx - half, sy - half, sx, sy - 3 * half, sx + half, sy - half, colour);
+        frame.FillTriangle(sx - half, sy - half, sx + half, sy - half, sx, sy, colour);
+        top = sy - 3 * half;
     }
     const int unit = std::max(1, w / 8);
     if (info->m_byBadge != 0)

@@ -68,6 +68,9 @@ public:
 
     // The colour of player colour 0..7; black for any other.
     static uint32_t PlayerColour(int colour);
+    // The marker colour of an object without a picture and without an
+    // owner, by entity kind (8 building, 16 pile, 32 decoration, 128 animal).
+    static uint32_t KindColour(int kind);
     // The brightness of fog level 0 (seen) .. 7 (never seen), of 256.
     static int FogBrightness(int level);
     // The screen point of a minimap point (0..160 each way), the inverse of

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Lumenforge/FrameBuffer.h"
+#include "platform/Lumenforge/FrameImage.h"
 #include "platform/Lumenforge/GroundColours.h"
 #include "platform/Lumenforge/IGfxEffects.h"
 #include "platform/Lumenforge/ILumenforgeSprites.h"
@@ -472,5 +473,46 @@ TEST(MinimapTest, CellsShowTheCallbacksColourOnThePanel)
     EXPECT_EQ(frame.GetPixel(2, 300), CLumenforgeRenderer::PANEL_COLOUR);
     EXPECT_EQ(frame.GetPixel(209, 590), CLumenforgeRenderer::PANEL_COLOUR);
     EXPECT_NE(frame.GetPixel(210, 100), CLumenforgeRenderer::PANEL_COLOUR);
+}
+}  // namespace
+
+namespace
+{
+uint32_t Load32(const std::vector<uint8_t>& b, size_t at)
+{
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+TEST(FrameImageTest, BitmapRowsArePaddedAndCountedBottomRowFirst)
+{
+    struct SCase
+    {
+        int m_iWidth, m_iRowBytes;
+    };
+    const SCase cases[] = {{800, 1600}, {801, 1604}, {1, 4}, {2, 4}, {3, 8}};
+    for (const SCase& c : cases)
+    {
+        CFrameBuffer frame(c.m_iWidth, 3);
+        frame.PutPixel(c.m_iWidth - 1, 2, 0xFFFFFF);  // bottom right, white
+        frame.PutPixel(0, 0, 0xFF0000);               // top left, red
+        const std::vector<uint8_t> bmp = FrameImage::EncodeBmp555(frame);
+        ASSERT_EQ(FrameImage::BmpRowBytes(c.m_iWidth), c.m_iRowBytes);
+        ASSERT_EQ(bmp.size(), size_t(54 + 3 * c.m_iRowBytes)) << c.m_iWidth;
+        EXPECT_EQ(Load32(bmp, 2), bmp.size());
+        EXPECT_EQ(Load32(bmp, 10), 54u);
+        EXPECT_EQ(Load32(bmp, 18), uint32_t(c.m_iWidth));
+        EXPECT_EQ(Load32(bmp, 34), uint32_t(3 * c.m_iRowBytes));
+        EXPECT_EQ(bmp[28], 16);
+        // The first stored row is the bottom one: its last pixel white.
+        const size_t bottomRight = 54 + size_t(c.m_iWidth - 1) * 2;
+        EXPECT_EQ(bmp[bottomRight] | bmp[bottomRight + 1] << 8, 0x7FFF);
+        const size_t topLeft = 54 + 2 * size_t(c.m_iRowBytes);
+        EXPECT_EQ(bmp[topLeft] | bmp[topLeft + 1] << 8, 0x7C00);
+        // Padding bytes are zero.
+        for (int pad = c.m_iWidth * 2; pad < c.m_iRowBytes; ++pad)
+            EXPECT_EQ(bmp[54 + size_t(pad)], 0);
+    }
+    EXPECT_EQ(FrameImage::From555(FrameImage::To555(0xFFFFFF)), 0xFFFFFFu);
+    EXPECT_EQ(FrameImage::From555(FrameImage::To555(0x000000)), 0u);
 }
 }  // namespace
