@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SHeadlessOptions
 {
@@ -16,6 +17,7 @@ struct SHeadlessOptions
         "usage: Keystead [--map <map> | --load <name>] [--ticks <n>] [--every <n>]\n"
         "                [--save-at <tick> --save-as <name>] [--player <n>]\n"
         "                [--events <file>] [--record <file>] [--draw <x>,<y>]\n"
+        "                [--window [--grab-at <tick>[,<tick>...]]]\n"
         "       Keystead --help\n"
         "Runs a game without a window on the installation's data and prints its\n"
         "progress; an option's value follows it as the next word or after \"=\".\n"
@@ -35,6 +37,10 @@ struct SHeadlessOptions
         "  --record write the commands run and the GUI events sent into that file,\n"
         "           an events file that plays the same run again\n"
         "  --draw   a draw pass after every tick, the view's top left at that map cell\n"
+        "  --window show the game in a window while it runs, the view's top left at\n"
+        "           the --draw cell\n"
+        "  --grab-at with --window: save the frame shown after each of those ticks\n"
+        "           as Grab/frame000000.bmp, frame000001.bmp, ... (0: before the first)\n"
         "The trace of the run is written to Log/Trace001.txt (then Trace002.txt, ...)\n"
         "in the working folder.\n";
 
@@ -57,6 +63,10 @@ struct SHeadlessOptions
     bool m_bDraw = false;
     int m_iViewX = 0;
     int m_iViewY = 0;
+    bool m_bWindow = false;
+    // With the window: the ticks after which the frame shown is saved as a
+    // grab, in the order given (0: the frame before the first tick).
+    std::vector<uint32_t> m_GrabAt;
 
     // Fills the options from main's argument list (argv[0] is the program).
     // WRONG leaves in `problem` one line that says which word is wrong and

@@ -48,8 +48,8 @@ std::vector<uint8_t> FrameImage::EncodeBmp555(const CFrameBuffer& frame)
     Put16(out, 16);  // bits a pixel; no compression field: 5-5-5
     Put32(out, 0);
     Put32(out, imageBytes);
-    Put32(out, 2835);  // 72 dots an inch, both ways
-    Put32(out, 2835);
+    Put32(out, 96);  // resolution fields, both ways
+    Put32(out, 96);
     Put32(out, 0);
     Put32(out, 0);
     for (int y = height - 1; y >= 0; --y)

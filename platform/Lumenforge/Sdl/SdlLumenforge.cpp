@@ -21,6 +21,16 @@ bool CSdlLumenforge::Open(const std::string& title, int width, int height, bool 
         return false;
     }
     m_bVideoStarted = true;
+    // Without a display SDL falls back to drivers that show nothing; only
+    // one asked for by name (SDL_VIDEODRIVER) counts as a display.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER"))
+    {
+        m_Error = "no display: SDL found none to show a window on";
+        error = m_Error;
+        Close();
+        return false;
+    }
     const Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
     m_pWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!m_pWindow)
