@@ -7,6 +7,7 @@
 #include "Main/FrameGrab.h"
 #include "Main/GameFrame.h"
 #include "Main/HeadlessGame.h"
+#include "Main/Screenshot.h"
 #include "libs/support/Tallowkit.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "platform/Lumenforge/Sdl/SdlLumenforge.h"
@@ -42,6 +43,13 @@ public:
         m_Frame.Draw(m_Pixels);
         if (!m_Window.Present(m_Pixels))
             TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING, "Window: %s", m_Window.GetError().c_str());
+        if (m_Events.TakeScreenshotRequests(false) > 0)
+        {
+            CFrameBuffer shown;
+            const std::string path = m_Window.ReadBack(shown) ? Screenshot::Save(shown, "", Screenshot::DEFAULT_QUALITY) : "";
+            if (!path.empty())
+                TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Window: screenshot %s", path.c_str());
+        }
         const bool asked = std::find(m_Options.m_GrabAt.begin(), m_Options.m_GrabAt.end(), tick) !=
                            m_Options.m_GrabAt.end();
         if (asked && m_Grab.IsOn())
