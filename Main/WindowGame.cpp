@@ -1,11 +1,14 @@
 #include "Main/WindowGame.h"
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "Main/FrameGrab.h"
 #include "Main/GameFrame.h"
+#include "Main/Gfx/GfxManager.h"
+#include "Main/Gfx/GfxSprites.h"
 #include "Main/HeadlessGame.h"
 #include "Main/Screenshot.h"
 #include "libs/support/Tallowkit.h"
@@ -37,6 +40,8 @@ public:
         int width = 0, height = 0;
         if (m_Events.TakeResize(width, height))
             TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Window: client area %d x %d", width, height);
+        m_pSprites = g_pGfxManager ? std::make_unique<CGfxSprites>(*g_pGfxManager) : nullptr;
+        m_Frame.SetSprites(m_pSprites.get());
         if (g_pLumenforge)
             m_Frame.SetEffects(static_cast<CHeadlessLumenforge*>(g_pLumenforge)->GetEffectSystem());
         m_Pixels.Resize(std::max(m_Window.GetClientWidth(), 1), std::max(m_Window.GetClientHeight(), 1));
@@ -70,6 +75,7 @@ private:
     CGameFrame m_Frame;
     CFrameBuffer m_Pixels;
     CFrameGrab m_Grab;
+    std::unique_ptr<CGfxSprites> m_pSprites;
 };
 }  // namespace
 

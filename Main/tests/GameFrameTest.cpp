@@ -15,7 +15,13 @@
 #include <vector>
 
 #include "Main/GameFrame.h"
+#include "Main/Gfx/GfxManager.h"
+#include "Main/Gfx/GfxSprites.h"
 #include "Main/HeadlessGame.h"
+#include "Main/HeadlessGraphics.h"
+#include "Main/Gfx/GfxFileSet.h"
+#include "WorldCore/EntityTypes.h"
+#include "platform/Lumenforge/ILumenforgeSprites.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "platform/Lumenforge/FrameImage.h"
@@ -58,12 +64,12 @@ SHeadlessOptions TestSmall(uint32_t ticks)
 TEST(GameFrame, TestSmallFramesMatchTheirHashes)
 {
     const SFrameCase cases[] = {
-        {0, 14, 0, 0, false, "2914d4908227b864"},
-        {0, 24, 8, 8, true, "628d6573ed5942c9"},
-        {0, 72, 20, 24, false, "bdacf1b718404803"},
-        {300, 14, 0, 0, true, "2b4ab6d0c5cf7474"},
-        {300, 24, 8, 8, false, "875c70eb4c8dab6b"},
-        {300, 72, 20, 24, true, "eab3a93131589eaa"},
+        {0, 14, 0, 0, false, "9b47c51324b41a04"},
+        {0, 24, 8, 8, true, "4f62e9d4c0c63a34"},
+        {0, 72, 46, 50, false, "68d770d0593552f7"},
+        {300, 14, 0, 0, true, "6b134f30256db35b"},
+        {300, 24, 8, 8, false, "9a5daeb5d14e3fbb"},
+        {300, 72, 46, 50, true, "78cc14a0659f7ccc"},
     };
     std::map<std::string, std::string> drawn;
     auto drawAt = [&](uint32_t tick) {
@@ -72,6 +78,8 @@ TEST(GameFrame, TestSmallFramesMatchTheirHashes)
             if (c.m_uTick != tick)
                 continue;
             CGameFrame game;
+            CGfxSprites sprites(*g_pGfxManager);
+            game.SetSprites(&sprites);
             game.SetCellWidth(c.m_iCellWidth);
             game.SetViewCell(c.m_iViewX, c.m_iViewY);
             if (c.m_bSelection)
@@ -121,6 +129,8 @@ std::vector<SGameState> Play(uint32_t ticks, bool draw)
             for (const auto& v : views)
             {
                 CGameFrame frame;
+                CGfxSprites sprites(*g_pGfxManager);
+                frame.SetSprites(&sprites);
                 frame.SetCellWidth(v[0]);
                 frame.SetViewCell(v[1], v[2]);
                 if (g_pLumenforge)
@@ -147,5 +157,39 @@ TEST(GameFrame, DrawingChangesNoSyncValueNorRandomState)
     for (size_t i = 0; i < plain.size(); ++i)
         ASSERT_EQ(drawn[i], plain[i]) << "after tick " << i + 1;
     EXPECT_NE(plain.front().m_uSync, plain.back().m_uSync);
+}
+}  // namespace
+
+
+namespace
+{
+TEST(GfxSprites, PicturesOfTheSetsDecodeAndOnesRunningPastTheirSetDoNot)
+{
+    CHeadlessGraphics graphics(KS_GAME_DIR);
+    ASSERT_TRUE(graphics.IsReady()) << graphics.GetError();
+    CGfxManager& manager = *graphics.GetManager();
+    CGfxSprites sprites(manager);
+    SGfxObjectInfo animal;
+    animal.m_byKind = EntityKind::ANIMAL;
+    SLumenforgeSprite picture;
+    ASSERT_TRUE(sprites.GetObjectSprite(animal, picture));
+    // Our sets' pictures: at most 255 pixels each way, 4-bit pixels inside
+    // the set's data, the transparent index left to the engine.
+    EXPECT_GT(picture.m_iWidth, 0);
+    EXPECT_LE(picture.m_iWidth, 255);
+    EXPECT_GT(picture.m_iHeight, 0);
+    const SGfxFileSet& animals = manager.GetSet(8);
+    EXPECT_GE(picture.m_pPixels, animals.m_pGraphics);
+    EXPECT_LE(picture.m_pPixels + (picture.m_iWidth * picture.m_iHeight + 1) / 2,
+              animals.m_pGraphics + animals.m_uGraphicsSize);
+    SGfxObjectInfo building;
+    building.m_byKind = EntityKind::BUILDING;
+    EXPECT_FALSE(sprites.GetObjectSprite(building, picture));  // drawn as a mark for now
+    // A picture whose header or pixels would run past the set's data.
+    SGfxSprite cut = manager.GetAnimalSprite(0, 0, 0);
+    cut.m_pSprite = animals.m_pGraphics + animals.m_uGraphicsSize - 3;
+    EXPECT_FALSE(sprites.Decode(8, cut, picture));
+    cut.m_pSprite = animals.m_pGraphics + animals.m_uGraphicsSize - 9;
+    EXPECT_FALSE(sprites.Decode(8, cut, picture));
 }
 }  // namespace

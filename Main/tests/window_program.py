@@ -19,8 +19,8 @@ import sys
 import tempfile
 
 GOLDEN = {
-    "frame000000.bmp": "968a593725cf1c274d08f5eacfc1a735d640e2656ee1720b095c108905f9e156",
-    "frame000001.bmp": "dd78ec2dc98d76163462aaffafeaca480d2ffda7a41a4dc2e6d9cb368511fa01",
+    "frame000000.bmp": "7b3e6a260f962fbaca8b34c8aa393b560ab7cb225811593e3897bac3b4a33c97",
+    "frame000001.bmp": "34de4747c1c6a96fed295a961ed90234cdc10f4ee5b7699f5683ed123d74e64f",
 }
 WORDS = ["--map", "TestSmall", "--ticks", "300", "--every", "100"]
 

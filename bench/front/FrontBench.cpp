@@ -4,6 +4,7 @@
 // layer's share of the frame (landscape, objects with effects, panel).
 
 #include "Main/GameFrame.h"
+#include "Main/Gfx/GfxSprites.h"
 #include "bench/BenchGameSetup.h"
 #include "logic/Game.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
@@ -37,6 +38,8 @@ void BM_FrameOn512(benchmark::State& state)
         CGame::LogicTick();
     }
     CGameFrame game;
+    CGfxSprites sprites(*setup.m_Graphics.GetManager());
+    game.SetSprites(&sprites);
     game.SetCellWidth(int(state.range(0)));
     game.SetViewCell(200, 200);
     game.SetEffects(setup.m_Graphics.GetLumenforge()->GetEffectSystem());
