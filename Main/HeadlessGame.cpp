@@ -394,6 +394,8 @@ bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, CNetGame& net, const SStand
         err << "Keystead: not played: " << late << (late == 1 ? " line" : " lines") << " of the events file \""
             << m_Options.m_Events << "\" after the run's last tick " << last << ", the first at tick " << firstLate
             << ".\n";
+    if (m_StartObserver)
+        m_StartObserver(clock.m_uTick);
     while (clock.m_uTick < last)
     {
         if (!RunLockStepTick(clock, net, standIns, err))

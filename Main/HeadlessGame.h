@@ -52,6 +52,9 @@ public:
     void SetInstallation(const std::string& folder) { m_Installation = folder; }
     // Told after every tick, with the tick's number; it may look, not touch.
     void SetTickObserver(std::function<void(uint32_t)> observer) { m_TickObserver = std::move(observer); }
+    // Told once the game stands ready, before its first tick, with the
+    // tick it starts from; it may look, not touch.
+    void SetStartObserver(std::function<void(uint32_t)> observer) { m_StartObserver = std::move(observer); }
 
     // The folder that holds the installation: the working folder when it
     // holds game.lib, else the program's own folder when that does (the
@@ -137,4 +140,5 @@ private:
     SEventsFileInfo m_EventsInfo;
     std::string m_Installation;
     std::function<void(uint32_t)> m_TickObserver;
+    std::function<void(uint32_t)> m_StartObserver;
 };

@@ -64,6 +64,23 @@ bool ReadComputerPlayers(const std::string& value, SHeadlessOptions& options)
     }
     return true;
 }
+// Ticks "t[,t...]", each 0 to the tick limit.
+bool ReadTicks(const std::string& word, std::vector<uint32_t>& ticks)
+{
+    ticks.clear();
+    size_t start = 0;
+    while (true)
+    {
+        const size_t comma = word.find(',', start);
+        uint32_t tick = 0;
+        if (!ReadCount(word.substr(start, comma - start).c_str(), 0, tick))
+            return false;
+        ticks.push_back(tick);
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
+}
 }  // namespace
 
 bool SHeadlessOptions::CheckSaveAndRecord(const SHeadlessOptions& options, std::string& problem)
@@ -124,10 +141,20 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
             options.m_bNoNetwork = true;
             continue;
         }
+        if (word == "--window")
+        {
+            if (!given.insert(word).second)
+            {
+                problem = "--window is given twice; give it once";
+                return WRONG;
+            }
+            options.m_bWindow = true;
+            continue;
+        }
         const bool takesValue = name == "--map" || name == "--ticks" || name == "--every" || name == "--save-at" ||
                                 name == "--save-as" || name == "--load" || name == "--player" ||
                                 name == "--events" || name == "--record" || name == "--draw" || name == "--net-set" ||
-                                name == "--computer" || name == "--level";
+                                name == "--computer" || name == "--level" || name == "--grab-at";
         if (!takesValue)
         {
             problem = "unknown option \"" + word + "\"";
@@ -226,6 +253,16 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
             options.m_bDraw = true;
             continue;
         }
+        if (name == "--grab-at")
+        {
+            if (!ReadTicks(value, options.m_GrabAt))
+            {
+                problem = "--grab-at wants ticks from 0 to " + std::to_string(MAX_TICKS) +
+                          " parted by commas, not \"" + value + "\"";
+                return WRONG;
+            }
+            continue;
+        }
         if (name == "--save-at")
         {
             if (!ReadCount(value.c_str(), 1, options.m_uSaveAt))
@@ -263,6 +300,11 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
     if (!options.m_Load.empty() && given.count("--map"))
     {
         problem = "--load goes on with the map of the saved game: give --map or --load";
+        return WRONG;
+    }
+    if (!options.m_GrabAt.empty() && !options.m_bWindow)
+    {
+        problem = "--grab-at saves what the window shows: give --window with it";
         return WRONG;
     }
     return RUN;

@@ -19,6 +19,7 @@ struct SHeadlessOptions
         "                [--events <file>] [--record <file>] [--draw <x>,<y>]\n"
         "                [--net-set <key>=<value>]... [--no-network]\n"
         "                [--computer <players|all|none> [--level <n>]]\n"
+        "                [--window [--grab-at <tick>[,<tick>...]]]\n"
         "       Keystead --help\n"
         "Runs a game without a window on the installation's data and prints its\n"
         "progress; an option's value follows it as the next word or after \"=\".\n"
@@ -49,6 +50,10 @@ struct SHeadlessOptions
         "           commands sent, refused and held\n"
         "  --level  the computer players' level, 1 to 3; default their slots' (2,\n"
         "           or 1 for the easy computer slot)\n"
+        "  --window show the game in a window while it runs, the view's top left at\n"
+        "           the --draw cell\n"
+        "  --grab-at with --window: save the frame shown after each of those ticks\n"
+        "           as Grab/frame000000.bmp, frame000001.bmp, ... (0: before the first)\n"
         "The trace of the run is written to Log/Trace001.txt (then Trace002.txt, ...)\n"
         "in the working folder.\n";
 
@@ -78,6 +83,10 @@ struct SHeadlessOptions
     uint32_t m_uComputerPlayers = 0; // bit p for player p
     bool m_bComputerAll = false;
     int m_iLevel = 0;  // 0: the slots' levels
+    bool m_bWindow = false;
+    // With the window: the ticks after which the frame shown is saved as a
+    // grab, in the order given (0: the frame before the first tick).
+    std::vector<uint32_t> m_GrabAt;
 
     // Fills the options from main's argument list (argv[0] is the program).
     // WRONG leaves in `problem` one line that says which word is wrong and

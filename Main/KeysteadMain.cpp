@@ -1,6 +1,6 @@
 // The entry point of Keystead: the command line is read first, then the
 // support library's start-up runs, then the game's main job, a headless
-// game on the bundled data.
+// game on the bundled data, in a window when asked.
 
 #include <cstdio>
 #include <iostream>
@@ -9,6 +9,7 @@
 #include "Main/HeadlessGame.h"
 #include "Main/HeadlessOptions.h"
 #include "Main/StartupTrace.h"
+#include "Main/WindowGame.h"
 #include "libs/support/Tallowkit.h"
 
 namespace {
@@ -56,5 +57,8 @@ int main(int argc, char** argv) {
         tracePath[0] = '\0';
     }
     std::cout << "Keystead: start-up done, " << Keystead::DescribeTraceFile(tracePath) << ".\n";
+    if (options.m_bWindow) {
+        return Finish(RunWindowGame(options, std::cout, std::cerr));
+    }
     return Finish(CHeadlessGame(options).Run(std::cout, std::cerr));
 }

@@ -9,6 +9,7 @@ packages=(
   gcc-mingw-w64-i686 binutils-mingw-w64-i686
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   liblua5.1-0-dev libpugixml-dev zlib1g-dev
+  libsdl2-dev libjpeg62-turbo-dev xvfb
 )
 
 missing=()
