@@ -31,7 +31,7 @@ void CheckWrittenPlaces(const fs::path& scratch, const fs::path& game)
         if (entry.is_directory())
         {
             const std::string path = entry.path().string();
-            if (path != (game).string() && path != (game / "Map").string() && path != received.string())
+            if (path != game.string() && path != (game / "Map").string() && path != received.string())
                 __builtin_trap();
             continue;
         }
@@ -57,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const char* tmp = std::getenv("TMPDIR");
     const fs::path scratch = fs::path(tmp && *tmp ? tmp : "/tmp") / ("ks-map-receive-" + std::to_string(::getpid()));
+    // Nothing is made beforehand: the receiver makes its own folder, and a
+    // run that writes nothing touches no disk.
     const fs::path game = scratch / "game";
-    fs::create_directories(game / "Map");
 
     CReceiver receiver(game.string(), [checkPasses](const std::string&, uint32_t) { return checkPasses; });
     const bool started = receiver.Start(name, mapSize, 0);
@@ -74,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (taken == EPiece::COMPLETE) completed = true;
         if (taken == EPiece::COMPLETE || taken == EPiece::FAILED) break;
     }
-    CheckWrittenPlaces(scratch, game);
+    if (fs::exists(scratch)) CheckWrittenPlaces(scratch, game);
     if (completed && (!checkPasses || !fs::exists(receiver.WrittenPath()) ||
                       fs::file_size(receiver.WrittenPath()) != mapSize))
         __builtin_trap();
     std::error_code ignored;
-    fs::remove_all(scratch, ignored);
+    if (fs::exists(scratch)) fs::remove_all(scratch, ignored);
     return 0;
 }
