@@ -17,6 +17,7 @@
 #include "Main/GameStateHandler.h"
 #include "Main/HeadlessGraphics.h"
 #include "Main/HeadlessView.h"
+#include "Script/GameScriptManager.h"
 #include "Units/Building/BuildingMgr.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GameType.h"
@@ -56,6 +57,12 @@ private:
 };
 
 // A file of the installation as a game path.
+void PrintScriptLine(void* user, const char* line)
+{
+    *static_cast<std::ostream*>(user) << "Keystead: script, tick " << (g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0)
+                                      << ": " << line << "\n";
+}
+
 std::string InstallationFile(const std::string& installation, const std::string& name)
 {
     return installation == "." ? name : installation + "/" + name;
@@ -344,6 +351,12 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
         TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING, "Couldn't find '%s'", COMPUTER_PLAYER_CONFIG);
     CComputerPlayerSteps computerPlayers(g_cAIResourceMap, computerPlayerConfig);
     TScopedService<IComputerPlayerSteps> computerPlayerSlot(&computerPlayers);
+    // The map's script; what it prints shows among the program's lines.
+    CGameScriptManager scripts;
+    scripts.SetPrintSink(PrintScriptLine, &out);
+    TScopedService<IGameScripts> scriptSlot(&scripts);
+    TScopedService<IGameScriptService> scriptEventSlot(&scripts);
+    TScopedService<ITutorialScript> tutorialScriptSlot(&scripts);
 
     CGameType description;
     TInstalledPointer<CGameType> descriptionPointer(g_pGameType, &description);
