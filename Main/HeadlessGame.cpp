@@ -269,6 +269,12 @@ bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, const SStandIns& standIns, 
         clock.m_uTick = tick;
         if (!RunTick(tick, standIns, err))
             return false;
+        // A decided game ends there.
+        if (clock.m_byResultFlag)
+        {
+            out << "Keystead: the game was decided at tick " << tick << ": team " << clock.m_iResultValue << ".\n";
+            break;
+        }
         if (tick == m_Options.m_uSaveAt)
         {
             if (!CGame::SaveGame(m_Options.m_SaveAs))
@@ -363,6 +369,7 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     if (!Describe(mapPath, description, err))
         return EXIT_REFUSED;
     CGameInfoRecord clock(description);
+    clock.m_byVictoryCheckOff = m_Options.m_bVictoryCheck ? 0 : 1;
     TInstalledPointer<CGameInfoRecord> clockPointer(g_pGameInfoRecord, &clock);
     CGameWorld::SetGameFolder(installation);
 

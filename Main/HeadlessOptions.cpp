@@ -53,7 +53,8 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
         const std::string name = word.substr(0, equals);
         const bool takesValue = name == "--map" || name == "--ticks" || name == "--every" || name == "--save-at" ||
                                 name == "--save-as" || name == "--load" || name == "--player" ||
-                                name == "--events" || name == "--record" || name == "--draw";
+                                name == "--events" || name == "--record" || name == "--draw" ||
+                                name == "--victory";
         if (!takesValue)
         {
             problem = "unknown option \"" + word + "\"";
@@ -88,6 +89,16 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
                 return WRONG;
             }
             (name == "--load" ? options.m_Load : options.m_SaveAs) = value;
+            continue;
+        }
+        if (name == "--victory")
+        {
+            if (value != "on" && value != "off")
+            {
+                problem = "--victory wants on or off, not \"" + value + "\"";
+                return WRONG;
+            }
+            options.m_bVictoryCheck = value == "on";
             continue;
         }
         if (name == "--events" || name == "--record")

@@ -16,6 +16,7 @@ struct SHeadlessOptions
         "usage: Keystead [--map <map> | --load <name>] [--ticks <n>] [--every <n>]\n"
         "                [--save-at <tick> --save-as <name>] [--player <n>]\n"
         "                [--events <file>] [--record <file>] [--draw <x>,<y>]\n"
+        "                [--victory on|off]\n"
         "       Keystead --help\n"
         "Runs a game without a window on the installation's data and prints its\n"
         "progress; an option's value follows it as the next word or after \"=\".\n"
@@ -35,6 +36,8 @@ struct SHeadlessOptions
         "  --record write the commands run and the GUI events sent into that file,\n"
         "           an events file that plays the same run again\n"
         "  --draw   a draw pass after every tick, the view's top left at that map cell\n"
+        "  --victory off: no periodic victory check, only the map script decides;\n"
+        "           default on (a decided game ends there)\n"
         "The trace of the run is written to Log/Trace001.txt (then Trace002.txt, ...)\n"
         "in the working folder.\n";
 
@@ -55,6 +58,7 @@ struct SHeadlessOptions
     std::string m_Events;
     std::string m_Record;
     bool m_bDraw = false;
+    bool m_bVictoryCheck = true;
     int m_iViewX = 0;
     int m_iViewY = 0;
 

@@ -8,6 +8,7 @@
 #include "Script/ScriptConstants.h"
 #include "Script/ScriptFile.h"
 #include "Script/ScriptManager.h"
+#include "Script/VictoryChecks.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "libs/support/Tallowkit.h"
 #include "libs/support/VHFileException.h"
@@ -63,7 +64,7 @@ void PushVars(lua_State* L)
 }
 }  // namespace
 
-CGameScriptManager::CGameScriptManager() = default;
+CGameScriptManager::CGameScriptManager() : m_pDefaultCheck(&VictoryChecks::DefaultVictoryCheck) {}
 
 CGameScriptManager::~CGameScriptManager() { Destroy(); }
 
