@@ -282,6 +282,19 @@ void CGameScriptManager::RestoreHalt(bool halted, uint32_t tick, EScriptStop rea
     m_eHaltReason = halted ? reason : EScriptStop::NONE;
 }
 
+void CGameScriptManager::StoreContinuation(SScriptContinuation& part) const
+{
+    part.m_bHalted = m_bHalted;
+    part.m_uHaltTick = m_bHalted ? m_uHaltTick : 0;
+    part.m_uHaltReason = !m_bHalted ? 0 : (m_eHaltReason == EScriptStop::MEMORY_LIMIT ? 2 : 1);
+}
+
+void CGameScriptManager::LoadContinuation(const SScriptContinuation& part)
+{
+    RestoreHalt(part.m_bHalted, part.m_uHaltTick,
+                part.m_uHaltReason == 2 ? EScriptStop::MEMORY_LIMIT : EScriptStop::INSTRUCTION_LIMIT);
+}
+
 bool CGameScriptManager::HasSubscribers(int eventId) const
 {
     if (!m_pRegistry || m_bHalted || eventId < 0 || eventId >= SCRIPT_EVENT_LISTS)

@@ -54,6 +54,8 @@ public:
     void StartScript() override;
     void LogicUpdate(uint32_t tick) override;
     void Destroy() override;
+    void StoreContinuation(SScriptContinuation& part) const override;
+    void LoadContinuation(const SScriptContinuation& part) override;
     void Save(IKZChunk& chunk) override;
     void Load(IKZChunk& chunk) override;
 

@@ -7,6 +7,7 @@
 #include "Pathing/Tiling.h"
 #include "BaseLib/ServiceSlot.h"
 #include "logic/IComputerPlayerSteps.h"
+#include "logic/IGameScripts.h"
 #include "Pathing/WalkingBase.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
@@ -479,6 +480,16 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
     SaveVehicleWarriors(chunk);
     chunk.WriteTag(VEHICLES_TAG);
     SaveVehicles(chunk);
+    {
+        SScriptContinuation script;
+        Service<IGameScripts>().StoreContinuation(script);
+        chunk.WriteTag(SCRIPT_TAG);
+        chunk.WriteInt(SCRIPT_PART_VERSION);
+        chunk.WriteInt(script.m_bHalted ? 1 : 0);
+        chunk.WriteInt(script.m_uHaltTick);
+        chunk.WriteInt(script.m_uHaltReason);
+        chunk.WriteInt(g_pGameInfoRecord && g_pGameInfoRecord->m_byVictoryCheckOff ? 1 : 0);
+    }
     // The kinds before the tiling, their count on both sides, so that a
     // load finds them from the chunk's end before it reads the buildings.
     chunk.WriteTag(STAND_IN_KINDS_TAG);
@@ -565,6 +576,20 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
         LoadVehicleWarriors(chunk);
         chunk.ReadTag(VEHICLES_TAG);
         LoadVehicles(chunk);
+    }
+    SScriptContinuation script;
+    uint32_t victoryCheckOff = 0;
+    if (version >= 6)
+    {
+        chunk.ReadTag(SCRIPT_TAG);
+        chunk.ReadIntInRange(1, SCRIPT_PART_VERSION);
+        script.m_bHalted = chunk.ReadIntInRange(0, 1) != 0;
+        script.m_uHaltTick = chunk.ReadInt();
+        script.m_uHaltReason = chunk.ReadIntInRange(script.m_bHalted ? 1 : 0, script.m_bHalted ? 2 : 0);
+        victoryCheckOff = chunk.ReadIntInRange(0, 1);
+    }
+    if (version >= 5)
+    {
         // Taken by the building manager before the buildings were read.
         chunk.ReadTag(STAND_IN_KINDS_TAG);
         const uint32_t kinds = chunk.ReadIntInRange(0, HouseKind::LAST);
@@ -585,4 +610,11 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
 
     m_Clock = clock;
     g_cStatisticArchive.SetPositions(slots, counters, rotation);
+    // An older file loads with the script running and the check as given.
+    if (version >= 6)
+    {
+        Service<IGameScripts>().LoadContinuation(script);
+        if (g_pGameInfoRecord && victoryCheckOff)
+            g_pGameInfoRecord->m_byVictoryCheckOff = 1;
+    }
 }

@@ -10,7 +10,8 @@
 // link and sector ids come from the game's history, which a build from the
 // layers cannot know), and the role kinds that this build keeps in a
 // stand-in role's form (so that a later build whose real role reads the
-// same class knows to set such a role up as a finished building does). A
+// same class knows to set such a role up as a finished building does), the
+// map script's halt and the victory check's off flag. A
 // file without the chunk loads as before.
 
 #include <cstdint>
@@ -24,7 +25,7 @@ class CGameChunkContinuation : public IKZChunkObject
 {
 public:
     static constexpr uint16_t CHUNK_ID = 138;
-    static constexpr uint32_t VERSION = 5;
+    static constexpr uint32_t VERSION = 6;
     static constexpr uint32_t OLDEST_VERSION = 1;
     static constexpr uint32_t BEGIN_TAG = 0x4B534331;
     static constexpr uint32_t WALKERS_TAG = 0x4B534332;
@@ -37,6 +38,10 @@ public:
     static constexpr uint32_t VEHICLE_WARRIORS_TAG = 0x4B534339;  // version 5
     static constexpr uint32_t VEHICLES_TAG = 0x4B53433A;          // version 5
     static constexpr uint32_t STAND_IN_KINDS_TAG = 0x4B53433B;    // version 5
+    // The map script's part (version 6), with a version of its own: the
+    // halt (flag, tick, reason) and the victory check's off flag.
+    static constexpr uint32_t SCRIPT_TAG = 0x4B53433C;
+    static constexpr uint32_t SCRIPT_PART_VERSION = 1;
     // The building role kinds of a saving build older than version 5: it
     // kept every finished building's role in the stand-in form.
     static constexpr uint32_t ALL_FINISHED_KINDS = 0x1FFFFE;

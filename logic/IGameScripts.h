@@ -9,6 +9,15 @@
 
 #include "BaseLib/IKZChunkObject.h"
 
+// The script's part of the saved game's continuation: whether a budget
+// stop halted it, at which tick, and why (1 instruction, 2 memory limit).
+struct SScriptContinuation
+{
+    bool m_bHalted = false;
+    uint32_t m_uHaltTick = 0;
+    uint32_t m_uHaltReason = 0;
+};
+
 class IGameScripts : public IKZChunkObject
 {
 public:
@@ -26,6 +35,8 @@ public:
     virtual void StartScript() = 0;
     virtual void LogicUpdate(uint32_t tick) = 0;
     virtual void Destroy() = 0;
+    virtual void StoreContinuation(SScriptContinuation& part) const = 0;
+    virtual void LoadContinuation(const SScriptContinuation& part) = 0;
     // Save and Load (the chunk object's) are chunk 131; Load throws
     // CKZInvalidMapException on damage.
 

@@ -38,6 +38,9 @@ public:
         m_Trace();
         m_Text.clear();
     }
+    // No script runs, so none is halted.
+    void StoreContinuation(SScriptContinuation& part) const override { part = SScriptContinuation{}; }
+    void LoadContinuation(const SScriptContinuation&) override {}
     void Save(IKZChunk& chunk) override
     {
         SScriptChunk form;

@@ -1,0 +1,98 @@
+// The map script in the program's game: what it prints, the halting rule
+// across a save and a load, and the victory check that ends the game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Main/tests/ProgramRun.h"
+#include "tools/mapmaker/MapFileWriter.h"
+#include "tools/mapmaker/MapSource.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace ProgramRun;
+
+// Two players on open grass; the first holds a manned castle, the second
+// one too unless unguarded.
+std::string DuelMap(const std::string& script, bool secondUnguarded)
+{
+    std::string source = "size 64\nplayers 2\nresources 2\nfill ground 16\nfill height 20\n"
+                         "rect owner 4 4 19 19 1\nrect owner 44 44 59 59 2\n"
+                         "player 1 roman 12 12 \"A\"\nplayer 2 viking 52 52 \"B\"\n"
+                         "setup 0 \"Duel\" human:0 human:1\n"
+                         "building 16 16 48 1 manned 2 1 0 0 0 0 0 0 0\n";
+    if (!secondUnguarded)
+        source += "building 48 48 48 2 manned 2 1 0 0 0 0 0 0 0\n";
+    if (!script.empty())
+        source += "script\n" + script + "end script\n";
+    return source;
+}
+
+std::vector<std::string> ScriptLines(const std::string& out)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : Lines(out))
+        if (line.rfind("Keystead: script, tick ", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+TEST(ScriptGame, AHaltedScriptStaysHaltedAfterASaveAndALoad)
+{
+    CTempFolder folder;
+    // A counter outside Vars: a loaded game that ran the handler again
+    // would start it from 1.
+    const std::string script = "function T() n = (n or 0) + 1 print('handler ' .. n) "
+                               "if n >= 3 then while 1 do end end end\n"
+                               "function register_functions() reg_func(T) end\n"
+                               "function new_game() request_event(T, 4) end\n";
+    WriteMapFile(CMapSource::Parse(DuelMap(script, false)), (folder.Path() / "hostile.map").string());
+    const SRun first = RunProgram(folder.Path(), {"--map", "hostile.map", "--ticks", "20", "--save-at", "10",
+                                                  "--save-as", "Halted.sav"});
+    ASSERT_EQ(first.m_iExit, 0) << first.m_Err;
+    EXPECT_EQ(ScriptLines(first.m_Out),
+              (std::vector<std::string>{"Keystead: script, tick 1: handler 1", "Keystead: script, tick 2: handler 2",
+                                        "Keystead: script, tick 3: handler 3"}));
+    const SRun again = RunProgram(folder.Path(), {"--map", "hostile.map", "--ticks", "20"});
+    const std::vector<std::string> a = Lines(first.m_Out);
+    const std::vector<std::string> b = Lines(again.m_Out);
+    ASSERT_GE(a.size(), 3u);
+    ASSERT_GE(b.size(), 3u);
+    EXPECT_EQ(a[a.size() - 2], b[b.size() - 2]) << "the same game twice";
+
+    const SRun loaded = RunProgram(folder.Path(), {"--load", "Halted.sav", "--ticks", "10"});
+    ASSERT_EQ(loaded.m_iExit, 0) << loaded.m_Err;
+    EXPECT_TRUE(ScriptLines(loaded.m_Out).empty()) << loaded.m_Out;
+    const std::vector<std::string> c = Lines(loaded.m_Out);
+    ASSERT_GE(c.size(), 3u);
+    EXPECT_EQ(c[c.size() - 2], a[a.size() - 2]) << "the loaded game goes on as the unbroken one";
+}
+
+TEST(ScriptGame, TheVictoryCheckDecidesFromTick144AndEndsTheProgramThereUnlessTurnedOff)
+{
+    CTempFolder folder;
+    WriteMapFile(CMapSource::Parse(DuelMap("", true)), (folder.Path() / "unguarded.map").string());
+    WriteMapFile(CMapSource::Parse(DuelMap("", false)), (folder.Path() / "guarded.map").string());
+    const SRun decided = RunProgram(folder.Path(), {"--map", "unguarded.map", "--ticks", "1000"});
+    ASSERT_EQ(decided.m_iExit, 0) << decided.m_Err;
+    const std::vector<std::string> lines = Lines(decided.m_Out);
+    ASSERT_GE(lines.size(), 3u) << decided.m_Out;
+    EXPECT_EQ(lines[lines.size() - 3], "Keystead: the game was decided at tick 144: team 1.") << decided.m_Out;
+    EXPECT_EQ(lines[lines.size() - 2].rfind("Keystead: game over, tick 144:", 0), 0u) << decided.m_Out;
+
+    const SRun off = RunProgram(folder.Path(), {"--map", "unguarded.map", "--ticks", "1000", "--victory", "off"});
+    ASSERT_EQ(off.m_iExit, 0) << off.m_Err;
+    EXPECT_EQ(off.m_Out.find("decided"), std::string::npos) << off.m_Out;
+    EXPECT_NE(off.m_Out.find("Keystead: game over, tick 1000:"), std::string::npos) << off.m_Out;
+
+    const SRun guarded = RunProgram(folder.Path(), {"--map", "guarded.map", "--ticks", "1000"});
+    ASSERT_EQ(guarded.m_iExit, 0) << guarded.m_Err;
+    EXPECT_EQ(guarded.m_Out.find("decided"), std::string::npos) << guarded.m_Out;
+
+    const SRun wrong = RunProgram(folder.Path(), {"--victory", "maybe"});
+    EXPECT_EQ(wrong.m_iExit, 2);
+    EXPECT_NE(wrong.m_Err.find("--victory wants on or off, not \"maybe\""), std::string::npos) << wrong.m_Err;
+}
+}  // namespace
