@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "BaseLib/KZInvalidMapException.h"
+#include "Script/GameNatives.h"
 #include "Script/LuaState.h"
 #include "Script/ScriptConstants.h"
 #include "Script/ScriptFile.h"
@@ -79,6 +80,8 @@ void CGameScriptManager::Destroy()
     // The registry releases its references in the state.
     m_pRegistry.reset();
     m_pState.reset();
+    if (s_pCurrent == this)
+        s_pCurrent = nullptr;
     m_Text.clear();
     m_iState = STATE_CREATED;
     m_iStateAtStart = STATE_CREATED;
@@ -104,6 +107,9 @@ void CGameScriptManager::InitScriptState()
         lua_rawset(L, LUA_GLOBALSINDEX);
     });
     RegisterScriptTables(*m_pState);
+    RegisterGameTable(*m_pState);
+    RegisterMapTable(*m_pState);
+    s_pCurrent = this;
 }
 
 void CGameScriptManager::SetPrintSink(CScriptBudget::PrintSink sink, void* user)

@@ -98,6 +98,8 @@ public:
     // and the natives that change the shared game must refuse.
     bool IsLoadedStart() const { return m_bLoadedStart; }
     CLuaState* GetState() { return m_pState.get(); }
+    // The manager whose state exists, for the natives; null between games.
+    static CGameScriptManager* Current() { return s_pCurrent; }
     CScriptManager* GetRegistry() { return m_pRegistry.get(); }
 
 private:
@@ -130,4 +132,5 @@ private:
     bool m_bLoadedStart = false;
     bool m_bTickWindowOpen = false;
     uint32_t m_uWindowTick = 0;
+    static inline CGameScriptManager* s_pCurrent = nullptr;
 };
