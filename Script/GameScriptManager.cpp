@@ -109,6 +109,7 @@ void CGameScriptManager::InitScriptState()
     RegisterScriptTables(*m_pState);
     RegisterGameTable(*m_pState);
     RegisterMapTable(*m_pState);
+    RegisterGoodsTable(*m_pState);
     s_pCurrent = this;
 }
 
@@ -120,11 +121,7 @@ void CGameScriptManager::SetPrintSink(CScriptBudget::PrintSink sink, void* user)
         m_pState->GetBudget().SetPrintSink(sink, user);
 }
 
-void CGameScriptManager::InstallTimedVictory()
-{
-    TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING, "scripts: the timed economy victory is not built; game mode 3 "
-                                                  "runs the usual check");
-}
+void CGameScriptManager::InstallTimedVictory() { m_pNativeCheck = &VictoryChecks::EconomyVictoryCheck; }
 
 std::string CGameScriptManager::ScriptFileForMap(const std::string& mapName)
 {

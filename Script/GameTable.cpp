@@ -31,26 +31,19 @@ int PushNumber(lua_State* L, double value)
 // A loaded game's start may not draw or change the shared game: its
 // second run of the text and register_functions happened on every machine
 // when the game was new.
-bool Refused(const char* name)
-{
-    const CGameScriptManager* scripts = CGameScriptManager::Current();
-    if (!scripts || !scripts->IsLoadedStart())
-        return false;
-    TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING, "script: Game.%s refused while a loaded game starts", name);
-    return true;
-}
+bool Refused(const char* name) { return IsRefusedAtLoadedStart(name); }
 
 int Random(lua_State* L)
 {
     const double n = CScriptArgs(L).Number(1);
-    if (!(n >= 1 && n <= RANDOM_MAX) || !g_pGameInfoRecord || Refused("Random"))
+    if (!(n >= 1 && n <= RANDOM_MAX) || !g_pGameInfoRecord || Refused("Game.Random"))
         return PushNumber(L, 0);
     return PushNumber(L, std::trunc(n * (double(GameRandomDraw()) / 65536.0)));
 }
 
 int Random100(lua_State* L)
 {
-    if (!g_pGameInfoRecord || Refused("Random100"))
+    if (!g_pGameInfoRecord || Refused("Game.Random100"))
         return PushNumber(L, 0);
     return PushNumber(L, GameRandomDraw() % 100);
 }
@@ -138,6 +131,15 @@ constexpr SScriptFunctionEntry GAME_TABLE[] = {
     {nullptr, nullptr},
 };
 }  // namespace
+
+bool IsRefusedAtLoadedStart(const char* name)
+{
+    const CGameScriptManager* scripts = CGameScriptManager::Current();
+    if (!scripts || !scripts->IsLoadedStart())
+        return false;
+    TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING, "script: %s refused while a loaded game starts", name);
+    return true;
+}
 
 int GetTextIdByName(const char* key)
 {

@@ -4,7 +4,9 @@
 #include "WorldCore/GameInfoRecord.h"
 #include "libs/support/Tallowkit.h"
 #include "logic/Game.h"
+#include "Script/GameNatives.h"
 #include "logic/PlayerManager.h"
+#include "logic/Statistic.h"
 #include "logic/TeamTable.h"
 #include "platform/Signalry/ISignalry.h"
 
@@ -96,6 +98,48 @@ void DefaultVictoryCheck(int)
 {
     DefaultPlayersLostCheck();
     CheckTeamVictory(0, 0);
+}
+
+int32_t GetGoodAmount(int player, int good)
+{
+    if (!IsValidPlayer(player) || good < 1 || good >= CStatistic::GOODS)
+        return 0;
+    return g_cStatistic.Get(player, StatPos::GOODS_HELD + good);
+}
+
+void EconomyVictoryCheck(int)
+{
+    constexpr int DECIDING_MINUTES = 60;
+    DefaultPlayersLostCheck();
+    if (CheckTeamVictory(0, 0) || !g_pGameInfoRecord || GameMinutes(g_pGameInfoRecord->m_uTick) < DECIDING_MINUTES)
+        return;
+    EndGame(EconomyWinner(), 0);
+}
+
+int EconomyWinner()
+{
+    if (!g_pGameInfoRecord)
+        return 1;
+    int leadsOfTeam1 = 0;
+    int leadsOfOthers = 0;
+    int64_t totalOfTeam1 = 0;
+    int64_t totalOfOthers = 0;
+    for (const uint8_t good : g_pGameInfoRecord->m_abyStatisticCategories)
+    {
+        int64_t team1 = 0;
+        int64_t others = 0;
+        for (int player = 1; player <= g_TeamTable.m_iPlayerCount && player <= STeamTable::MAX_PLAYERS; ++player)
+            (g_TeamTable.m_aiTeam[player] == 1 ? team1 : others) += GetGoodAmount(player, good);
+        leadsOfTeam1 += others < team1;
+        leadsOfOthers += team1 < others;
+        totalOfTeam1 += team1;
+        totalOfOthers += others;
+    }
+    if (leadsOfTeam1 != leadsOfOthers)
+        return leadsOfTeam1 > leadsOfOthers ? 1 : 2;
+    if (totalOfTeam1 != totalOfOthers)
+        return totalOfTeam1 > totalOfOthers ? 1 : 2;
+    return (GameRandomDraw() & 1) == 0 ? 1 : 2;
 }
 
 void EndGame(int team, int32_t texts)

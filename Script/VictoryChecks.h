@@ -30,6 +30,14 @@ void DefaultPlayersLostCheck();
 bool CheckTeamVictory(int32_t winText, int32_t lossText);
 // DefaultPlayersLostCheck, then CheckTeamVictory with the standard texts.
 void DefaultVictoryCheck(int unused);
+// Game mode 3: after 60 game minutes the goods of the description's seven
+// statistic categories decide between team 1 and the others (team 2).
+void EconomyVictoryCheck(int unused);
+// The team the goods decide for: 1 or 2 (team 1 or the others); a tie in
+// leads and totals draws once from the game's generator.
+int EconomyWinner();
+// The amount of the good the player holds, 0 out of range.
+int32_t GetGoodAmount(int player, int good);
 // The game's end: the clock record's decided flag and team, and event 55
 // once; a game already decided stays as it was decided.
 void EndGame(int team, int32_t texts);

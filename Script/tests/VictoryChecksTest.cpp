@@ -6,6 +6,7 @@
 #include "WorldCore/GameInfoRecord.h"
 #include "logic/Game.h"
 #include "logic/PlayerManager.h"
+#include "logic/Statistic.h"
 #include "logic/TeamTable.h"
 #include "platform/Signalry/ISignalry.h"
 
@@ -128,6 +129,64 @@ TEST_F(VictoryChecksTest, WithoutAMannedMilitaryBuildingEveryPlayerLosesAndTheCh
     Teams({1, 2});
     VictoryChecks::DefaultVictoryCheck(0);
     EXPECT_EQ(CountSent(VictoryChecks::EVENT_PLAYER_LOST), 2);
+    EXPECT_EQ(m_Clock.m_byResultFlag, 1);
+    EXPECT_EQ(m_Clock.m_iResultValue, 0);
+}
+
+// Team 1 (players 1, 3) against the others (2, 4) over the seven goods
+// 1..7 of the description.
+class EconomyCheckTest : public VictoryChecksTest
+{
+protected:
+    EconomyCheckTest()
+    {
+        Teams({1, 2, 1, 3});
+        for (int i = 0; i < 7; ++i)
+            m_Clock.m_abyStatisticCategories[i] = uint8_t(i + 1);
+        g_cStatistic.Reset();
+    }
+    ~EconomyCheckTest() override { g_cStatistic.Reset(); }
+};
+
+TEST_F(EconomyCheckTest, LeadsThenTotalsDecideAndEqualTotalsDrawOnce)
+{
+    g_cStatistic.AddGoods(1, 1, 10);  // team 1 leads in good 1
+    g_cStatistic.AddGoods(2, 2, 4);   // the others in good 2
+    g_cStatistic.AddGoods(4, 2, 4);
+    g_cStatistic.AddGoods(4, 9, 50);  // not one of the seven
+    uint32_t before = m_Clock.m_uRandomState;
+    EXPECT_EQ(VictoryChecks::EconomyWinner(), 1) << "a tie in leads, team 1's total higher";
+    g_cStatistic.AddGoods(4, 3, 1);
+    EXPECT_EQ(VictoryChecks::EconomyWinner(), 2) << "the others lead in more goods";
+    EXPECT_EQ(m_Clock.m_uRandomState, before) << "no draw without a tie";
+    g_cStatistic.AddGoods(3, 4, 1);
+    // Two leads each and equal totals: 12 + 1 against 8 + 4 + 1.
+    g_cStatistic.AddGoods(1, 1, 2);
+    g_cStatistic.AddGoods(2, 2, 4);
+    ASSERT_EQ(VictoryChecks::GetGoodAmount(1, 1) + VictoryChecks::GetGoodAmount(3, 4),
+              VictoryChecks::GetGoodAmount(2, 2) + VictoryChecks::GetGoodAmount(4, 2) + VictoryChecks::GetGoodAmount(4, 3));
+    for (const uint32_t state : {1u, 2u, 3u, 4u})
+    {
+        m_Clock.m_uRandomState = state;
+        const uint32_t draw = RandomStep(state) >> 16;
+        EXPECT_EQ(VictoryChecks::EconomyWinner(), (draw & 1) == 0 ? 1 : 2) << state;
+        EXPECT_EQ(m_Clock.m_uRandomState, RandomStep(state));
+    }
+    EXPECT_EQ(VictoryChecks::GetGoodAmount(9, 1), 0);
+    EXPECT_EQ(VictoryChecks::GetGoodAmount(1, 38), 0);
+}
+
+TEST_F(EconomyCheckTest, GameModeThreesCheckEndsOnLostPlayersBeforeTheGoods)
+{
+    // Nobody holds a military building here, so the first check ends the
+    // game on the lost players, before the goods: team 0.
+    CGameScriptManager scripts;
+    scripts.Create();
+    scripts.InstallTimedVictory();
+    scripts.SetDefaultVictoryCheck(nullptr);
+    scripts.StartScript();
+    m_Clock.m_uTick = 144;
+    scripts.LogicUpdate(144);
     EXPECT_EQ(m_Clock.m_byResultFlag, 1);
     EXPECT_EQ(m_Clock.m_iResultValue, 0);
 }
