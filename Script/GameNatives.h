@@ -14,6 +14,13 @@ void RegisterGoodsTable(CLuaState& state);
 // shared game do nothing then.
 bool IsRefusedAtLoadedStart(const char* name);
 
+// Puts back every configuration value a script changed (at game end).
+void RestoreConfigVars();
+// Whether a script may change variables of the configuration section: the
+// game's rules (logic, transport and supply priorities, animals), never the
+// saved settings or the command line.
+bool IsScriptConfigSection(const char* section);
+
 // The text number of a text key; 2309 for an empty or unknown key.
 int GetTextIdByName(const char* key);
 // Game minutes at the tick: trunc(tick x 0.071 in single precision) / 60.

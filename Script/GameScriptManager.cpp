@@ -79,6 +79,8 @@ void CGameScriptManager::Destroy()
 {
     // The registry releases its references in the state.
     m_pRegistry.reset();
+    if (m_pState)
+        RestoreConfigVars();
     m_pState.reset();
     if (s_pCurrent == this)
         s_pCurrent = nullptr;

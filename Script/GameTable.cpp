@@ -4,12 +4,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Script/GameNatives.h"
 #include "Script/GameScriptManager.h"
 #include "Script/LuaState.h"
 #include "Script/ScriptArgs.h"
 #include "Script/VictoryChecks.h"
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/ConfigVar.h"
 #include "BaseLib/TraceOnce.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "libs/support/Tallowkit.h"
@@ -97,6 +101,68 @@ int NumberOfPlayers(lua_State* L) { return PushNumber(L, g_TeamTable.m_iPlayerCo
 // decides (every machine has another).
 int LocalPlayer(lua_State* L) { return PushNumber(L, g_cPlayerManager.GetLocalPlayer()); }
 
+// A value as it was before the game's script first changed it.
+struct SChangedConfigVar
+{
+    std::string sSection;
+    std::string sKey;
+    int iIndex;  // -1: the whole variable
+    uint8_t uKind;
+    int iInt;
+    float fFloat;
+    std::string sText;
+};
+
+std::vector<SChangedConfigVar>& ChangedConfigVars()
+{
+    static std::vector<SChangedConfigVar> s_Changed;
+    return s_Changed;
+}
+
+void RememberConfigVar(const std::string& section, const std::string& key, int index, CConfigVar& var)
+{
+    for (const SChangedConfigVar& changed : ChangedConfigVars())
+        if (changed.sSection == section && changed.sKey == key && changed.iIndex == index)
+            return;
+    SChangedConfigVar old{section, key, index, var.GetKind(), 0, 0.0f, std::string()};
+    if (index >= 0)
+        old.iInt = var.GetIntArray()[index];
+    else if (old.uKind == CONFIG_KIND_FLOAT)
+        old.fFloat = var.GetFloat();
+    else if (old.uKind == CONFIG_KIND_STRING)
+        var.GetString(old.sText);
+    else
+        old.iInt = var.GetInt();
+    ChangedConfigVars().push_back(std::move(old));
+}
+
+int SetConfigVar(lua_State* L)
+{
+    const CScriptArgs args(L);
+    const std::string section = args.Text(1, SCRIPT_KEY_MAX);
+    const std::string key = args.Text(2, SCRIPT_KEY_MAX);
+    const int32_t value = args.Int(3);
+    if (!IsScriptConfigSection(section.c_str()) || Refused("Game.SetConfigVar"))
+        return 0;
+    CConfigVar* var = CConfigManager::GetInstance()->FindVar(section.c_str(), key.c_str());
+    if (!var)
+        return 0;
+    if (!args.Present(4))
+    {
+        if (var->GetKind() == CONFIG_KIND_INT_ARRAY)
+            return 0;
+        RememberConfigVar(section, key, -1, *var);
+        var->SetInt(value);
+        return 0;
+    }
+    const int32_t index = args.Int(4);
+    if (var->GetKind() != CONFIG_KIND_INT_ARRAY || index < 0 || index >= var->GetCount() || !var->GetIntArray())
+        return 0;
+    RememberConfigVar(section, key, index, *var);
+    var->GetIntArray()[index] = value;
+    return 0;
+}
+
 // The rows whose world parts are not built answer nothing, said once.
 int NotBuilt(lua_State*)
 {
@@ -123,7 +189,7 @@ constexpr SScriptFunctionEntry GAME_TABLE[] = {
     {"NumberOfPlayers", NumberOfPlayers},
     {"Random", Random},
     {"Random100", Random100},
-    {"SetConfigVar", NotBuilt},
+    {"SetConfigVar", SetConfigVar},
     {"ShowClock", NotBuilt},
     {"ShowText", NotBuilt},
     {"Time", Time},
@@ -139,6 +205,39 @@ bool IsRefusedAtLoadedStart(const char* name)
         return false;
     TallowkitTracePrintF(TALLOWKIT_LEVEL_WARNING, "script: %s refused while a loaded game starts", name);
     return true;
+}
+
+bool IsScriptConfigSection(const char* section)
+{
+    static constexpr const char* SECTIONS[] = {"Logic", "TransportPriority", "BuildingSupplyPriority"};
+    for (const char* allowed : SECTIONS)
+        if (std::strcmp(section, allowed) == 0)
+            return true;
+    return std::strncmp(section, "ANIMAL_", 7) == 0;
+}
+
+void RestoreConfigVars()
+{
+    std::vector<SChangedConfigVar>& changed = ChangedConfigVars();
+    // Latest first, though each is kept once.
+    for (auto it = changed.rbegin(); it != changed.rend(); ++it)
+    {
+        CConfigVar* var = CConfigManager::GetInstance()->FindVar(it->sSection.c_str(), it->sKey.c_str());
+        if (!var || var->GetKind() != it->uKind)
+            continue;
+        if (it->iIndex >= 0)
+        {
+            if (var->GetIntArray() && it->iIndex < var->GetCount())
+                var->GetIntArray()[it->iIndex] = it->iInt;
+        }
+        else if (it->uKind == CONFIG_KIND_FLOAT)
+            var->SetFloat(it->fFloat);
+        else if (it->uKind == CONFIG_KIND_STRING)
+            var->SetString(it->sText);
+        else
+            var->SetInt(it->iInt);
+    }
+    changed.clear();
 }
 
 int GetTextIdByName(const char* key)

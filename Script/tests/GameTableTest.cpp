@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "BaseLib/ConfigManager.h"
+#include "BaseLib/ConfigVar.h"
 #include "BaseLib/KZMemChunk.h"
 #include "Script/GameScriptManager.h"
 #include "Script/LuaState.h"
@@ -173,5 +175,38 @@ TEST_F(GameTableTest, ALoadedGamesStartDrawsNothing)
     // Once the game runs, the draws are back.
     ASSERT_TRUE(loaded.GetState()->DoString("after = Game.Random100()"));
     EXPECT_NE(m_Clock.m_uRandomState, before);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(GameTableTest, SetConfigVarChangesOnlyTheGamesRulesAndTheGameEndPutsThemBack)
+{
+    CConfigManager& config = *CConfigManager::GetInstance();
+    const std::string text = "[Logic]\n{\n ScriptTestValue = 4\n ScriptTestRate = 1.5\n ScriptTestRow[3] = 1, 2, 3,\n}\n"
+                             "[GAMESETTINGS]\n{\n ScriptTestValue = 4\n}\n[COMMANDLINE]\n{\n ScriptTestValue = 4\n}\n";
+    config.ParseText(text.data(), text.size());
+    ASSERT_TRUE(m_Scripts.GetState()->DoString(
+        "Game.SetConfigVar('Logic', 'ScriptTestValue', 9) Game.SetConfigVar('Logic', 'ScriptTestValue', 10) "
+        "Game.SetConfigVar('Logic', 'ScriptTestRate', 7) "
+        "Game.SetConfigVar('Logic', 'ScriptTestRow', 20, 2) Game.SetConfigVar('Logic', 'ScriptTestRow', 20, 3) "
+        "Game.SetConfigVar('Logic', 'ScriptTestRow', 20, -1) Game.SetConfigVar('Logic', 'ScriptTestValue', 5, 0) "
+        "Game.SetConfigVar('GAMESETTINGS', 'ScriptTestValue', 9) Game.SetConfigVar('COMMANDLINE', 'ScriptTestValue', 9) "
+        "Game.SetConfigVar('Logic', 'NoSuchKey', 9)"));
+    EXPECT_EQ(config.PeekInt("Logic", "ScriptTestValue", -1), 10);
+    EXPECT_EQ(config.PeekInt("Logic", "ScriptTestRate", -1), 7);
+    CConfigVar* row = config.FindVar("Logic", "ScriptTestRow");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->GetIntArray(), nullptr);
+    EXPECT_EQ(row->GetIntArray()[2], 20);
+    EXPECT_EQ(row->GetIntArray()[1], 2);
+    EXPECT_EQ(config.PeekInt("GAMESETTINGS", "ScriptTestValue", -1), 4);
+    EXPECT_EQ(config.PeekInt("COMMANDLINE", "ScriptTestValue", -1), 4);
+    EXPECT_FALSE(config.Exists("Logic", "NoSuchKey"));
+
+    m_Scripts.Destroy();
+    EXPECT_EQ(config.PeekInt("Logic", "ScriptTestValue", -1), 4);
+    EXPECT_EQ(config.PeekFloat("Logic", "ScriptTestRate", -1), 1.5f);
+    EXPECT_EQ(row->GetIntArray()[2], 3);
 }
 }  // namespace
