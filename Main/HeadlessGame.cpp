@@ -368,6 +368,9 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     TInstalledPointer<CGameType> descriptionPointer(g_pGameType, &description);
     if (!Describe(mapPath, description, err))
         return EXIT_REFUSED;
+    // A saved game keeps its kind.
+    if (m_Options.m_Load.empty())
+        description.m_iGameKind = m_Options.m_iGameKind;
     CGameInfoRecord clock(description);
     clock.m_byVictoryCheckOff = m_Options.m_bVictoryCheck ? 0 : 1;
     TInstalledPointer<CGameInfoRecord> clockPointer(g_pGameInfoRecord, &clock);

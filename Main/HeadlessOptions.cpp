@@ -54,7 +54,7 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
         const bool takesValue = name == "--map" || name == "--ticks" || name == "--every" || name == "--save-at" ||
                                 name == "--save-as" || name == "--load" || name == "--player" ||
                                 name == "--events" || name == "--record" || name == "--draw" ||
-                                name == "--victory";
+                                name == "--victory" || name == "--kind";
         if (!takesValue)
         {
             problem = "unknown option \"" + word + "\"";
@@ -89,6 +89,27 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
                 return WRONG;
             }
             (name == "--load" ? options.m_Load : options.m_SaveAs) = value;
+            continue;
+        }
+        if (name == "--kind")
+        {
+            static constexpr struct
+            {
+                const char* pszName;
+                int iKind;
+            } KINDS[] = {{"single", 1}, {"campaign", 3}, {"tutorial", 4}};
+            bool known = false;
+            for (const auto& kind : KINDS)
+                if (value == kind.pszName)
+                {
+                    options.m_iGameKind = kind.iKind;
+                    known = true;
+                }
+            if (!known)
+            {
+                problem = "--kind wants single, campaign or tutorial, not \"" + value + "\"";
+                return WRONG;
+            }
             continue;
         }
         if (name == "--victory")

@@ -16,7 +16,7 @@ struct SHeadlessOptions
         "usage: Keystead [--map <map> | --load <name>] [--ticks <n>] [--every <n>]\n"
         "                [--save-at <tick> --save-as <name>] [--player <n>]\n"
         "                [--events <file>] [--record <file>] [--draw <x>,<y>]\n"
-        "                [--victory on|off]\n"
+        "                [--victory on|off] [--kind single|campaign|tutorial]\n"
         "       Keystead --help\n"
         "Runs a game without a window on the installation's data and prints its\n"
         "progress; an option's value follows it as the next word or after \"=\".\n"
@@ -38,6 +38,8 @@ struct SHeadlessOptions
         "  --draw   a draw pass after every tick, the view's top left at that map cell\n"
         "  --victory off: no periodic victory check, only the map script decides;\n"
         "           default on (a decided game ends there)\n"
+        "  --kind   the kind of a new game: single (default), campaign or tutorial;\n"
+        "           a campaign or tutorial map finds its script Script/<map>.txt\n"
         "The trace of the run is written to Log/Trace001.txt (then Trace002.txt, ...)\n"
         "in the working folder.\n";
 
@@ -59,6 +61,7 @@ struct SHeadlessOptions
     std::string m_Record;
     bool m_bDraw = false;
     bool m_bVictoryCheck = true;
+    int m_iGameKind = 1;  // CGameType::KIND_SINGLE
     int m_iViewX = 0;
     int m_iViewY = 0;
 

@@ -1,6 +1,7 @@
 // The map script in the program's game: what it prints, the halting rule
 // across a save and a load, and the victory check that ends the game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -94,5 +95,34 @@ TEST(ScriptGame, TheVictoryCheckDecidesFromTick144AndEndsTheProgramThereUnlessTu
     const SRun wrong = RunProgram(folder.Path(), {"--victory", "maybe"});
     EXPECT_EQ(wrong.m_iExit, 2);
     EXPECT_NE(wrong.m_Err.find("--victory wants on or off, not \"maybe\""), std::string::npos) << wrong.m_Err;
+}
+}  // namespace
+
+namespace
+{
+// A campaign's map finds its script in the installation's folder Script
+// by the map's name; a single-player game with a script of its own looks
+// for none.
+TEST(ScriptGame, ACampaignMapRunsTheScriptFileOfItsName)
+{
+    CTempFolder folder;
+    const std::string name = "kindtest" + std::to_string(::getpid());
+    const fs::path scripts = fs::path(KS_GAME_DIR) / "Script";
+    fs::create_directories(scripts);
+    const fs::path file = scripts / (name + ".txt");
+    WriteBytes(file, "function new_game() print('from the file') end\n");
+    WriteMapFile(CMapSource::Parse(DuelMap("function new_game() print('from the map') end\n", false)),
+                 (folder.Path() / (name + ".map")).string());
+    const SRun campaign = RunProgram(folder.Path(), {"--map", name + ".map", "--ticks", "1", "--kind", "campaign"});
+    const SRun single = RunProgram(folder.Path(), {"--map", name + ".map", "--ticks", "1"});
+    const SRun wrong = RunProgram(folder.Path(), {"--kind", "multi"});
+    std::error_code ec;
+    fs::remove(file, ec);
+    ASSERT_EQ(campaign.m_iExit, 0) << campaign.m_Err;
+    ASSERT_EQ(single.m_iExit, 0) << single.m_Err;
+    EXPECT_EQ(ScriptLines(campaign.m_Out), std::vector<std::string>{"Keystead: script, tick 0: from the file"});
+    EXPECT_EQ(ScriptLines(single.m_Out), std::vector<std::string>{"Keystead: script, tick 0: from the map"});
+    EXPECT_EQ(wrong.m_iExit, 2);
+    EXPECT_NE(wrong.m_Err.find("--kind wants single, campaign or tutorial, not \"multi\""), std::string::npos);
 }
 }  // namespace
