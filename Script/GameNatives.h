@@ -8,6 +8,8 @@ class CLuaState;
 void RegisterGameTable(CLuaState& state);
 // Map: its size and the view.
 void RegisterMapTable(CLuaState& state);
+// Settlers and Buildings: creating, counting and removing units.
+void RegisterSettlersTables(CLuaState& state);
 // Goods: the amounts players hold, piles dropped on the ground.
 void RegisterGoodsTable(CLuaState& state);
 // True (traced) while a loaded game starts: the natives that change the

@@ -111,6 +111,7 @@ void CGameScriptManager::InitScriptState()
     RegisterScriptTables(*m_pState);
     RegisterGameTable(*m_pState);
     RegisterMapTable(*m_pState);
+    RegisterSettlersTables(*m_pState);
     RegisterGoodsTable(*m_pState);
     s_pCurrent = this;
 }

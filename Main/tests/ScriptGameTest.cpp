@@ -126,3 +126,37 @@ TEST(ScriptGame, ACampaignMapRunsTheScriptFileOfItsName)
     EXPECT_NE(wrong.m_Err.find("--kind wants single, campaign or tutorial, not \"multi\""), std::string::npos);
 }
 }  // namespace
+
+namespace
+{
+// The settler rows on a small world: settlers made around a cell and
+// counted, and a thousand asked for every tick until the world is full.
+TEST(ScriptGame, ScriptsMakeSettlersAndAFullWorldMakesNoMore)
+{
+    CTempFolder folder;
+    const std::string script = "function new_game()\n"
+                               "  Settlers.AddSettlers(30, 30, 1, 1, 5)\n"
+                               "  Settlers.AddSettlers(30, 30, 9, 1, 5)\n"
+                               "  Settlers.AddSettlers(30, 30, 1, 1, 1001)\n"
+                               "  Settlers.AddSettlers(-1, 30, 1, 1, 5)\n"
+                               "  print('carriers ' .. Settlers.Amount(1, 1) .. ' ' .. Settlers.Amount(9, 1))\n"
+                               "  request_event(Later, 4)\n"
+                               "end\n"
+                               "function Later()\n"
+                               "  n = (n or 0) + 1\n"
+                               "  Settlers.AddSettlers(30, 30, 1, 1, 1000)\n"
+                               "  if n == 12 then print('carriers ' .. Settlers.Amount(1, 1)) end\n"
+                               "end\n"
+                               "function register_functions() reg_func(Later) end\n";
+    WriteMapFile(CMapSource::Parse(DuelMap(script, false)), (folder.Path() / "units.map").string());
+    const SRun run = RunProgram(folder.Path(), {"--map", "units.map", "--ticks", "12", "--victory", "off"});
+    ASSERT_EQ(run.m_iExit, 0) << run.m_Err;
+    const std::vector<std::string> lines = ScriptLines(run.m_Out);
+    ASSERT_EQ(lines.size(), 2u) << run.m_Out;
+    EXPECT_EQ(lines[0], "Keystead: script, tick 0: carriers 5 0");
+    ASSERT_EQ(lines[1].rfind("Keystead: script, tick 12: carriers ", 0), 0u) << lines[1];
+    const int carriers = std::stoi(lines[1].substr(lines[1].rfind(' ') + 1));
+    EXPECT_GT(carriers, 1000);
+    EXPECT_LT(carriers, 12 * 1000) << "the world fills";
+}
+}  // namespace
