@@ -20,7 +20,7 @@ using namespace ProgramRun;
 std::string DuelMap(const std::string& script, bool secondUnguarded)
 {
     std::string source = "size 64\nplayers 2\nresources 2\nfill ground 16\nfill height 20\n"
-                         "rect owner 4 4 19 19 1\nrect owner 44 44 59 59 2\n"
+                         "rect owner 4 4 35 35 1\nrect owner 44 44 59 59 2\n"
                          "player 1 roman 12 12 \"A\"\nplayer 2 viking 52 52 \"B\"\n"
                          "setup 0 \"Duel\" human:0 human:1\n"
                          "building 16 16 48 1 manned 2 1 0 0 0 0 0 0 0\n";
@@ -129,12 +129,22 @@ TEST(ScriptGame, ACampaignMapRunsTheScriptFileOfItsName)
 
 namespace
 {
-// The settler rows on a small world: settlers made around a cell and
-// counted, and a thousand asked for every tick until the world is full.
-TEST(ScriptGame, ScriptsMakeSettlersAndAFullWorldMakesNoMore)
+// The unit rows on a small world: a building placed, counted and deleted
+// twice through the entity manager (the second finds nothing), settlers
+// made around a cell and counted, and a thousand asked for every tick until
+// the world is full.
+TEST(ScriptGame, ScriptsMakeAndRemoveUnitsAndAFullWorldMakesNoMore)
 {
     CTempFolder folder;
     const std::string script = "function new_game()\n"
+                               "  b = Buildings.AddBuilding(26, 26, 1, 1)\n"
+                               "  print('built ' .. Buildings.Amount(1, 1, 2) .. ' ' .. "
+                               "(Buildings.GetFirstBuilding(1, 1) == b and b > 0 and 'first' or 'other') .. ' ' .. "
+                               "Buildings.AddBuilding(26, 26, 1, 80) .. Buildings.AddBuilding(26, 26, 9, 1))\n"
+                               "  Buildings.Delete(b, 3)\n"
+                               "  print('kept ' .. Buildings.Amount(1, 1, 2))\n"
+                               "  Buildings.Delete(b, 0)\n"
+                               "  Buildings.Delete(b, 0)\n"
                                "  Settlers.AddSettlers(30, 30, 1, 1, 5)\n"
                                "  Settlers.AddSettlers(30, 30, 9, 1, 5)\n"
                                "  Settlers.AddSettlers(30, 30, 1, 1, 1001)\n"
@@ -144,6 +154,8 @@ TEST(ScriptGame, ScriptsMakeSettlersAndAFullWorldMakesNoMore)
                                "end\n"
                                "function Later()\n"
                                "  n = (n or 0) + 1\n"
+                               "  if n == 2 then print('deleted ' .. Buildings.Amount(1, 1, 2) .. ' ' .. "
+                               "Buildings.GetFirstBuilding(1, 1)) end\n"
                                "  Settlers.AddSettlers(30, 30, 1, 1, 1000)\n"
                                "  if n == 12 then print('carriers ' .. Settlers.Amount(1, 1)) end\n"
                                "end\n"
@@ -152,10 +164,13 @@ TEST(ScriptGame, ScriptsMakeSettlersAndAFullWorldMakesNoMore)
     const SRun run = RunProgram(folder.Path(), {"--map", "units.map", "--ticks", "12", "--victory", "off"});
     ASSERT_EQ(run.m_iExit, 0) << run.m_Err;
     const std::vector<std::string> lines = ScriptLines(run.m_Out);
-    ASSERT_EQ(lines.size(), 2u) << run.m_Out;
-    EXPECT_EQ(lines[0], "Keystead: script, tick 0: carriers 5 0");
-    ASSERT_EQ(lines[1].rfind("Keystead: script, tick 12: carriers ", 0), 0u) << lines[1];
-    const int carriers = std::stoi(lines[1].substr(lines[1].rfind(' ') + 1));
+    ASSERT_EQ(lines.size(), 5u) << run.m_Out;
+    EXPECT_EQ(lines[0], "Keystead: script, tick 0: built 1 first 00");
+    EXPECT_EQ(lines[1], "Keystead: script, tick 0: kept 1");
+    EXPECT_EQ(lines[2], "Keystead: script, tick 0: carriers 5 0");
+    EXPECT_EQ(lines[3], "Keystead: script, tick 2: deleted 0 0");
+    ASSERT_EQ(lines[4].rfind("Keystead: script, tick 12: carriers ", 0), 0u) << lines[4];
+    const int carriers = std::stoi(lines[4].substr(lines[4].rfind(' ') + 1));
     EXPECT_GT(carriers, 1000);
     EXPECT_LT(carriers, 12 * 1000) << "the world fills";
 }
