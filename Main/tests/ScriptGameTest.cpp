@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -173,5 +174,83 @@ TEST(ScriptGame, ScriptsMakeAndRemoveUnitsAndAFullWorldMakesNoMore)
     const int carriers = std::stoi(lines[4].substr(lines[4].rfind(' ') + 1));
     EXPECT_GT(carriers, 1000);
     EXPECT_LT(carriers, 12 * 1000) << "the world fills";
+}
+}  // namespace
+
+namespace
+{
+// The lines a run printed after its start-up line (which names the trace
+// file) up to its end, the machine's timing line left out.
+std::vector<std::string> GameLines(const SRun& run)
+{
+    std::vector<std::string> lines = Lines(run.m_Out);
+    if (!lines.empty())
+        lines.pop_back();
+    if (!lines.empty())
+        lines.erase(lines.begin());
+    return lines;
+}
+
+std::vector<std::string> From(const std::vector<std::string>& lines, uint32_t tick)
+{
+    std::vector<std::string> after;
+    for (const std::string& line : lines)
+    {
+        uint32_t at = 0;
+        if (std::sscanf(line.c_str(), "Keystead: script, tick %u:", &at) == 1 ||
+            std::sscanf(line.c_str(), "Keystead: the game was decided at tick %u:", &at) == 1)
+        {
+            if (at > tick)
+                after.push_back(line);
+        }
+    }
+    return after;
+}
+
+// The bundled script demonstration: its script counts deliveries and
+// decides the game through its event-3 rule; the same in every run, and
+// after a save and a load at any tick as in the unbroken game.
+TEST(ScriptGame, TheScriptDemoDecidesForTheFirstCampTheSameWayInEveryRun)
+{
+    CTempFolder folder;
+    const SRun first = RunProgram(folder.Path(), {"--map", "ScriptDemo", "--ticks", "6000"});
+    const SRun second = RunProgram(folder.Path(), {"--map", "ScriptDemo", "--ticks", "6000"});
+    ASSERT_EQ(first.m_iExit, 0) << first.m_Err;
+    EXPECT_EQ(GameLines(first), GameLines(second));
+    const std::vector<std::string> lines = GameLines(first);
+    const std::vector<std::string> script = ScriptLines(first.m_Out);
+    ASSERT_GE(script.size(), 3u) << first.m_Out;
+    EXPECT_EQ(script[0], "Keystead: script, tick 1: the first tick of a new game");
+    uint32_t decided = 0;
+    int team = -1;
+    int decisions = 0;
+    for (const std::string& line : lines)
+        if (std::sscanf(line.c_str(), "Keystead: the game was decided at tick %u: team %d.", &decided, &team) == 2)
+            ++decisions;
+    ASSERT_EQ(decisions, 1) << first.m_Out;
+    EXPECT_EQ(team, 1);
+    EXPECT_EQ(decided % 8, 0u);
+    EXPECT_GT(decided, 144u);
+    EXPECT_NE(first.m_Out.find("tick " + std::to_string(decided) + ": five deliveries"), std::string::npos);
+    EXPECT_NE(lines.back().find("game over, tick " + std::to_string(decided) + ":"), std::string::npos);
+
+    const SRun off = RunProgram(folder.Path(), {"--map", "ScriptDemo", "--ticks", "6000", "--victory", "off"});
+    ASSERT_EQ(off.m_iExit, 0) << off.m_Err;
+    EXPECT_EQ(off.m_Out.find("decided"), std::string::npos);
+    EXPECT_NE(off.m_Out.find("game over, tick 6000:"), std::string::npos);
+
+    for (const uint32_t at : {1u, 143u, 144u, 145u})
+    {
+        const std::string name = "Demo" + std::to_string(at) + ".sav";
+        const SRun saved = RunProgram(folder.Path(), {"--map", "ScriptDemo", "--ticks", std::to_string(at), "--save-at",
+                                                      std::to_string(at), "--save-as", name});
+        ASSERT_EQ(saved.m_iExit, 0) << saved.m_Err;
+        const SRun loaded = RunProgram(folder.Path(), {"--load", name, "--ticks", std::to_string(6000 - at)});
+        ASSERT_EQ(loaded.m_iExit, 0) << loaded.m_Err;
+        EXPECT_EQ(From(GameLines(loaded), at), From(lines, at)) << "saved after tick " << at;
+        const std::vector<std::string> end = GameLines(loaded);
+        ASSERT_FALSE(end.empty());
+        EXPECT_EQ(end.back(), lines.back()) << "saved after tick " << at;
+    }
 }
 }  // namespace
