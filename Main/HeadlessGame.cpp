@@ -18,6 +18,7 @@
 #include "Main/GameStateHandler.h"
 #include "Main/HeadlessGraphics.h"
 #include "Main/HeadlessView.h"
+#include "Script/GameScriptManager.h"
 #include "Units/Building/BuildingMgr.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GameType.h"
@@ -130,6 +131,13 @@ private:
     ISignalry& m_Signalry;
     ISgn_Handle& m_Handle;
 };
+
+// A line the map script printed, among the program's lines.
+void PrintScriptLine(void* user, const char* line)
+{
+    *static_cast<std::ostream*>(user) << "Keystead: script, tick " << (g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0)
+                                      << ": " << line << "\n";
+}
 
 // A file of the installation as a game path.
 std::string InstallationFile(const std::string& installation, const std::string& name)
@@ -388,6 +396,7 @@ bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, CNetGame& net, const SStand
 {
     const auto start = std::chrono::steady_clock::now();
     // A loaded game goes on from its saved tick; the lines keep counting.
+    const uint32_t first = clock.m_uTick;
     const uint32_t last = clock.m_uTick + m_Options.m_uTicks;
     uint32_t firstLate = 0;
     if (const size_t late = standIns.m_pDriver ? standIns.m_pDriver->CountAfter(last, firstLate) : 0)
@@ -401,6 +410,12 @@ bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, CNetGame& net, const SStand
         if (!RunLockStepTick(clock, net, standIns, err))
             return false;
         const uint32_t tick = clock.m_uTick;
+        // A decided game ends there.
+        if (clock.m_byResultFlag)
+        {
+            out << "Keystead: the game was decided at tick " << tick << ": team " << clock.m_iResultValue << ".\n";
+            break;
+        }
         // The tick's report comes first, then what was done after it.
         if (tick % m_Options.m_uReportEvery == 0 && tick != last)
             out << FormatStatus(ReadStatus()) << "\n";
@@ -419,11 +434,13 @@ bool CHeadlessGame::RunTicks(CGameInfoRecord& clock, CNetGame& net, const SStand
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-    TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Headless game: %u ticks in %lld ms", m_Options.m_uTicks,
+    // A decided game stops before its last tick.
+    const uint32_t ran = clock.m_uTick - first;
+    TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Headless game: %u ticks in %lld ms", ran,
                          static_cast<long long>(milliseconds));
     out << "Keystead: game over, " << FormatStatus(ReadStatus()) << ".\n";
     // The one line that depends on the machine, and the last.
-    out << "Keystead: the " << m_Options.m_uTicks << (m_Options.m_uTicks == 1 ? " tick took " : " ticks took ")
+    out << "Keystead: the " << ran << (ran == 1 ? " tick took " : " ticks took ")
         << FormatSeconds(milliseconds);
     if (standIns.m_pDriver)
         out << "; the executor refused " << tally.Refused() << " of the " << tally.Commands() << " commands";
@@ -579,6 +596,12 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     }
     CAIMain computerPlayers(g_cAIResourceMap, computerPlayerConfig);
     TScopedService<IComputerPlayerSteps> computerPlayerSlot(&computerPlayers);
+    // The map's script; what it prints shows among the program's lines.
+    CGameScriptManager scripts;
+    scripts.SetPrintSink(PrintScriptLine, &out);
+    TScopedService<IGameScripts> scriptSlot(&scripts);
+    TScopedService<IGameScriptService> scriptEventSlot(&scripts);
+    TScopedService<ITutorialScript> tutorialScriptSlot(&scripts);
 
     CGameType description;
     TInstalledPointer<CGameType> descriptionPointer(g_pGameType, &description);
@@ -592,7 +615,11 @@ int CHeadlessGame::RunGame(const std::string& installation, const std::string& m
     {
         ~SChoiceOfThisRun() { CGame::SetComputerPlayers({}); }
     } choiceOfThisRun;
+    // A saved game keeps its kind.
+    if (m_Options.m_Load.empty())
+        description.m_iGameKind = m_Options.m_iGameKind;
     CGameInfoRecord clock(description);
+    clock.m_byVictoryCheckOff = m_Options.m_bVictoryCheck ? 0 : 1;
     TInstalledPointer<CGameInfoRecord> clockPointer(g_pGameInfoRecord, &clock);
     CGameWorld::SetGameFolder(installation);
     if (m_Options.m_uSaveAt != 0)

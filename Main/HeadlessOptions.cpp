@@ -154,7 +154,8 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
         const bool takesValue = name == "--map" || name == "--ticks" || name == "--every" || name == "--save-at" ||
                                 name == "--save-as" || name == "--load" || name == "--player" ||
                                 name == "--events" || name == "--record" || name == "--draw" || name == "--net-set" ||
-                                name == "--computer" || name == "--level" || name == "--grab-at";
+                                name == "--computer" || name == "--level" || name == "--grab-at" ||
+                                name == "--victory" || name == "--kind";
         if (!takesValue)
         {
             problem = "unknown option \"" + word + "\"";
@@ -198,6 +199,37 @@ SHeadlessOptions::EResult SHeadlessOptions::Parse(int argc, const char* const* a
                 return WRONG;
             }
             (name == "--load" ? options.m_Load : options.m_SaveAs) = value;
+            continue;
+        }
+        if (name == "--kind")
+        {
+            static constexpr struct
+            {
+                const char* pszName;
+                int iKind;
+            } KINDS[] = {{"single", 1}, {"campaign", 3}, {"tutorial", 4}};
+            bool known = false;
+            for (const auto& kind : KINDS)
+                if (value == kind.pszName)
+                {
+                    options.m_iGameKind = kind.iKind;
+                    known = true;
+                }
+            if (!known)
+            {
+                problem = "--kind wants single, campaign or tutorial, not \"" + value + "\"";
+                return WRONG;
+            }
+            continue;
+        }
+        if (name == "--victory")
+        {
+            if (value != "on" && value != "off")
+            {
+                problem = "--victory wants on or off, not \"" + value + "\"";
+                return WRONG;
+            }
+            options.m_bVictoryCheck = value == "on";
             continue;
         }
         if (name == "--events" || name == "--record")

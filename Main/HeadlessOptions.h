@@ -20,11 +20,13 @@ struct SHeadlessOptions
         "                [--net-set <key>=<value>]... [--no-network]\n"
         "                [--computer <players|all|none> [--level <n>]]\n"
         "                [--window [--grab-at <tick>[,<tick>...]]]\n"
+        "                [--victory on|off] [--kind single|campaign|tutorial]\n"
         "       Keystead --help\n"
         "Runs a game without a window on the installation's data and prints its\n"
         "progress; an option's value follows it as the next word or after \"=\".\n"
         "  --map    a bundled map (TestSmall, TwoIslands, Varied512, Homestead,\n"
-        "           DarkShore) or the path of a map file; default TestSmall\n"
+        "           DarkShore, ScriptDemo) or the path of a map file; default\n"
+        "           TestSmall\n"
         "  --ticks  logic ticks to run, 0 to 100000000; default 3000\n"
         "  --every  a report line every so many ticks, 1 to 100000000; default 500\n"
         "  --save-at, --save-as\n"
@@ -54,6 +56,10 @@ struct SHeadlessOptions
         "           the --draw cell\n"
         "  --grab-at with --window: save the frame shown after each of those ticks\n"
         "           as Grab/frame000000.bmp, frame000001.bmp, ... (0: before the first)\n"
+        "  --victory off: no periodic victory check, only the map script decides;\n"
+        "           default on (a decided game ends there)\n"
+        "  --kind   the kind of a new game: single (default), campaign or tutorial;\n"
+        "           a campaign or tutorial map finds its script Script/<map>.txt\n"
         "The trace of the run is written to Log/Trace001.txt (then Trace002.txt, ...)\n"
         "in the working folder.\n";
 
@@ -74,6 +80,8 @@ struct SHeadlessOptions
     std::string m_Events;
     std::string m_Record;
     bool m_bDraw = false;
+    bool m_bVictoryCheck = true;
+    int m_iGameKind = 1;  // CGameType::KIND_SINGLE
     int m_iViewX = 0;
     int m_iViewY = 0;
     // "Key=value" of the network settings, in the order given.

@@ -37,6 +37,7 @@ public:
     int FindFunction(int index);
 
     SSubscriptionList& GetList(int eventId) { return m_aLists[static_cast<size_t>(eventId)]; }
+    const SSubscriptionList& GetList(int eventId) const { return m_aLists[static_cast<size_t>(eventId)]; }
     int GetSubscriberCount(int eventId) const;
 
     // Calls the event's subscribers with the numbers. A script error ends

@@ -43,6 +43,8 @@ public:
     uint8_t m_byNetworkGame = 0;
     uint8_t m_byFrameDrawn = 0;
     uint8_t m_bySavingDisabled = 0;
+    // The periodic victory check is off: only a script's own rules decide.
+    uint8_t m_byVictoryCheckOff = 0;
     uint8_t m_abyStatisticCategories[7] = {};
 };
 

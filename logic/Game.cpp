@@ -19,7 +19,6 @@
 #include "logic/IGameView.h"
 #include "logic/InputProcessor.h"
 #include "logic/Logic.h"
-#include "logic/ScriptChunkStandIn.h"
 #include "logic/Magic.h"
 #include "WorldCore/MagicTable.h"
 #include "logic/LogicRingBuffer.h"
@@ -226,11 +225,8 @@ void CGame::BuildNewWorld(const std::string& mapPath, bool campaignOrTutorial)
     {
         SOptionalChunk script(file, SCRIPT_CHUNK);
         const bool hasScript = script.m_pData && script.m_uLength >= MIN_SCRIPT_LENGTH;
-        // The saved game keeps the map's script text until the scripts run it.
-        const char* text = reinterpret_cast<const char*>(script.m_pData);
-        CScriptChunkStandIn::SetMapScript(hasScript ? std::string(text, strnlen(text, script.m_uLength)) : std::string());
         Service<IGameScripts>().LoadMapScript(hasScript ? reinterpret_cast<const char*>(script.m_pData) : nullptr,
-                                              hasScript ? script.m_uLength : 0, GetFileBaseName(mapPath),
+                                              hasScript ? script.m_uLength : 0, mapPath,
                                               campaignOrTutorial);
     }
     file.Close();

@@ -9,6 +9,7 @@
 #include "logic/ComputerPlayerCommands.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/ILogicCommandPort.h"
+#include "logic/IGameScripts.h"
 #include "Pathing/WalkingBase.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
@@ -531,6 +532,16 @@ void CGameChunkContinuation::Save(IKZChunk& chunk)
     Service<IComputerPlayerSteps>().StoreCommandState(computerPlayers);
     chunk.WriteInt(uint32_t(computerPlayers.size()));
     chunk.Write(computerPlayers.data(), computerPlayers.size());
+    {
+        SScriptContinuation script;
+        Service<IGameScripts>().StoreContinuation(script);
+        chunk.WriteTag(SCRIPT_TAG);
+        chunk.WriteInt(SCRIPT_PART_VERSION);
+        chunk.WriteInt(script.m_bHalted ? 1 : 0);
+        chunk.WriteInt(script.m_uHaltTick);
+        chunk.WriteInt(script.m_uHaltReason);
+        chunk.WriteInt(g_pGameInfoRecord && g_pGameInfoRecord->m_byVictoryCheckOff ? 1 : 0);
+    }
     // The kinds before the tiling, their count on both sides, so that a
     // load finds them from the chunk's end before it reads the buildings.
     chunk.WriteTag(STAND_IN_KINDS_TAG);
@@ -630,18 +641,29 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
         chunk.ReadTag(WAITING_COMMANDS_TAG);
         waiting = LoadWaitingCommands(chunk);
     }
+    if (version >= 7)
+    {
+        chunk.ReadTag(COMPUTER_PLAYERS_TAG);
+        chunk.ReadIntInRange(1, COMPUTER_PLAYERS_PART_VERSION);
+        clock.m_ComputerPlayers.resize(chunk.ReadIntInRange(0, MAX_COMPUTER_PLAYER_BYTES));
+        chunk.Read(clock.m_ComputerPlayers.data(), clock.m_ComputerPlayers.size());
+        // Empty when the saving game had no computer players' steps.
+        CComputerPlayerCommands outbox;
+        Expect(clock.m_ComputerPlayers.empty() || outbox.Load(clock.m_ComputerPlayers));
+    }
+    SScriptContinuation script;
+    uint32_t victoryCheckOff = 0;
+    if (version >= 8)
+    {
+        chunk.ReadTag(SCRIPT_TAG);
+        chunk.ReadIntInRange(1, SCRIPT_PART_VERSION);
+        script.m_bHalted = chunk.ReadIntInRange(0, 1) != 0;
+        script.m_uHaltTick = chunk.ReadInt();
+        script.m_uHaltReason = chunk.ReadIntInRange(script.m_bHalted ? 1 : 0, script.m_bHalted ? 2 : 0);
+        victoryCheckOff = chunk.ReadIntInRange(0, 1);
+    }
     if (version >= 5)
     {
-        if (version >= 7)
-        {
-            chunk.ReadTag(COMPUTER_PLAYERS_TAG);
-            chunk.ReadIntInRange(1, COMPUTER_PLAYERS_PART_VERSION);
-            clock.m_ComputerPlayers.resize(chunk.ReadIntInRange(0, MAX_COMPUTER_PLAYER_BYTES));
-            chunk.Read(clock.m_ComputerPlayers.data(), clock.m_ComputerPlayers.size());
-            // Empty when the saving game had no computer players' steps.
-            CComputerPlayerCommands outbox;
-            Expect(clock.m_ComputerPlayers.empty() || outbox.Load(clock.m_ComputerPlayers));
-        }
         // Taken by the building manager before the buildings were read.
         chunk.ReadTag(STAND_IN_KINDS_TAG);
         const uint32_t kinds = chunk.ReadIntInRange(0, HouseKind::LAST);
@@ -664,4 +686,11 @@ void CGameChunkContinuation::Load(IKZChunk& chunk)
     g_cStatisticArchive.SetPositions(slots, counters, rotation);
     // Only a chunk read whole hands its commands on.
     Service<ILogicCommandPort>().RestoreWaitingCommands(waiting);
+    // An older file loads with the script running and the check as given.
+    if (version >= 8)
+    {
+        Service<IGameScripts>().LoadContinuation(script);
+        if (g_pGameInfoRecord && victoryCheckOff)
+            g_pGameInfoRecord->m_byVictoryCheckOff = 1;
+    }
 }

@@ -12,7 +12,8 @@
 // link and sector ids come from the game's history, which a build from the
 // layers cannot know), and the role kinds that this build keeps in a
 // stand-in role's form (so that a later build whose real role reads the
-// same class knows to set such a role up as a finished building does). A
+// same class knows to set such a role up as a finished building does), the
+// map script's halt and the victory check's off flag. A
 // file without the chunk loads as before.
 
 #include <cstdint>
@@ -27,7 +28,7 @@ class CGameChunkContinuation : public IKZChunkObject
 {
 public:
     static constexpr uint16_t CHUNK_ID = 138;
-    static constexpr uint32_t VERSION = 7;
+    static constexpr uint32_t VERSION = 8;
     static constexpr uint32_t OLDEST_VERSION = 1;
     static constexpr uint32_t BEGIN_TAG = 0x4B534331;
     static constexpr uint32_t WALKERS_TAG = 0x4B534332;
@@ -48,6 +49,10 @@ public:
     // commands waiting in their outbox.
     static constexpr uint32_t COMPUTER_PLAYERS_PART_VERSION = 1;
     static constexpr uint32_t MAX_COMPUTER_PLAYER_BYTES = 1u << 20;
+    // The map script's part (version 8), with a version of its own: the
+    // halt (flag, tick, reason) and the victory check's off flag.
+    static constexpr uint32_t SCRIPT_TAG = 0x4B53433E;
+    static constexpr uint32_t SCRIPT_PART_VERSION = 1;
     // The building role kinds of a saving build older than version 5: it
     // kept every finished building's role in the stand-in form.
     static constexpr uint32_t ALL_FINISHED_KINDS = 0x1FFFFE;

@@ -3,26 +3,61 @@
 
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
+#include "logic/ScriptChunk.h"
 #include "logic/IGameView.h"
 #include "logic/MinimapSettings.h"
 #include "logic/ITutorialScript.h"
 
 #include "BaseLib/TraceOnce.h"
 
+#include <cstring>
+#include <string>
+#include <utility>
+
 namespace
 {
 class CNullGameScripts final : public IGameScripts
 {
 public:
-    void Create() override { m_Trace(); }
+    void Create() override
+    {
+        m_Trace();
+        m_Text.clear();
+    }
     void InstallTimedVictory() override { m_Trace(); }
-    void LoadMapScript(const char*, uint32_t, const std::string&, bool) override { m_Trace(); }
+    void LoadMapScript(const char* text, uint32_t length, const std::string&, bool) override
+    {
+        m_Trace();
+        m_Text = text ? std::string(text, strnlen(text, length)) : std::string();
+    }
     void CreateStartResources(int, int, int, int, int) override { m_Trace(); }
     void StartScript() override { m_Trace(); }
     void LogicUpdate(uint32_t) override { m_Trace(); }
-    void Destroy() override { m_Trace(); }
+    void Destroy() override
+    {
+        m_Trace();
+        m_Text.clear();
+    }
+    // No script runs, so none is halted.
+    void StoreContinuation(SScriptContinuation& part) const override { part = SScriptContinuation{}; }
+    void LoadContinuation(const SScriptContinuation&) override {}
+    void Save(IKZChunk& chunk) override
+    {
+        SScriptChunk form;
+        form.m_Text = m_Text;
+        form.Write(chunk);
+    }
+    // Keeps the text only: without scripts nothing reads the values or
+    // the lists.
+    void Load(IKZChunk& chunk) override
+    {
+        SScriptChunk form;
+        form.Read(chunk);
+        m_Text = std::move(form.m_Text);
+    }
 
 private:
+    std::string m_Text;
     CTraceOnce m_Trace{"no script manager: no script runs"};
 };
 

@@ -7,6 +7,7 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/MapFile.h"
+#include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/ChunkHold.h"
@@ -15,7 +16,8 @@
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/GameChunkContinuation.h"
 #include "logic/GameWorld.h"
-#include "logic/ScriptChunkStandIn.h"
+#include "logic/IGameScripts.h"
+#include "logic/ScriptChunk.h"
 #include "logic/UserLogoChunk.h"
 
 namespace SavedGameRows
@@ -65,14 +67,12 @@ void LoadVehicles(KZ::CMapFile& file, const SWorldLoadArgs&)
 
 void StoreScript(KZ::CMapFile& file)
 {
-    CScriptChunkStandIn script;
-    file.SaveChunkObject(CScriptChunkStandIn::CHUNK_ID, 0, script);
+    file.SaveChunkObject(SScriptChunk::CHUNK_ID, 0, static_cast<IKZChunkObject&>(Service<IGameScripts>()));
 }
 
 void LoadScript(KZ::CMapFile& file, const SWorldLoadArgs&)
 {
-    CScriptChunkStandIn script;
-    file.LoadChunkObject(CScriptChunkStandIn::CHUNK_ID, 0, script, false);
+    file.LoadChunkObject(SScriptChunk::CHUNK_ID, 0, Service<IGameScripts>(), false);
 }
 
 }  // namespace SavedGameRows

@@ -13,6 +13,8 @@
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingDialogs.h"
 #include "WorldCore/EntityGrid.h"
+#include "WorldCore/IGameScriptService.h"
+#include "WorldCore/ScriptEvent.h"
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
@@ -289,4 +291,11 @@ void CBuilding::ReplaceRole(std::unique_ptr<IBuildingRole> role)
         m_pRole = std::move(role);
 }
 
-void CBuilding::OnGoodDelivered(int good) { m_pRole->OnGoodDelivered(good); }
+void CBuilding::OnGoodDelivered(int good)
+{
+    // The scripts hear of the delivery before the role acts on it.
+    IGameScriptService& scripts = Service<IGameScriptService>();
+    if (scripts.GetSubscriberCount(SCRIPT_EVENT_GOODARRIVE) > 0)
+        scripts.RaiseEvent(SCRIPT_EVENT_GOODARRIVE, GetBuildingType(), good, 1);
+    m_pRole->OnGoodDelivered(good);
+}

@@ -47,6 +47,10 @@ public:
     void StartScript() override { Step("start script"); }
     void LogicUpdate(uint32_t) override { Step("scripts"); }
     void Destroy() override { Step("scripts delete"); }
+    void StoreContinuation(SScriptContinuation&) const override {}
+    void LoadContinuation(const SScriptContinuation&) override {}
+    void Save(IKZChunk&) override { Step("scripts save"); }
+    void Load(IKZChunk&) override { Step("scripts load"); }
 };
 
 class CStepAI final : public IComputerPlayerSteps

@@ -9,6 +9,8 @@
 #include "Units/Building/MineRole.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
 #include "WorldCore/SpiralTable.h"
+#include "BaseLib/ServiceSlot.h"
+#include "WorldCore/IGameScriptService.h"
 
 namespace
 {
@@ -210,6 +212,35 @@ TEST_F(MineRoleTest, WithoutFoodTheMineSleepsUntilADelivery)
     for (int i = 0; i < CMineRole::DELIVERY_WAKE_TICKS + 1; ++i)
         Tick();
     EXPECT_EQ(m_Mine->GetWorkCredit(), CMineRole::OTHER_FOOD_CREDIT - 1);
+    EXPECT_EQ(m_Mine->GetState(), IWorkerBuildingRole::DELAY);
+}
+
+// The scripts hear of a delivery (building type, good, 1) when they listen,
+// and the role is woken as before.
+class CDeliveryScripts final : public IGameScriptService
+{
+public:
+    int GetSubscriberCount(int eventId) override { return eventId == 17 ? m_iSubscribers : 0; }
+    void RaiseEvent(int eventId, int a, int b, int c) override { m_Raised.push_back({eventId, a, b, c}); }
+    void RaiseEvent(int eventId, int a) override { m_Raised.push_back({eventId, a}); }
+    int m_iSubscribers = 0;
+    std::vector<std::vector<int>> m_Raised;
+};
+
+TEST_F(MineRoleTest, ADeliveryToTheBuildingIsScriptEventSeventeenWhenSubscribed)
+{
+    CDeliveryScripts scripts;
+    TScopedService<IGameScriptService> slot(&scripts);
+    m_Mine->SetWorkCredit(0);
+    PileMgr::GetPile(FoodPile(FISH))->AddGoods(1);
+    m_pBuilding->OnGoodDelivered(FISH);
+    EXPECT_TRUE(scripts.m_Raised.empty());
+    scripts.m_iSubscribers = 1;
+    PileMgr::GetPile(FoodPile(FISH))->AddGoods(1);
+    m_pBuilding->OnGoodDelivered(FISH);
+    EXPECT_EQ(scripts.m_Raised, (std::vector<std::vector<int>>{{17, COALMINE, FISH, 1}}));
+    for (int i = 0; i < CMineRole::DELIVERY_WAKE_TICKS + 1; ++i)
+        Tick();
     EXPECT_EQ(m_Mine->GetState(), IWorkerBuildingRole::DELAY);
 }
 
