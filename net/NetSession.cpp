@@ -1,9 +1,14 @@
 #include "net/NetSession.h"
 
 #include "BaseLib/TraceF.h"
+#include "WorldCore/GameType.h"
 #include "logic/PlayerManager.h"
-#include "net/NetWire.h"
+#include "net/NetConfig.h"
+#include "net/SocketTransport.h"
 #include "platform/Signalry/ISignalry.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -12,15 +17,520 @@ uint32_t StampingTick()
 {
     return g_pSignalry && g_pSignalry->m_pTimeSource ? *g_pSignalry->m_pTimeSource : 0;
 }
+
+template <size_t N>
+bool IsOneOf(uint16_t id, const uint16_t (&ids)[N])
+{
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
+
+// Taken from any sender: searches, joins and what answers them.
+constexpr uint16_t ANY_SENDER[] = {1001, 1013, 1022, 1023, 1032, 1038, 1048};
+// Sent by the host only.
+constexpr uint16_t HOST_ONLY[] = {1017, 1019, 1025, 1026, 1033, 1034, 1043, 1053};
+// Sent by the machines of a game to each other.
+constexpr uint16_t PEER_ONLY[] = {1018, 1036, 1039, 1040, 1041, 1042, 1047, 1052, 1054, 1055};
+// Accepted by older programs while running, sent by none.
+constexpr uint16_t NEVER_SENT[] = {1005, 1021};
+
+// The commands a tick message carries: the ring's and the player events
+// that travel with them.
+bool IsTickCommand(uint32_t type)
+{
+    return (type >= 5001 && type <= 5050) || type == 4002 || type == 4003 || type == 4006 || type == 4008;
+}
+
+constexpr uint32_t CHAT_EVENT = 4005;
+constexpr uint32_t LAG_EVENT = 4007;
+constexpr uint32_t MISSING_PLAYER_NOTICE = 4009;
+
+const char* DropText(ESessionDrop reason)
+{
+    switch (reason)
+    {
+    case ESessionDrop::OWN_ADDRESS: return "one of this machine's own";
+    case ESessionDrop::NO_MESSAGE: return "no message id";
+    case ESessionDrop::UNKNOWN_ID: return "an id no machine sends";
+    case ESessionDrop::NEVER_SENT: return "a message no machine sends";
+    case ESessionDrop::STRANGER: return "from a stranger";
+    case ESessionDrop::NOT_FROM_HOST: return "only the host sends it";
+    case ESessionDrop::MALFORMED: return "its record does not read";
+    case ESessionDrop::FORGED_PLAYER: return "in another player's name";
+    case ESessionDrop::TICK_RANGE: return "its tick is out of range";
+    case ESessionDrop::TICK_COMPLETE: return "its tick is complete already";
+    case ESessionDrop::EVENT_KIND: return "a command of a kind not taken";
+    case ESessionDrop::COUNT: break;
+    }
+    return "?";
+}
+
+// Drops traced one by one before only the counters go on.
+constexpr uint64_t TRACED_DROPS = 16;
 }  // namespace
 
-CNetSession::CNetSession(bool network) : m_byNetwork(network ? 1 : 0)
+CNetSession::CNetSession(bool network) : CNetSession(network, SSessionContext{g_pGameType, {}, nullptr, nullptr, {}, nullptr})
 {
-    if (network)
+}
+
+CNetSession::CNetSession(bool network, SSessionContext context)
+    : m_Context(std::move(context)),
+      m_pActions(std::make_unique<TAction[]>(ACTION_SLOTS)),
+      m_byNetwork(network ? 1 : 0)
+{
+    FillActionTable();
+    m_pMachine = std::make_unique<CStateMachine>(this, SESSION_MACHINE_CAPACITY, NS_IDLE);
+    for (const SSessionTransition& row : SESSION_TRANSITIONS)
+        if (m_pMachine->AddTransition(row.m_iState, row.m_iNextState, row.m_iEvent, row.m_iAction) < 0)
+            TraceF("session: no room for the transition %d/%d", row.m_iState, row.m_iEvent);
+    if (!network)
+        return;
+    if (!m_Context.m_pLink)
     {
-        TraceF("session: this build has no networked session; the transport is missing");
+        TraceF("session: no datagram link; the transport is missing");
+        m_byTransportError = 1;
+        return;
+    }
+    m_pTransport = CreateSocketTransport(*m_Context.m_pLink, Config());
+    if (!m_pTransport)
+    {
+        TraceF("session: the socket library is not loaded; the transport is missing");
         m_byTransportError = 1;
     }
+    else if (m_pTransport->HasError())
+    {
+        TraceF("session: the transport failed: %s", m_pTransport->GetErrorText().c_str());
+        m_byTransportError = 1;
+    }
+}
+
+CNetSession::~CNetSession() = default;
+
+void CNetSession::FillActionTable()
+{
+    for (int i = 0; i < ACTION_SLOTS; ++i)
+        m_pActions[i] = nullptr;
+    m_pActions[0] = &CNetSession::Ignore;
+    m_pActions[1] = &CNetSession::HostLobby;
+    m_pActions[2] = &CNetSession::JoinLobby;
+    m_pActions[3] = &CNetSession::Ignore;
+    m_pActions[24] = &CNetSession::Ignore;
+    m_pActions[36] = &CNetSession::Ignore;
+    m_pActions[50] = &CNetSession::HostDirect;
+    m_pActions[51] = &CNetSession::JoinDirect;
+}
+
+uint32_t CNetSession::Now() const
+{
+    if (m_Context.m_Clock)
+        return m_Context.m_Clock();
+    return m_Context.m_pLink ? m_Context.m_pLink->Now() : 0;
+}
+
+const SNetConfig& CNetSession::Config() const { return m_Context.m_pConfig ? *m_Context.m_pConfig : GetNetConfig(); }
+
+bool CNetSession::HostGame(bool direct)
+{
+    PostEvent(direct ? SE_HOST_DIRECT : SE_HOST_LOBBY);
+    return true;
+}
+
+bool CNetSession::JoinGame(bool direct)
+{
+    PostEvent(direct ? SE_JOIN_DIRECT : SE_JOIN_LOBBY);
+    return true;
+}
+
+bool CNetSession::PostEvent(int32_t event, intptr_t data) { return m_pMachine->HandleEvent(event, data); }
+
+bool CNetSession::HandleDefaultEvent(int32_t) { return true; }
+
+bool CNetSession::RunStateAction(int32_t action, intptr_t data)
+{
+    if (action < 0 || action >= ACTION_SLOTS)
+        return false;
+    if (const TAction entry = m_pActions[action])
+        return (this->*entry)(data);
+    if (action < ACTIONS_USED)
+        return NotBuilt(action);
+    return false;
+}
+
+bool CNetSession::Ignore(intptr_t) { return true; }
+
+bool CNetSession::HostLobby(intptr_t)
+{
+    m_byHost = 1;
+    return true;
+}
+
+bool CNetSession::JoinLobby(intptr_t)
+{
+    m_byClient = 1;
+    m_pMachine->QueueEvent(SE_CLIENT_READY, 0);
+    return true;
+}
+
+bool CNetSession::HostDirect(intptr_t)
+{
+    m_byHost = 1;
+    m_pMachine->QueueEvent(SE_LOBBY_OPEN, 0);
+    return true;
+}
+
+bool CNetSession::JoinDirect(intptr_t)
+{
+    m_byClient = 1;
+    m_pMachine->QueueEvent(SE_CLIENT_READY, 0);
+    return true;
+}
+
+bool CNetSession::NotBuilt(int32_t action)
+{
+    if (!m_NotBuiltTraced.test(size_t(action)))
+    {
+        m_NotBuiltTraced.set(size_t(action));
+        TraceF("session: action %d is not in this build; the state moves on without it", action);
+    }
+    return true;
+}
+
+bool CNetSession::Update()
+{
+    if (!m_pMachine || (!m_byHost && !m_byClient))
+        return true;
+    if (m_pTransport)
+    {
+        Receive();
+        if (!m_pTransport->ResendUnacknowledged())
+            TraceF("session: repeating failed: %s", m_pTransport->GetErrorText().c_str());
+    }
+    RunTimers();
+    return false;
+}
+
+void CNetSession::Receive()
+{
+    for (int n = 0; n < MAX_DATAGRAMS_A_PASS && m_pTransport->PollReadable(-1); ++n)
+    {
+        const uint8_t* payload = nullptr;
+        int32_t length = 0;
+        if (!m_pTransport->Receive(payload, length))
+        {
+            TraceF("session: receiving failed: %s", m_pTransport->GetErrorText().c_str());
+            return;
+        }
+        if (payload && length > 0)
+            Filter(m_pTransport->GetLastSenderAddress(), std::span<const uint8_t>(payload, size_t(length)));
+    }
+}
+
+void CNetSession::Drop(ESessionDrop reason, uint16_t id, uint32_t sender)
+{
+    const uint64_t count = ++m_auDrops[size_t(reason)];
+    if (count <= TRACED_DROPS)
+        TraceF("session: message %u from %u.%u.%u.%u dropped: %s", unsigned(id), unsigned(sender & 0xFF),
+               unsigned(sender >> 8 & 0xFF), unsigned(sender >> 16 & 0xFF), unsigned(sender >> 24), DropText(reason));
+}
+
+uint64_t CNetSession::GetDropTotal() const
+{
+    uint64_t total = 0;
+    for (const uint64_t count : m_auDrops)
+        total += count;
+    return total;
+}
+
+bool CNetSession::IsHostAddress(uint32_t address) const
+{
+    return m_Context.m_pDescription && !m_byHost && address == m_Context.m_pDescription->m_uHostAddress;
+}
+
+void CNetSession::Filter(uint32_t sender, std::span<const uint8_t> payload)
+{
+    if (IsLocalAddress(sender))
+        return Drop(ESessionDrop::OWN_ADDRESS, 0, sender);
+    const auto read = NetWire::ReadMessage(payload);
+    if (!read)
+        return Drop(ESessionDrop::NO_MESSAGE, 0, sender);
+    SInboundMessage message;
+    message.m_uId = read.Value().m_uId;
+    message.m_uSender = sender;
+    message.m_Data = read.Value().m_Data;
+    const uint16_t id = message.m_uId;
+    const bool known = m_Peers.Contains(sender) || IsHostAddress(sender);
+
+    if (id == NetWire::PING || id == NetWire::PONG)
+    {
+        // Pings measure the lobby's lines; a running game does not need them.
+        if (!known)
+            return Drop(ESessionDrop::STRANGER, id, sender);
+        const auto time = NetWire::ReadPingTime(message.m_Data);
+        if (!time)
+            return Drop(ESessionDrop::MALFORMED, id, sender);
+        ++m_uTaken;
+        if (id == NetWire::PING)
+        {
+            std::vector<uint8_t> pong;
+            NetWire::WritePingTime(NetWire::PONG, time.Value(), pong);
+            m_pTransport->Send(sender, IDatagramLink::GAME_PORT, pong.data(), int32_t(pong.size()), false, true);
+        }
+        else if (CPeerEntry* peer = m_Peers.Find(sender))
+            peer->m_uLastSeen = Now();
+        return;
+    }
+    if (id == NetWire::SEARCH_GAMES)
+    {
+        if (m_byClient || GetState() == NS_RUNNING)
+            return Drop(ESessionDrop::UNKNOWN_ID, id, sender);
+    }
+    else if (IsOneOf(id, NEVER_SENT))
+        return Drop(ESessionDrop::NEVER_SENT, id, sender);
+    else if (IsOneOf(id, HOST_ONLY))
+    {
+        if (!IsHostAddress(sender))
+            return Drop(known ? ESessionDrop::NOT_FROM_HOST : ESessionDrop::STRANGER, id, sender);
+    }
+    else if (IsOneOf(id, PEER_ONLY))
+    {
+        if (!known)
+            return Drop(ESessionDrop::STRANGER, id, sender);
+    }
+    else if (!IsOneOf(id, ANY_SENDER))
+        return Drop(ESessionDrop::UNKNOWN_ID, id, sender);
+
+    if (const auto refused = CheckRecord(message))
+        return Drop(*refused, id, sender);
+    ++m_uTaken;
+    // What overtook the message it follows implies it: the game starting
+    // implies the join was confirmed, a tick message that the host started.
+    const int32_t state = GetState();
+    if (state == NS_CLIENT_REJOIN && id == SE_GAME_STARTING)
+        m_pMachine->QueueEvent(SE_JOIN_CONFIRMED, 0);
+    else if (state == NS_CLIENT_START_WAIT && (id == SE_TICK_EVENTS || id == SE_EMPTY_TICK))
+        m_pMachine->QueueEvent(SE_START_GAME, 0);
+    m_pMachine->HandleEvent(id, reinterpret_cast<intptr_t>(&message));
+}
+
+std::optional<ESessionDrop> CNetSession::CheckRecord(SInboundMessage& message)
+{
+    const uint16_t id = message.m_uId;
+    if (id != NetWire::TICK_EVENTS && id != NetWire::EMPTY_TICK && id != NetWire::LOGIC_EVENT &&
+        id != NetWire::STILL_HERE)
+        return std::nullopt;
+    // What is said in a player's name comes from that player's machine.
+    message.m_iSlot = PlayerIndexOfAddress(message.m_uSender);
+    if (message.m_iSlot < 0 || m_Context.m_abySlotPlayer[size_t(message.m_iSlot)] == 0)
+        return ESessionDrop::STRANGER;
+    message.m_iPlayer = m_Context.m_abySlotPlayer[size_t(message.m_iSlot)];
+    switch (id)
+    {
+    case NetWire::TICK_EVENTS:
+    {
+        auto read = NetWire::ReadTickEvents(message.m_Data);
+        if (!read)
+            return ESessionDrop::MALFORMED;
+        message.m_TickEvents = std::move(read.Value());
+        if (message.m_TickEvents.m_bySenderIndex != message.m_iSlot)
+            return ESessionDrop::FORGED_PLAYER;
+        for (NetWire::SWireEvent& event : message.m_TickEvents.m_Events)
+        {
+            if (!IsTickCommand(event.m_uType))
+                return ESessionDrop::EVENT_KIND;
+            event.m_byPlayer = uint8_t(message.m_iPlayer);
+        }
+        return CheckTick(message.m_TickEvents.m_uTick, message.m_iPlayer);
+    }
+    case NetWire::EMPTY_TICK:
+    {
+        const auto read = NetWire::ReadEmptyTick(message.m_Data);
+        if (!read)
+            return ESessionDrop::MALFORMED;
+        message.m_EmptyTick = read.Value();
+        if (message.m_EmptyTick.m_byPlayer != message.m_iPlayer)
+            return ESessionDrop::FORGED_PLAYER;
+        return CheckTick(message.m_EmptyTick.m_uTick, message.m_iPlayer);
+    }
+    case NetWire::LOGIC_EVENT:
+    {
+        auto read = NetWire::ReadLogicEvent(id, message.m_Data);
+        if (!read)
+            return ESessionDrop::MALFORMED;
+        message.m_LogicEvent = std::move(read.Value());
+        if (message.m_LogicEvent.m_byPlayer != message.m_iPlayer)
+            return ESessionDrop::FORGED_PLAYER;
+        // At once and on one machine only: a chat line, the host's lag
+        // report, a missing player's notice; never a command.
+        const uint32_t type = message.m_LogicEvent.m_uType;
+        const bool taken = type == CHAT_EVENT || type == MISSING_PLAYER_NOTICE ||
+                           (type == LAG_EVENT && IsHostAddress(message.m_uSender));
+        return taken ? std::nullopt : std::optional(ESessionDrop::EVENT_KIND);
+    }
+    default:
+    {
+        const auto read = NetWire::ReadStillHere(message.m_Data);
+        if (!read)
+            return ESessionDrop::MALFORMED;
+        message.m_StillHere = read.Value();
+        if (message.m_StillHere.m_byPlayerIndex != message.m_iSlot)
+            return ESessionDrop::FORGED_PLAYER;
+        return std::nullopt;
+    }
+    }
+}
+
+std::optional<ESessionDrop> CNetSession::CheckTick(uint32_t tick, int32_t player) const
+{
+    // Nothing can hold a tick before the queue exists.
+    if (!m_pQueue)
+        return ESessionDrop::TICK_RANGE;
+    const int64_t ahead = int64_t(tick) - int64_t(m_pQueue->GetCurrentTick());
+    if (ahead <= 0 || ahead >= m_pQueue->GetRowCount())
+        return ESessionDrop::TICK_RANGE;
+    const int column = player - 1;
+    if (column >= m_pQueue->GetPlayerCount())
+        return ESessionDrop::STRANGER;
+    if (m_pQueue->HasExpectedCount(int32_t(tick), column))
+        return ESessionDrop::TICK_COMPLETE;
+    return std::nullopt;
+}
+
+int CNetSession::CountHumanSlots() const
+{
+    int humans = 0;
+    if (const CGameType* description = m_Context.m_pDescription)
+        for (int slot = 0; slot < SSessionContext::SLOTS; ++slot)
+            humans += description->m_aiSlotKind[slot] == 1 ? 1 : 0;
+    return humans;
+}
+
+void CNetSession::RunTimers()
+{
+    const uint32_t now = Now();
+    const int32_t state = GetState();
+    if (state != m_iTimerState)
+    {
+        m_iTimerState = state;
+        m_uStateEntered = now;
+        m_uRejoinTime = now;
+        m_iRejoinCount = 0;
+    }
+    const SNetConfig& config = Config();
+    switch (state)
+    {
+    case NS_CLIENT_REJOIN:
+        if (now - m_uRejoinTime >= 1000)
+        {
+            m_uRejoinTime = now;
+            ++m_iRejoinCount;
+            TraceF("session: asking the host to join again (%d)", m_iRejoinCount);
+            PostEvent(SE_REJOIN_RETRY, 1);
+            if (m_iRejoinCount == config.m_iRejoinTimeout / 1000 + 1 && m_Context.m_pEvents)
+                m_Context.m_pEvents->ShowMessage(TEXT_REJOIN_FAILED, ESessionScreen::MAIN_MENU);
+        }
+        break;
+    case NS_CLIENT_JOINING:
+        if (now - m_uStateEntered > uint32_t(config.m_iStartTimeout))
+        {
+            m_uStateEntered = now;
+            if (m_Context.m_pEvents)
+                m_Context.m_pEvents->SendGameEvent(JOIN_TIMEOUT_EVENT, 0, 0);
+        }
+        break;
+    case NS_HOST_LOADING:
+    case NS_HOST_START_WAIT:
+        if (m_uStartTime)
+        {
+            if (CountHumanSlots() < 2)
+                PostEvent(SE_START_RUNNING);
+            else if (now - *m_uStartTime > uint32_t(config.m_iStartTimeout))
+            {
+                TraceF("session: the clients took too long to load; the game starts");
+                PostEvent(SE_START_RUNNING);
+            }
+        }
+        break;
+    case NS_CLIENT_START_WAIT:
+        if (now - m_uStateEntered > uint32_t(config.m_iClientStartTimeout))
+        {
+            TraceF("session: no start from the host; the game starts");
+            PostEvent(SE_START_GAME);
+        }
+        break;
+    case NS_HOST_WAIT_JOINS:
+        if (now - m_uStateEntered > uint32_t(config.m_iHostJoinTimeout))
+        {
+            TraceF("session: not every player joined in time; loading starts");
+            PostEvent(SE_ALL_JOINED);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool CNetSession::Send(uint32_t address, uint16_t id, std::span<const uint8_t> data, std::span<const uint8_t> extra,
+                       bool reliable)
+{
+    if (!m_pTransport)
+        return false;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(2 + data.size() + extra.size());
+    bytes.push_back(uint8_t(id));
+    bytes.push_back(uint8_t(id >> 8));
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    bytes.insert(bytes.end(), extra.begin(), extra.end());
+    const bool compress = id != NetWire::PING && id != NetWire::WAITING && id != NetWire::EMPTY_TICK;
+    return m_pTransport->Send(address, IDatagramLink::GAME_PORT, bytes.data(), int32_t(bytes.size()), reliable,
+                              compress);
+}
+
+int CNetSession::SendToAllPeers(uint16_t id, std::span<const uint8_t> data, std::span<const uint8_t> extra,
+                                bool reliable)
+{
+    if (!m_byNetwork)
+        return 0;
+    int sent = 0;
+    for (int32_t i = 0; i < m_Peers.GetCount(); ++i)
+        sent += Send(m_Peers.GetAddress(i), id, data, extra, reliable) ? 1 : 0;
+    return sent;
+}
+
+bool CNetSession::SendToHost(uint16_t id, std::span<const uint8_t> data, std::span<const uint8_t> extra,
+                             bool reliable)
+{
+    return m_Context.m_pDescription && Send(m_Context.m_pDescription->m_uHostAddress, id, data, extra, reliable);
+}
+
+bool CNetSession::IsLocalAddress(uint32_t address) const
+{
+    return !m_pTransport || m_pTransport->IsLocalAddress(address);
+}
+
+std::string CNetSession::GetAddressText(uint32_t address) const
+{
+    return m_pTransport ? m_pTransport->AddressToText(address) : std::string("Unknown");
+}
+
+int32_t CNetSession::LocalPlayerIndex() const
+{
+    const CGameType* description = m_Context.m_pDescription;
+    if (!description)
+        return -1;
+    for (int slot = 0; slot < SSessionContext::SLOTS; ++slot)
+        if (description->m_aiSlotKind[slot] == 1 && IsLocalAddress(description->m_auSlotAddress[slot]))
+            return slot;
+    return -1;
+}
+
+int32_t CNetSession::PlayerIndexOfAddress(uint32_t address) const
+{
+    const CGameType* description = m_Context.m_pDescription;
+    if (!description)
+        return -1;
+    for (int slot = 0; slot < SSessionContext::SLOTS; ++slot)
+        if (description->m_aiSlotKind[slot] == 1 && description->m_auSlotAddress[slot] == address)
+            return slot;
+    return -1;
 }
 
 bool CNetSession::InstallQueue(std::unique_ptr<CLogicEventQueue> queue)

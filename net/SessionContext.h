@@ -1,0 +1,48 @@
+#pragma once
+// What a session works on, handed to it rather than taken from globals, so
+// that several sessions run side by side in one process: the game
+// description, which player each slot holds, the datagram link, where the
+// session reports to the rest of the program, and its clock. The facade
+// fills it from the program's own objects.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class CGameType;
+class IDatagramLink;
+struct SNetConfig;
+
+// The places a session's messages lead the player to.
+enum class ESessionScreen
+{
+    MAIN_MENU,
+    LAN_CONNECT,
+};
+
+class ISessionEventSink
+{
+public:
+    virtual ~ISessionEventSink() = default;
+    // An event for the game's event library (4001: the join time-out).
+    virtual void SendGameEvent(uint32_t type, int32_t param1, int32_t param2) = 0;
+    // A message of the text table, then the screen named.
+    virtual void ShowMessage(int32_t textId, ESessionScreen next) = 0;
+};
+
+struct SSessionContext
+{
+    static constexpr int SLOTS = 8;
+
+    CGameType* m_pDescription = nullptr;
+    // The player number of each slot, 0 for none; a slot's address is the
+    // description's.
+    std::array<uint8_t, SLOTS> m_abySlotPlayer{};
+    // Null without network.
+    IDatagramLink* m_pLink = nullptr;
+    ISessionEventSink* m_pEvents = nullptr;
+    // Milliseconds; wraps.
+    std::function<uint32_t()> m_Clock;
+    // The program's configuration when null.
+    const SNetConfig* m_pConfig = nullptr;
+};
