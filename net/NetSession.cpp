@@ -117,6 +117,9 @@ void CNetSession::FillActionTable()
     m_pActions[36] = &CNetSession::Ignore;
     m_pActions[50] = &CNetSession::HostDirect;
     m_pActions[51] = &CNetSession::JoinDirect;
+    for (const SSessionTransition& row : SESSION_TRANSITIONS)
+        if (!m_pActions[row.m_iAction])
+            m_NotBuilt.set(size_t(row.m_iAction));
 }
 
 uint32_t CNetSession::Now() const
@@ -150,7 +153,7 @@ bool CNetSession::RunStateAction(int32_t action, intptr_t data)
         return false;
     if (const TAction entry = m_pActions[action])
         return (this->*entry)(data);
-    if (action < ACTIONS_USED)
+    if (m_NotBuilt.test(size_t(action)))
         return NotBuilt(action);
     return false;
 }

@@ -66,7 +66,6 @@ class CNetSession : public IStateMachineOwner
 public:
     static constexpr size_t MAX_TICK_COMMANDS = 15;
     static constexpr int ACTION_SLOTS = 500;
-    static constexpr int ACTIONS_USED = 67;
     // A flood of datagrams holds the game thread no longer than this.
     static constexpr int MAX_DATAGRAMS_A_PASS = 512;
     static constexpr uint32_t JOIN_TIMEOUT_EVENT = 4001;
@@ -195,6 +194,9 @@ private:
     int32_t m_iRejoinCount = 0;
     // Set once the local game is ready (0: not yet).
     std::optional<uint32_t> m_uStartTime;
+    // Actions the table names that this build has no code for, and those
+    // of them traced already.
+    std::bitset<ACTION_SLOTS> m_NotBuilt;
     std::bitset<ACTION_SLOTS> m_NotBuiltTraced;
     std::array<uint64_t, size_t(ESessionDrop::COUNT)> m_auDrops{};
     uint64_t m_uTaken = 0;
