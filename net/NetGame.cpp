@@ -23,7 +23,14 @@ bool CNetGame::StartSession(bool host, bool direct, int testPlayers, const char*
 {
     m_byHost = host ? 1 : 0;
     if (!m_pSession)
-        m_pSession = std::make_unique<CNetSession>(m_bNetwork);
+    {
+        // The program's own description and clock; the link comes with the
+        // networked start.
+        SSessionContext context;
+        context.m_pDescription = g_pGameType;
+        context.m_Clock = [] { return ksos::TickCount(); };
+        m_pSession = std::make_unique<CNetSession>(m_bNetwork, std::move(context));
+    }
     if (m_pSession->HasTransportError())
         return false;
     TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Network:\t\t   %s", host ? "Host" : "Client");

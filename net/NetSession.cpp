@@ -68,9 +68,7 @@ const char* DropText(ESessionDrop reason)
 constexpr uint64_t TRACED_DROPS = 16;
 }  // namespace
 
-CNetSession::CNetSession(bool network) : CNetSession(network, SSessionContext{g_pGameType, {}, nullptr, nullptr, {}, nullptr})
-{
-}
+CNetSession::CNetSession(bool network) : CNetSession(network, SSessionContext{}) {}
 
 CNetSession::CNetSession(bool network, SSessionContext context)
     : m_Context(std::move(context)),

@@ -71,8 +71,8 @@ public:
     static constexpr uint32_t JOIN_TIMEOUT_EVENT = 4001;
     static constexpr int32_t TEXT_REJOIN_FAILED = 1745;
 
-    // A session of the program's own description, without a link: with
-    // network it reports a transport error.
+    // A session without description or link: with network it reports a
+    // transport error.
     explicit CNetSession(bool network);
     // With network the transport is made over the context's link; without
     // one, or when it fails, the session reports a transport error.
