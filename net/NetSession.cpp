@@ -115,6 +115,15 @@ void CNetSession::FillActionTable()
     m_pActions[36] = &CNetSession::Ignore;
     m_pActions[50] = &CNetSession::HostDirect;
     m_pActions[51] = &CNetSession::JoinDirect;
+    m_pActions[16] = &CNetSession::JoinCheck;
+    m_pActions[18] = &CNetSession::HostLoading;
+    m_pActions[19] = &CNetSession::StartRunning;
+    m_pActions[23] = &CNetSession::SetUpPeers;
+    m_pActions[26] = &CNetSession::ClientLoading;
+    m_pActions[28] = &CNetSession::ClientLoaded;
+    m_pActions[29] = &CNetSession::StartRunning;
+    m_pActions[31] = &CNetSession::HostLoaded;
+    m_pActions[58] = &CNetSession::Refused;
     for (const SSessionTransition& row : SESSION_TRANSITIONS)
         if (!m_pActions[row.m_iAction])
             m_NotBuilt.set(size_t(row.m_iAction));
@@ -182,6 +191,192 @@ bool CNetSession::JoinDirect(intptr_t)
 {
     m_byClient = 1;
     m_pMachine->QueueEvent(SE_CLIENT_READY, 0);
+    return true;
+}
+
+// A received message's data is its inbound record; local events carry a
+// small number or nothing.
+namespace
+{
+const SInboundMessage* Inbound(intptr_t data, uint16_t id)
+{
+    // Local events carry 0 or 1; every received message a record's address.
+    if (data == 0 || data == 1)
+        return nullptr;
+    const auto* message = reinterpret_cast<const SInboundMessage*>(data);
+    return message->m_uId == id ? message : nullptr;
+}
+}  // namespace
+
+bool CNetSession::JoinCheck(intptr_t data)
+{
+    if (!m_byNetwork)
+    {
+        m_pMachine->QueueEvent(SE_ALL_JOINED, 0);
+        return true;
+    }
+    const SInboundMessage* message = Inbound(data, NetWire::JOIN_GAME);
+    if (!message)
+        return true;
+    const uint32_t sender = message->m_uSender;
+    const auto record = NetWire::ReadJoinGameRecord(message->m_Data);
+    if (!record)
+    {
+        TraceF("session: a join from %s does not read: %s", GetAddressText(sender).c_str(), record.Reason());
+        return true;
+    }
+    const NetWire::SProgramChecks& theirs = record.Value().m_Checks;
+    const NetWire::SProgramChecks& ours = m_Context.m_LocalChecks;
+    if (theirs != ours)
+    {
+        if (theirs.m_uVersionHigh != ours.m_uVersionHigh || theirs.m_uVersionLow != ours.m_uVersionLow)
+            TraceF("session: %s runs another version", GetAddressText(sender).c_str());
+        if (theirs.m_uConfigChecksum != ours.m_uConfigChecksum)
+            TraceF("session: %s differs in its configuration files", GetAddressText(sender).c_str());
+        if (theirs.m_uStartResourcesChecksum != ours.m_uStartResourcesChecksum)
+            TraceF("session: %s differs in its start resources", GetAddressText(sender).c_str());
+        if (theirs.m_uGraphicsChecksum != ours.m_uGraphicsChecksum)
+            TraceF("session: %s differs in its graphics", GetAddressText(sender).c_str());
+        Send(sender, NetWire::VERSION_MISMATCH, {}, {}, true);
+        return true;
+    }
+    if (m_Peers.Contains(sender))
+        TraceF("session: %s joined already", GetAddressText(sender).c_str());
+    else if (const int32_t slot = PlayerIndexOfAddress(sender); slot >= 0)
+    {
+        m_Peers.Add(sender, slot, Now());
+        Send(sender, NetWire::JOIN_CONFIRMED, {}, {}, true);
+        TraceF("session: %s joined in slot %d", GetAddressText(sender).c_str(), slot);
+    }
+    else
+        TraceF("session: %s holds no slot of this game", GetAddressText(sender).c_str());
+    if (m_Peers.GetCount() + 1 == CountHumanSlots())
+        m_pMachine->QueueEvent(SE_ALL_JOINED, 0);
+    return true;
+}
+
+bool CNetSession::SetUpPeers(intptr_t data)
+{
+    const CGameType* description = m_Context.m_pDescription;
+    if (!description)
+        return true;
+    if (data == 1)
+    {
+        NetWire::SJoinGameRecord record;
+        record.m_PlayerName = m_Context.m_PlayerName;
+        record.m_uLocalAddress = GetLocalAddress();
+        record.m_Checks = m_Context.m_LocalChecks;
+        std::vector<uint8_t> bytes;
+        NetWire::WriteJoinGameRecord(record, bytes);
+        // The writer put the id first; Send adds it again.
+        SendToHost(NetWire::JOIN_GAME, std::span<const uint8_t>(bytes).subspan(2), {}, true);
+        return true;
+    }
+    // The host stays the description's: whoever sent last is nobody's host.
+    for (int slot = 0; slot < SSessionContext::SLOTS; ++slot)
+    {
+        const uint32_t address = description->m_auSlotAddress[slot];
+        if (description->m_aiSlotKind[slot] == 1 && address != 0 && !IsLocalAddress(address))
+        {
+            m_Peers.Add(address, slot, Now());
+            TraceF("session: peer %s in slot %d", GetAddressText(address).c_str(), slot);
+        }
+    }
+    return true;
+}
+
+bool CNetSession::Refused(intptr_t data)
+{
+    // Only the host refuses a join.
+    const SInboundMessage* message = Inbound(data, NetWire::VERSION_MISMATCH);
+    if (!message || !IsHostAddress(message->m_uSender))
+        return true;
+    TraceF("session: the host refused this program's version or data");
+    if (m_Context.m_pEvents)
+        m_Context.m_pEvents->ShowMessage(TEXT_VERSION_REFUSED, ESessionScreen::MAIN_MENU);
+    return true;
+}
+
+bool CNetSession::CreateQueue()
+{
+    const CGameType* description = m_Context.m_pDescription;
+    if (m_pQueue || !description)
+        return m_pQueue != nullptr;
+    const int lead = Config().m_iLeadTime / TICK_MS;
+    const int mask = m_byNetwork ? NETWORK_TICK_MASK : 0;
+    auto queue = CLogicEventQueue::Create(description->m_iPlayerCount, lead, description->m_iStartingTick, mask,
+                                          [this] { return Now(); });
+    if (!queue)
+    {
+        TraceF("session: no lock-step queue for %d players at lead %d", description->m_iPlayerCount, lead);
+        return false;
+    }
+    for (int slot = 0; slot < SSessionContext::SLOTS; ++slot)
+    {
+        const int player = m_Context.m_abySlotPlayer[size_t(slot)];
+        const int kind = description->m_aiSlotKind[slot];
+        if (player > 0 && (kind == 2 || kind == 3))
+            queue->SetComputerControlled(player - 1, true);
+    }
+    m_iTickMask = mask;
+    m_pQueue = std::move(queue);
+    return true;
+}
+
+bool CNetSession::HostLoading(intptr_t)
+{
+    SendToAllPeers(NetWire::GAME_STARTING, {}, {}, true);
+    CreateQueue();
+    if (m_Context.m_pEvents)
+        m_Context.m_pEvents->SendStateEvent(STATE_EVENT_LOAD);
+    return true;
+}
+
+bool CNetSession::ClientLoading(intptr_t)
+{
+    CreateQueue();
+    if (m_Context.m_pEvents)
+        m_Context.m_pEvents->SendStateEvent(STATE_EVENT_LOAD);
+    return true;
+}
+
+bool CNetSession::ClientLoaded(intptr_t)
+{
+    if (!SendToHost(NetWire::CLIENT_LOADED, {}, {}, true))
+        TraceF("session: the loaded message did not go out");
+    return true;
+}
+
+bool CNetSession::HostLoaded(intptr_t data)
+{
+    if (!m_uStartTime)
+        m_uStartTime = Now();
+    if (const SInboundMessage* message = Inbound(data, NetWire::CLIENT_LOADED))
+    {
+        m_Peers.SetReady(message->m_uSender, true);
+        TraceF("session: %s loaded", GetAddressText(message->m_uSender).c_str());
+    }
+    else if (data == 0)
+    {
+        m_byLocalReady = 1;
+        TraceF("session: this machine loaded");
+    }
+    if (!m_Peers.AllReady() || !m_byLocalReady)
+    {
+        TraceF("session: waiting for %s", m_byLocalReady ? "the clients" : "this machine");
+        return true;
+    }
+    TraceF("session: every machine loaded; the game starts");
+    SendToAllPeers(NetWire::START_GAME, {}, {}, true);
+    m_pMachine->QueueEvent(SE_START_RUNNING, 0);
+    return true;
+}
+
+bool CNetSession::StartRunning(intptr_t)
+{
+    // What waits for its acknowledgement (the start itself) still goes out.
+    if (m_Context.m_pEvents)
+        m_Context.m_pEvents->SendStateEvent(STATE_EVENT_RUN);
     return true;
 }
 

@@ -70,6 +70,14 @@ public:
     static constexpr int MAX_DATAGRAMS_A_PASS = 512;
     static constexpr uint32_t JOIN_TIMEOUT_EVENT = 4001;
     static constexpr int32_t TEXT_REJOIN_FAILED = 1745;
+    static constexpr int32_t TEXT_VERSION_REFUSED = 1751;
+    static constexpr int32_t STATE_EVENT_LOAD = 24;
+    static constexpr int32_t STATE_EVENT_RUN = 25;
+    // One logic tick lasts this many milliseconds; the lead in ticks is
+    // the lead time divided by it.
+    static constexpr int32_t TICK_MS = 71;
+    // Ticks run in a network game only when their number ANDed with this is 0.
+    static constexpr int NETWORK_TICK_MASK = 1;
 
     // A session without description or link: with network it reports a
     // transport error.
@@ -174,6 +182,17 @@ private:
     bool JoinLobby(intptr_t);
     bool HostDirect(intptr_t);
     bool JoinDirect(intptr_t);
+    bool JoinCheck(intptr_t data);
+    bool SetUpPeers(intptr_t data);
+    bool Refused(intptr_t data);
+    bool HostLoading(intptr_t);
+    bool ClientLoading(intptr_t);
+    bool ClientLoaded(intptr_t);
+    bool HostLoaded(intptr_t data);
+    bool StartRunning(intptr_t);
+    // Action 26's and 18's queue: the description's players, the lead, the
+    // computer players' columns needing no tick messages.
+    bool CreateQueue();
     // An action this build has no code for yet: traced once.
     bool NotBuilt(int32_t action);
 

@@ -5,9 +5,12 @@
 // session reports to the rest of the program, and its clock. The facade
 // fills it from the program's own objects.
 
+#include "net/NetWire.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class CGameType;
 class IDatagramLink;
@@ -28,6 +31,9 @@ public:
     virtual void SendGameEvent(uint32_t type, int32_t param1, int32_t param2) = 0;
     // A message of the text table, then the screen named.
     virtual void ShowMessage(int32_t textId, ESessionScreen next) = 0;
+    // The running-game state's events: 24 load the game (the description
+    // as parameter), 25 the game starts running.
+    virtual void SendStateEvent(int32_t event) = 0;
 };
 
 struct SSessionContext
@@ -45,4 +51,8 @@ struct SSessionContext
     std::function<uint32_t()> m_Clock;
     // The program's configuration when null.
     const SNetConfig* m_pConfig = nullptr;
+    // This machine's program checks and its person's name, sent on joining;
+    // a host refuses a joiner whose checks differ.
+    NetWire::SProgramChecks m_LocalChecks;
+    std::u16string m_PlayerName;
 };

@@ -193,7 +193,9 @@ class CRecordingSink final : public ISessionEventSink
 public:
     void SendGameEvent(uint32_t type, int32_t, int32_t) override { m_Events.push_back(type); }
     void ShowMessage(int32_t textId, ESessionScreen next) override { m_Messages.push_back({textId, next}); }
+    void SendStateEvent(int32_t event) override { m_StateEvents.push_back(event); }
     std::vector<uint32_t> m_Events;
+    std::vector<int32_t> m_StateEvents;
     std::vector<std::pair<int32_t, ESessionScreen>> m_Messages;
 };
 
@@ -206,6 +208,7 @@ protected:
     {
         ASSERT_TRUE(LoadSocketLibrary());
         m_Description.m_uHostAddress = HOST;
+        m_Description.m_iPlayerCount = 3;
         const uint32_t addresses[] = {HOST, 0, SELF, THIRD};
         const int kinds[] = {1, 0, 1, 1};
         for (int slot = 0; slot < 4; ++slot)
@@ -363,18 +366,14 @@ TEST_F(SessionTest, DirectStartsTakeHostAndClientToTheirWaitingStates)
 TEST_F(SessionTest, AGameStartingThatOvertookTheConfirmationImpliesIt)
 {
     CNetSession& session = MakeSession();
-    session.GetPeers().Add(HOST, 0);
     session.JoinGame(true);
+    ASSERT_EQ(session.GetPeers().GetCount(), 2) << "the slots' other machines";
     SendFrom(STRANGER, Bare(1017));
     SendFrom(THIRD, Bare(1017));
     session.Update();
     EXPECT_EQ(session.GetState(), NS_CLIENT_REJOIN);
-    EXPECT_EQ(session.GetDropCount(ESessionDrop::STRANGER), 2u) << "the third machine is no peer yet";
-    session.GetPeers().Add(THIRD, 3);
-    SendFrom(THIRD, Bare(1017));
-    session.Update();
+    EXPECT_EQ(session.GetDropCount(ESessionDrop::STRANGER), 1u);
     EXPECT_EQ(session.GetDropCount(ESessionDrop::NOT_FROM_HOST), 1u);
-    EXPECT_EQ(session.GetState(), NS_CLIENT_REJOIN);
     SendFrom(HOST, Bare(1017));
     session.Update();
     EXPECT_EQ(session.GetState(), NS_CLIENT_LOADING);
@@ -595,5 +594,95 @@ TEST_F(SessionTest, SendToAllPeersReachesEveryPeerOnce)
         EXPECT_EQ(m_Raw[peer]->GetLastSenderAddress(), SELF);
     }
     EXPECT_FALSE(m_RawLinks[STRANGER]->Readable());
+}
+// Three machines start a game whose players they know: the host and two
+// clients, slot 1 empty, through joining, loading and the start.
+TEST_F(SessionTest, ADirectStartOfThreeReachesTheRunningGameEverywhere)
+{
+    m_Raw.clear();
+    m_RawLinks.clear();
+    m_SelfLink.reset();
+    const uint32_t addresses[] = {HOST, SELF, THIRD};
+    std::vector<std::unique_ptr<IDatagramLink>> links;
+    std::vector<CRecordingSink> sinks(3);
+    std::vector<std::unique_ptr<CNetSession>> sessions;
+    for (int i = 0; i < 3; ++i)
+    {
+        links.push_back(m_Hub.CreateLink(addresses[i]));
+        SSessionContext context = Context(links.back().get());
+        context.m_pEvents = &sinks[size_t(i)];
+        context.m_LocalChecks = {0x10000, 1, 0xC0FFEE, 0, 0};
+        sessions.push_back(std::make_unique<CNetSession>(true, std::move(context)));
+    }
+    CNetSession& host = *sessions[0];
+    host.HostGame(true);
+    sessions[1]->JoinGame(true);
+    sessions[2]->JoinGame(true);
+    EXPECT_EQ(sessions[1]->GetPeers().GetCount(), 2) << "the host and the other client";
+    EXPECT_EQ(sessions[1]->GetPeers().GetAddress(0), HOST);
+    const auto passes = [&](int count, auto&& after) {
+        for (int i = 0; i < count; ++i)
+        {
+            m_Hub.Advance(100);
+            for (auto& session : sessions)
+                session->Update();
+            after();
+        }
+    };
+    passes(30, [] {});
+    EXPECT_EQ(host.GetState(), NS_HOST_LOADING);
+    EXPECT_EQ(host.GetPeers().GetCount(), 2);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(sinks[size_t(i)].m_StateEvents, std::vector<int32_t>{CNetSession::STATE_EVENT_LOAD}) << i;
+        ASSERT_NE(sessions[size_t(i)]->GetQueue(), nullptr) << i;
+        EXPECT_EQ(sessions[size_t(i)]->GetQueue()->GetLead(), 800 / 71);
+        EXPECT_EQ(sessions[size_t(i)]->GetQueue()->GetPlayerCount(), 3);
+    }
+    EXPECT_EQ(sessions[1]->GetState(), NS_CLIENT_LOADING);
+    // The games load one after another, the host's in the middle.
+    for (const int i : {2, 0, 1})
+    {
+        sessions[size_t(i)]->PostEvent(SE_LOCAL_LOADED);
+        passes(3, [] {});
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(sessions[size_t(i)]->GetState(), NS_RUNNING) << i;
+        EXPECT_EQ(sinks[size_t(i)].m_StateEvents.back(), CNetSession::STATE_EVENT_RUN) << i;
+        EXPECT_EQ(sessions[size_t(i)]->GetDropTotal(), 0u) << i;
+    }
+}
+
+TEST_F(SessionTest, AJoinerOfAnotherVersionOrChecksumIsRefusedWithItsMessage)
+{
+    for (const NetWire::SProgramChecks theirs :
+         {NetWire::SProgramChecks{0x10001, 1, 0xC0FFEE, 0, 0}, NetWire::SProgramChecks{0x10000, 1, 0xBAD, 0, 0}})
+    {
+        m_Sink.m_Messages.clear();
+        auto hostLink = m_Hub.CreateLink(Address(11));
+        m_Description.m_uHostAddress = Address(11);
+        m_Description.m_auSlotAddress[0] = Address(11);
+        SSessionContext hostContext = Context(hostLink.get());
+        hostContext.m_LocalChecks = {0x10000, 1, 0xC0FFEE, 0, 0};
+        CNetSession host(true, std::move(hostContext));
+        SSessionContext clientContext = Context(m_SelfLink.get());
+        clientContext.m_LocalChecks = theirs;
+        CNetSession client(true, std::move(clientContext));
+        host.HostGame(true);
+        client.JoinGame(true);
+        for (int i = 0; i < 15; ++i)
+        {
+            m_Hub.Advance(100);
+            host.Update();
+            client.Update();
+        }
+        EXPECT_EQ(host.GetPeers().GetCount(), 0);
+        EXPECT_EQ(host.GetState(), NS_HOST_WAIT_JOINS);
+        EXPECT_EQ(client.GetState(), NS_CLIENT_REJOIN);
+        ASSERT_FALSE(m_Sink.m_Messages.empty());
+        EXPECT_EQ(m_Sink.m_Messages[0].first, CNetSession::TEXT_VERSION_REFUSED);
+        EXPECT_EQ(m_Sink.m_Messages[0].second, ESessionScreen::MAIN_MENU);
+    }
 }
 }  // namespace
