@@ -293,7 +293,7 @@ protected:
         return out;
     }
     // This machine, a direct client, brought to the running game with a
-    // queue of three players, ticks from 0, lead 2, every second tick.
+    // queue the loading made: three players, ticks from 0, lead 11.
     CNetSession& RunningClient()
     {
         CNetSession& session = MakeSession();
@@ -304,7 +304,6 @@ protected:
         SendFrom(HOST, Bare(1017));
         session.Update();
         EXPECT_EQ(session.GetState(), NS_CLIENT_LOADING);
-        session.InstallQueue(CLogicEventQueue::Create(3, 2, 0, 1, [this] { return m_Hub.Now(); }));
         session.PostEvent(SE_LOCAL_LOADED);
         SendFrom(HOST, Bare(1019));
         session.Update();
@@ -387,7 +386,6 @@ TEST_F(SessionTest, ATickMessageBeforeTheStartImpliesIt)
     session.JoinGame(true);
     SendFrom(HOST, Bare(1017));
     session.Update();
-    session.InstallQueue(CLogicEventQueue::Create(3, 2, 0, 1, [this] { return m_Hub.Now(); }));
     SendFrom(THIRD, EmptyTick(2, 3));
     session.Update();
     EXPECT_EQ(session.GetState(), NS_CLIENT_LOADING) << "taken while loading";
