@@ -29,6 +29,10 @@ bool CNetGame::StartSession(bool host, bool direct, int testPlayers, const char*
         SSessionContext context;
         context.m_pDescription = g_pGameType;
         context.m_Clock = [] { return ksos::TickCount(); };
+        context.m_StampingTick = [] {
+            return g_pSignalry && g_pSignalry->m_pTimeSource ? *g_pSignalry->m_pTimeSource : 0u;
+        };
+        context.m_LocalPlayer = [] { return g_cPlayerManager.GetLocalPlayer(); };
         m_pSession = std::make_unique<CNetSession>(m_bNetwork, std::move(context));
     }
     if (m_pSession->HasTransportError())

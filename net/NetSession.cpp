@@ -12,11 +12,6 @@
 
 namespace
 {
-// The tick that stamps new commands: the event library's time source.
-uint32_t StampingTick()
-{
-    return g_pSignalry && g_pSignalry->m_pTimeSource ? *g_pSignalry->m_pTimeSource : 0;
-}
 
 template <size_t N>
 bool IsOneOf(uint16_t id, const uint16_t (&ids)[N])
@@ -124,6 +119,9 @@ void CNetSession::FillActionTable()
     m_pActions[29] = &CNetSession::StartRunning;
     m_pActions[31] = &CNetSession::HostLoaded;
     m_pActions[58] = &CNetSession::Refused;
+    m_pActions[48] = &CNetSession::AnswerWaiting;
+    m_pActions[65] = &CNetSession::FileTickEvents;
+    m_pActions[66] = &CNetSession::FileEmptyTick;
     for (const SSessionTransition& row : SESSION_TRANSITIONS)
         if (!m_pActions[row.m_iAction])
             m_NotBuilt.set(size_t(row.m_iAction));
@@ -379,6 +377,64 @@ bool CNetSession::StartRunning(intptr_t)
         m_Context.m_pEvents->SendStateEvent(STATE_EVENT_RUN);
     return true;
 }
+
+bool CNetSession::AnnounceTick(const SInboundMessage& message, uint32_t tick, int count)
+{
+    const int column = message.m_iPlayer - 1;
+    const CLogicEventSlot* slot = m_pQueue->GetSlot(int(int64_t(tick) - m_pQueue->GetCurrentTick()), column);
+    if (!slot || slot->m_byComputerControlled)
+        return false;
+    m_pQueue->SetExpectedCount(int32_t(tick), column, count);
+    m_aiLagSum[size_t(message.m_iSlot)] += int64_t(tick) - m_pQueue->GetCurrentTick();
+    ++m_aiLagCount[size_t(message.m_iSlot)];
+    return true;
+}
+
+// The filter let through only the sender's own ticks ahead of the current
+// one and not yet complete, of command kinds a tick carries.
+bool CNetSession::FileTickEvents(intptr_t data)
+{
+    const SInboundMessage* message = Inbound(data, NetWire::TICK_EVENTS);
+    if (!message || !m_pQueue)
+        return true;
+    const NetWire::STickEvents& record = message->m_TickEvents;
+    if (!AnnounceTick(*message, record.m_uTick, int(record.m_Events.size())))
+        return true;
+    for (const NetWire::SWireEvent& event : record.m_Events)
+    {
+        CSgn_Logic command(event.m_uType, event.m_iParam1, event.m_iParam2, uint8_t(message->m_iPlayer));
+        command.m_uTimeStamp = record.m_uTick;
+        command.m_byFlag = event.m_byFlag;
+        std::copy(event.m_abyMoreFlags.begin(), event.m_abyMoreFlags.end(), command.m_abyMoreFlags);
+        // Another machine never sends in a computer player's name.
+        command.m_byAfterPlayer = 0;
+        command.SetIds(event.m_Ids.data(), event.m_Ids.size());
+        m_pQueue->AddEvent(command);
+    }
+    return true;
+}
+
+bool CNetSession::FileEmptyTick(intptr_t data)
+{
+    const SInboundMessage* message = Inbound(data, NetWire::EMPTY_TICK);
+    if (message && m_pQueue)
+        AnnounceTick(*message, message->m_EmptyTick.m_uTick, 0);
+    return true;
+}
+
+bool CNetSession::AnswerWaiting(intptr_t data)
+{
+    const SInboundMessage* message = Inbound(data, NetWire::WAITING);
+    const int32_t slot = LocalPlayerIndex();
+    if (!message || slot < 0)
+        return true;
+    std::vector<uint8_t> bytes;
+    NetWire::WriteStillHere({uint8_t(slot)}, bytes);
+    Send(message->m_uSender, NetWire::STILL_HERE, std::span<const uint8_t>(bytes).subspan(2), {}, false);
+    return true;
+}
+
+int CNetSession::LocalPlayer() const { return m_Context.m_LocalPlayer ? m_Context.m_LocalPlayer() : 0; }
 
 bool CNetSession::NotBuilt(int32_t action)
 {
@@ -763,6 +819,13 @@ bool CNetSession::AdvanceTick(bool execute)
         queue.SetSendTick(queue.GetSendTick() + 1);
         return false;
     }
+    if (m_byNetwork && (current & m_iTickMask) != 0)
+    {
+        // The next tick runs only with every player's commands for it.
+        uint32_t missing = 0;
+        if (!queue.CheckAcks(current + 1, missing))
+            return false;
+    }
     if (!queue.IsRowDelivered(0))
     {
         TraceF("session: tick %d advanced with commands undelivered", current);
@@ -778,10 +841,14 @@ bool CNetSession::AdvanceTick(bool execute)
 
 bool CNetSession::SendTickEvents()
 {
-    const uint32_t tick = StampingTick();
+    const uint32_t tick = m_Context.m_StampingTick ? m_Context.m_StampingTick() : 0;
     if ((tick & uint32_t(m_iTickMask)) != 0 || !m_pQueue)
         return true;
-    const int column = g_cPlayerManager.GetLocalPlayer() - 1;
+    const int player = LocalPlayer();
+    const int column = player - 1;
+    NetWire::STickEvents record;
+    record.m_uTick = tick;
+    record.m_bySenderIndex = uint8_t(std::max(LocalPlayerIndex(), 0));
     size_t bytes = NetWire::TICK_RECORD_HEAD_BYTES;
     int packed = 0;
     while (!m_Outgoing.empty() && size_t(packed) < MAX_TICK_COMMANDS &&
@@ -791,10 +858,36 @@ bool CNetSession::SendTickEvents()
         m_Outgoing.pop_front();
         bytes += NetWire::EVENT_RECORD_BYTES + command.m_uIdBytes;
         command.m_uTimeStamp = tick;
+        if (m_byNetwork)
+        {
+            NetWire::SWireEvent event;
+            event.m_uType = command.m_uType;
+            event.m_iParam1 = command.m_iParam1;
+            event.m_iParam2 = command.m_iParam2;
+            event.m_uTimeStamp = tick;
+            event.m_byFlag = command.m_byFlag;
+            std::copy(std::begin(command.m_abyMoreFlags), std::end(command.m_abyMoreFlags),
+                      event.m_abyMoreFlags.begin());
+            if (command.m_pIds)
+                event.m_Ids.assign(command.m_pIds, command.m_pIds + command.GetIdCount());
+            record.m_Events.push_back(std::move(event));
+        }
         m_pQueue->AddEvent(command);
         ++packed;
     }
     m_pQueue->SetExpectedCount(int32_t(tick), column, packed);
+    if (!m_byNetwork)
+        return true;
+    std::vector<uint8_t> out;
+    if (record.m_Events.empty())
+    {
+        NetWire::WriteEmptyTick({tick, uint8_t(player)}, out);
+        SendToAllPeers(NetWire::EMPTY_TICK, std::span<const uint8_t>(out).subspan(2), {}, true);
+    }
+    else if (NetWire::WriteTickEvents(record, out))
+        SendToAllPeers(NetWire::TICK_EVENTS, std::span<const uint8_t>(out).subspan(2), {}, true);
+    else
+        TraceF("session: the tick message of tick %u could not be written", tick);
     return true;
 }
 

@@ -154,6 +154,8 @@ public:
     CSgn_Logic PopDueEvent();
     int32_t GetCurrentTick() const { return m_pQueue ? m_pQueue->GetCurrentTick() : 0; }
     int32_t GetSendTick() const { return m_pQueue ? m_pQueue->GetSendTick() : 0; }
+    int64_t GetLagSum(int slot) const { return m_aiLagSum.at(size_t(slot)); }
+    int32_t GetLagCount(int slot) const { return m_aiLagCount.at(size_t(slot)); }
     size_t GetOutgoingCount() const { return m_Outgoing.size(); }
     const std::deque<CQueuedLogicEvent>& GetOutgoing() const { return m_Outgoing; }
 
@@ -190,6 +192,13 @@ private:
     bool ClientLoaded(intptr_t);
     bool HostLoaded(intptr_t data);
     bool StartRunning(intptr_t);
+    bool FileTickEvents(intptr_t data);
+    bool FileEmptyTick(intptr_t data);
+    bool AnswerWaiting(intptr_t data);
+    // The sender's tick counted complete, its lag sampled; false when the
+    // column is no longer the sender's to fill.
+    bool AnnounceTick(const SInboundMessage& message, uint32_t tick, int count);
+    int LocalPlayer() const;
     // Action 26's and 18's queue: the description's players, the lead, the
     // computer players' columns needing no tick messages.
     bool CreateQueue();
@@ -219,6 +228,10 @@ private:
     std::bitset<ACTION_SLOTS> m_NotBuiltTraced;
     std::array<uint64_t, size_t(ESessionDrop::COUNT)> m_auDrops{};
     uint64_t m_uTaken = 0;
+    // Per slot: the sum of how far ahead the slot's tick messages came, and
+    // their number.
+    std::array<int64_t, SSessionContext::SLOTS> m_aiLagSum{};
+    std::array<int32_t, SSessionContext::SLOTS> m_aiLagCount{};
 
     int m_iTickMask = 0;
     std::unique_ptr<CLogicEventQueue> m_pQueue;

@@ -49,6 +49,10 @@ struct SSessionContext
     ISessionEventSink* m_pEvents = nullptr;
     // Milliseconds; wraps.
     std::function<uint32_t()> m_Clock;
+    // The tick that stamps new commands (the event library's), 0 when null.
+    std::function<uint32_t()> m_StampingTick;
+    // This machine's player number, 0 when null.
+    std::function<int()> m_LocalPlayer;
     // The program's configuration when null.
     const SNetConfig* m_pConfig = nullptr;
     // This machine's program checks and its person's name, sent on joining;

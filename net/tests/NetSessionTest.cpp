@@ -418,8 +418,7 @@ TEST_F(SessionTest, HostileDatagramsIntoARunningGameAreDroppedAndCountedAndTheRe
     const int rows = queue.GetRowCount();
     // 1054: id, repeated id, count word at 4, index at 8, tick, then the
     // event record with its id size at 41.
-    const TBytes goodTicks = TickEvents(2, 3, 5014);
-    const std::vector<int> announced = Announced(queue);
+    const TBytes goodTicks = TickEvents(4, 3, 5014);
     const std::vector<SHostileCase> cases = {
         {"an empty tick of the sender's", THIRD, EmptyTick(2, 3), std::nullopt},
         {"tick events of the sender's", THIRD, goodTicks, std::nullopt},
@@ -453,12 +452,14 @@ TEST_F(SessionTest, HostileDatagramsIntoARunningGameAreDroppedAndCountedAndTheRe
         const uint64_t taken = session.GetTakenCount();
         const uint64_t dropped = test.m_Drop ? session.GetDropCount(*test.m_Drop) : 0;
         const uint64_t total = session.GetDropTotal();
+        const std::vector<int> announced = Announced(queue);
         SendFrom(test.m_uFrom, test.m_Message);
         session.Update();
         if (test.m_Drop)
         {
             EXPECT_EQ(session.GetDropCount(*test.m_Drop), dropped + 1);
             EXPECT_EQ(session.GetTakenCount(), taken);
+            EXPECT_EQ(Announced(queue), announced);
         }
         else
         {
@@ -466,15 +467,30 @@ TEST_F(SessionTest, HostileDatagramsIntoARunningGameAreDroppedAndCountedAndTheRe
             EXPECT_EQ(session.GetTakenCount(), taken + 1);
         }
         EXPECT_EQ(session.GetState(), NS_RUNNING);
-        EXPECT_EQ(Announced(queue), announced);
     }
+    // What was taken is filed in the sender's column, in its name, unmarked.
+    EXPECT_TRUE(queue.HasExpectedCount(2, 2));
+    EXPECT_TRUE(queue.HasExpectedCount(4, 2));
+    EXPECT_FALSE(queue.HasExpectedCount(4, 0));
+    const CLogicEventSlot& filed = *queue.GetSlot(4, 2);
+    ASSERT_EQ(filed.GetEventCount(), 1);
+    EXPECT_EQ(filed.GetEvent(0).m_uType, 5014u);
+    EXPECT_EQ(filed.GetEvent(0).m_byPlayer, 3);
+    EXPECT_EQ(filed.GetEvent(0).m_byAfterPlayer, 0);
+    EXPECT_EQ(filed.GetEvent(0).m_uTimeStamp, 4u);
+    ASSERT_EQ(filed.GetEvent(0).GetIdCount(), 1);
+    EXPECT_EQ(filed.GetEvent(0).m_pIds[0], 17);
+    EXPECT_EQ(session.GetLagCount(3), 2);
+    EXPECT_EQ(session.GetLagSum(3), 2 + 4);
 
     // A tick of the sender's already complete: a repeat, or another
     // machine's datagram under its address.
-    queue.SetExpectedCount(4, 2, 0);
+    const std::vector<int> announced = Announced(queue);
     SendFrom(THIRD, EmptyTick(4, 3));
+    SendFrom(THIRD, goodTicks);
     session.Update();
-    EXPECT_EQ(session.GetDropCount(ESessionDrop::TICK_COMPLETE), 1u);
+    EXPECT_EQ(session.GetDropCount(ESessionDrop::TICK_COMPLETE), 2u);
+    EXPECT_EQ(Announced(queue), announced);
 }
 
 TEST_F(SessionTest, AFloodIsTakenAtMost512DatagramsAPass)
