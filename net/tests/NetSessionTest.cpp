@@ -5,6 +5,7 @@
 #include "net/NetSession.h"
 
 #include "WorldCore/GameType.h"
+#include "net/FaultyLink.h"
 #include "net/MemoryLinkHub.h"
 #include "net/NetConfig.h"
 #include "net/SessionStates.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -666,6 +668,125 @@ TEST_F(SessionTest, ADirectStartOfThreeReachesTheRunningGameEverywhere)
         EXPECT_EQ(sinks[size_t(i)].m_StateEvents.back(), CNetSession::STATE_EVENT_RUN) << i;
         EXPECT_EQ(sessions[size_t(i)]->GetDropTotal(), 0u) << i;
     }
+}
+
+// After the direct start the three machines run ticks in lock-step: every
+// machine runs every player's commands at the same tick in the same order.
+// On a link that loses a fifth of the datagrams, delays and repeats some.
+TEST_F(SessionTest, ThreeMachinesRunTheSameCommandsAtTheSameTicks)
+{
+    m_Raw.clear();
+    m_RawLinks.clear();
+    m_SelfLink.reset();
+    m_Config.m_iResendInterval = 100;
+    const uint32_t addresses[] = {HOST, SELF, THIRD};
+    const int players[] = {1, 2, 3};
+    std::vector<std::unique_ptr<IDatagramLink>> hubLinks;
+    std::vector<std::unique_ptr<IDatagramLink>> links;
+    std::vector<CRecordingSink> sinks(3);
+    std::vector<uint32_t> stamps(3, 0);
+    std::vector<std::unique_ptr<CNetSession>> sessions;
+    for (size_t i = 0; i < 3; ++i)
+    {
+        hubLinks.push_back(m_Hub.CreateLink(addresses[i]));
+        SLinkFaults faults;
+        std::string problem;
+        ASSERT_TRUE(SLinkFaults::Parse("loss=20,dup=5,jitter=30,seed=" + std::to_string(i + 3), faults, problem))
+            << problem;
+        links.push_back(std::make_unique<CFaultyLink>(*hubLinks.back(), faults));
+        SSessionContext context = Context(links.back().get());
+        context.m_pEvents = &sinks[i];
+        context.m_StampingTick = [&stamps, i] { return stamps[i]; };
+        context.m_LocalPlayer = [player = players[i]] { return player; };
+        sessions.push_back(std::make_unique<CNetSession>(true, std::move(context)));
+    }
+    sessions[0]->HostGame(true);
+    sessions[1]->JoinGame(true);
+    sessions[2]->JoinGame(true);
+    for (int pass = 0; pass < 100; ++pass)
+    {
+        m_Hub.Advance(100);
+        for (auto& session : sessions)
+            session->Update();
+    }
+    for (auto& session : sessions)
+        session->PostEvent(SE_LOCAL_LOADED);
+    for (int pass = 0; pass < 100; ++pass)
+    {
+        m_Hub.Advance(100);
+        for (auto& session : sessions)
+            session->Update();
+    }
+    for (auto& session : sessions)
+        ASSERT_EQ(session->GetState(), NS_RUNNING);
+
+    using TRan = std::tuple<int32_t, uint32_t, int32_t, int32_t, uint8_t, uint8_t>;
+    std::vector<std::vector<TRan>> ran(3);
+    std::vector<int32_t> ticksRun(3, 0);
+    constexpr int32_t TICKS = 200;
+    for (int pass = 0; pass < 20000 && *std::min_element(ticksRun.begin(), ticksRun.end()) < TICKS; ++pass)
+    {
+        m_Hub.Advance(5);
+        for (size_t i = 0; i < 3; ++i)
+        {
+            CNetSession& session = *sessions[i];
+            if (ticksRun[i] >= TICKS)
+            {
+                session.Update();
+                continue;
+            }
+            stamps[i] = uint32_t(session.GetSendTick());
+            session.Update();
+            if (!session.AdvanceTick(false))
+                continue;
+            session.AdvanceTick(true);
+            const int32_t tick = session.GetCurrentTick();
+            ++ticksRun[i];
+            for (CSgn_Logic due = session.PopDueEvent(); due.m_byPlayer != 0; due = session.PopDueEvent())
+            {
+                ran[i].emplace_back(tick, due.m_uType, due.m_iParam1, due.m_iParam2, due.m_byPlayer,
+                                    uint8_t(due.GetIdCount()));
+                due.FreeIds();
+            }
+            // Each player commands something every few ticks, with ids.
+            if (tick % (3 + int32_t(i)) == 0)
+            {
+                CSgn_Logic command(5014, tick, players[i], uint8_t(players[i]));
+                const uint16_t ids[] = {uint16_t(tick), 7};
+                command.SetIds(ids, 2);
+                command.m_uTimeStamp = stamps[i];
+                session.QueueLogicEvent(command, false);
+            }
+            session.SendTickEvents();
+        }
+    }
+    for (size_t i = 0; i < 3; ++i)
+        ASSERT_GE(ticksRun[i], TICKS) << i;
+    // Compare the ticks every machine ran.
+    const auto upTo = [&](const std::vector<TRan>& all, int32_t last) {
+        std::vector<TRan> some;
+        for (const TRan& entry : all)
+            if (std::get<0>(entry) <= last)
+                some.push_back(entry);
+        return some;
+    };
+    const int32_t common = *std::min_element(ticksRun.begin(), ticksRun.end());
+    const auto reference = upTo(ran[0], common);
+    std::array<int, 4> byPlayer{};
+    for (const TRan& entry : reference)
+    {
+        ++byPlayer[std::get<4>(entry)];
+        EXPECT_EQ(std::get<3>(entry), std::get<4>(entry)) << "run in its own player's name";
+        EXPECT_EQ(std::get<5>(entry), 2);
+        EXPECT_GT(std::get<0>(entry), std::get<2>(entry)) << "run after it was made";
+    }
+    EXPECT_GT(byPlayer[1], 20);
+    EXPECT_GT(byPlayer[2], 20);
+    EXPECT_GT(byPlayer[3], 20);
+    EXPECT_EQ(upTo(ran[1], common), reference);
+    EXPECT_EQ(upTo(ran[2], common), reference);
+    for (auto& session : sessions)
+        EXPECT_EQ(session->GetDropTotal(), 0u);
 }
 
 TEST_F(SessionTest, AJoinerOfAnotherVersionOrChecksumIsRefusedWithItsMessage)
