@@ -15,9 +15,17 @@
 
 CNetGame* g_pNetGame = nullptr;
 
-CNetGame::CNetGame(bool network) : m_bNetwork(network) { TServiceSlot<ILogicCommandPort>::Install(this); }
+CNetGame::CNetGame(bool network) : m_bNetwork(network)
+{
+    TServiceSlot<ILogicCommandPort>::Install(this);
+    TServiceSlot<INetSessionQuery>::Install(&m_Query);
+}
 
-CNetGame::~CNetGame() { TServiceSlot<ILogicCommandPort>::Remove(this); }
+CNetGame::~CNetGame()
+{
+    TServiceSlot<INetSessionQuery>::Remove(&m_Query);
+    TServiceSlot<ILogicCommandPort>::Remove(this);
+}
 
 bool CNetGame::StartSession(bool host, bool direct, int testPlayers, const char* descriptionFile)
 {

@@ -4,10 +4,12 @@
 
 #include "net/NetSession.h"
 
+#include "BaseLib/ServiceSlot.h"
 #include "WorldCore/GameType.h"
 #include "net/FaultyLink.h"
 #include "net/MemoryLinkHub.h"
 #include "net/NetConfig.h"
+#include "net/NetGame.h"
 #include "net/SessionStates.h"
 #include "net/SocketTransport.h"
 
@@ -16,8 +18,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -819,5 +821,35 @@ TEST_F(SessionTest, AJoinerOfAnotherVersionOrChecksumIsRefusedWithItsMessage)
         EXPECT_EQ(m_Sink.m_Messages[0].first, CNetSession::TEXT_VERSION_REFUSED);
         EXPECT_EQ(m_Sink.m_Messages[0].second, ESessionScreen::MAIN_MENU);
     }
+}
+}  // namespace
+
+namespace
+{
+// While the facade lives, the game set-up asks its session: without a
+// transport only 127.0.0.1 is this machine, and a game without network has
+// no delay.
+TEST(NetSessionQueryTest, TheFacadeAnswersForTheSessionWhileItLives)
+{
+    constexpr uint32_t OTHER = 0x0200000Au;
+    EXPECT_FALSE(Service<INetSessionQuery>().HasNetworkObject());
+    {
+        CNetGame game(false);
+        const INetSessionQuery& query = Service<INetSessionQuery>();
+        EXPECT_TRUE(query.HasNetworkObject());
+        EXPECT_FALSE(query.HasSession());
+        game.StartSession(true, true, 0, nullptr);
+        EXPECT_TRUE(query.HasSession());
+        EXPECT_TRUE(IsLocalMachineAddress(INetSessionQuery::LOCAL_HOST));
+        EXPECT_FALSE(IsLocalMachineAddress(OTHER));
+        EXPECT_EQ(query.GetTimeDelay(), 0);
+    }
+    {
+        CNetGame game(true);
+        EXPECT_FALSE(game.StartSession(true, true, 0, nullptr)) << "no link, no transport";
+        EXPECT_EQ(Service<INetSessionQuery>().GetTimeDelay(), GetNetConfig().m_iLeadTime);
+        EXPECT_FALSE(IsLocalMachineAddress(OTHER));
+    }
+    EXPECT_FALSE(Service<INetSessionQuery>().HasNetworkObject());
 }
 }  // namespace
