@@ -300,7 +300,9 @@ bool CNetSession::CreateQueue()
     const CGameType* description = m_Context.m_pDescription;
     if (m_pQueue || !description)
         return m_pQueue != nullptr;
-    const int lead = Config().m_iLeadTime / TICK_MS;
+    // The description's lead time, set from the session when it was made.
+    const int32_t leadTime = description->m_iTimeDelay > 0 ? description->m_iTimeDelay : Config().m_iLeadTime;
+    const int lead = leadTime / TICK_MS;
     const int mask = m_byNetwork ? NETWORK_TICK_MASK : 0;
     auto queue = CLogicEventQueue::Create(description->m_iPlayerCount, lead, description->m_iStartingTick, mask,
                                           [this] { return Now(); });

@@ -624,6 +624,8 @@ TEST_F(SessionTest, ADirectStartOfThreeReachesTheRunningGameEverywhere)
     std::vector<std::unique_ptr<IDatagramLink>> links;
     std::vector<CRecordingSink> sinks(3);
     std::vector<std::unique_ptr<CNetSession>> sessions;
+    // The description's lead time rules the queue's lead.
+    m_Description.m_iTimeDelay = 710;
     for (int i = 0; i < 3; ++i)
     {
         links.push_back(m_Hub.CreateLink(addresses[i]));
@@ -654,7 +656,7 @@ TEST_F(SessionTest, ADirectStartOfThreeReachesTheRunningGameEverywhere)
     {
         EXPECT_EQ(sinks[size_t(i)].m_StateEvents, std::vector<int32_t>{CNetSession::STATE_EVENT_LOAD}) << i;
         ASSERT_NE(sessions[size_t(i)]->GetQueue(), nullptr) << i;
-        EXPECT_EQ(sessions[size_t(i)]->GetQueue()->GetLead(), 800 / 71);
+        EXPECT_EQ(sessions[size_t(i)]->GetQueue()->GetLead(), 10);
         EXPECT_EQ(sessions[size_t(i)]->GetQueue()->GetPlayerCount(), 3);
     }
     EXPECT_EQ(sessions[1]->GetState(), NS_CLIENT_LOADING);
