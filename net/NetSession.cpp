@@ -287,8 +287,10 @@ bool CNetSession::Refused(intptr_t data)
 {
     // Only the host refuses a join.
     const SInboundMessage* message = Inbound(data, NetWire::VERSION_MISMATCH);
-    if (!message || !IsHostAddress(message->m_uSender))
+    if (!message || !IsHostAddress(message->m_uSender) || m_byRefused)
         return true;
+    // Each retry is refused again; the player hears it once.
+    m_byRefused = 1;
     TraceF("session: the host refused this program's version or data");
     if (m_Context.m_pEvents)
         m_Context.m_pEvents->ShowMessage(TEXT_VERSION_REFUSED, ESessionScreen::MAIN_MENU);

@@ -215,6 +215,7 @@ private:
     uint8_t m_byHost = 0;
     uint8_t m_byClient = 0;
     uint8_t m_byLocalReady = 0;
+    uint8_t m_byRefused = 0;
     // The state the timers saw last; a new state arms its timer afresh.
     int32_t m_iTimerState = -1;
     uint32_t m_uStateEntered = 0;

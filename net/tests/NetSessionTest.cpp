@@ -810,7 +810,7 @@ TEST_F(SessionTest, AJoinerOfAnotherVersionOrChecksumIsRefusedWithItsMessage)
         CNetSession client(true, std::move(clientContext));
         host.HostGame(true);
         client.JoinGame(true);
-        for (int i = 0; i < 15; ++i)
+        for (int i = 0; i < 35; ++i)
         {
             m_Hub.Advance(100);
             host.Update();
@@ -819,7 +819,7 @@ TEST_F(SessionTest, AJoinerOfAnotherVersionOrChecksumIsRefusedWithItsMessage)
         EXPECT_EQ(host.GetPeers().GetCount(), 0);
         EXPECT_EQ(host.GetState(), NS_HOST_WAIT_JOINS);
         EXPECT_EQ(client.GetState(), NS_CLIENT_REJOIN);
-        ASSERT_FALSE(m_Sink.m_Messages.empty());
+        ASSERT_EQ(m_Sink.m_Messages.size(), 1u) << "refused once, however often it asked";
         EXPECT_EQ(m_Sink.m_Messages[0].first, CNetSession::TEXT_VERSION_REFUSED);
         EXPECT_EQ(m_Sink.m_Messages[0].second, ESessionScreen::MAIN_MENU);
     }
