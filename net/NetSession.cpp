@@ -119,6 +119,7 @@ void CNetSession::FillActionTable()
     m_pActions[29] = &CNetSession::StartRunning;
     m_pActions[31] = &CNetSession::HostLoaded;
     m_pActions[58] = &CNetSession::Refused;
+    m_pActions[47] = &CNetSession::DeliverAtOnce;
     m_pActions[48] = &CNetSession::AnswerWaiting;
     m_pActions[65] = &CNetSession::FileTickEvents;
     m_pActions[66] = &CNetSession::FileEmptyTick;
@@ -438,6 +439,62 @@ bool CNetSession::AnswerWaiting(intptr_t data)
     return true;
 }
 
+bool CNetSession::DeliverAtOnce(intptr_t data)
+{
+    const SInboundMessage* message = Inbound(data, NetWire::LOGIC_EVENT);
+    if (!message || !m_Context.m_pEvents)
+        return true;
+    const NetWire::SWireEvent& event = message->m_LogicEvent;
+    CSgn_Logic delivered(event.m_uType, event.m_iParam1, event.m_iParam2, uint8_t(message->m_iPlayer));
+    delivered.m_uTimeStamp = uint32_t(GetCurrentTick());
+    delivered.m_byFlag = event.m_byFlag;
+    delivered.SetIds(event.m_Ids.data(), event.m_Ids.size());
+    m_Context.m_pEvents->DeliverAtOnce(delivered);
+    return true;
+}
+
+bool CNetSession::SendLogicEventToPlayers(const CSgn_Logic& event, uint8_t mask)
+{
+    TraceF("session: event %u to the players of mask %02x", event.m_uType, unsigned(mask));
+    const int local = LocalPlayer();
+    const CGameType* description = m_Context.m_pDescription;
+    if (m_byNetwork && description && event.m_byAfterPlayer == 0)
+    {
+        NetWire::SWireEvent wire;
+        wire.m_uType = event.m_uType;
+        wire.m_iParam1 = event.m_iParam1;
+        wire.m_iParam2 = event.m_iParam2;
+        wire.m_uTimeStamp = event.m_uTimeStamp;
+        wire.m_byFlag = event.m_byFlag;
+        wire.m_byPlayer = event.m_byPlayer;
+        if (event.m_pIds)
+            wire.m_Ids.assign(event.m_pIds, event.m_pIds + event.GetIdCount());
+        std::vector<uint8_t> bytes;
+        if (NetWire::WriteLogicEvent(NetWire::LOGIC_EVENT, wire, bytes))
+            for (int slot = 0; slot < SSessionContext::SLOTS; ++slot)
+            {
+                const int player = m_Context.m_abySlotPlayer[size_t(slot)];
+                if (player < 1 || player == local || description->m_aiSlotKind[slot] != 1 ||
+                    !(mask & (1u << (player - 1))))
+                    continue;
+                TraceF("session: event %u to player %d", event.m_uType, player);
+                Send(description->m_auSlotAddress[slot], NetWire::LOGIC_EVENT,
+                     std::span<const uint8_t>(bytes).subspan(2), {}, true);
+            }
+        else
+            TraceF("session: event %u cannot go on the wire", event.m_uType);
+    }
+    if (local < 1 || local > 8 || !(mask & (1u << (local - 1))) || !m_Context.m_pEvents)
+        return true;
+    CSgn_Logic copy = event;
+    copy.m_pIds = nullptr;
+    copy.m_uIdBytes = 0;
+    if (event.m_pIds)
+        copy.SetIds(event.m_pIds, event.GetIdCount());
+    m_Context.m_pEvents->DeliverAtOnce(copy);
+    return true;
+}
+
 int CNetSession::LocalPlayer() const { return m_Context.m_LocalPlayer ? m_Context.m_LocalPlayer() : 0; }
 
 bool CNetSession::NotBuilt(int32_t action)
@@ -617,7 +674,12 @@ std::optional<ESessionDrop> CNetSession::CheckRecord(SInboundMessage& message)
         // At once and on one machine only: a chat line, the host's lag
         // report, a missing player's notice; never a command.
         const uint32_t type = message.m_LogicEvent.m_uType;
-        const bool taken = type == CHAT_EVENT || type == MISSING_PLAYER_NOTICE ||
+        // A chat line's data is its text of bytes with the terminating zero.
+        const std::vector<uint16_t>& data = message.m_LogicEvent.m_Ids;
+        const bool terminated = std::any_of(data.begin(), data.end(), [](uint16_t unit) {
+            return (unit & 0xFF) == 0 || (unit >> 8) == 0;
+        });
+        const bool taken = (type == CHAT_EVENT && terminated) || type == MISSING_PLAYER_NOTICE ||
                            (type == LAG_EVENT && IsHostAddress(message.m_uSender));
         return taken ? std::nullopt : std::optional(ESessionDrop::EVENT_KIND);
     }

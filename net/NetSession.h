@@ -152,6 +152,10 @@ public:
     // holds) at the tick that stamps new commands.
     bool SendTickEvents();
     CSgn_Logic PopDueEvent();
+    // To every human player of the mask (bit n - 1 for player n): other
+    // machines get 1039 when a human issued it, this machine's player the
+    // event at once through the sink.
+    bool SendLogicEventToPlayers(const CSgn_Logic& event, uint8_t mask);
     int32_t GetCurrentTick() const { return m_pQueue ? m_pQueue->GetCurrentTick() : 0; }
     int32_t GetSendTick() const { return m_pQueue ? m_pQueue->GetSendTick() : 0; }
     int64_t GetLagSum(int slot) const { return m_aiLagSum.at(size_t(slot)); }
@@ -195,6 +199,7 @@ private:
     bool FileTickEvents(intptr_t data);
     bool FileEmptyTick(intptr_t data);
     bool AnswerWaiting(intptr_t data);
+    bool DeliverAtOnce(intptr_t data);
     // The sender's tick counted complete, its lag sampled; false when the
     // column is no longer the sender's to fill.
     bool AnnounceTick(const SInboundMessage& message, uint32_t tick, int count);

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+
+class CSgn_Logic;
 #include <functional>
 #include <string>
 
@@ -34,6 +36,10 @@ public:
     // The running-game state's events: 24 load the game (the description
     // as parameter), 25 the game starts running.
     virtual void SendStateEvent(int32_t event) = 0;
+    // A logic event for this machine at once (a chat line, a lag report, a
+    // missing player's notice), through the event library; the sink takes
+    // its ids.
+    virtual void DeliverAtOnce(CSgn_Logic& event) = 0;
 };
 
 struct SSessionContext

@@ -198,6 +198,12 @@ public:
     void SendGameEvent(uint32_t type, int32_t, int32_t) override { m_Events.push_back(type); }
     void ShowMessage(int32_t textId, ESessionScreen next) override { m_Messages.push_back({textId, next}); }
     void SendStateEvent(int32_t event) override { m_StateEvents.push_back(event); }
+    void DeliverAtOnce(CSgn_Logic& event) override
+    {
+        m_AtOnce.emplace_back(event.m_uType, event.m_byPlayer, event.m_uTimeStamp);
+        event.FreeIds();
+    }
+    std::vector<std::tuple<uint32_t, uint8_t, uint32_t>> m_AtOnce;
     std::vector<uint32_t> m_Events;
     std::vector<int32_t> m_StateEvents;
     std::vector<std::pair<int32_t, ESessionScreen>> m_Messages;
@@ -281,11 +287,12 @@ protected:
         EXPECT_TRUE(NetWire::WriteTickEvents(record, out));
         return out;
     }
-    static TBytes LogicEvent(uint32_t type, uint8_t player)
+    static TBytes LogicEvent(uint32_t type, uint8_t player, std::vector<uint16_t> data = {0x6968, 0x0021})
     {
         NetWire::SWireEvent event;
         event.m_uType = type;
         event.m_byPlayer = player;
+        event.m_Ids = std::move(data);
         TBytes out;
         EXPECT_TRUE(NetWire::WriteLogicEvent(NetWire::LOGIC_EVENT, event, out));
         return out;
@@ -441,6 +448,7 @@ TEST_F(SessionTest, HostileDatagramsIntoARunningGameAreDroppedAndCountedAndTheRe
         {"a lag report from the host", HOST, LogicEvent(4007, 1), std::nullopt},
         {"a chat line of another's", THIRD, LogicEvent(4005, 2), ESessionDrop::FORGED_PLAYER},
         {"a chat line", THIRD, LogicEvent(4005, 3), std::nullopt},
+        {"a chat line without its end", THIRD, LogicEvent(4005, 3, {0x6968, 0x2121}), ESessionDrop::EVENT_KIND},
         {"a stranger's empty tick", STRANGER, EmptyTick(2, 3), ESessionDrop::STRANGER},
         {"a stranger's start", STRANGER, Bare(1019), ESessionDrop::STRANGER},
         {"a start from a client", THIRD, Bare(1019), ESessionDrop::NOT_FROM_HOST},
@@ -485,6 +493,9 @@ TEST_F(SessionTest, HostileDatagramsIntoARunningGameAreDroppedAndCountedAndTheRe
     ASSERT_EQ(filed.GetEvent(0).GetIdCount(), 1);
     EXPECT_EQ(filed.GetEvent(0).m_pIds[0], 17);
     EXPECT_EQ(session.GetLagCount(3), 2);
+    // The lag report and the chat line went to this machine's player at once.
+    using TAtOnce = std::tuple<uint32_t, uint8_t, uint32_t>;
+    EXPECT_EQ(m_Sink.m_AtOnce, (std::vector<TAtOnce>{{4007, 1, 0}, {4005, 3, 0}}));
     EXPECT_EQ(session.GetLagSum(3), 2 + 4);
 
     // A tick of the sender's already complete: a repeat, or another
@@ -592,6 +603,40 @@ TEST_F(SessionTest, SlotsAndAddressesAnswerMinusOneForAStranger)
     EXPECT_TRUE(offline.IsLocalAddress(HOST));
     EXPECT_EQ(offline.GetAddressText(HOST), "Unknown");
     EXPECT_EQ(offline.SendToAllPeers(1040, {}, {}, false), 0);
+}
+
+TEST_F(SessionTest, AnEventToPlayersGoesToTheOtherHumansOfTheMaskAndToThisOneAtOnce)
+{
+    CNetSession& session = MakeSession();
+    session.GetContext().m_LocalPlayer = [] { return 2; };
+    CSgn_Logic line(4005, 0, 0, 2);
+    const uint16_t text[] = {0x6968, 0x0000};
+    line.SetIds(text, 2);
+    // Players 2 and 3: the third machine and this one, not the host.
+    session.SendLogicEventToPlayers(line, 0b110);
+    const uint8_t* payload = nullptr;
+    int32_t length = 0;
+    ASSERT_TRUE(m_Raw[THIRD]->Receive(payload, length));
+    ASSERT_GT(length, 2);
+    const auto read = NetWire::ReadMessage(std::span<const uint8_t>(payload, size_t(length)));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read.Value().m_uId, NetWire::LOGIC_EVENT);
+    const auto event = NetWire::ReadLogicEvent(NetWire::LOGIC_EVENT, read.Value().m_Data);
+    ASSERT_TRUE(event) << event.Reason();
+    EXPECT_EQ(event.Value().m_uType, 4005u);
+    EXPECT_EQ(event.Value().m_byPlayer, 2);
+    EXPECT_EQ(event.Value().m_Ids, (std::vector<uint16_t>{0x6968, 0}));
+    EXPECT_FALSE(m_RawLinks[HOST]->Readable()) << "not in the mask";
+    ASSERT_EQ(m_Sink.m_AtOnce.size(), 1u);
+    EXPECT_EQ(std::get<0>(m_Sink.m_AtOnce[0]), 4005u);
+
+    // A computer player's event stays on this machine.
+    line.m_byAfterPlayer = ILogicCommandPort::COMPUTER_PLAYER_MARK;
+    session.SendLogicEventToPlayers(line, 0xFF);
+    EXPECT_FALSE(m_RawLinks[THIRD]->Readable());
+    EXPECT_FALSE(m_RawLinks[HOST]->Readable());
+    EXPECT_EQ(m_Sink.m_AtOnce.size(), 2u);
+    line.FreeIds();
 }
 
 TEST_F(SessionTest, SendToAllPeersReachesEveryPeerOnce)
