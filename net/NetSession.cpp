@@ -517,6 +517,8 @@ bool CNetSession::Update()
         if (!m_pTransport->ResendUnacknowledged())
             TraceF("session: repeating failed: %s", m_pTransport->GetErrorText().c_str());
     }
+    if (m_byHost)
+        CheckLag();
     RunTimers();
     return false;
 }
@@ -710,6 +712,43 @@ std::optional<ESessionDrop> CNetSession::CheckTick(uint32_t tick, int32_t player
     if (m_pQueue->HasExpectedCount(int32_t(tick), column))
         return ESessionDrop::TICK_COMPLETE;
     return std::nullopt;
+}
+
+void CNetSession::CheckLag()
+{
+    const CGameType* description = m_Context.m_pDescription;
+    if (!description || !m_pQueue || !m_pTransport)
+        return;
+    const int32_t localSlot = LocalPlayerIndex();
+    const int localPlayer = localSlot >= 0 ? m_Context.m_abySlotPlayer[size_t(localSlot)] : 0;
+    for (int slot = 0; slot < SSessionContext::SLOTS; ++slot)
+    {
+        const uint32_t address = description->m_auSlotAddress[slot];
+        if (address == 0 || IsLocalAddress(address) || m_aiLagCount[size_t(slot)] <= LAG_SAMPLES)
+            continue;
+        // In whole ticks and their fractions, kept exact as a ratio.
+        const int64_t sum = m_aiLagSum[size_t(slot)];
+        const int64_t count = m_aiLagCount[size_t(slot)];
+        int32_t step = 0;
+        if (sum >= 3 * count && sum > (m_pQueue->GetRowCount() / 2 + 1) * count)
+            step = LAG_STEP_MS;
+        else if (sum < 3 * count)
+            step = -LAG_STEP_MS;
+        TraceF("session: slot %d runs %lld/%lld ticks ahead; pace %+d", slot, static_cast<long long>(sum),
+               static_cast<long long>(count), step);
+        if (step != 0)
+        {
+            NetWire::SWireEvent event;
+            event.m_uType = LAG_EVENT;
+            event.m_iParam1 = step;
+            event.m_byPlayer = uint8_t(localPlayer);
+            std::vector<uint8_t> bytes;
+            if (NetWire::WriteLogicEvent(NetWire::LOGIC_EVENT, event, bytes))
+                Send(address, NetWire::LOGIC_EVENT, std::span<const uint8_t>(bytes).subspan(2), {}, false);
+        }
+        m_aiLagSum[size_t(slot)] = 0;
+        m_aiLagCount[size_t(slot)] = 0;
+    }
 }
 
 int CNetSession::CountHumanSlots() const

@@ -78,6 +78,10 @@ public:
     static constexpr int32_t TICK_MS = 71;
     // Ticks run in a network game only when their number ANDed with this is 0.
     static constexpr int NETWORK_TICK_MASK = 1;
+    static constexpr uint32_t LAG_EVENT = 4007;
+    static constexpr int32_t LAG_STEP_MS = 35;
+    // Samples a player's lag is judged on.
+    static constexpr int32_t LAG_SAMPLES = 20;
 
     // A session without description or link: with network it reports a
     // transport error.
@@ -178,6 +182,9 @@ private:
     void Drop(ESessionDrop reason, uint16_t id, uint32_t sender);
     bool IsHostAddress(uint32_t address) const;
     void RunTimers();
+    // Host: asks a player whose tick messages come too early or too late to
+    // change its pace (4007 with +35 or -35).
+    void CheckLag();
     int CountHumanSlots() const;
     bool Send(uint32_t address, uint16_t id, std::span<const uint8_t> data, std::span<const uint8_t> extra,
               bool reliable);

@@ -639,6 +639,71 @@ TEST_F(SessionTest, AnEventToPlayersGoesToTheOtherHumansOfTheMaskAndToThisOneAtO
     line.FreeIds();
 }
 
+// The host judges a player's pace on more than 20 tick messages: far
+// ahead asks it to slow down (+35), less than 3 ticks ahead to speed up
+// (-35), in between nothing; then it counts afresh.
+TEST_F(SessionTest, TheHostAsksAPlayerWhoseTicksComeTooEarlyOrLateToChangePace)
+{
+    struct SCase
+    {
+        int32_t m_iAhead;
+        std::optional<int32_t> m_Step;
+    };
+    for (const SCase test : {SCase{20, 35}, SCase{1, -35}, SCase{8, std::nullopt}})
+    {
+        SCOPED_TRACE(test.m_iAhead);
+        m_RawLinks[HOST].reset();
+        m_Raw.erase(HOST);
+        auto hostLink = m_Hub.CreateLink(HOST);
+        CNetSession host(true, Context(hostLink.get()));
+        host.HostGame(true);
+        host.GetPeers().Add(THIRD, 3);
+        host.PostEvent(SE_ALL_JOINED);
+        host.PostEvent(SE_LOCAL_LOADED);
+        host.PostEvent(SE_START_RUNNING);
+        ASSERT_EQ(host.GetState(), NS_RUNNING);
+        ASSERT_NE(host.GetQueue(), nullptr);
+        CLogicEventQueue& queue = *host.GetQueue();
+        ASSERT_EQ(queue.GetRowCount(), 24);
+        for (int sample = 0; sample < 21; ++sample)
+        {
+            m_Raw[THIRD]->Send(HOST, PORT, EmptyTick(uint32_t(queue.GetCurrentTick() + test.m_iAhead), 3).data(), 7,
+                               false, false);
+            host.Update();
+            queue.AdvanceRow();
+            queue.SetCurrentTick(queue.GetCurrentTick() + 1);
+            if (sample == 19)
+            {
+                EXPECT_EQ(host.GetLagCount(3), 20);
+            }
+        }
+        EXPECT_EQ(host.GetLagCount(3), 0) << "counted afresh";
+        // What the third machine got besides the game starting.
+        std::vector<TBytes> events;
+        while (m_RawLinks[THIRD]->Readable())
+        {
+            const uint8_t* payload = nullptr;
+            int32_t length = 0;
+            ASSERT_TRUE(m_Raw[THIRD]->Receive(payload, length));
+            if (length > 2 && payload[0] == uint8_t(NetWire::LOGIC_EVENT) && payload[1] == NetWire::LOGIC_EVENT >> 8)
+                events.emplace_back(payload, payload + length);
+        }
+        if (!test.m_Step)
+        {
+            EXPECT_TRUE(events.empty());
+            continue;
+        }
+        ASSERT_EQ(events.size(), 1u);
+        const auto read = NetWire::ReadMessage(events[0]);
+        ASSERT_TRUE(read);
+        const auto event = NetWire::ReadLogicEvent(NetWire::LOGIC_EVENT, read.Value().m_Data);
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event.Value().m_uType, CNetSession::LAG_EVENT);
+        EXPECT_EQ(event.Value().m_iParam1, *test.m_Step);
+        EXPECT_EQ(event.Value().m_byPlayer, 1) << "in the host's own name";
+    }
+}
+
 TEST_F(SessionTest, SendToAllPeersReachesEveryPeerOnce)
 {
     CNetSession& session = MakeSession();
