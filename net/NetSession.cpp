@@ -2,10 +2,8 @@
 
 #include "BaseLib/TraceF.h"
 #include "WorldCore/GameType.h"
-#include "logic/PlayerManager.h"
 #include "net/NetConfig.h"
 #include "net/SocketTransport.h"
-#include "platform/Signalry/ISignalry.h"
 
 #include <algorithm>
 #include <utility>
@@ -193,19 +191,14 @@ bool CNetSession::JoinDirect(intptr_t)
     return true;
 }
 
-// A received message's data is its inbound record; local events carry a
-// small number or nothing.
-namespace
+// A received message's data is its inbound record, which lives while the
+// filter hands it on; local events carry a small number or nothing.
+const SInboundMessage* CNetSession::Inbound(intptr_t data, uint16_t id) const
 {
-const SInboundMessage* Inbound(intptr_t data, uint16_t id)
-{
-    // Local events carry 0 or 1; every received message a record's address.
-    if (data == 0 || data == 1)
+    if (!m_pInbound || data != reinterpret_cast<intptr_t>(m_pInbound))
         return nullptr;
-    const auto* message = reinterpret_cast<const SInboundMessage*>(data);
-    return message->m_uId == id ? message : nullptr;
+    return m_pInbound->m_uId == id ? m_pInbound : nullptr;
 }
-}  // namespace
 
 bool CNetSession::JoinCheck(intptr_t data)
 {
@@ -623,6 +616,12 @@ void CNetSession::Filter(uint32_t sender, std::span<const uint8_t> payload)
         m_pMachine->QueueEvent(SE_JOIN_CONFIRMED, 0);
     else if (state == NS_CLIENT_START_WAIT && (id == SE_TICK_EVENTS || id == SE_EMPTY_TICK))
         m_pMachine->QueueEvent(SE_START_GAME, 0);
+    struct SHanding
+    {
+        const SInboundMessage*& m_rInbound;
+        ~SHanding() { m_rInbound = nullptr; }
+    } handing{m_pInbound};
+    m_pInbound = &message;
     m_pMachine->HandleEvent(id, reinterpret_cast<intptr_t>(&message));
 }
 

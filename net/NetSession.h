@@ -180,6 +180,8 @@ private:
     std::optional<ESessionDrop> CheckRecord(SInboundMessage& message);
     std::optional<ESessionDrop> CheckTick(uint32_t tick, int32_t player) const;
     void Drop(ESessionDrop reason, uint16_t id, uint32_t sender);
+    // The received message an action's data names, when it is of that id.
+    const SInboundMessage* Inbound(intptr_t data, uint16_t id) const;
     bool IsHostAddress(uint32_t address) const;
     void RunTimers();
     // Host: asks a player whose tick messages come too early or too late to
@@ -241,6 +243,8 @@ private:
     std::bitset<ACTION_SLOTS> m_NotBuiltTraced;
     std::array<uint64_t, size_t(ESessionDrop::COUNT)> m_auDrops{};
     uint64_t m_uTaken = 0;
+    // The message the filter is handing on, null otherwise.
+    const SInboundMessage* m_pInbound = nullptr;
     // Per slot: the sum of how far ahead the slot's tick messages came, and
     // their number.
     std::array<int64_t, SSessionContext::SLOTS> m_aiLagSum{};

@@ -153,6 +153,12 @@ TEST(SessionTableTest, TheSessionAnswersEveryNamedActionWithoutDataAndNoOther)
     }
     for (const int unused : {5, 10, 11, 12, 13, 14, 15, 17, 20, 21, 22, 25, 27, 30, 32, 33, 34, 37, 54, 55, 67})
         EXPECT_FALSE(session.RunStateAction(unused, 0)) << unused;
+    // Data that names no received message is no message: nothing is read
+    // through it.
+    int junk = 0;
+    for (int action = 0; action < CNetSession::ACTION_SLOTS; ++action)
+        EXPECT_EQ(session.RunStateAction(action, reinterpret_cast<intptr_t>(&junk)), named[size_t(action)]) << action;
+    EXPECT_EQ(junk, 0);
 }
 
 // ---- The peer list --------------------------------------------------------
