@@ -15,15 +15,34 @@
 
 CNetGame* g_pNetGame = nullptr;
 
-CNetGame::CNetGame(bool network) : m_bNetwork(network) { TServiceSlot<ILogicCommandPort>::Install(this); }
+CNetGame::CNetGame(bool network) : m_bNetwork(network)
+{
+    TServiceSlot<ILogicCommandPort>::Install(this);
+    TServiceSlot<INetSessionQuery>::Install(&m_Query);
+}
 
-CNetGame::~CNetGame() { TServiceSlot<ILogicCommandPort>::Remove(this); }
+CNetGame::~CNetGame()
+{
+    TServiceSlot<INetSessionQuery>::Remove(&m_Query);
+    TServiceSlot<ILogicCommandPort>::Remove(this);
+}
 
 bool CNetGame::StartSession(bool host, bool direct, int testPlayers, const char* descriptionFile)
 {
     m_byHost = host ? 1 : 0;
     if (!m_pSession)
-        m_pSession = std::make_unique<CNetSession>(m_bNetwork);
+    {
+        // The program's own description and clock; the link comes with the
+        // networked start.
+        SSessionContext context;
+        context.m_pDescription = g_pGameType;
+        context.m_Clock = [] { return ksos::TickCount(); };
+        context.m_StampingTick = [] {
+            return g_pSignalry && g_pSignalry->m_pTimeSource ? *g_pSignalry->m_pTimeSource : 0u;
+        };
+        context.m_LocalPlayer = [] { return g_cPlayerManager.GetLocalPlayer(); };
+        m_pSession = std::make_unique<CNetSession>(m_bNetwork, std::move(context));
+    }
     if (m_pSession->HasTransportError())
         return false;
     TallowkitTracePrintF(TALLOWKIT_LEVEL_INFO, "Network:\t\t   %s", host ? "Host" : "Client");

@@ -8,6 +8,7 @@
 
 #include "logic/ILogicCommandPort.h"
 #include "net/NetSession.h"
+#include "net/NetSessionQuery.h"
 #include "platform/Signalry/ISignalry.h"
 
 #include <cstdint>
@@ -21,7 +22,8 @@ public:
     // Ticks run in a network game only when their number ANDed with this is 0.
     static constexpr int NETWORK_TICK_MASK = 1;
 
-    // Installs itself as the command port until it goes.
+    // Installs itself as the command port, and its session query, until it
+    // goes.
     explicit CNetGame(bool network);
     ~CNetGame() override;
     CNetGame(const CNetGame&) = delete;
@@ -63,6 +65,7 @@ private:
     uint8_t m_byHost = 0;
     bool m_bNetwork;
     std::unique_ptr<CNetSession> m_pSession;
+    CNetSessionQuery m_Query{*this};
     // A loaded game's waiting commands until the queue exists.
     std::vector<SWaitingCommand> m_Restored;
 };
