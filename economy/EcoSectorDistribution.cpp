@@ -5,6 +5,7 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/AnimatedEntity.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -241,7 +242,7 @@ int CEcoSector::OrderGoodDelivery(int targetId, int good)
         return -1;
     RemoveFreeSettler(carrier);
     pile->RequestPickup(carrier, 1, LinkKind::PICKUP);
-    Service<ISettlerCargoService>().AddPassenger(targetId, carrier);
+    Service<IVehicleService>().AddPassenger(targetId, carrier);
     CEcoSector::PostSettlerEvent(carrier, CEntityEvent::LoadVehicle(pile->GetId(), targetId));
     return carrier;
 }

@@ -40,10 +40,8 @@
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerSymbols.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
-#include "Units/Vehicle/SettlerCargoService.h"
-#include "Units/Vehicle/SettlerVehicleService.h"
+#include "Units/Vehicle/VehicleService.h"
 #include "Units/Vehicle/VehicleMgr.h"
-#include "Units/Vehicle/WorkshopVehicles.h"
 #include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Fogging.h"
@@ -164,10 +162,7 @@ void InstallServices()
     CServiceInstallations& installed = WorldServices();
     InstallSessionServices(installed);
     installed.Install<ITiling>(g_Tiling);
-    installed.InstallUnlessPresent<IVehicleService>(CVehicleMgr::GetInstance());
-    installed.InstallUnlessPresent<ISettlerVehicleService>(CSettlerVehicleService::GetInstance());
-    installed.InstallUnlessPresent<ISettlerCargoService>(CSettlerCargoService::GetInstance());
-    installed.InstallUnlessPresent<IWorkshopVehicles>(GetWorkshopVehicles());
+    installed.InstallUnlessPresent<IVehicleService>(CVehicleService::GetInstance());
     installed.InstallUnlessPresent<ITradeBuildingService>(GetTradeBuildingService());
     installed.InstallUnlessPresent<IDonkeyTradeService>(GetTradeBuildingService());
     installed.InstallUnlessPresent<ITradeTransports>(GetTradeTransports());

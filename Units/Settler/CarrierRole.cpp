@@ -1,4 +1,5 @@
 #include "Units/Settler/CarrierRole.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/LinkKinds.h"
 
 #include <algorithm>
@@ -247,7 +248,7 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
     case SettlerEvent::LOAD_VEHICLE:
     {
         const int good = GoodOf(arg[2]);
-        ISettlerCargoService& cargo = Service<ISettlerCargoService>();
+        IVehicleService& cargo = Service<IVehicleService>();
         if (m_wHomeBuilding == 0)
         {
             Release(settler, -1);
@@ -346,7 +347,7 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
 void CCarrierRole::BoardVehicle(CSettler& settler, int vehicleId)
 {
     IEntity* vehicle = SettlerWorld::LookUp(vehicleId, EntityKind::VEHICLE | EntityKind::SHIP);
-    ISettlerCargoService& cargo = Service<ISettlerCargoService>();
+    IVehicleService& cargo = Service<IVehicleService>();
     const int32_t p = vehicle != nullptr ? cargo.GetBoardingPosition(vehicleId, EntityKind::SETTLER, settler.GetId()) : 0;
     if (p == 0 || !vehicle->HasStateFlags(VEHICLE_ACCEPTS))
     {
@@ -472,7 +473,7 @@ void CCarrierRole::TakeJob(CSettler& settler)
             if (home->GetKind() == EntityKind::BUILDING)
                 Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
             else
-                Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
+                Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         }
         return;
     case Task::CHANGE_JOB:
@@ -600,7 +601,7 @@ void CCarrierRole::LogicUpdateJob(CSettler& settler)
             Release(settler, -1);
             return;
         }
-        Service<ISettlerCargoService>().ReceiveLoad(m_wHomeBuilding, m_byCarriedGood, 1);
+        Service<IVehicleService>().ReceiveLoad(m_wHomeBuilding, m_byCarriedGood, 1);
         home->UnlinkEntity(settler.GetId());
         m_byCarriedGood = 0;
         if (!Release(settler, -1))

@@ -20,6 +20,7 @@
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -417,8 +418,8 @@ void CDonkeyRole::ForgetLoad(const CSettler& settler)
     if (m_wVehicle != 0)
     {
         if (m_iLoadAmount > 0)
-            Service<ISettlerCargoService>().CancelAnnouncedGood(m_wVehicle, m_byPickedGood, m_iLoadAmount);
-        Service<ISettlerVehicleService>().RemovePassenger(m_wVehicle, m_iSettlerId);
+            Service<IVehicleService>().CancelAnnouncedGood(m_wVehicle, m_byPickedGood, m_iLoadAmount);
+        Service<IVehicleService>().RemovePassenger(m_wVehicle, m_iSettlerId);
         if (IEntity* vehicle = SettlerWorld::LookUp(m_wVehicle, VEHICLE_KINDS))
             vehicle->UnlinkEntity(m_iSettlerId);
     }
@@ -484,7 +485,7 @@ void CDonkeyRole::FetchForVehicle(CSettler& settler, int amount, int pileId, int
     m_byBoundHome = 0;
     if (m_iTradeState != TRADE_IDLE && m_iTradeState != TRADE_TO_CART)
     {
-        Service<ISettlerVehicleService>().RemovePassenger(vehicleId, m_iSettlerId);
+        Service<IVehicleService>().RemovePassenger(vehicleId, m_iSettlerId);
         return;
     }
     CPile* pile = PileMgr::GetPile(pileId);
@@ -494,7 +495,7 @@ void CDonkeyRole::FetchForVehicle(CSettler& settler, int amount, int pileId, int
     const int n = std::min(amount, pile->GetAmount() - pile->GetReserved());
     if (n <= 0)
         return;
-    ISettlerCargoService& cargo = Service<ISettlerCargoService>();
+    IVehicleService& cargo = Service<IVehicleService>();
     const int32_t boarding = cargo.GetBoardingPosition(vehicleId, EntityKind::SETTLER, m_iSettlerId);
     if (boarding == 0 || SettlerWorld::LookUp(vehicleId, VEHICLE_KINDS) == nullptr)
     {
@@ -631,7 +632,7 @@ void CDonkeyRole::OnArrived(CSettler& settler)
             pile->CompleteRequest(m_iSettlerId);
             const int taken = before - pile->GetAmount();
             if (taken < m_iLoadAmount && m_wVehicle != 0)
-                Service<ISettlerCargoService>().CancelAnnouncedGood(m_wVehicle, m_byPickedGood, m_iLoadAmount - taken);
+                Service<IVehicleService>().CancelAnnouncedGood(m_wVehicle, m_byPickedGood, m_iLoadAmount - taken);
             m_iLoadAmount = taken;
             m_wPile = 0;
             NextJobPart(settler);
@@ -651,7 +652,7 @@ void CDonkeyRole::OnArrived(CSettler& settler)
         }
         // The harness takes the donkey off the map for good; a cart that
         // got its donkey meanwhile lets this one go.
-        Service<ISettlerVehicleService>().TakeDonkeyAboard(cart, m_iSettlerId);
+        Service<IVehicleService>().TakeDonkeyAboard(cart, m_iSettlerId);
         if (Settler() == &settler && m_iTradeState == TRADE_TO_CART)
         {
             m_iTradeState = TRADE_IDLE;
@@ -693,8 +694,8 @@ void CDonkeyRole::LogicUpdateJob(CSettler& settler)
     case LOAD_GOOD:
     {
         if (m_iLoadAmount > 0)
-            Service<ISettlerCargoService>().ReceiveLoad(m_wVehicle, m_byPickedGood, m_iLoadAmount);
-        Service<ISettlerVehicleService>().RemovePassenger(m_wVehicle, m_iSettlerId);
+            Service<IVehicleService>().ReceiveLoad(m_wVehicle, m_byPickedGood, m_iLoadAmount);
+        Service<IVehicleService>().RemovePassenger(m_wVehicle, m_iSettlerId);
         if (IEntity* vehicle = SettlerWorld::LookUp(m_wVehicle, VEHICLE_KINDS))
             vehicle->UnlinkEntity(m_iSettlerId);
         m_wVehicle = 0;

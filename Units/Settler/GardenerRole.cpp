@@ -11,6 +11,7 @@
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IDarkTribe.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
@@ -178,7 +179,7 @@ void CGardenerRole::TakeJob(CSettler& settler)
         WaitAWhile(settler);
         return;
     case Task::CHECKIN:
-        Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
+        Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         return;
     case Task::SEARCH:
         RunSearch(settler);

@@ -9,6 +9,7 @@
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/WorkerRole.h"
 #include "WorldCore/EntityEvent.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/WorldManager.h"
@@ -217,7 +218,7 @@ void CGeologistRole::TakeJob(CSettler& settler)
         settler.ScheduleUpdate(1);
         return;
     case Task::CHECKIN:
-        Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
+        Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         return;
     case Task::SEARCH:
         m_iSignCounter = m_iSignCounter >= 5 ? 0 : m_iSignCounter + 1;

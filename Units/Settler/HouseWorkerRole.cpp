@@ -4,6 +4,7 @@
 #include <istream>
 
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerRoleServices.h"
@@ -153,7 +154,7 @@ void CHouseWorkerRole::LogicUpdateJob(CSettler& settler)
             return;
         const bool known = g_pMapObjectMgr != nullptr && m_wTargetEntity <= g_pMapObjectMgr->GetHighestMark();
         if (known && SettlerWorld::LookUp(m_wTargetEntity, EntityKind::VEHICLE | EntityKind::SHIP) != nullptr)
-            Service<ISettlerCargoService>().AddConstructionGood(m_wTargetEntity, m_byEntityValue);
+            Service<IVehicleService>().AddConstructionGood(m_wTargetEntity, m_byEntityValue);
         m_byEntityValue = 0;
         NextJobPart(settler);
         return;

@@ -17,6 +17,7 @@
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/SpiralTable.h"
@@ -68,7 +69,7 @@ CPioneerRole::~CPioneerRole()
 {
     ReleaseTargetCell();
     if (m_wHomeBuilding != 0 && SettlerWorld::LookUp(m_wHomeBuilding, EntityKind::VEHICLE | EntityKind::SHIP) != nullptr)
-        Service<ISettlerVehicleService>().RemovePassenger(m_wHomeBuilding, m_wOwnerId);
+        Service<IVehicleService>().RemovePassenger(m_wHomeBuilding, m_wOwnerId);
 }
 
 uint8_t CPioneerRole::OwnListIndex() const
@@ -274,7 +275,7 @@ void CPioneerRole::TakeJob(CSettler& settler)
         return;
     case Task::CHECKIN:
         if (m_wHomeBuilding != 0)
-            Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
+            Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         return;
     default:
         settler.ScheduleUpdate(1);

@@ -17,6 +17,7 @@
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IMagicService.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/SettlerEvents.h"
 
 namespace
@@ -158,7 +159,7 @@ void CPriestRole::TakeJob(CSettler& settler)
     case Task::CHECKIN:
         m_iPendingSpell = NO_SPELL;
         if (m_wHomeBuilding != 0)
-            Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
+            Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         return;
     default:
         return;

@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/MagicTable.h"
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
@@ -85,7 +86,7 @@ bool ISelectableSettlerRole::TryBoardFerry(CSettler& settler, const CEntityEvent
     const int32_t target = event.m_aiArgs[3];
     if (target <= 0)
         return false;
-    ISettlerVehicleService& vehicles = Service<ISettlerVehicleService>();
+    IVehicleService& vehicles = Service<IVehicleService>();
     const int ferry = vehicles.FindFerryShipNear(MapPosX(uint32_t(target)), MapPosY(uint32_t(target)));
     const IEntity* ship = SettlerWorld::LookUp(ferry, EntityKind::SHIP);
     if (ship != nullptr && ship->GetPlayer() == settler.GetPlayer() &&
@@ -106,7 +107,7 @@ bool ISelectableSettlerRole::TryBoardFerry(CSettler& settler, const CEntityEvent
 // passenger before or after the walk starts makes no difference.
 bool ISelectableSettlerRole::BoardVehicle(CSettler& settler, int vehicleId, BoardingCheck check)
 {
-    ISettlerCargoService& cargo = Service<ISettlerCargoService>();
+    IVehicleService& cargo = Service<IVehicleService>();
     const int32_t boarding = cargo.GetBoardingPosition(vehicleId, EntityKind::SETTLER, settler.GetId());
     const IEntity* vehicle = SettlerWorld::LookUp(vehicleId, EntityKind::VEHICLE | EntityKind::SHIP);
     const bool refused = check == BoardingCheck::IN_SERVICE &&

@@ -13,6 +13,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "WorldCore/ChunkHold.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -187,7 +188,7 @@ void CSettlerMgr::PlaceMapSettlers(const uint8_t* records, size_t size, uint32_t
             continue;
         }
         if (vehicle)
-            Service<ISettlerVehicleService>().AddVehicle(x, y, player, type - 200);
+            Service<IVehicleService>().AddVehicle(x, y, player, type - 200);
         else if (CreateSettler(x, y, player, type, 0) == 0)
             SettlerTrace("map settler %u not created: type %d of player %d at (%d, %d) has no role in the settler "
                          "values, or the table is full",

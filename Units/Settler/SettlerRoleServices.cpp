@@ -33,35 +33,10 @@ private:
     CTraceOnce m_Trace{"no building site service installed: nothing there"};
 };
 
-class CNullSettlerCargoService final : public ISettlerCargoService
-{
-public:
-    int32_t GetBoardingPosition(int, int, int) override
-    {
-        m_Trace();
-        return 0;
-    }
-    void AnnounceGood(int, int, int) override { m_Trace(); }
-    void CancelAnnouncedGood(int, int, int) override { m_Trace(); }
-    void ReceiveLoad(int, int, int) override { m_Trace(); }
-    void AddPassenger(int, int) override { m_Trace(); }
-    void OnPassengerArrived(int, int) override { m_Trace(); }
-    void AddConstructionGood(int, int) override { m_Trace(); }
-
-private:
-    CTraceOnce m_Trace{"no vehicle cargo service installed: nothing there"};
-};
 }  // namespace
 
 ISettlerSiteService& ISettlerSiteService::Null()
 {
     static CNullSettlerSiteService s_Null;
-    return s_Null;
-}
-
-
-ISettlerCargoService& ISettlerCargoService::Null()
-{
-    static CNullSettlerCargoService s_Null;
     return s_Null;
 }

@@ -46,19 +46,3 @@ public:
     static ISettlerSiteService& Null();
 };
 
-// The vehicles and ships that carriers load and board.
-class ISettlerCargoService
-{
-public:
-    virtual ~ISettlerCargoService() = default;
-    // Packed position where the settler boards or loads, 0 for none.
-    virtual int32_t GetBoardingPosition(int vehicleId, int entityKind, int entityId) = 0;
-    virtual void AnnounceGood(int vehicleId, int good, int amount) = 0;
-    virtual void CancelAnnouncedGood(int vehicleId, int good, int amount) = 0;
-    virtual void ReceiveLoad(int vehicleId, int good, int amount) = 0;
-    virtual void AddPassenger(int vehicleId, int settlerId) = 0;
-    virtual void OnPassengerArrived(int vehicleId, int settlerId) = 0;
-    // One unit of a construction good delivered to a vehicle being built.
-    virtual void AddConstructionGood(int vehicleId, int good) = 0;
-    static ISettlerCargoService& Null();
-};

@@ -26,28 +26,6 @@ private:
     CTraceOnce m_Trace{"no building service installed: nothing there"};
 };
 
-class CNullSettlerVehicleService final : public ISettlerVehicleService
-{
-public:
-    int AddVehicle(int, int, int, int) override { return Nothing(); }
-    int FindFerryShipNear(int, int) override { return Nothing(); }
-    int BoardPassenger(int, int, int) override
-    {
-        Nothing();
-        return 2;
-    }
-    bool IsFerryShip(int) override { return Nothing() != 0; }
-    void RemovePassenger(int, int) override { Nothing(); }
-    void TakeDonkeyAboard(int, int) override { Nothing(); }
-
-private:
-    int Nothing()
-    {
-        m_Trace();
-        return 0;
-    }
-    CTraceOnce m_Trace{"no vehicle service installed: nothing there"};
-};
 
 class CNullSettlerSessionService final : public ISettlerSessionService
 {
@@ -85,13 +63,6 @@ private:
 ISettlerBuildingService& ISettlerBuildingService::Null()
 {
     static CNullSettlerBuildingService s_Null;
-    return s_Null;
-}
-
-
-ISettlerVehicleService& ISettlerVehicleService::Null()
-{
-    static CNullSettlerVehicleService s_Null;
     return s_Null;
 }
 

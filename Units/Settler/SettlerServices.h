@@ -34,23 +34,6 @@ public:
     static ISettlerBuildingService& Null();
 };
 
-// The vehicle manager and the ferries.
-class ISettlerVehicleService
-{
-public:
-    virtual ~ISettlerVehicleService() = default;
-    // A vehicle placed by a map file; its id, 0 when none was made.
-    virtual int AddVehicle(int x, int y, int player, int vehicleType) = 0;
-    // Id of the first ferry on the spiral around the cell, 0 for none.
-    virtual int FindFerryShipNear(int x, int y) = 0;
-    // 0 when the passenger was taken aboard.
-    virtual int BoardPassenger(int ferryId, int entityKind, int entityId) = 0;
-    virtual bool IsFerryShip(int vehicleId) = 0;
-    virtual void RemovePassenger(int vehicleId, int settlerId) = 0;
-    // The donkey that reached the cart goes into its harness.
-    virtual void TakeDonkeyAboard(int cartId, int donkeyId) = 0;
-    static ISettlerVehicleService& Null();
-};
 
 // The game session around the settlers.
 class ISettlerSessionService

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <istream>
 
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/MagicTable.h"
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
@@ -403,7 +404,7 @@ void CSoldierRole::TakeJob(CSettler& settler)
         if (const IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding); home != nullptr && home->GetKind() == EntityKind::BUILDING)
             Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
         else if (m_wHomeBuilding != 0)
-            Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
+            Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         return;
     default:
         SettlerTrace("SoldierJob - TakeJob unknown task");

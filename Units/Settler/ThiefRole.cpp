@@ -16,6 +16,7 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/SpiralTable.h"
@@ -274,7 +275,7 @@ void CThiefRole::TakeJob(CSettler& settler)
     }
     case Task::CHECKIN:
         if (m_wHomeBuilding != 0)
-            Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
+            Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         return;
     default:
         SettlerTrace("ThiefRole - TakeJob unknown task");

@@ -13,12 +13,13 @@
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IGameScriptService.h"
 #include "WorldCore/IScreenPositions.h"
+#include "WorldCore/IVehicleService.h"
 
 class CEcoTestSession final : public IBuildingGameService,
                               public IEntitySelection,
                               public IGameScriptService,
                               public IScreenPositions,
-                              public ISettlerCargoService
+                              public CNullVehicleService
 {
 public:
     int AddEffect(EBuildingEffect, int, int) override { return 0; }
@@ -59,7 +60,7 @@ public:
         TServiceSlot<IEntitySelection>::Install(this);
         TServiceSlot<IGameScriptService>::Install(this);
         TServiceSlot<IScreenPositions>::Install(this);
-        TServiceSlot<ISettlerCargoService>::Install(this);
+        TServiceSlot<IVehicleService>::Install(this);
     }
 
     std::vector<std::tuple<int, int, int, int>> m_Events;
@@ -76,5 +77,5 @@ private:
     TScopedService<IEntitySelection> m_SelectionSlot{this};
     TScopedService<IGameScriptService> m_ScriptSlot{this};
     TScopedService<IScreenPositions> m_ScreenSlot{this};
-    TScopedService<ISettlerCargoService> m_CargoSlot{this};
+    TScopedService<IVehicleService> m_CargoSlot{this};
 };

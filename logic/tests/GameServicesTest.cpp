@@ -23,8 +23,7 @@
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/ISettlerAIRecords.h"
 #include "Units/Settler/ISettlerInfoRecords.h"
-#include "Units/Vehicle/SettlerCargoService.h"
-#include "Units/Vehicle/SettlerVehicleService.h"
+#include "Units/Vehicle/VehicleService.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerRoleServices.h"
@@ -97,7 +96,6 @@ SSlot Null(const char* name)
     return {name, [] { return TServiceSlot<TInterface>::IsInstalled(); }, nullptr};
 }
 
-CVehicleMgr& VehicleMgr() { return CVehicleMgr::GetInstance(); }
 CMagic& Magic() { return GetMagic(); }
 CStatistic& Statistic() { return g_cStatistic; }
 IEntitySelection& SelectionOf() { return GetInputProcessor(); }
@@ -111,9 +109,7 @@ std::vector<SSlot> Slots()
         Real<IEffectServices>("IEffectServices", GetGameEffectServices),
         Real<ISettlerSessionService>("ISettlerSessionService", GetSettlerSessionService),
         Real<IFreeUnitLists>("IFreeUnitLists", GetGameFreeUnitLists),
-        Real<IVehicleService>("IVehicleService", VehicleMgr),
-        Real<ISettlerVehicleService>("ISettlerVehicleService", CSettlerVehicleService::GetInstance),
-        Real<ISettlerCargoService>("ISettlerCargoService", CSettlerCargoService::GetInstance),
+        Real<IVehicleService>("IVehicleService", CVehicleService::GetInstance),
         Real<IEntitySelection>("IEntitySelection", SelectionOf),
         Real<ISelectionBox>("ISelectionBox", BoxOf),
         Real<IBuildingDialogs>("IBuildingDialogs", GetGameDialogRecords),

@@ -14,6 +14,7 @@
 #include "Units/Settler/tests/RoleFixture.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/InfoRecords/VehicleLoadInfo.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/UnitTypes.h"
@@ -43,7 +44,7 @@ private:
 };
 
 // Records which settler a vehicle was told to drop.
-class CPassengerVehicles final : public ISettlerVehicleService
+class CPassengerVehicles final : public CNullVehicleService
 {
 public:
     int AddVehicle(int, int, int, int) override { return 0; }
@@ -64,13 +65,14 @@ public:
 class DonkeyRoleTest : public RoleFixture
 {
 protected:
+    DonkeyRoleTest() { m_VehicleParts.m_pFerries = &m_Passengers; }
+
     CSettler* Donkey(int x = 5, int y = 5) { return Create(x, y, 1, SETTLER_DONKEY); }
     static CDonkeyRole& Role(CSettler* s) { return *dynamic_cast<CDonkeyRole*>(s->GetRole()); }
 
     CRecordingTrade m_Trade;
     CPassengerVehicles m_Passengers;
     TScopedService<IDonkeyTradeService> m_TradeSlot{&m_Trade};
-    TScopedService<ISettlerVehicleService> m_PassengersSlot{&m_Passengers};
 };
 
 TEST_F(DonkeyRoleTest, TheManagerGivesADonkeyItsRoleSetUpByInit)

@@ -7,6 +7,7 @@
 #include "BaseLib/tests/TraceCapture.h"
 #include "Units/Settler/SettlerServices.h"
 #include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IVehicleService.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ TEST(SettlerNullServicesTest, NullsAnswerNothingAndTraceOnceEach)
     CTraceCapture capture;
     ISettlerBuildingService& buildings = Service<ISettlerBuildingService>();
     IEcoSectorService& eco = Service<IEcoSectorService>();
-    ISettlerVehicleService& vehicles = Service<ISettlerVehicleService>();
+    IVehicleService& vehicles = Service<IVehicleService>();
     ISettlerSessionService& session = Service<ISettlerSessionService>();
     IGfxSpriteIndex& sprites = Service<IGfxSpriteIndex>();
     ASSERT_EQ(&buildings, &ISettlerBuildingService::Null());

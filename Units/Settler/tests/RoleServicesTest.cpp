@@ -6,6 +6,7 @@
 #include "BaseLib/tests/TraceCapture.h"
 #include "Units/Settler/SettlerRoleServices.h"
 #include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IVehicleService.h"
 
 namespace
 {
@@ -15,7 +16,7 @@ TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
 {
     ISettlerSiteService& sites = Service<ISettlerSiteService>();
     IEcoSectorService& sectors = Service<IEcoSectorService>();
-    ISettlerCargoService& cargo = Service<ISettlerCargoService>();
+    IVehicleService& cargo = Service<IVehicleService>();
     ASSERT_EQ(&sites, &ISettlerSiteService::Null());
     const CTraceCapture capture;
     size_t afterFirst = 0;

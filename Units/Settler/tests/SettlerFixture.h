@@ -20,6 +20,7 @@
 #include "BaseLib/SymbolTables.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/IGfxFrameCounts.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
@@ -155,7 +156,7 @@ public:
     std::vector<std::string> m_Log;
 };
 
-class CRecordingVehicles final : public ISettlerVehicleService
+class CRecordingVehicles : public CNullVehicleService
 {
 public:
     int AddVehicle(int x, int y, int player, int type) override
@@ -169,6 +170,44 @@ public:
     void RemovePassenger(int, int) override {}
     void TakeDonkeyAboard(int, int) override {}
     std::vector<std::string> m_Log;
+};
+
+// The vehicles' port of the settlers' tests: the ferries' calls go to one
+// part and the cargo's, the workshops' and the shots to another, so that a
+// fixture can watch either or swap one without losing the other.
+class CVehicleParts final : public IVehicleService
+{
+public:
+    CVehicleParts(IVehicleService* ferries, IVehicleService* cargo) : m_pFerries(ferries), m_pCargo(cargo) {}
+
+    int AddVehicle(int x, int y, int player, int type) override { return m_pFerries->AddVehicle(x, y, player, type); }
+    int FindFerryShipNear(int x, int y) override { return m_pFerries->FindFerryShipNear(x, y); }
+    int BoardPassenger(int ferry, int kind, int id) override { return m_pFerries->BoardPassenger(ferry, kind, id); }
+    bool IsFerryShip(int vehicle) override { return m_pFerries->IsFerryShip(vehicle); }
+    void RemovePassenger(int vehicle, int settler) override { m_pFerries->RemovePassenger(vehicle, settler); }
+    void TakeDonkeyAboard(int cart, int donkey) override { m_pFerries->TakeDonkeyAboard(cart, donkey); }
+
+    void Fire(int vehicle, int target, int position) override { m_pCargo->Fire(vehicle, target, position); }
+    int32_t GetBoardingPosition(int vehicle, int kind, int id) override { return m_pCargo->GetBoardingPosition(vehicle, kind, id); }
+    void AnnounceGood(int vehicle, int good, int n) override { m_pCargo->AnnounceGood(vehicle, good, n); }
+    void CancelAnnouncedGood(int vehicle, int good, int n) override { m_pCargo->CancelAnnouncedGood(vehicle, good, n); }
+    void ReceiveLoad(int vehicle, int good, int n) override { m_pCargo->ReceiveLoad(vehicle, good, n); }
+    void AddPassenger(int vehicle, int settler) override { m_pCargo->AddPassenger(vehicle, settler); }
+    void OnPassengerArrived(int vehicle, int settler) override { m_pCargo->OnPassengerArrived(vehicle, settler); }
+    void AddConstructionGood(int vehicle, int good) override { m_pCargo->AddConstructionGood(vehicle, good); }
+    bool CanPlaceVehicle(int x, int y, int type) override { return m_pCargo->CanPlaceVehicle(x, y, type); }
+    int StartVehicle(int x, int y, int player, int type, int direction) override
+    {
+        return m_pCargo->StartVehicle(x, y, player, type, direction);
+    }
+    void DeleteVehicle(int id) override { m_pCargo->DeleteVehicle(id); }
+    bool GetVehicle(int id, SVehicle& vehicle) override { return m_pCargo->GetVehicle(id, vehicle); }
+    bool NeedsConstructionGood(int id, int good) override { return m_pCargo->NeedsConstructionGood(id, good); }
+    int GetConstructionPercent(int id) override { return m_pCargo->GetConstructionPercent(id); }
+    void GetCosts(int people, int type, int& boards, int& ironBars) override { m_pCargo->GetCosts(people, type, boards, ironBars); }
+
+    IVehicleService* m_pFerries;
+    IVehicleService* m_pCargo;
 };
 
 class CRecordingSession final : public ISettlerSessionService
@@ -300,7 +339,8 @@ protected:
     TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
     TScopedService<IEcoSectorService> m_EcoSlot{&m_Eco};
     TScopedService<ISettlerBuildingService> m_BuildingsSlot{&m_Buildings};
-    TScopedService<ISettlerVehicleService> m_VehiclesSlot{&m_Vehicles};
+    CVehicleParts m_VehicleParts{&m_Vehicles, &IVehicleService::Null()};
+    TScopedService<IVehicleService> m_VehiclesSlot{&m_VehicleParts};
     TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
     std::unique_ptr<CGameInfoRecord> m_pClock;
     std::unique_ptr<CPathMap> m_pMap;

@@ -1,4 +1,6 @@
-#include "Units/Vehicle/SettlerCargoService.h"
+// The cargo of the vehicle service: carts and ships loaded by carriers.
+
+#include "Units/Vehicle/VehicleService.h"
 
 #include "Units/Vehicle/Vehicle.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -15,49 +17,43 @@ CVehicle* VehicleOf(int id)
 }
 }  // namespace
 
-CSettlerCargoService& CSettlerCargoService::GetInstance()
-{
-    static CSettlerCargoService s_Instance;
-    return s_Instance;
-}
-
-int32_t CSettlerCargoService::GetBoardingPosition(int vehicleId, int entityKind, int entityId)
+int32_t CVehicleService::GetBoardingPosition(int vehicleId, int entityKind, int entityId)
 {
     const CVehicle* vehicle = VehicleOf(vehicleId);
     return vehicle ? vehicle->GetApproachPosition(entityKind, entityId) : 0;
 }
 
-void CSettlerCargoService::AnnounceGood(int vehicleId, int good, int amount)
+void CVehicleService::AnnounceGood(int vehicleId, int good, int amount)
 {
     if (CVehicle* vehicle = VehicleOf(vehicleId))
         vehicle->ReserveGoods(good, amount);
 }
 
-void CSettlerCargoService::CancelAnnouncedGood(int vehicleId, int good, int amount)
+void CVehicleService::CancelAnnouncedGood(int vehicleId, int good, int amount)
 {
     if (CVehicle* vehicle = VehicleOf(vehicleId))
         vehicle->CancelGoods(good, amount);
 }
 
-void CSettlerCargoService::ReceiveLoad(int vehicleId, int good, int amount)
+void CVehicleService::ReceiveLoad(int vehicleId, int good, int amount)
 {
     if (CVehicle* vehicle = VehicleOf(vehicleId))
         vehicle->DeliverGoods(good, amount);
 }
 
-void CSettlerCargoService::AddPassenger(int vehicleId, int settlerId)
+void CVehicleService::AddPassenger(int vehicleId, int settlerId)
 {
     if (CVehicle* vehicle = VehicleOf(vehicleId))
         vehicle->AddPassenger(settlerId);
 }
 
-void CSettlerCargoService::OnPassengerArrived(int vehicleId, int settlerId)
+void CVehicleService::OnPassengerArrived(int vehicleId, int settlerId)
 {
     if (CVehicle* vehicle = VehicleOf(vehicleId))
         vehicle->EntityArrived(settlerId);
 }
 
-void CSettlerCargoService::AddConstructionGood(int vehicleId, int good)
+void CVehicleService::AddConstructionGood(int vehicleId, int good)
 {
     if (CVehicle* vehicle = VehicleOf(vehicleId))
         vehicle->AddConstructionGood(good);

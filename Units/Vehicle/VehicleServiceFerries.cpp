@@ -1,4 +1,6 @@
-#include "Units/Vehicle/SettlerVehicleService.h"
+// The ferries and passengers of the vehicle service.
+
+#include "Units/Vehicle/VehicleService.h"
 
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/Vehicle.h"
@@ -20,42 +22,36 @@ CVehicle* VehicleOf(int id)
 }
 }  // namespace
 
-CSettlerVehicleService& CSettlerVehicleService::GetInstance()
-{
-    static CSettlerVehicleService s_Instance;
-    return s_Instance;
-}
-
-int CSettlerVehicleService::AddVehicle(int x, int y, int player, int vehicleType)
+int CVehicleService::AddVehicle(int x, int y, int player, int vehicleType)
 {
     return CVehicleMgr::GetInstance().AddVehicle(x, y, player, vehicleType, RANDOM_DIRECTION, false);
 }
 
-int CSettlerVehicleService::FindFerryShipNear(int x, int y)
+int CVehicleService::FindFerryShipNear(int x, int y)
 {
     const CVehicle* ferry = CVehicleMgr::GetInstance().FindFerryShipNear(x, y);
     return ferry ? ferry->GetId() : 0;
 }
 
-int CSettlerVehicleService::BoardPassenger(int ferryId, int entityKind, int entityId)
+int CVehicleService::BoardPassenger(int ferryId, int entityKind, int entityId)
 {
     CVehicle* ferry = VehicleOf(ferryId);
     return ferry && ferry->GetType() == VEHICLE_FERRY && ferry->BoardPassenger(entityKind, entityId) ? 0 : NOT_BOARDED;
 }
 
-bool CSettlerVehicleService::IsFerryShip(int vehicleId)
+bool CVehicleService::IsFerryShip(int vehicleId)
 {
     const CVehicle* vehicle = VehicleOf(vehicleId);
     return vehicle && vehicle->GetType() == VEHICLE_FERRY;
 }
 
-void CSettlerVehicleService::RemovePassenger(int vehicleId, int settlerId)
+void CVehicleService::RemovePassenger(int vehicleId, int settlerId)
 {
     if (CVehicle* vehicle = VehicleOf(vehicleId))
         vehicle->ForgetEntity(settlerId);
 }
 
-void CSettlerVehicleService::TakeDonkeyAboard(int cartId, int donkeyId)
+void CVehicleService::TakeDonkeyAboard(int cartId, int donkeyId)
 {
     if (auto* cart = dynamic_cast<CCart*>(VehicleOf(cartId)))
         cart->TakeDonkeyAboard(donkeyId);

@@ -1,4 +1,6 @@
-#include "Units/Vehicle/WorkshopVehicles.h"
+// The workshops' vehicles of the vehicle service.
+
+#include "Units/Vehicle/VehicleService.h"
 
 #include "Units/Vehicle/Vehicle.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
@@ -17,25 +19,25 @@ const CVehicle* Find(int id)
 }
 }  // namespace
 
-bool CWorkshopVehicles::CanPlaceVehicle(int x, int y, int type)
+bool CVehicleService::CanPlaceVehicle(int x, int y, int type)
 {
     return CVehicleMgr::GetInstance().CanPlaceVehicle(x, y, type);
 }
 
-int CWorkshopVehicles::StartVehicle(int x, int y, int player, int type, int direction)
+int CVehicleService::StartVehicle(int x, int y, int player, int type, int direction)
 {
     if (direction < 0)
         direction = RollDirection();
     return CVehicleMgr::GetInstance().AddVehicle(x, y, player, type, direction, true);
 }
 
-void CWorkshopVehicles::DeleteVehicle(int id)
+void CVehicleService::DeleteVehicle(int id)
 {
     if (Find(id))
         CVehicleMgr::GetInstance().DeleteVehicle(id);
 }
 
-bool CWorkshopVehicles::GetVehicle(int id, SVehicle& vehicle)
+bool CVehicleService::GetVehicle(int id, SVehicle& vehicle)
 {
     const CVehicle* found = Find(id);
     if (!found)
@@ -44,27 +46,21 @@ bool CWorkshopVehicles::GetVehicle(int id, SVehicle& vehicle)
     return true;
 }
 
-bool CWorkshopVehicles::NeedsConstructionGood(int id, int good)
+bool CVehicleService::NeedsConstructionGood(int id, int good)
 {
     const CVehicle* found = Find(id);
     return found && found->NeedsConstructionGood(good);
 }
 
-int CWorkshopVehicles::GetConstructionPercent(int id)
+int CVehicleService::GetConstructionPercent(int id)
 {
     const CVehicle* found = Find(id);
     return found ? found->GetConstructionPercent() : 0;
 }
 
-void CWorkshopVehicles::GetCosts(int people, int type, int& boards, int& ironBars)
+void CVehicleService::GetCosts(int people, int type, int& boards, int& ironBars)
 {
     const SVehicleInfo& info = GetVehicleInfo(people, type);
     boards = info.Boards;
     ironBars = info.Ironbars;
-}
-
-CWorkshopVehicles& GetWorkshopVehicles()
-{
-    static CWorkshopVehicles s_Service;
-    return s_Service;
 }
