@@ -12,7 +12,6 @@
 #include "WorldCore/GridGeometry.h"
 #include "economy/EcoSector.h"
 #include "WorldCore/LinkKinds.h"
-#include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingRole.h"

@@ -12,7 +12,7 @@
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -220,7 +220,7 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
     case SettlerEvent::WORK:
         if (arg[1] != 0 && arg[1] == m_wHomeBuilding)
         {
-            SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding));
+            SetTargetPos(settler, Service<IBuildingWorkService>().GetDoorPosition(m_wHomeBuilding));
             settler.StartTypeJobList(0);
         }
         else
@@ -326,7 +326,7 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
         // soldiers that need them: links 3 and 4 may be empty.
         if (m_byConversionType != 0 && m_wHomeBuilding != 0 && m_wSecondLink != 0)
         {
-            SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding));
+            SetTargetPos(settler, Service<IBuildingWorkService>().GetDoorPosition(m_wHomeBuilding));
             settler.StartTypeJobList(3);
         }
         else
@@ -471,7 +471,7 @@ void CCarrierRole::TakeJob(CSettler& settler)
         if (IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding, EntityKind::BUILDING | EntityKind::SHIP | EntityKind::VEHICLE))
         {
             if (home->GetKind() == EntityKind::BUILDING)
-                Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
+                Service<IBuildingWorkService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
             else
                 Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         }
@@ -677,7 +677,7 @@ bool CCarrierRole::Release(CSettler& settler, int reason)
     {
         if (settler.HasStateFlags(FLAG_HOME))
         {
-            Service<ISettlerBuildingService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
+            Service<IBuildingWorkService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
             if (settler.HasStateFlags(FLAG_HOME))
                 if (IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding))
                     home->UnlinkEntity(settler.GetId());

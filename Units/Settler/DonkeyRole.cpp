@@ -9,7 +9,7 @@
 #include "Units/Settler/IDonkeyTradeService.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerWorld.h"
@@ -53,7 +53,7 @@ bool InService(int buildingId)
 
 int32_t FlagOf(int buildingId)
 {
-    return buildingId != 0 ? Service<ISettlerBuildingService>().GetFlagPosition(buildingId) : 0;
+    return buildingId != 0 ? Service<IBuildingWorkService>().GetFlagPosition(buildingId) : 0;
 }
 
 // Adds an offset to a packed position coordinate by coordinate, kept on the map.

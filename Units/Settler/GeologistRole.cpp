@@ -5,7 +5,6 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/ISettlerWarnings.h"
-#include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/WorkerRole.h"
 #include "WorldCore/EntityEvent.h"

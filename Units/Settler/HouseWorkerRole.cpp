@@ -7,7 +7,7 @@
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/UnitTypes.h"
 #include "Pathing/PathServices.h"
@@ -122,7 +122,7 @@ void CHouseWorkerRole::LogicUpdateJob(CSettler& settler)
     if (!CheckHome(settler))
         return;
     AdvanceFrame(settler);
-    ISettlerSiteService& buildings = Service<ISettlerSiteService>();
+    IBuildingWorkService& buildings = Service<IBuildingWorkService>();
     switch (m_byTaskCode)
     {
     case TaskCode::GO_VIRTUAL:

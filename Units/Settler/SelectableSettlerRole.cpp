@@ -13,7 +13,6 @@
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"

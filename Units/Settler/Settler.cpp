@@ -8,6 +8,7 @@
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IGfxFrameCounts.h"
@@ -280,7 +281,7 @@ void CSettler::ChangeTypeForBuilding(int newType, int buildingId)
 
 void CSettler::AttachToBuilding(int buildingId)
 {
-    Service<ISettlerBuildingService>().AddInhabitant(buildingId, m_wId);
+    Service<IBuildingWorkService>().AddInhabitant(buildingId, m_wId);
 }
 
 int CSettler::DoWalkStep()

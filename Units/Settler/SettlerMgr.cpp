@@ -5,6 +5,7 @@
 
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/BuilderRole.h"
@@ -449,7 +450,7 @@ int CSettlerMgr::AssignNearestFreeSettler(int buildingId, int type, int maxDista
     IEntity* building = SettlerWorld::LookUp(buildingId, EntityKind::BUILDING);
     if (building == nullptr)
         return 0;
-    const int32_t flag = Service<ISettlerBuildingService>().GetFlagPosition(buildingId);
+    const int32_t flag = Service<IBuildingWorkService>().GetFlagPosition(buildingId);
     if (flag == 0)
         return 0;
     CSettler* settler = FindNearestFree(building->GetPlayer(), type, flag, maxDistance);
@@ -478,7 +479,7 @@ int CSettlerMgr::AssignLinkedSoldier(int buildingId, int category)
         int(soldier->GetStateFlags() & EntityFlag::CATEGORY_MASK) != category ||
         soldier->GetPlayer() != building->GetPlayer())
         return 0;
-    const int32_t flag = Service<ISettlerBuildingService>().GetFlagPosition(buildingId);
+    const int32_t flag = Service<IBuildingWorkService>().GetFlagPosition(buildingId);
     if (flag == 0 || SettlerWorld::GetWalkSector(soldier->GetPosition()) != SettlerWorld::GetWalkSector(flag))
         return 0;
     Assign(*soldier, buildingId, true);

@@ -12,6 +12,7 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/ChunkHold.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -117,7 +118,7 @@ void CSettlerMgr::LoadText(const char* text, size_t size)
         TableFields(heads, totals, frees, reader);
         if (stream.fail())
             throw CPersistence::SerialError();
-        Service<ISettlerBuildingService>().CheckLoadedSettlers();
+        Service<IBuildingWorkService>().CheckLoadedSettlers();
     }
     catch (const CKZInvalidMapException&)
     {

@@ -1,4 +1,5 @@
 #include "Units/Settler/SettlerRole.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/LinkKinds.h"
 
 #include <algorithm>
@@ -140,7 +141,7 @@ void ISettlerRole::CopyJobPart(CSettler& settler, const CEntityTask& part)
     else
         settler.ClearStateFlags(EntityFlag::VISIBLE);
     if (part.m_byTrigger != 0 && m_wHomeBuilding != 0)
-        Service<ISettlerBuildingService>().ActivateTrigger(m_wHomeBuilding, part.m_byTrigger);
+        Service<IBuildingWorkService>().ActivateTrigger(m_wHomeBuilding, part.m_byTrigger);
     m_byStepResult = STEP_STARTED;
     m_byTaskCode = part.m_byTask;
     m_cCountdown = int8_t(part.m_byDuration);
@@ -354,7 +355,7 @@ bool ISettlerRole::Release(CSettler& settler, int)
         if (IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding))
         {
             if (home->GetKind() == EntityKind::BUILDING)
-                Service<ISettlerBuildingService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
+                Service<IBuildingWorkService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
             home->UnlinkEntity(settler.GetId());
         }
         m_wHomeBuilding = 0;

@@ -4,28 +4,6 @@
 
 namespace
 {
-class CNullSettlerBuildingService final : public ISettlerBuildingService
-{
-public:
-    void OnWorkerLost(int, int) override { m_Trace(); }
-    void AddInhabitant(int, int) override { m_Trace(); }
-    void ActivateTrigger(int, int) override { m_Trace(); }
-    int32_t GetFlagPosition(int) override
-    {
-        m_Trace();
-        return 0;
-    }
-    int GetAttackSpots(int, int32_t*, int) override
-    {
-        m_Trace();
-        return 0;
-    }
-    void CheckLoadedSettlers() override { m_Trace(); }
-
-private:
-    CTraceOnce m_Trace{"no building service installed: nothing there"};
-};
-
 
 class CNullSettlerSessionService final : public ISettlerSessionService
 {
@@ -59,12 +37,6 @@ private:
     CTraceOnce m_Trace{"no graphics sprite index installed: every settler stands in sprite 1"};
 };
 }  // namespace
-
-ISettlerBuildingService& ISettlerBuildingService::Null()
-{
-    static CNullSettlerBuildingService s_Null;
-    return s_Null;
-}
 
 ISettlerSessionService& ISettlerSessionService::Null()
 {

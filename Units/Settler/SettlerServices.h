@@ -11,29 +11,6 @@
 
 #include <cstdint>
 
-// The buildings, as their role objects answer for a building id.
-class ISettlerBuildingService
-{
-public:
-    virtual ~ISettlerBuildingService() = default;
-    // Role slot 20: a settler linked to the building leaves it.
-    virtual void OnWorkerLost(int buildingId, int settlerId) = 0;
-    // Entity slot 30: the building lists the settler and becomes its home.
-    virtual void AddInhabitant(int buildingId, int settlerId) = 0;
-    // The building trigger that a job part names.
-    virtual void ActivateTrigger(int buildingId, int trigger) = 0;
-    // Packed position of the building's flag, 0 for none.
-    virtual int32_t GetFlagPosition(int buildingId) = 0;
-    // The cells from which units attack the building (its type's builder
-    // places) as packed positions, at most `capacity`; their count.
-    virtual int GetAttackSpots(int buildingId, int32_t* positions, int capacity) = 0;
-    // The saved settlers have been read whole and the world has not taken
-    // them in yet: every building checks the settler ids it holds against
-    // them and throws CKZInvalidMapException when one does not fit.
-    virtual void CheckLoadedSettlers() = 0;
-    static ISettlerBuildingService& Null();
-};
-
 
 // The game session around the settlers.
 class ISettlerSessionService

@@ -16,7 +16,7 @@
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerServices.h"
 #include "WorldObjects/Effects/Effects.h"
 #include "Units/Settler/SettlerTrace.h"
@@ -178,7 +178,7 @@ int CSoldierRole::GetBadgeIcon() const
 bool CSoldierRole::Release(CSettler& settler, int)
 {
     if (m_wHomeBuilding != 0)
-        Service<ISettlerBuildingService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
+        Service<IBuildingWorkService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
     return false;
 }
 
@@ -200,12 +200,12 @@ void CSoldierRole::StartBoardingWalk(CSettler& settler, int32_t boarding)
 
 void CSoldierRole::GoToBuilding(CSettler& settler, int building)
 {
-    Start(settler, Service<ISettlerSiteService>().GetDoorPosition(building), MODE_DESTINATION);
+    Start(settler, Service<IBuildingWorkService>().GetDoorPosition(building), MODE_DESTINATION);
     m_OwnList.clear();
     m_bOwnListActive = false;
     settler.StartTypeJobList(LIST_GO_IN);
     settler.ClearStateFlags(SELECTED | EntityFlag::BOX_SELECTABLE);
-    if (Service<ISettlerSiteService>().GetBuildingRoleKind(building) != BARRACKS)
+    if (Service<IBuildingWorkService>().GetBuildingRoleKind(building) != BARRACKS)
         Service<ISettlerSessionService>().OnAIEvent(AI_ENTERING, settler.GetPlayer(), settler.GetId(), building);
 }
 
@@ -402,7 +402,7 @@ void CSoldierRole::TakeJob(CSettler& settler)
         settler.RemoveFromMap();
         settler.SetStateFlags(EntityFlag::OFF_MAP);
         if (const IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding); home != nullptr && home->GetKind() == EntityKind::BUILDING)
-            Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
+            Service<IBuildingWorkService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
         else if (m_wHomeBuilding != 0)
             Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         return;

@@ -7,7 +7,6 @@
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerWorld.h"

@@ -7,6 +7,7 @@
 #include "EcoTestGame.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/BuildingWorldServices.h"
 #include "Units/Settler/SettlerRole.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Vehicle/VehicleMgr.h"
@@ -35,7 +36,7 @@ constexpr int THIEF = 48;
 constexpr int GEOLOGIST = 49;
 
 // The buildings' side of a settler's link to its building.
-class CInhabitants final : public ISettlerBuildingService
+class CInhabitants final : public CBuildingWorldServices
 {
 public:
     void OnWorkerLost(int, int) override {}
@@ -384,7 +385,7 @@ TEST_F(DistributionTest, DeliveryCountersPickTheSmith)
 TEST_F(DistributionTest, AWorkerComesFreeOrAsAConvertedCarrier)
 {
     CInhabitants inhabitants;
-    TScopedService<ISettlerBuildingService> slot(&inhabitants);
+    TScopedService<IBuildingWorkService> slot(&inhabitants);
     const int building = m_Game.Building(WATERWORK, 30, 30)->GetId();
     CSettler* worker = m_Game.Settler(WATERWORKER, 33, 30);
     m_Sector.AddSettler(WATERWORKER, worker->GetId());
@@ -433,7 +434,7 @@ TEST_F(DistributionTest, AWorkerComesFreeOrAsAConvertedCarrier)
 TEST_F(DistributionTest, AFreeSettlerIsCalledToTheBuilding)
 {
     CInhabitants inhabitants;
-    TScopedService<ISettlerBuildingService> slot(&inhabitants);
+    TScopedService<IBuildingWorkService> slot(&inhabitants);
     const int building = m_Game.Building(WATERWORK, 30, 30)->GetId();
     const int far = Carrier(60, 30);
     const int nearCarrier = Carrier(35, 30);

@@ -9,7 +9,6 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/BuildingServices.h"
-#include "Units/Settler/SettlerRoleServices.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IGameScriptService.h"
 #include "WorldCore/IScreenPositions.h"

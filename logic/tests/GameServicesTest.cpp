@@ -26,7 +26,6 @@
 #include "Units/Vehicle/VehicleService.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldObjects/Group/GroupMgr.h"

@@ -5,6 +5,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceOnce.h"
 #include "BaseLib/tests/TraceCapture.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerServices.h"
 #include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IVehicleService.h"
@@ -17,12 +18,12 @@ TEST(SettlerNullServicesTest, NullsAnswerNothingAndTraceOnceEach)
 {
     CTraceOnce::RearmAll();
     CTraceCapture capture;
-    ISettlerBuildingService& buildings = Service<ISettlerBuildingService>();
+    IBuildingWorkService& buildings = Service<IBuildingWorkService>();
     IEcoSectorService& eco = Service<IEcoSectorService>();
     IVehicleService& vehicles = Service<IVehicleService>();
     ISettlerSessionService& session = Service<ISettlerSessionService>();
     IGfxSpriteIndex& sprites = Service<IGfxSpriteIndex>();
-    ASSERT_EQ(&buildings, &ISettlerBuildingService::Null());
+    ASSERT_EQ(&buildings, &IBuildingWorkService::Null());
     for (int round = 0; round < 2; ++round)
     {
         EXPECT_EQ(buildings.GetFlagPosition(12), 0);

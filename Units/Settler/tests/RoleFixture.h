@@ -7,7 +7,7 @@
 #include <map>
 #include <tuple>
 
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Units/Settler/tests/SettlerFixture.h"
 #include "WorldCore/GridGeometry.h"
@@ -46,7 +46,7 @@ private:
     SGfxObjectInfo m_Draw;
 };
 
-class CRecordingSites final : public ISettlerSiteService
+class CRecordingSites final : public CNullBuildingWorkService
 {
 public:
     CRecordingSites() : m_Table(size_t(9 * 30 * 1025)) {}
@@ -162,7 +162,11 @@ public:
 class RoleFixture : public SettlerFixture
 {
 protected:
-    RoleFixture() { m_VehicleParts.m_pCargo = &m_Cargo; }
+    RoleFixture()
+    {
+        m_BuildingParts.m_pSites = &m_Sites;
+        m_VehicleParts.m_pCargo = &m_Cargo;
+    }
 
     CSettler* Create(int x, int y, int player, int type)
     {
@@ -196,6 +200,5 @@ protected:
     CRecordingCargo m_Cargo;
     CRecordingStatistics m_Statistics;
     std::vector<std::string> m_Unlinks;
-    TScopedService<ISettlerSiteService> m_SitesSlot{&m_Sites};
     TScopedService<IStatistic> m_StatisticsSlot{&m_Statistics};
 };

@@ -18,6 +18,7 @@
 #include "BaseLib/Persistence.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/SymbolTables.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/IGfxFrameCounts.h"
 #include "WorldCore/IVehicleService.h"
@@ -135,7 +136,7 @@ public:
     CRecordingSectors m_Sectors;
 };
 
-class CRecordingBuildings final : public ISettlerBuildingService
+class CRecordingBuildings final : public CNullBuildingWorkService
 {
 public:
     void OnWorkerLost(int building, int settler) override { m_Log.push_back("lost " + std::to_string(building) + " " + std::to_string(settler)); }
@@ -154,6 +155,51 @@ public:
     int32_t m_iFlag = 0;
     std::map<int, std::vector<int32_t>> m_AttackSpots;
     std::vector<std::string> m_Log;
+};
+
+// The buildings' work port of the settlers' tests: the workers' and
+// inhabitants' calls go to one part and the workplaces' and sites' to
+// another, so that a fixture can watch either without losing the other.
+class CBuildingParts final : public IBuildingWorkService
+{
+public:
+    CBuildingParts(IBuildingWorkService* buildings, IBuildingWorkService* sites) : m_pBuildings(buildings), m_pSites(sites) {}
+
+    void OnWorkerLost(int building, int settler) override { m_pBuildings->OnWorkerLost(building, settler); }
+    void AddInhabitant(int building, int settler) override { m_pBuildings->AddInhabitant(building, settler); }
+    void ActivateTrigger(int building, int trigger) override { m_pBuildings->ActivateTrigger(building, trigger); }
+    int32_t GetFlagPosition(int building) override { return m_pBuildings->GetFlagPosition(building); }
+    int GetAttackSpots(int building, int32_t* positions, int capacity) override
+    {
+        return m_pBuildings->GetAttackSpots(building, positions, capacity);
+    }
+    void CheckLoadedSettlers() override { m_pBuildings->CheckLoadedSettlers(); }
+
+    int GetBuildingRoleKind(int building) override { return m_pSites->GetBuildingRoleKind(building); }
+    int32_t GetDoorPosition(int building) override { return m_pSites->GetDoorPosition(building); }
+    bool GetWorkArea(int building, int32_t& centre, int& radius, int& workerType) override
+    {
+        return m_pSites->GetWorkArea(building, centre, radius, workerType);
+    }
+    bool OnWorkerArrived(int building, int settler) override { return m_pSites->OnWorkerArrived(building, settler); }
+    int GetPileForGood(int building, int good) override { return m_pSites->GetPileForGood(building, good); }
+    int GetCurrentProduct(int building) override { return m_pSites->GetCurrentProduct(building); }
+    bool HasBuildingMaterial(int site) override { return m_pSites->HasBuildingMaterial(site); }
+    void AddBuildProgress(int site, int units) override { m_pSites->AddBuildProgress(site, units); }
+    void RemoveWorker(int site, int settler) override { m_pSites->RemoveWorker(site, settler); }
+    bool GetNextBuilderPos(int site, int& x, int& y, int& direction) override { return m_pSites->GetNextBuilderPos(site, x, y, direction); }
+    int GetDiggerSlot(int site) override { return m_pSites->GetDiggerSlot(site); }
+    int GetDiggerCount(int site) override { return m_pSites->GetDiggerCount(site); }
+    void OnDigStep(int site) override { m_pSites->OnDigStep(site); }
+    void EndDigging(int site, int player) override { m_pSites->EndDigging(site, player); }
+    uint8_t GetDiggerTarget(int player, int slot, int index) override { return m_pSites->GetDiggerTarget(player, slot, index); }
+    void SetDiggerTarget(int player, int slot, int index, uint8_t height) override
+    {
+        m_pSites->SetDiggerTarget(player, slot, index, height);
+    }
+
+    IBuildingWorkService* m_pBuildings;
+    IBuildingWorkService* m_pSites;
 };
 
 class CRecordingVehicles : public CNullVehicleService
@@ -338,7 +384,8 @@ protected:
     TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
     TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
     TScopedService<IEcoSectorService> m_EcoSlot{&m_Eco};
-    TScopedService<ISettlerBuildingService> m_BuildingsSlot{&m_Buildings};
+    CBuildingParts m_BuildingParts{&m_Buildings, &IBuildingWorkService::Null()};
+    TScopedService<IBuildingWorkService> m_BuildingsSlot{&m_BuildingParts};
     CVehicleParts m_VehicleParts{&m_Vehicles, &IVehicleService::Null()};
     TScopedService<IVehicleService> m_VehiclesSlot{&m_VehicleParts};
     TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};

@@ -14,7 +14,6 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/FerryShip.h"
