@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "BaseLib/ServiceSlot.h"
+#include "Units/Settler/ISettlerWarnings.h"
 #include "WorldCore/AnimatedEntity.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IGameScriptService.h"
@@ -17,7 +18,7 @@
 #include "WorldCore/WorldManager.h"
 #include "economy/EcoSector.h"
 #include "WorldCore/LinkKinds.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/PlayerTables.h"
 #include "Units/Building/Building.h"
 #include "Units/Settler/Settler.h"
@@ -99,7 +100,7 @@ void CEcoSector::PostMissingToolMessage(int toolGood, int settlerType, int x, in
     default: break;
     }
     if (text != 0)
-        Service<IBuildingGameService>().ShowWarningMessageAt(text, player, x, y);
+        Service<ISettlerWarnings>().ShowWarningMessageAt(text, player, x, y);
 }
 
 int CEcoSector::RequestWorker(int buildingId, int settlerType)
@@ -124,7 +125,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
     if (IsReserveReached())
     {
         if (settlerType != BUILDER && settlerType != DIGGER && local)
-            Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_NO_CARRIER, player, x, y);
+            Service<ISettlerWarnings>().ShowWarningMessageAt(TEXT_NO_CARRIER, player, x, y);
         return 0;
     }
     const int tool = GetToolOfType(GetPlayerPeople(m_byPlayer), settlerType);
@@ -134,7 +135,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
         if (carrier == 0)
         {
             if (local)
-                Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_NO_CARRIER, player, x, y);
+                Service<ISettlerWarnings>().ShowWarningMessageAt(TEXT_NO_CARRIER, player, x, y);
             return 0;
         }
         StartSettlerConversion(carrier, settlerType);

@@ -54,15 +54,12 @@
 #include "logic/TradeBuildingService.h"
 #include "logic/TradeTransports.h"
 #include "logic/InputProcessor.h"
-#include "logic/BuildingGameService.h"
+#include "logic/GameSession.h"
 #include "logic/GameDialogRecords.h"
 #include "logic/Magic.h"
 #include "logic/SettlerWarningService.h"
 #include "Units/Settler/AttackAlerts.h"
-#include "logic/GameEffectServices.h"
-#include "logic/GameFreeUnitLists.h"
 #include "logic/GameTextMessages.h"
-#include "logic/SettlerSessionService.h"
 #include "logic/GameWorld.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
@@ -133,21 +130,14 @@ void InstallSessionServices(CServiceInstallations& installed)
         return;
     GetGameTextMessages().Create();
     installed.InstallUnlessPresent<IStatistic>(g_cStatistic);
-    installed.InstallUnlessPresent<IEffectServices>(GetGameEffectServices());
+    installed.InstallUnlessPresent<IGameSession>(GetGameSession());
+    installed.InstallUnlessPresent<ISettlerWarnings>(GetSettlerWarningService());
     installed.InstallUnlessPresent<IInfoRecordPublisher>(GetGameDialogRecords());
     installed.InstallUnlessPresent<IMagicService>(GetMagic());
     if (Reads(WORLD_DATA_BUILDINGS))
-    {
         installed.InstallUnlessPresent<IBuildingDialogs>(GetGameDialogRecords());
-        installed.InstallUnlessPresent<IBuildingGameService>(GetBuildingGameService());
-    }
     if (Reads(WORLD_DATA_SETTLERS))
-    {
-        installed.InstallUnlessPresent<ISettlerSessionService>(GetSettlerSessionService());
         installed.InstallUnlessPresent<ISettlerInfoRecords>(GetGameDialogRecords());
-        installed.InstallUnlessPresent<IFreeUnitLists>(GetGameFreeUnitLists());
-        installed.InstallUnlessPresent<ISettlerWarnings>(GetSettlerWarningService());
-    }
 }
 
 // The world's services of program-lifetime managers.

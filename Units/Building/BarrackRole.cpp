@@ -9,7 +9,8 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingDialogs.h"
 #include "Units/Settler/Settler.h"
@@ -203,7 +204,7 @@ void CBarrackRole::Recruit(CBuilding& building, int sector, int entry)
     if (!eco.HasCarriersAboveReserve(sector))
     {
         if (building.GetPlayer() == LocalPlayer)
-            Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_NO_CARRIER, building.GetPlayer(), building.GetX(),
+            Service<ISettlerWarnings>().ShowWarningMessageAt(TEXT_NO_CARRIER, building.GetPlayer(), building.GetX(),
                                                                   building.GetY());
         return;
     }

@@ -12,7 +12,8 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingDialogs.h"
 #include "Units/Settler/Settler.h"
@@ -211,7 +212,7 @@ int CMilitaryBuildingRole::FindFreePlace(bool top) const
 void CMilitaryBuildingRole::WarnLocal(const CBuilding& building, int text) const
 {
     if (building.GetPlayer() == LocalPlayer)
-        Service<IBuildingGameService>().ShowWarningMessageAt(text, building.GetPlayer(), building.GetX(), building.GetY());
+        Service<ISettlerWarnings>().ShowWarningMessageAt(text, building.GetPlayer(), building.GetX(), building.GetY());
 }
 
 bool CMilitaryBuildingRole::CanReserveSoldierPlace(int category, bool testOnly)
@@ -351,7 +352,7 @@ void CMilitaryBuildingRole::SoldierLeaves(CBuilding& building, int place)
     soldier->ClearStateFlags(EntityFlag::OFF_MAP);
     soldier->SetStateFlags(LEFT_BUILDING);
     UpdateEntityGridPos(soldier);
-    Service<IBuildingGameService>().OnAIEvent(AI_SOLDIER_LEFT, building.GetPlayer(), id, building.GetId());
+    Service<IGameSession>().OnAIEvent(AI_SOLDIER_LEFT, building.GetPlayer(), id, building.GetId());
 }
 
 void CMilitaryBuildingRole::CallSoldiers(CBuilding& building)
@@ -593,7 +594,7 @@ bool CMilitaryBuildingRole::Occupy(CBuilding& building, CSettler& soldier)
     const int id = building.GetId();
     const int owner = building.GetPlayer();
     const int newOwner = soldier.GetPlayer();
-    IBuildingGameService& game = Service<IBuildingGameService>();
+    IGameSession& game = Service<IGameSession>();
     if (newOwner == owner)
     {
         game.OnAIEvent(AI_OCCUPIED, owner, id, 0);

@@ -10,7 +10,7 @@
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IInfoRecordPublisher.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
@@ -149,7 +149,7 @@ void CMineRole::LogicUpdate(CBuilding& building)
 
 void CMineRole::WorkCycle(CBuilding& building)
 {
-    const int level = Service<IBuildingGameService>().GetAIPlayerLevel(building.GetPlayer());
+    const int level = Service<IGameSession>().GetAIPlayerLevel(building.GetPlayer());
     if (m_byWorkCredit == 0)
         Eat(level, GoodsLying(m_wOutputPile));
     // Without food the mine sleeps until a delivery wakes it.

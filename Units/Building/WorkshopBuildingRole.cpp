@@ -9,7 +9,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingDialogs.h"
 #include "WorldCore/IVehicleService.h"
@@ -190,7 +190,7 @@ void CWorkshopBuildingRole::DeleteVehicle(const CBuilding& building)
         return;
     const int x = MapPosX(uint32_t(building.GetWorkAreaPos()));
     const int y = MapPosY(uint32_t(building.GetWorkAreaPos()));
-    Service<IBuildingGameService>().AddEffect(EBuildingEffect::CRUSH_SMALL, x, y);
+    Service<IGameSession>().AddEffect(EBuildingEffect::CRUSH_SMALL, x, y);
     Service<IVehicleService>().DeleteVehicle(m_wVehicle);
     m_wVehicle = 0;
 }
@@ -324,7 +324,7 @@ bool CWorkshopBuildingRole::OnWorkerArrived(CBuilding& building, int settlerId)
         m_byCurrentType = 0;
     }
     if (std::all_of(m_abyOrders.begin(), m_abyOrders.end(), [](uint8_t o) { return o == 0; }))
-        Service<IBuildingGameService>().OnAIEvent(AI_NO_ORDERS, building.GetPlayer(), building.GetId(), 0);
+        Service<IGameSession>().OnAIEvent(AI_NO_ORDERS, building.GetPlayer(), building.GetId(), 0);
     m_byCounter = 0;
     if (m_pInfo->m_byProductionDelay != 0)
     {

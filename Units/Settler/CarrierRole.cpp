@@ -1,4 +1,5 @@
 #include "Units/Settler/CarrierRole.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/LinkKinds.h"
 
@@ -360,7 +361,7 @@ void CCarrierRole::BoardVehicle(CSettler& settler, int vehicleId)
     settler.StartTypeJobList(0);
     cargo.AddPassenger(vehicleId, settler.GetId());
     settler.ClearStateFlags(FLAG_WALKING_BACK | FLAG_13);
-    Service<ISettlerSessionService>().OnAIEvent(AI_BOARDED, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
+    Service<IGameSession>().OnAIEvent(AI_BOARDED, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
 }
 
 void CCarrierRole::LeaveVehicle(CSettler& settler, int32_t position)
@@ -376,7 +377,7 @@ void CCarrierRole::LeaveVehicle(CSettler& settler, int32_t position)
     settler.ClearStateFlags(EntityFlag::OFF_MAP);
     settler.SetStateFlags(EntityFlag::VISIBLE);
     settler.StartDefaultJobList();
-    Service<ISettlerSessionService>().OnAIEvent(AI_LEFT_VEHICLE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
+    Service<IGameSession>().OnAIEvent(AI_LEFT_VEHICLE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
     const int sector = SettlerWorld::GetOwnSector(settler.GetPosition(), settler.GetPlayer());
     if (sector != 0)
         Service<IEcoSectorService>().AddSettler(sector, SettlerType::CARRIER, settler.GetId());

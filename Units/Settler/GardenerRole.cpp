@@ -10,6 +10,7 @@
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IDarkTribe.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/WorldManager.h"
@@ -256,7 +257,7 @@ void CGardenerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& 
         m_wHomeBuilding = 0;
         PlaceOffVehicle(settler, arg[2]);
         m_byTaskCode = Task::IDLE;
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
+        Service<IGameSession>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
         return;
     default:
         WakeOnUnknownEvent(settler, "ConvertEventIntoGoal GardenerRole - unknown event %u\n", event.m_iType);

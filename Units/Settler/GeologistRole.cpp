@@ -8,6 +8,7 @@
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/WorkerRole.h"
 #include "WorldCore/EntityEvent.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SettlerEvents.h"
@@ -291,7 +292,7 @@ void CGeologistRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent&
     case SettlerEvent::LEAVE_VEHICLE:
         PlaceOffVehicle(settler, arg[2]);
         m_byTaskCode = Task::IDLE;
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
+        Service<IGameSession>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
         m_wHomeBuilding = 0;
         return;
     default:

@@ -15,6 +15,7 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/SettlerEvents.h"
@@ -92,7 +93,7 @@ void CPriestRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& ev
         return;
     case SettlerEvent::LEAVE_VEHICLE:
         PlaceOffVehicle(settler, arg[2]);
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
+        Service<IGameSession>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
         m_wHomeBuilding = 0;
         m_iPendingSpell = NO_SPELL;
         settler.StartDefaultJobList();

@@ -4,6 +4,8 @@
 #include <istream>
 #include <ostream>
 
+#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/MagicTable.h"
 #include "BaseLib/FieldReader.h"
@@ -119,8 +121,8 @@ bool ISelectableSettlerRole::BoardVehicle(CSettler& settler, int vehicleId, Boar
     }
     m_wHomeBuilding = uint16_t(vehicleId);
     StartBoardingWalk(settler, boarding);
-    ISettlerSessionService& session = Service<ISettlerSessionService>();
-    session.RemoveFromSelection(settler.GetId());
+    IGameSession& session = Service<IGameSession>();
+    Service<IEntitySelection>().RemoveFromSelection(settler.GetId());
     cargo.AddPassenger(vehicleId, settler.GetId());
     settler.ClearStateFlags(EntityFlag::SELECTED_A | EntityFlag::BOX_SELECTABLE);
     Service<IEntityGroups>().RemoveFromAllGroups(settler.GetId());
@@ -139,7 +141,7 @@ void ISelectableSettlerRole::BecomeFree(CSettler& settler, int value)
     settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
     settler.ClearStateFlags(EntityFlag::OFF_MAP);
     settler.StartDefaultJobList();
-    Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), value);
+    Service<IGameSession>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), value);
 }
 
 bool ISelectableSettlerRole::ResumeGoToPos(CSettler& settler)

@@ -7,6 +7,8 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/BuilderRole.h"
 #include "Units/Settler/CarrierRole.h"
@@ -216,7 +218,7 @@ int CSettlerMgr::CreateSettler(int x, int y, int player, int type, int creatorId
     {
         AddToFreeList(*settler);
         if (creatorId > 0)
-            Service<ISettlerSessionService>().OnAIEvent(20, player, id, creatorId);
+            Service<IGameSession>().OnAIEvent(20, player, id, creatorId);
     }
     IncSettlerCount(player, type);
     return id;
@@ -376,7 +378,7 @@ void CSettlerMgr::IncSettlerCount(int player, int type)
     if (!IsTableIndex(player, type))
         return;
     ++m_aiTotals[player][type];
-    Service<ISettlerSessionService>().OnSettlerCountChanged(player, type, +1);
+    Service<IGameSession>().OnSettlerCountChanged(player, type, +1);
 }
 
 void CSettlerMgr::DecSettlerCount(int player, int type)
@@ -385,7 +387,7 @@ void CSettlerMgr::DecSettlerCount(int player, int type)
         return;
     if (m_aiTotals[player][type] > 0)
         --m_aiTotals[player][type];
-    Service<ISettlerSessionService>().OnSettlerCountChanged(player, type, -1);
+    Service<IGameSession>().OnSettlerCountChanged(player, type, -1);
 }
 
 void CSettlerMgr::ClearCounters()
@@ -438,7 +440,7 @@ void CSettlerMgr::Assign(CSettler& settler, int buildingId, bool leaveGroups)
 {
     settler.ClearStateFlags(EntityFlag::BOX_SELECTABLE);
     if (settler.GetPlayer() == LocalPlayer)
-        Service<ISettlerSessionService>().RemoveFromSelection(settler.GetId());
+        Service<IEntitySelection>().RemoveFromSelection(settler.GetId());
     if (leaveGroups)
         settler.RemoveFromGroups();
     settler.AttachToBuilding(buildingId);
@@ -496,7 +498,7 @@ int CSettlerMgr::CallNearestFreeSettler(int vehicleId, int type)
         return 0;
     settler->ClearStateFlags(EntityFlag::BOX_SELECTABLE);
     if (settler->GetPlayer() == LocalPlayer)
-        Service<ISettlerSessionService>().RemoveFromSelection(settler->GetId());
+        Service<IEntitySelection>().RemoveFromSelection(settler->GetId());
     settler->PostEvent(CEntityEvent::BoardVehicle(vehicleId));
     return settler->GetId();
 }

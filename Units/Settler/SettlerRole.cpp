@@ -1,5 +1,6 @@
 #include "Units/Settler/SettlerRole.h"
 #include "Units/Settler/IBuildingWorkService.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/LinkKinds.h"
 
 #include <algorithm>
@@ -235,7 +236,7 @@ void ISettlerRole::AdvanceFrame(CSettler& settler)
     PlayJobSoundFor(settler, advance.m_byFrame);
     const uint32_t category = settler.GetStateFlags() & EntityFlag::CATEGORY_MASK;
     if (category >= 2 && category <= 5)
-        Service<ISettlerSessionService>().SetCombatActivity();
+        Service<IGameSession>().SetCombatActivity();
 }
 
 void ISettlerRole::PlayJobSoundFor(const CSettler& settler, uint8_t frame)
@@ -250,7 +251,7 @@ void ISettlerRole::PlayJobSoundFor(const CSettler& settler, uint8_t frame)
         return;
     if (!g_Fogging.IsVisible(settler.GetX(), settler.GetY()))
         return;
-    Service<ISettlerSessionService>().PlaySoundAtPosition(sound.m_iSound, settler.GetX(), settler.GetY());
+    Service<IGameSession>().PlaySoundAtPosition(sound.m_iSound, settler.GetX(), settler.GetY());
 }
 
 void ISettlerRole::LogicUpdate(CSettler& settler)

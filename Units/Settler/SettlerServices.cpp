@@ -4,22 +4,6 @@
 
 namespace
 {
-
-class CNullSettlerSessionService final : public ISettlerSessionService
-{
-public:
-    void OnAIEvent(int, int, int, int) override { Nothing(); }
-    void OnSettlerCountChanged(int, int, int) override { Nothing(); }
-    void RemoveFromSelection(int) override { Nothing(); }
-    void CreateSettlerAnimation(int, int, int, int, int, int) override { Nothing(); }
-    void PlaySoundAtPosition(int, int, int) override { Nothing(); }
-    void SetCombatActivity() override { Nothing(); }
-
-private:
-    void Nothing() { m_Trace(); }
-    CTraceOnce m_Trace{"no settler session service installed: nothing there"};
-};
-
 // Without graphics sets every settler type stands in sprite 1, as the sets
 // answer for a file set they lack: 0 would mean "no animation", and a type
 // without one gets no built-in job lists, so every settler would stand
@@ -37,12 +21,6 @@ private:
     CTraceOnce m_Trace{"no graphics sprite index installed: every settler stands in sprite 1"};
 };
 }  // namespace
-
-ISettlerSessionService& ISettlerSessionService::Null()
-{
-    static CNullSettlerSessionService s_Null;
-    return s_Null;
-}
 
 IGfxSpriteIndex& IGfxSpriteIndex::Null()
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <istream>
 
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/MagicTable.h"
 #include "BaseLib/FieldReader.h"
@@ -206,7 +207,7 @@ void CSoldierRole::GoToBuilding(CSettler& settler, int building)
     settler.StartTypeJobList(LIST_GO_IN);
     settler.ClearStateFlags(SELECTED | EntityFlag::BOX_SELECTABLE);
     if (Service<IBuildingWorkService>().GetBuildingRoleKind(building) != BARRACKS)
-        Service<ISettlerSessionService>().OnAIEvent(AI_ENTERING, settler.GetPlayer(), settler.GetId(), building);
+        Service<IGameSession>().OnAIEvent(AI_ENTERING, settler.GetPlayer(), settler.GetId(), building);
 }
 
 void CSoldierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event)
@@ -227,7 +228,7 @@ void CSoldierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
         settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
         settler.StartDefaultJobList();
         RestartFree(settler);
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE_FIGHTER, settler.GetPlayer(), settler.GetId(), arg[1]);
+        Service<IGameSession>().OnAIEvent(AI_FREE_FIGHTER, settler.GetPlayer(), settler.GetId(), arg[1]);
         return;
     case SettlerEvent::COMMAND:
         settler.SetStateFlags(EVENT_SEEN);
@@ -254,7 +255,7 @@ void CSoldierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
         m_wHomeBuilding = 0;
         settler.StartDefaultJobList();
         RestartFree(settler);
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE_FIGHTER, settler.GetPlayer(), settler.GetId(), arg[1]);
+        Service<IGameSession>().OnAIEvent(AI_FREE_FIGHTER, settler.GetPlayer(), settler.GetId(), arg[1]);
         return;
     default:
         if (settler.HasStateFlags(EntityFlag::SCHEDULED))

@@ -15,6 +15,7 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SettlerEvents.h"
@@ -162,7 +163,7 @@ void CThiefRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& eve
     case SettlerEvent::LEAVE_VEHICLE:
         PlaceOffVehicle(settler, arg[2]);
         settler.StartDefaultJobList();
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
+        Service<IGameSession>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
         return;
     default:
         if (settler.HasStateFlags(EntityFlag::SCHEDULED))

@@ -18,6 +18,7 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
@@ -298,7 +299,7 @@ void CTowerSoldier::Idle(CSettler& settler)
 
 void CTowerSoldier::LeaveTower(CSettler& settler, int tower)
 {
-    Service<ISettlerSessionService>().OnAIEvent(AI_FREE_FIGHTER, settler.GetPlayer(), settler.GetId(), tower);
+    Service<IGameSession>().OnAIEvent(AI_FREE_FIGHTER, settler.GetPlayer(), settler.GetId(), tower);
     m_wHomeBuilding = 0;
 }
 

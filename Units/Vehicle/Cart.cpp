@@ -11,7 +11,8 @@
 #include "BaseLib/StaticConfigVarInt.h"
 #include "BaseLib/TraceOnce.h"
 #include "Pathing/Tiling.h"
-#include "Units/Building/BuildingServices.h"
+#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Building/Building.h"
@@ -224,7 +225,7 @@ bool CCart::MorphToFoundationCart()
     for (const SNeed& need : needs)
         if (economy.GetGoodAmountInPiles(sector, need.iGood) < need.iAmount)
         {
-            Service<IBuildingGameService>().ShowWarningMessageAt(need.iText, GetPlayer(), GetX(), GetY());
+            Service<ISettlerWarnings>().ShowWarningMessageAt(need.iText, GetPlayer(), GetX(), GetY());
             return false;
         }
     m_byPioneersToCall = uint8_t(std::clamp(AmountOfPioneers().GetInt(), 0, 255));

@@ -12,7 +12,8 @@
 #include "Pathing/PathServices.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/WalkingBase.h"
-#include "Units/Building/BuildingServices.h"
+#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/EntityGrid.h"
@@ -214,7 +215,7 @@ void CVehicle::OnKilled()
     m_Passengers.ClearAndUnlink();
     Unschedule();
     CVehicleMgr::GetInstance().ForgetVehicle(*this);
-    Service<IBuildingGameService>().OnAIEvent(AI_VEHICLE_LOST, GetPlayer(), m_wId, 0);
+    Service<IGameSession>().OnAIEvent(AI_VEHICLE_LOST, GetPlayer(), m_wId, 0);
 }
 
 void CVehicle::Damage(int amount)
@@ -345,7 +346,7 @@ void CVehicle::OnConstructionComplete()
                unsigned(GetRace()), unsigned(GetType()));
         return;
     }
-    Service<IBuildingGameService>().ShowWarningMessageAt(text, GetPlayer(), GetX(), GetY());
+    Service<ISettlerWarnings>().ShowWarningMessageAt(text, GetPlayer(), GetX(), GetY());
 }
 
 void CVehicle::AddPassenger(int id)

@@ -8,7 +8,7 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/StaticConfigVarInt.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"
@@ -199,7 +199,7 @@ void CWheeler::BoardVehicle(int vehicleId)
     if (HasStateFlags(EntityFlag::SELECTED_A))
         Service<IEntitySelection>().RemoveFromSelection(m_wId);
     ClearStateFlags(EntityFlag::SELECTED_A | EntityFlag::BOX_SELECTABLE);
-    Service<IBuildingGameService>().OnAIEvent(AI_BOARDING, GetPlayer(), m_wId, vehicleId);
+    Service<IGameSession>().OnAIEvent(AI_BOARDING, GetPlayer(), m_wId, vehicleId);
 }
 
 void CWheeler::LeaveMap()

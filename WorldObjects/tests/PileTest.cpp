@@ -1,3 +1,4 @@
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldObjectsFixture.h"
 
 #include "WorldCore/IGameScriptService.h"

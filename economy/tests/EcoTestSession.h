@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "BaseLib/ServiceSlot.h"
-#include "Units/Building/BuildingServices.h"
+#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IGameScriptService.h"
 #include "WorldCore/IScreenPositions.h"
 #include "WorldCore/IVehicleService.h"
 
-class CEcoTestSession final : public IBuildingGameService,
+class CEcoTestSession final : public CNullGameSession,
+                              public ISettlerWarnings,
                               public IEntitySelection,
                               public IGameScriptService,
                               public IScreenPositions,
@@ -55,7 +57,8 @@ public:
     // Over what the world's set-up installed.
     void Install()
     {
-        TServiceSlot<IBuildingGameService>::Install(this);
+        TServiceSlot<IGameSession>::Install(this);
+        TServiceSlot<ISettlerWarnings>::Install(this);
         TServiceSlot<IEntitySelection>::Install(this);
         TServiceSlot<IGameScriptService>::Install(this);
         TServiceSlot<IScreenPositions>::Install(this);
@@ -72,7 +75,8 @@ public:
     std::vector<std::pair<int, int>> m_Passengers;
 
 private:
-    TScopedService<IBuildingGameService> m_GameSlot{this};
+    TScopedService<IGameSession> m_GameSlot{this};
+    TScopedService<ISettlerWarnings> m_WarningSlot{this};
     TScopedService<IEntitySelection> m_SelectionSlot{this};
     TScopedService<IGameScriptService> m_ScriptSlot{this};
     TScopedService<IScreenPositions> m_ScreenSlot{this};

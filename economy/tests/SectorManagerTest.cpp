@@ -11,6 +11,7 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "EcoTestGame.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"
@@ -24,7 +25,7 @@
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/SettlerRole.h"
 #include "economy/IPlayerSectorList.h"
-#include "logic/BuildingGameService.h"
+#include "logic/GameSession.h"
 #include "logic/GameWorld.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameView.h"
@@ -517,7 +518,7 @@ TEST(EcoSessionTest, TheGameSessionHearsTheSectorsAndShowsTheView)
     CCellView view;
     TScopedService<IComputerPlayerSteps> aiSlot(&ai);
     TScopedService<IGameView> viewSlot(&view);
-    TScopedService<IBuildingGameService> sessionSlot(&GetBuildingGameService());
+    TScopedService<IGameSession> sessionSlot(&GetGameSession());
     CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
     const int a = g_ESMgr.CreateSectorFor(2);
     const int serial = g_ESMgr.GetSector(a)->GetSerial();

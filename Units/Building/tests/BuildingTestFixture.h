@@ -21,7 +21,9 @@
 #include "BaseLib/SymbolTables.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/IBuildingDialogs.h"
 #include "Units/Building/IBuildingFlagSprites.h"
@@ -131,7 +133,7 @@ public:
     SUrgentSiteCounters m_Counters;
 };
 
-class CRecordingGame : public IBuildingGameService, public IStatistic
+class CRecordingGame : public CNullGameSession, public ISettlerWarnings, public IStatistic
 {
 public:
     int AddEffect(EBuildingEffect effect, int, int) override
@@ -392,7 +394,8 @@ protected:
     CRecordingSector m_Sector;
     CRecordingGame m_Game;
     TScopedService<IEcoSectorService> m_SectorSlot{&m_Sector};
-    TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
+    TScopedService<IGameSession> m_GameSlot{&m_Game};
+    TScopedService<ISettlerWarnings> m_WarningSlot{&m_Game};
     TScopedService<IStatistic> m_StatisticSlot{&m_Game};
     CRecordingDialogs m_Dialogs;
     TScopedService<IBuildingDialogs> m_DialogSlot{&m_Dialogs};

@@ -12,6 +12,7 @@
 #include "Units/Building/tests/BuildingTestFixture.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
 #include "Units/Settler/SettlerMgr.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IInfoRecordPublisher.h"
 #include "WorldCore/InfoRecords/BuildingInfoEx.h"
 #include "WorldCore/PlayerTables.h"

@@ -14,6 +14,7 @@
 #include "Units/Building/BuildingWorldServices.h"
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldObjects/Pile/TradePileRole.h"
 #include "economy/StorageAreaPiles.h"
 

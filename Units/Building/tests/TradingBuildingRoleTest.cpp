@@ -13,6 +13,7 @@
 #include "Units/Building/InternationalTrader.h"
 #include "Units/Building/TradingBuildingRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldObjects/Pile/TradePileRole.h"
 
 namespace

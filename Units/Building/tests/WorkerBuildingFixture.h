@@ -10,6 +10,7 @@
 #include "Units/Building/WorkerBuildingRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
 #include "WorldCore/EntityEvent.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IInfoRecordPublisher.h"
 #include "WorldCore/InfoRecords/InfoExchange.h"
 #include "WorldCore/SettlerEvents.h"

@@ -8,6 +8,7 @@
 #include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerServices.h"
 #include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IVehicleService.h"
 
 namespace
@@ -21,7 +22,7 @@ TEST(SettlerNullServicesTest, NullsAnswerNothingAndTraceOnceEach)
     IBuildingWorkService& buildings = Service<IBuildingWorkService>();
     IEcoSectorService& eco = Service<IEcoSectorService>();
     IVehicleService& vehicles = Service<IVehicleService>();
-    ISettlerSessionService& session = Service<ISettlerSessionService>();
+    IGameSession& session = Service<IGameSession>();
     IGfxSpriteIndex& sprites = Service<IGfxSpriteIndex>();
     ASSERT_EQ(&buildings, &IBuildingWorkService::Null());
     for (int round = 0; round < 2; ++round)

@@ -20,6 +20,8 @@
 #include "BaseLib/SymbolTables.h"
 #include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/EntityGrid.h"
+#include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IGfxFrameCounts.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -256,7 +258,7 @@ public:
     IVehicleService* m_pCargo;
 };
 
-class CRecordingSession final : public ISettlerSessionService
+class CRecordingSession final : public CNullGameSession
 {
 public:
     void OnAIEvent(int event, int player, int unit, int value) override
@@ -264,7 +266,6 @@ public:
         m_Log.push_back("ai " + std::to_string(event) + " " + std::to_string(player) + " " + std::to_string(unit) + " " + std::to_string(value));
     }
     void OnSettlerCountChanged(int, int, int) override {}
-    void RemoveFromSelection(int) override {}
     void CreateSettlerAnimation(int animation, int sound, int x, int y, int player, int) override
     {
         m_Log.push_back("die " + std::to_string(animation) + " " + std::to_string(sound) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(player));
@@ -388,7 +389,7 @@ protected:
     TScopedService<IBuildingWorkService> m_BuildingsSlot{&m_BuildingParts};
     CVehicleParts m_VehicleParts{&m_Vehicles, &IVehicleService::Null()};
     TScopedService<IVehicleService> m_VehiclesSlot{&m_VehicleParts};
-    TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
+    TScopedService<IGameSession> m_SessionSlot{&m_Session};
     std::unique_ptr<CGameInfoRecord> m_pClock;
     std::unique_ptr<CPathMap> m_pMap;
     CMapObjectMgr* m_pObjects = nullptr;

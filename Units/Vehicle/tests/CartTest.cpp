@@ -14,7 +14,9 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/Tiling.h"
-#include "Units/Building/BuildingServices.h"
+#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/Settler.h"
@@ -32,6 +34,7 @@
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldObjects/Search/SearchRoutines.h"
+#include "logic/GameSession.h"
 #include "logic/tests/GameFixture.h"
 
 namespace
@@ -64,7 +67,7 @@ public:
     std::map<int, int> m_Orders;
 };
 
-class CTestMessages final : public IBuildingGameService
+class CTestMessages final : public CGameSession, public ISettlerWarnings
 {
 public:
     int AddEffect(EBuildingEffect, int, int) override { return 0; }
@@ -123,7 +126,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TestSmall")));
         m_pEconomy = std::make_unique<TScopedService<IEcoSectorService>>(&m_Economy);
         m_pSupply = std::make_unique<TScopedService<IFoundationSupply>>(&m_Supply);
-        m_pMessages = std::make_unique<TScopedService<IBuildingGameService>>(&m_Messages);
+        m_pMessages = std::make_unique<TScopedService<IGameSession>>(&m_Messages);
+        m_pWarnings = std::make_unique<TScopedService<ISettlerWarnings>>(&m_Messages);
         m_Economy.m_Goods = {{CCart::GOOD_BOARD, 4}, {CCart::GOOD_STONE, 8}, {CCart::GOOD_HAMMER, 2}};
         // Player 1's land around the carts, which makes an economy sector.
         for (int y = 12; y <= 28; ++y)
@@ -157,7 +161,8 @@ protected:
     CTestMessages m_Messages;
     std::unique_ptr<TScopedService<IEcoSectorService>> m_pEconomy;
     std::unique_ptr<TScopedService<IFoundationSupply>> m_pSupply;
-    std::unique_ptr<TScopedService<IBuildingGameService>> m_pMessages;
+    std::unique_ptr<TScopedService<IGameSession>> m_pMessages;
+    std::unique_ptr<TScopedService<ISettlerWarnings>> m_pWarnings;
 };
 
 TEST_F(CartTest, EveryPeopleBuildsTheCartClass)

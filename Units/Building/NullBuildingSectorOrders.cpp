@@ -1,4 +1,4 @@
-#include "Units/Building/BuildingServices.h"
+// The named null of the smiths' sector orders.
 
 #include "BaseLib/TraceF.h"
 #include "Units/Building/IBuildingSectorOrders.h"
@@ -13,30 +13,6 @@ void TraceOnce(bool& traced, const char* service)
     TraceF("%s: none installed, nothing there\n", service);
 }
 
-class CNullBuildingGameService : public IBuildingGameService
-{
-public:
-    int AddEffect(EBuildingEffect, int, int) override { return Say(), 1; }
-    void ShowWarningMessageAt(int, int, int, int) override { Say(); }
-    void OnAIEvent(int, int, int, int) override { Say(); }
-    void PlaceDecoration(int, int, int) override { Say(); }
-    void PlaySoundAtPosition(int, int, int) override { Say(); }
-    void NotifyPlayerRecord(int, int, int) override { Say(); }
-
-private:
-    void Say() { TraceOnce(m_bTraced, "game services for buildings"); }
-    bool m_bTraced = false;
-};
-}  // namespace
-
-IBuildingGameService& IBuildingGameService::Null()
-{
-    static CNullBuildingGameService s_Null;
-    return s_Null;
-}
-
-namespace
-{
 class CNullBuildingSectorOrders final : public IBuildingSectorOrders
 {
 public:
