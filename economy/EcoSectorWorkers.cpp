@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "BaseLib/ServiceSlot.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/AnimatedEntity.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IGameScriptService.h"
@@ -100,7 +100,7 @@ void CEcoSector::PostMissingToolMessage(int toolGood, int settlerType, int x, in
     default: break;
     }
     if (text != 0)
-        Service<ISettlerWarnings>().ShowWarningMessageAt(text, player, x, y);
+        Service<IGameMessages>().ShowWarningMessageAt(text, player, x, y);
 }
 
 int CEcoSector::RequestWorker(int buildingId, int settlerType)
@@ -125,7 +125,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
     if (IsReserveReached())
     {
         if (settlerType != BUILDER && settlerType != DIGGER && local)
-            Service<ISettlerWarnings>().ShowWarningMessageAt(TEXT_NO_CARRIER, player, x, y);
+            Service<IGameMessages>().ShowWarningMessageAt(TEXT_NO_CARRIER, player, x, y);
         return 0;
     }
     const int tool = GetToolOfType(GetPlayerPeople(m_byPlayer), settlerType);
@@ -135,7 +135,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
         if (carrier == 0)
         {
             if (local)
-                Service<ISettlerWarnings>().ShowWarningMessageAt(TEXT_NO_CARRIER, player, x, y);
+                Service<IGameMessages>().ShowWarningMessageAt(TEXT_NO_CARRIER, player, x, y);
             return 0;
         }
         StartSettlerConversion(carrier, settlerType);

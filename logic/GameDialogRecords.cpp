@@ -1,5 +1,6 @@
 #include "logic/GameDialogRecords.h"
 
+#include "logic/GameTextMessages.h"
 #include "logic/InputProcessor.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 #include "economy/ESMgr.h"
 #include "logic/Game.h"
 #include "logic/IGameView.h"
-#include "logic/InputProcessor.h"
 #include "logic/Statistic.h"
 #include "platform/Signalry/ISignalry.h"
 
@@ -70,6 +70,12 @@ int GoodsHeld(int player, const int (&goods)[N])
 void CGameDialogRecords::Publish(uint32_t event, const CInfoExchange& record)
 {
     CGame::PublishGuiEvent(CSgn_Event(event, 0, record.m_iKind));
+}
+
+void CGameDialogRecords::ShowWarningMessageAt(int text, int player, int x, int y)
+{
+    if (CTextMsgHandler* messages = GetGameTextMessages().GetHandler())
+        messages->ShowWarningMessageAt(text, player, x, y);
 }
 
 void CGameDialogRecords::ShowSiteInfo(const SSiteDialogInfo& info, bool refresh)
@@ -422,7 +428,7 @@ void CGameDialogRecords::FillExtendedMenu(void* record, int, uint8_t)
     values[8] = CSoldierInfo::StrengthPercent(g_cStatistic.Get(player, StatPos::OFFENSIVE));
     values[9] = CSoldierInfo::StrengthPercent(g_cStatistic.Get(player, StatPos::DEFENSIVE));
     values[10] = Service<IMagicService>().GetCurrentManaAmount(player);
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::REFRESH, *published);
+    Service<IGameMessages>().Publish(InfoEvent::REFRESH, *published);
 }
 
 CGameDialogRecords& GetGameDialogRecords()

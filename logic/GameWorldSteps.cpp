@@ -57,7 +57,6 @@
 #include "logic/GameSession.h"
 #include "logic/GameDialogRecords.h"
 #include "logic/Magic.h"
-#include "logic/SettlerWarningService.h"
 #include "Units/Settler/AttackAlerts.h"
 #include "logic/GameTextMessages.h"
 #include "logic/GameWorld.h"
@@ -131,8 +130,7 @@ void InstallSessionServices(CServiceInstallations& installed)
     GetGameTextMessages().Create();
     installed.InstallUnlessPresent<IStatistic>(g_cStatistic);
     installed.InstallUnlessPresent<IGameSession>(GetGameSession());
-    installed.InstallUnlessPresent<ISettlerWarnings>(GetSettlerWarningService());
-    installed.InstallUnlessPresent<IInfoRecordPublisher>(GetGameDialogRecords());
+    installed.InstallUnlessPresent<IGameMessages>(GetGameDialogRecords());
     installed.InstallUnlessPresent<IMagicService>(GetMagic());
     if (Reads(WORLD_DATA_BUILDINGS))
         installed.InstallUnlessPresent<IBuildingDialogs>(GetGameDialogRecords());

@@ -9,7 +9,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingDialogs.h"
@@ -204,7 +204,7 @@ void CBarrackRole::Recruit(CBuilding& building, int sector, int entry)
     if (!eco.HasCarriersAboveReserve(sector))
     {
         if (building.GetPlayer() == LocalPlayer)
-            Service<ISettlerWarnings>().ShowWarningMessageAt(TEXT_NO_CARRIER, building.GetPlayer(), building.GetX(),
+            Service<IGameMessages>().ShowWarningMessageAt(TEXT_NO_CARRIER, building.GetPlayer(), building.GetX(),
                                                                   building.GetY());
         return;
     }

@@ -1,5 +1,5 @@
 #include "Units/Building/Building.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/LinkKinds.h"
 
@@ -250,7 +250,7 @@ void CBuilding::Destroy(int cause)
     if (GetRace() != People::DARK)
         Service<IEcoSectorService>().CleanUpBuildingNeed(GetEcoSectorId(), m_wId);
     if (GetPlayer() == LocalPlayer)
-        Service<ISettlerWarnings>().ShowWarningMessageAt(TEXT_DESTROYED, GetPlayer(), GetX(), GetY());
+        Service<IGameMessages>().ShowWarningMessageAt(TEXT_DESTROYED, GetPlayer(), GetX(), GetY());
     m_byFrameExtra = uint8_t(cause);
     RequireMapObjectMgr().KillEntity(m_wId, 0);
     m_pRole->OnRemove(*this);

@@ -7,7 +7,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingDialogHeader.h"
 #include "Units/Building/BuildingInfo.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "WorldCore/InfoRecords/BuildingInfoEx.h"
@@ -80,7 +80,7 @@ void CLookoutTowerRole::Watch(CBuilding& building)
         return;
     ActivateTrigger(building, TRIGGER_BELL);
     if (player == LocalPlayer)
-        Service<ISettlerWarnings>().ShowWarningMessageAt(TEXT_ENEMY_NEAR, player, building.GetX(), building.GetY());
+        Service<IGameMessages>().ShowWarningMessageAt(TEXT_ENEMY_NEAR, player, building.GetX(), building.GetY());
     m_byAlarm = 1;
 }
 

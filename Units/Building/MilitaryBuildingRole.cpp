@@ -12,7 +12,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingDialogs.h"
@@ -212,7 +212,7 @@ int CMilitaryBuildingRole::FindFreePlace(bool top) const
 void CMilitaryBuildingRole::WarnLocal(const CBuilding& building, int text) const
 {
     if (building.GetPlayer() == LocalPlayer)
-        Service<ISettlerWarnings>().ShowWarningMessageAt(text, building.GetPlayer(), building.GetX(), building.GetY());
+        Service<IGameMessages>().ShowWarningMessageAt(text, building.GetPlayer(), building.GetX(), building.GetY());
 }
 
 bool CMilitaryBuildingRole::CanReserveSoldierPlace(int category, bool testOnly)

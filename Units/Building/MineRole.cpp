@@ -12,7 +12,7 @@
 #include "Units/Building/BuildingMgr.h"
 #include "WorldCore/IGameSession.h"
 #include "WorldCore/GameInfoRecord.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
@@ -276,7 +276,7 @@ void CMineRole::FillDialogInfo(CBuilding& building, bool refresh)
     for (size_t i = 0; i < m_vInputPiles.size() && i < size_t(CResourceUpgradeInfo::INPUTS); ++i)
         record.m_aInputs[i] = PairOf(m_vInputPiles[i]);
     record.m_aOutputs[0] = PairOf(m_wOutputPile);
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 void CMineRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record)

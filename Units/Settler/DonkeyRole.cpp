@@ -19,7 +19,7 @@
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldObjects/Pile/Pile.h"
@@ -222,7 +222,7 @@ void CDonkeyRole::ShowLoad(bool refresh) const
     record.m_iKind = CVehicleLoadInfo::KIND_DONKEY;
     for (size_t i = 0; i < m_aBaskets.size(); ++i)
         record.m_aSlots[i] = {m_aBaskets[i].m_iGood, m_aBaskets[i].m_iAmount, 0};
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 // Route ----------------------------------------------------------------------

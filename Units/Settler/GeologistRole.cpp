@@ -4,7 +4,7 @@
 #include <istream>
 
 #include "BaseLib/ServiceSlot.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/WorkerRole.h"
 #include "WorldCore/EntityEvent.h"
@@ -177,7 +177,7 @@ void CGeologistRole::PlaceSign(const CSettler& settler)
     if (settler.GetPlayer() != LocalPlayer)
         return;
     if (const int text = WarningTextFor(first, signs))
-        Service<ISettlerWarnings>().ShowWarningMessageAt(text, settler.GetPlayer(), settler.GetX(), settler.GetY());
+        Service<IGameMessages>().ShowWarningMessageAt(text, settler.GetPlayer(), settler.GetX(), settler.GetY());
 }
 
 void CGeologistRole::TakeJob(CSettler& settler)

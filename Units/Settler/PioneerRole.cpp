@@ -6,7 +6,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/WalkingBase.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -189,7 +189,7 @@ void CPioneerRole::ClaimCell(CSettler& settler)
         return;
     const int owner = SettlerWorld::GetCellOwner(settler.GetPosition());
     if (owner != 0 && owner == LocalPlayer && GetPlayerTeam(owner) != GetPlayerTeam(settler.GetPlayer()))
-        Service<ISettlerWarnings>().ShowWarningMessageAt(TEXT_LAND_TAKEN, settler.GetPlayer(), x, y);
+        Service<IGameMessages>().ShowWarningMessageAt(TEXT_LAND_TAKEN, settler.GetPlayer(), x, y);
     g_Tiling.SetCellOwner(x, y, settler.GetPlayer());
     g_WorldManager.ClearFlag(g_WorldManager.GetCellIndex(x, y), RESERVED_CELL);
 }

@@ -11,7 +11,7 @@
 #include "BaseLib/StaticConfigVarInt.h"
 #include "BaseLib/TraceOnce.h"
 #include "Pathing/Tiling.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IGameSession.h"
 #include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -25,7 +25,6 @@
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IEntitySelection.h"
-#include "WorldCore/IInfoRecordPublisher.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
@@ -225,7 +224,7 @@ bool CCart::MorphToFoundationCart()
     for (const SNeed& need : needs)
         if (economy.GetGoodAmountInPiles(sector, need.iGood) < need.iAmount)
         {
-            Service<ISettlerWarnings>().ShowWarningMessageAt(need.iText, GetPlayer(), GetX(), GetY());
+            Service<IGameMessages>().ShowWarningMessageAt(need.iText, GetPlayer(), GetX(), GetY());
             return false;
         }
     m_byPioneersToCall = uint8_t(std::clamp(AmountOfPioneers().GetInt(), 0, 255));
@@ -979,5 +978,5 @@ void CCart::PublishInfo(bool refresh)
     else
         for (int i = 0; i < SLOT_COUNT; ++i)
             record.m_aSlots[i] = {m_aSlots[i].m_iGood, m_aSlots[i].m_iAmount, 0};
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }

@@ -18,7 +18,7 @@
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IEntitySelection.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/LinkKinds.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -569,5 +569,5 @@ void CFerryShip::PublishInfo(bool refresh)
         if (group >= 0)
             ++record.m_aiCounts[group];
     }
-    ::Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    ::Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }

@@ -12,7 +12,7 @@
 #include "Pathing/PathServices.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/WalkingBase.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IGameSession.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
 #include "Units/Vehicle/VehicleMgr.h"
@@ -346,7 +346,7 @@ void CVehicle::OnConstructionComplete()
                unsigned(GetRace()), unsigned(GetType()));
         return;
     }
-    Service<ISettlerWarnings>().ShowWarningMessageAt(text, GetPlayer(), GetX(), GetY());
+    Service<IGameMessages>().ShowWarningMessageAt(text, GetPlayer(), GetX(), GetY());
 }
 
 void CVehicle::AddPassenger(int id)

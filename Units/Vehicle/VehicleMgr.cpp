@@ -17,7 +17,7 @@
 #include "Units/Vehicle/VehicleInfoMgr.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IEntitySelection.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/ISelectionBox.h"
 #include "WorldCore/InfoRecords/VehicleInfo.h"
 #include "WorldCore/IStatistic.h"
@@ -256,7 +256,7 @@ void CVehicleMgr::FillVehicleSelectionInfo(CVehicleInfo& record, bool refresh) c
                 for (CVehicleInfo::SEntry& entry : record.m_aEntries)
                     if (entry.m_iVehicleType == vehicle->GetType())
                         ++entry.m_iSelected;
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 void CVehicleMgr::ClearCounters()

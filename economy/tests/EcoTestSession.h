@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "BaseLib/ServiceSlot.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IGameSession.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IGameScriptService.h"
 #include "WorldCore/IScreenPositions.h"
 #include "WorldCore/IVehicleService.h"
+#include "WorldCore/tests/PassOnMessages.h"
 
 class CEcoTestSession final : public CNullGameSession,
-                              public ISettlerWarnings,
+                              public CPassOnMessages,
                               public IEntitySelection,
                               public IGameScriptService,
                               public IScreenPositions,
@@ -58,7 +59,7 @@ public:
     void Install()
     {
         TServiceSlot<IGameSession>::Install(this);
-        TServiceSlot<ISettlerWarnings>::Install(this);
+        TServiceSlot<IGameMessages>::Install(this);
         TServiceSlot<IEntitySelection>::Install(this);
         TServiceSlot<IGameScriptService>::Install(this);
         TServiceSlot<IScreenPositions>::Install(this);
@@ -76,7 +77,7 @@ public:
 
 private:
     TScopedService<IGameSession> m_GameSlot{this};
-    TScopedService<ISettlerWarnings> m_WarningSlot{this};
+    TScopedService<IGameMessages> m_WarningSlot{this};
     TScopedService<IEntitySelection> m_SelectionSlot{this};
     TScopedService<IGameScriptService> m_ScriptSlot{this};
     TScopedService<IScreenPositions> m_ScreenSlot{this};

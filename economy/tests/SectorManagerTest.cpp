@@ -14,12 +14,13 @@
 #include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
+#include "WorldCore/tests/PassOnMessages.h"
 #include "economy/ESMgr.h"
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/SymbolTables.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingSymbols.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/PlayerTables.h"
@@ -582,7 +583,7 @@ TEST(EcoPlayersTest, SmithGoodsFromTheBuildingData)
 namespace
 {
 // The dialog events the sector manager's fills send: (event, kind).
-class CRecordedDialogs final : public IInfoRecordPublisher
+class CRecordedDialogs final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange& record) override
@@ -598,7 +599,7 @@ public:
 TEST_F(SectorChunkMapTest, GoodsStatisticShowsTheSectorOrThePlayer)
 {
     CRecordedDialogs dialogs;
-    TScopedService<IInfoRecordPublisher> published(&dialogs);
+    TScopedService<IGameMessages> published(&dialogs);
     const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
     LocalPlayer = 2;
     m_Session.m_iViewX = 50;
@@ -632,7 +633,7 @@ TEST_F(SectorChunkMapTest, GoodsStatisticShowsTheSectorOrThePlayer)
 TEST_F(SectorChunkMapTest, TransportPriorityListsTheSectorsOrder)
 {
     CRecordedDialogs dialogs;
-    TScopedService<IInfoRecordPublisher> published(&dialogs);
+    TScopedService<IGameMessages> published(&dialogs);
     const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
     LocalPlayer = 2;
     m_Session.m_iViewX = 50;
@@ -659,7 +660,7 @@ TEST_F(SectorChunkMapTest, TransportPriorityListsTheSectorsOrder)
 TEST_F(SectorChunkMapTest, GoodDistributionSendsOnlyForAnotherSector)
 {
     CRecordedDialogs dialogs;
-    TScopedService<IInfoRecordPublisher> published(&dialogs);
+    TScopedService<IGameMessages> published(&dialogs);
     const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
     LocalPlayer = 2;
     m_Session.m_iViewX = 50;

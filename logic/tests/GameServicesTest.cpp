@@ -13,7 +13,7 @@
 #include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IEntitySelection.h"
 #include "WorldCore/IGameScriptService.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/INetSessionQuery.h"
 #include "WorldCore/IStatistic.h"
@@ -108,7 +108,7 @@ std::vector<SSlot> Slots()
         Real<ISelectionBox>("ISelectionBox", BoxOf),
         Real<IBuildingDialogs>("IBuildingDialogs", GetGameDialogRecords),
         Real<ISettlerInfoRecords>("ISettlerInfoRecords", GetGameDialogRecords),
-        Real<IInfoRecordPublisher>("IInfoRecordPublisher", GetGameDialogRecords),
+        Real<IGameMessages>("IGameMessages", GetGameDialogRecords),
         Real<IMagicService>("IMagicService", Magic),
         // Sound, graphics sets, scripts, vehicles, the network, the shell's
         // settings and texts and the military and storage roles are not

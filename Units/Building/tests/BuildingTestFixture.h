@@ -21,7 +21,7 @@
 #include "BaseLib/SymbolTables.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingSymbols.h"
@@ -50,6 +50,7 @@
 #include "Units/Settler/tests/SettlerData.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldCore/tests/PassOnMessages.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "Pathing/Tiling.h"
@@ -133,7 +134,7 @@ public:
     SUrgentSiteCounters m_Counters;
 };
 
-class CRecordingGame : public CNullGameSession, public ISettlerWarnings, public IStatistic
+class CRecordingGame : public CNullGameSession, public CPassOnMessages, public IStatistic
 {
 public:
     int AddEffect(EBuildingEffect effect, int, int) override
@@ -395,7 +396,7 @@ protected:
     CRecordingGame m_Game;
     TScopedService<IEcoSectorService> m_SectorSlot{&m_Sector};
     TScopedService<IGameSession> m_GameSlot{&m_Game};
-    TScopedService<ISettlerWarnings> m_WarningSlot{&m_Game};
+    TScopedService<IGameMessages> m_WarningSlot{&m_Game};
     TScopedService<IStatistic> m_StatisticSlot{&m_Game};
     CRecordingDialogs m_Dialogs;
     TScopedService<IBuildingDialogs> m_DialogSlot{&m_Dialogs};

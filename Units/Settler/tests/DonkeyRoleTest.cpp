@@ -13,11 +13,12 @@
 #include "Units/Settler/WorkerRole.h"
 #include "Units/Settler/tests/RoleFixture.h"
 #include "WorldCore/EntityEvent.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/InfoRecords/VehicleLoadInfo.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/UnitTypes.h"
+#include "WorldCore/tests/PassOnMessages.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 
@@ -421,7 +422,7 @@ TEST_F(DonkeyRoleTest, AReleasedDonkeyLeavesBothBuildingsAndIdlesWithItsLoadOnTh
     EXPECT_EQ(settler->GetJobList(), g_pJobInfoMgr->GetJobList(0, SETTLER_DONKEY));
 }
 
-class CLoadRecords final : public IInfoRecordPublisher
+class CLoadRecords final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange& record) override
@@ -437,7 +438,7 @@ public:
 TEST_F(DonkeyRoleTest, TheLoadRecordShowsTheTwoBasketsAndRefreshesForASelectedDonkey)
 {
     CLoadRecords records;
-    TScopedService<IInfoRecordPublisher> slot(&records);
+    TScopedService<IGameMessages> slot(&records);
     CSettler* settler = Donkey();
     CDonkeyRole& donkey = Role(settler);
     donkey.AddGood(STONE, 3);

@@ -14,7 +14,7 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/Tiling.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/IGameSession.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -23,12 +23,12 @@
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/IFoundationSupply.h"
 #include "Units/Vehicle/ITradeBuildingService.h"
-#include "WorldCore/IInfoRecordPublisher.h"
 #include "WorldCore/InfoRecords/VehicleLoadInfo.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldCore/tests/PassOnMessages.h"
 #include "WorldCore/tests/QuietEcoSectors.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldObjects/Pile/Pile.h"
@@ -67,7 +67,7 @@ public:
     std::map<int, int> m_Orders;
 };
 
-class CTestMessages final : public CGameSession, public ISettlerWarnings
+class CTestMessages final : public CGameSession, public CPassOnMessages
 {
 public:
     int AddEffect(EBuildingEffect, int, int) override { return 0; }
@@ -105,7 +105,7 @@ public:
 };
 
 // The records the cart publishes, as the dialogs would receive them.
-class CTestPublisher final : public IInfoRecordPublisher
+class CTestPublisher final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange& record) override
@@ -127,7 +127,7 @@ protected:
         m_pEconomy = std::make_unique<TScopedService<IEcoSectorService>>(&m_Economy);
         m_pSupply = std::make_unique<TScopedService<IFoundationSupply>>(&m_Supply);
         m_pMessages = std::make_unique<TScopedService<IGameSession>>(&m_Messages);
-        m_pWarnings = std::make_unique<TScopedService<ISettlerWarnings>>(&m_Messages);
+        m_pWarnings = std::make_unique<TScopedService<IGameMessages>>(&m_Messages);
         m_Economy.m_Goods = {{CCart::GOOD_BOARD, 4}, {CCart::GOOD_STONE, 8}, {CCart::GOOD_HAMMER, 2}};
         // Player 1's land around the carts, which makes an economy sector.
         for (int y = 12; y <= 28; ++y)
@@ -162,7 +162,7 @@ protected:
     std::unique_ptr<TScopedService<IEcoSectorService>> m_pEconomy;
     std::unique_ptr<TScopedService<IFoundationSupply>> m_pSupply;
     std::unique_ptr<TScopedService<IGameSession>> m_pMessages;
-    std::unique_ptr<TScopedService<ISettlerWarnings>> m_pWarnings;
+    std::unique_ptr<TScopedService<IGameMessages>> m_pWarnings;
 };
 
 TEST_F(CartTest, EveryPeopleBuildsTheCartClass)
@@ -640,7 +640,7 @@ TEST_F(CartTest, ADonkeyBringsAFoundationCartItsBoardsFromAPile)
 TEST_F(CartTest, LoadRecordShowsCargoOrFoundation)
 {
     CTestPublisher publisher;
-    TScopedService<IInfoRecordPublisher> slot(&publisher);
+    TScopedService<IGameMessages> slot(&publisher);
     CCart* cart = Add();
     ASSERT_NE(cart, nullptr);
     cart->AddGood(9, 11);

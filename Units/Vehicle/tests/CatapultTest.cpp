@@ -19,7 +19,7 @@
 #include "Units/Vehicle/VehicleMgr.h"
 #include "Units/Vehicle/VikingCatapult.h"
 #include "WorldCore/EntityEvent.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/MagicTable.h"
 #include "WorldCore/ISelectionBox.h"
@@ -27,6 +27,7 @@
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldCore/tests/PassOnMessages.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -73,7 +74,7 @@ public:
     std::vector<uint16_t> m_Ids;
 };
 
-class CTestPublisher final : public IInfoRecordPublisher
+class CTestPublisher final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange&) override { m_Events.push_back(event); }
@@ -429,7 +430,7 @@ TEST_F(CatapultTest, SelectionRecordCountsTheSelectedVehiclesByType)
     CTestSelection selection;
     CTestPublisher publisher;
     TScopedService<ISelectionBox> selectionSlot(&selection);
-    TScopedService<IInfoRecordPublisher> publisherSlot(&publisher);
+    TScopedService<IGameMessages> publisherSlot(&publisher);
     CCatapult* first = Add(PEOPLE_ROMAN, 30, 20);
     CCatapult* second = Add(PEOPLE_ROMAN, 30, 26);
     const int cart = CVehicleMgr::GetInstance().AddVehicle(30, 32, 1, VEHICLE_CART, 0, false);

@@ -19,17 +19,18 @@
 #include "Units/Vehicle/FerryShip.h"
 #include "Units/Vehicle/tests/LakeGameFixture.h"
 #include "WorldCore/GridGeometry.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/UnitTypes.h"
+#include "WorldCore/tests/PassOnMessages.h"
 #include "WorldObjects/Group/GroupMgr.h"
 
 namespace
 {
 constexpr int SWORDSMAN = 29;
 
-class CRecordedDialogs final : public IInfoRecordPublisher
+class CRecordedDialogs final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange& record) override
@@ -75,7 +76,7 @@ protected:
 
     CFerryShip* m_pFerry = nullptr;
     CRecordedDialogs m_Dialogs;
-    TScopedService<IInfoRecordPublisher> m_DialogSlot{&m_Dialogs};
+    TScopedService<IGameMessages> m_DialogSlot{&m_Dialogs};
 };
 
 // Three carts fill the fifteen places, as do two carts and five settlers;

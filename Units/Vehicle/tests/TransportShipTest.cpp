@@ -17,8 +17,9 @@
 #include "Units/Vehicle/TransportShip.h"
 #include "Units/Vehicle/tests/LakeGameFixture.h"
 #include "WorldCore/EntityEvent.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
+#include "WorldCore/tests/PassOnMessages.h"
 
 namespace
 {
@@ -64,7 +65,7 @@ public:
     std::vector<int> m_Trading;
 };
 
-class CRecordedDialogs final : public IInfoRecordPublisher
+class CRecordedDialogs final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange& record) override
@@ -111,7 +112,7 @@ protected:
     CRecordingTrade m_Trade;
     TScopedService<ITradeBuildingService> m_TradeSlot{&m_Trade};
     CRecordedDialogs m_Dialogs;
-    TScopedService<IInfoRecordPublisher> m_DialogSlot{&m_Dialogs};
+    TScopedService<IGameMessages> m_DialogSlot{&m_Dialogs};
 };
 
 TEST_F(TransportShipTest, AddGoodTopsUpThenFillsEmptySlots)
