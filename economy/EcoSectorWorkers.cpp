@@ -8,7 +8,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/IGameMessages.h"
 #include "WorldCore/AnimatedEntity.h"
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/IGameScriptService.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -196,7 +196,7 @@ bool CEcoSector::ConvertCarrierFor(int settlerType, int event, bool select, bool
             return false;
         PileMgr::GetPile(pile)->RequestPickup(carrier, 1, LinkKind::PICKUP);
     }
-    IEntitySelection& selection = Service<IEntitySelection>();
+    IGameSelection& selection = Service<IGameSelection>();
     if (select && (selectionWasEmpty || selection.IsSelectionConvertingInto(settlerType)))
         selection.AddToSelection(carrier);
     StartSettlerConversion(carrier, settlerType);
@@ -219,7 +219,7 @@ void CEcoSector::ProduceSpecialists()
         int8_t& order = m_acSpecialistOrders[slot];
         if (order < 0)
             TurnBackSpecialists(type, order);
-        const bool selectionWasEmpty = local && Service<IEntitySelection>().IsSelectionEmpty();
+        const bool selectionWasEmpty = local && Service<IGameSelection>().IsSelectionEmpty();
         for (int n = order; n > 0; --n)
         {
             if (IsReserveReached())

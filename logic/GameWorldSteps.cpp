@@ -27,9 +27,7 @@
 #include "WorldObjects/Group/GroupMgr.h"
 #include "WorldObjects/Group/GroupWorldRows.h"
 #include "WorldCore/IEntityGroups.h"
-#include "WorldCore/IEntitySelection.h"
-#include "WorldCore/IScreenPositions.h"
-#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/ITiling.h"
 #include "WorldCore/IWalkingLoader.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -51,6 +49,7 @@
 #include "Pathing/WalkingLoader.h"
 #include "economy/DarkTribe.h"
 #include "economy/ESMgr.h"
+#include "logic/GameSelection.h"
 #include "logic/TradeBuildingService.h"
 #include "logic/TradeTransports.h"
 #include "logic/InputProcessor.h"
@@ -260,9 +259,7 @@ void ResetInputProcessor()
 {
     CInputProcessor& input = GetInputProcessor();
     input.Reset();
-    InputServices().InstallUnlessPresent<ISelectionBox>(input);
-    InputServices().InstallUnlessPresent<IEntitySelection>(input);
-    InputServices().Install<IScreenPositions>(g_LumenforgeScreenPositions);
+    InputServices().InstallUnlessPresent<IGameSelection>(GetGameSelection());
 }
 
 void SetupPlayers() { ResetPlayerTables(); }

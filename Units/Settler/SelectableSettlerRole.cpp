@@ -4,7 +4,7 @@
 #include <istream>
 #include <ostream>
 
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/IGameSession.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/MagicTable.h"
@@ -122,7 +122,7 @@ bool ISelectableSettlerRole::BoardVehicle(CSettler& settler, int vehicleId, Boar
     m_wHomeBuilding = uint16_t(vehicleId);
     StartBoardingWalk(settler, boarding);
     IGameSession& session = Service<IGameSession>();
-    Service<IEntitySelection>().RemoveFromSelection(settler.GetId());
+    Service<IGameSelection>().RemoveFromSelection(settler.GetId());
     cargo.AddPassenger(vehicleId, settler.GetId());
     settler.ClearStateFlags(EntityFlag::SELECTED_A | EntityFlag::BOX_SELECTABLE);
     Service<IEntityGroups>().RemoveFromAllGroups(settler.GetId());

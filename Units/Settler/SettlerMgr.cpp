@@ -7,7 +7,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/IEcoSectorService.h"
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/IGameSession.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/BuilderRole.h"
@@ -440,7 +440,7 @@ void CSettlerMgr::Assign(CSettler& settler, int buildingId, bool leaveGroups)
 {
     settler.ClearStateFlags(EntityFlag::BOX_SELECTABLE);
     if (settler.GetPlayer() == LocalPlayer)
-        Service<IEntitySelection>().RemoveFromSelection(settler.GetId());
+        Service<IGameSelection>().RemoveFromSelection(settler.GetId());
     if (leaveGroups)
         settler.RemoveFromGroups();
     settler.AttachToBuilding(buildingId);
@@ -498,7 +498,7 @@ int CSettlerMgr::CallNearestFreeSettler(int vehicleId, int type)
         return 0;
     settler->ClearStateFlags(EntityFlag::BOX_SELECTABLE);
     if (settler->GetPlayer() == LocalPlayer)
-        Service<IEntitySelection>().RemoveFromSelection(settler->GetId());
+        Service<IGameSelection>().RemoveFromSelection(settler->GetId());
     settler->PostEvent(CEntityEvent::BoardVehicle(vehicleId));
     return settler->GetId();
 }

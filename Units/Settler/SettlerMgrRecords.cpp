@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "BaseLib/ServiceSlot.h"
-#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/InfoRecords/SoldierInfo.h"
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/Settler.h"
@@ -72,7 +72,7 @@ void AddToGroup(SUnitGroup& group, const CSettler& settler)
 template <class TVisit>
 void ForEachSelectedSettler(TVisit visit)
 {
-    const std::vector<uint16_t>* selection = Service<ISelectionBox>().GetSelectedIds();
+    const std::vector<uint16_t>* selection = Service<IGameSelection>().GetSelectedIds();
     if (selection == nullptr)
         return;
     for (uint16_t id : *selection)

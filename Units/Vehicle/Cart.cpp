@@ -24,7 +24,7 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IEcoSectorService.h"
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
@@ -244,7 +244,7 @@ bool CCart::MorphToFoundationCart()
     m_byGoodsNeeded = uint8_t(std::min(needed, 255));
     SetStateFlags(FLAG_LOADED);
     if (HasStateFlags(EntityFlag::SELECTED_A))
-        Service<IEntitySelection>().RemoveFromSelection(m_wId);
+        Service<IGameSelection>().RemoveFromSelection(m_wId);
     ScheduleUpdate(WAKE_TICKS);
     m_byAction = VehicleAction::WAIT;
     return true;
@@ -399,7 +399,7 @@ void CCart::EntityArrived(int id)
         g_WorldManager.SetMovingEntityId(cell, 0);
     settler->SetStateFlags(EntityFlag::OFF_MAP);
     if (settler->HasStateFlags(EntityFlag::SELECTED_A))
-        Service<IEntitySelection>().RemoveFromSelection(id);
+        Service<IGameSelection>().RemoveFromSelection(id);
     UnlinkEntity(id);
     PublishInfo(true);
 }
@@ -728,7 +728,7 @@ void CCart::TakeDonkeyAboard(int donkeyId)
         g_WorldManager.SetMovingEntityId(cell, 0);
     donkey->SetStateFlags(EntityFlag::OFF_MAP);
     if (donkey->HasStateFlags(EntityFlag::SELECTED_A))
-        Service<IEntitySelection>().RemoveFromSelection(donkeyId);
+        Service<IGameSelection>().RemoveFromSelection(donkeyId);
     donkey->ClearStateFlags(EntityFlag::VISIBLE);
     if (auto* animated = dynamic_cast<IAnimatedEntity*>(donkey))
         animated->Unschedule();

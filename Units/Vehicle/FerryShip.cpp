@@ -17,7 +17,7 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/IGameMessages.h"
 #include "WorldCore/LinkKinds.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
@@ -338,7 +338,7 @@ bool CFerryShip::TakeArrivedAboard()
                 g_WorldManager.SetMovingEntityId(cell, 0);
             unit->SetStateFlags(EntityFlag::OFF_MAP);
             if (unit->HasStateFlags(EntityFlag::SELECTED))
-                ::Service<IEntitySelection>().RemoveFromSelection(unit->GetId());
+                ::Service<IGameSelection>().RemoveFromSelection(unit->GetId());
         }
         else
         {

@@ -12,7 +12,7 @@
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/Walking.h"
@@ -197,7 +197,7 @@ void CWheeler::BoardVehicle(int vehicleId)
     SetLink(0, vehicleId);
     RemoveFromGroups();
     if (HasStateFlags(EntityFlag::SELECTED_A))
-        Service<IEntitySelection>().RemoveFromSelection(m_wId);
+        Service<IGameSelection>().RemoveFromSelection(m_wId);
     ClearStateFlags(EntityFlag::SELECTED_A | EntityFlag::BOX_SELECTABLE);
     Service<IGameSession>().OnAIEvent(AI_BOARDING, GetPlayer(), m_wId, vehicleId);
 }

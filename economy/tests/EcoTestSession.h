@@ -10,17 +10,16 @@
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/IGameMessages.h"
 #include "WorldCore/IGameSession.h"
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/IGameScriptService.h"
-#include "WorldCore/IScreenPositions.h"
 #include "WorldCore/IVehicleService.h"
 #include "WorldCore/tests/PassOnMessages.h"
+#include "WorldCore/tests/PassOnSelection.h"
 
 class CEcoTestSession final : public CNullGameSession,
                               public CPassOnMessages,
-                              public IEntitySelection,
                               public IGameScriptService,
-                              public IScreenPositions,
+                              public CPassOnSelection,
                               public CNullVehicleService
 {
 public:
@@ -60,9 +59,8 @@ public:
     {
         TServiceSlot<IGameSession>::Install(this);
         TServiceSlot<IGameMessages>::Install(this);
-        TServiceSlot<IEntitySelection>::Install(this);
+        TServiceSlot<IGameSelection>::Install(this);
         TServiceSlot<IGameScriptService>::Install(this);
-        TServiceSlot<IScreenPositions>::Install(this);
         TServiceSlot<IVehicleService>::Install(this);
     }
 
@@ -78,8 +76,7 @@ public:
 private:
     TScopedService<IGameSession> m_GameSlot{this};
     TScopedService<IGameMessages> m_WarningSlot{this};
-    TScopedService<IEntitySelection> m_SelectionSlot{this};
+    TScopedService<IGameSelection> m_SelectionSlot{this};
     TScopedService<IGameScriptService> m_ScriptSlot{this};
-    TScopedService<IScreenPositions> m_ScreenSlot{this};
     TScopedService<IVehicleService> m_CargoSlot{this};
 };

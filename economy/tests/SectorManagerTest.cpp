@@ -528,7 +528,7 @@ TEST(EcoSessionTest, TheGameSessionHearsTheSectorsAndShowsTheView)
     EXPECT_EQ(ai.m_Heard[ai.m_Heard.size() - 2], std::make_tuple(13, 2, a, serial));
     EXPECT_EQ(ai.m_Heard.back(), std::make_tuple(14, 2, a, serial));
     int x = 0, y = 0;
-    EXPECT_TRUE(Service<IScreenPositions>().GetViewMapPosition(x, y));
+    EXPECT_TRUE(Service<IGameSelection>().GetViewMapPosition(x, y));
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(50, 54));
     CGameWorld::Destroy();
 }

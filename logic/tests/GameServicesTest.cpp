@@ -11,7 +11,7 @@
 #include "Units/Building/IBuildingFlagSprites.h"
 #include "WorldObjects/Effects/Effects.h"
 #include "WorldCore/IEcoSectorService.h"
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/IGameScriptService.h"
 #include "WorldCore/IGameMessages.h"
 #include "WorldCore/IMagicService.h"
@@ -29,6 +29,7 @@
 #include "WorldObjects/Group/GroupMgr.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
+#include "logic/GameSelection.h"
 #include "logic/GameSession.h"
 #include "logic/GameDialogRecords.h"
 #include "logic/Magic.h"
@@ -38,7 +39,6 @@
 #include "logic/IGameSettingsQuery.h"
 #include "logic/IGameView.h"
 #include "logic/InputProcessor.h"
-#include "WorldCore/ISelectionBox.h"
 #include "logic/IStringEngine.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "logic/LogicRingBuffer.h"
@@ -92,8 +92,6 @@ SSlot Null(const char* name)
 
 CMagic& Magic() { return GetMagic(); }
 CStatistic& Statistic() { return g_cStatistic; }
-IEntitySelection& SelectionOf() { return GetInputProcessor(); }
-ISelectionBox& BoxOf() { return GetInputProcessor(); }
 
 std::vector<SSlot> Slots()
 {
@@ -104,8 +102,7 @@ std::vector<SSlot> Slots()
         Real<IGameSession>("IGameSession", GetGameSession),
         Real<IGameSession>("IGameSession", GetGameSession),
         Real<IVehicleService>("IVehicleService", CVehicleService::GetInstance),
-        Real<IEntitySelection>("IEntitySelection", SelectionOf),
-        Real<ISelectionBox>("ISelectionBox", BoxOf),
+        Real<IGameSelection>("IGameSelection", GetGameSelection),
         Real<IBuildingDialogs>("IBuildingDialogs", GetGameDialogRecords),
         Real<ISettlerInfoRecords>("ISettlerInfoRecords", GetGameDialogRecords),
         Real<IGameMessages>("IGameMessages", GetGameDialogRecords),

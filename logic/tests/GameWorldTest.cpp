@@ -24,8 +24,7 @@
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldCore/IDecoObjectCreator.h"
 #include "WorldCore/IEntityGroups.h"
-#include "WorldCore/IScreenPositions.h"
-#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/ITiling.h"
 #include "WorldCore/IWalkingLoader.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -64,8 +63,8 @@
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
 #include "WorldCore/IBuildingService.h"
-#include "WorldCore/IBuildingService.h"
 #include "WorldCore/PlayerTables.h"
+#include "logic/GameSelection.h"
 #include "logic/InputProcessor.h"
 #include "logic/GameWorld.h"
 #include "logic/LumenforgeScreenPositions.h"
@@ -88,9 +87,9 @@ bool AnyServiceInstalled()
     return TServiceSlot<ITiling>::IsInstalled() || TServiceSlot<IEntityGroups>::IsInstalled() ||
            TServiceSlot<IDecoObjectCreator>::IsInstalled() ||
            TServiceSlot<IEcoSectorListener>::IsInstalled() || TServiceSlot<IWalkingLoader>::IsInstalled() ||
-           TServiceSlot<ISelectionBox>::IsInstalled() || TServiceSlot<IScreenPositions>::IsInstalled() ||
+           TServiceSlot<IGameSelection>::IsInstalled() || TServiceSlot<IGameSelection>::IsInstalled() ||
            TServiceSlot<ISettlerMgrService>::IsInstalled() || TServiceSlot<IDarkTribe>::IsInstalled() ||
-           TServiceSlot<IEntitySelection>::IsInstalled();
+           TServiceSlot<IGameSelection>::IsInstalled();
 }
 
 SWorldMap Chunks(const CMapSource& map, std::vector<uint8_t>& land, std::vector<uint8_t>& objects)
@@ -193,12 +192,11 @@ TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
         EXPECT_EQ(&Service<ITiling>(), &g_Tiling);
         EXPECT_EQ(&Service<IEcoSectorListener>(), &g_ESMgr);
         EXPECT_EQ(&Service<IDarkTribe>(), static_cast<IDarkTribe*>(&g_DarkTribe));
-        EXPECT_EQ(&Service<ISelectionBox>(), &GetInputProcessor());
-        EXPECT_EQ(&Service<IEntitySelection>(), &GetInputProcessor());
+        EXPECT_EQ(&Service<IGameSelection>(), &GetGameSelection());
         GetInputProcessor().AddToSelection(1);
         EXPECT_EQ(GetInputProcessor().GetSelection().size(), 1u);
         EXPECT_EQ(&Service<IWalkingLoader>(), &g_WalkingLoader);
-        EXPECT_EQ(&Service<IScreenPositions>(), &g_LumenforgeScreenPositions);
+        EXPECT_EQ(Service<IGameSelection>().GetSelectedIds(), &GetInputProcessor().GetSelection());
 
         CGameWorld::Destroy();
         EXPECT_FALSE(CGameWorld::Exists());

@@ -12,10 +12,11 @@
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/IEntityGroups.h"
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/IGameSession.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldCore/tests/PassOnSelection.h"
 
 #include <optional>
 #include <string>
@@ -33,7 +34,7 @@ public:
 
 // The session recorder of the settlers' fixture that also notes who leaves
 // the selection.
-class CSelectionSession final : public CNullGameSession, public IEntitySelection
+class CSelectionSession final : public CNullGameSession, public CPassOnSelection
 {
 public:
     void OnAIEvent(int event, int player, int unit, int value) override
@@ -71,7 +72,7 @@ protected:
     CSelectionSession m_Session;
     std::optional<TScopedService<IEntityGroups>> m_GroupsSlot;
     TScopedService<IGameSession> m_SessionSlot{&m_Session};
-    TScopedService<IEntitySelection> m_SelectionSlot{&m_Session};
+    TScopedService<IGameSelection> m_SelectionSlot{&m_Session};
 };
 
 constexpr uint32_t BEING_BUILT = 0x1000000;

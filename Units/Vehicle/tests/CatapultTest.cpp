@@ -22,12 +22,13 @@
 #include "WorldCore/IGameMessages.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/MagicTable.h"
-#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/InfoRecords/VehicleInfo.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldCore/tests/PassOnMessages.h"
+#include "WorldCore/tests/PassOnSelection.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -66,7 +67,7 @@ public:
 };
 
 // A local selection the test names.
-class CTestSelection final : public ISelectionBox
+class CTestSelection final : public CPassOnSelection
 {
 public:
     SBoxSelectionState* GetBox() override { return nullptr; }
@@ -429,7 +430,7 @@ TEST_F(CatapultTest, SelectionRecordCountsTheSelectedVehiclesByType)
 {
     CTestSelection selection;
     CTestPublisher publisher;
-    TScopedService<ISelectionBox> selectionSlot(&selection);
+    TScopedService<IGameSelection> selectionSlot(&selection);
     TScopedService<IGameMessages> publisherSlot(&publisher);
     CCatapult* first = Add(PEOPLE_ROMAN, 30, 20);
     CCatapult* second = Add(PEOPLE_ROMAN, 30, 26);
