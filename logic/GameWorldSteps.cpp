@@ -151,7 +151,6 @@ void InstallServices()
     installed.Install<ITiling>(g_Tiling);
     installed.InstallUnlessPresent<IVehicleService>(CVehicleService::GetInstance());
     installed.InstallUnlessPresent<ITradeBuildingService>(GetTradeBuildingService());
-    installed.InstallUnlessPresent<IDonkeyTradeService>(GetTradeBuildingService());
     installed.InstallUnlessPresent<ITradeTransports>(GetTradeTransports());
     g_ESMgr.InstallServices(installed);
     installed.Install<IDarkTribe>(g_DarkTribe);

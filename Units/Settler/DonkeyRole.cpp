@@ -6,7 +6,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceOnce.h"
 #include "Pathing/WalkingBase.h"
-#include "Units/Settler/IDonkeyTradeService.h"
+#include "Units/Settler/ITradeBuildingService.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/IBuildingWorkService.h"
@@ -268,13 +268,13 @@ void CDonkeyRole::WalkTo(int32_t position, uint32_t flags)
 void CDonkeyRole::MoveHomeToDestination()
 {
     if (m_byBoundHome != 0 && m_iHome != 0)
-        Service<IDonkeyTradeService>().UnregisterDonkey(m_iHome, m_iSettlerId);
+        Service<ITradeBuildingService>().UnregisterDonkey(m_iHome, m_iSettlerId);
     m_iHome = 0;
     if (SettlerWorld::LookUp(m_iDestination, EntityKind::BUILDING) != nullptr)
     {
         m_iHome = m_iDestination;
         m_iDestination = 0;
-        Service<IDonkeyTradeService>().RegisterDonkey(m_iHome, m_iSettlerId, m_byShuttle != 0);
+        Service<ITradeBuildingService>().RegisterDonkey(m_iHome, m_iSettlerId, m_byShuttle != 0);
         WalkTo(FlagOf(m_iHome), 0);
         return;
     }
@@ -288,7 +288,7 @@ void CDonkeyRole::CancelDestination()
     const int old = m_iDestination;
     m_iDestination = 0;
     if (m_byBoundOut != 0 && old != 0)
-        Service<IDonkeyTradeService>().UnregisterDonkey(old, m_iSettlerId);
+        Service<ITradeBuildingService>().UnregisterDonkey(old, m_iSettlerId);
     if (m_iHome != 0)
         return;
     SetTradeState(TRADE_IDLE);
@@ -519,7 +519,7 @@ void CDonkeyRole::FetchForVehicle(CSettler& settler, int amount, int pileId, int
 bool CDonkeyRole::Release(CSettler& settler, int)
 {
     // Killed, or its walk failed: either way it leaves its buildings' books.
-    IDonkeyTradeService& trade = Service<IDonkeyTradeService>();
+    ITradeBuildingService& trade = Service<ITradeBuildingService>();
     for (int building : {m_iHome, m_iDestination})
         if (building != 0)
             trade.OnDonkeyKilled(building, m_iSettlerId);
@@ -583,7 +583,7 @@ void CDonkeyRole::TakeJob(CSettler& settler)
         }
         if (m_iHome != 0)
         {
-            Service<IDonkeyTradeService>().RegisterDonkey(m_iHome, m_iSettlerId, m_byShuttle != 0);
+            Service<ITradeBuildingService>().RegisterDonkey(m_iHome, m_iSettlerId, m_byShuttle != 0);
             WalkTo(FlagOf(m_iHome), 0);
             if (HasGoods() && m_byShuttle == 0)
                 settler.SetStateFlags(LOADED_LOOK);
@@ -618,7 +618,7 @@ void CDonkeyRole::OnArrived(CSettler& settler)
     if (m_byBoundOut != 0)
     {
         if (m_iDestination != 0)
-            Service<IDonkeyTradeService>().OnDonkeyArrived(m_iDestination, m_iSettlerId);
+            Service<ITradeBuildingService>().OnDonkeyArrived(m_iDestination, m_iSettlerId);
         if (m_byLoading != 0 && m_wPile != 0)
         {
             CPile* pile = PileMgr::GetPile(m_wPile);
@@ -640,7 +640,7 @@ void CDonkeyRole::OnArrived(CSettler& settler)
         }
     }
     if (m_byBoundHome != 0 && m_iHome != 0)
-        Service<IDonkeyTradeService>().OnDonkeyArrived(m_iHome, m_iSettlerId);
+        Service<ITradeBuildingService>().OnDonkeyArrived(m_iHome, m_iSettlerId);
     if (m_iCart != 0)
     {
         const int cart = m_iCart;

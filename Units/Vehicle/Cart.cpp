@@ -18,7 +18,7 @@
 #include "Units/Building/Building.h"
 #include "WorldObjects/Search/SearchRoutines.h"
 #include "Units/Vehicle/IFoundationSupply.h"
-#include "Units/Vehicle/ITradeBuildingService.h"
+#include "Units/Settler/ITradeBuildingService.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"

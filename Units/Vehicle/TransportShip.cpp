@@ -9,7 +9,7 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
-#include "Units/Vehicle/ITradeBuildingService.h"
+#include "Units/Settler/ITradeBuildingService.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/GameInfoRecord.h"

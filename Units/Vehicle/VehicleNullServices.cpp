@@ -2,13 +2,6 @@
 
 #include "Units/Vehicle/IAmmunitionSupply.h"
 #include "Units/Vehicle/IFoundationSupply.h"
-#include "Units/Vehicle/ITradeBuildingService.h"
-
-ITradeBuildingService& ITradeBuildingService::Null()
-{
-    static CNullTradeBuildingService s_Null;
-    return s_Null;
-}
 
 IFoundationSupply& IFoundationSupply::Null()
 {

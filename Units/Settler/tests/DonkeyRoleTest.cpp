@@ -6,7 +6,7 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistStream.h"
 #include "Units/Settler/DonkeyRole.h"
-#include "Units/Settler/IDonkeyTradeService.h"
+#include "Units/Settler/ITradeBuildingService.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/NullSettlerRole.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -28,7 +28,7 @@ constexpr int BOARD = 7;
 constexpr int STONE = 32;
 constexpr int FISH = 11;
 
-class CRecordingTrade final : public IDonkeyTradeService
+class CRecordingTrade final : public CNullTradeBuildingService
 {
 public:
     void RegisterDonkey(int b, int d, bool i) override { Log("register", b, d, i); }
@@ -73,7 +73,7 @@ protected:
 
     CRecordingTrade m_Trade;
     CPassengerVehicles m_Passengers;
-    TScopedService<IDonkeyTradeService> m_TradeSlot{&m_Trade};
+    TScopedService<ITradeBuildingService> m_TradeSlot{&m_Trade};
 };
 
 TEST_F(DonkeyRoleTest, TheManagerGivesADonkeyItsRoleSetUpByInit)

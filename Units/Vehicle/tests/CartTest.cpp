@@ -22,7 +22,7 @@
 #include "Units/Settler/Settler.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/IFoundationSupply.h"
-#include "Units/Vehicle/ITradeBuildingService.h"
+#include "Units/Settler/ITradeBuildingService.h"
 #include "WorldCore/InfoRecords/VehicleLoadInfo.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -35,6 +35,7 @@
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldObjects/Search/SearchRoutines.h"
 #include "logic/GameSession.h"
+#include "logic/TradeBuildingService.h"
 #include "logic/tests/GameFixture.h"
 
 namespace
@@ -79,7 +80,7 @@ public:
 };
 
 // Which building heard what of which transport.
-class CTestTrade final : public ITradeBuildingService
+class CTestTrade final : public CTradeBuildingService
 {
 public:
     void RegisterTransport(int building, int transport, int kind, int mode) override

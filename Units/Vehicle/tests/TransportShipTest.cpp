@@ -13,13 +13,14 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Vehicle/ITradeBuildingService.h"
+#include "Units/Settler/ITradeBuildingService.h"
 #include "Units/Vehicle/TransportShip.h"
 #include "Units/Vehicle/tests/LakeGameFixture.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/tests/PassOnMessages.h"
+#include "logic/TradeBuildingService.h"
 
 namespace
 {
@@ -29,7 +30,7 @@ constexpr int GOOD_STONE = 32;
 
 // The trading buildings as the ship reaches them: what it told them, and
 // which ids trade.
-class CRecordingTrade final : public ITradeBuildingService
+class CRecordingTrade final : public CTradeBuildingService
 {
 public:
     void RegisterTransport(int building, int transport, int kind, int mode) override
