@@ -19,8 +19,7 @@
 #include "Units/Settler/SettlerRole.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/PlayerTables.h"
-#include "economy/AmmunitionSupply.h"
-#include "economy/FoundationSupply.h"
+#include "economy/EcoSupplies.h"
 #include "economy/IPlayerSectorList.h"
 
 CESMgr g_ESMgr;
@@ -78,8 +77,7 @@ void CESMgr::InstallServices(CServiceInstallations& installed)
 {
     installed.Install<IEcoSectorListener>(*this);
     installed.Install<IEcoSectorService>(*this);
-    installed.Install<IFoundationSupply>(CFoundationSupply::GetInstance());
-    installed.Install<IAmmunitionSupply>(CAmmunitionSupply::GetInstance());
+    installed.Install<IEcoSupplies>(CEcoSupplies::GetInstance());
 }
 
 // Every sector leaves its player's list with the table, so that the lists

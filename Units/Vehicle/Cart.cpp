@@ -17,7 +17,7 @@
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Building/Building.h"
 #include "WorldObjects/Search/SearchRoutines.h"
-#include "Units/Vehicle/IFoundationSupply.h"
+#include "Units/Vehicle/IEcoSupplies.h"
 #include "Units/Settler/ITradeBuildingService.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/EntityEvent.h"
@@ -322,7 +322,7 @@ void CCart::OrderFoundationGoods()
 {
     const int sector = GetSector();
     const uint32_t now = g_pGameInfoRecord ? g_pGameInfoRecord->m_uTick : 0;
-    IFoundationSupply& supply = Service<IFoundationSupply>();
+    IEcoSupplies& supply = Service<IEcoSupplies>();
     // The on-the-way count moves only by the carriers' reservations and
     // cancellations; a delivery beyond the need is dropped on arrival.
     for (SCartOrder& order : m_Orders)

@@ -21,7 +21,7 @@
 #include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Vehicle/Cart.h"
-#include "Units/Vehicle/IFoundationSupply.h"
+#include "economy/EcoSupplies.h"
 #include "Units/Settler/ITradeBuildingService.h"
 #include "WorldCore/InfoRecords/VehicleLoadInfo.h"
 #include "Units/Vehicle/VehicleMgr.h"
@@ -61,7 +61,7 @@ public:
     std::map<int, int> m_SettlerDelta;
 };
 
-class CTestSupply final : public IFoundationSupply
+class CTestSupply final : public CEcoSupplies
 {
 public:
     bool OrderGoodDelivery(int, int, int good) override { return ++m_Orders[good], true; }
@@ -126,7 +126,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TestSmall")));
         m_pEconomy = std::make_unique<TScopedService<IEcoSectorService>>(&m_Economy);
-        m_pSupply = std::make_unique<TScopedService<IFoundationSupply>>(&m_Supply);
+        m_pSupply = std::make_unique<TScopedService<IEcoSupplies>>(&m_Supply);
         m_pMessages = std::make_unique<TScopedService<IGameSession>>(&m_Messages);
         m_pWarnings = std::make_unique<TScopedService<IGameMessages>>(&m_Messages);
         m_Economy.m_Goods = {{CCart::GOOD_BOARD, 4}, {CCart::GOOD_STONE, 8}, {CCart::GOOD_HAMMER, 2}};
@@ -161,7 +161,7 @@ protected:
     CTestSupply m_Supply;
     CTestMessages m_Messages;
     std::unique_ptr<TScopedService<IEcoSectorService>> m_pEconomy;
-    std::unique_ptr<TScopedService<IFoundationSupply>> m_pSupply;
+    std::unique_ptr<TScopedService<IEcoSupplies>> m_pSupply;
     std::unique_ptr<TScopedService<IGameSession>> m_pMessages;
     std::unique_ptr<TScopedService<IGameMessages>> m_pWarnings;
 };
