@@ -29,7 +29,6 @@
 #include "WorldCore/IEntityGroups.h"
 #include "WorldCore/IGameSelection.h"
 #include "WorldCore/ITiling.h"
-#include "WorldCore/IWalkingLoader.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/PileWorldRows.h"
 #include "WorldCore/PlayerTables.h"
@@ -46,7 +45,6 @@
 #include "Pathing/IEcoSectorListener.h"
 #include "Pathing/PathingWorldRows.h"
 #include "Pathing/Tiling.h"
-#include "Pathing/WalkingLoader.h"
 #include "economy/DarkTribe.h"
 #include "economy/ESMgr.h"
 #include "logic/GameSelection.h"
@@ -155,7 +153,6 @@ void InstallServices()
     g_ESMgr.InstallServices(installed);
     installed.Install<IDarkTribe>(g_DarkTribe);
     installed.Install<IPlayerSectorList>(g_PlayerSectorList);
-    installed.Install<IWalkingLoader>(g_WalkingLoader);
     installed.Install<IEntityGroups>(g_cGroupMgr);
     if (Reads(WORLD_DATA_BUILDINGS))
         GetBuildingWorldServices().InstallServices(installed);

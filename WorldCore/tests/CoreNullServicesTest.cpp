@@ -17,7 +17,6 @@
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/IBuildingService.h"
 #include "WorldCore/ITiling.h"
-#include "WorldCore/IWalkingLoader.h"
 
 namespace
 {
@@ -70,8 +69,8 @@ TEST(CoreNullServicesTest, TheTilingBuildsNothingAndAnswersZero)
 
 TEST(CoreNullServicesTest, NoWalkerCanBeRead)
 {
-    ExpectNullWhileNothingInstalled<IWalkingLoader, CNullWalkingLoader>();
-    ExpectTracedOnce<CNullWalkingLoader>("no path finding: a stored walker cannot be read", [](IWalkingLoader& l) {
+    ExpectNullWhileNothingInstalled<ITiling, CNullTiling>();
+    ExpectTracedOnce<CNullTiling>("no path finding: a stored walker cannot be read", [](ITiling& l) {
         std::istringstream stored(" 929995208 0 ");
         EXPECT_EQ(l.LoadWalking(stored), nullptr);
     });

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/PersistInStream.h"
+#include "BaseLib/PersistOutStream.h"
+#include "Pathing/WalkingBase.h"
 #include "libs/support/VHFileException.h"
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/ServiceSlot.h"
@@ -26,7 +28,6 @@
 #include "WorldCore/IEntityGroups.h"
 #include "WorldCore/IGameSelection.h"
 #include "WorldCore/ITiling.h"
-#include "WorldCore/IWalkingLoader.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -56,7 +57,6 @@
 #include "Pathing/Fogging.h"
 #include "Pathing/IEcoSectorListener.h"
 #include "Pathing/Tiling.h"
-#include "Pathing/WalkingLoader.h"
 #include "economy/DarkTribe.h"
 #include "economy/ESMgr.h"
 #include "Units/Building/Building.h"
@@ -86,7 +86,7 @@ bool AnyServiceInstalled()
 {
     return TServiceSlot<ITiling>::IsInstalled() || TServiceSlot<IEntityGroups>::IsInstalled() ||
            TServiceSlot<IDecoObjectCreator>::IsInstalled() ||
-           TServiceSlot<IEcoSectorListener>::IsInstalled() || TServiceSlot<IWalkingLoader>::IsInstalled() ||
+           TServiceSlot<IEcoSectorListener>::IsInstalled() ||
            TServiceSlot<IGameSelection>::IsInstalled() || TServiceSlot<IGameSelection>::IsInstalled() ||
            TServiceSlot<ISettlerMgrService>::IsInstalled() || TServiceSlot<IDarkTribe>::IsInstalled() ||
            TServiceSlot<IGameSelection>::IsInstalled();
@@ -195,7 +195,15 @@ TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
         EXPECT_EQ(&Service<IGameSelection>(), &GetGameSelection());
         GetInputProcessor().AddToSelection(1);
         EXPECT_EQ(GetInputProcessor().GetSelection().size(), 1u);
-        EXPECT_EQ(&Service<IWalkingLoader>(), &g_WalkingLoader);
+        {
+            // The world's path finding reads a stored walker back.
+            CPersistOutStream out;
+            CreateWalking(WalkKind::WORKER, 2)->Save(out);
+            CPersistInStream in(out.str());
+            const std::unique_ptr<CWalking> loaded = Service<ITiling>().LoadWalking(in);
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(loaded->GetKind(), WalkKind::WORKER);
+        }
         EXPECT_EQ(Service<IGameSelection>().GetSelectedIds(), &GetInputProcessor().GetSelection());
 
         CGameWorld::Destroy();
