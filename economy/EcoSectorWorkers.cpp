@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/IGameMessages.h"
 #include "WorldCore/AnimatedEntity.h"
@@ -31,8 +32,6 @@ namespace
 constexpr int BUILDER = 3;
 constexpr int DIGGER = 2;
 constexpr int THIEF = 48;
-constexpr int GOOD_HAMMER = 18;
-constexpr int GOOD_SHOVEL = 31;
 constexpr int MINIMUM_WORKERS = 5;
 constexpr int TEXT_NO_CARRIER = 1796;
 constexpr int SCRIPT_SETTLER_CONVERTED = 18;

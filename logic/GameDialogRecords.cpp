@@ -1,5 +1,6 @@
 #include "logic/GameDialogRecords.h"
 
+#include "BaseLib/GoodTypes.h"
 #include "logic/GameTextMessages.h"
 #include "logic/InputProcessor.h"
 
@@ -49,9 +50,6 @@ void CopyWorkers(CFreeCarrierInfo::SWorkers& to, const ISettlerInfoRecords::SFre
 
 CEcoSector* Sector(int sector) { return g_ESMgr.GetSector(sector); }
 
-constexpr int GOOD_BOARD = 7;
-constexpr int GOOD_STONE = 32;
-constexpr int GOOD_GOLDBAR = 14;
 constexpr int WEAPONS[] = {34, 8, 6, 5};  // swords, bows, blowguns, battle-axes
 constexpr int FOOD[] = {24, 11, 9};       // meat, fish, bread
 

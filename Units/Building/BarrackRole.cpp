@@ -4,6 +4,7 @@
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
@@ -30,12 +31,6 @@ uint32_t CBarrackRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-constexpr int GOOD_ARMOR = 3;
-constexpr int GOOD_BATTLEAXE = 5;
-constexpr int GOOD_BLOWGUN = 6;
-constexpr int GOOD_BOW = 8;
-constexpr int GOOD_GOLDBAR = 14;
-constexpr int GOOD_SWORD = 34;
 constexpr int LINK_WEAPON = 2;
 constexpr int LINK_GOLD = 3;
 constexpr int LINK_SECOND = 4;

@@ -6,6 +6,7 @@
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
@@ -790,3 +791,6 @@ void CBuildingSiteRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& reco
     record.m_byVariant = variant;
     record.m_byPlayer = uint8_t(building.GetPlayer());
 }
+
+static_assert(BuildingGood::BOARD == GOOD_BOARD && BuildingGood::GOLDBAR == GOOD_GOLDBAR &&
+              BuildingGood::STONE == GOOD_STONE);

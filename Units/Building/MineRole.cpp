@@ -5,6 +5,7 @@
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
@@ -24,9 +25,6 @@ uint32_t CMineRole::s_uClassID = CPersistence::NO_CLASS_ID;
 namespace
 {
 constexpr uint32_t BEING_DESTROYED = 0x20000000;
-constexpr int GOOD_BREAD = 9;
-constexpr int GOOD_MEAT = 24;
-constexpr int GOOD_FISH = 11;
 constexpr int FIRST_MINE = 14;
 
 struct SMineFood

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/IGameSelection.h"
 #include "WorldCore/InfoRecords/SoldierInfo.h"
@@ -22,8 +23,6 @@ using SUnitGroup = ISettlerInfoRecords::SUnitGroup;
 namespace
 {
 constexpr int VIEW_SPIRAL_ENTRIES = 100;
-constexpr int GOOD_HAMMER = 18;
-constexpr int GOOD_SHOVEL = 31;
 // The soldier kinds of the statistic: three levels each, from swordsmen to
 // blowgun warriors.
 constexpr int FIRST_SOLDIER = SETTLER_SWORDSMAN_01;

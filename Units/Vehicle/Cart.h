@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <vector>
 
+#include "BaseLib/GoodTypes.h"
 #include "Units/Vehicle/Wheeler.h"
 
 class CStaticConfigVarInt;
@@ -47,9 +48,6 @@ public:
     static constexpr int SLOT_COUNT = 6;
     static constexpr int SETTLER_PIONEER = 47;
     static constexpr int SETTLER_CARRIER = 1;
-    static constexpr int GOOD_BOARD = 7;
-    static constexpr int GOOD_HAMMER = 18;
-    static constexpr int GOOD_STONE = 32;
     static constexpr int TEXT_NO_HAMMERS = 1801;
     static constexpr int TEXT_NO_BOARDS = 1803;
     static constexpr int TEXT_NO_STONES = 1804;

@@ -7,6 +7,7 @@
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "Pathing/PathServices.h"
@@ -28,8 +29,6 @@
 
 namespace
 {
-constexpr int GOOD_BOARD = 7;
-constexpr int GOOD_IRONBAR = 20;
 constexpr int EFFECT_DESTROY_SMALL = 63;
 constexpr int EFFECT_DESTROY_SMALL_PARAM = 91;
 constexpr int EFFECT_THORS_HAMMER = 23;

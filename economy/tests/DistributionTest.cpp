@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BaseLib/GoodTypes.h"
 #include "EcoTestGame.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingTypes.h"
@@ -17,16 +18,12 @@
 
 namespace
 {
-constexpr int GOOD_BOARD = 7;
-constexpr int GOOD_COAL = 10;
-constexpr int GOOD_LOG = 22;
 constexpr int WOODCUTTER = 1;
 constexpr int WATERWORK = 5;
 constexpr int TOOLSMITH = 21;
 constexpr int WEAPONSMITH = 22;
 constexpr int MARKETPLACE = 33;
 constexpr int RESIDENCE_SMALL = 40;
-constexpr int GOOD_AXE = 4;
 constexpr int CARRIER = 1;
 constexpr int BUILDER = 3;
 constexpr int WOODCUTTER_WORKER = 4;
