@@ -171,6 +171,11 @@ public:
     static CStaticConfigVarInt& AmountOfRecycledBoard();
 
 private:
+    // The cell index of (x, y), -1 off the map; the entity of an id, null
+    // for none.
+    static int CellOf(int x, int y);
+    static IEntity* EntityOf(int id);
+
     template <class TSelf, class TVisitor>
     static void Fields(TSelf& self, TVisitor& v);
     int GetSector() const;
