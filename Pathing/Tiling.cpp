@@ -9,6 +9,7 @@
 #include "Pathing/IEcoSectorListener.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/TilingReport.h"
+#include "Pathing/WalkingBase.h"
 
 CTiling g_Tiling;
 
@@ -347,3 +348,5 @@ void CTiling::RefreshAllBorderFlags()
                     for (int x = bx * 16; x < bx * 16 + 16; ++x)
                         UpdateBorderFlag(x, y);
 }
+
+std::unique_ptr<CWalking> CTiling::LoadWalking(std::istream& stream) { return ::LoadWalking(stream); }

@@ -49,6 +49,8 @@ public:
     bool IsBuilt() const override { return m_bInitialised; }
     int GetCellWalkSector(int cell) const override { return GetWalkSector(cell); }
     int GetCellClearanceSector(int cell) const override { return GetClearanceSector(cell); }
+    // Every walker kind of path finding.
+    std::unique_ptr<CWalking> LoadWalking(std::istream& stream) override;
 
     bool IsInitialised() const { return m_bInitialised; }
     // The cell queries sit on every walker's and searcher's path: inline.

@@ -4,8 +4,7 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/BoxSelectionState.h"
-#include "WorldCore/IScreenPositions.h"
-#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SelectionCategory.h"
@@ -119,7 +118,7 @@ bool MatchesSelectionFilter(const SBoxSelectionState& box, uint32_t category)
 
 void IAnimatedEntity::SelectIfInBox()
 {
-    SBoxSelectionState* selection = Service<ISelectionBox>().GetBox();
+    SBoxSelectionState* selection = Service<IGameSelection>().GetBox();
     if (!selection)
         return;
     SBoxSelectionState& box = *selection;
@@ -132,7 +131,7 @@ void IAnimatedEntity::SelectIfInBox()
         return;
     int sx = 0;
     int sy = 0;
-    if (!Service<IScreenPositions>().GetScreenOffsets(GetX(), GetY(), sx, sy))
+    if (!Service<IGameSelection>().GetScreenOffsets(GetX(), GetY(), sx, sy))
         return;
     if (sx < box.m_iLeft || sx > box.m_iRight || sy < box.m_iTop || sy > box.m_iBottom)
         return;

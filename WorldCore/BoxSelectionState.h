@@ -2,7 +2,7 @@
 // The box-selection state of the input processor: while the local player
 // drags a selection box, every drawn unit tests itself against the box and
 // the category filter and appends its id to the selection list. The input
-// processor owns the state; the units reach it through ISelectionBox.
+// processor owns the state; the units reach it through IGameSelection.
 
 #include <cstdint>
 #include <vector>

@@ -1,12 +1,16 @@
 #pragma once
-// The tiling as the rest of the game calls it: full build, per-tick step,
-// cell updates and sector queries. Declared here because the world layers
-// drive it (ground and territory changes) although path finding builds it;
-// reached through Service<ITiling>() while a world exists.
+// Path finding as the world core calls it: the tiling's full build,
+// per-tick step, cell updates and sector queries, and the walkers of a
+// stored moving entity read back. Declared here because the world layers
+// drive it (ground and territory changes, loading) although path finding
+// builds it; reached through Service<ITiling>() while a world exists.
 
 #include <cstdint>
+#include <iosfwd>
+#include <memory>
 
 #include "BaseLib/TraceOnce.h"
+#include "WorldCore/Walking.h"
 
 struct T_GFX_MAP_ELEMENT;
 
@@ -42,6 +46,10 @@ public:
     virtual int GetCellWalkSector(int cell) const = 0;
     virtual int GetCellClearanceSector(int cell) const = 0;
 
+    // A moving entity's stored walker of any kind of path finding; null when
+    // the stream holds none that path finding knows.
+    virtual std::unique_ptr<CWalking> LoadWalking(std::istream& stream) = 0;
+
     // No tiling: nothing is built, every query answers 0 or false.
     static ITiling& Null();
 };
@@ -73,7 +81,9 @@ public:
     bool IsBuilt() const override { return m_Trace(), false; }
     int GetCellWalkSector(int) const override { return m_Trace(), 0; }
     int GetCellClearanceSector(int) const override { return m_Trace(), 0; }
+    std::unique_ptr<CWalking> LoadWalking(std::istream&) override { return m_WalkerTrace(), nullptr; }
 
 private:
     CTraceOnce m_Trace{"no tiling: cell changes dropped, every sector query answers 0"};
+    CTraceOnce m_WalkerTrace{"no path finding: a stored walker cannot be read"};
 };

@@ -9,7 +9,7 @@
 #include "WorldCore/AnimatedEntity.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/IEntityGroups.h"
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/MovingEntity.h"
 #include "libs/support/Tallowkit.h"
@@ -142,7 +142,7 @@ void CMapObjectMgr::KillEntity(int id, int attackerPlayer)
     if (entity->IsGridLinked())
         RemoveEntityFromGrid(entity);
     if (entity->HasStateFlags(EntityFlag::SELECTED))
-        Service<IEntitySelection>().RemoveFromSelection(id);
+        Service<IGameSelection>().RemoveFromSelection(id);
     if (entity->GetGroupMask() != 0)
         Service<IEntityGroups>().RemoveFromAllGroups(id);
     if (attackerPlayer > 0)

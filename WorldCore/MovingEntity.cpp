@@ -3,7 +3,7 @@
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
-#include "WorldCore/IWalkingLoader.h"
+#include "WorldCore/ITiling.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/Walking.h"
 
@@ -34,7 +34,7 @@ void IMovingEntity::VisitWalker(CFieldWriter& v) const
 
 void IMovingEntity::VisitWalker(CFieldReader& v)
 {
-    std::unique_ptr<CWalking> walker = Service<IWalkingLoader>().LoadWalking(v.GetStream());
+    std::unique_ptr<CWalking> walker = Service<ITiling>().LoadWalking(v.GetStream());
     if (!walker)
         throw CKZInvalidMapException();
     m_pWalker = walker.release();

@@ -1,13 +1,6 @@
-// The program's nulls of the services a dying entity notifies.
+// The program's null of the unit groups a dying entity leaves.
 
 #include "WorldCore/IEntityGroups.h"
-#include "WorldCore/IEntitySelection.h"
-
-IEntitySelection& IEntitySelection::Null()
-{
-    static CNullEntitySelection s_Null;
-    return s_Null;
-}
 
 IEntityGroups& IEntityGroups::Null()
 {

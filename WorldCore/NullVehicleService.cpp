@@ -1,19 +1,6 @@
-// The named null of the vehicles: nothing fires.
+// The program's one null vehicle service.
 
-#include "BaseLib/TraceOnce.h"
 #include "WorldCore/IVehicleService.h"
-
-namespace
-{
-class CNullVehicleService final : public IVehicleService
-{
-public:
-    void Fire(int, int, int) override { m_Trace(); }
-
-private:
-    CTraceOnce m_Trace{"no vehicles installed: nothing there"};
-};
-}  // namespace
 
 IVehicleService& IVehicleService::Null()
 {

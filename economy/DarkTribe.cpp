@@ -3,7 +3,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/DarkMushroomFarmRole.h"
 #include "Units/Building/DarkTempleRole.h"
@@ -202,7 +202,7 @@ void CDarkTribe::SetDarkLandCell(int x, int y, bool dark, int player)
         ConvertObjectAt(objectId, x, y, dark);
     else if (CirclesBlockedArea(x, y, dark))
         ActOnEnclosedArea(x, y, dark, player);
-    Service<IBuildingGameService>().OnAIEvent(AI_LAND_CHANGED, x, y, dark ? 1 : 0);
+    Service<IGameSession>().OnAIEvent(AI_LAND_CHANGED, x, y, dark ? 1 : 0);
 }
 
 void CDarkTribe::ActOnEnclosedArea(int x, int y, bool dark, int player)

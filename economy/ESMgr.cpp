@@ -4,12 +4,13 @@
 
 #include "BaseLib/ServiceInstallations.h"
 #include "WorldCore/AnimatedEntity.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingSiteRole.h"
@@ -18,8 +19,7 @@
 #include "Units/Settler/SettlerRole.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/PlayerTables.h"
-#include "economy/AmmunitionSupply.h"
-#include "economy/FoundationSupply.h"
+#include "economy/EcoSupplies.h"
 #include "economy/IPlayerSectorList.h"
 
 CESMgr g_ESMgr;
@@ -77,8 +77,7 @@ void CESMgr::InstallServices(CServiceInstallations& installed)
 {
     installed.Install<IEcoSectorListener>(*this);
     installed.Install<IEcoSectorService>(*this);
-    installed.Install<IFoundationSupply>(CFoundationSupply::GetInstance());
-    installed.Install<IAmmunitionSupply>(CAmmunitionSupply::GetInstance());
+    installed.Install<IEcoSupplies>(CEcoSupplies::GetInstance());
 }
 
 // Every sector leaves its player's list with the table, so that the lists
@@ -163,7 +162,7 @@ int CESMgr::CreateSector(int player)
     RegisterSector(id, std::make_unique<CEcoSector>(player, id), true);
     const CEcoSector& sector = *GetSector(id);
     Service<IPlayerSectorList>().AddSector(player, id);
-    Service<IBuildingGameService>().OnAIEvent(SECTOR_CREATED, player, id, sector.GetSerial());
+    Service<IGameSession>().OnAIEvent(SECTOR_CREATED, player, id, sector.GetSerial());
     return id;
 }
 
@@ -185,7 +184,7 @@ void CESMgr::DeleteSector(int id)
     const int serial = sector->GetSerial();
     RemoveSector(id);
     Service<IPlayerSectorList>().RemoveSector(player, id);
-    Service<IBuildingGameService>().OnAIEvent(SECTOR_DELETED, player, id, serial);
+    Service<IGameSession>().OnAIEvent(SECTOR_DELETED, player, id, serial);
 }
 
 void CESMgr::LeaveSettler(int settlerId, CEcoSector& from)
@@ -227,7 +226,7 @@ void CESMgr::MoveSettler(int settlerId, CEcoSector& from, CEcoSector& to)
 
 void CESMgr::OnCellSectorChanged(int cell, int oldSector, int newSector)
 {
-    Service<IBuildingGameService>().OnAIEvent(CELL_CHANGED, cell, oldSector, newSector);
+    Service<IGameSession>().OnAIEvent(CELL_CHANGED, cell, oldSector, newSector);
     CEcoSector* from = GetSector(oldSector);
     CEcoSector* to = GetSector(newSector);
     const bool onMap = cell >= 0 && cell < g_WorldManager.GetCellCount();
@@ -274,7 +273,7 @@ void CESMgr::MergeSectors(int survivor, int loser)
     CEcoSector* b = GetSector(loser);
     if (!a || !b || a == b)
         return;
-    Service<IBuildingGameService>().OnAIEvent(SECTORS_MERGED, a->GetPlayer(), survivor, loser);
+    Service<IGameSession>().OnAIEvent(SECTORS_MERGED, a->GetPlayer(), survivor, loser);
     SUrgentSiteCounters& sa = a->SiteCounters();
     const SUrgentSiteCounters& sb = b->SiteCounters();
     sa.m_iUrgentSites = uint8_t(sa.m_iUrgentSites + sb.m_iUrgentSites);
@@ -378,7 +377,7 @@ void CESMgr::SplitSector(int oldSector, int newSector)
     CEcoSector* b = GetSector(newSector);
     if (!a || !b || a == b)
         return;
-    Service<IBuildingGameService>().OnAIEvent(SECTOR_SPLIT, a->GetPlayer(), oldSector + 65536 * newSector, b->GetSerial());
+    Service<IGameSession>().OnAIEvent(SECTOR_SPLIT, a->GetPlayer(), oldSector + 65536 * newSector, b->GetSerial());
     if (a->SiteCounters().m_iUrgentSites != 0)
         RecountUrgentSites(*a, *b);
     for (int slot = 0; slot < CEcoSector::SOLDIER_SLOTS; ++slot)

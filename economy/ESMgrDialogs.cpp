@@ -2,7 +2,7 @@
 // distribution and the transport priority of the sector near the view.
 
 #include "BaseLib/ServiceSlot.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/GoodDistributionInfo.h"
 #include "WorldCore/InfoRecords/GoodsStatisticInfo.h"
 #include "WorldCore/InfoRecords/TransportpriorityInfo.h"
@@ -32,7 +32,7 @@ void CESMgr::FillGoodsStatisticInfo(CGoodsStatisticInfo& record, bool refresh, b
         else
             slot.m_iAmount = size_t(good) < playerGoods.size() ? playerGoods[size_t(good)] : 0;
     }
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 void CESMgr::FillGoodDistributionInfo(CGoodDistributionInfo& record) const
@@ -57,7 +57,7 @@ void CESMgr::FillGoodDistributionInfo(CGoodDistributionInfo& record) const
                                        : CGoodDistributionInfo::SEntry{};
     }
     record.m_iShownSector = shown;
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::REFRESH, record);
+    Service<IGameMessages>().Publish(InfoEvent::REFRESH, record);
 }
 
 void CESMgr::FillTransportPriorityInfo(CTransportpriorityInfo& record, bool refresh) const
@@ -69,5 +69,5 @@ void CESMgr::FillTransportPriorityInfo(CTransportpriorityInfo& record, bool refr
         record.m_iCount = sector->GetTransportPriority().GetOrder(record.m_aiGoods, CTransportpriorityInfo::GOODS);
         record.m_byValid = 1;
     }
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }

@@ -5,7 +5,7 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/AnimatedEntity.h"
-#include "WorldCore/IScreenPositions.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
@@ -151,7 +151,7 @@ int CESMgr::FindNearestPileOfGood(int player, int x, int y, int good) const
 int CESMgr::FindSectorNearViewPoint() const
 {
     int x = 0, y = 0;
-    if (!Service<IScreenPositions>().GetViewMapPosition(x, y) || !g_WorldManager.IsInside(x, y))
+    if (!Service<IGameSelection>().GetViewMapPosition(x, y) || !g_WorldManager.IsInside(x, y))
         return 0;
     const int local = LocalPlayer;
     const CSpiralTable& spiral = CSpiralTable::Get();

@@ -5,13 +5,13 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/AnimatedEntity.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldCore/GridGeometry.h"
 #include "economy/EcoSector.h"
 #include "WorldCore/LinkKinds.h"
-#include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingRole.h"
@@ -241,7 +241,7 @@ int CEcoSector::OrderGoodDelivery(int targetId, int good)
         return -1;
     RemoveFreeSettler(carrier);
     pile->RequestPickup(carrier, 1, LinkKind::PICKUP);
-    Service<ISettlerCargoService>().AddPassenger(targetId, carrier);
+    Service<IVehicleService>().AddPassenger(targetId, carrier);
     CEcoSector::PostSettlerEvent(carrier, CEntityEvent::LoadVehicle(pile->GetId(), targetId));
     return carrier;
 }

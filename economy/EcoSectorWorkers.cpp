@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/AnimatedEntity.h"
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/IGameScriptService.h"
 #include "WorldCore/ScriptEvent.h"
 #include "WorldCore/EntityTypes.h"
@@ -18,7 +20,7 @@
 #include "WorldCore/WorldManager.h"
 #include "economy/EcoSector.h"
 #include "WorldCore/LinkKinds.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/PlayerTables.h"
 #include "Units/Building/Building.h"
 #include "Units/Settler/Settler.h"
@@ -31,8 +33,6 @@ namespace
 constexpr int BUILDER = 3;
 constexpr int DIGGER = 2;
 constexpr int THIEF = 48;
-constexpr int GOOD_HAMMER = 18;
-constexpr int GOOD_SHOVEL = 31;
 constexpr int MINIMUM_WORKERS = 5;
 constexpr int TEXT_NO_CARRIER = 1796;
 constexpr int SPECIALISTS[] = {48, 49, 47, 46, 50};
@@ -99,7 +99,7 @@ void CEcoSector::PostMissingToolMessage(int toolGood, int settlerType, int x, in
     default: break;
     }
     if (text != 0)
-        Service<IBuildingGameService>().ShowWarningMessageAt(text, player, x, y);
+        Service<IGameMessages>().ShowWarningMessageAt(text, player, x, y);
 }
 
 int CEcoSector::RequestWorker(int buildingId, int settlerType)
@@ -124,7 +124,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
     if (IsReserveReached())
     {
         if (settlerType != BUILDER && settlerType != DIGGER && local)
-            Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_NO_CARRIER, player, x, y);
+            Service<IGameMessages>().ShowWarningMessageAt(TEXT_NO_CARRIER, player, x, y);
         return 0;
     }
     const int tool = GetToolOfType(GetPlayerPeople(m_byPlayer), settlerType);
@@ -134,7 +134,7 @@ int CEcoSector::RequestWorker(int buildingId, int settlerType)
         if (carrier == 0)
         {
             if (local)
-                Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_NO_CARRIER, player, x, y);
+                Service<IGameMessages>().ShowWarningMessageAt(TEXT_NO_CARRIER, player, x, y);
             return 0;
         }
         StartSettlerConversion(carrier, settlerType);
@@ -195,7 +195,7 @@ bool CEcoSector::ConvertCarrierFor(int settlerType, int event, bool select, bool
             return false;
         PileMgr::GetPile(pile)->RequestPickup(carrier, 1, LinkKind::PICKUP);
     }
-    IEntitySelection& selection = Service<IEntitySelection>();
+    IGameSelection& selection = Service<IGameSelection>();
     if (select && (selectionWasEmpty || selection.IsSelectionConvertingInto(settlerType)))
         selection.AddToSelection(carrier);
     StartSettlerConversion(carrier, settlerType);
@@ -218,7 +218,7 @@ void CEcoSector::ProduceSpecialists()
         int8_t& order = m_acSpecialistOrders[slot];
         if (order < 0)
             TurnBackSpecialists(type, order);
-        const bool selectionWasEmpty = local && Service<IEntitySelection>().IsSelectionEmpty();
+        const bool selectionWasEmpty = local && Service<IGameSelection>().IsSelectionEmpty();
         for (int n = order; n > 0; --n)
         {
             if (IsReserveReached())

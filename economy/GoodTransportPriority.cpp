@@ -94,7 +94,7 @@ void CGoodTransportPriority::Store(std::ostream& stream) const
 namespace
 {
 template <size_t N>
-int Apply(const SPlace (&places)[N], std::array<uint16_t, CGoodTransportPriority::GOOD_COUNT>& positions)
+int Apply(const SPlace (&places)[N], std::array<uint16_t, GOOD_COUNT>& positions)
 {
     for (const SPlace& place : places)
         positions[size_t(place.m_iGood)] = uint16_t(place.m_Var.GetInt());

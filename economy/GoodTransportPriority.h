@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/Persistence.h"
 
 class CGoodTransportPriority : public CPersistence
@@ -15,7 +16,6 @@ class CGoodTransportPriority : public CPersistence
 public:
     static constexpr const char* CLASS_NAME = "CGoodTransportPriority";
     static constexpr uint32_t VERSION = 1;
-    static constexpr int GOOD_COUNT = 38;
     static constexpr int MOVE_TO_TOP = 0;
     static constexpr int MOVE_TO_BOTTOM = 100;
     static uint32_t s_uClassID;

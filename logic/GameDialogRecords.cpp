@@ -1,5 +1,7 @@
 #include "logic/GameDialogRecords.h"
 
+#include "BaseLib/GoodTypes.h"
+#include "logic/GameTextMessages.h"
 #include "logic/InputProcessor.h"
 
 #include <algorithm>
@@ -22,7 +24,6 @@
 #include "economy/ESMgr.h"
 #include "logic/Game.h"
 #include "logic/IGameView.h"
-#include "logic/InputProcessor.h"
 #include "logic/Statistic.h"
 #include "platform/Signalry/ISignalry.h"
 
@@ -49,9 +50,6 @@ void CopyWorkers(CFreeCarrierInfo::SWorkers& to, const ISettlerInfoRecords::SFre
 
 CEcoSector* Sector(int sector) { return g_ESMgr.GetSector(sector); }
 
-constexpr int GOOD_BOARD = 7;
-constexpr int GOOD_STONE = 32;
-constexpr int GOOD_GOLDBAR = 14;
 constexpr int WEAPONS[] = {34, 8, 6, 5};  // swords, bows, blowguns, battle-axes
 constexpr int FOOD[] = {24, 11, 9};       // meat, fish, bread
 
@@ -70,6 +68,12 @@ int GoodsHeld(int player, const int (&goods)[N])
 void CGameDialogRecords::Publish(uint32_t event, const CInfoExchange& record)
 {
     CGame::PublishGuiEvent(CSgn_Event(event, 0, record.m_iKind));
+}
+
+void CGameDialogRecords::ShowWarningMessageAt(int text, int player, int x, int y)
+{
+    if (CTextMsgHandler* messages = GetGameTextMessages().GetHandler())
+        messages->ShowWarningMessageAt(text, player, x, y);
 }
 
 void CGameDialogRecords::ShowSiteInfo(const SSiteDialogInfo& info, bool refresh)
@@ -422,7 +426,7 @@ void CGameDialogRecords::FillExtendedMenu(void* record, int, uint8_t)
     values[8] = CSoldierInfo::StrengthPercent(g_cStatistic.Get(player, StatPos::OFFENSIVE));
     values[9] = CSoldierInfo::StrengthPercent(g_cStatistic.Get(player, StatPos::DEFENSIVE));
     values[10] = Service<IMagicService>().GetCurrentManaAmount(player);
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::REFRESH, *published);
+    Service<IGameMessages>().Publish(InfoEvent::REFRESH, *published);
 }
 
 CGameDialogRecords& GetGameDialogRecords()

@@ -1,7 +1,7 @@
 #pragma once
-// The running game's side of the published records: it sends every filled
-// record to the dialogs through the game's one publication of interface
-// events, copies what the construction sites and the settler manager hand
+// The running game's side of the published records and messages: it sends
+// every filled record to the dialogs through the game's one publication of
+// interface events, shows the local player's warnings, copies what the construction sites and the settler manager hand
 // over into the published records, and answers the settler records' counts
 // from the view, the sector manager, the economy sectors and the
 // statistics. The fill functions below have the shape of the logic
@@ -14,16 +14,19 @@
 
 #include "Units/Building/IBuildingDialogs.h"
 #include "Units/Settler/ISettlerInfoRecords.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 
 class CInfoExchange;
 
-class CGameDialogRecords final : public IInfoRecordPublisher, public IBuildingDialogs, public ISettlerInfoRecords
+class CGameDialogRecords final : public IGameMessages, public IBuildingDialogs, public ISettlerInfoRecords
 {
 public:
     // Sends the record's event with the record's kind as the second
     // parameter, the dialogs' key to the published record.
     void Publish(uint32_t event, const CInfoExchange& record) override;
+    // The local player's warnings, shown through the game's text messages
+    // with the place the interface can jump to.
+    void ShowWarningMessageAt(int text, int player, int x, int y) override;
 
     void ShowSiteInfo(const SSiteDialogInfo& info, bool refresh) override;
     void AskDestroy(int32_t value) override;

@@ -27,11 +27,8 @@
 #include "WorldObjects/Group/GroupMgr.h"
 #include "WorldObjects/Group/GroupWorldRows.h"
 #include "WorldCore/IEntityGroups.h"
-#include "WorldCore/IEntitySelection.h"
-#include "WorldCore/IScreenPositions.h"
-#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/ITiling.h"
-#include "WorldCore/IWalkingLoader.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/PileWorldRows.h"
 #include "WorldCore/PlayerTables.h"
@@ -40,31 +37,25 @@
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerSymbols.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
-#include "Units/Vehicle/SettlerCargoService.h"
-#include "Units/Vehicle/SettlerVehicleService.h"
+#include "Units/Vehicle/VehicleService.h"
 #include "Units/Vehicle/VehicleMgr.h"
-#include "Units/Vehicle/WorkshopVehicles.h"
 #include "Units/Settler/SettlerWorldRows.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Fogging.h"
 #include "Pathing/IEcoSectorListener.h"
 #include "Pathing/PathingWorldRows.h"
 #include "Pathing/Tiling.h"
-#include "Pathing/WalkingLoader.h"
 #include "economy/DarkTribe.h"
 #include "economy/ESMgr.h"
+#include "logic/GameSelection.h"
 #include "logic/TradeBuildingService.h"
 #include "logic/TradeTransports.h"
 #include "logic/InputProcessor.h"
-#include "logic/BuildingGameService.h"
+#include "logic/GameSession.h"
 #include "logic/GameDialogRecords.h"
 #include "logic/Magic.h"
-#include "logic/SettlerWarningService.h"
 #include "Units/Settler/AttackAlerts.h"
-#include "logic/GameEffectServices.h"
-#include "logic/GameFreeUnitLists.h"
 #include "logic/GameTextMessages.h"
-#include "logic/SettlerSessionService.h"
 #include "logic/GameWorld.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameScripts.h"
@@ -135,21 +126,13 @@ void InstallSessionServices(CServiceInstallations& installed)
         return;
     GetGameTextMessages().Create();
     installed.InstallUnlessPresent<IStatistic>(g_cStatistic);
-    installed.InstallUnlessPresent<IEffectServices>(GetGameEffectServices());
-    installed.InstallUnlessPresent<IInfoRecordPublisher>(GetGameDialogRecords());
+    installed.InstallUnlessPresent<IGameSession>(GetGameSession());
+    installed.InstallUnlessPresent<IGameMessages>(GetGameDialogRecords());
     installed.InstallUnlessPresent<IMagicService>(GetMagic());
     if (Reads(WORLD_DATA_BUILDINGS))
-    {
         installed.InstallUnlessPresent<IBuildingDialogs>(GetGameDialogRecords());
-        installed.InstallUnlessPresent<IBuildingGameService>(GetBuildingGameService());
-    }
     if (Reads(WORLD_DATA_SETTLERS))
-    {
-        installed.InstallUnlessPresent<ISettlerSessionService>(GetSettlerSessionService());
         installed.InstallUnlessPresent<ISettlerInfoRecords>(GetGameDialogRecords());
-        installed.InstallUnlessPresent<IFreeUnitLists>(GetGameFreeUnitLists());
-        installed.InstallUnlessPresent<ISettlerWarnings>(GetSettlerWarningService());
-    }
 }
 
 // The world's services of program-lifetime managers.
@@ -164,17 +147,12 @@ void InstallServices()
     CServiceInstallations& installed = WorldServices();
     InstallSessionServices(installed);
     installed.Install<ITiling>(g_Tiling);
-    installed.InstallUnlessPresent<IVehicleService>(CVehicleMgr::GetInstance());
-    installed.InstallUnlessPresent<ISettlerVehicleService>(CSettlerVehicleService::GetInstance());
-    installed.InstallUnlessPresent<ISettlerCargoService>(CSettlerCargoService::GetInstance());
-    installed.InstallUnlessPresent<IWorkshopVehicles>(GetWorkshopVehicles());
+    installed.InstallUnlessPresent<IVehicleService>(CVehicleService::GetInstance());
     installed.InstallUnlessPresent<ITradeBuildingService>(GetTradeBuildingService());
-    installed.InstallUnlessPresent<IDonkeyTradeService>(GetTradeBuildingService());
     installed.InstallUnlessPresent<ITradeTransports>(GetTradeTransports());
     g_ESMgr.InstallServices(installed);
     installed.Install<IDarkTribe>(g_DarkTribe);
     installed.Install<IPlayerSectorList>(g_PlayerSectorList);
-    installed.Install<IWalkingLoader>(g_WalkingLoader);
     installed.Install<IEntityGroups>(g_cGroupMgr);
     if (Reads(WORLD_DATA_BUILDINGS))
         GetBuildingWorldServices().InstallServices(installed);
@@ -277,9 +255,7 @@ void ResetInputProcessor()
 {
     CInputProcessor& input = GetInputProcessor();
     input.Reset();
-    InputServices().InstallUnlessPresent<ISelectionBox>(input);
-    InputServices().InstallUnlessPresent<IEntitySelection>(input);
-    InputServices().Install<IScreenPositions>(g_LumenforgeScreenPositions);
+    InputServices().InstallUnlessPresent<IGameSelection>(GetGameSelection());
 }
 
 void SetupPlayers() { ResetPlayerTables(); }

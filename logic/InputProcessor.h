@@ -15,15 +15,13 @@
 
 #include "Units/Building/BuildingMgr.h"
 #include "WorldCore/BoxSelectionState.h"
-#include "WorldCore/IEntitySelection.h"
-#include "WorldCore/ISelectionBox.h"
 #include "WorldCore/SparseMap.h"
 #include "logic/IEventHandler.h"
 #include "platform/Signalry/SgnLogic.h"
 
 class IEntity;
 
-class CInputProcessor final : public IEventHandler, public IEntitySelection, public ISelectionBox
+class CInputProcessor final : public IEventHandler
 {
 public:
     static constexpr int MAX_SELECTION = 100;
@@ -70,12 +68,12 @@ public:
     int GetState() const;
 
     // Selection list.
-    void AddToSelection(int id) override;
-    void RemoveFromSelection(int id) override;
-    bool IsSelectionEmpty() override { return m_Selection.empty(); }
+    void AddToSelection(int id);
+    void RemoveFromSelection(int id);
+    bool IsSelectionEmpty() const { return m_Selection.empty(); }
     // Whether every selected unit is a carrier converting into the type
     // (the economy then adds the next one it sends).
-    bool IsSelectionConvertingInto(int settlerType) override;
+    bool IsSelectionConvertingInto(int settlerType);
     void ClearSelection();
     void DropSelection();
     void ShowSelectionDialog();
@@ -102,9 +100,8 @@ public:
     // The map cell at the middle of the view; false when it shows none.
     bool GetViewMapPosition(int& x, int& y) const;
 
-    // ISelectionBox: the candidates a drawn unit joins while a box waits.
-    SBoxSelectionState* GetBox() override { return m_bBoxPending ? &m_Box : nullptr; }
-    const std::vector<uint16_t>* GetSelectedIds() const override { return &m_Selection; }
+    // The candidates a drawn unit joins while a box waits.
+    SBoxSelectionState* GetBox() { return m_bBoxPending ? &m_Box : nullptr; }
 
     // The placement mark this machine shows at a cell (10..17 a place,
     // 74 a mine's place, 18..25 and 75 under the cursor, 0 none); kept

@@ -1,13 +1,12 @@
 #pragma once
 // The trading buildings as the transports reach them: a transport that
 // reports to a building is booked there by its kind and, on arrival, taken
-// in for loading or unloading by the trade state it comes in. Ships and
-// carts come through the vehicles' port, donkeys through the settlers'.
+// in for loading or unloading by the trade state it comes in. A test's
+// recorder derives from it and keeps its answers for what it does not watch.
 
-#include "Units/Settler/IDonkeyTradeService.h"
-#include "Units/Vehicle/ITradeBuildingService.h"
+#include "Units/Settler/ITradeBuildingService.h"
 
-class CTradeBuildingService final : public ITradeBuildingService, public IDonkeyTradeService
+class CTradeBuildingService : public ITradeBuildingService
 {
 public:
     void RegisterTransport(int buildingId, int transportId, int transportKind, int tradeMode) override;

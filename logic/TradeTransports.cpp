@@ -2,7 +2,7 @@
 
 #include "Units/Settler/DonkeyRole.h"
 #include "Units/Vehicle/Cart.h"
-#include "Units/Vehicle/ITradeBuildingService.h"
+#include "Units/Settler/ITradeBuildingService.h"
 #include "Units/Vehicle/TransportShip.h"
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/GridGeometry.h"

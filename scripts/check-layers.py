@@ -16,6 +16,16 @@ programs, fuzz targets and benchmarks (tests/, fuzz/, bench/) may include
 anything. A source folder that no layer names fails the check, so a new
 folder is placed in the order before its first line is written.
 
+Each layer's README (the README.md of its first folder) lists, in three
+paragraphs, the ports its code declares, answers and calls:
+
+    Ports declared here: `ITiling`, `IGameSession`.
+    Ports answered here: none.
+    Ports called here: `IGameSession`.
+
+and the check compares each list with the code, both ways. A layer whose
+code declares, answers or calls a port needs such a README.
+
     check-layers.py [root]      checks the tree (default: the repository)
     check-layers.py --self-test plants upward includes and dependencies in
                                 the real tree (in memory) and fails unless
@@ -69,6 +79,8 @@ LIBRARY_ORDER = {
 SEALED = {"libs/economyplanner/": ["AI/"]}
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
+# The README that lists a layer's ports: the one of its first folder.
+LAYER_READMES = {prefixes[0].rstrip("/") + "/README.md": name for name, prefixes in LAYERS}
 SKIPPED_PARTS = {"tests", "fuzz", "bench"}
 SKIPPED_TOP = {"build", "data", "bench", "cmake", "scripts", ".git", ".ci"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -144,7 +156,7 @@ def read_tree(root):
         dirs.sort()
         for name in sorted(names):
             rel = name if rel_folder == "." else rel_folder + "/" + name
-            if name == "CMakeLists.txt" or is_checked(rel):
+            if name == "CMakeLists.txt" or is_checked(rel) or rel in LAYER_READMES:
                 with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
                     files[rel] = f.read()
     return files
@@ -273,8 +285,64 @@ def check_ports(files):
     return faults
 
 
-def check(files):
+INTERFACE = re.compile(r"\bclass\s+(I\w+)\s*(?:final\s*)?(?::[^;{]*)?\{")
+PORT_LIST = re.compile(r"^Ports (declared|answered|called) here:(.*?)(?:\n\s*\n|\Z)", re.S | re.M)
+PORT_NAME = re.compile(r"`(I\w+)`")
+PORT_LISTS = ("declared", "answered", "called")
+COMMENT = re.compile(r"//[^\n]*")
+
+
+def ports_of_layers(files):
+    """{layer: {"declared"|"answered"|"called": set of ports}} from the code."""
+    code = {path: COMMENT.sub("", text) for path, text in files.items() if is_checked(path) and layer_of(path) is not None}
+    slots = set()
+    for text in code.values():
+        slots.update(SLOT_CALL.findall(text))
+    layers = {}
+    for path, text in sorted(code.items()):
+        own = layers.setdefault(layer_of(path)[1], {kind: set() for kind in PORT_LISTS})
+        own["declared"].update(i for i in INTERFACE.findall(text) if i in slots)
+        for match in CLASS.finditer(text):
+            if not match.group(1).startswith("CNull"):
+                own["answered"].update(i for i in BASE.findall(match.group(2)) if i in slots)
+        for line in text.splitlines():
+            if not INSTALL.search(line):
+                own["called"].update(SLOT_CALL.findall(line))
+    return layers
+
+
+def check_port_lists(files):
+    """Each layer README's lists of the ports declared, answered and called
+    in the layer match the code."""
+    faults = []
+    code = ports_of_layers(files)
+    for readme, layer in LAYER_READMES.items():
+        used = code.get(layer, {kind: set() for kind in PORT_LISTS})
+        if readme not in files:
+            if any(used.values()):
+                faults.append(f"{readme}: missing; layer {layer} holds ports and its README lists them")
+            continue
+        listed = {kind: None for kind in PORT_LISTS}
+        for match in PORT_LIST.finditer(files[readme]):
+            listed[match.group(1)] = (listed[match.group(1)] or set()) | set(PORT_NAME.findall(match.group(2)))
+        for kind in PORT_LISTS:
+            if listed[kind] is None:
+                names = ", ".join(f"`{i}`" for i in sorted(used[kind])) or "none"
+                faults.append(f"{readme}: no line 'Ports {kind} here: {names}.'")
+                continue
+            for port in sorted(listed[kind] - used[kind]):
+                faults.append(f"{readme}: lists {port} as {kind} here, which the code of layer {layer} does not")
+            for port in sorted(used[kind] - listed[kind]):
+                faults.append(f"{readme}: the code of layer {layer} has {port} {kind} here; its list lacks it")
+    return faults
+
+
+def check_code(files):
     return check_includes(files) + check_targets(files) + check_ports(files)
+
+
+def check(files):
+    return check_code(files) + check_port_lists(files)
 
 
 # Each plant: (file to change, line added, what the check must report).
@@ -303,6 +371,16 @@ PLANTS = [
     ("libs/economyplanner/EcoTables.cpp", '#include "economy/ESMgr.h"', "includes only its own headers"),
     ("libs/economyplanner/EcoTables.cpp", '#include "Tables.h"', "includes only its own headers"),
     ("logic/Game.cpp", '#include "libs/economyplanner/include/Tradewit/IAIEcoManager.h"', "only AI/ may include"),
+    # A caller-shaped port: its provider in another folder of the layer of
+    # its every caller, where the caller could call the provider directly.
+    ("logic/Game.cpp", "int Planted() { return Service<IPlantedSession>().Count(); }",
+     "IPlantedSession: a slot that crosses nothing"),
+    # A README that names a port the code does not have, and code that has
+    # a port its layer's README does not list.
+    ("WorldCore/README.md", "Ports declared here: `IPlantedGhost`.\n",
+     "WorldCore/README.md: lists IPlantedGhost as declared here"),
+    ("Pathing/Fogging.cpp", "int Planted() { return Service<IPlantedUnlisted>().Count(); }",
+     "Pathing/README.md: the code of layer path finding has IPlantedUnlisted called here"),
 ]
 
 # Planted beside the plants above where they need a second file: the real
@@ -310,6 +388,8 @@ PLANTS = [
 PLANT_PARTNERS = [
     ("IPlantedHerd", "WorldObjects/Animal/AnimalMgr.cpp", "class CPlantedHerd : public IPlantedHerd {};"),
     ("IPlantedCount", "logic/Game.cpp", "class CNullPlantedCount final : public IPlantedCount {};"),
+    ("IPlantedSession", "libs/mapreader/MapChunkReader.cpp", "class CPlantedSession final : public IPlantedSession {};"),
+    ("IPlantedUnlisted", "Units/Building/Building.cpp", "class CPlantedUnlisted final : public IPlantedUnlisted {};"),
 ]
 
 
@@ -336,7 +416,7 @@ def self_test(root):
     # A world object may use path finding; the core may not.
     allowed = dict(files)
     allowed["WorldObjects/Pile/Pile.cpp"] = '#include "Pathing/Tiling.h"\n#include "WorldCore/Entity.h"\n'
-    if check(allowed):
+    if check_code(allowed):
         print("self-test: a world object's include of path finding was refused")
         missed += 1
     # An excuse that outlived its seam.
@@ -351,8 +431,8 @@ def self_test(root):
     port["WorldObjects/Animal/AnimalMgr.cpp"] = "int Planted() { return Service<IPlantedFind>().Count(); }\n" + files["WorldObjects/Animal/AnimalMgr.cpp"]
     port["WorldObjects/Search/SearchRoutines.cpp"] = "class CPlantedFind : public IPlantedFind {};\n" + files["WorldObjects/Search/SearchRoutines.cpp"]
     port["WorldObjects/Animal/Animal.cpp"] = "class CNullPlantedFind final : public IPlantedFind {};\n" + files["WorldObjects/Animal/Animal.cpp"]
-    if check(port):
-        print("self-test: a port from the animals to the searches was refused:", *check(port), sep="\n  ")
+    if check_code(port):
+        print("self-test: a port from the animals to the searches was refused:", *check_code(port), sep="\n  ")
         missed += 1
     # A build tree at the top that .gitignore ignores is not read.
     with tempfile.TemporaryDirectory() as scratch:

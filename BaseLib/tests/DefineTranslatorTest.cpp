@@ -1,5 +1,6 @@
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/DefineTranslator.h"
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/SymbolTables.h"
 
 #include <gtest/gtest.h>
@@ -91,3 +92,30 @@ TEST(SymbolTablesTest, FamiliesRegisterWithTheirValues)
     EXPECT_EQ(g_aVehicleDefines[VEHICLE_DEFINE_COUNT - 1].iValue, 52);
 }
 } // namespace
+
+// The goods' numbers in code are the numbers the configuration reads for
+// their symbols: one list, in the order of the numbers, and the numbers that
+// stored games and GameData files hold for the goods the code names.
+TEST(DefineTranslatorTest, EveryGoodSymbolReadsAsItsNumberInTheGoodsHeader)
+{
+    ASSERT_EQ(GOOD_DEFINE_COUNT, GOOD_COUNT);
+    for (int good = 0; good < GOOD_DEFINE_COUNT; ++good)
+        EXPECT_EQ(g_aGoodDefines[good].iValue, good) << g_aGoodDefines[good].pszName;
+    CConfigManager manager;
+    manager.AddDefines(g_aGoodDefines, GOOD_DEFINE_COUNT);
+    const struct
+    {
+        const char* pszName;
+        int iCode;
+        int iStored;
+    } goods[] = {
+        {"GOOD_NO_GOOD", GOOD_NO_GOOD, 0}, {"GOOD_AMMO", GOOD_AMMO, 2},     {"GOOD_BOARD", GOOD_BOARD, 7},
+        {"GOOD_HAMMER", GOOD_HAMMER, 18},  {"GOOD_IRONBAR", GOOD_IRONBAR, 20}, {"GOOD_LOG", GOOD_LOG, 22},
+        {"GOOD_STONE", GOOD_STONE, 32},    {"GOOD_WINE", GOOD_WINE, 37},
+    };
+    for (const auto& g : goods)
+    {
+        EXPECT_EQ(manager.GetDefineValue(g.pszName), g.iCode) << g.pszName;
+        EXPECT_EQ(g.iCode, g.iStored) << g.pszName;
+    }
+}

@@ -4,12 +4,14 @@
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameMessages.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingDialogs.h"
 #include "Units/Settler/Settler.h"
@@ -29,12 +31,6 @@ uint32_t CBarrackRole::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-constexpr int GOOD_ARMOR = 3;
-constexpr int GOOD_BATTLEAXE = 5;
-constexpr int GOOD_BLOWGUN = 6;
-constexpr int GOOD_BOW = 8;
-constexpr int GOOD_GOLDBAR = 14;
-constexpr int GOOD_SWORD = 34;
 constexpr int LINK_WEAPON = 2;
 constexpr int LINK_GOLD = 3;
 constexpr int LINK_SECOND = 4;
@@ -203,7 +199,7 @@ void CBarrackRole::Recruit(CBuilding& building, int sector, int entry)
     if (!eco.HasCarriersAboveReserve(sector))
     {
         if (building.GetPlayer() == LocalPlayer)
-            Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_NO_CARRIER, building.GetPlayer(), building.GetX(),
+            Service<IGameMessages>().ShowWarningMessageAt(TEXT_NO_CARRIER, building.GetPlayer(), building.GetX(),
                                                                   building.GetY());
         return;
     }

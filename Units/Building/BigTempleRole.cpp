@@ -9,7 +9,7 @@
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/GridGeometry.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/WorldManager.h"
@@ -114,7 +114,7 @@ void CBigTempleRole::FillDialogInfo(CBuilding& building, bool refresh)
     // The temple cannot be stopped: no button, always at work.
     record.m_byStopButton = 0;
     record.m_byWorking = 1;
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 void CBigTempleRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record)

@@ -1,4 +1,6 @@
 #include "Units/Building/Building.h"
+#include "WorldCore/IGameMessages.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/LinkKinds.h"
 
 #include <cstdlib>
@@ -9,7 +11,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingDialogs.h"
 #include "WorldCore/EntityGrid.h"
@@ -147,7 +149,7 @@ void CBuilding::OnKilled()
     if (m_iRingBucket >= 0 && g_pMapObjectMgr)
         g_pMapObjectMgr->UnscheduleEntity(m_iRingBucket, m_wId);
     GetBuildingMgr().RemoveBuilding(m_wId);
-    Service<IBuildingGameService>().OnAIEvent(AI_BUILDING_REMOVED, GetPlayer(), m_wId, 0);
+    Service<IGameSession>().OnAIEvent(AI_BUILDING_REMOVED, GetPlayer(), m_wId, 0);
 }
 
 SGfxObjectInfo* CBuilding::GetDrawInfo()
@@ -230,7 +232,7 @@ void CBuilding::Crush()
     m_pRole->ReleaseWorker(*this);
     RemoveFootprint();
     m_pRole->DropBuildingMaterials(*this);
-    Service<IBuildingGameService>().AddEffect(
+    Service<IGameSession>().AddEffect(
         GetBoundingArea() < 90 ? EBuildingEffect::CRUSH_SMALL : EBuildingEffect::CRUSH_BIG, GetX(), GetY());
     if (GetRace() != People::DARK)
         Service<IEcoSectorService>().CleanUpBuildingNeed(GetEcoSectorId(), m_wId);
@@ -245,12 +247,12 @@ void CBuilding::Destroy(int cause)
     EBuildingEffect effect = GetBoundingArea() < 90 ? EBuildingEffect::DESTROY_SMALL : EBuildingEffect::DESTROY_BIG;
     if (m_byType == BuildingType::MUSHROOMFARM)
         effect = EBuildingEffect::MUSHROOMFARM_CRASH;
-    Service<IBuildingGameService>().AddEffect(effect, GetX(), GetY());
+    Service<IGameSession>().AddEffect(effect, GetX(), GetY());
     m_pRole->ReleaseWorker(*this);
     if (GetRace() != People::DARK)
         Service<IEcoSectorService>().CleanUpBuildingNeed(GetEcoSectorId(), m_wId);
     if (GetPlayer() == LocalPlayer)
-        Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_DESTROYED, GetPlayer(), GetX(), GetY());
+        Service<IGameMessages>().ShowWarningMessageAt(TEXT_DESTROYED, GetPlayer(), GetX(), GetY());
     m_byFrameExtra = uint8_t(cause);
     RequireMapObjectMgr().KillEntity(m_wId, 0);
     m_pRole->OnRemove(*this);
@@ -279,7 +281,7 @@ void CBuilding::FinishConstruction()
     mgr.ChangeAmount(player, m_byType, 1, +1);
     Service<IStatistic>().AddBuildings(player, m_byType, 1);
     Service<IStatistic>().CountBuildingBuilt(player, m_byType, 1);
-    Service<IBuildingGameService>().OnAIEvent(AI_BUILDING_FINISHED, player, m_wId, 0);
+    Service<IGameSession>().OnAIEvent(AI_BUILDING_FINISHED, player, m_wId, 0);
     ReplaceRole(mgr.CreateBuildingRole(m_byBuildingType, GetRace(), false));
     m_pRole->Init(*this);
     SetStateFlags(BuildingFlag::FINISHED);

@@ -4,7 +4,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 
 void CBuildingDialogHeader::Fill(const CBuilding& building, CBuildingInfo& record)
@@ -27,7 +27,7 @@ CBuildingInfoEx& CBuildingDialogHeader::Begin(const CBuilding& building)
 
 void CBuildingDialogHeader::Send(bool refresh)
 {
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), g_cInfoRecords.m_BuildingInfoEx);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), g_cInfoRecords.m_BuildingInfoEx);
 }
 
 void CBuildingDialogHeader::ShowWithoutWork(const CBuilding& building, bool refresh)

@@ -11,7 +11,7 @@
 #include "BaseLib/TraceF.h"
 #include "Units/Building/AnimalRanchRole.h"
 #include "Units/Building/BuildingInfo.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BarrackRole.h"
 #include "Units/Building/BuildingSymbols.h"

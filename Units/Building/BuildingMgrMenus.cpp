@@ -6,7 +6,7 @@
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/BuildingTypes.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/BuildingMenu.h"
 #include "WorldCore/InfoRecords/EyeCatcherBarInfo.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
@@ -62,7 +62,7 @@ void CBuildingMgr::FillBuildingMenu(SBuildingMenu& record, bool refresh, bool lo
         SetCosts(entry, people, costType);
     }
     record.m_iKind = SBuildingMenu::KIND;
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 void CBuildingMgr::FillEyeCatcherBarInfo(CEyeCatcherBarInfo& record, bool open) const
@@ -81,7 +81,7 @@ void CBuildingMgr::FillEyeCatcherBarInfo(CEyeCatcherBarInfo& record, bool open) 
         SetCosts(entry, people, type);
     }
     record.m_iKind = CEyeCatcherBarInfo::KIND;
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::SideBar(!open), record);
+    Service<IGameMessages>().Publish(InfoEvent::SideBar(!open), record);
 }
 
 void CBuildingMgr::FillSideBar(int buildingId, int roleKind, CInfoExchange& record, bool refresh)

@@ -9,7 +9,8 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingFlagSprites.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -217,7 +218,7 @@ void IBuildingRole::ActivateTrigger(CBuilding& building, int trigger)
         s.m_bySoundFrame = t.m_byPatchSoundFrame;
         s.m_bySoundChance = t.m_byPatchSoundChance;
         if (s.m_iSound > 0 && s.m_bySoundFrame == 0 && (s.m_bySoundChance >= 100 || s.m_bySoundChance >= LocalRandom() % 100))
-            Service<IBuildingGameService>().PlaySoundAtPosition(s.m_iSound, building.GetX(), building.GetY());
+            Service<IGameSession>().PlaySoundAtPosition(s.m_iSound, building.GetX(), building.GetY());
         s.m_byLength = uint8_t(t.m_byPatchDuration ? t.m_byPatchDuration : FrameCount(people, t.m_iPatchAnim));
         s.m_byCounter = 0;
         s.m_bActive = true;
@@ -318,7 +319,7 @@ void IBuildingRole::UpdateAnimationSlots(CBuilding& building)
         }
         if (s.m_iSound > 0 && s.m_iFrame == s.m_bySoundFrame &&
             (s.m_bySoundChance >= 100 || s.m_bySoundChance >= LocalRandom() % 100))
-            Service<IBuildingGameService>().PlaySoundAtPosition(s.m_iSound, building.GetX(), building.GetY());
+            Service<IGameSession>().PlaySoundAtPosition(s.m_iSound, building.GetX(), building.GetY());
     }
 }
 

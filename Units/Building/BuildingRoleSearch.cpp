@@ -8,7 +8,8 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingRole.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameMessages.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -83,7 +84,7 @@ bool IBuildingRole::SearchWorkTarget(CBuilding& building, int kind)
             m_bSearchWarning = !m_bSearchWarning;
             const int type = building.GetBuildingType();
             if (m_bSearchWarning && building.GetPlayer() == LocalPlayer && (type == WOODCUTTER_HUT || type == STONECUTTER_HUT))
-                Service<IBuildingGameService>().ShowWarningMessageAt(type == WOODCUTTER_HUT ? TEXT_NO_TREES : TEXT_NO_STONE,
+                Service<IGameMessages>().ShowWarningMessageAt(type == WOODCUTTER_HUT ? TEXT_NO_TREES : TEXT_NO_STONE,
                                                                      building.GetPlayer(), building.GetX(), building.GetY());
         }
         return false;

@@ -6,6 +6,7 @@
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
@@ -13,7 +14,8 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "WorldCore/GroundChangeRule.h"
 #include "WorldCore/GroundTypes.h"
@@ -137,7 +139,7 @@ void CBuildingSiteRole::Init(CBuilding& building)
     if (g_WorldManager.HasLayers())
         LayOut(building);
     building.ScheduleUpdate(16);
-    Service<IBuildingGameService>().OnAIEvent(AI_SITE_PLACED, building.GetPlayer(), building.GetId(), 0);
+    Service<IGameSession>().OnAIEvent(AI_SITE_PLACED, building.GetPlayer(), building.GetId(), 0);
 }
 
 void CBuildingSiteRole::AfterLoad(CBuilding& building)
@@ -196,7 +198,7 @@ void CBuildingSiteRole::LayOut(CBuilding& building)
     for (int d = 0; d < 6; ++d)
     {
         if (bestRing[d] >= 1)
-            Service<IBuildingGameService>().PlaceDecoration(DECO_SITE_BORDER, bestCell[d][0], bestCell[d][1]);
+            Service<IGameSession>().PlaceDecoration(DECO_SITE_BORDER, bestCell[d][0], bestCell[d][1]);
     }
     g_WorldManager.SetStaticObjectId(building.GetMapIndex(), building.GetId());
     const int fx = MapPosX(uint32_t(building.GetFlagPos()));
@@ -310,7 +312,7 @@ void CBuildingSiteRole::LogicUpdate(CBuilding& building)
             });
             if (!free)
                 return;
-            const int duration = Service<IBuildingGameService>().AddEffect(EBuildingEffect::MUSHROOMFARM_BUILD,
+            const int duration = Service<IGameSession>().AddEffect(EBuildingEffect::MUSHROOMFARM_BUILD,
                                                                            building.GetX(), building.GetY());
             building.ScheduleUpdate(std::clamp(duration, 1, 31));
             building.PlaceFootprint();
@@ -789,3 +791,6 @@ void CBuildingSiteRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& reco
     record.m_byVariant = variant;
     record.m_byPlayer = uint8_t(building.GetPlayer());
 }
+
+static_assert(BuildingGood::BOARD == GOOD_BOARD && BuildingGood::GOLDBAR == GOOD_GOLDBAR &&
+              BuildingGood::STONE == GOOD_STONE);

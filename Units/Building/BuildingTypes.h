@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+
 namespace BuildingType
 {
 constexpr int NONE = 0;
@@ -40,6 +41,8 @@ constexpr int CASTLE = 15;
 constexpr int LAST = 20;
 }  // namespace HouseKind
 
+// The goods a construction site is built of: their numbers of
+// BaseLib/GoodTypes.h, checked in BuildingSiteRole.cpp.
 namespace BuildingGood
 {
 constexpr int BOARD = 7;

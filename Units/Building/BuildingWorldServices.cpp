@@ -10,6 +10,7 @@
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Building/TradingBuildingRole.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 
@@ -301,8 +302,7 @@ void CBuildingWorldServices::Collect(int x0, int y0, int x1, int y1, std::vector
 void CBuildingWorldServices::InstallServices(CServiceInstallations& installed)
 {
     installed.Install<IBuildingService>(*this);
-    installed.Install<ISettlerBuildingService>(*this);
-    installed.Install<ISettlerSiteService>(*this);
+    installed.Install<IBuildingWorkService>(*this);
 }
 
 CBuildingWorldServices& GetBuildingWorldServices()

@@ -11,15 +11,14 @@
 
 #include "BaseLib/TraceOnce.h"
 #include "WorldCore/IBuildingService.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerServices.h"
 #include "WorldCore/WorldManager.h"
 
 class CServiceInstallations;
 
 class CBuildingWorldServices : public IBuildingService,
-                               public ISettlerBuildingService,
-                               public ISettlerSiteService
+                               public IBuildingWorkService
 {
 public:
     // The answer of GetCurrentProduct for a building without a production

@@ -8,7 +8,7 @@
 #include "BaseLib/TraceF.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -89,7 +89,7 @@ void CDarkMushroomFarmRole::OnRemove(CBuilding& building)
 {
     const int destroyer = building.GetCause();
     if (destroyer >= 1 && destroyer <= MAX_PLAYERS)
-        Service<IBuildingGameService>().CountMushroomFarmDestroyed(destroyer);
+        Service<IGameSession>().CountMushroomFarmDestroyed(destroyer);
 }
 
 int CDarkMushroomFarmRole::ComputeCapacity(int people)

@@ -10,7 +10,7 @@
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityTypes.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/WorldManager.h"
@@ -174,7 +174,7 @@ void CGatherBuildingRole::SendDialog(CBuilding& building, bool refresh, uint8_t 
     record.m_byWorkAreaButton = 1;
     const CPile* pile = PileMgr::GetPile(m_wOutputPile);
     record.m_Good = SInfoPair{uint8_t(pile ? pile->GetGood() : 0), uint8_t(goods)};
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 void CGatherBuildingRole::FillDialogInfo(CBuilding& building, bool refresh)

@@ -7,7 +7,8 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingDialogHeader.h"
 #include "Units/Building/BuildingInfo.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameMessages.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "WorldCore/InfoRecords/BuildingInfoEx.h"
 #include "WorldCore/PlayerTables.h"
@@ -79,7 +80,7 @@ void CLookoutTowerRole::Watch(CBuilding& building)
         return;
     ActivateTrigger(building, TRIGGER_BELL);
     if (player == LocalPlayer)
-        Service<IBuildingGameService>().ShowWarningMessageAt(TEXT_ENEMY_NEAR, player, building.GetX(), building.GetY());
+        Service<IGameMessages>().ShowWarningMessageAt(TEXT_ENEMY_NEAR, player, building.GetX(), building.GetY());
     m_byAlarm = 1;
 }
 

@@ -5,14 +5,15 @@
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/GameInfoRecord.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
@@ -24,9 +25,6 @@ uint32_t CMineRole::s_uClassID = CPersistence::NO_CLASS_ID;
 namespace
 {
 constexpr uint32_t BEING_DESTROYED = 0x20000000;
-constexpr int GOOD_BREAD = 9;
-constexpr int GOOD_MEAT = 24;
-constexpr int GOOD_FISH = 11;
 constexpr int FIRST_MINE = 14;
 
 struct SMineFood
@@ -149,7 +147,7 @@ void CMineRole::LogicUpdate(CBuilding& building)
 
 void CMineRole::WorkCycle(CBuilding& building)
 {
-    const int level = Service<IBuildingGameService>().GetAIPlayerLevel(building.GetPlayer());
+    const int level = Service<IGameSession>().GetAIPlayerLevel(building.GetPlayer());
     if (m_byWorkCredit == 0)
         Eat(level, GoodsLying(m_wOutputPile));
     // Without food the mine sleeps until a delivery wakes it.
@@ -276,7 +274,7 @@ void CMineRole::FillDialogInfo(CBuilding& building, bool refresh)
     for (size_t i = 0; i < m_vInputPiles.size() && i < size_t(CResourceUpgradeInfo::INPUTS); ++i)
         record.m_aInputs[i] = PairOf(m_vInputPiles[i]);
     record.m_aOutputs[0] = PairOf(m_wOutputPile);
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 void CMineRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record)

@@ -11,7 +11,7 @@
 #include "Units/Building/IBuildingDialogs.h"
 #include "Units/Building/IBuildingSectorOrders.h"
 #include "WorldCore/GameInfoRecord.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
@@ -269,7 +269,7 @@ void CProductionBuildingRole::FillDialogInfo(CBuilding& building, bool refresh)
         record.m_aInputs[i] = PairOf(m_vInputPiles[i]);
     for (size_t i = 0; i < m_vOutputPiles.size() && i < size_t(CResourceUpgradeInfo::OUTPUTS); ++i)
         record.m_aOutputs[i] = PairOf(m_vOutputPiles[i]);
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 bool CProductionBuildingRole::FillSideBarInfo(CBuilding& building, CInfoExchange& record, bool refresh)

@@ -8,7 +8,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingDialogHeader.h"
 #include "Units/Building/BuildingInfo.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -74,7 +74,7 @@ void CResidenceBuildingRole::Init(CBuilding& building)
         else
         {
             m_byReleased = uint8_t(settlers + 1);
-            Service<IBuildingGameService>().OnAIEvent(AI_RESIDENCE_DONE, player, building.GetId(), 0);
+            Service<IGameSession>().OnAIEvent(AI_RESIDENCE_DONE, player, building.GetId(), 0);
         }
     }
     eco.BalanceSettlersToCapacity();
@@ -105,7 +105,7 @@ bool CResidenceBuildingRole::ReleaseOne(CBuilding& building)
     ++m_byReleased;
     if (int(m_byReleased) < Settlers())
         return false;
-    Service<IBuildingGameService>().OnAIEvent(AI_RESIDENCE_DONE, player, building.GetId(), 0);
+    Service<IGameSession>().OnAIEvent(AI_RESIDENCE_DONE, player, building.GetId(), 0);
     return true;
 }
 

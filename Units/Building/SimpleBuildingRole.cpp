@@ -14,7 +14,7 @@
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityTypes.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
@@ -268,7 +268,7 @@ void CSimpleBuildingRole::FillDialogInfo(CBuilding& building, bool refresh)
         record.m_iKind = CBuildingInfoEx::KIND;
         FillDialogHeader(building, record, 0);
         record.m_byWorkAreaButton = workArea;
-        Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+        Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
         return;
     }
     CResourceCollectorInfo& record = g_cInfoRecords.m_ResourceCollectorInfo;
@@ -276,5 +276,5 @@ void CSimpleBuildingRole::FillDialogInfo(CBuilding& building, bool refresh)
     record.m_iKind = CResourceCollectorInfo::KIND;
     FillDialogHeader(building, record, 0);
     record.m_byWorkAreaButton = workArea;
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }

@@ -6,7 +6,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingTypes.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldObjects/Pile/Pile.h"
@@ -114,7 +114,7 @@ void CSmallTempleRole::FillDialogInfo(CBuilding& building, bool refresh)
     if (const CPile* pile = PileMgr::GetPile(m_wPile))
         record.m_Offering = {uint8_t(pile->GetGood()), uint8_t(pile->GetAmount())};
     record.m_iMana = Service<IMagicService>().GetCurrentManaAmount(building.GetPlayer());
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 void CSmallTempleRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record)

@@ -34,11 +34,6 @@ constexpr uint32_t ELEMENT_WIDTH = 1;
 
 IEcoSectorService& Sectors() { return Service<IEcoSectorService>(); }
 
-bool IsCollectingState(int state)
-{
-    return state == CTradePileRole::COLLECTING || state == CTradePileRole::COLLECTING_SECOND;
-}
-
 // A per-good array as the stream keeps it: width, count, values. A longer
 // array keeps its first 38 values, a shorter one leaves the rest 0.
 template <class TVisitor, class TArray>
@@ -66,6 +61,11 @@ void GoodArray(TVisitor& v, TArray& values)
     }
 }
 }  // namespace
+
+bool CTradingBuildingRole::IsCollectingState(int state)
+{
+    return state == CTradePileRole::COLLECTING || state == CTradePileRole::COLLECTING_SECOND;
+}
 
 template <class TSelf, class TVisitor>
 void CTradingBuildingRole::Fields(TSelf& self, TVisitor& v)
@@ -485,173 +485,6 @@ void CTradingBuildingRole::RefillForeignLoad(int good)
     m_acForeignCollect[g] = int8_t(PARTNER_LOAD - a);
     m_abyTradeFlags[g] |= OFFERED;
     m_acForeignSend[g] = int8_t(std::min(m_acForeignSend[g] + PARTNER_LOAD - a, int(INT8_MAX)));
-}
-
-template <class TValue>
-int CTradingBuildingRole::SumOver(int good, int state, TValue value) const
-{
-    if (!IsGood(good))
-        return 0;
-    int sum = 0;
-    for (uint16_t id : m_vPiles)
-    {
-        const CPile* pile = PileMgr::GetPile(id);
-        const CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
-        if (role && role->GetState() == state && pile->GetGood() == good)
-            sum += value(*pile, *role);
-    }
-    return sum;
-}
-
-int CTradingBuildingRole::GetLyingAmount(int good, int state) const
-{
-    return SumOver(good, state, [](const CPile& pile, const CTradePileRole&) { return pile.GetAmount(); });
-}
-
-int CTradingBuildingRole::GetGoodAmount(int good) const
-{
-    const auto lying = [](const CPile& p, const CTradePileRole&) { return p.GetAmount(); };
-    return SumOver(good, CTradePileRole::COLLECTING, lying) + SumOver(good, CTradePileRole::COLLECTING_SECOND, lying);
-}
-
-int CTradingBuildingRole::GetForeignReadyAmount(int good) const
-{
-    if ((GetTradeFlags(good) & OFFERED) == 0)
-        return 0;
-    return SumOver(good, CTradePileRole::COLLECTING_SECOND, [](const CPile& p, const CTradePileRole&) { return p.GetAmount(); });
-}
-
-int CTradingBuildingRole::GetForeignHandedAmount(int good) const
-{
-    if ((GetTradeFlags(good) & OFFERED) == 0)
-        return 0;
-    return SumOver(good, CTradePileRole::GIVING, [](const CPile& p, const CTradePileRole&) { return p.GetAmount(); });
-}
-
-int CTradingBuildingRole::GetAnnouncedAmount(int good, bool international) const
-{
-    if (!IsGood(good) || (m_acCollect[size_t(good)] == 0 && m_acForeignCollect[size_t(good)] == 0))
-        return 0;
-    return SumOver(good, international ? CTradePileRole::COLLECTING_SECOND : CTradePileRole::COLLECTING,
-                   [](const CPile& p, const CTradePileRole&) { return p.GetAnnounced(); });
-}
-
-int CTradingBuildingRole::GetPendingAmount(int good, bool international) const
-{
-    return SumOver(good, international ? CTradePileRole::COLLECTING_SECOND : CTradePileRole::COLLECTING,
-                   [](const CPile&, const CTradePileRole& r) { return r.GetPendingAmount(); });
-}
-
-int CTradingBuildingRole::CountCollectingPiles() const
-{
-    int count = 0;
-    for (uint16_t id : m_vPiles)
-        if (const CPile* pile = PileMgr::GetPile(id))
-            if (IsCollectingState(CTradePileRole::StateOf(*pile)) && pile->GetGood() != 0)
-                ++count;
-    return count;
-}
-
-int CTradingBuildingRole::CountCollectingPilesOf(int good) const
-{
-    int count = 0;
-    for (uint16_t id : m_vPiles)
-        if (const CPile* pile = PileMgr::GetPile(id))
-            if (IsCollectingState(CTradePileRole::StateOf(*pile)) && pile->GetGood() == good)
-                ++count;
-    return count;
-}
-
-int CTradingBuildingRole::GetFreePileCount() const
-{
-    int count = 0;
-    for (uint16_t id : m_vPiles)
-        if (const CPile* pile = PileMgr::GetPile(id))
-            if (CTradePileRole::StateOf(*pile) == CTradePileRole::FREE)
-                ++count;
-    return count;
-}
-
-int CTradingBuildingRole::StoreArrivedGoods(int good, int count, bool international)
-{
-    if (!IsGood(good) || count <= 0)
-        return count;
-    good = TranslateGoodForRace(good, People());
-    if (!international)
-        for (uint16_t id : m_vPiles)
-        {
-            CPile* pile = PileMgr::GetPile(id);
-            if (!pile || !CTradePileRole::Of(*pile) || pile->GetGood() != good || CTradePileRole::StateOf(*pile) == CTradePileRole::FREE)
-                continue;
-            const int n = std::min(count, RoomOf(*pile));
-            if (n <= 0)
-                continue;
-            const int added = pile->AddGoods(n);
-            pile->ScheduleUpdate(1);
-            return count - added;
-        }
-    for (uint16_t id : m_vPiles)
-    {
-        CPile* pile = PileMgr::GetPile(id);
-        CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
-        if (!role || pile->GetAmount() != 0)
-            continue;
-        const int state = role->GetState();
-        // Partner goods go to a pile kept for them, or to a collecting one
-        // that waits for nothing.
-        const bool eligible =
-            international ? state == CTradePileRole::INCOMING ||
-                                (state == CTradePileRole::COLLECTING && role->GetPendingAmount() == 0 &&
-                                 pile->GetAnnounced() == 0) ||
-                                (state == CTradePileRole::FREE && m_wPartner == 0)
-                          : state == CTradePileRole::FREE;
-        if (!eligible || (pile->GetGood() != good && !role->SetGood(*pile, good)))
-            continue;
-        role->SetState(*pile, CTradePileRole::STORED);
-        const int added = pile->AddGoods(std::min(count, int(PILE_ROOM)));
-        pile->ScheduleUpdate(1);
-        return count - added;
-    }
-    return count;
-}
-
-int CTradingBuildingRole::GetFreeSpaceForGood(int good) const
-{
-    if (!IsGood(good))
-        return 0;
-    const int people = People();
-    int space = 0;
-    for (uint16_t id : m_vPiles)
-    {
-        const CPile* pile = PileMgr::GetPile(id);
-        if (!pile)
-            continue;
-        const int state = CTradePileRole::StateOf(*pile);
-        if (state == CTradePileRole::FREE || state == CTradePileRole::INCOMING)
-            space += PILE_ROOM;
-        else if (TranslateGoodForRace(pile->GetGood(), people) == good)
-            space += std::max(0, RoomOf(*pile));
-    }
-    return space;
-}
-
-void CTradingBuildingRole::ReturnPending(int pileId, int good)
-{
-    CPile* pile = std::find(m_vPiles.begin(), m_vPiles.end(), uint16_t(pileId)) != m_vPiles.end()
-                      ? PileMgr::GetPile(pileId)
-                      : nullptr;
-    CTradePileRole* role = pile ? CTradePileRole::Of(*pile) : nullptr;
-    if (!role || !IsGood(good))
-        return;
-    const auto g = size_t(good);
-    if (m_acCollect[g] != UNLIMITED)
-        m_acCollect[g] = int8_t(std::min(m_acCollect[g] + role->GetPendingAmount(), UNLIMITED - 1));
-    role->SetPendingAmount(0);
-}
-
-void CTradingBuildingRole::OnPileGoodChanged(int pileId, int oldGood, int)
-{
-    ReturnPending(pileId, oldGood);
 }
 
 void CTradingBuildingRole::CollectGood(CBuilding&, int good)

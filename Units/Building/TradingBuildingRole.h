@@ -225,6 +225,8 @@ private:
     // Sums over the piles in the state holding the good.
     template <class TValue>
     int SumOver(int good, int state, TValue value) const;
+    // A pile state in which the building collects goods for a trade.
+    static bool IsCollectingState(int state);
     int People() const;
     void UnloadTransport(CBuilding& building, int kind);
     // Goods the building has no room for at all go on the ground.

@@ -8,7 +8,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/BuildingInfo.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
@@ -167,7 +167,7 @@ void CWorkUpBuildingRole::FillDialogInfo(CBuilding& building, bool refresh)
     for (size_t i = 0; i < m_vInputPiles.size() && i < size_t(CResourceUpgradeInfo::INPUTS); ++i)
         record.m_aInputs[i] = FreePairOf(m_vInputPiles[i]);
     record.m_aOutputs[0] = FreePairOf(m_wOutputPile);
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 void CWorkUpBuildingRole::GetDrawInfo(CBuilding& building, SBuildingDrawInfo& record)

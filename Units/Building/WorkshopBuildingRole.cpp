@@ -9,10 +9,10 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingDialogs.h"
-#include "Units/Building/IWorkshopVehicles.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/InfoRecords/AddVehicleBarInfo.h"
 #include "WorldCore/InfoRecords/VehicleProductionInfo.h"
@@ -175,8 +175,8 @@ bool CWorkshopBuildingRole::CheckVehicle(const CBuilding& building)
 {
     if (m_wVehicle == 0)
         return false;
-    IWorkshopVehicles::SVehicle vehicle;
-    if (Service<IWorkshopVehicles>().GetVehicle(m_wVehicle, vehicle) && vehicle.m_iPlayer == building.GetPlayer() &&
+    IVehicleService::SVehicle vehicle;
+    if (Service<IVehicleService>().GetVehicle(m_wVehicle, vehicle) && vehicle.m_iPlayer == building.GetPlayer() &&
         vehicle.m_iPosition == building.GetWorkAreaPos())
         return true;
     m_wVehicle = 0;
@@ -190,8 +190,8 @@ void CWorkshopBuildingRole::DeleteVehicle(const CBuilding& building)
         return;
     const int x = MapPosX(uint32_t(building.GetWorkAreaPos()));
     const int y = MapPosY(uint32_t(building.GetWorkAreaPos()));
-    Service<IBuildingGameService>().AddEffect(EBuildingEffect::CRUSH_SMALL, x, y);
-    Service<IWorkshopVehicles>().DeleteVehicle(m_wVehicle);
+    Service<IGameSession>().AddEffect(EBuildingEffect::CRUSH_SMALL, x, y);
+    Service<IVehicleService>().DeleteVehicle(m_wVehicle);
     m_wVehicle = 0;
 }
 
@@ -225,7 +225,7 @@ void CWorkshopBuildingRole::StartVehicle(CBuilding& building)
 {
     const int x = MapPosX(uint32_t(building.GetWorkAreaPos()));
     const int y = MapPosY(uint32_t(building.GetWorkAreaPos()));
-    IWorkshopVehicles& vehicles = Service<IWorkshopVehicles>();
+    IVehicleService& vehicles = Service<IVehicleService>();
     if (!ChooseNextOrder() || !vehicles.CanPlaceVehicle(x, y, m_byCurrentType))
         return;
     const int id = vehicles.StartVehicle(x, y, building.GetPlayer(), m_byCurrentType,
@@ -238,7 +238,7 @@ void CWorkshopBuildingRole::StartVehicle(CBuilding& building)
 
 void CWorkshopBuildingRole::WorkOnVehicle(CBuilding& building)
 {
-    IWorkshopVehicles& vehicles = Service<IWorkshopVehicles>();
+    IVehicleService& vehicles = Service<IVehicleService>();
     for (int i = 0; i < m_pInfo->m_byPileNumber; ++i)
     {
         const int good = m_pInfo->m_aPile[size_t(i)].m_byGood;
@@ -252,7 +252,7 @@ void CWorkshopBuildingRole::WorkOnVehicle(CBuilding& building)
         return;
     }
     building.ScheduleUpdate(UPDATE_TICKS);
-    IWorkshopVehicles::SVehicle vehicle;
+    IVehicleService::SVehicle vehicle;
     if (vehicles.GetVehicle(m_wVehicle, vehicle) && !vehicle.m_bUnderConstruction)
     {
         m_wVehicle = 0;
@@ -317,14 +317,14 @@ bool CWorkshopBuildingRole::OnWorkerArrived(CBuilding& building, int settlerId)
         worker->ClearStateFlags(EntityFlag::VISIBLE);
         worker->SetStateFlags(EntityFlag::HIDDEN);
     }
-    IWorkshopVehicles::SVehicle vehicle;
-    if (m_wVehicle != 0 && Service<IWorkshopVehicles>().GetVehicle(m_wVehicle, vehicle) && !vehicle.m_bUnderConstruction)
+    IVehicleService::SVehicle vehicle;
+    if (m_wVehicle != 0 && Service<IVehicleService>().GetVehicle(m_wVehicle, vehicle) && !vehicle.m_bUnderConstruction)
     {
         m_wVehicle = 0;
         m_byCurrentType = 0;
     }
     if (std::all_of(m_abyOrders.begin(), m_abyOrders.end(), [](uint8_t o) { return o == 0; }))
-        Service<IBuildingGameService>().OnAIEvent(AI_NO_ORDERS, building.GetPlayer(), building.GetId(), 0);
+        Service<IGameSession>().OnAIEvent(AI_NO_ORDERS, building.GetPlayer(), building.GetId(), 0);
     m_byCounter = 0;
     if (m_pInfo->m_byProductionDelay != 0)
     {
@@ -348,8 +348,8 @@ void CWorkshopBuildingRole::FillVehicleProductionInfo(const CBuilding& building,
     for (size_t i = 0; i < m_vPiles.size() && i < size_t(CVehicleProductionInfo::PILES); ++i)
         if (const CPile* pile = PileMgr::GetPile(m_vPiles[i]))
             record.m_aPiles[i] = {uint8_t(pile->GetGood()), uint8_t(std::max(0, pile->GetAmount() - pile->GetReserved()))};
-    IWorkshopVehicles& vehicles = Service<IWorkshopVehicles>();
-    IWorkshopVehicles::SVehicle vehicle;
+    IVehicleService& vehicles = Service<IVehicleService>();
+    IVehicleService::SVehicle vehicle;
     // Only the workshop's own vehicle shows: a reused id shows nothing.
     if (m_wVehicle != 0 && vehicles.GetVehicle(m_wVehicle, vehicle) && vehicle.m_iPlayer == building.GetPlayer() &&
         vehicle.m_iPosition == building.GetWorkAreaPos())
@@ -392,7 +392,7 @@ void CWorkshopBuildingRole::FillSideBarInfo(const CBuilding& building, CAddVehic
             continue;
         int boards = 0;
         int iron = 0;
-        Service<IWorkshopVehicles>().GetCosts(people, types[i], boards, iron);
+        Service<IVehicleService>().GetCosts(people, types[i], boards, iron);
         e.m_cBoards = int8_t(std::clamp(boards, 0, 127));
         e.m_cIronBars = int8_t(std::clamp(iron, 0, 127));
     }

@@ -22,6 +22,7 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/SpiralTable.h"
 
 template <class TBase>
@@ -99,7 +100,7 @@ protected:
         settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
         settler.StartDefaultJobList();
         this->m_byTaskCode = TaskCode::IDLE;
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), value);
+        Service<IGameSession>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), value);
     }
     // An event the role has no use for wakes the settler unless it is
     // scheduled, with the trace when there is one (it takes the event type).

@@ -1,7 +1,7 @@
 #include "Units/Settler/AttackAlerts.h"
 
 #include "BaseLib/ServiceSlot.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/PlayerTables.h"
@@ -30,7 +30,7 @@ void CAttackAlerts::Alert(int x, int y)
     if (free == nullptr)
         return;
     *free = SRecord{true, x, y, now + QUIET_TICKS};
-    Service<ISettlerWarnings>().ShowWarningMessageAt(ISettlerWarnings::UNDER_ATTACK, LocalPlayer, x, y);
+    Service<IGameMessages>().ShowWarningMessageAt(IGameMessages::UNDER_ATTACK, LocalPlayer, x, y);
 }
 
 void CAttackAlerts::Reset()

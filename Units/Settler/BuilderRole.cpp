@@ -4,7 +4,7 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/Settler.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Pathing/WalkingBase.h"
 
@@ -44,7 +44,7 @@ void CBuilderRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
     int x = 0;
     int y = 0;
     int direction = 0;
-    if (!Service<ISettlerSiteService>().GetNextBuilderPos(m_wHomeBuilding, x, y, direction))
+    if (!Service<IBuildingWorkService>().GetNextBuilderPos(m_wHomeBuilding, x, y, direction))
     {
         Release(settler, -1);
         return;
@@ -66,7 +66,7 @@ void CBuilderRole::TakeJob(CSettler& settler)
     case TaskCode::WORK:
         if (!CheckHome(settler))
             return;
-        Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
+        Service<IBuildingWorkService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
         settler.SetActivity(Activity::WORKING);
         settler.ScheduleUpdate(m_byFrameCount);
         settler.m_byDirection = m_byWorkDirection;
@@ -92,7 +92,7 @@ void CBuilderRole::LogicUpdateJob(CSettler& settler)
     const int n = CurrentPartFrames(settler);
     settler.ScheduleUpdate(n);
     m_byFrameCount = 1;
-    ISettlerSiteService& sites = Service<ISettlerSiteService>();
+    IBuildingWorkService& sites = Service<IBuildingWorkService>();
     if (sites.HasBuildingMaterial(m_wHomeBuilding))
     {
         m_byFrameCount = uint8_t(n);

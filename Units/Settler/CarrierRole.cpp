@@ -1,4 +1,6 @@
 #include "Units/Settler/CarrierRole.h"
+#include "WorldCore/IGameSession.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/LinkKinds.h"
 
 #include <algorithm>
@@ -11,7 +13,7 @@
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -219,7 +221,7 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
     case SettlerEvent::WORK:
         if (arg[1] != 0 && arg[1] == m_wHomeBuilding)
         {
-            SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding));
+            SetTargetPos(settler, Service<IBuildingWorkService>().GetDoorPosition(m_wHomeBuilding));
             settler.StartTypeJobList(0);
         }
         else
@@ -247,7 +249,7 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
     case SettlerEvent::LOAD_VEHICLE:
     {
         const int good = GoodOf(arg[2]);
-        ISettlerCargoService& cargo = Service<ISettlerCargoService>();
+        IVehicleService& cargo = Service<IVehicleService>();
         if (m_wHomeBuilding == 0)
         {
             Release(settler, -1);
@@ -325,7 +327,7 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
         // soldiers that need them: links 3 and 4 may be empty.
         if (m_byConversionType != 0 && m_wHomeBuilding != 0 && m_wSecondLink != 0)
         {
-            SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding));
+            SetTargetPos(settler, Service<IBuildingWorkService>().GetDoorPosition(m_wHomeBuilding));
             settler.StartTypeJobList(3);
         }
         else
@@ -346,7 +348,7 @@ void CCarrierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
 void CCarrierRole::BoardVehicle(CSettler& settler, int vehicleId)
 {
     IEntity* vehicle = SettlerWorld::LookUp(vehicleId, EntityKind::VEHICLE | EntityKind::SHIP);
-    ISettlerCargoService& cargo = Service<ISettlerCargoService>();
+    IVehicleService& cargo = Service<IVehicleService>();
     const int32_t p = vehicle != nullptr ? cargo.GetBoardingPosition(vehicleId, EntityKind::SETTLER, settler.GetId()) : 0;
     if (p == 0 || !vehicle->HasStateFlags(VEHICLE_ACCEPTS))
     {
@@ -359,7 +361,7 @@ void CCarrierRole::BoardVehicle(CSettler& settler, int vehicleId)
     settler.StartTypeJobList(0);
     cargo.AddPassenger(vehicleId, settler.GetId());
     settler.ClearStateFlags(FLAG_WALKING_BACK | FLAG_13);
-    Service<ISettlerSessionService>().OnAIEvent(AI_BOARDED, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
+    Service<IGameSession>().OnAIEvent(AI_BOARDED, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
 }
 
 void CCarrierRole::LeaveVehicle(CSettler& settler, int32_t position)
@@ -375,7 +377,7 @@ void CCarrierRole::LeaveVehicle(CSettler& settler, int32_t position)
     settler.ClearStateFlags(EntityFlag::OFF_MAP);
     settler.SetStateFlags(EntityFlag::VISIBLE);
     settler.StartDefaultJobList();
-    Service<ISettlerSessionService>().OnAIEvent(AI_LEFT_VEHICLE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
+    Service<IGameSession>().OnAIEvent(AI_LEFT_VEHICLE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
     const int sector = SettlerWorld::GetOwnSector(settler.GetPosition(), settler.GetPlayer());
     if (sector != 0)
         Service<IEcoSectorService>().AddSettler(sector, SettlerType::CARRIER, settler.GetId());
@@ -470,9 +472,9 @@ void CCarrierRole::TakeJob(CSettler& settler)
         if (IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding, EntityKind::BUILDING | EntityKind::SHIP | EntityKind::VEHICLE))
         {
             if (home->GetKind() == EntityKind::BUILDING)
-                Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
+                Service<IBuildingWorkService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
             else
-                Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
+                Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         }
         return;
     case Task::CHANGE_JOB:
@@ -600,7 +602,7 @@ void CCarrierRole::LogicUpdateJob(CSettler& settler)
             Release(settler, -1);
             return;
         }
-        Service<ISettlerCargoService>().ReceiveLoad(m_wHomeBuilding, m_byCarriedGood, 1);
+        Service<IVehicleService>().ReceiveLoad(m_wHomeBuilding, m_byCarriedGood, 1);
         home->UnlinkEntity(settler.GetId());
         m_byCarriedGood = 0;
         if (!Release(settler, -1))
@@ -676,7 +678,7 @@ bool CCarrierRole::Release(CSettler& settler, int reason)
     {
         if (settler.HasStateFlags(FLAG_HOME))
         {
-            Service<ISettlerBuildingService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
+            Service<IBuildingWorkService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
             if (settler.HasStateFlags(FLAG_HOME))
                 if (IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding))
                     home->UnlinkEntity(settler.GetId());

@@ -4,7 +4,7 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/Settler.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/WorldGraphics.h"
 #include "WorldCore/WorldManager.h"
@@ -69,12 +69,12 @@ bool CDiggerRole::GetSitePosition(int& x, int& y) const
 
 bool CDiggerRole::ReadTarget(const CSettler& settler, int dx, int dy, uint8_t& target) const
 {
-    const int slot = Service<ISettlerSiteService>().GetDiggerSlot(m_wHomeBuilding);
+    const int slot = Service<IBuildingWorkService>().GetDiggerSlot(m_wHomeBuilding);
     const int player = settler.GetPlayer();
     if (m_wHomeBuilding == 0 || slot < 0 || slot >= TABLE_SLOTS || player < 1 || player > MAX_PLAYER ||
         dx < -TABLE_REACH || dx > TABLE_REACH || dy < -TABLE_REACH || dy > TABLE_REACH)
         return false;
-    target = Service<ISettlerSiteService>().GetDiggerTarget(player, slot, (dx + TABLE_REACH) * TABLE_ROW + dy + TABLE_REACH);
+    target = Service<IBuildingWorkService>().GetDiggerTarget(player, slot, (dx + TABLE_REACH) * TABLE_ROW + dy + TABLE_REACH);
     return true;
 }
 
@@ -83,8 +83,8 @@ void CDiggerRole::ClearTarget(const CSettler& settler, int dx, int dy) const
     uint8_t target = 0;
     if (!ReadTarget(settler, dx, dy, target))
         return;
-    const int slot = Service<ISettlerSiteService>().GetDiggerSlot(m_wHomeBuilding);
-    Service<ISettlerSiteService>().SetDiggerTarget(settler.GetPlayer(), slot,
+    const int slot = Service<IBuildingWorkService>().GetDiggerSlot(m_wHomeBuilding);
+    Service<IBuildingWorkService>().SetDiggerTarget(settler.GetPlayer(), slot,
                                                    (dx + TABLE_REACH) * TABLE_ROW + dy + TABLE_REACH, 0);
 }
 
@@ -135,7 +135,7 @@ void CDiggerRole::TakeJob(CSettler& settler)
         return;
     case TaskCode::CHECKIN:
         settler.SetActivity(Activity::WORKING);
-        Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
+        Service<IBuildingWorkService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
         StartList(settler, LIST_DIG);
         return;
     default:
@@ -185,7 +185,7 @@ bool CDiggerRole::DigStep(CSettler& settler)
     }
     element.m_byHeight = uint8_t(h > t ? h - 1 : h + 1);
     WorldGraphics::UpdateWorldPosition(cell);
-    Service<ISettlerSiteService>().OnDigStep(m_wHomeBuilding);
+    Service<IBuildingWorkService>().OnDigStep(m_wHomeBuilding);
     if (WorldGraphics::CanChangeGround(x, y, LEVELLED_GROUND))
     {
         g_WorldManager.SetGroundTypeAndRetile(cell, LEVELLED_GROUND);
@@ -226,7 +226,7 @@ void CDiggerRole::ChooseCell(CSettler& settler)
             return;
         }
     }
-    ISettlerSiteService& sites = Service<ISettlerSiteService>();
+    IBuildingWorkService& sites = Service<IBuildingWorkService>();
     if (m_wHomeBuilding != 0 && sites.GetDiggerCount(m_wHomeBuilding) == 1)
         sites.EndDigging(m_wHomeBuilding, settler.GetPlayer());
     Release(settler, -1);

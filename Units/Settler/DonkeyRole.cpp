@@ -6,10 +6,10 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceOnce.h"
 #include "Pathing/WalkingBase.h"
-#include "Units/Settler/IDonkeyTradeService.h"
+#include "Units/Settler/ITradeBuildingService.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerWorld.h"
@@ -19,7 +19,8 @@
 #include "WorldCore/EntityTypes.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -52,7 +53,7 @@ bool InService(int buildingId)
 
 int32_t FlagOf(int buildingId)
 {
-    return buildingId != 0 ? Service<ISettlerBuildingService>().GetFlagPosition(buildingId) : 0;
+    return buildingId != 0 ? Service<IBuildingWorkService>().GetFlagPosition(buildingId) : 0;
 }
 
 // Adds an offset to a packed position coordinate by coordinate, kept on the map.
@@ -221,7 +222,7 @@ void CDonkeyRole::ShowLoad(bool refresh) const
     record.m_iKind = CVehicleLoadInfo::KIND_DONKEY;
     for (size_t i = 0; i < m_aBaskets.size(); ++i)
         record.m_aSlots[i] = {m_aBaskets[i].m_iGood, m_aBaskets[i].m_iAmount, 0};
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 // Route ----------------------------------------------------------------------
@@ -267,13 +268,13 @@ void CDonkeyRole::WalkTo(int32_t position, uint32_t flags)
 void CDonkeyRole::MoveHomeToDestination()
 {
     if (m_byBoundHome != 0 && m_iHome != 0)
-        Service<IDonkeyTradeService>().UnregisterDonkey(m_iHome, m_iSettlerId);
+        Service<ITradeBuildingService>().UnregisterDonkey(m_iHome, m_iSettlerId);
     m_iHome = 0;
     if (SettlerWorld::LookUp(m_iDestination, EntityKind::BUILDING) != nullptr)
     {
         m_iHome = m_iDestination;
         m_iDestination = 0;
-        Service<IDonkeyTradeService>().RegisterDonkey(m_iHome, m_iSettlerId, m_byShuttle != 0);
+        Service<ITradeBuildingService>().RegisterDonkey(m_iHome, m_iSettlerId, m_byShuttle != 0);
         WalkTo(FlagOf(m_iHome), 0);
         return;
     }
@@ -287,7 +288,7 @@ void CDonkeyRole::CancelDestination()
     const int old = m_iDestination;
     m_iDestination = 0;
     if (m_byBoundOut != 0 && old != 0)
-        Service<IDonkeyTradeService>().UnregisterDonkey(old, m_iSettlerId);
+        Service<ITradeBuildingService>().UnregisterDonkey(old, m_iSettlerId);
     if (m_iHome != 0)
         return;
     SetTradeState(TRADE_IDLE);
@@ -417,8 +418,8 @@ void CDonkeyRole::ForgetLoad(const CSettler& settler)
     if (m_wVehicle != 0)
     {
         if (m_iLoadAmount > 0)
-            Service<ISettlerCargoService>().CancelAnnouncedGood(m_wVehicle, m_byPickedGood, m_iLoadAmount);
-        Service<ISettlerVehicleService>().RemovePassenger(m_wVehicle, m_iSettlerId);
+            Service<IVehicleService>().CancelAnnouncedGood(m_wVehicle, m_byPickedGood, m_iLoadAmount);
+        Service<IVehicleService>().RemovePassenger(m_wVehicle, m_iSettlerId);
         if (IEntity* vehicle = SettlerWorld::LookUp(m_wVehicle, VEHICLE_KINDS))
             vehicle->UnlinkEntity(m_iSettlerId);
     }
@@ -484,7 +485,7 @@ void CDonkeyRole::FetchForVehicle(CSettler& settler, int amount, int pileId, int
     m_byBoundHome = 0;
     if (m_iTradeState != TRADE_IDLE && m_iTradeState != TRADE_TO_CART)
     {
-        Service<ISettlerVehicleService>().RemovePassenger(vehicleId, m_iSettlerId);
+        Service<IVehicleService>().RemovePassenger(vehicleId, m_iSettlerId);
         return;
     }
     CPile* pile = PileMgr::GetPile(pileId);
@@ -494,7 +495,7 @@ void CDonkeyRole::FetchForVehicle(CSettler& settler, int amount, int pileId, int
     const int n = std::min(amount, pile->GetAmount() - pile->GetReserved());
     if (n <= 0)
         return;
-    ISettlerCargoService& cargo = Service<ISettlerCargoService>();
+    IVehicleService& cargo = Service<IVehicleService>();
     const int32_t boarding = cargo.GetBoardingPosition(vehicleId, EntityKind::SETTLER, m_iSettlerId);
     if (boarding == 0 || SettlerWorld::LookUp(vehicleId, VEHICLE_KINDS) == nullptr)
     {
@@ -518,7 +519,7 @@ void CDonkeyRole::FetchForVehicle(CSettler& settler, int amount, int pileId, int
 bool CDonkeyRole::Release(CSettler& settler, int)
 {
     // Killed, or its walk failed: either way it leaves its buildings' books.
-    IDonkeyTradeService& trade = Service<IDonkeyTradeService>();
+    ITradeBuildingService& trade = Service<ITradeBuildingService>();
     for (int building : {m_iHome, m_iDestination})
         if (building != 0)
             trade.OnDonkeyKilled(building, m_iSettlerId);
@@ -582,7 +583,7 @@ void CDonkeyRole::TakeJob(CSettler& settler)
         }
         if (m_iHome != 0)
         {
-            Service<IDonkeyTradeService>().RegisterDonkey(m_iHome, m_iSettlerId, m_byShuttle != 0);
+            Service<ITradeBuildingService>().RegisterDonkey(m_iHome, m_iSettlerId, m_byShuttle != 0);
             WalkTo(FlagOf(m_iHome), 0);
             if (HasGoods() && m_byShuttle == 0)
                 settler.SetStateFlags(LOADED_LOOK);
@@ -617,7 +618,7 @@ void CDonkeyRole::OnArrived(CSettler& settler)
     if (m_byBoundOut != 0)
     {
         if (m_iDestination != 0)
-            Service<IDonkeyTradeService>().OnDonkeyArrived(m_iDestination, m_iSettlerId);
+            Service<ITradeBuildingService>().OnDonkeyArrived(m_iDestination, m_iSettlerId);
         if (m_byLoading != 0 && m_wPile != 0)
         {
             CPile* pile = PileMgr::GetPile(m_wPile);
@@ -631,7 +632,7 @@ void CDonkeyRole::OnArrived(CSettler& settler)
             pile->CompleteRequest(m_iSettlerId);
             const int taken = before - pile->GetAmount();
             if (taken < m_iLoadAmount && m_wVehicle != 0)
-                Service<ISettlerCargoService>().CancelAnnouncedGood(m_wVehicle, m_byPickedGood, m_iLoadAmount - taken);
+                Service<IVehicleService>().CancelAnnouncedGood(m_wVehicle, m_byPickedGood, m_iLoadAmount - taken);
             m_iLoadAmount = taken;
             m_wPile = 0;
             NextJobPart(settler);
@@ -639,7 +640,7 @@ void CDonkeyRole::OnArrived(CSettler& settler)
         }
     }
     if (m_byBoundHome != 0 && m_iHome != 0)
-        Service<IDonkeyTradeService>().OnDonkeyArrived(m_iHome, m_iSettlerId);
+        Service<ITradeBuildingService>().OnDonkeyArrived(m_iHome, m_iSettlerId);
     if (m_iCart != 0)
     {
         const int cart = m_iCart;
@@ -651,7 +652,7 @@ void CDonkeyRole::OnArrived(CSettler& settler)
         }
         // The harness takes the donkey off the map for good; a cart that
         // got its donkey meanwhile lets this one go.
-        Service<ISettlerVehicleService>().TakeDonkeyAboard(cart, m_iSettlerId);
+        Service<IVehicleService>().TakeDonkeyAboard(cart, m_iSettlerId);
         if (Settler() == &settler && m_iTradeState == TRADE_TO_CART)
         {
             m_iTradeState = TRADE_IDLE;
@@ -693,8 +694,8 @@ void CDonkeyRole::LogicUpdateJob(CSettler& settler)
     case LOAD_GOOD:
     {
         if (m_iLoadAmount > 0)
-            Service<ISettlerCargoService>().ReceiveLoad(m_wVehicle, m_byPickedGood, m_iLoadAmount);
-        Service<ISettlerVehicleService>().RemovePassenger(m_wVehicle, m_iSettlerId);
+            Service<IVehicleService>().ReceiveLoad(m_wVehicle, m_byPickedGood, m_iLoadAmount);
+        Service<IVehicleService>().RemovePassenger(m_wVehicle, m_iSettlerId);
         if (IEntity* vehicle = SettlerWorld::LookUp(m_wVehicle, VEHICLE_KINDS))
             vehicle->UnlinkEntity(m_iSettlerId);
         m_wVehicle = 0;

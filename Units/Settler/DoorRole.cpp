@@ -4,6 +4,7 @@
 #include <istream>
 
 #include "BaseLib/ServiceSlot.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/EntityGrid.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerServices.h"
@@ -69,6 +70,6 @@ int CDoorRole::ModifyDamage(int amount)
 bool CDoorRole::Release(CSettler& settler, int)
 {
     if (m_wHomeBuilding != 0)
-        Service<ISettlerBuildingService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
+        Service<IBuildingWorkService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
     return false;
 }

@@ -6,7 +6,7 @@
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldObjects/Deco/IDecoObject.h"
 #include "Units/Settler/Settler.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -195,7 +195,7 @@ void CFreeWorkerRole::TakeJob(CSettler& settler)
 
 void CFreeWorkerRole::BackHome(CSettler& settler)
 {
-    m_iTargetPosition = Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding);
+    m_iTargetPosition = Service<IBuildingWorkService>().GetDoorPosition(m_wHomeBuilding);
     settler.StartTypeJobList(0);
 }
 

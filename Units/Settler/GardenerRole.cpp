@@ -5,12 +5,13 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
-#include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/WorkerRole.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IDarkTribe.h"
+#include "WorldCore/IGameSession.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/WorldManager.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
@@ -178,7 +179,7 @@ void CGardenerRole::TakeJob(CSettler& settler)
         WaitAWhile(settler);
         return;
     case Task::CHECKIN:
-        Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
+        Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         return;
     case Task::SEARCH:
         RunSearch(settler);
@@ -256,7 +257,7 @@ void CGardenerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& 
         m_wHomeBuilding = 0;
         PlaceOffVehicle(settler, arg[2]);
         m_byTaskCode = Task::IDLE;
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
+        Service<IGameSession>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
         return;
     default:
         WakeOnUnknownEvent(settler, "ConvertEventIntoGoal GardenerRole - unknown event %u\n", event.m_iType);

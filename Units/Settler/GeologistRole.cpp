@@ -4,11 +4,12 @@
 #include <istream>
 
 #include "BaseLib/ServiceSlot.h"
-#include "Units/Settler/ISettlerWarnings.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "WorldCore/IGameMessages.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/WorkerRole.h"
 #include "WorldCore/EntityEvent.h"
+#include "WorldCore/IGameSession.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/WorldManager.h"
@@ -176,7 +177,7 @@ void CGeologistRole::PlaceSign(const CSettler& settler)
     if (settler.GetPlayer() != LocalPlayer)
         return;
     if (const int text = WarningTextFor(first, signs))
-        Service<ISettlerWarnings>().ShowWarningMessageAt(text, settler.GetPlayer(), settler.GetX(), settler.GetY());
+        Service<IGameMessages>().ShowWarningMessageAt(text, settler.GetPlayer(), settler.GetX(), settler.GetY());
 }
 
 void CGeologistRole::TakeJob(CSettler& settler)
@@ -217,7 +218,7 @@ void CGeologistRole::TakeJob(CSettler& settler)
         settler.ScheduleUpdate(1);
         return;
     case Task::CHECKIN:
-        Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
+        Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         return;
     case Task::SEARCH:
         m_iSignCounter = m_iSignCounter >= 5 ? 0 : m_iSignCounter + 1;
@@ -291,7 +292,7 @@ void CGeologistRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent&
     case SettlerEvent::LEAVE_VEHICLE:
         PlaceOffVehicle(settler, arg[2]);
         m_byTaskCode = Task::IDLE;
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
+        Service<IGameSession>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
         m_wHomeBuilding = 0;
         return;
     default:

@@ -5,7 +5,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/EntityEvent.h"
 #include "Units/Settler/Settler.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Pathing/WalkingBase.h"
@@ -35,7 +35,7 @@ bool IHomeWorkerRole::StartWorking(CSettler& settler)
 
 void IHomeWorkerRole::WalkToWorkplace(CSettler& settler)
 {
-    SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding));
+    SetTargetPos(settler, Service<IBuildingWorkService>().GetDoorPosition(m_wHomeBuilding));
     settler.StartTypeJobList(0);
 }
 
@@ -58,17 +58,17 @@ void IHomeWorkerRole::CheckInAtHome(CSettler& settler)
 {
     ClearDrawOffsets();
     settler.SetActivity(Activity::WORKING);
-    Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
+    Service<IBuildingWorkService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
 }
 
 void IHomeWorkerRole::WalkHome(CSettler& settler)
 {
-    StartWalk(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding), 0);
+    StartWalk(settler, Service<IBuildingWorkService>().GetDoorPosition(m_wHomeBuilding), 0);
 }
 
 void IHomeWorkerRole::WalkToHomePile(CSettler& settler, int good)
 {
-    ISettlerSiteService& buildings = Service<ISettlerSiteService>();
+    IBuildingWorkService& buildings = Service<IBuildingWorkService>();
     IEntity* pile = SettlerWorld::LookUp(buildings.GetPileForGood(m_wHomeBuilding, good), EntityKind::PILE);
     StartWalk(settler, pile != nullptr ? pile->GetPosition() : buildings.GetDoorPosition(m_wHomeBuilding),
               WalkFlag::APPROACH);
@@ -96,7 +96,7 @@ bool IHomeWorkerRole::HalfStepEnds(CSettler& settler)
 
 void IHomeWorkerRole::PutGoodIntoHome(CSettler& settler, uint8_t& good)
 {
-    if (CPile* pile = PileMgr::GetPile(Service<ISettlerSiteService>().GetPileForGood(m_wHomeBuilding, good)))
+    if (CPile* pile = PileMgr::GetPile(Service<IBuildingWorkService>().GetPileForGood(m_wHomeBuilding, good)))
         pile->AddGoods(1);
     good = 0;
     settler.ScheduleUpdate(HalfStep() - 1);

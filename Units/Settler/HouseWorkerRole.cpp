@@ -4,9 +4,10 @@
 #include <istream>
 
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/UnitTypes.h"
 #include "Pathing/PathServices.h"
@@ -121,7 +122,7 @@ void CHouseWorkerRole::LogicUpdateJob(CSettler& settler)
     if (!CheckHome(settler))
         return;
     AdvanceFrame(settler);
-    ISettlerSiteService& buildings = Service<ISettlerSiteService>();
+    IBuildingWorkService& buildings = Service<IBuildingWorkService>();
     switch (m_byTaskCode)
     {
     case TaskCode::GO_VIRTUAL:
@@ -153,7 +154,7 @@ void CHouseWorkerRole::LogicUpdateJob(CSettler& settler)
             return;
         const bool known = g_pMapObjectMgr != nullptr && m_wTargetEntity <= g_pMapObjectMgr->GetHighestMark();
         if (known && SettlerWorld::LookUp(m_wTargetEntity, EntityKind::VEHICLE | EntityKind::SHIP) != nullptr)
-            Service<ISettlerCargoService>().AddConstructionGood(m_wTargetEntity, m_byEntityValue);
+            Service<IVehicleService>().AddConstructionGood(m_wTargetEntity, m_byEntityValue);
         m_byEntityValue = 0;
         NextJobPart(settler);
         return;

@@ -5,7 +5,7 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/Settler.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerWorld.h"
@@ -287,7 +287,7 @@ void CHunterRole::GoHome(CSettler& settler)
     if (!CheckHome(settler))
         return;
     m_wTargetEntity = 0;
-    m_iTargetPosition = Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding);
+    m_iTargetPosition = Service<IBuildingWorkService>().GetDoorPosition(m_wHomeBuilding);
     StartList(settler, LIST_GO_HOME);
 }
 

@@ -5,7 +5,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "Units/Settler/Settler.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/EntityEvent.h"
@@ -47,7 +47,7 @@ void CMushroomFarmerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityE
             Leave(settler);
             return;
         }
-        SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(arg[1]));
+        SetTargetPos(settler, Service<IBuildingWorkService>().GetDoorPosition(arg[1]));
         settler.StartTypeJobList(event.m_iType == EVENT_GO_TO_FARM_VARIANT && arg[2] != 0 ? 1 : 0);
         return;
     case EVENT_PLANT:

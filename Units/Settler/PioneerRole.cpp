@@ -6,17 +6,18 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/Tiling.h"
 #include "Pathing/WalkingBase.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Units/Settler/WorkerRole.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/IGameSession.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/SpiralTable.h"
@@ -68,7 +69,7 @@ CPioneerRole::~CPioneerRole()
 {
     ReleaseTargetCell();
     if (m_wHomeBuilding != 0 && SettlerWorld::LookUp(m_wHomeBuilding, EntityKind::VEHICLE | EntityKind::SHIP) != nullptr)
-        Service<ISettlerVehicleService>().RemovePassenger(m_wHomeBuilding, m_wOwnerId);
+        Service<IVehicleService>().RemovePassenger(m_wHomeBuilding, m_wOwnerId);
 }
 
 uint8_t CPioneerRole::OwnListIndex() const
@@ -188,7 +189,7 @@ void CPioneerRole::ClaimCell(CSettler& settler)
         return;
     const int owner = SettlerWorld::GetCellOwner(settler.GetPosition());
     if (owner != 0 && owner == LocalPlayer && GetPlayerTeam(owner) != GetPlayerTeam(settler.GetPlayer()))
-        Service<ISettlerWarnings>().ShowWarningMessageAt(TEXT_LAND_TAKEN, settler.GetPlayer(), x, y);
+        Service<IGameMessages>().ShowWarningMessageAt(TEXT_LAND_TAKEN, settler.GetPlayer(), x, y);
     g_Tiling.SetCellOwner(x, y, settler.GetPlayer());
     g_WorldManager.ClearFlag(g_WorldManager.GetCellIndex(x, y), RESERVED_CELL);
 }
@@ -274,7 +275,7 @@ void CPioneerRole::TakeJob(CSettler& settler)
         return;
     case Task::CHECKIN:
         if (m_wHomeBuilding != 0)
-            Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
+            Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         return;
     default:
         settler.ScheduleUpdate(1);
@@ -341,7 +342,7 @@ void CPioneerRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
     case SettlerEvent::LEAVE_VEHICLE:
         PlaceOffVehicle(settler, arg[2]);
         settler.StartDefaultJobList();
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
+        Service<IGameSession>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
         return;
     default:
         if (!settler.HasStateFlags(EntityFlag::SCHEDULED))

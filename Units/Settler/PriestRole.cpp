@@ -8,7 +8,6 @@
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Units/Settler/WorkerRole.h"
@@ -16,7 +15,9 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IMagicService.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/SettlerEvents.h"
 
 namespace
@@ -92,7 +93,7 @@ void CPriestRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& ev
         return;
     case SettlerEvent::LEAVE_VEHICLE:
         PlaceOffVehicle(settler, arg[2]);
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
+        Service<IGameSession>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), m_wHomeBuilding);
         m_wHomeBuilding = 0;
         m_iPendingSpell = NO_SPELL;
         settler.StartDefaultJobList();
@@ -158,7 +159,7 @@ void CPriestRole::TakeJob(CSettler& settler)
     case Task::CHECKIN:
         m_iPendingSpell = NO_SPELL;
         if (m_wHomeBuilding != 0)
-            Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
+            Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         return;
     default:
         return;

@@ -3,7 +3,7 @@
 #include <istream>
 
 #include "BaseLib/ServiceSlot.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
@@ -42,7 +42,7 @@ void CSaboteurRole::LogicUpdate(CSettler& settler)
         if (target != nullptr && target->HasStateFlags(EntityFlag::COMMANDABLE) && target->HasStateFlags(SettlerFlag::UNDISGUISED))
         {
             if (target->GetPlayer() == LocalPlayer)
-                Service<ISettlerWarnings>().ShowWarningMessageAt(ISettlerWarnings::SABOTAGE, LocalPlayer, target->GetX(),
+                Service<IGameMessages>().ShowWarningMessageAt(IGameMessages::SABOTAGE, LocalPlayer, target->GetX(),
                                                                  target->GetY());
             target->DamageBy(TypeInfo(settler).m_byDamage, settler.GetPlayer());
         }

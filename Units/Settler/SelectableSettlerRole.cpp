@@ -4,6 +4,9 @@
 #include <istream>
 #include <ostream>
 
+#include "WorldCore/IGameSelection.h"
+#include "WorldCore/IGameSession.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/MagicTable.h"
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
@@ -12,7 +15,6 @@
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
@@ -85,7 +87,7 @@ bool ISelectableSettlerRole::TryBoardFerry(CSettler& settler, const CEntityEvent
     const int32_t target = event.m_aiArgs[3];
     if (target <= 0)
         return false;
-    ISettlerVehicleService& vehicles = Service<ISettlerVehicleService>();
+    IVehicleService& vehicles = Service<IVehicleService>();
     const int ferry = vehicles.FindFerryShipNear(MapPosX(uint32_t(target)), MapPosY(uint32_t(target)));
     const IEntity* ship = SettlerWorld::LookUp(ferry, EntityKind::SHIP);
     if (ship != nullptr && ship->GetPlayer() == settler.GetPlayer() &&
@@ -106,7 +108,7 @@ bool ISelectableSettlerRole::TryBoardFerry(CSettler& settler, const CEntityEvent
 // passenger before or after the walk starts makes no difference.
 bool ISelectableSettlerRole::BoardVehicle(CSettler& settler, int vehicleId, BoardingCheck check)
 {
-    ISettlerCargoService& cargo = Service<ISettlerCargoService>();
+    IVehicleService& cargo = Service<IVehicleService>();
     const int32_t boarding = cargo.GetBoardingPosition(vehicleId, EntityKind::SETTLER, settler.GetId());
     const IEntity* vehicle = SettlerWorld::LookUp(vehicleId, EntityKind::VEHICLE | EntityKind::SHIP);
     const bool refused = check == BoardingCheck::IN_SERVICE &&
@@ -119,8 +121,8 @@ bool ISelectableSettlerRole::BoardVehicle(CSettler& settler, int vehicleId, Boar
     }
     m_wHomeBuilding = uint16_t(vehicleId);
     StartBoardingWalk(settler, boarding);
-    ISettlerSessionService& session = Service<ISettlerSessionService>();
-    session.RemoveFromSelection(settler.GetId());
+    IGameSession& session = Service<IGameSession>();
+    Service<IGameSelection>().RemoveFromSelection(settler.GetId());
     cargo.AddPassenger(vehicleId, settler.GetId());
     settler.ClearStateFlags(EntityFlag::SELECTED_A | EntityFlag::BOX_SELECTABLE);
     Service<IEntityGroups>().RemoveFromAllGroups(settler.GetId());
@@ -139,7 +141,7 @@ void ISelectableSettlerRole::BecomeFree(CSettler& settler, int value)
     settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
     settler.ClearStateFlags(EntityFlag::OFF_MAP);
     settler.StartDefaultJobList();
-    Service<ISettlerSessionService>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), value);
+    Service<IGameSession>().OnAIEvent(AI_FREE, settler.GetPlayer(), settler.GetId(), value);
 }
 
 bool ISelectableSettlerRole::ResumeGoToPos(CSettler& settler)

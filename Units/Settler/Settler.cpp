@@ -8,8 +8,10 @@
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IGfxFrameCounts.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/JobInfoMgr.h"
@@ -266,7 +268,7 @@ void CSettler::ChangeType(int newType, bool restartJob, bool registerAsFree)
             eco.AddFreeSettler(sector, newType, m_wId);
     }
     m_byHealth = GetSettlerTypeInfo(GetRace(), newType).m_byHealth;
-    Service<ISettlerSessionService>().OnAIEvent(22, player, m_wId, oldType | newType << 16);
+    Service<IGameSession>().OnAIEvent(22, player, m_wId, oldType | newType << 16);
 }
 
 void CSettler::ChangeTypeForBuilding(int newType, int buildingId)
@@ -280,7 +282,7 @@ void CSettler::ChangeTypeForBuilding(int newType, int buildingId)
 
 void CSettler::AttachToBuilding(int buildingId)
 {
-    Service<ISettlerBuildingService>().AddInhabitant(buildingId, m_wId);
+    Service<IBuildingWorkService>().AddInhabitant(buildingId, m_wId);
 }
 
 int CSettler::DoWalkStep()
@@ -440,7 +442,7 @@ void CSettler::OnKilled()
     {
         const uint32_t draw = DrawGameRandom() >> 16;
         const int animation = draw < 21626 ? 1 : draw < 43253 ? 2 : 3;
-        Service<ISettlerSessionService>().CreateSettlerAnimation(animation, 41, GetX(), GetY(), GetPlayer(), 0);
+        Service<IGameSession>().CreateSettlerAnimation(animation, 41, GetX(), GetY(), GetPlayer(), 0);
     }
     if (g_pSettlerMgr != nullptr)
         g_pSettlerMgr->OnSettlerRemoved(*this);

@@ -5,7 +5,10 @@
 
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameSelection.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/BuilderRole.h"
 #include "Units/Settler/CarrierRole.h"
@@ -215,7 +218,7 @@ int CSettlerMgr::CreateSettler(int x, int y, int player, int type, int creatorId
     {
         AddToFreeList(*settler);
         if (creatorId > 0)
-            Service<ISettlerSessionService>().OnAIEvent(20, player, id, creatorId);
+            Service<IGameSession>().OnAIEvent(20, player, id, creatorId);
     }
     IncSettlerCount(player, type);
     return id;
@@ -375,7 +378,7 @@ void CSettlerMgr::IncSettlerCount(int player, int type)
     if (!IsTableIndex(player, type))
         return;
     ++m_aiTotals[player][type];
-    Service<ISettlerSessionService>().OnSettlerCountChanged(player, type, +1);
+    Service<IGameSession>().OnSettlerCountChanged(player, type, +1);
 }
 
 void CSettlerMgr::DecSettlerCount(int player, int type)
@@ -384,7 +387,7 @@ void CSettlerMgr::DecSettlerCount(int player, int type)
         return;
     if (m_aiTotals[player][type] > 0)
         --m_aiTotals[player][type];
-    Service<ISettlerSessionService>().OnSettlerCountChanged(player, type, -1);
+    Service<IGameSession>().OnSettlerCountChanged(player, type, -1);
 }
 
 void CSettlerMgr::ClearCounters()
@@ -437,7 +440,7 @@ void CSettlerMgr::Assign(CSettler& settler, int buildingId, bool leaveGroups)
 {
     settler.ClearStateFlags(EntityFlag::BOX_SELECTABLE);
     if (settler.GetPlayer() == LocalPlayer)
-        Service<ISettlerSessionService>().RemoveFromSelection(settler.GetId());
+        Service<IGameSelection>().RemoveFromSelection(settler.GetId());
     if (leaveGroups)
         settler.RemoveFromGroups();
     settler.AttachToBuilding(buildingId);
@@ -449,7 +452,7 @@ int CSettlerMgr::AssignNearestFreeSettler(int buildingId, int type, int maxDista
     IEntity* building = SettlerWorld::LookUp(buildingId, EntityKind::BUILDING);
     if (building == nullptr)
         return 0;
-    const int32_t flag = Service<ISettlerBuildingService>().GetFlagPosition(buildingId);
+    const int32_t flag = Service<IBuildingWorkService>().GetFlagPosition(buildingId);
     if (flag == 0)
         return 0;
     CSettler* settler = FindNearestFree(building->GetPlayer(), type, flag, maxDistance);
@@ -478,7 +481,7 @@ int CSettlerMgr::AssignLinkedSoldier(int buildingId, int category)
         int(soldier->GetStateFlags() & EntityFlag::CATEGORY_MASK) != category ||
         soldier->GetPlayer() != building->GetPlayer())
         return 0;
-    const int32_t flag = Service<ISettlerBuildingService>().GetFlagPosition(buildingId);
+    const int32_t flag = Service<IBuildingWorkService>().GetFlagPosition(buildingId);
     if (flag == 0 || SettlerWorld::GetWalkSector(soldier->GetPosition()) != SettlerWorld::GetWalkSector(flag))
         return 0;
     Assign(*soldier, buildingId, true);
@@ -495,7 +498,7 @@ int CSettlerMgr::CallNearestFreeSettler(int vehicleId, int type)
         return 0;
     settler->ClearStateFlags(EntityFlag::BOX_SELECTABLE);
     if (settler->GetPlayer() == LocalPlayer)
-        Service<ISettlerSessionService>().RemoveFromSelection(settler->GetId());
+        Service<IGameSelection>().RemoveFromSelection(settler->GetId());
     settler->PostEvent(CEntityEvent::BoardVehicle(vehicleId));
     return settler->GetId();
 }

@@ -12,7 +12,9 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/ChunkHold.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
@@ -116,7 +118,7 @@ void CSettlerMgr::LoadText(const char* text, size_t size)
         TableFields(heads, totals, frees, reader);
         if (stream.fail())
             throw CPersistence::SerialError();
-        Service<ISettlerBuildingService>().CheckLoadedSettlers();
+        Service<IBuildingWorkService>().CheckLoadedSettlers();
     }
     catch (const CKZInvalidMapException&)
     {
@@ -187,7 +189,7 @@ void CSettlerMgr::PlaceMapSettlers(const uint8_t* records, size_t size, uint32_t
             continue;
         }
         if (vehicle)
-            Service<ISettlerVehicleService>().AddVehicle(x, y, player, type - 200);
+            Service<IVehicleService>().AddVehicle(x, y, player, type - 200);
         else if (CreateSettler(x, y, player, type, 0) == 0)
             SettlerTrace("map settler %u not created: type %d of player %d at (%d, %d) has no role in the settler "
                          "values, or the table is full",

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/ServiceSlot.h"
-#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/InfoRecords/SoldierInfo.h"
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/Settler.h"
@@ -22,8 +23,6 @@ using SUnitGroup = ISettlerInfoRecords::SUnitGroup;
 namespace
 {
 constexpr int VIEW_SPIRAL_ENTRIES = 100;
-constexpr int GOOD_HAMMER = 18;
-constexpr int GOOD_SHOVEL = 31;
 // The soldier kinds of the statistic: three levels each, from swordsmen to
 // blowgun warriors.
 constexpr int FIRST_SOLDIER = SETTLER_SWORDSMAN_01;
@@ -72,7 +71,7 @@ void AddToGroup(SUnitGroup& group, const CSettler& settler)
 template <class TVisit>
 void ForEachSelectedSettler(TVisit visit)
 {
-    const std::vector<uint16_t>* selection = Service<ISelectionBox>().GetSelectedIds();
+    const std::vector<uint16_t>* selection = Service<IGameSelection>().GetSelectedIds();
     if (selection == nullptr)
         return;
     for (uint16_t id : *selection)

@@ -1,4 +1,6 @@
 #include "Units/Settler/SettlerRole.h"
+#include "Units/Settler/IBuildingWorkService.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/LinkKinds.h"
 
 #include <algorithm>
@@ -140,7 +142,7 @@ void ISettlerRole::CopyJobPart(CSettler& settler, const CEntityTask& part)
     else
         settler.ClearStateFlags(EntityFlag::VISIBLE);
     if (part.m_byTrigger != 0 && m_wHomeBuilding != 0)
-        Service<ISettlerBuildingService>().ActivateTrigger(m_wHomeBuilding, part.m_byTrigger);
+        Service<IBuildingWorkService>().ActivateTrigger(m_wHomeBuilding, part.m_byTrigger);
     m_byStepResult = STEP_STARTED;
     m_byTaskCode = part.m_byTask;
     m_cCountdown = int8_t(part.m_byDuration);
@@ -234,7 +236,7 @@ void ISettlerRole::AdvanceFrame(CSettler& settler)
     PlayJobSoundFor(settler, advance.m_byFrame);
     const uint32_t category = settler.GetStateFlags() & EntityFlag::CATEGORY_MASK;
     if (category >= 2 && category <= 5)
-        Service<ISettlerSessionService>().SetCombatActivity();
+        Service<IGameSession>().SetCombatActivity();
 }
 
 void ISettlerRole::PlayJobSoundFor(const CSettler& settler, uint8_t frame)
@@ -249,7 +251,7 @@ void ISettlerRole::PlayJobSoundFor(const CSettler& settler, uint8_t frame)
         return;
     if (!g_Fogging.IsVisible(settler.GetX(), settler.GetY()))
         return;
-    Service<ISettlerSessionService>().PlaySoundAtPosition(sound.m_iSound, settler.GetX(), settler.GetY());
+    Service<IGameSession>().PlaySoundAtPosition(sound.m_iSound, settler.GetX(), settler.GetY());
 }
 
 void ISettlerRole::LogicUpdate(CSettler& settler)
@@ -354,7 +356,7 @@ bool ISettlerRole::Release(CSettler& settler, int)
         if (IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding))
         {
             if (home->GetKind() == EntityKind::BUILDING)
-                Service<ISettlerBuildingService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
+                Service<IBuildingWorkService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
             home->UnlinkEntity(settler.GetId());
         }
         m_wHomeBuilding = 0;

@@ -4,66 +4,6 @@
 
 namespace
 {
-class CNullSettlerBuildingService final : public ISettlerBuildingService
-{
-public:
-    void OnWorkerLost(int, int) override { m_Trace(); }
-    void AddInhabitant(int, int) override { m_Trace(); }
-    void ActivateTrigger(int, int) override { m_Trace(); }
-    int32_t GetFlagPosition(int) override
-    {
-        m_Trace();
-        return 0;
-    }
-    int GetAttackSpots(int, int32_t*, int) override
-    {
-        m_Trace();
-        return 0;
-    }
-    void CheckLoadedSettlers() override { m_Trace(); }
-
-private:
-    CTraceOnce m_Trace{"no building service installed: nothing there"};
-};
-
-class CNullSettlerVehicleService final : public ISettlerVehicleService
-{
-public:
-    int AddVehicle(int, int, int, int) override { return Nothing(); }
-    int FindFerryShipNear(int, int) override { return Nothing(); }
-    int BoardPassenger(int, int, int) override
-    {
-        Nothing();
-        return 2;
-    }
-    bool IsFerryShip(int) override { return Nothing() != 0; }
-    void RemovePassenger(int, int) override { Nothing(); }
-    void TakeDonkeyAboard(int, int) override { Nothing(); }
-
-private:
-    int Nothing()
-    {
-        m_Trace();
-        return 0;
-    }
-    CTraceOnce m_Trace{"no vehicle service installed: nothing there"};
-};
-
-class CNullSettlerSessionService final : public ISettlerSessionService
-{
-public:
-    void OnAIEvent(int, int, int, int) override { Nothing(); }
-    void OnSettlerCountChanged(int, int, int) override { Nothing(); }
-    void RemoveFromSelection(int) override { Nothing(); }
-    void CreateSettlerAnimation(int, int, int, int, int, int) override { Nothing(); }
-    void PlaySoundAtPosition(int, int, int) override { Nothing(); }
-    void SetCombatActivity() override { Nothing(); }
-
-private:
-    void Nothing() { m_Trace(); }
-    CTraceOnce m_Trace{"no settler session service installed: nothing there"};
-};
-
 // Without graphics sets every settler type stands in sprite 1, as the sets
 // answer for a file set they lack: 0 would mean "no animation", and a type
 // without one gets no built-in job lists, so every settler would stand
@@ -81,25 +21,6 @@ private:
     CTraceOnce m_Trace{"no graphics sprite index installed: every settler stands in sprite 1"};
 };
 }  // namespace
-
-ISettlerBuildingService& ISettlerBuildingService::Null()
-{
-    static CNullSettlerBuildingService s_Null;
-    return s_Null;
-}
-
-
-ISettlerVehicleService& ISettlerVehicleService::Null()
-{
-    static CNullSettlerVehicleService s_Null;
-    return s_Null;
-}
-
-ISettlerSessionService& ISettlerSessionService::Null()
-{
-    static CNullSettlerSessionService s_Null;
-    return s_Null;
-}
 
 IGfxSpriteIndex& IGfxSpriteIndex::Null()
 {

@@ -3,7 +3,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/EntityEvent.h"
 #include "Units/Settler/Settler.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 
 void ISiteWorkerRole::NextJobPart(CSettler& settler)
 {
@@ -28,8 +28,8 @@ void ISiteWorkerRole::AnswerOtherEvent(CSettler& settler, const CEntityEvent& ev
 
 void ISiteWorkerRole::LeaveSite(CSettler& settler)
 {
-    ISettlerSiteService& sites = Service<ISettlerSiteService>();
-    if (m_wHomeBuilding != 0 && sites.GetBuildingRoleKind(m_wHomeBuilding) == ISettlerSiteService::SITE_ROLE)
+    IBuildingWorkService& sites = Service<IBuildingWorkService>();
+    if (m_wHomeBuilding != 0 && sites.GetBuildingRoleKind(m_wHomeBuilding) == IBuildingWorkService::SITE_ROLE)
         sites.RemoveWorker(m_wHomeBuilding, settler.GetId());
 }
 

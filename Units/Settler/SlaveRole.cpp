@@ -7,7 +7,7 @@
 #include "BaseLib/TraceF.h"
 #include "Pathing/WalkingBase.h"
 #include "Units/Settler/Settler.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Units/Settler/WorkerRole.h"
@@ -102,7 +102,7 @@ bool CSlaveRole::FindWorkCell(CSettler& settler)
     int32_t centre = 0;
     int radius = 0;
     int workerType = 0;
-    if (m_wHomeBuilding == 0 || !Service<ISettlerSiteService>().GetWorkArea(m_wHomeBuilding, centre, radius, workerType))
+    if (m_wHomeBuilding == 0 || !Service<IBuildingWorkService>().GetWorkArea(m_wHomeBuilding, centre, radius, workerType))
         return false;
     const SSearchEntry* search = GetSettlerSearchEntry(settler.GetRace(), workerType, 0);
     const TSearchCellTest accepts = search ? GetSearchTypeInfo(search->m_bySearchType).m_pTest : nullptr;
@@ -199,7 +199,7 @@ void CSlaveRole::TakeJob(CSettler& settler)
         SetDrawOffsets(0, 0);
         m_iTargetPosition = 0;
         settler.SetActivity(Activity::WORKING);
-        Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
+        Service<IBuildingWorkService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
         return;
     case Task::WORK_ON_ENTITY:
         settler.StartTypeJobList(2);
@@ -286,7 +286,7 @@ void CSlaveRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& eve
         int32_t centre = 0;
         int radius = 0;
         int workerType = 0;
-        if (m_wHomeBuilding == 0 || !Service<ISettlerSiteService>().GetWorkArea(m_wHomeBuilding, centre, radius, workerType))
+        if (m_wHomeBuilding == 0 || !Service<IBuildingWorkService>().GetWorkArea(m_wHomeBuilding, centre, radius, workerType))
         {
             Release(settler, -1);
             return;
@@ -301,7 +301,7 @@ void CSlaveRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& eve
             Release(settler, -1);
             return;
         }
-        SetTargetPos(settler, Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding));
+        SetTargetPos(settler, Service<IBuildingWorkService>().GetDoorPosition(m_wHomeBuilding));
         settler.StartTypeJobList(0);
         return;
     case EVENT_ORDERED_TO_ENTITY:

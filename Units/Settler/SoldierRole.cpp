@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <istream>
 
+#include "WorldCore/IGameSession.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/MagicTable.h"
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
@@ -15,7 +17,7 @@
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerServices.h"
 #include "WorldObjects/Effects/Effects.h"
 #include "Units/Settler/SettlerTrace.h"
@@ -177,7 +179,7 @@ int CSoldierRole::GetBadgeIcon() const
 bool CSoldierRole::Release(CSettler& settler, int)
 {
     if (m_wHomeBuilding != 0)
-        Service<ISettlerBuildingService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
+        Service<IBuildingWorkService>().OnWorkerLost(m_wHomeBuilding, settler.GetId());
     return false;
 }
 
@@ -199,13 +201,13 @@ void CSoldierRole::StartBoardingWalk(CSettler& settler, int32_t boarding)
 
 void CSoldierRole::GoToBuilding(CSettler& settler, int building)
 {
-    Start(settler, Service<ISettlerSiteService>().GetDoorPosition(building), MODE_DESTINATION);
+    Start(settler, Service<IBuildingWorkService>().GetDoorPosition(building), MODE_DESTINATION);
     m_OwnList.clear();
     m_bOwnListActive = false;
     settler.StartTypeJobList(LIST_GO_IN);
     settler.ClearStateFlags(SELECTED | EntityFlag::BOX_SELECTABLE);
-    if (Service<ISettlerSiteService>().GetBuildingRoleKind(building) != BARRACKS)
-        Service<ISettlerSessionService>().OnAIEvent(AI_ENTERING, settler.GetPlayer(), settler.GetId(), building);
+    if (Service<IBuildingWorkService>().GetBuildingRoleKind(building) != BARRACKS)
+        Service<IGameSession>().OnAIEvent(AI_ENTERING, settler.GetPlayer(), settler.GetId(), building);
 }
 
 void CSoldierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& event)
@@ -226,7 +228,7 @@ void CSoldierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
         settler.SetStateFlags(EntityFlag::BOX_SELECTABLE);
         settler.StartDefaultJobList();
         RestartFree(settler);
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE_FIGHTER, settler.GetPlayer(), settler.GetId(), arg[1]);
+        Service<IGameSession>().OnAIEvent(AI_FREE_FIGHTER, settler.GetPlayer(), settler.GetId(), arg[1]);
         return;
     case SettlerEvent::COMMAND:
         settler.SetStateFlags(EVENT_SEEN);
@@ -253,7 +255,7 @@ void CSoldierRole::ConvertEventIntoGoal(CSettler& settler, const CEntityEvent& e
         m_wHomeBuilding = 0;
         settler.StartDefaultJobList();
         RestartFree(settler);
-        Service<ISettlerSessionService>().OnAIEvent(AI_FREE_FIGHTER, settler.GetPlayer(), settler.GetId(), arg[1]);
+        Service<IGameSession>().OnAIEvent(AI_FREE_FIGHTER, settler.GetPlayer(), settler.GetId(), arg[1]);
         return;
     default:
         if (settler.HasStateFlags(EntityFlag::SCHEDULED))
@@ -401,9 +403,9 @@ void CSoldierRole::TakeJob(CSettler& settler)
         settler.RemoveFromMap();
         settler.SetStateFlags(EntityFlag::OFF_MAP);
         if (const IEntity* home = SettlerWorld::LookUp(m_wHomeBuilding); home != nullptr && home->GetKind() == EntityKind::BUILDING)
-            Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
+            Service<IBuildingWorkService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
         else if (m_wHomeBuilding != 0)
-            Service<ISettlerCargoService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
+            Service<IVehicleService>().OnPassengerArrived(m_wHomeBuilding, settler.GetId());
         return;
     default:
         SettlerTrace("SoldierJob - TakeJob unknown task");

@@ -9,7 +9,7 @@
 #include "Units/Settler/ISettlerInfoRecords.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTrace.h"
 #include "Units/Settler/SettlerTypeInfo.h"
@@ -18,6 +18,7 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
@@ -171,7 +172,7 @@ bool CTowerSoldier::Release(CSettler& settler, int)
     {
         const int tower = m_wHomeBuilding;
         m_wHomeBuilding = 0;
-        Service<ISettlerBuildingService>().OnWorkerLost(tower, settler.GetId());
+        Service<IBuildingWorkService>().OnWorkerLost(tower, settler.GetId());
     }
     return false;
 }
@@ -231,7 +232,7 @@ void CTowerSoldier::LookOut(CSettler& settler)
         return;
     case PLACE_STONE_THROWER:
     {
-        const int32_t door = m_wHomeBuilding != 0 ? Service<ISettlerSiteService>().GetDoorPosition(m_wHomeBuilding) : 0;
+        const int32_t door = m_wHomeBuilding != 0 ? Service<IBuildingWorkService>().GetDoorPosition(m_wHomeBuilding) : 0;
         target = door != 0 ? FindTowerTarget(player, door) : 0;
         if (const IEntity* victim = SettlerWorld::LookUp(target))
         {
@@ -256,7 +257,7 @@ void CTowerSoldier::LookOut(CSettler& settler)
         if (target == 0 && Now() - m_uLastActivityTick >= DOOR_GUARD_PATIENCE && m_wHomeBuilding != 0)
         {
             m_wTargetEntity = 0;
-            Service<ISettlerSiteService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
+            Service<IBuildingWorkService>().OnWorkerArrived(m_wHomeBuilding, settler.GetId());
             return;
         }
         break;
@@ -298,7 +299,7 @@ void CTowerSoldier::Idle(CSettler& settler)
 
 void CTowerSoldier::LeaveTower(CSettler& settler, int tower)
 {
-    Service<ISettlerSessionService>().OnAIEvent(AI_FREE_FIGHTER, settler.GetPlayer(), settler.GetId(), tower);
+    Service<IGameSession>().OnAIEvent(AI_FREE_FIGHTER, settler.GetPlayer(), settler.GetId(), tower);
     m_wHomeBuilding = 0;
 }
 

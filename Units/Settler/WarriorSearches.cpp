@@ -2,6 +2,7 @@
 // spiral searches around the unit, stepping back from an enemy too close,
 // and the vehicles' search over the position grid's block lists.
 
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/WarriorBehavior.h"
 
 #include "Pathing/BlockScan.h"
@@ -255,7 +256,7 @@ SWarriorFind CWarriorBehavior::SearchBuildingSpot(const IMovingEntity& owner, in
             EntityDistance(building, ox, oy) > radius)
             return true;
         int32_t spots[MAX_ATTACK_SPOTS];
-        const int count = Service<ISettlerBuildingService>().GetAttackSpots(building.GetId(), spots, MAX_ATTACK_SPOTS);
+        const int count = Service<IBuildingWorkService>().GetAttackSpots(building.GetId(), spots, MAX_ATTACK_SPOTS);
         for (int i = 0; i < count; ++i)
         {
             const int x = MapPosX(uint32_t(spots[i]));

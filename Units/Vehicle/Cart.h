@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <vector>
 
+#include "BaseLib/GoodTypes.h"
 #include "Units/Vehicle/Wheeler.h"
 
 class CStaticConfigVarInt;
@@ -47,9 +48,6 @@ public:
     static constexpr int SLOT_COUNT = 6;
     static constexpr int SETTLER_PIONEER = 47;
     static constexpr int SETTLER_CARRIER = 1;
-    static constexpr int GOOD_BOARD = 7;
-    static constexpr int GOOD_HAMMER = 18;
-    static constexpr int GOOD_STONE = 32;
     static constexpr int TEXT_NO_HAMMERS = 1801;
     static constexpr int TEXT_NO_BOARDS = 1803;
     static constexpr int TEXT_NO_STONES = 1804;
@@ -173,6 +171,11 @@ public:
     static CStaticConfigVarInt& AmountOfRecycledBoard();
 
 private:
+    // The cell index of (x, y), -1 off the map; the entity of an id, null
+    // for none.
+    static int CellOf(int x, int y);
+    static IEntity* EntityOf(int id);
+
     template <class TSelf, class TVisitor>
     static void Fields(TSelf& self, TVisitor& v);
     int GetSector() const;

@@ -10,7 +10,7 @@
 #include "Pathing/Tiling.h"
 #include "Units/Settler/CarrierRole.h"
 #include "Units/Settler/Settler.h"
-#include "Units/Vehicle/IAmmunitionSupply.h"
+#include "Units/Vehicle/IEcoSupplies.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/GameInfoRecord.h"
@@ -173,7 +173,7 @@ int CCatapult::PlaceAmmunitionOrder()
     const int good = m_pInfo->AmmoGood;
     if (good <= 0 || shots <= 0)
         return 0;
-    const int pileId = Service<IAmmunitionSupply>().FindNearestPileOfGood(GetPlayer(), GetX(), GetY(), good);
+    const int pileId = Service<IEcoSupplies>().FindNearestPileOfGood(GetPlayer(), GetX(), GetY(), good);
     CPile* pile = PileMgr::GetPile(pileId);
     if (!pile)
         return 0;

@@ -17,8 +17,8 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GridGeometry.h"
-#include "WorldCore/IEntitySelection.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameSelection.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/LinkKinds.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -338,7 +338,7 @@ bool CFerryShip::TakeArrivedAboard()
                 g_WorldManager.SetMovingEntityId(cell, 0);
             unit->SetStateFlags(EntityFlag::OFF_MAP);
             if (unit->HasStateFlags(EntityFlag::SELECTED))
-                ::Service<IEntitySelection>().RemoveFromSelection(unit->GetId());
+                ::Service<IGameSelection>().RemoveFromSelection(unit->GetId());
         }
         else
         {
@@ -569,5 +569,5 @@ void CFerryShip::PublishInfo(bool refresh)
         if (group >= 0)
             ++record.m_aiCounts[group];
     }
-    ::Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    ::Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }

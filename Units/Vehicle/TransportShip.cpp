@@ -9,11 +9,11 @@
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
-#include "Units/Vehicle/ITradeBuildingService.h"
+#include "Units/Settler/ITradeBuildingService.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/GameInfoRecord.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/Walking.h"
@@ -179,7 +179,7 @@ void CTransportShip::PublishInfo(bool refresh)
     record.m_byCanBecomeFoundationCart = 0;
     record.m_iFoundationLoad = 0;
     record.m_iFoundationCapacity = 0;
-    ::Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    ::Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 int CTransportShip::GetGoodAmount(int good) const

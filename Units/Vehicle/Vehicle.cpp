@@ -7,12 +7,14 @@
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceF.h"
 #include "Pathing/PathServices.h"
 #include "Pathing/ShipOccupancyGrid.h"
 #include "Pathing/WalkingBase.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameMessages.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/EntityGrid.h"
@@ -27,8 +29,6 @@
 
 namespace
 {
-constexpr int GOOD_BOARD = 7;
-constexpr int GOOD_IRONBAR = 20;
 constexpr int EFFECT_DESTROY_SMALL = 63;
 constexpr int EFFECT_DESTROY_SMALL_PARAM = 91;
 constexpr int EFFECT_THORS_HAMMER = 23;
@@ -214,7 +214,7 @@ void CVehicle::OnKilled()
     m_Passengers.ClearAndUnlink();
     Unschedule();
     CVehicleMgr::GetInstance().ForgetVehicle(*this);
-    Service<IBuildingGameService>().OnAIEvent(AI_VEHICLE_LOST, GetPlayer(), m_wId, 0);
+    Service<IGameSession>().OnAIEvent(AI_VEHICLE_LOST, GetPlayer(), m_wId, 0);
 }
 
 void CVehicle::Damage(int amount)
@@ -345,7 +345,7 @@ void CVehicle::OnConstructionComplete()
                unsigned(GetRace()), unsigned(GetType()));
         return;
     }
-    Service<IBuildingGameService>().ShowWarningMessageAt(text, GetPlayer(), GetX(), GetY());
+    Service<IGameMessages>().ShowWarningMessageAt(text, GetPlayer(), GetX(), GetY());
 }
 
 void CVehicle::AddPassenger(int id)

@@ -16,9 +16,8 @@
 #include "Units/Vehicle/Vehicle.h"
 #include "Units/Vehicle/VehicleInfoMgr.h"
 #include "WorldCore/GridGeometry.h"
-#include "WorldCore/IEntitySelection.h"
-#include "WorldCore/IInfoRecordPublisher.h"
-#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/IGameSelection.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/VehicleInfo.h"
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -134,7 +133,7 @@ void CVehicleMgr::DeleteVehicle(int id)
     if (!vehicle)
         return;
     if (vehicle->HasStateFlags(EntityFlag::SELECTED))
-        Service<IEntitySelection>().RemoveFromSelection(id);
+        Service<IGameSelection>().RemoveFromSelection(id);
     g_pMapObjectMgr->KillEntity(id, 0);
 }
 
@@ -250,13 +249,13 @@ void CVehicleMgr::FillVehicleSelectionInfo(CVehicleInfo& record, bool refresh) c
     constexpr int TYPES[CVehicleInfo::ENTRIES] = {VEHICLE_WARMACHINE, VEHICLE_WARSHIP, VEHICLE_FERRY};
     for (int i = 0; i < CVehicleInfo::ENTRIES; ++i)
         record.m_aEntries[i].m_iVehicleType = TYPES[i];
-    if (const std::vector<uint16_t>* selection = Service<ISelectionBox>().GetSelectedIds())
+    if (const std::vector<uint16_t>* selection = Service<IGameSelection>().GetSelectedIds())
         for (const uint16_t id : *selection)
             if (const CVehicle* vehicle = VehicleOf(id))
                 for (CVehicleInfo::SEntry& entry : record.m_aEntries)
                     if (entry.m_iVehicleType == vehicle->GetType())
                         ++entry.m_iSelected;
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::Dialog(refresh), record);
+    Service<IGameMessages>().Publish(InfoEvent::Dialog(refresh), record);
 }
 
 void CVehicleMgr::ClearCounters()

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "BaseLib/BlockPool.h"
-#include "WorldCore/IVehicleService.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/UnitTypes.h"
 
@@ -17,7 +16,7 @@ class CVehicle;
 class CVehicleInfo;
 class IEntity;
 
-class CVehicleMgr final : public IVehicleService
+class CVehicleMgr final
 {
 public:
     static constexpr int PLAYER_ROWS = 9;
@@ -69,7 +68,7 @@ public:
     void Store(std::ostream& stream) const;
     void Load(std::istream& stream);
     // A scheduled shot comes due.
-    void Fire(int vehicleId, int targetId, int targetPosition) override;
+    void Fire(int vehicleId, int targetId, int targetPosition);
 
     int GetCount(int player, int type, int element) const;
     int GetListHead(int player, int type) const;

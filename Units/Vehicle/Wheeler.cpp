@@ -8,11 +8,11 @@
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/StaticConfigVarInt.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/EntityGrid.h"
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/Walking.h"
@@ -197,9 +197,9 @@ void CWheeler::BoardVehicle(int vehicleId)
     SetLink(0, vehicleId);
     RemoveFromGroups();
     if (HasStateFlags(EntityFlag::SELECTED_A))
-        Service<IEntitySelection>().RemoveFromSelection(m_wId);
+        Service<IGameSelection>().RemoveFromSelection(m_wId);
     ClearStateFlags(EntityFlag::SELECTED_A | EntityFlag::BOX_SELECTABLE);
-    Service<IBuildingGameService>().OnAIEvent(AI_BOARDING, GetPlayer(), m_wId, vehicleId);
+    Service<IGameSession>().OnAIEvent(AI_BOARDING, GetPlayer(), m_wId, vehicleId);
 }
 
 void CWheeler::LeaveMap()

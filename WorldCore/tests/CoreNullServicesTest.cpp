@@ -12,14 +12,11 @@
 #include "BaseLib/tests/TraceCapture.h"
 #include "WorldCore/BoxSelectionState.h"
 #include "WorldCore/IEntityGroups.h"
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/IGfxFrameCounts.h"
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/IBuildingService.h"
-#include "WorldCore/IScreenPositions.h"
-#include "WorldCore/ISelectionBox.h"
 #include "WorldCore/ITiling.h"
-#include "WorldCore/IWalkingLoader.h"
 
 namespace
 {
@@ -72,8 +69,8 @@ TEST(CoreNullServicesTest, TheTilingBuildsNothingAndAnswersZero)
 
 TEST(CoreNullServicesTest, NoWalkerCanBeRead)
 {
-    ExpectNullWhileNothingInstalled<IWalkingLoader, CNullWalkingLoader>();
-    ExpectTracedOnce<CNullWalkingLoader>("no path finding: a stored walker cannot be read", [](IWalkingLoader& l) {
+    ExpectNullWhileNothingInstalled<ITiling, CNullTiling>();
+    ExpectTracedOnce<CNullTiling>("no path finding: a stored walker cannot be read", [](ITiling& l) {
         std::istringstream stored(" 929995208 0 ");
         EXPECT_EQ(l.LoadWalking(stored), nullptr);
     });
@@ -81,11 +78,11 @@ TEST(CoreNullServicesTest, NoWalkerCanBeRead)
 
 TEST(CoreNullServicesTest, NoBoxAndNoScreen)
 {
-    ExpectNullWhileNothingInstalled<ISelectionBox, CNullSelectionBox>();
-    ExpectNullWhileNothingInstalled<IScreenPositions, CNullScreenPositions>();
-    ExpectTracedOnce<CNullSelectionBox>("no input processor: no selection box",
-                                        [](ISelectionBox& b) { EXPECT_EQ(b.GetBox(), nullptr); });
-    ExpectTracedOnce<CNullScreenPositions>("no graphics: no cell is on the screen", [](IScreenPositions& s) {
+    ExpectNullWhileNothingInstalled<IGameSelection, CNullGameSelection>();
+    ExpectNullWhileNothingInstalled<IGameSelection, CNullGameSelection>();
+    ExpectTracedOnce<CNullGameSelection>("no input processor: no selection box",
+                                        [](IGameSelection& b) { EXPECT_EQ(b.GetBox(), nullptr); });
+    ExpectTracedOnce<CNullGameSelection>("no graphics: no cell is on the screen", [](IGameSelection& s) {
         int x = 7, y = 9;
         EXPECT_FALSE(s.GetScreenOffsets(1, 1, x, y));
         EXPECT_FALSE(s.GetViewMapPosition(x, y));
@@ -96,10 +93,10 @@ TEST(CoreNullServicesTest, NoBoxAndNoScreen)
 
 TEST(CoreNullServicesTest, ADyingEntityIsToldToNobody)
 {
-    ExpectNullWhileNothingInstalled<IEntitySelection, CNullEntitySelection>();
+    ExpectNullWhileNothingInstalled<IGameSelection, CNullGameSelection>();
     ExpectNullWhileNothingInstalled<IEntityGroups, CNullEntityGroups>();
     ExpectNullWhileNothingInstalled<IStatistic, CNullStatistic>();
-    ExpectTracedOnce<CNullEntitySelection>("no selection: nothing to leave", [](IEntitySelection& s) {
+    ExpectTracedOnce<CNullGameSelection>("no selection: nothing to leave", [](IGameSelection& s) {
         s.RemoveFromSelection(12);
         s.AddToSelection(12);
         EXPECT_TRUE(s.IsSelectionEmpty());
@@ -137,19 +134,19 @@ TEST(CoreNullServicesTest, EveryFrameCountIsOne)
 
 TEST(CoreNullServicesTest, AnInstalledServiceIsReachedAndItsRemovalRestoresTheNull)
 {
-    CNullSelectionBox own;
+    CNullGameSelection own;
     {
-        TScopedService<ISelectionBox> scoped(&own);
-        EXPECT_EQ(&Service<ISelectionBox>(), &own);
+        TScopedService<IGameSelection> scoped(&own);
+        EXPECT_EQ(&Service<IGameSelection>(), &own);
     }
-    EXPECT_EQ(&Service<ISelectionBox>(), &ISelectionBox::Null());
+    EXPECT_EQ(&Service<IGameSelection>(), &IGameSelection::Null());
     // A later owner's removal does not empty a slot that another owner filled.
-    CNullSelectionBox other;
-    TServiceSlot<ISelectionBox>::Install(&own);
-    TServiceSlot<ISelectionBox>::Remove(&other);
-    EXPECT_EQ(&Service<ISelectionBox>(), &own);
-    TServiceSlot<ISelectionBox>::Remove(&own);
-    EXPECT_FALSE(TServiceSlot<ISelectionBox>::IsInstalled());
+    CNullGameSelection other;
+    TServiceSlot<IGameSelection>::Install(&own);
+    TServiceSlot<IGameSelection>::Remove(&other);
+    EXPECT_EQ(&Service<IGameSelection>(), &own);
+    TServiceSlot<IGameSelection>::Remove(&own);
+    EXPECT_FALSE(TServiceSlot<IGameSelection>::IsInstalled());
 }
 
 TEST(CoreNullServicesTest, NoMilitaryBuildingIsManned)

@@ -7,7 +7,8 @@
 #include "WorldCore/WorldManager.h"
 #include "Pathing/WalkingBase.h"
 #include "WorldCore/BoxSelectionState.h"
-#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/IGameSelection.h"
+#include "WorldCore/tests/PassOnSelection.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 
 namespace
@@ -255,7 +256,7 @@ TEST_F(EntityOnMapTest, PlacingWritesTheMovingEntityLayerAndFilesTheEntity)
 }
 
 // The box being dragged, as the input processor hands it to the drawn units.
-class CDraggedBox final : public ISelectionBox
+class CDraggedBox final : public CPassOnSelection
 {
 public:
     SBoxSelectionState* GetBox() override { return &m_Box; }
@@ -299,7 +300,7 @@ protected:
 
     CHeadlessLumenforge m_Gfx;
     CDraggedBox m_Drag;
-    TScopedService<ISelectionBox> m_BoxSlot{&m_Drag};
+    TScopedService<IGameSelection> m_BoxSlot{&m_Drag};
 };
 
 TEST_F(BoxSelectionTest, ModesFiltersAndTheBoxDecide)

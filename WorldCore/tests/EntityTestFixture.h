@@ -12,11 +12,12 @@
 #include "WorldCore/EntityGrid.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/IEntityGroups.h"
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/MovingEntity.h"
 #include "WorldCore/PlayerTables.h"
+#include "WorldCore/tests/PassOnSelection.h"
 #include "logic/GameWorld.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
@@ -72,7 +73,7 @@ private:
 
 // Records what a dying entity tells the selection, the unit groups and the
 // statistics, for as long as it exists.
-class CRecordingEntityServices final : public IEntitySelection, public IEntityGroups, public IStatistic
+class CRecordingEntityServices final : public CPassOnSelection, public IEntityGroups, public IStatistic
 {
 public:
     struct SCount
@@ -113,7 +114,7 @@ public:
     std::vector<SCount> m_Counts;
 
 private:
-    TScopedService<IEntitySelection> m_Selection{this};
+    TScopedService<IGameSelection> m_Selection{this};
     TScopedService<IEntityGroups> m_Groups{this};
     TScopedService<IStatistic> m_Statistics{this};
 };

@@ -5,6 +5,7 @@
 
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldObjects/Animal/AnimalInfo.h"
 #include "WorldObjects/Animal/AnimalMgr.h"
@@ -18,7 +19,6 @@ uint32_t CLandAnimal::s_uClassID = CPersistence::NO_CLASS_ID;
 
 namespace
 {
-constexpr int GOOD_MEAT = 24;
 constexpr uint32_t SHOT_CLEARED_FLAGS = EntityFlag::TARGETABLE | EntityFlag::COMMANDABLE;
 
 CEntityTask MakePart(uint8_t task, int animation)

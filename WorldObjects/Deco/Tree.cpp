@@ -3,8 +3,9 @@
 #include "BaseLib/FieldReader.h"
 #include "BaseLib/FieldWriter.h"
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
-#include "WorldObjects/Effects/IEffectServices.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Fogging.h"
 
@@ -75,7 +76,7 @@ void CTree::LogicUpdate()
         // The crash is heard where the local player sees the tree; the
         // sound is presentation and changes nothing the logic reads.
         if (g_Fogging.IsVisible(GetX(), GetY()))
-            Service<IEffectServices>().PlaySoundAtPosition(SOUND_TREE_FALL, GetX(), GetY(), 0);
+            Service<IGameSession>().PlayEffectSound(SOUND_TREE_FALL, GetX(), GetY(), 0);
         return;
     case STUMP:
         if (CountSteps(STUMP_STEPS))

@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldObjects/Effects/EffectDirection.h"
-#include "WorldObjects/Effects/IEffectServices.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IGfxFrameCounts.h"
 #include "platform/Lumenforge/ILumenforge.h"
 
@@ -77,7 +78,7 @@ void CEffects::Reset()
     m_uLastFullCleanup = 0;
 }
 
-uint32_t CEffects::Now() const { return Service<IEffectServices>().GetCurrentTick(); }
+uint32_t CEffects::Now() const { return Service<IGameSession>().GetCurrentTick(); }
 
 bool CEffects::IsInsideMap(int x, int y) const { return x >= 0 && y >= 0 && x < m_iMapWidth && y < m_iMapHeight; }
 
@@ -210,7 +211,7 @@ int CEffects::CreateSettlerAnimation(int animation, int sound, int x, int y, int
     if (record == 0)
         return delay;
     SEffectRecord& r = m_aRecords[size_t(record)];
-    IEffectServices& services = Service<IEffectServices>();
+    IGameSession& services = Service<IGameSession>();
     const int race = services.GetPlayerRace(player);
     r.m_byDrawParameter = uint8_t(race);
     r.m_byVariant = uint8_t(services.GetPlayerColour(player));

@@ -3,8 +3,9 @@
 // state (the row lists, the draw record, the marks of sounds played).
 
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldObjects/Effects/Effects.h"
-#include "WorldObjects/Effects/IEffectServices.h"
+#include "WorldCore/IGameSession.h"
 
 int CEffects::BeginFrame(int left, int top, int right, int bottom, int lastColumn)
 {
@@ -45,7 +46,7 @@ const SGfxEffectDraw* CEffects::BeginRow(int y)
                 {
                     m_SoundDone.set(size_t(record));
                     if (r.m_bySound != 0 && r.m_uStartTick == tick)
-                        Service<IEffectServices>().PlaySoundAtPosition(r.m_bySound, r.m_iX, r.m_iY, 0);
+                        Service<IGameSession>().PlayEffectSound(r.m_bySound, r.m_iX, r.m_iY, 0);
                 }
                 if (r.m_byEffectId == 0)
                     continue;

@@ -5,7 +5,7 @@
 #include "BaseLib/IKZChunk.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/AnimatedEntity.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/MapObjectMgr.h"
@@ -36,7 +36,7 @@ uint32_t GroupBit(int group)
 // The side bar opens (606) or, when open, refreshes (607).
 void SendSideBar(const CInfoExchange& record, bool open)
 {
-    Service<IInfoRecordPublisher>().Publish(InfoEvent::SideBar(!open), record);
+    Service<IGameMessages>().Publish(InfoEvent::SideBar(!open), record);
 }
 
 // Side-bar kind of a settler category: soldiers, category 7, categories 10 and 11.

@@ -1,4 +1,5 @@
 #include "WorldObjects/Pile/Pile.h"
+#include "BaseLib/GoodTypes.h"
 #include "WorldCore/LinkKinds.h"
 
 #include "BaseLib/FieldReader.h"
@@ -197,3 +198,5 @@ bool CPile::SetGoodByRole(int good)
 {
     return CallRole([this, good](IPileRole& r) { return r.SetGood(*this, good); });
 }
+
+static_assert(Good::NO_GOOD == GOOD_NO_GOOD && Good::LAST == GOOD_COUNT - 1);

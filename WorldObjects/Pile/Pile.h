@@ -37,7 +37,7 @@ constexpr uint32_t WORKS = 0x1000;  // constructor's second bit; a building's wo
 namespace Good
 {
 constexpr int NO_GOOD = 0;
-constexpr int LAST = 37;
+constexpr int LAST = 37;  // GOOD_COUNT - 1 of BaseLib/GoodTypes.h, checked in Pile.cpp
 }  // namespace Good
 
 class CPile final : public IAnimatedEntity

@@ -10,7 +10,7 @@
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Deco/IDecoObject.h"
 #include "WorldCore/IEcoSectorService.h"
-#include "WorldCore/IFreeUnitLists.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/MovingEntity.h"
 #include "WorldCore/SpiralTable.h"
@@ -296,8 +296,8 @@ IEntity* FindNearestFreeEntityInSector(int kindClass, int type, int player, int 
     const CMapObjectMgr& table = RequireMapObjectMgr();
     const uint16_t sector = g_Tiling.GetWalkSector(CellOf(x, y));
     const bool settlers = kindClass == 1;
-    int id = settlers ? Service<IFreeUnitLists>().GetFirstFreeSettler(type, player)
-                      : Service<IFreeUnitLists>().GetFirstFreeVehicle(player, type);
+    int id = settlers ? Service<IGameSession>().GetFirstFreeSettler(type, player)
+                      : Service<IGameSession>().GetFirstFreeVehicle(player, type);
     IEntity* best = nullptr;
     int bestDistance = 0;
     // A list never holds more entities than the table; the bound keeps a

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "DecoTestFixture.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldObjects/Deco/DecoObject.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Deco/Hive.h"
@@ -11,7 +12,7 @@
 #include "WorldObjects/Deco/ShadowHerb.h"
 #include "WorldObjects/Deco/Stone.h"
 #include "WorldObjects/Deco/Tree.h"
-#include "WorldObjects/Effects/IEffectServices.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IDarkTribe.h"
 #include "Pathing/Fogging.h"
 #include "platform/Lumenforge/ILumenforge.h"
@@ -173,13 +174,13 @@ TEST_F(DecoObjectTest, TakingStonesLowersTheAmountAndTheLastOneDeletesTheStone)
     EXPECT_EQ(Flags(6, 6) & (CellFlag::DECO_RING | CellFlag::BLOCKED), 0);
 }
 
-class CRecordingSounds final : public IEffectServices
+class CRecordingSounds final : public CNullGameSession
 {
 public:
     uint32_t GetCurrentTick() override { return 0; }
     int GetPlayerRace(int) override { return 0; }
     int GetPlayerColour(int) override { return 0; }
-    int PlaySoundAtPosition(int sound, int x, int y, int) override
+    int PlayEffectSound(int sound, int x, int y, int) override
     {
         m_Played.push_back({sound, x, y});
         return 1;
@@ -190,7 +191,7 @@ public:
 TEST_F(DecoObjectTest, AFallingTreeIsHeardOnlyWhereTheFogShowsIt)
 {
     CRecordingSounds sounds;
-    TScopedService<IEffectServices> scoped(&sounds);
+    TScopedService<IGameSession> scoped(&sounds);
     Mgr().CreateObject(7, 7, 3, 0, true);
     Mgr().CreateObject(9, 7, 3, 0, true);
     auto* seen = static_cast<CTree*>(m_pMgr->GetEntity(Mgr().MakeOwnInstance(7, 7)));

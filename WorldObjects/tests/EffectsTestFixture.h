@@ -9,8 +9,9 @@
 
 #include "BaseLib/KZMemChunk.h"
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldObjects/Effects/Effects.h"
-#include "WorldObjects/Effects/IEffectServices.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IGfxFrameCounts.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 
@@ -32,7 +33,7 @@ public:
     std::map<int, int> m_Effects = {{21, 6}, {64, 16}, {1, 1}};
 };
 
-class CEffectServicesRecorder final : public IEffectServices
+class CEffectServicesRecorder final : public CNullGameSession
 {
 public:
     struct SSound
@@ -43,7 +44,7 @@ public:
     uint32_t GetCurrentTick() override { return m_uTick; }
     int GetPlayerRace(int player) override { return player % 4; }
     int GetPlayerColour(int player) override { return player + 10; }
-    int PlaySoundAtPosition(int sound, int x, int y, int) override
+    int PlayEffectSound(int sound, int x, int y, int) override
     {
         m_Sounds.push_back({m_uTick, sound, x, y});
         return int(m_Sounds.size());
@@ -84,6 +85,6 @@ public:
     CEffectFrameTable m_FrameTable;
     CEffectServicesRecorder m_Recorder;
     TScopedService<IGfxFrameCounts> m_Frames;
-    TScopedService<IEffectServices> m_Services;
+    TScopedService<IGameSession> m_Services;
     std::unique_ptr<CEffects> m_pEffects;
 };

@@ -28,7 +28,7 @@ public:
     int m_iMana = 0;
 };
 
-class CRecordingOthers : public IVehicleService, public ISettlerMgrService
+class CRecordingOthers : public CNullVehicleService, public ISettlerMgrService
 {
 public:
     void Fire(int v, int t, int p) override { m_Calls.push_back({1, v, t, p}); }

@@ -1,9 +1,10 @@
+#include "WorldCore/tests/PassOnMessages.h"
 #include "WorldObjectsFixture.h"
 
 #include "BaseLib/KZMemChunk.h"
 #include "BaseLib/LittleEndian.h"
 #include "WorldObjects/Group/GroupMgr.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/SpiralTable.h"
@@ -278,7 +279,7 @@ public:
     bool TrySpendMana(int, int) override { return false; }
 };
 
-class CSideBarHandle : public IInfoRecordPublisher
+class CSideBarHandle : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange& record) override
@@ -300,7 +301,7 @@ TEST_F(GroupMgrTest, SideBarsShowTheLocalPlayersGroupsAndSpells)
         g_cGroupMgr.AddToGroup(1, c.group, unit->GetId());
     }
     CSideBarHandle handle;
-    TScopedService<IInfoRecordPublisher> published(&handle);
+    TScopedService<IGameMessages> published(&handle);
     g_cGroupMgr.FillGroupSideBarInfo(true);
     CRecordingMana mana;
     {

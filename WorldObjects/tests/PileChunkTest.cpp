@@ -1,3 +1,4 @@
+#include "BaseLib/GoodTypes.h"
 #include "WorldObjectsFixture.h"
 
 #include <regex>
@@ -9,7 +10,6 @@
 
 namespace
 {
-constexpr int GOOD_LOG = 22;
 
 class PileChunkTest : public WorldObjectsFixture
 {

@@ -1,3 +1,5 @@
+#include "BaseLib/GoodTypes.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldObjectsFixture.h"
 
 #include "WorldCore/IGameScriptService.h"
@@ -6,9 +8,6 @@
 
 namespace
 {
-constexpr int GOOD_LOG = 22;
-constexpr int GOOD_MEAD = 23;
-constexpr int GOOD_WINE = 37;
 
 class PileTest : public WorldObjectsFixture
 {

@@ -4,13 +4,14 @@
 #include <utility>
 
 #include "DecoTestFixture.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/tests/QuietEcoSectors.h"
 #include "WorldObjects/Deco/DecoObjectTypes.h"
 #include "WorldObjects/Deco/Plant.h"
 #include "WorldObjects/Deco/Stone.h"
 #include "WorldObjects/Deco/Tree.h"
 #include "WorldCore/IDarkTribe.h"
-#include "WorldCore/IFreeUnitLists.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/MovingEntity.h"
 #include "WorldObjects/Search/SearchRoutines.h"
 
@@ -35,7 +36,7 @@ public:
     bool m_bAwaiting;
 };
 
-class CTestFreeLists final : public IFreeUnitLists
+class CTestFreeLists final : public CNullGameSession
 {
 public:
     int GetFirstFreeSettler(int type, int player) const override
@@ -388,7 +389,7 @@ TEST_F(SearchRoutinesTest, TheNearestFreeUnitInTheSectorWinsAndTiesKeepTheEarlie
     m_pMgr->GetEntity(104)->ClearStateFlags(0x1000);
     CTestFreeLists lists;
     lists.m_iSettlers = 100;
-    TScopedService<IFreeUnitLists> scoped(&lists);
+    TScopedService<IGameSession> scoped(&lists);
     IEntity* found = FindNearestFreeEntityInSector(1, 7, 2, 13, 13);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->GetId(), 100);
@@ -439,8 +440,8 @@ TEST_F(SearchRoutinesTest, TheTripSearchDropsANonSettlerIdWithoutTouchingIt)
 TEST_F(SearchRoutinesTest, TheNamedNullsAnswerNothingThere)
 {
     new CFreeUnit(100, EntityKind::SETTLER, 10, 10, 0);
-    EXPECT_EQ(IFreeUnitLists::Null().GetFirstFreeSettler(1, 1), 0);
-    EXPECT_EQ(IFreeUnitLists::Null().GetFirstFreeVehicle(1, 1), 0);
+    EXPECT_EQ(IGameSession::Null().GetFirstFreeSettler(1, 1), 0);
+    EXPECT_EQ(IGameSession::Null().GetFirstFreeVehicle(1, 1), 0);
     EXPECT_EQ(IEcoSectorService::Null().FindNearestFreeSettler(1, 1, 10, 10), 0);
     // Without the services installed the searches find nobody.
     EXPECT_EQ(FindNearestFreeEntityInSector(1, 1, 1, 10, 10), nullptr);
@@ -456,7 +457,7 @@ TEST_F(SearchRoutinesTest, TheNamedNullsAnswerNothingThere)
 TEST_F(SearchRoutinesTest, ADonkeyTripTakesTheNearestFreeDonkey)
 {
     CTestFreeLists lists;
-    TScopedService<IFreeUnitLists> scoped(&lists);
+    TScopedService<IGameSession> scoped(&lists);
     new CFreeUnit(100, EntityKind::SETTLER, 10, 12, 0);
     lists.m_iSettlers = 100;
     int code = 0;
@@ -491,7 +492,7 @@ TEST_F(SearchRoutinesTest, TheFreeUnitSearchStaysOnItsSideOfTheWater)
     new CFreeUnit(102, EntityKind::SETTLER, 30, 20, 0);
     CTestFreeLists lists;
     lists.m_iSettlers = 100;
-    TScopedService<IFreeUnitLists> scoped(&lists);
+    TScopedService<IGameSession> scoped(&lists);
     IEntity* found = FindNearestFreeEntityInSector(1, 7, 1, 15, 10);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->GetId(), 101);

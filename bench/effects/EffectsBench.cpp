@@ -5,20 +5,21 @@
 #include <benchmark/benchmark.h>
 
 #include "BaseLib/ServiceSlot.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldObjects/Effects/Effects.h"
-#include "WorldObjects/Effects/IEffectServices.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IGfxFrameCounts.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 
 namespace
 {
-class CClock final : public IEffectServices
+class CClock final : public CNullGameSession
 {
 public:
     uint32_t GetCurrentTick() override { return m_uTick; }
     int GetPlayerRace(int) override { return 0; }
     int GetPlayerColour(int) override { return 0; }
-    int PlaySoundAtPosition(int, int, int, int) override { return 0; }
+    int PlayEffectSound(int, int, int, int) override { return 0; }
     uint32_t m_uTick = 1000;
 };
 
@@ -40,7 +41,7 @@ struct SWorld
     CHeadlessLumenforge m_Lumenforge;
     CClock m_Clock;
     CFrames m_Frames;
-    TScopedService<IEffectServices> m_ClockSlot{&m_Clock};
+    TScopedService<IGameSession> m_ClockSlot{&m_Clock};
     TScopedService<IGfxFrameCounts> m_FrameSlot{&m_Frames};
     std::unique_ptr<CEffects> m_pEffects;
     uint32_t m_uSeed = 12345;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Main/HeadlessGraphics.h"
+#include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
 #include "logic/tests/WalkingCrowds.h"
@@ -66,7 +68,7 @@ struct SBattle
     WalkingCrowds::CQuietSession m_Session;
     CQuietEcoSectors m_Eco;
     TScopedService<IEcoSectorService> m_EcoSlot{&m_Eco};
-    TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
+    TScopedService<IGameSession> m_SessionSlot{&m_Session};
     CGameInfoRecord m_Clock;
     std::unique_ptr<CPathMap> m_pMap;
     std::unique_ptr<CJobInfoMgr> m_pJobs;

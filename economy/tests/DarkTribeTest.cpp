@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BaseLib/ServiceSlot.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/GameInfoRecord.h"
 #include "WorldCore/GameType.h"
 #include "WorldCore/WorldManager.h"
@@ -17,11 +17,10 @@
 namespace
 {
 // What the land rules tell the computer players.
-class CHeardLand final : public IBuildingGameService
+class CHeardLand final : public CNullGameSession
 {
 public:
     int AddEffect(EBuildingEffect, int, int) override { return 0; }
-    void ShowWarningMessageAt(int, int, int, int) override {}
     void OnAIEvent(int event, int a, int b, int c) override { m_Heard.emplace_back(event, a, b, c); }
     void PlaceDecoration(int, int, int) override {}
     void PlaySoundAtPosition(int, int, int) override {}
@@ -62,7 +61,7 @@ protected:
     CHeadlessLumenforge m_Gfx;
     ILumenforge* m_pFormerGfx = g_pLumenforge;
     CHeardLand m_Heard;
-    TScopedService<IBuildingGameService> m_HeardSlot{&m_Heard};
+    TScopedService<IGameSession> m_HeardSlot{&m_Heard};
     static bool Dark(int x, int y) { return g_WorldManager.HasFlag(g_WorldManager.GetCellIndex(x, y), CellFlag::DARK_LAND); }
 };
 }  // namespace

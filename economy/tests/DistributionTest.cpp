@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "BaseLib/GoodTypes.h"
 #include "EcoTestGame.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingTypes.h"
+#include "Units/Building/BuildingWorldServices.h"
 #include "Units/Settler/SettlerRole.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Vehicle/VehicleMgr.h"
@@ -16,16 +18,12 @@
 
 namespace
 {
-constexpr int GOOD_BOARD = 7;
-constexpr int GOOD_COAL = 10;
-constexpr int GOOD_LOG = 22;
 constexpr int WOODCUTTER = 1;
 constexpr int WATERWORK = 5;
 constexpr int TOOLSMITH = 21;
 constexpr int WEAPONSMITH = 22;
 constexpr int MARKETPLACE = 33;
 constexpr int RESIDENCE_SMALL = 40;
-constexpr int GOOD_AXE = 4;
 constexpr int CARRIER = 1;
 constexpr int BUILDER = 3;
 constexpr int WOODCUTTER_WORKER = 4;
@@ -35,7 +33,7 @@ constexpr int THIEF = 48;
 constexpr int GEOLOGIST = 49;
 
 // The buildings' side of a settler's link to its building.
-class CInhabitants final : public ISettlerBuildingService
+class CInhabitants final : public CBuildingWorldServices
 {
 public:
     void OnWorkerLost(int, int) override {}
@@ -384,7 +382,7 @@ TEST_F(DistributionTest, DeliveryCountersPickTheSmith)
 TEST_F(DistributionTest, AWorkerComesFreeOrAsAConvertedCarrier)
 {
     CInhabitants inhabitants;
-    TScopedService<ISettlerBuildingService> slot(&inhabitants);
+    TScopedService<IBuildingWorkService> slot(&inhabitants);
     const int building = m_Game.Building(WATERWORK, 30, 30)->GetId();
     CSettler* worker = m_Game.Settler(WATERWORKER, 33, 30);
     m_Sector.AddSettler(WATERWORKER, worker->GetId());
@@ -433,7 +431,7 @@ TEST_F(DistributionTest, AWorkerComesFreeOrAsAConvertedCarrier)
 TEST_F(DistributionTest, AFreeSettlerIsCalledToTheBuilding)
 {
     CInhabitants inhabitants;
-    TScopedService<ISettlerBuildingService> slot(&inhabitants);
+    TScopedService<IBuildingWorkService> slot(&inhabitants);
     const int building = m_Game.Building(WATERWORK, 30, 30)->GetId();
     const int far = Carrier(60, 30);
     const int nearCarrier = Carrier(35, 30);

@@ -24,6 +24,7 @@
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/tests/QuietEcoSectors.h"

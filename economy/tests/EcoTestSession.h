@@ -8,17 +8,19 @@
 #include <vector>
 
 #include "BaseLib/ServiceSlot.h"
-#include "Units/Building/BuildingServices.h"
-#include "Units/Settler/SettlerRoleServices.h"
-#include "WorldCore/IEntitySelection.h"
+#include "WorldCore/IGameMessages.h"
+#include "WorldCore/IGameSession.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/IGameScriptService.h"
-#include "WorldCore/IScreenPositions.h"
+#include "WorldCore/IVehicleService.h"
+#include "WorldCore/tests/PassOnMessages.h"
+#include "WorldCore/tests/PassOnSelection.h"
 
-class CEcoTestSession final : public IBuildingGameService,
-                              public IEntitySelection,
+class CEcoTestSession final : public CNullGameSession,
+                              public CPassOnMessages,
                               public IGameScriptService,
-                              public IScreenPositions,
-                              public ISettlerCargoService
+                              public CPassOnSelection,
+                              public CNullVehicleService
 {
 public:
     int AddEffect(EBuildingEffect, int, int) override { return 0; }
@@ -55,11 +57,11 @@ public:
     // Over what the world's set-up installed.
     void Install()
     {
-        TServiceSlot<IBuildingGameService>::Install(this);
-        TServiceSlot<IEntitySelection>::Install(this);
+        TServiceSlot<IGameSession>::Install(this);
+        TServiceSlot<IGameMessages>::Install(this);
+        TServiceSlot<IGameSelection>::Install(this);
         TServiceSlot<IGameScriptService>::Install(this);
-        TServiceSlot<IScreenPositions>::Install(this);
-        TServiceSlot<ISettlerCargoService>::Install(this);
+        TServiceSlot<IVehicleService>::Install(this);
     }
 
     std::vector<std::tuple<int, int, int, int>> m_Events;
@@ -72,9 +74,9 @@ public:
     std::vector<std::pair<int, int>> m_Passengers;
 
 private:
-    TScopedService<IBuildingGameService> m_GameSlot{this};
-    TScopedService<IEntitySelection> m_SelectionSlot{this};
+    TScopedService<IGameSession> m_GameSlot{this};
+    TScopedService<IGameMessages> m_WarningSlot{this};
+    TScopedService<IGameSelection> m_SelectionSlot{this};
     TScopedService<IGameScriptService> m_ScriptSlot{this};
-    TScopedService<IScreenPositions> m_ScreenSlot{this};
-    TScopedService<ISettlerCargoService> m_CargoSlot{this};
+    TScopedService<IVehicleService> m_CargoSlot{this};
 };

@@ -312,7 +312,7 @@ TEST(PriorityStoredTextTest, LoadedTextsAreWrittenBackUnchanged)
         << "types and goods are written in ascending order";
 
     std::string positions;
-    for (int i = 0; i < CGoodTransportPriority::GOOD_COUNT; ++i)
+    for (int i = 0; i < GOOD_COUNT; ++i)
         positions += i < 4 ? " " + std::to_string((std::vector<int>{0, 2, 3, 1})[size_t(i)]) + " " : " 0 ";
     const std::string transport = " 67  1  1  3  2  38 " + positions;
     EXPECT_EQ(Stored(Loaded<CGoodTransportPriority>(transport)), transport);

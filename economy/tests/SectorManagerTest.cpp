@@ -11,20 +11,22 @@
 
 #include "BaseLib/KZInvalidMapException.h"
 #include "EcoTestGame.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
+#include "WorldCore/tests/PassOnMessages.h"
 #include "economy/ESMgr.h"
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/SymbolTables.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingSymbols.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IStatistic.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/SettlerRole.h"
 #include "economy/IPlayerSectorList.h"
-#include "logic/BuildingGameService.h"
+#include "logic/GameSession.h"
 #include "logic/GameWorld.h"
 #include "logic/IComputerPlayerSteps.h"
 #include "logic/IGameView.h"
@@ -517,7 +519,7 @@ TEST(EcoSessionTest, TheGameSessionHearsTheSectorsAndShowsTheView)
     CCellView view;
     TScopedService<IComputerPlayerSteps> aiSlot(&ai);
     TScopedService<IGameView> viewSlot(&view);
-    TScopedService<IBuildingGameService> sessionSlot(&GetBuildingGameService());
+    TScopedService<IGameSession> sessionSlot(&GetGameSession());
     CGameWorld::Create(SWorldMap::Data(WORLD_DATA_NONE));
     const int a = g_ESMgr.CreateSectorFor(2);
     const int serial = g_ESMgr.GetSector(a)->GetSerial();
@@ -526,7 +528,7 @@ TEST(EcoSessionTest, TheGameSessionHearsTheSectorsAndShowsTheView)
     EXPECT_EQ(ai.m_Heard[ai.m_Heard.size() - 2], std::make_tuple(13, 2, a, serial));
     EXPECT_EQ(ai.m_Heard.back(), std::make_tuple(14, 2, a, serial));
     int x = 0, y = 0;
-    EXPECT_TRUE(Service<IScreenPositions>().GetViewMapPosition(x, y));
+    EXPECT_TRUE(Service<IGameSelection>().GetViewMapPosition(x, y));
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(50, 54));
     CGameWorld::Destroy();
 }
@@ -581,7 +583,7 @@ TEST(EcoPlayersTest, SmithGoodsFromTheBuildingData)
 namespace
 {
 // The dialog events the sector manager's fills send: (event, kind).
-class CRecordedDialogs final : public IInfoRecordPublisher
+class CRecordedDialogs final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange& record) override
@@ -597,7 +599,7 @@ public:
 TEST_F(SectorChunkMapTest, GoodsStatisticShowsTheSectorOrThePlayer)
 {
     CRecordedDialogs dialogs;
-    TScopedService<IInfoRecordPublisher> published(&dialogs);
+    TScopedService<IGameMessages> published(&dialogs);
     const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
     LocalPlayer = 2;
     m_Session.m_iViewX = 50;
@@ -631,7 +633,7 @@ TEST_F(SectorChunkMapTest, GoodsStatisticShowsTheSectorOrThePlayer)
 TEST_F(SectorChunkMapTest, TransportPriorityListsTheSectorsOrder)
 {
     CRecordedDialogs dialogs;
-    TScopedService<IInfoRecordPublisher> published(&dialogs);
+    TScopedService<IGameMessages> published(&dialogs);
     const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
     LocalPlayer = 2;
     m_Session.m_iViewX = 50;
@@ -658,7 +660,7 @@ TEST_F(SectorChunkMapTest, TransportPriorityListsTheSectorsOrder)
 TEST_F(SectorChunkMapTest, GoodDistributionSendsOnlyForAnotherSector)
 {
     CRecordedDialogs dialogs;
-    TScopedService<IInfoRecordPublisher> published(&dialogs);
+    TScopedService<IGameMessages> published(&dialogs);
     const int second = g_Tiling.GetEcoSector(g_WorldManager.GetCellIndex(50, 54));
     LocalPlayer = 2;
     m_Session.m_iViewX = 50;

@@ -8,6 +8,7 @@
 
 #include "EcoTestGame.h"
 #include "Units/Settler/SettlerRole.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "economy/ESMgr.h"
 
 namespace

@@ -7,6 +7,7 @@
 
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/WorldManager.h"
 #include "Pathing/Tiling.h"
 #include "economy/ESMgr.h"

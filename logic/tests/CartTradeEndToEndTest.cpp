@@ -7,6 +7,7 @@
 // A destination cut off by water gets no cart, or, cut off while the cart
 // loads, has the load given back at the source.
 
+#include "BaseLib/GoodTypes.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
 #include "Units/Building/TradeRouteLines.h"
@@ -60,7 +61,7 @@ protected:
         auto* cart = dynamic_cast<CCart*>(g_pMapObjectMgr->GetEntity(id));
         if (!cart)
             return nullptr;
-        for (int good : {CCart::GOOD_BOARD, 20})
+        for (int good : {GOOD_BOARD, GOOD_IRONBAR})
             while (cart->NeedsConstructionGood(good))
                 cart->AddConstructionGood(good);
         return cart;

@@ -7,7 +7,7 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingTypes.h"
 #include "WorldCore/IStatistic.h"
@@ -21,6 +21,7 @@
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/WorldManager.h"
 #include "economy/ESMgr.h"
+#include "logic/GameSession.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
 #include "logic/Statistic.h"
@@ -63,7 +64,7 @@ constexpr uint32_t EYECATCHER_FINISHED_TICK = 632;
 // buildings report to: every call recorded with the tick it came in. The
 // economy's sector events (cell changed, sector created, deleted, merged,
 // split) that reach the computer players the same way are kept apart.
-class CRecordingBuildingGame final : public IBuildingGameService, public IStatistic
+class CRecordingBuildingGame final : public CGameSession, public IStatistic
 {
 public:
     struct SEvent
@@ -77,7 +78,6 @@ public:
         int m_iType, m_iPlayer, m_iCount;
     };
     int AddEffect(EBuildingEffect, int, int) override { return 1; }
-    void ShowWarningMessageAt(int, int, int, int) override {}
     void AddBuildings(int player, int type, int count) override { m_Added.push_back({Now(), type, player, count}); }
     void RemoveBuildings(int player, int type, int count) override { m_Removed.push_back({Now(), type, player, count}); }
     void CountBuildingBuilt(int player, int type, int count) override { m_Built.push_back({Now(), type, player, count}); }
@@ -213,7 +213,7 @@ public:
     }
 
     CRecordingBuildingGame m_Game;
-    TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
+    TScopedService<IGameSession> m_GameSlot{&m_Game};
     TScopedService<IStatistic> m_StatisticSlot{&m_Game};
 };
 

@@ -122,9 +122,9 @@ public:
     {
         CGoodTransportPriority& priorities = OwnSector().GetTransportPriority();
         int good = 1;
-        while (good < CGoodTransportPriority::GOOD_COUNT && priorities.GetPosition(good) != 2)
+        while (good < GOOD_COUNT && priorities.GetPosition(good) != 2)
             ++good;
-        EXPECT_LT(good, CGoodTransportPriority::GOOD_COUNT);
+        EXPECT_LT(good, GOOD_COUNT);
         return SCommand{Pack(good, CGoodTransportPriority::MOVE_TO_TOP), Sector()};
     }
 

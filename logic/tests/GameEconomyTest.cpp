@@ -13,7 +13,7 @@
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingTypes.h"
 #include "Units/Building/IBuildingSectorOrders.h"
@@ -475,7 +475,7 @@ TEST_F(GameEconomyTest, SmithsReadTheSectorsOrdersByGood)
     own.SetShareProduction(1);
     EXPECT_TRUE(orders.IsShareMode(sector));
     EXPECT_EQ(orders.GetOrder(sector + 1000, EGoods::WEAPONS, weapon), 0);  // no such sector
-    EXPECT_EQ(Service<IBuildingGameService>().GetAIPlayerLevel(1), 0);
+    EXPECT_EQ(Service<IGameSession>().GetAIPlayerLevel(1), 0);
     EndGame();
 }
 

@@ -6,16 +6,14 @@
 #include "WorldObjects/Animal/IAnimalSounds.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/IBuildingDialogs.h"
 #include "Units/Building/IBuildingFlagSprites.h"
 #include "WorldObjects/Effects/Effects.h"
-#include "WorldObjects/Effects/IEffectServices.h"
 #include "WorldCore/IEcoSectorService.h"
-#include "WorldCore/IEntitySelection.h"
-#include "WorldCore/IFreeUnitLists.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/IGameScriptService.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/INetSessionQuery.h"
 #include "WorldCore/IStatistic.h"
@@ -23,33 +21,28 @@
 #include "WorldCore/PlayerTables.h"
 #include "Units/Settler/ISettlerAIRecords.h"
 #include "Units/Settler/ISettlerInfoRecords.h"
-#include "Units/Vehicle/SettlerCargoService.h"
-#include "Units/Vehicle/SettlerVehicleService.h"
+#include "Units/Vehicle/VehicleService.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldObjects/Group/GroupMgr.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
-#include "logic/BuildingGameService.h"
+#include "logic/GameSelection.h"
+#include "logic/GameSession.h"
 #include "logic/GameDialogRecords.h"
 #include "logic/Magic.h"
 #include "logic/PlayerManager.h"
-#include "logic/GameEffectServices.h"
-#include "logic/GameFreeUnitLists.h"
 #include "logic/GameTextMessages.h"
 #include "logic/IGameScripts.h"
 #include "logic/IGameSettingsQuery.h"
 #include "logic/IGameView.h"
 #include "logic/InputProcessor.h"
-#include "WorldCore/ISelectionBox.h"
 #include "logic/IStringEngine.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "logic/LogicRingBuffer.h"
 #include "logic/PlayerCommand.h"
-#include "logic/SettlerSessionService.h"
 #include "logic/Statistic.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingTypes.h"
@@ -97,28 +90,22 @@ SSlot Null(const char* name)
     return {name, [] { return TServiceSlot<TInterface>::IsInstalled(); }, nullptr};
 }
 
-CVehicleMgr& VehicleMgr() { return CVehicleMgr::GetInstance(); }
 CMagic& Magic() { return GetMagic(); }
 CStatistic& Statistic() { return g_cStatistic; }
-IEntitySelection& SelectionOf() { return GetInputProcessor(); }
-ISelectionBox& BoxOf() { return GetInputProcessor(); }
 
 std::vector<SSlot> Slots()
 {
     return {
-        Real<IBuildingGameService>("IBuildingGameService", GetBuildingGameService),
+        Real<IGameSession>("IGameSession", GetGameSession),
         Real<IStatistic>("IStatistic", Statistic),
-        Real<IEffectServices>("IEffectServices", GetGameEffectServices),
-        Real<ISettlerSessionService>("ISettlerSessionService", GetSettlerSessionService),
-        Real<IFreeUnitLists>("IFreeUnitLists", GetGameFreeUnitLists),
-        Real<IVehicleService>("IVehicleService", VehicleMgr),
-        Real<ISettlerVehicleService>("ISettlerVehicleService", CSettlerVehicleService::GetInstance),
-        Real<ISettlerCargoService>("ISettlerCargoService", CSettlerCargoService::GetInstance),
-        Real<IEntitySelection>("IEntitySelection", SelectionOf),
-        Real<ISelectionBox>("ISelectionBox", BoxOf),
+        Real<IGameSession>("IGameSession", GetGameSession),
+        Real<IGameSession>("IGameSession", GetGameSession),
+        Real<IGameSession>("IGameSession", GetGameSession),
+        Real<IVehicleService>("IVehicleService", CVehicleService::GetInstance),
+        Real<IGameSelection>("IGameSelection", GetGameSelection),
         Real<IBuildingDialogs>("IBuildingDialogs", GetGameDialogRecords),
         Real<ISettlerInfoRecords>("ISettlerInfoRecords", GetGameDialogRecords),
-        Real<IInfoRecordPublisher>("IInfoRecordPublisher", GetGameDialogRecords),
+        Real<IGameMessages>("IGameMessages", GetGameDialogRecords),
         Real<IMagicService>("IMagicService", Magic),
         // Sound, graphics sets, scripts, vehicles, the network, the shell's
         // settings and texts and the military and storage roles are not
@@ -159,11 +146,10 @@ public:
 
 // Records where the construction sites ask for their border decorations,
 // and nothing else.
-class CBorderRecorder final : public IBuildingGameService
+class CBorderRecorder final : public CGameSession
 {
 public:
     int AddEffect(EBuildingEffect, int, int) override { return 1; }
-    void ShowWarningMessageAt(int, int, int, int) override {}
     void OnAIEvent(int, int, int, int) override {}
     void PlaceDecoration(int type, int x, int y) override { m_Placed.push_back({type, x, y}); }
     void PlaySoundAtPosition(int, int, int) override {}
@@ -243,11 +229,11 @@ TEST_F(GameServicesTest, AGameInstallsItsOwnServicesAndTheRestStayNullUntilTheGa
 TEST_F(GameServicesTest, ARecorderInstalledBeforeTheGameWinsOverTheGamesOwn)
 {
     CBorderRecorder recorder;
-    TScopedService<IBuildingGameService> slot(&recorder);
+    TScopedService<IGameSession> slot(&recorder);
     StartGame(BundledMapPath("Homestead"));
-    EXPECT_EQ(&Service<IBuildingGameService>(), &recorder);
+    EXPECT_EQ(&Service<IGameSession>(), &recorder);
     EndGame();
-    EXPECT_EQ(&Service<IBuildingGameService>(), &recorder);
+    EXPECT_EQ(&Service<IGameSession>(), &recorder);
 }
 
 // The map's settlers and goods are counted from the start; a finished
@@ -329,7 +315,7 @@ TEST_F(GameServicesTest, ASiteLaysItsBorderDecorationsOnTheCellsItNames)
     std::vector<std::array<int, 3>> named;
     {
         CBorderRecorder recorder;
-        TScopedService<IBuildingGameService> slot(&recorder);
+        TScopedService<IGameSession> slot(&recorder);
         StartGame(BundledMapPath("Homestead"));
         ASSERT_GT(PlaceSite(EYECATCHER, SITE_X, SITE_Y), 0);
         named = recorder.m_Placed;
@@ -493,10 +479,10 @@ TEST_F(GameServicesTest, FreeUnitsComeFromTheSectorsAndTheSettlerManagersLists)
     EndGame();
 
     StartGame(BundledMapPath("TestSmall"));
-    const int first = GetGameFreeUnitLists().GetFirstFreeSettler(29, 2);
+    const int first = GetGameSession().GetFirstFreeSettler(29, 2);
     EXPECT_EQ(first, g_pSettlerMgr->GetFirstFreeSettler(2, 29));
     EXPECT_NE(first, 0) << "the swordsmen stand free";
-    EXPECT_EQ(GetGameFreeUnitLists().GetFirstFreeVehicle(1, 1), 0) << "no vehicles yet";
+    EXPECT_EQ(GetGameSession().GetFirstFreeVehicle(1, 1), 0) << "no vehicles yet";
 }
 
 // A Dark Tribe farm taken by a player's hand (the destroy cause names the
@@ -520,8 +506,8 @@ TEST_F(GameServicesTest, AFarmDestroyedByAPlayerCountsOnThatPlayersRecord)
     GetBuildingMgr().DestroyBuildingAt(tx, ty, ROMAN);
     EXPECT_TRUE(temple->IsKilled());
     EXPECT_EQ(farmsDestroyed(ROMAN), 0);
-    GetBuildingGameService().CountMushroomFarmDestroyed(0);
-    GetBuildingGameService().CountMushroomFarmDestroyed(MAX_PLAYERS + 1);
+    GetGameSession().CountMushroomFarmDestroyed(0);
+    GetGameSession().CountMushroomFarmDestroyed(MAX_PLAYERS + 1);
     GetBuildingMgr().DestroyBuildingAt(fx, fy, ROMAN);
     EXPECT_TRUE(farm->IsKilled());
     EXPECT_EQ(farmsDestroyed(ROMAN), 1);

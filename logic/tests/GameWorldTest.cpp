@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BaseLib/KZInvalidMapException.h"
+#include "BaseLib/PersistInStream.h"
+#include "BaseLib/PersistOutStream.h"
+#include "Pathing/WalkingBase.h"
 #include "libs/support/VHFileException.h"
 #include "BaseLib/PersistentClassTable.h"
 #include "BaseLib/ServiceSlot.h"
@@ -24,10 +26,8 @@
 #include "WorldObjects/Deco/DecoObjMgr.h"
 #include "WorldCore/IDecoObjectCreator.h"
 #include "WorldCore/IEntityGroups.h"
-#include "WorldCore/IScreenPositions.h"
-#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/ITiling.h"
-#include "WorldCore/IWalkingLoader.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -57,15 +57,14 @@
 #include "Pathing/Fogging.h"
 #include "Pathing/IEcoSectorListener.h"
 #include "Pathing/Tiling.h"
-#include "Pathing/WalkingLoader.h"
 #include "economy/DarkTribe.h"
 #include "economy/ESMgr.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
 #include "WorldCore/IBuildingService.h"
-#include "WorldCore/IBuildingService.h"
 #include "WorldCore/PlayerTables.h"
+#include "logic/GameSelection.h"
 #include "logic/InputProcessor.h"
 #include "logic/GameWorld.h"
 #include "logic/LumenforgeScreenPositions.h"
@@ -87,10 +86,10 @@ bool AnyServiceInstalled()
 {
     return TServiceSlot<ITiling>::IsInstalled() || TServiceSlot<IEntityGroups>::IsInstalled() ||
            TServiceSlot<IDecoObjectCreator>::IsInstalled() ||
-           TServiceSlot<IEcoSectorListener>::IsInstalled() || TServiceSlot<IWalkingLoader>::IsInstalled() ||
-           TServiceSlot<ISelectionBox>::IsInstalled() || TServiceSlot<IScreenPositions>::IsInstalled() ||
+           TServiceSlot<IEcoSectorListener>::IsInstalled() ||
+           TServiceSlot<IGameSelection>::IsInstalled() || TServiceSlot<IGameSelection>::IsInstalled() ||
            TServiceSlot<ISettlerMgrService>::IsInstalled() || TServiceSlot<IDarkTribe>::IsInstalled() ||
-           TServiceSlot<IEntitySelection>::IsInstalled();
+           TServiceSlot<IGameSelection>::IsInstalled();
 }
 
 SWorldMap Chunks(const CMapSource& map, std::vector<uint8_t>& land, std::vector<uint8_t>& objects)
@@ -193,12 +192,19 @@ TEST(GameWorldTest, AWorldHoldsItsObjectsAndServicesOnlyWhileItExists)
         EXPECT_EQ(&Service<ITiling>(), &g_Tiling);
         EXPECT_EQ(&Service<IEcoSectorListener>(), &g_ESMgr);
         EXPECT_EQ(&Service<IDarkTribe>(), static_cast<IDarkTribe*>(&g_DarkTribe));
-        EXPECT_EQ(&Service<ISelectionBox>(), &GetInputProcessor());
-        EXPECT_EQ(&Service<IEntitySelection>(), &GetInputProcessor());
+        EXPECT_EQ(&Service<IGameSelection>(), &GetGameSelection());
         GetInputProcessor().AddToSelection(1);
         EXPECT_EQ(GetInputProcessor().GetSelection().size(), 1u);
-        EXPECT_EQ(&Service<IWalkingLoader>(), &g_WalkingLoader);
-        EXPECT_EQ(&Service<IScreenPositions>(), &g_LumenforgeScreenPositions);
+        {
+            // The world's path finding reads a stored walker back.
+            CPersistOutStream out;
+            CreateWalking(WalkKind::WORKER, 2)->Save(out);
+            CPersistInStream in(out.str());
+            const std::unique_ptr<CWalking> loaded = Service<ITiling>().LoadWalking(in);
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(loaded->GetKind(), WalkKind::WORKER);
+        }
+        EXPECT_EQ(Service<IGameSelection>().GetSelectedIds(), &GetInputProcessor().GetSelection());
 
         CGameWorld::Destroy();
         EXPECT_FALSE(CGameWorld::Exists());

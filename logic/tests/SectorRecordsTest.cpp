@@ -5,6 +5,7 @@
 // player's other sector or of another player, and subtract the sector's
 // carrier reserve.
 
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
@@ -22,8 +23,6 @@
 
 namespace
 {
-constexpr int GOOD_HAMMER = 18;
-constexpr int GOOD_SHOVEL = 31;
 constexpr int PILE_ANYWHERE = 3;
 
 

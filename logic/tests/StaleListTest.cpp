@@ -20,7 +20,7 @@
 #include "WorldObjects/Animal/AnimalMgr.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
-#include "WorldCore/IFreeUnitLists.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldObjects/Pile/Pile.h"
@@ -104,7 +104,7 @@ protected:
         }
         for (int player = 1; player <= 8; ++player)
             for (int type = 0; type < SETTLER_TYPES; ++type)
-                walk(Service<IFreeUnitLists>().GetFirstFreeSettler(type, player),
+                walk(Service<IGameSession>().GetFirstFreeSettler(type, player),
                      "free settlers of player " + std::to_string(player) + " type " + std::to_string(type));
         for (int player = 0; player <= 8; ++player)
             for (int type = 0; type < 80; ++type)

@@ -12,6 +12,8 @@
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/Entity.h"
 #include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
@@ -28,12 +30,11 @@ class CQuietEco final : public CQuietEcoSectors
 {
 };
 
-class CQuietSession final : public ISettlerSessionService
+class CQuietSession final : public CNullGameSession
 {
 public:
     void OnAIEvent(int, int, int, int) override {}
     void OnSettlerCountChanged(int, int, int) override {}
-    void RemoveFromSelection(int) override {}
     void CreateSettlerAnimation(int, int, int, int, int, int) override {}
     void PlaySoundAtPosition(int, int, int) override {}
     void SetCombatActivity() override {}
@@ -73,7 +74,7 @@ struct SFleeingCrowd
     CQuietEco m_Eco;
     CQuietSession m_Session;
     TScopedService<IEcoSectorService> m_EcoSlot{&m_Eco};
-    TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
+    TScopedService<IGameSession> m_SessionSlot{&m_Session};
     CGameInfoRecord m_Clock;
     std::unique_ptr<CPathMap> m_pMap;
     std::unique_ptr<CJobInfoMgr> m_pJobs;
@@ -183,7 +184,7 @@ struct SCarrierCrowd
     CCarrierSector m_Sector;
     CQuietSession m_Session;
     TScopedService<IEcoSectorService> m_EcoSlot{&m_Sector};
-    TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
+    TScopedService<IGameSession> m_SessionSlot{&m_Session};
     CGameInfoRecord m_Clock;
     std::unique_ptr<CPathMap> m_pMap;
     std::unique_ptr<CJobInfoMgr> m_pJobs;

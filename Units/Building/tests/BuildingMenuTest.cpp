@@ -11,11 +11,12 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/BuildingMenu.h"
 #include "WorldCore/InfoRecords/EyeCatcherBarInfo.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/PlayerTables.h"
+#include "WorldCore/tests/PassOnMessages.h"
 
 namespace
 {
@@ -26,7 +27,7 @@ constexpr int EYECATCHER = 64;
 constexpr int VIKING_PLAYER = 2;
 constexpr int VIKING = 1;
 
-class CRecordedMenus final : public IInfoRecordPublisher
+class CRecordedMenus final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange& record) override
@@ -68,7 +69,7 @@ protected:
     }
 
     CRecordedMenus m_Menus;
-    TScopedService<IInfoRecordPublisher> m_Slot{&m_Menus};
+    TScopedService<IGameMessages> m_Slot{&m_Menus};
     int m_iPreviousLocal = 0;
 };
 }  // namespace

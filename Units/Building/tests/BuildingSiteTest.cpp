@@ -6,6 +6,7 @@
 #include "Units/Building/BuildingSiteRole.h"
 #include "Units/Building/BuildingWorldServices.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
+#include "Units/Settler/IBuildingWorkService.h"
 
 namespace
 {
@@ -377,10 +378,10 @@ TEST_F(BuildingSiteTest, SettlersReachTheSiteByItsId)
     EXPECT_EQ(services.GetBuildingType(id), WOODCUTTER);
     EXPECT_EQ(services.GetBuildingType(id + 1), -1);
     // The settlers reach the same answers through their own service.
-    TScopedService<ISettlerBuildingService> slot(&services);
-    EXPECT_EQ(Service<ISettlerBuildingService>().GetFlagPosition(id), GetBuilding(id)->GetFlagPos());
-    EXPECT_EQ(Service<ISettlerBuildingService>().GetFlagPosition(id + 1), 0);
-    Service<ISettlerBuildingService>().AddInhabitant(id, 6);
+    TScopedService<IBuildingWorkService> slot(&services);
+    EXPECT_EQ(Service<IBuildingWorkService>().GetFlagPosition(id), GetBuilding(id)->GetFlagPos());
+    EXPECT_EQ(Service<IBuildingWorkService>().GetFlagPosition(id + 1), 0);
+    Service<IBuildingWorkService>().AddInhabitant(id, 6);
     EXPECT_TRUE(GetBuilding(id)->GetInhabitants().Contains(6));
     services.Crush(id);
     EXPECT_EQ(GetBuildingMgr().GetBuildingCount(), 0);
@@ -393,8 +394,8 @@ TEST_F(BuildingSiteTest, BuildersAndDiggersWorkTheRealSiteThroughTheSettlerServi
     CBuildingWorldServices& services = GetBuildingWorldServices();
     CServiceInstallations installed;
     services.InstallServices(installed);
-    ISettlerSiteService& sites = Service<ISettlerSiteService>();
-    ASSERT_EQ(&sites, static_cast<ISettlerSiteService*>(&services));
+    IBuildingWorkService& sites = Service<IBuildingWorkService>();
+    ASSERT_EQ(&sites, static_cast<IBuildingWorkService*>(&services));
     m_Sector.m_Amount[SETTLER_DIGGER] = 5;
     m_Sector.m_iNextSettler = 1000;
     SetHeight(CX, CY, 40);
@@ -402,8 +403,8 @@ TEST_F(BuildingSiteTest, BuildersAndDiggersWorkTheRealSiteThroughTheSettlerServi
     const int id = GetBuildingMgr().GetFirstBuildingId(ROMAN, WOODCUTTER);
     CBuilding* b = GetBuilding(id);
     CBuildingSiteRole& site = Site(b);
-    EXPECT_EQ(sites.GetBuildingRoleKind(id), ISettlerSiteService::SITE_ROLE);
-    EXPECT_EQ(sites.GetBuildingRoleKind(id + 1), ISettlerSiteService::NO_ROLE);
+    EXPECT_EQ(sites.GetBuildingRoleKind(id), IBuildingWorkService::SITE_ROLE);
+    EXPECT_EQ(sites.GetBuildingRoleKind(id + 1), IBuildingWorkService::NO_ROLE);
     EXPECT_EQ(sites.GetDoorPosition(id), b->GetDoorPos());
     EXPECT_EQ(sites.GetDoorPosition(id + 1), 0);
     EXPECT_EQ(sites.GetPileForGood(id, 7), site.GetPile(7));
@@ -468,5 +469,5 @@ TEST_F(BuildingSiteTest, BuildersAndDiggersWorkTheRealSiteThroughTheSettlerServi
     EXPECT_EQ(site.GetWorkDone(), 200);
 
     installed.Clear();
-    EXPECT_EQ(&Service<ISettlerSiteService>(), &ISettlerSiteService::Null());
+    EXPECT_EQ(&Service<IBuildingWorkService>(), &IBuildingWorkService::Null());
 }

@@ -21,7 +21,9 @@
 #include "BaseLib/SymbolTables.h"
 #include "Units/Building/BuildingInfo.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameMessages.h"
+#include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Building/BuildingSymbols.h"
 #include "Units/Building/IBuildingDialogs.h"
 #include "Units/Building/IBuildingFlagSprites.h"
@@ -48,6 +50,7 @@
 #include "Units/Settler/tests/SettlerData.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldCore/tests/PassOnMessages.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "Pathing/Tiling.h"
@@ -131,7 +134,7 @@ public:
     SUrgentSiteCounters m_Counters;
 };
 
-class CRecordingGame : public IBuildingGameService, public IStatistic
+class CRecordingGame : public CNullGameSession, public CPassOnMessages, public IStatistic
 {
 public:
     int AddEffect(EBuildingEffect effect, int, int) override
@@ -392,7 +395,8 @@ protected:
     CRecordingSector m_Sector;
     CRecordingGame m_Game;
     TScopedService<IEcoSectorService> m_SectorSlot{&m_Sector};
-    TScopedService<IBuildingGameService> m_GameSlot{&m_Game};
+    TScopedService<IGameSession> m_GameSlot{&m_Game};
+    TScopedService<IGameMessages> m_WarningSlot{&m_Game};
     TScopedService<IStatistic> m_StatisticSlot{&m_Game};
     CRecordingDialogs m_Dialogs;
     TScopedService<IBuildingDialogs> m_DialogSlot{&m_Dialogs};

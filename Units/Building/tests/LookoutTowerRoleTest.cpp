@@ -12,9 +12,11 @@
 #include "Units/Building/tests/BuildingTestFixture.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/BuildingInfoEx.h"
 #include "WorldCore/PlayerTables.h"
+#include "WorldCore/tests/PassOnMessages.h"
 
 namespace
 {
@@ -152,7 +154,7 @@ TEST_F(LookoutTowerTest, ATowerWithoutWorkerGivesNoAlarm)
 namespace
 {
 // The dialogs' side: every record sent, as it was when it was sent.
-class CRecordedDialogs final : public IInfoRecordPublisher
+class CRecordedDialogs final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange& record) override
@@ -174,7 +176,7 @@ public:
 TEST_F(LookoutTowerTest, TheHeaderOnlyDialogs)
 {
     CRecordedDialogs dialogs;
-    TScopedService<IInfoRecordPublisher> slot(&dialogs);
+    TScopedService<IGameMessages> slot(&dialogs);
     const int eye = GetBuildingMgr().AddBuilding(CX - 10, CY, 1, EYECATCHER, false);
     const int residence = GetBuildingMgr().AddBuilding(CX - 10, CY + 10, 1, RESIDENCE_SMALL, false);
     GetBuildingMgr().AddBuilding(CX, CY + 20, 1, EYECATCHER, true);

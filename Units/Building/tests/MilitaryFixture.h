@@ -7,6 +7,7 @@
 
 #include "Units/Building/BuildingWorldServices.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/SettlerWorld.h"
 
@@ -41,7 +42,6 @@ protected:
     static CBuilding& B(int id) { return *GetBuilding(id); }
     static CSettler* S(int id) { return SettlerWorld::LookUpSettler(id); }
 
-    TScopedService<ISettlerBuildingService> m_SettlerBuildings{&GetBuildingWorldServices()};
-    TScopedService<ISettlerSiteService> m_SettlerSites{&GetBuildingWorldServices()};
+    TScopedService<IBuildingWorkService> m_SettlerBuildings{&GetBuildingWorldServices()};
     std::optional<CBundledSettlers> m_pSettlers;
 };

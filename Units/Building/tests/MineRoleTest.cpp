@@ -8,6 +8,7 @@
 #include "BaseLib/PersistStream.h"
 #include "Units/Building/MineRole.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/SpiralTable.h"
 #include "BaseLib/ServiceSlot.h"
 #include "WorldCore/IGameScriptService.h"
@@ -63,7 +64,7 @@ protected:
     }
 
     CLevelledGame m_Levelled;
-    TScopedService<IBuildingGameService> m_LevelledSlot{&m_Levelled};
+    TScopedService<IGameSession> m_LevelledSlot{&m_Levelled};
     CMineRole* m_Mine = nullptr;
     CBuilding* m_pBuilding = nullptr;
     int m_iWorker = 0;

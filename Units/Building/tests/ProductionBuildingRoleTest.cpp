@@ -11,7 +11,7 @@
 #include "Units/Building/IBuildingSectorOrders.h"
 #include "Units/Building/ProductionBuildingRole.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/SpiralTable.h"
 
@@ -290,7 +290,7 @@ TEST_F(ProductionBuildingRoleTest, StoredAndLoadedTheRoleGoesOnAsItWas)
 TEST_F(ProductionBuildingRoleTest, TheDialogShowsThePiles)
 {
     CRecordedPublications published;
-    TScopedService<IInfoRecordPublisher> slot(&published);
+    TScopedService<IGameMessages> slot(&published);
     CProductionBuildingRole& role = AddSmith(TOOLSMITH);
     Put(role.GetOutputPiles()[1], 2);
     role.FillDialogInfo(*m_pSmith, false);

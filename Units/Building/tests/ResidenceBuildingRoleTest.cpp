@@ -13,6 +13,7 @@
 #include "Units/Building/tests/BuildingTestFixture.h"
 #include "BaseLib/PersistStream.h"
 #include "Units/Settler/SettlerMgr.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldCore/SpiralTable.h"
 
 namespace

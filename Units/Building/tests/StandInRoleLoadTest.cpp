@@ -27,6 +27,7 @@
 #include "Units/Building/tests/WorkerBuildingFixture.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerWorld.h"
+#include "WorldCore/IEcoSectorService.h"
 
 namespace
 {

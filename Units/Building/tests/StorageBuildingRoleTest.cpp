@@ -15,6 +15,7 @@
 #include "Units/Building/StorageBuildingRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
 #include "Units/Building/tests/RoleStreamFields.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldObjects/Pile/TradePileRole.h"
 #include "economy/StorageAreaPiles.h"
 

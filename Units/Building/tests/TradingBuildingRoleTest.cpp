@@ -14,6 +14,7 @@
 #include "Units/Building/TradingBuildingRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
 #include "Units/Building/tests/RoleStreamFields.h"
+#include "WorldCore/IEcoSectorService.h"
 #include "WorldObjects/Pile/TradePileRole.h"
 
 namespace

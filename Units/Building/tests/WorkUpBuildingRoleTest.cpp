@@ -8,7 +8,7 @@
 #include "Units/Building/AnimalRanchRole.h"
 #include "Units/Building/WorkUpBuildingRole.h"
 #include "Units/Building/tests/WorkerBuildingFixture.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 
 namespace
@@ -85,7 +85,7 @@ TEST_F(WorkUpBuildingRoleTest, InputsPromisedToCarriersOrAFullOutputStartNothing
     EXPECT_EQ(Run(role), 0);
     CRecordedPublications published;
     {
-        TScopedService<IInfoRecordPublisher> slot(&published);
+        TScopedService<IGameMessages> slot(&published);
         role.FillDialogInfo(*m_pBuilding, false);
     }
     const CResourceUpgradeInfo& record = g_cInfoRecords.m_ResourceUpgradeInfo;

@@ -10,9 +10,11 @@
 #include "Units/Building/WorkerBuildingRole.h"
 #include "Units/Building/tests/BuildingTestFixture.h"
 #include "WorldCore/EntityEvent.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoExchange.h"
 #include "WorldCore/SettlerEvents.h"
+#include "WorldCore/tests/PassOnMessages.h"
 
 // The bundled building data with the production delay of the Roman
 // record of one type (its BUILDING_ symbol) replaced.
@@ -77,7 +79,7 @@ inline std::string WithRomanPiles(std::string xml, const std::string& symbol, co
 }
 
 // The records the roles publish: events and kinds in order.
-class CRecordedPublications final : public IInfoRecordPublisher
+class CRecordedPublications final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange& record) override

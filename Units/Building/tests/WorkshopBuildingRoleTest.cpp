@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "Units/Building/IWorkshopVehicles.h"
+#include "WorldCore/IVehicleService.h"
 #include "Units/Building/WorkshopBuildingRole.h"
 #include "Units/Building/tests/MilitaryFixture.h"
 #include "Units/Building/tests/RoleStreamFields.h"
@@ -17,7 +17,7 @@ constexpr int CARRIER = 1;
 
 // The vehicles the workshop starts: each one stands where it was made,
 // needs what the test says, and can be replaced by another under its id.
-class CTestVehicles final : public IWorkshopVehicles
+class CTestVehicles final : public CNullVehicleService
 {
 public:
     bool CanPlaceVehicle(int, int, int) override { return m_bFree; }
@@ -93,7 +93,7 @@ protected:
     }
 
     CTestVehicles m_Vehicles;
-    TScopedService<IWorkshopVehicles> m_VehicleSlot{&m_Vehicles};
+    TScopedService<IVehicleService> m_VehicleSlot{&m_Vehicles};
     int m_iWorker = 0;
 };
 }  // namespace
@@ -191,8 +191,8 @@ TEST_F(WorkshopBuildingRoleTest, CancelDeletesOnlyTheWorkshopsOwnVehicle)
     // The vehicle was lost and its id went to another vehicle: the owner's
     // own elsewhere, or another player's on the working place.
     const int32_t place = B(id).GetWorkAreaPos();
-    for (const IWorkshopVehicles::SVehicle reused :
-         {IWorkshopVehicles::SVehicle{1, 4, int32_t(PackMapPos(5, 5)), true}, IWorkshopVehicles::SVehicle{2, 4, place, true}})
+    for (const IVehicleService::SVehicle reused :
+         {IVehicleService::SVehicle{1, 4, int32_t(PackMapPos(5, 5)), true}, IVehicleService::SVehicle{2, 4, place, true}})
     {
         role.ChangeVehicleOrder(B(id), 4, 1);
         role.LogicUpdate(B(id));

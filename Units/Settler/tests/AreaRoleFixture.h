@@ -10,12 +10,13 @@
 
 #include "BaseLib/ConfigManager.h"
 #include "BaseLib/SymbolTables.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "Units/Settler/tests/RoleFixture.h"
 #include "WorldCore/IDarkTribe.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldCore/tests/PassOnMessages.h"
 #include "WorldObjects/Deco/DecoObjMgr.h"
 
 class CAreaTribe final : public IDarkTribe
@@ -36,7 +37,7 @@ private:
     }
 };
 
-class CAreaWarnings final : public ISettlerWarnings
+class CAreaWarnings final : public CPassOnMessages
 {
 public:
     void ShowWarningMessageAt(int text, int, int, int) override { m_Texts.push_back(text); }
@@ -104,5 +105,5 @@ protected:
     CAreaTribe m_Tribe;
     int m_iKeptRace = 0;
     CAreaWarnings m_Warnings;
-    TScopedService<ISettlerWarnings> m_WarningsSlot{&m_Warnings};
+    TScopedService<IGameMessages> m_WarningsSlot{&m_Warnings};
 };

@@ -5,12 +5,13 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/AttackAlerts.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/GameInfoRecord.h"
+#include "WorldCore/tests/PassOnMessages.h"
 
 namespace
 {
-class CRecordingWarnings final : public ISettlerWarnings
+class CRecordingWarnings final : public CPassOnMessages
 {
 public:
     void ShowWarningMessageAt(int text, int, int x, int y) override
@@ -46,7 +47,7 @@ protected:
     CGameInfoRecord m_Clock;
     CGameInfoRecord* m_pPrevious = nullptr;
     CRecordingWarnings m_Warnings;
-    TScopedService<ISettlerWarnings> m_Slot{&m_Warnings};
+    TScopedService<IGameMessages> m_Slot{&m_Warnings};
 };
 
 TEST_F(AttackAlertsTest, OneMessageAPlaceWhileItIsQuiet)

@@ -12,8 +12,11 @@
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/IEntityGroups.h"
+#include "WorldCore/IGameSelection.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldCore/tests/PassOnSelection.h"
 
 #include <optional>
 #include <string>
@@ -31,7 +34,7 @@ public:
 
 // The session recorder of the settlers' fixture that also notes who leaves
 // the selection.
-class CSelectionSession final : public ISettlerSessionService
+class CSelectionSession final : public CNullGameSession, public CPassOnSelection
 {
 public:
     void OnAIEvent(int event, int player, int unit, int value) override
@@ -41,6 +44,9 @@ public:
     }
     void OnSettlerCountChanged(int, int, int) override {}
     void RemoveFromSelection(int id) override { m_Log.push_back("unselect " + std::to_string(id)); }
+    bool IsSelectionEmpty() override { return true; }
+    bool IsSelectionConvertingInto(int) override { return false; }
+    void AddToSelection(int) override {}
     void CreateSettlerAnimation(int, int, int, int, int, int) override {}
     void PlaySoundAtPosition(int, int, int) override {}
     void SetCombatActivity() override {}
@@ -65,7 +71,8 @@ protected:
     CRecordingGroups m_Groups;
     CSelectionSession m_Session;
     std::optional<TScopedService<IEntityGroups>> m_GroupsSlot;
-    TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
+    TScopedService<IGameSession> m_SessionSlot{&m_Session};
+    TScopedService<IGameSelection> m_SelectionSlot{&m_Session};
 };
 
 constexpr uint32_t BEING_BUILT = 0x1000000;

@@ -6,17 +6,19 @@
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistStream.h"
 #include "Units/Settler/DonkeyRole.h"
-#include "Units/Settler/IDonkeyTradeService.h"
+#include "Units/Settler/ITradeBuildingService.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/NullSettlerRole.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/WorkerRole.h"
 #include "Units/Settler/tests/RoleFixture.h"
 #include "WorldCore/EntityEvent.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/InfoRecords/VehicleLoadInfo.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/UnitTypes.h"
+#include "WorldCore/tests/PassOnMessages.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 
@@ -26,7 +28,7 @@ constexpr int BOARD = 7;
 constexpr int STONE = 32;
 constexpr int FISH = 11;
 
-class CRecordingTrade final : public IDonkeyTradeService
+class CRecordingTrade final : public CNullTradeBuildingService
 {
 public:
     void RegisterDonkey(int b, int d, bool i) override { Log("register", b, d, i); }
@@ -43,7 +45,7 @@ private:
 };
 
 // Records which settler a vehicle was told to drop.
-class CPassengerVehicles final : public ISettlerVehicleService
+class CPassengerVehicles final : public CNullVehicleService
 {
 public:
     int AddVehicle(int, int, int, int) override { return 0; }
@@ -64,13 +66,14 @@ public:
 class DonkeyRoleTest : public RoleFixture
 {
 protected:
+    DonkeyRoleTest() { m_VehicleParts.m_pFerries = &m_Passengers; }
+
     CSettler* Donkey(int x = 5, int y = 5) { return Create(x, y, 1, SETTLER_DONKEY); }
     static CDonkeyRole& Role(CSettler* s) { return *dynamic_cast<CDonkeyRole*>(s->GetRole()); }
 
     CRecordingTrade m_Trade;
     CPassengerVehicles m_Passengers;
-    TScopedService<IDonkeyTradeService> m_TradeSlot{&m_Trade};
-    TScopedService<ISettlerVehicleService> m_PassengersSlot{&m_Passengers};
+    TScopedService<ITradeBuildingService> m_TradeSlot{&m_Trade};
 };
 
 TEST_F(DonkeyRoleTest, TheManagerGivesADonkeyItsRoleSetUpByInit)
@@ -419,7 +422,7 @@ TEST_F(DonkeyRoleTest, AReleasedDonkeyLeavesBothBuildingsAndIdlesWithItsLoadOnTh
     EXPECT_EQ(settler->GetJobList(), g_pJobInfoMgr->GetJobList(0, SETTLER_DONKEY));
 }
 
-class CLoadRecords final : public IInfoRecordPublisher
+class CLoadRecords final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange& record) override
@@ -435,7 +438,7 @@ public:
 TEST_F(DonkeyRoleTest, TheLoadRecordShowsTheTwoBasketsAndRefreshesForASelectedDonkey)
 {
     CLoadRecords records;
-    TScopedService<IInfoRecordPublisher> slot(&records);
+    TScopedService<IGameMessages> slot(&records);
     CSettler* settler = Donkey();
     CDonkeyRole& donkey = Role(settler);
     donkey.AddGood(STONE, 3);

@@ -5,8 +5,11 @@
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/TraceOnce.h"
 #include "BaseLib/tests/TraceCapture.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerServices.h"
 #include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameSession.h"
+#include "WorldCore/IVehicleService.h"
 
 namespace
 {
@@ -16,12 +19,12 @@ TEST(SettlerNullServicesTest, NullsAnswerNothingAndTraceOnceEach)
 {
     CTraceOnce::RearmAll();
     CTraceCapture capture;
-    ISettlerBuildingService& buildings = Service<ISettlerBuildingService>();
+    IBuildingWorkService& buildings = Service<IBuildingWorkService>();
     IEcoSectorService& eco = Service<IEcoSectorService>();
-    ISettlerVehicleService& vehicles = Service<ISettlerVehicleService>();
-    ISettlerSessionService& session = Service<ISettlerSessionService>();
+    IVehicleService& vehicles = Service<IVehicleService>();
+    IGameSession& session = Service<IGameSession>();
     IGfxSpriteIndex& sprites = Service<IGfxSpriteIndex>();
-    ASSERT_EQ(&buildings, &ISettlerBuildingService::Null());
+    ASSERT_EQ(&buildings, &IBuildingWorkService::Null());
     for (int round = 0; round < 2; ++round)
     {
         EXPECT_EQ(buildings.GetFlagPosition(12), 0);

@@ -3,17 +3,18 @@
 #include <sstream>
 
 #include "Pathing/Tiling.h"
-#include "Units/Settler/ISettlerWarnings.h"
+#include "WorldCore/IGameMessages.h"
 #include "Units/Settler/PioneerRole.h"
 #include "WorldCore/EntityEvent.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldCore/UnitTypes.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldCore/tests/PassOnMessages.h"
 
 namespace
 {
-class CRecordingWarnings final : public ISettlerWarnings
+class CRecordingWarnings final : public CPassOnMessages
 {
 public:
     void ShowWarningMessageAt(int text, int player, int x, int y) override
@@ -56,7 +57,7 @@ protected:
     }
 
     CRecordingWarnings m_Warnings;
-    TScopedService<ISettlerWarnings> m_WarningsSlot{&m_Warnings};
+    TScopedService<IGameMessages> m_WarningsSlot{&m_Warnings};
 };
 
 TEST_F(PioneerRoleTest, DistancesAreComputedInSixtyFourBits)

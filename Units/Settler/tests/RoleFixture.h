@@ -7,11 +7,12 @@
 #include <map>
 #include <tuple>
 
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Units/Settler/tests/SettlerFixture.h"
 #include "WorldCore/GridGeometry.h"
 #include "WorldCore/IStatistic.h"
+#include "WorldCore/IVehicleService.h"
 
 // A pile, building or vehicle as the roles see it: kind, position, good,
 // state flags; unlinks are logged.
@@ -45,7 +46,7 @@ private:
     SGfxObjectInfo m_Draw;
 };
 
-class CRecordingSites final : public ISettlerSiteService
+class CRecordingSites final : public CNullBuildingWorkService
 {
 public:
     CRecordingSites() : m_Table(size_t(9 * 30 * 1025)) {}
@@ -123,7 +124,7 @@ private:
     void Log(const char* what, int a, int b) { m_Log.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b)); }
 };
 
-class CRecordingCargo final : public ISettlerCargoService
+class CRecordingCargo final : public CNullVehicleService
 {
 public:
     int32_t GetBoardingPosition(int, int, int) override { return m_iBoarding; }
@@ -161,6 +162,12 @@ public:
 class RoleFixture : public SettlerFixture
 {
 protected:
+    RoleFixture()
+    {
+        m_BuildingParts.m_pSites = &m_Sites;
+        m_VehicleParts.m_pCargo = &m_Cargo;
+    }
+
     CSettler* Create(int x, int y, int player, int type)
     {
         return Settler(m_pSettlers->CreateSettler(x, y, player, type, 0));
@@ -193,7 +200,5 @@ protected:
     CRecordingCargo m_Cargo;
     CRecordingStatistics m_Statistics;
     std::vector<std::string> m_Unlinks;
-    TScopedService<ISettlerSiteService> m_SitesSlot{&m_Sites};
-    TScopedService<ISettlerCargoService> m_CargoSlot{&m_Cargo};
     TScopedService<IStatistic> m_StatisticsSlot{&m_Statistics};
 };

@@ -4,8 +4,9 @@
 
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/tests/TraceCapture.h"
-#include "Units/Settler/SettlerRoleServices.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IVehicleService.h"
 
 namespace
 {
@@ -13,10 +14,10 @@ namespace
 // and say so once each.
 TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
 {
-    ISettlerSiteService& sites = Service<ISettlerSiteService>();
+    IBuildingWorkService& sites = Service<IBuildingWorkService>();
     IEcoSectorService& sectors = Service<IEcoSectorService>();
-    ISettlerCargoService& cargo = Service<ISettlerCargoService>();
-    ASSERT_EQ(&sites, &ISettlerSiteService::Null());
+    IVehicleService& cargo = Service<IVehicleService>();
+    ASSERT_EQ(&sites, &IBuildingWorkService::Null());
     const CTraceCapture capture;
     size_t afterFirst = 0;
     for (int round = 0; round < 2; ++round)
@@ -24,7 +25,7 @@ TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
         if (round == 1)
             afterFirst = capture.GetText().size();
         int x = 7, y = 7, direction = 7;
-        EXPECT_EQ(sites.GetBuildingRoleKind(5), ISettlerSiteService::NO_ROLE);
+        EXPECT_EQ(sites.GetBuildingRoleKind(5), IBuildingWorkService::NO_ROLE);
         EXPECT_EQ(sites.GetDoorPosition(5), 0);
         EXPECT_FALSE(sites.HasBuildingMaterial(5));
         EXPECT_FALSE(sites.GetNextBuilderPos(5, x, y, direction));
@@ -45,7 +46,7 @@ TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
     EXPECT_LE(lines, 3);
     EXPECT_EQ(capture.GetText().size(), afterFirst);
 
-    class CSites final : public ISettlerSiteService
+    class CSites final : public CNullBuildingWorkService
     {
     public:
         int GetBuildingRoleKind(int) override { return SITE_ROLE; }
@@ -66,9 +67,9 @@ TEST(SettlerRoleServicesTest, NullsAnswerNothingAndTraceOnceEach)
         void SetDiggerTarget(int, int, int, uint8_t) override {}
     } installed;
     {
-        TScopedService<ISettlerSiteService> slot(&installed);
-        EXPECT_TRUE(Service<ISettlerSiteService>().HasBuildingMaterial(5));
+        TScopedService<IBuildingWorkService> slot(&installed);
+        EXPECT_TRUE(Service<IBuildingWorkService>().HasBuildingMaterial(5));
     }
-    EXPECT_EQ(&Service<ISettlerSiteService>(), &ISettlerSiteService::Null());
+    EXPECT_EQ(&Service<IBuildingWorkService>(), &IBuildingWorkService::Null());
 }
 }  // namespace

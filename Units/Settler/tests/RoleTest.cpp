@@ -6,12 +6,12 @@
 
 #include "BaseLib/PersistStream.h"
 #include "WorldCore/BoxSelectionState.h"
-#include "WorldCore/IScreenPositions.h"
-#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/IGameSelection.h"
 #include "Units/Settler/FleeRole.h"
 #include "Units/Settler/SelectableSettlerRole.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "Pathing/WalkingBase.h"
+#include "WorldCore/tests/PassOnSelection.h"
 
 namespace
 {
@@ -347,7 +347,7 @@ TEST_F(RoleTest, SpriteRecordShowsTheComingFrameAndChangesNothing)
 namespace
 {
 // Every cell at screen pixel (10 x, 10 y).
-class CGridScreen final : public IScreenPositions
+class CGridScreen final : public CPassOnSelection
 {
 public:
     bool GetScreenOffsets(int x, int y, int& screenX, int& screenY) override
@@ -359,7 +359,7 @@ public:
     bool GetViewMapPosition(int&, int&) override { return false; }
 };
 
-class CDraggedBox final : public ISelectionBox
+class CDraggedBox final : public CPassOnSelection
 {
 public:
     SBoxSelectionState* GetBox() override { return &m_Box; }
@@ -371,14 +371,15 @@ public:
 TEST_F(RoleTest, DrawnSettlersInADraggedBoxJoinItsSelection)
 {
     CGridScreen screen;
+    TScopedService<IGameSelection> screenSlot(&screen);
+    // Made over the grid screen, to which it hands the screen on.
     CDraggedBox box;
     box.m_Box.m_bActive = true;
     box.m_Box.m_iLeft = 40;
     box.m_Box.m_iTop = 20;
     box.m_Box.m_iRight = 60;
     box.m_Box.m_iBottom = 40;
-    TScopedService<IScreenPositions> screenSlot(&screen);
-    TScopedService<ISelectionBox> boxSlot(&box);
+    TScopedService<IGameSelection> boxSlot(&box);
     CSettler* inside = Create(5, 3, 1, 48);
     CSettler* hidden = Create(6, 3, 1, 48);
     CSettler* outside = Create(9, 3, 1, 48);

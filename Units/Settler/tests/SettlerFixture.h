@@ -18,8 +18,12 @@
 #include "BaseLib/Persistence.h"
 #include "BaseLib/ServiceSlot.h"
 #include "BaseLib/SymbolTables.h"
+#include "Units/Settler/IBuildingWorkService.h"
 #include "WorldCore/EntityGrid.h"
+#include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameSession.h"
 #include "WorldCore/IGfxFrameCounts.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "Units/Settler/JobInfoMgr.h"
 #include "Units/Settler/Settler.h"
@@ -134,7 +138,7 @@ public:
     CRecordingSectors m_Sectors;
 };
 
-class CRecordingBuildings final : public ISettlerBuildingService
+class CRecordingBuildings final : public CNullBuildingWorkService
 {
 public:
     void OnWorkerLost(int building, int settler) override { m_Log.push_back("lost " + std::to_string(building) + " " + std::to_string(settler)); }
@@ -155,7 +159,52 @@ public:
     std::vector<std::string> m_Log;
 };
 
-class CRecordingVehicles final : public ISettlerVehicleService
+// The buildings' work port of the settlers' tests: the workers' and
+// inhabitants' calls go to one part and the workplaces' and sites' to
+// another, so that a fixture can watch either without losing the other.
+class CBuildingParts final : public IBuildingWorkService
+{
+public:
+    CBuildingParts(IBuildingWorkService* buildings, IBuildingWorkService* sites) : m_pBuildings(buildings), m_pSites(sites) {}
+
+    void OnWorkerLost(int building, int settler) override { m_pBuildings->OnWorkerLost(building, settler); }
+    void AddInhabitant(int building, int settler) override { m_pBuildings->AddInhabitant(building, settler); }
+    void ActivateTrigger(int building, int trigger) override { m_pBuildings->ActivateTrigger(building, trigger); }
+    int32_t GetFlagPosition(int building) override { return m_pBuildings->GetFlagPosition(building); }
+    int GetAttackSpots(int building, int32_t* positions, int capacity) override
+    {
+        return m_pBuildings->GetAttackSpots(building, positions, capacity);
+    }
+    void CheckLoadedSettlers() override { m_pBuildings->CheckLoadedSettlers(); }
+
+    int GetBuildingRoleKind(int building) override { return m_pSites->GetBuildingRoleKind(building); }
+    int32_t GetDoorPosition(int building) override { return m_pSites->GetDoorPosition(building); }
+    bool GetWorkArea(int building, int32_t& centre, int& radius, int& workerType) override
+    {
+        return m_pSites->GetWorkArea(building, centre, radius, workerType);
+    }
+    bool OnWorkerArrived(int building, int settler) override { return m_pSites->OnWorkerArrived(building, settler); }
+    int GetPileForGood(int building, int good) override { return m_pSites->GetPileForGood(building, good); }
+    int GetCurrentProduct(int building) override { return m_pSites->GetCurrentProduct(building); }
+    bool HasBuildingMaterial(int site) override { return m_pSites->HasBuildingMaterial(site); }
+    void AddBuildProgress(int site, int units) override { m_pSites->AddBuildProgress(site, units); }
+    void RemoveWorker(int site, int settler) override { m_pSites->RemoveWorker(site, settler); }
+    bool GetNextBuilderPos(int site, int& x, int& y, int& direction) override { return m_pSites->GetNextBuilderPos(site, x, y, direction); }
+    int GetDiggerSlot(int site) override { return m_pSites->GetDiggerSlot(site); }
+    int GetDiggerCount(int site) override { return m_pSites->GetDiggerCount(site); }
+    void OnDigStep(int site) override { m_pSites->OnDigStep(site); }
+    void EndDigging(int site, int player) override { m_pSites->EndDigging(site, player); }
+    uint8_t GetDiggerTarget(int player, int slot, int index) override { return m_pSites->GetDiggerTarget(player, slot, index); }
+    void SetDiggerTarget(int player, int slot, int index, uint8_t height) override
+    {
+        m_pSites->SetDiggerTarget(player, slot, index, height);
+    }
+
+    IBuildingWorkService* m_pBuildings;
+    IBuildingWorkService* m_pSites;
+};
+
+class CRecordingVehicles : public CNullVehicleService
 {
 public:
     int AddVehicle(int x, int y, int player, int type) override
@@ -171,7 +220,45 @@ public:
     std::vector<std::string> m_Log;
 };
 
-class CRecordingSession final : public ISettlerSessionService
+// The vehicles' port of the settlers' tests: the ferries' calls go to one
+// part and the cargo's, the workshops' and the shots to another, so that a
+// fixture can watch either or swap one without losing the other.
+class CVehicleParts final : public IVehicleService
+{
+public:
+    CVehicleParts(IVehicleService* ferries, IVehicleService* cargo) : m_pFerries(ferries), m_pCargo(cargo) {}
+
+    int AddVehicle(int x, int y, int player, int type) override { return m_pFerries->AddVehicle(x, y, player, type); }
+    int FindFerryShipNear(int x, int y) override { return m_pFerries->FindFerryShipNear(x, y); }
+    int BoardPassenger(int ferry, int kind, int id) override { return m_pFerries->BoardPassenger(ferry, kind, id); }
+    bool IsFerryShip(int vehicle) override { return m_pFerries->IsFerryShip(vehicle); }
+    void RemovePassenger(int vehicle, int settler) override { m_pFerries->RemovePassenger(vehicle, settler); }
+    void TakeDonkeyAboard(int cart, int donkey) override { m_pFerries->TakeDonkeyAboard(cart, donkey); }
+
+    void Fire(int vehicle, int target, int position) override { m_pCargo->Fire(vehicle, target, position); }
+    int32_t GetBoardingPosition(int vehicle, int kind, int id) override { return m_pCargo->GetBoardingPosition(vehicle, kind, id); }
+    void AnnounceGood(int vehicle, int good, int n) override { m_pCargo->AnnounceGood(vehicle, good, n); }
+    void CancelAnnouncedGood(int vehicle, int good, int n) override { m_pCargo->CancelAnnouncedGood(vehicle, good, n); }
+    void ReceiveLoad(int vehicle, int good, int n) override { m_pCargo->ReceiveLoad(vehicle, good, n); }
+    void AddPassenger(int vehicle, int settler) override { m_pCargo->AddPassenger(vehicle, settler); }
+    void OnPassengerArrived(int vehicle, int settler) override { m_pCargo->OnPassengerArrived(vehicle, settler); }
+    void AddConstructionGood(int vehicle, int good) override { m_pCargo->AddConstructionGood(vehicle, good); }
+    bool CanPlaceVehicle(int x, int y, int type) override { return m_pCargo->CanPlaceVehicle(x, y, type); }
+    int StartVehicle(int x, int y, int player, int type, int direction) override
+    {
+        return m_pCargo->StartVehicle(x, y, player, type, direction);
+    }
+    void DeleteVehicle(int id) override { m_pCargo->DeleteVehicle(id); }
+    bool GetVehicle(int id, SVehicle& vehicle) override { return m_pCargo->GetVehicle(id, vehicle); }
+    bool NeedsConstructionGood(int id, int good) override { return m_pCargo->NeedsConstructionGood(id, good); }
+    int GetConstructionPercent(int id) override { return m_pCargo->GetConstructionPercent(id); }
+    void GetCosts(int people, int type, int& boards, int& ironBars) override { m_pCargo->GetCosts(people, type, boards, ironBars); }
+
+    IVehicleService* m_pFerries;
+    IVehicleService* m_pCargo;
+};
+
+class CRecordingSession final : public CNullGameSession
 {
 public:
     void OnAIEvent(int event, int player, int unit, int value) override
@@ -179,7 +266,6 @@ public:
         m_Log.push_back("ai " + std::to_string(event) + " " + std::to_string(player) + " " + std::to_string(unit) + " " + std::to_string(value));
     }
     void OnSettlerCountChanged(int, int, int) override {}
-    void RemoveFromSelection(int) override {}
     void CreateSettlerAnimation(int animation, int sound, int x, int y, int player, int) override
     {
         m_Log.push_back("die " + std::to_string(animation) + " " + std::to_string(sound) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(player));
@@ -299,9 +385,11 @@ protected:
     TScopedService<IGfxFrameCounts> m_FramesSlot{&m_Frames};
     TScopedService<IGfxSpriteIndex> m_SpritesSlot{&m_Sprites};
     TScopedService<IEcoSectorService> m_EcoSlot{&m_Eco};
-    TScopedService<ISettlerBuildingService> m_BuildingsSlot{&m_Buildings};
-    TScopedService<ISettlerVehicleService> m_VehiclesSlot{&m_Vehicles};
-    TScopedService<ISettlerSessionService> m_SessionSlot{&m_Session};
+    CBuildingParts m_BuildingParts{&m_Buildings, &IBuildingWorkService::Null()};
+    TScopedService<IBuildingWorkService> m_BuildingsSlot{&m_BuildingParts};
+    CVehicleParts m_VehicleParts{&m_Vehicles, &IVehicleService::Null()};
+    TScopedService<IVehicleService> m_VehiclesSlot{&m_VehicleParts};
+    TScopedService<IGameSession> m_SessionSlot{&m_Session};
     std::unique_ptr<CGameInfoRecord> m_pClock;
     std::unique_ptr<CPathMap> m_pMap;
     CMapObjectMgr* m_pObjects = nullptr;

@@ -4,12 +4,13 @@
 
 #include "BaseLib/tests/TraceCapture.h"
 #include "WorldCore/BoxSelectionState.h"
-#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/IGameSelection.h"
 #include "Units/Settler/ISettlerInfoRecords.h"
 #include "Units/Settler/SettlerTypeInfo.h"
 #include "Units/Settler/SettlerWorld.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/UnitTypes.h"
+#include "WorldCore/tests/PassOnSelection.h"
 
 namespace
 {
@@ -91,7 +92,7 @@ private:
     }
 };
 
-class CSelection final : public ISelectionBox
+class CSelection final : public CPassOnSelection
 {
 public:
     SBoxSelectionState* GetBox() override { return &m_Box; }
@@ -115,13 +116,13 @@ protected:
     {
         for (int id : ids)
             m_Selection.m_Selected.push_back(uint16_t(id));
-        m_pSelectionSlot = std::make_unique<TScopedService<ISelectionBox>>(&m_Selection);
+        m_pSelectionSlot = std::make_unique<TScopedService<IGameSelection>>(&m_Selection);
     }
 
     CRecordingInfo m_Info;
     CSelection m_Selection;
     TScopedService<ISettlerInfoRecords> m_InfoSlot{&m_Info};
-    std::unique_ptr<TScopedService<ISelectionBox>> m_pSelectionSlot;
+    std::unique_ptr<TScopedService<IGameSelection>> m_pSelectionSlot;
 };
 
 TEST_F(SettlerRecordsTest, OwnSectorNearTheViewIsLookedForInTheFirstHundredSpiralCells)
@@ -382,7 +383,7 @@ TEST_F(SettlerRecordsTest, SelectedUnitsAddUpByKindAndLevel)
 TEST_F(SettlerRecordsTest, WithoutTheGameSessionTheRecordsGoNowhereAndSaySoOnce)
 {
     TScopedService<ISettlerInfoRecords> none(nullptr);
-    TScopedService<ISelectionBox> noSelection(nullptr);
+    TScopedService<IGameSelection> noSelection(nullptr);
     ISettlerInfoRecords& null = Service<ISettlerInfoRecords>();
     ASSERT_EQ(&null, &ISettlerInfoRecords::Null());
     CTraceCapture capture;

@@ -10,28 +10,33 @@
 #include <sstream>
 #include <vector>
 
+#include "BaseLib/GoodTypes.h"
 #include "BaseLib/KZInvalidMapException.h"
 #include "BaseLib/PersistStream.h"
 #include "BaseLib/ServiceSlot.h"
 #include "Pathing/Tiling.h"
-#include "Units/Building/BuildingServices.h"
+#include "WorldCore/IGameMessages.h"
+#include "WorldCore/IEcoSectorService.h"
+#include "WorldCore/IGameSession.h"
 #include "Units/Settler/SettlerMgr.h"
 #include "Units/Settler/DonkeyRole.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Vehicle/Cart.h"
-#include "Units/Vehicle/IFoundationSupply.h"
-#include "Units/Vehicle/ITradeBuildingService.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "economy/EcoSupplies.h"
+#include "Units/Settler/ITradeBuildingService.h"
 #include "WorldCore/InfoRecords/VehicleLoadInfo.h"
 #include "Units/Vehicle/VehicleMgr.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/SpiralTable.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldCore/tests/PassOnMessages.h"
 #include "WorldCore/tests/QuietEcoSectors.h"
 #include "WorldCore/SettlerEvents.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
 #include "WorldObjects/Search/SearchRoutines.h"
+#include "logic/GameSession.h"
+#include "logic/TradeBuildingService.h"
 #include "logic/tests/GameFixture.h"
 
 namespace
@@ -57,14 +62,14 @@ public:
     std::map<int, int> m_SettlerDelta;
 };
 
-class CTestSupply final : public IFoundationSupply
+class CTestSupply final : public CEcoSupplies
 {
 public:
     bool OrderGoodDelivery(int, int, int good) override { return ++m_Orders[good], true; }
     std::map<int, int> m_Orders;
 };
 
-class CTestMessages final : public IBuildingGameService
+class CTestMessages final : public CGameSession, public CPassOnMessages
 {
 public:
     int AddEffect(EBuildingEffect, int, int) override { return 0; }
@@ -76,7 +81,7 @@ public:
 };
 
 // Which building heard what of which transport.
-class CTestTrade final : public ITradeBuildingService
+class CTestTrade final : public CTradeBuildingService
 {
 public:
     void RegisterTransport(int building, int transport, int kind, int mode) override
@@ -102,7 +107,7 @@ public:
 };
 
 // The records the cart publishes, as the dialogs would receive them.
-class CTestPublisher final : public IInfoRecordPublisher
+class CTestPublisher final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange& record) override
@@ -122,9 +127,10 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartGame(BundledMapPath("TestSmall")));
         m_pEconomy = std::make_unique<TScopedService<IEcoSectorService>>(&m_Economy);
-        m_pSupply = std::make_unique<TScopedService<IFoundationSupply>>(&m_Supply);
-        m_pMessages = std::make_unique<TScopedService<IBuildingGameService>>(&m_Messages);
-        m_Economy.m_Goods = {{CCart::GOOD_BOARD, 4}, {CCart::GOOD_STONE, 8}, {CCart::GOOD_HAMMER, 2}};
+        m_pSupply = std::make_unique<TScopedService<IEcoSupplies>>(&m_Supply);
+        m_pMessages = std::make_unique<TScopedService<IGameSession>>(&m_Messages);
+        m_pWarnings = std::make_unique<TScopedService<IGameMessages>>(&m_Messages);
+        m_Economy.m_Goods = {{GOOD_BOARD, 4}, {GOOD_STONE, 8}, {GOOD_HAMMER, 2}};
         // Player 1's land around the carts, which makes an economy sector.
         for (int y = 12; y <= 28; ++y)
             for (int x = 22; x <= 38; ++x)
@@ -156,8 +162,9 @@ protected:
     CTestSupply m_Supply;
     CTestMessages m_Messages;
     std::unique_ptr<TScopedService<IEcoSectorService>> m_pEconomy;
-    std::unique_ptr<TScopedService<IFoundationSupply>> m_pSupply;
-    std::unique_ptr<TScopedService<IBuildingGameService>> m_pMessages;
+    std::unique_ptr<TScopedService<IEcoSupplies>> m_pSupply;
+    std::unique_ptr<TScopedService<IGameSession>> m_pMessages;
+    std::unique_ptr<TScopedService<IGameMessages>> m_pWarnings;
 };
 
 TEST_F(CartTest, EveryPeopleBuildsTheCartClass)
@@ -213,8 +220,8 @@ TEST_F(CartTest, FoundationNeedsTheGoodsInTheSectorsPiles)
     const int y = 20;
     for (const SCase& c : cases)
     {
-        m_Economy.m_Goods = {{CCart::GOOD_BOARD, c.iBoards}, {CCart::GOOD_STONE, c.iStones},
-                             {CCart::GOOD_HAMMER, c.iHammers}};
+        m_Economy.m_Goods = {{GOOD_BOARD, c.iBoards}, {GOOD_STONE, c.iStones},
+                             {GOOD_HAMMER, c.iHammers}};
         m_Economy.m_iOwner = c.iOwner;
         m_Messages.m_Texts.clear();
         CCart* cart = Add(30, y);
@@ -228,7 +235,7 @@ TEST_F(CartTest, FoundationNeedsTheGoodsInTheSectorsPiles)
             EXPECT_EQ(cart->GetPioneersToCall(), 8);
             EXPECT_EQ(cart->GetCarriersToCall(), 2);
             ASSERT_EQ(cart->GetOrders().size(), 3u);
-            EXPECT_EQ(cart->GetOrders()[0].m_iGood, CCart::GOOD_BOARD);
+            EXPECT_EQ(cart->GetOrders()[0].m_iGood, GOOD_BOARD);
             EXPECT_EQ(cart->GetOrders()[1].m_iNeeded, 8);
             EXPECT_TRUE(cart->HasStateFlags(CCart::FLAG_LOADED));
             EXPECT_FALSE(cart->MorphToFoundationCart());  // once only
@@ -248,8 +255,8 @@ TEST_F(CartTest, GoodsOrderedReservedDeliveredAndCancelled)
 
     // What is on the way is not ordered again.
     m_Supply.m_Orders.clear();
-    cart->ReserveGoods(CCart::GOOD_BOARD, 4);
-    cart->ReserveGoods(CCart::GOOD_STONE, 3);
+    cart->ReserveGoods(GOOD_BOARD, 4);
+    cart->ReserveGoods(GOOD_STONE, 3);
     cart->UpdateAction();
     EXPECT_EQ(m_Supply.m_Orders, (std::map<int, int>{{18, 2}, {32, 5}}));
 
@@ -285,7 +292,7 @@ TEST_F(CartTest, ReleaseGivesBackWhatWasDeliveredAndCallsOffSettlers)
 {
     CCart* cart = FoundationCart();
     ASSERT_NE(cart, nullptr);
-    cart->DeliverGoods(CCart::GOOD_STONE, 3);
+    cart->DeliverGoods(GOOD_STONE, 3);
     const int x = cart->GetX(), y = cart->GetY();
     cart->UnloadPassengers();
     EXPECT_FALSE(cart->IsFoundationCart());
@@ -299,7 +306,7 @@ TEST_F(CartTest, ReleaseGivesBackWhatWasDeliveredAndCallsOffSettlers)
         const SSpiralEntry& e = CSpiralTable::Get()[i];
         const int cell = g_WorldManager.GetCellIndex(x + e.m_cDx, y + e.m_cDy);
         if (CPile* pile = PileMgr::GetPile(g_WorldManager.GetPileAt(cell)))
-            (pile->GetGoodType() == CCart::GOOD_STONE ? stones : others) += pile->GetAmount();
+            (pile->GetGoodType() == GOOD_STONE ? stones : others) += pile->GetAmount();
     }
     EXPECT_EQ(stones, 3);
     EXPECT_EQ(others, 0);
@@ -332,7 +339,7 @@ TEST_F(CartTest, FoundingClaimsTheFreeLandAroundTheCart)
     EXPECT_EQ(g_WorldManager.GetCellOwner(g_WorldManager.GetCellIndex(40, 20)), 0) << "four cells away";
     const CPile* boards = PileMgr::GetPile(g_WorldManager.GetPileAt(g_WorldManager.GetCellIndex(36, 20)));
     ASSERT_NE(boards, nullptr);
-    EXPECT_EQ(boards->GetGoodType(), CCart::GOOD_BOARD);
+    EXPECT_EQ(boards->GetGoodType(), GOOD_BOARD);
     EXPECT_EQ(boards->GetAmount(), 5);
 }
 
@@ -381,7 +388,7 @@ TEST_F(CartTest, DamageDropsTheLoadAndNeverTheHealth)
     CCart* cart = FoundationCart();
     ASSERT_NE(cart, nullptr);
     const int health = cart->GetHealth();
-    cart->DeliverGoods(CCart::GOOD_BOARD, 2);
+    cart->DeliverGoods(GOOD_BOARD, 2);
     cart->SetSlot(0, 3, 5);
     EXPECT_TRUE(cart->HasCargo());
     cart->Damage(50);
@@ -406,8 +413,8 @@ TEST_F(CartTest, SavedFormReadsBackBothVersionsAndRefusesOthers)
 {
     CCart* cart = FoundationCart();
     ASSERT_NE(cart, nullptr);
-    cart->ReserveGoods(CCart::GOOD_STONE, 2);
-    cart->DeliverGoods(CCart::GOOD_BOARD, 1);
+    cart->ReserveGoods(GOOD_STONE, 2);
+    cart->DeliverGoods(GOOD_BOARD, 1);
     cart->SetSlot(2, 9, 4);
     cart->SetSelectable();
     std::ostringstream stored, base;
@@ -484,29 +491,29 @@ TEST_F(CartTest, CargoFillsSixSlotsOfEight)
     CCart* cart = Add();
     ASSERT_NE(cart, nullptr);
     EXPECT_EQ(cart->GetEmptySlotSpace(), 48);
-    EXPECT_EQ(cart->AddGood(CCart::GOOD_BOARD, 20), 0);
+    EXPECT_EQ(cart->AddGood(GOOD_BOARD, 20), 0);
     EXPECT_EQ(cart->GetSlot(2).m_iAmount, 4);
-    EXPECT_EQ(cart->GetFreeSpaceFor(CCart::GOOD_BOARD), 4);
+    EXPECT_EQ(cart->GetFreeSpaceFor(GOOD_BOARD), 4);
     // Loaded without a trade mode: the cart can be robbed.
     EXPECT_TRUE(cart->HasStateFlags(CCart::FLAG_LOADED));
-    EXPECT_EQ(cart->AddGood(CCart::GOOD_BOARD, 30), 2);
-    EXPECT_EQ(cart->GetGoodAmount(CCart::GOOD_BOARD), 48);
+    EXPECT_EQ(cart->AddGood(GOOD_BOARD, 30), 2);
+    EXPECT_EQ(cart->GetGoodAmount(GOOD_BOARD), 48);
     EXPECT_TRUE(cart->IsCargoFull());
-    EXPECT_FALSE(cart->CanTakeGood(CCart::GOOD_BOARD));
-    EXPECT_EQ(cart->AddGood(CCart::GOOD_STONE, 5), 5);
+    EXPECT_FALSE(cart->CanTakeGood(GOOD_BOARD));
+    EXPECT_EQ(cart->AddGood(GOOD_STONE, 5), 5);
 
-    EXPECT_EQ(cart->TakeGood(CCart::GOOD_BOARD, 10), 0);
-    EXPECT_EQ(cart->GetGoodAmount(CCart::GOOD_BOARD), 38);
+    EXPECT_EQ(cart->TakeGood(GOOD_BOARD, 10), 0);
+    EXPECT_EQ(cart->GetGoodAmount(GOOD_BOARD), 38);
     EXPECT_EQ(cart->GetSlot(0).m_iGood, 0);  // emptied slots lose their good
     EXPECT_EQ(cart->GetSlot(1).m_iAmount, 6);
-    EXPECT_TRUE(cart->CanTakeGood(CCart::GOOD_STONE));
-    EXPECT_EQ(cart->TakeGood(CCart::GOOD_BOARD, 40), 2);
+    EXPECT_TRUE(cart->CanTakeGood(GOOD_STONE));
+    EXPECT_EQ(cart->TakeGood(GOOD_BOARD, 40), 2);
     EXPECT_FALSE(cart->HasStateFlags(CCart::FLAG_LOADED));
     EXPECT_EQ(cart->GetEmptySlotSpace(), 48);
 
     // With a trade mode the load is not there to be taken.
     cart->SetTradeMode(1);
-    cart->AddGood(CCart::GOOD_STONE, 3);
+    cart->AddGood(GOOD_STONE, 3);
     EXPECT_FALSE(cart->HasStateFlags(CCart::FLAG_LOADED));
 }
 
@@ -530,11 +537,11 @@ TEST_F(CartTest, TradeLinksRegisterWithTheNextBuildingOrStop)
     // dropped and the cart stops where it is, in its own sector.
     trade.m_Log.clear();
     cart->SetNextTradeBuilding(700);
-    cart->AddGood(CCart::GOOD_STONE, 5);
+    cart->AddGood(GOOD_STONE, 5);
     cart->SetTradeState(4);
     cart->SwitchToNextTradeBuilding();
     EXPECT_EQ(trade.m_Log, (std::vector<std::string>{"unregister 600 " + id + " 3 0"}));
-    EXPECT_EQ(cart->GetGoodAmount(CCart::GOOD_STONE), 0);
+    EXPECT_EQ(cart->GetGoodAmount(GOOD_STONE), 0);
     EXPECT_EQ(cart->GetTradeState(), 0);
     EXPECT_EQ(cart->GetTradeBuilding(), 0);
     EXPECT_EQ(cart->GetNextTradeBuilding(), 0);
@@ -565,9 +572,9 @@ TEST_F(CartTest, TradeLinksRegisterWithTheNextBuildingOrStop)
     trade.m_Log.clear();
     cart->SetTradeBuilding(900);
     cart->SetTradeMode(0);
-    cart->AddGood(CCart::GOOD_BOARD, 2);
+    cart->AddGood(GOOD_BOARD, 2);
     cart->Damage(40);
-    EXPECT_EQ(cart->GetGoodAmount(CCart::GOOD_BOARD), 0);
+    EXPECT_EQ(cart->GetGoodAmount(GOOD_BOARD), 0);
     EXPECT_EQ(trade.m_Log, (std::vector<std::string>{"unregister 900 " + id + " 3 0"}));
 }
 
@@ -576,7 +583,7 @@ TEST_F(CartTest, UnharnessedCartWaitsForADonkey)
     const int id = CVehicleMgr::GetInstance().AddVehicle(30, 20, 1, VEHICLE_CART, 0, true);
     auto* cart = dynamic_cast<CCart*>(g_pMapObjectMgr->GetEntity(id));
     ASSERT_NE(cart, nullptr);
-    for (int good : {CCart::GOOD_BOARD, 20})
+    for (int good : {GOOD_BOARD, GOOD_IRONBAR})
         while (cart->NeedsConstructionGood(good))
             cart->AddConstructionGood(good);
     for (int i = 0; i < 80; ++i)
@@ -610,7 +617,7 @@ TEST_F(CartTest, ADonkeyBringsAFoundationCartItsBoardsFromAPile)
 {
     CCart* cart = FoundationCart();
     ASSERT_NE(cart, nullptr);
-    const int pileId = g_cPileMgr.CreatePile(26, 20, CCart::GOOD_BOARD, 6, PileKind::ANYWHERE, 0, 0, 0, 0);
+    const int pileId = g_cPileMgr.CreatePile(26, 20, GOOD_BOARD, 6, PileKind::ANYWHERE, 0, 0, 0, 0);
     CPile* pile = PileMgr::GetPile(pileId);
     ASSERT_NE(pile, nullptr);
     const int donkey = g_pSettlerMgr->CreateSettler(24, 16, 1, CCart::SETTLER_DONKEY, 0);
@@ -635,7 +642,7 @@ TEST_F(CartTest, ADonkeyBringsAFoundationCartItsBoardsFromAPile)
 TEST_F(CartTest, LoadRecordShowsCargoOrFoundation)
 {
     CTestPublisher publisher;
-    TScopedService<IInfoRecordPublisher> slot(&publisher);
+    TScopedService<IGameMessages> slot(&publisher);
     CCart* cart = Add();
     ASSERT_NE(cart, nullptr);
     cart->AddGood(9, 11);
@@ -651,21 +658,21 @@ TEST_F(CartTest, LoadRecordShowsCargoOrFoundation)
     EXPECT_EQ(plain.m_iFoundationCapacity, 0);
     cart->TakeGood(9, 11);
 
-    m_Economy.m_Goods[CCart::GOOD_HAMMER] = 1;
+    m_Economy.m_Goods[GOOD_HAMMER] = 1;
     cart->PublishInfo(true);
     EXPECT_EQ(publisher.m_Last.m_byCanBecomeFoundationCart, 0);
-    m_Economy.m_Goods[CCart::GOOD_HAMMER] = 2;
+    m_Economy.m_Goods[GOOD_HAMMER] = 2;
 
     ASSERT_TRUE(cart->MorphToFoundationCart());
-    cart->ReserveGoods(CCart::GOOD_STONE, 3);
-    cart->DeliverGoods(CCart::GOOD_STONE, 2);
+    cart->ReserveGoods(GOOD_STONE, 3);
+    cart->DeliverGoods(GOOD_STONE, 2);
     publisher.m_Events.clear();
     cart->PublishInfo(true);
     const CVehicleLoadInfo& foundation = publisher.m_Last;
     EXPECT_EQ(publisher.m_Events, std::vector<uint32_t>{InfoEvent::REFRESH});
     EXPECT_EQ(foundation.m_byFoundationCart, 1);
     EXPECT_EQ(foundation.m_byCanBecomeFoundationCart, 0);
-    EXPECT_EQ(foundation.m_aSlots[1].m_iType, CCart::GOOD_STONE);
+    EXPECT_EQ(foundation.m_aSlots[1].m_iType, GOOD_STONE);
     EXPECT_EQ(foundation.m_aSlots[1].m_iAmount, 2);
     EXPECT_EQ(foundation.m_aSlots[1].m_iOnTheWay, 3);
     EXPECT_EQ(foundation.m_iFoundationCapacity, 10);

@@ -19,14 +19,16 @@
 #include "Units/Vehicle/VehicleMgr.h"
 #include "Units/Vehicle/VikingCatapult.h"
 #include "WorldCore/EntityEvent.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/IMagicService.h"
 #include "WorldCore/MagicTable.h"
-#include "WorldCore/ISelectionBox.h"
+#include "WorldCore/IGameSelection.h"
 #include "WorldCore/InfoRecords/VehicleInfo.h"
 #include "WorldCore/MapObjectMgr.h"
 #include "WorldCore/PlayerTables.h"
 #include "WorldCore/WorldManager.h"
+#include "WorldCore/tests/PassOnMessages.h"
+#include "WorldCore/tests/PassOnSelection.h"
 #include "WorldObjects/FutureEvents/FutureEvents.h"
 #include "WorldObjects/Pile/Pile.h"
 #include "WorldObjects/Pile/PileMgr.h"
@@ -65,7 +67,7 @@ public:
 };
 
 // A local selection the test names.
-class CTestSelection final : public ISelectionBox
+class CTestSelection final : public CPassOnSelection
 {
 public:
     SBoxSelectionState* GetBox() override { return nullptr; }
@@ -73,7 +75,7 @@ public:
     std::vector<uint16_t> m_Ids;
 };
 
-class CTestPublisher final : public IInfoRecordPublisher
+class CTestPublisher final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange&) override { m_Events.push_back(event); }
@@ -428,8 +430,8 @@ TEST_F(CatapultTest, SelectionRecordCountsTheSelectedVehiclesByType)
 {
     CTestSelection selection;
     CTestPublisher publisher;
-    TScopedService<ISelectionBox> selectionSlot(&selection);
-    TScopedService<IInfoRecordPublisher> publisherSlot(&publisher);
+    TScopedService<IGameSelection> selectionSlot(&selection);
+    TScopedService<IGameMessages> publisherSlot(&publisher);
     CCatapult* first = Add(PEOPLE_ROMAN, 30, 20);
     CCatapult* second = Add(PEOPLE_ROMAN, 30, 26);
     const int cart = CVehicleMgr::GetInstance().AddVehicle(30, 32, 1, VEHICLE_CART, 0, false);

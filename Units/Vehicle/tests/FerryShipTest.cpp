@@ -14,22 +14,23 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Settler/Settler.h"
 #include "Units/Settler/SettlerMgr.h"
-#include "Units/Settler/SettlerRoleServices.h"
 #include "Units/Settler/SettlerServices.h"
 #include "Units/Vehicle/Cart.h"
 #include "Units/Vehicle/FerryShip.h"
 #include "Units/Vehicle/tests/LakeGameFixture.h"
 #include "WorldCore/GridGeometry.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
+#include "WorldCore/IVehicleService.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
 #include "WorldCore/UnitTypes.h"
+#include "WorldCore/tests/PassOnMessages.h"
 #include "WorldObjects/Group/GroupMgr.h"
 
 namespace
 {
 constexpr int SWORDSMAN = 29;
 
-class CRecordedDialogs final : public IInfoRecordPublisher
+class CRecordedDialogs final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange& record) override
@@ -75,7 +76,7 @@ protected:
 
     CFerryShip* m_pFerry = nullptr;
     CRecordedDialogs m_Dialogs;
-    TScopedService<IInfoRecordPublisher> m_DialogSlot{&m_Dialogs};
+    TScopedService<IGameMessages> m_DialogSlot{&m_Dialogs};
 };
 
 // Three carts fill the fifteen places, as do two carts and five settlers;
@@ -385,7 +386,7 @@ TEST_F(FerryShipTest, SavedFormKeepsTheBookingsAndRefusesDamagedRecords)
 
 // The settlers reach the ferries through the ports of their roles; these
 // hand the calls on one to one, as the game's session does.
-class CFerryPorts final : public ISettlerCargoService, public ISettlerVehicleService
+class CFerryPorts final : public CNullVehicleService
 {
 public:
     int32_t GetBoardingPosition(int vehicle, int kind, int id) override
@@ -436,8 +437,7 @@ private:
 TEST_F(FerryShipTest, EveryCommandedRoleBoardsOnlyItsPlayersFerryWithRoom)
 {
     CFerryPorts ports;
-    TScopedService<ISettlerCargoService> cargo(&ports);
-    TScopedService<ISettlerVehicleService> vehicles(&ports);
+    TScopedService<IVehicleService> vehicles(&ports);
     CFerryShip* full = AddShip<CFerryShip>(21, 26, ROMANS, VEHICLE_FERRY);
     CFerryShip* foreign = AddShip<CFerryShip>(29, 40, VIKINGS, VEHICLE_FERRY);
     ASSERT_TRUE(full && foreign);
@@ -480,8 +480,7 @@ TEST_F(FerryShipTest, EveryCommandedRoleBoardsOnlyItsPlayersFerryWithRoom)
 TEST_F(FerryShipTest, SoldiersCrossTheLake)
 {
     CFerryPorts ports;
-    TScopedService<ISettlerCargoService> cargo(&ports);
-    TScopedService<ISettlerVehicleService> vehicles(&ports);
+    TScopedService<IVehicleService> vehicles(&ports);
     std::vector<int> soldiers;
     for (int i = 0; i < 5; ++i)
         soldiers.push_back(AddSettler(8 + i % 2, 28 + 2 * i));

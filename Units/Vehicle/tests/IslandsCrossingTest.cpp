@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BaseLib/GoodTypes.h"
 #include "Main/HeadlessView.h"
 #include "platform/Lumenforge/HeadlessLumenforge.h"
 #include "Units/Vehicle/Cart.h"
@@ -352,7 +353,7 @@ TEST_F(IslandsCrossingTest, TheFarIslandIsSettledTheSameWayEveryRun)
     EXPECT_EQ(g_WorldManager.GetCellOwner(village), PLAYER);
     const CPile* boards = PileMgr::GetPile(g_WorldManager.GetPileAt(village));
     ASSERT_NE(boards, nullptr);
-    EXPECT_EQ(boards->GetGoodType(), CCart::GOOD_BOARD);
+    EXPECT_EQ(boards->GetGoodType(), GOOD_BOARD);
     EXPECT_EQ(boards->GetAmount(), 5);
     ASSERT_EQ(first.pioneers.size(), 8u);
     for (const int id : first.pioneers)

@@ -13,12 +13,14 @@
 #include "BaseLib/ServiceSlot.h"
 #include "Units/Building/Building.h"
 #include "Units/Building/BuildingMgr.h"
-#include "Units/Vehicle/ITradeBuildingService.h"
+#include "Units/Settler/ITradeBuildingService.h"
 #include "Units/Vehicle/TransportShip.h"
 #include "Units/Vehicle/tests/LakeGameFixture.h"
 #include "WorldCore/EntityEvent.h"
-#include "WorldCore/IInfoRecordPublisher.h"
+#include "WorldCore/IGameMessages.h"
 #include "WorldCore/InfoRecords/InfoRecords.h"
+#include "WorldCore/tests/PassOnMessages.h"
+#include "logic/TradeBuildingService.h"
 
 namespace
 {
@@ -28,7 +30,7 @@ constexpr int GOOD_STONE = 32;
 
 // The trading buildings as the ship reaches them: what it told them, and
 // which ids trade.
-class CRecordingTrade final : public ITradeBuildingService
+class CRecordingTrade final : public CTradeBuildingService
 {
 public:
     void RegisterTransport(int building, int transport, int kind, int mode) override
@@ -64,7 +66,7 @@ public:
     std::vector<int> m_Trading;
 };
 
-class CRecordedDialogs final : public IInfoRecordPublisher
+class CRecordedDialogs final : public CPassOnMessages
 {
 public:
     void Publish(uint32_t event, const CInfoExchange& record) override
@@ -111,7 +113,7 @@ protected:
     CRecordingTrade m_Trade;
     TScopedService<ITradeBuildingService> m_TradeSlot{&m_Trade};
     CRecordedDialogs m_Dialogs;
-    TScopedService<IInfoRecordPublisher> m_DialogSlot{&m_Dialogs};
+    TScopedService<IGameMessages> m_DialogSlot{&m_Dialogs};
 };
 
 TEST_F(TransportShipTest, AddGoodTopsUpThenFillsEmptySlots)
