@@ -73,6 +73,9 @@ public:
     bool MoveResourceWorkArea(int32_t nBuilding, int32_t nType);
     bool MoveFarmWorkArea(int32_t nBuilding, int32_t nType);
     static bool IsSupplyShareGood(int32_t nGood);
+    // The nearest open building or site of the type, other than one at
+    // (nX, nY) itself; false and 0 when there is none.
+    bool NearestSameTypeDistance(int32_t nType, int32_t nX, int32_t nY, int32_t* pDistance);
 
     // Positions, counts and residences of the sector's buildings
     // (EcoSupply.cpp).

@@ -261,3 +261,17 @@ bool CEcoSectorEvaluator::MoveFarmWorkArea(int32_t nBuilding, int32_t nType) {
 }
 
 bool CEcoSectorEvaluator::IsSupplyShareGood(int32_t nGood) { return IsOneOf(nGood, {7, 9, 10, 11, 16, 20, 24, 36}); }
+
+bool CEcoSectorEvaluator::NearestSameTypeDistance(int32_t nType, int32_t nX, int32_t nY, int32_t* pDistance) {
+    int32_t nNearest = 0;
+    for (CListItem* pItem = m_tasks.GetHead(); pItem; pItem = pItem->m_pNext) {
+        const auto* pTask = static_cast<CEcoTask*>(pItem);
+        if ((pTask->m_nKind != TASK_KIND_BUILDING && pTask->m_nKind != TASK_KIND_CONSTRUCTION) ||
+            pTask->m_nState == TASK_DONE || pTask->m_keys.nBuildingType != nType)
+            continue;
+        const int32_t nDistance = GridDistance(nX, nY, XOf(pTask->m_keys.nPosition), YOf(pTask->m_keys.nPosition));
+        if (nDistance != 0 && (nNearest == 0 || nDistance < nNearest)) nNearest = nDistance;
+    }
+    *pDistance = nNearest;
+    return nNearest != 0;
+}

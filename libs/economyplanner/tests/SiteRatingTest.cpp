@@ -285,6 +285,29 @@ TEST_F(SiteRatingTest, FarmCellsAroundCountsByTheFarmsGround) {
     EXPECT_EQ(m_manager.m_spiralRadii.back(), 20);
 }
 
+TEST_F(SiteRatingTest, NearestSameTypeIgnoresOneStandingOnTheCell) {
+    const auto add = [this](int32_t nKind, int32_t nType, uint32_t nPosition, int32_t nState) {
+        SEcoTaskKeys keys;
+        keys.nBuildingType = nType;
+        keys.nPosition = nPosition;
+        auto* pTask = new CKeyedTask(nKind, keys);
+        m_evaluator.AddTask(pTask);
+        pTask->m_nState = nState;
+    };
+    int32_t nDistance = -1;
+    EXPECT_FALSE(m_evaluator.NearestSameTypeDistance(3, 50, 50, &nDistance));
+    EXPECT_EQ(nDistance, 0);
+    add(TASK_KIND_BUILDING, 3, Pack(50, 50), TASK_RUNNING);     // on the cell itself
+    EXPECT_FALSE(m_evaluator.NearestSameTypeDistance(3, 50, 50, &nDistance));
+    add(TASK_KIND_BUILDING, 3, Pack(60, 40), TASK_RUNNING);     // 20: the axes go opposite ways
+    add(TASK_KIND_CONSTRUCTION, 3, Pack(62, 62), TASK_WAITING); // 12
+    add(TASK_KIND_BUILDING, 3, Pack(52, 52), TASK_DONE);        // closed
+    add(TASK_KIND_BUILDING, 4, Pack(51, 51), TASK_RUNNING);     // another type
+    add(TASK_KIND_TOOL, 3, Pack(51, 50), TASK_RUNNING);         // not a building
+    EXPECT_TRUE(m_evaluator.NearestSameTypeDistance(3, 50, 50, &nDistance));
+    EXPECT_EQ(nDistance, 12);
+}
+
 TEST(SupplyShareGoodTest, TheEightGoods) {
     for (int32_t nGood = 0; nGood < 40; ++nGood) {
         const bool bExpected = nGood == 7 || nGood == 9 || nGood == 10 || nGood == 11 || nGood == 16 || nGood == 20 ||
