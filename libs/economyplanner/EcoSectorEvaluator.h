@@ -16,6 +16,8 @@ class IAIEcoManager;
 class CByteReader;
 class CByteWriter;
 struct SEcoEvent;
+struct SEcoPackedList;
+struct SPlacementCandidate;
 
 class CEcoSectorEvaluator {
 public:
@@ -57,6 +59,37 @@ public:
     uint32_t RootPlanTaskId(uint32_t nId);
     bool HasExpansionTask();
     void FinishPlanSubTasks(uint32_t nId);
+
+    // Site rating and work areas (EcoSiteRating.cpp). Positions are packed,
+    // x in the low 16 bits and y in the high 16 bits.
+    int32_t ScoreSite(int32_t nType, int32_t nMode, uint32_t nPosition, uint32_t nReference, uint32_t nNear,
+                      int32_t nNearFlag, int32_t nPlacementByte);
+    bool ChooseBestCandidate(int32_t nType, const SPlacementCandidate& candidate, const SPathEntry* pEntries,
+                             int32_t* pScore, int32_t* pIndex, uint32_t nReference, uint32_t nNear, int32_t nNearFlag);
+    int32_t ResourceScore(int32_t nType, uint32_t nPosition, int32_t nScale);
+    int32_t SitePenalty(int32_t nType, int32_t nX, int32_t nY);
+    int32_t ResourceAtBuilding(int32_t nBuilding, int32_t nType);
+    int32_t FarmCellsAround(int32_t nType, int32_t nX, int32_t nY);
+    bool MoveResourceWorkArea(int32_t nBuilding, int32_t nType);
+    bool MoveFarmWorkArea(int32_t nBuilding, int32_t nType);
+    static bool IsSupplyShareGood(int32_t nGood);
+    // The nearest open building or site of the type, other than one at
+    // (nX, nY) itself; false and 0 when there is none.
+    bool NearestSameTypeDistance(int32_t nType, int32_t nX, int32_t nY, int32_t* pDistance);
+
+    // Positions, counts and residences of the sector's buildings
+    // (EcoSupply.cpp).
+    uint32_t GetGoodPosition(int32_t nGood);
+    uint32_t GetPreferredPosition(int32_t nType);
+    // (id, 3) per building of the type, then (id, 1) per unplaced site of
+    // it, ended by a 0 pair; room for nPairs pairs and the end.
+    int32_t ListBuildingsAndPlans(int32_t nType, int32_t* pPairs, int32_t nPairs);
+    int32_t ChooseResidenceType();
+    bool DemolishSpareResidence();
+    int32_t GetRequiredCount(int32_t nType);
+    bool HasRequiredCount(int32_t nType);
+    int32_t CollectBlocksAroundBuildings(int32_t nType, SEcoPackedList* pOut);
+    static int32_t CountBlockInList(int32_t nAreaCode, uint32_t nBlock, const SEcoPackedList& list);
 
     // The runner's own state; false when a task has no stored form.
     bool Store(CByteWriter& writer) const;
