@@ -253,6 +253,7 @@ TEST(AIWarRulesTest, MushroomFarmsAreScoredByContestAndDistance)
         {"quiet land", {0, 0, 0, 20, 40}, 10, 100, -5 - 20},
         {"contested, weak, near home", {7, 30, 10, 20, 40}, 10, 100, 7 + 80 - 5 - 5 - 20 + 50 + 10},
         {"contested but strong", {7, 30, 17, 20, 40}, 10, 100, 7 + 52 - 5 - 8 - 20},
+        {"an own influence of 16 is still weak", {0, 20, 16, 0, 60}, 0, 100, 16 - 7 - 8 + 50},
         {"contested, weak, not near home", {0, 10, 0, 0, 60}, 0, 100, 40 - 7 + 50},
         {"nearer than the near distance", {0, 0, 0, 4, 16}, 10, 100, -2 - 4 + 8 * (4 - 10)},
         {"further from home than the far distance", {31, 0, 0, 0, 120}, 0, 100, 31 - 15 + 32 * (100 - 120)},
