@@ -157,6 +157,30 @@ SWeaponWish WeaponWishes(int32_t balance)
     return {0, 16};
 }
 
+int FourthWeaponWish(int level, int32_t swordStrength, int32_t bowStrength, int32_t thirdStrength, uint32_t draw)
+{
+    const int64_t eighth = (static_cast<int64_t>(swordStrength) + bowStrength) / 8;
+    if (level == 1 || swordStrength <= 10 || thirdStrength >= eighth)
+        return 0;
+    return 1 + static_cast<int>((draw >> 16) & 3);
+}
+
+int ArmourWish(int squadsWithoutArmour, int waitingArmoured)
+{
+    return std::clamp((squadsWithoutArmour - waitingArmoured) / 2, 0, 2);
+}
+
+bool SoldierLimitReached(int32_t swordStrength, int32_t bowStrength, int32_t totalFighters, int limitAbsolute,
+                         int limitRelative, int64_t teamStrength)
+{
+    const int64_t balance = static_cast<int64_t>(swordStrength) - 2 * static_cast<int64_t>(bowStrength);
+    if (swordStrength <= 15 || bowStrength <= 10 || balance < -30 || balance > 30)
+        return false;
+    if (limitAbsolute <= 0 || limitAbsolute >= totalFighters)
+        return false;
+    return limitRelative <= 0 || limitRelative * teamStrength / 100 < totalFighters;
+}
+
 int NextIntruderCursor(int cursor)
 {
     const int size = static_cast<int>(INTRUDER_KINDS.size());

@@ -134,6 +134,33 @@ struct SWeaponWish
 // the weapons.
 SWeaponWish WeaponWishes(int32_t balance);
 
+// The fourth weapon's wish: above AI level 1, with a swordsman strength above
+// 10 and a third-kind strength below an eighth of the swordsman and bowman
+// strengths together, 1 to 4 by two bits of the draw; else none.
+int FourthWeaponWish(int level, int32_t swordStrength, int32_t bowStrength, int32_t thirdStrength, uint32_t draw);
+
+// The armour wish: half of the squads without armour strength that the
+// waiting armoured units do not cover, 0 to 2.
+int ArmourWish(int squadsWithoutArmour, int waitingArmoured);
+
+// Whether the soldier limit stops all weapon wishes. It only bites on a
+// balanced, grown army (swordsman strength above 15, bowman strength above
+// 10, |balance| at most 30) whose total fighters pass the absolute limit
+// (when that is above 0), and then, with a relative limit above 0, only when
+// the total also passes that percentage of the team's strength.
+bool SoldierLimitReached(int32_t swordStrength, int32_t bowStrength, int32_t totalFighters, int limitAbsolute,
+                         int limitRelative, int64_t teamStrength);
+
+// The two parameters of the weapon-order event to the planners.
+constexpr int32_t WeaponEventFirst(int swords, int bows)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(swords) + static_cast<uint32_t>(bows) * 65536u);
+}
+constexpr int32_t WeaponEventSecond(int fourth, int armour)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(fourth) + static_cast<uint32_t>(armour) * 65536u);
+}
+
 // ---- Intruder combat -------------------------------------------------------------------
 
 // The enemy specialists the defenders hunt, in the order the cursor visits.

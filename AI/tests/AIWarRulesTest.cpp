@@ -227,6 +227,60 @@ TEST(AIWarRulesTest, WeaponWishesFollowTheSwordBowBalance)
     }
 }
 
+TEST(AIWarRulesTest, TheFourthWeaponArmourAndTheSoldierLimit)
+{
+    struct SFourth
+    {
+        int level;
+        int32_t swords, bows, third;
+        uint32_t draw;
+        int wish;
+    };
+    const SFourth fourth[] = {
+        {2, 11, 29, 4, 0x00020000, 3},  // 4 below (11 + 29) / 8 = 5
+        {3, 11, 29, 4, 0x00FF0000, 4},
+        {1, 11, 29, 4, 0x00030000, 0},  // not at level 1
+        {2, 10, 30, 0, 0x00030000, 0},  // swordsmen not above 10
+        {2, 11, 29, 5, 0x00030000, 0},  // the third kind strong enough
+        {2, 40, 0, 4, 0x0000FFFF, 1},   // the low half of the draw is not read
+    };
+    for (const SFourth& c : fourth)
+        EXPECT_EQ(FourthWeaponWish(c.level, c.swords, c.bows, c.third, c.draw), c.wish)
+            << c.level << " " << c.swords << " " << c.bows << " " << c.third;
+
+    const std::pair<std::pair<int, int>, int> armour[] = {
+        {{0, 0}, 0}, {{3, 0}, 1}, {{5, 0}, 2}, {{9, 1}, 2}, {{5, 3}, 1}, {{1, 6}, 0},
+    };
+    for (const auto& [in, wish] : armour)
+        EXPECT_EQ(ArmourWish(in.first, in.second), wish) << in.first << " " << in.second;
+
+    struct SLimit
+    {
+        const char* what;
+        int32_t swords, bows, total;
+        int absolute, relative;
+        int64_t team;
+        bool reached;
+    };
+    const SLimit limits[] = {
+        {"past the absolute limit, no relative one", 40, 20, 60, 50, 0, 0, true},
+        {"at the absolute limit", 40, 20, 50, 50, 0, 0, false},
+        {"no absolute limit", 40, 20, 60, 0, 0, 0, false},
+        {"past both", 40, 20, 60, 50, 50, 100, true},       // half of 100 is below 60
+        {"within the relative one", 40, 20, 60, 50, 60, 100, false},
+        {"swordsmen too few", 15, 11, 60, 50, 0, 0, false},
+        {"bowmen too few", 20, 10, 60, 50, 0, 0, false},
+        {"unbalanced", 53, 11, 60, 50, 0, 0, false},         // 53 - 22 = 31
+        {"just balanced", 52, 11, 60, 50, 0, 0, true},       // 52 - 22 = 30
+        {"unbalanced the other way", 16, 24, 60, 50, 0, 0, false},  // 16 - 48 = -32
+    };
+    for (const SLimit& c : limits)
+        EXPECT_EQ(SoldierLimitReached(c.swords, c.bows, c.total, c.absolute, c.relative, c.team), c.reached) << c.what;
+
+    EXPECT_EQ(WeaponEventFirst(12, 4), 12 + 4 * 65536);
+    EXPECT_EQ(WeaponEventSecond(3, 2), 3 + 2 * 65536);
+}
+
 TEST(AIWarRulesTest, TheIntruderHuntVisitsTheSixKindsInTurn)
 {
     std::vector<int> kinds;
