@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "WorldCore/SpiralTable.h"
 #include "WorldCore/UnitTypes.h"
 
 namespace AIWarRules
@@ -185,6 +186,37 @@ int NextIntruderCursor(int cursor)
 {
     const int size = static_cast<int>(INTRUDER_KINDS.size());
     return cursor < 0 || cursor >= size - 1 ? 0 : cursor + 1;
+}
+
+bool FindGeologistTarget(int x, int y, int mapWidth, const GeologistCellQuery& cell, int& targetX, int& targetY)
+{
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    auto serves = [](const SGeologistCell& c) {
+        return c.m_bOnMap && c.m_byGround == GEOLOGIST_GROUND && c.m_bReachable && c.m_bNotEnemy;
+    };
+    const int last = spiral.GetRingLast(50);
+    for (int i = spiral.GetRingFirst(12); i <= last; i += i / 32 + 1)
+    {
+        const int cx = x + spiral[i].m_cDx;
+        const int cy = y + spiral[i].m_cDy;
+        const SGeologistCell here = cell(cx, cy);
+        if (!here.m_bOnMap || here.m_byGround != GEOLOGIST_GROUND)
+            continue;
+        if (serves(here))
+        {
+            targetX = cx;
+            targetY = cy;
+            return true;
+        }
+        for (int rx = cx + 1; rx <= cx + 13 && rx < mapWidth; ++rx)
+            if (serves(cell(rx, cy)))
+            {
+                targetX = rx;
+                targetY = cy;
+                return true;
+            }
+    }
+    return false;
 }
 
 int32_t MushroomFarmScore(const SMushroomFarmView& farm, int32_t nearDistance, int32_t farDistance)

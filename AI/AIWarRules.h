@@ -170,6 +170,29 @@ constexpr std::array<int, 6> INTRUDER_KINDS = {46, 48, 49, 47, 50, 45};
 // again at the first kind.
 int NextIntruderCursor(int cursor);
 
+// ---- Geologists ------------------------------------------------------------------------
+
+// What the geologists' search needs to know of a cell.
+struct SGeologistCell
+{
+    bool m_bOnMap = false;
+    uint8_t m_byGround = 0;      // the landscape's ground byte
+    bool m_bReachable = false;   // in the geologist's walkable area
+    bool m_bNotEnemy = false;    // its territory owner is no enemy
+};
+using GeologistCellQuery = std::function<SGeologistCell(int x, int y)>;
+
+// The ground byte of unexplored mountain land the geologists look for.
+constexpr uint8_t GEOLOGIST_GROUND = 0x20;
+
+// Where a geologist at (x, y) goes next: the long spiral from its first cell
+// at distance 12 to its last at distance 50, in strides that grow with the
+// distance (the index grows by index / 32 + 1), takes the first cell of that
+// ground which the geologist can reach on land of no enemy. A cell of that
+// ground failing the other two tests has up to 13 cells to its right in its
+// row (not past the last column) tried as well. False when nothing serves.
+bool FindGeologistTarget(int x, int y, int mapWidth, const GeologistCellQuery& cell, int& targetX, int& targetY);
+
 // ---- Dark Tribe: choosing a mushroom farm ---------------------------------------------
 
 struct SMushroomFarmView

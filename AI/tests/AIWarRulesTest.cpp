@@ -7,11 +7,13 @@
 
 #include <array>
 #include <climits>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "AI/AIWarRules.h"
+#include "WorldCore/SpiralTable.h"
 
 using namespace AIWarRules;
 
@@ -293,6 +295,61 @@ TEST(AIWarRulesTest, TheIntruderHuntVisitsTheSixKindsInTurn)
     EXPECT_EQ(kinds, (std::vector<int>{48, 49, 47, 50, 45, 46, 48}));
     EXPECT_EQ(NextIntruderCursor(-1), 0);
     EXPECT_EQ(NextIntruderCursor(99), 0);
+}
+
+// A 120 x 120 map of mountain ground with a geologist at (60, 60): the test
+// says which cells are reachable land of no enemy.
+struct SGeologistMap
+{
+    explicit SGeologistMap(std::function<bool(int, int)> serves, uint8_t ground = GEOLOGIST_GROUND)
+        : m_Serves(std::move(serves)), m_byGround(ground)
+    {
+    }
+
+    std::function<bool(int, int)> m_Serves;
+    uint8_t m_byGround;
+
+    SGeologistCell operator()(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= 120 || y >= 120)
+            return {};
+        const bool serves = m_Serves(x, y);
+        return {true, m_byGround, serves, serves};
+    }
+};
+
+TEST(AIWarRulesTest, GeologistsSeekMountainLandTwelveToFiftyAway)
+{
+    int tx = -1, ty = -1;
+    SGeologistMap all{[](int, int) { return true; }};
+    ASSERT_TRUE(FindGeologistTarget(60, 60, 120, all, tx, ty));
+    EXPECT_EQ(std::make_pair(tx, ty), std::make_pair(72, 60));  // the first cell at distance 12
+
+    // The first cell fails; one five to its right serves.
+    SGeologistMap right{[](int x, int y) { return x == 77 && y == 60; }};
+    ASSERT_TRUE(FindGeologistTarget(60, 60, 120, right, tx, ty));
+    EXPECT_EQ(std::make_pair(tx, ty), std::make_pair(77, 60));
+
+    // Thirteen to the right of the first cell is still tried, fourteen no
+    // longer: then the second cell visited (13 entries on) serves first.
+    const CSpiralTable& spiral = CSpiralTable::Get();
+    const SSpiralEntry& second = spiral[spiral.GetRingFirst(12) + 13];
+    const int sx = 60 + second.m_cDx, sy = 60 + second.m_cDy;
+    for (const auto& [rightX, expected] :
+         {std::make_pair(85, std::make_pair(85, 60)), std::make_pair(86, std::make_pair(sx, sy))})
+    {
+        SGeologistMap map{[&, rightX = rightX](int x, int y) { return (x == rightX && y == 60) || (x == sx && y == sy); }};
+        ASSERT_TRUE(FindGeologistTarget(60, 60, 120, map, tx, ty));
+        EXPECT_EQ(std::make_pair(tx, ty), expected) << rightX;
+    }
+
+    SGeologistMap none{[](int, int) { return false; }};
+    EXPECT_FALSE(FindGeologistTarget(60, 60, 120, none, tx, ty));
+
+    // Other ground is never the target, whatever else holds.
+    SGeologistMap flat{[](int, int) { return true; }, 0x21};
+    EXPECT_FALSE(FindGeologistTarget(60, 60, 120, flat, tx, ty));
+
 }
 
 TEST(AIWarRulesTest, MushroomFarmsAreScoredByContestAndDistance)
