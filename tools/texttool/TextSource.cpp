@@ -1,0 +1,166 @@
+#include "tools/texttool/TextSource.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+namespace
+{
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Appends the Latin-1 byte of the UTF-8 character at text[i]; false for a
+// malformed sequence or a character beyond U+00FF.
+bool TakeCharacter(std::string_view text, size_t& i, std::string& out)
+{
+    const auto lead = uint8_t(text[i]);
+    if (lead < 0x80)
+    {
+        out.push_back(char(lead));
+        ++i;
+        return true;
+    }
+    if ((lead & 0xE0) != 0xC0 || i + 1 >= text.size())
+        return false;
+    const auto next = uint8_t(text[i + 1]);
+    if ((next & 0xC0) != 0x80)
+        return false;
+    const unsigned code = (unsigned(lead & 0x1F) << 6) | unsigned(next & 0x3F);
+    if (code < 0x80 || code > 0xFF)
+        return false;
+    out.push_back(char(code));
+    i += 2;
+    return true;
+}
+
+std::string ParseLine(std::string_view line, STextEntry& entry)
+{
+    size_t i = 0;
+    int number = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+    {
+        number = number * 10 + (line[i] - '0');
+        if (number > HIGHEST_TEXT_NUMBER)
+            return "text number beyond " + std::to_string(HIGHEST_TEXT_NUMBER);
+        ++i;
+    }
+    if (i == 0)
+        return "a line starts with its text number";
+    if (i == line.size() || !IsBlank(line[i]))
+        return "blanks follow the text number";
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
+    if (i == line.size())
+        return "text " + std::to_string(number) + " is empty";
+    entry.m_iNumber = number;
+    while (i < line.size())
+    {
+        if (line[i] == '\\')
+        {
+            const char escaped = i + 1 < line.size() ? line[i + 1] : '\0';
+            if (escaped != 'n' && escaped != '\\')
+                return "only \\n and \\\\ are escapes";
+            entry.m_Text.push_back(escaped == 'n' ? '\n' : '\\');
+            i += 2;
+        }
+        else if (!TakeCharacter(line, i, entry.m_Text))
+            return "a character that Latin-1 lacks, or malformed UTF-8";
+        if (entry.m_Text.size() > MOST_TEXT_BYTES)
+            return "text longer than " + std::to_string(MOST_TEXT_BYTES) + " bytes";
+    }
+    return {};
+}
+
+void PutWord(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(uint8_t(value >> shift));
+}
+}  // namespace
+
+STextSource ParseTextSource(std::string_view source)
+{
+    STextSource result;
+    size_t start = 0;
+    for (int lineNumber = 1; start < source.size(); ++lineNumber)
+    {
+        size_t end = source.find('\n', start);
+        if (end == std::string_view::npos)
+            end = source.size();
+        std::string_view line = source.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line[0] == ';' || std::all_of(line.begin(), line.end(), IsBlank))
+            continue;
+        STextEntry entry;
+        std::string error = ParseLine(line, entry);
+        if (error.empty())
+            for (const STextEntry& known : result.m_Entries)
+                if (known.m_iNumber == entry.m_iNumber)
+                    error = "text " + std::to_string(entry.m_iNumber) + " given twice";
+        if (!error.empty())
+        {
+            result.m_Entries.clear();
+            result.m_Error = "line " + std::to_string(lineNumber) + ": " + error;
+            return result;
+        }
+        result.m_Entries.push_back(std::move(entry));
+    }
+    std::sort(result.m_Entries.begin(), result.m_Entries.end(),
+              [](const STextEntry& a, const STextEntry& b) { return a.m_iNumber < b.m_iNumber; });
+    return result;
+}
+
+std::vector<uint8_t> WriteTextFile(const std::vector<STextEntry>& entries)
+{
+    std::vector<uint8_t> out;
+    PutWord(out, 0);
+    int next = 0;
+    for (const STextEntry& entry : entries)
+    {
+        for (; next < entry.m_iNumber; ++next)
+            PutWord(out, 0);
+        PutWord(out, uint32_t(entry.m_Text.size()));
+        out.insert(out.end(), entry.m_Text.begin(), entry.m_Text.end());
+        next = entry.m_iNumber + 1;
+    }
+    return out;
+}
+
+int RunTextTool(int argc, char** argv, std::ostream& out, std::ostream& err)
+{
+    if (argc != 4 || std::string_view(argv[1]) != "build")
+    {
+        err << "usage: texttool build <language file> <source>\n";
+        return 1;
+    }
+    std::ifstream in(argv[3], std::ios::binary);
+    if (!in)
+    {
+        err << "texttool: cannot read " << argv[3] << "\n";
+        return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const STextSource source = ParseTextSource(text);
+    if (!source.m_Error.empty())
+    {
+        err << argv[3] << ": " << source.m_Error << "\n";
+        return 1;
+    }
+    const std::vector<uint8_t> bytes = WriteTextFile(source.m_Entries);
+    std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    file.close();
+    if (!file)
+    {
+        err << "texttool: cannot write " << argv[2] << "\n";
+        return 1;
+    }
+    out << argv[2] << ": " << source.m_Entries.size() << " texts\n";
+    return 0;
+}
