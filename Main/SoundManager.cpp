@@ -368,6 +368,75 @@ void CSoundManager::StopStreams()
 
 void CSoundManager::StopAllSounds()
 {
-    if (g_pChimecraft)
-        g_pChimecraft->StopPlayback();
+    if (!g_pChimecraft)
+        return;
+    for (const SAmbientChannel& channel : m_aAmbient)
+        if (channel.m_iHandle > 0 && g_pChimecraft->IsRunning(channel.m_iHandle))
+            g_pChimecraft->StopSample(channel.m_iHandle);
+    g_pChimecraft->StopPlayback();
+}
+
+bool CSoundManager::IsSoundRunning(int handle) const
+{
+    return !g_pChimecraft || g_pChimecraft->IsRunning(handle);
+}
+
+void CSoundManager::UpdateAmbientSounds()
+{
+    if (!g_pChimecraft || !g_pLumenforge || !m_pView)
+        return;
+    const uint32_t cell =
+        g_pLumenforge->GetClosestMapPoint(g_pLumenforge->GetOutputWidth() / 2, g_pLumenforge->GetOutputHeight() / 2);
+    const int x = int(cell & 0xFFFF);
+    const int y = int(cell >> 16);
+    const uint8_t flags = m_pView->GetAmbientFlags((y / 16) * 64 + x / 16);
+    int volume = 0;
+    int balance = 0;
+    GetPositionVolumeAndPan(x, y, volume, balance);
+    if (volume < 5)
+        volume = 0;
+    for (SAmbientChannel& channel : m_aAmbient)
+    {
+        const bool running = channel.m_iHandle > 0 && g_pChimecraft->IsRunning(channel.m_iHandle);
+        if (flags & channel.m_byLandscape)
+        {
+            if (!running)
+            {
+                const int handle = PlaySoundFX(channel.m_iSound, 0, balance, 100, true);
+                channel.m_bFadingOut = false;
+                if (handle > 0)
+                {
+                    channel.m_iHandle = handle;
+                    g_pChimecraft->Fade(handle, volume, AMBIENT_FADE_MS);
+                    channel.m_bFadingIn = true;
+                }
+                else
+                    channel.m_iHandle = -1;
+            }
+            else
+            {
+                if (volume <= g_pChimecraft->GetVolume(channel.m_iHandle))
+                    channel.m_bFadingIn = false;
+                if (!channel.m_bFadingIn)
+                {
+                    g_pChimecraft->ChangePan(channel.m_iHandle, balance);
+                    g_pChimecraft->ChangeVolume(channel.m_iHandle, volume);
+                }
+                channel.m_bFadingOut = false;
+            }
+        }
+        else if (running && !channel.m_bFadingOut)
+        {
+            g_pChimecraft->Fade(channel.m_iHandle, 0, AMBIENT_FADE_MS);
+            channel.m_bFadingOut = true;
+            channel.m_bFadingIn = false;
+        }
+        if (channel.m_iHandle > 0 && !g_pChimecraft->IsRunning(channel.m_iHandle))
+        {
+            g_pChimecraft->StopSample(channel.m_iHandle);
+            channel.m_bFadingIn = false;
+            channel.m_bFadingOut = false;
+            channel.m_iHandle = -1;
+        }
+    }
 }

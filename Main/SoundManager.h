@@ -28,6 +28,9 @@ public:
     virtual ~ISoundViewQuery() = default;
     virtual bool IsCellVisible(int x, int y) const = 0;
     virtual double GetZoomLevel() const = 0;
+    // The ambient flags of the 16 × 16 block (block y × 64 + block x): bit 1
+    // land, 2 water, 4 .. 64 groups of ground types.
+    virtual uint8_t GetAmbientFlags(int block) const = 0;
 };
 
 class CSoundManager
@@ -89,6 +92,24 @@ public:
     void StopAllSounds();
     int GetSoundtrackSet() const { return m_iSoundtrackSet; }
 
+    // Once a tick: the landscape sounds of the block under the view centre
+    // fade in, follow the view and fade out as the view moves on.
+    void UpdateAmbientSounds();
+    // True without a sound library, so that nothing restarts a sound then.
+    bool IsSoundRunning(int handle) const;
+
+    struct SAmbientChannel
+    {
+        uint8_t m_byLandscape;
+        int m_iSound;
+        int m_iHandle = -1;
+        bool m_bFadingOut = false;
+        bool m_bFadingIn = false;
+    };
+    static constexpr int AMBIENT_CHANNELS = 6;
+    static constexpr int AMBIENT_FADE_MS = 500;
+    const SAmbientChannel& GetAmbientChannel(int channel) const { return m_aAmbient[channel]; }
+
     void SetViewQuery(const ISoundViewQuery* query) { m_pView = query; }
     void SetConfig(IConfigManager* config) { m_pConfig = config; }
 
@@ -111,6 +132,7 @@ private:
     int m_iPlaylistHandle = 0;
     bool m_bLoaded = false;
 
+    SAmbientChannel m_aAmbient[AMBIENT_CHANNELS] = {{1, 0}, {2, 35}, {16, 0}, {8, 80}, {32, 61}, {4, 36}};
     std::vector<const uint8_t*> m_Samples;  // each a whole sample: type, length, image
     int m_aVolumes[SOUND_COUNT] = {};
     std::vector<uint8_t> m_Index;

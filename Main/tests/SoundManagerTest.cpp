@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdint>
@@ -250,6 +251,9 @@ class CView final : public ISoundViewQuery
 public:
     bool IsCellVisible(int, int) const override { return m_bVisible; }
     double GetZoomLevel() const override { return m_dZoom; }
+    uint8_t GetAmbientFlags(int block) const override { return block == m_iBlock ? m_byFlags : 0; }
+    int m_iBlock = -1;
+    uint8_t m_byFlags = 0;
     bool m_bVisible = true;
     double m_dZoom = 0;
 };
@@ -355,4 +359,74 @@ TEST_F(SoundManagerTest, SoundtracksStartOncePerSetAndFindTheirTitles)
     manager.StopStreams();
     EXPECT_EQ(manager.PlayUserFolder((m_Folder / "empty").string()), 0);
     EXPECT_EQ(manager.GetSoundtrackSet(), CSoundManager::NO_SOUNDTRACK);
+}
+
+TEST_F(SoundManagerTest, AmbientChannelsFadeInFollowAndFadeOut)
+{
+    WriteSamples(CSoundManager::SAMPLE_COUNT);
+    CHeadlessLumenforge graphics(640, 480);
+    graphics.SetMapSize(256, 256);
+    graphics.SetView(160, -80);  // cell (20, 10), of block 1, at the centre
+    g_pLumenforge = &graphics;
+    CView view;
+    view.m_dZoom = 100;
+    view.m_iBlock = 1;
+    CSoundManager manager;
+    manager.SetViewQuery(&view);
+    ASSERT_TRUE(Open(manager));
+    const CSoundManager::SAmbientChannel& ocean = manager.GetAmbientChannel(1);
+    const CSoundManager::SAmbientChannel& river = manager.GetAmbientChannel(5);
+
+    // Over water: the ocean starts silent, looped, and fades to the view's volume.
+    view.m_byFlags = 2;
+    manager.UpdateAmbientSounds();
+    ASSERT_GT(ocean.m_iHandle, 0);
+    EXPECT_TRUE(ocean.m_bFadingIn);
+    EXPECT_GE(PlayedSample(ocean.m_iHandle), 150);
+    EXPECT_LE(PlayedSample(ocean.m_iHandle), 157);
+    EXPECT_EQ(m_Library.GetCalls().back(), "Fade " + std::to_string(ocean.m_iHandle) + " 118 500");
+    EXPECT_EQ(river.m_iHandle, -1);
+    const int handle = ocean.m_iHandle;
+
+    // At its volume it follows the view: nearer the smallest cells, softer.
+    view.m_dZoom = 0;
+    m_Library.ClearCalls();
+    manager.UpdateAmbientSounds();
+    EXPECT_FALSE(ocean.m_bFadingIn);
+    EXPECT_EQ(ocean.m_iHandle, handle);
+    const std::vector<std::string> follow = {"ChangePan " + std::to_string(handle) + " 63",
+                                             "ChangeVolume " + std::to_string(handle) + " 18"};
+    EXPECT_EQ(m_Library.GetCalls(), follow);
+
+    // Onto land with a river: the ocean fades out, the river fades in.
+    view.m_byFlags = 1 | 4;
+    manager.UpdateAmbientSounds();
+    EXPECT_TRUE(ocean.m_bFadingOut);
+    EXPECT_GT(river.m_iHandle, 0);
+    EXPECT_EQ(PlayedSample(river.m_iHandle), 158);
+    // Back over water while it still sounds: taken up again at once.
+    view.m_byFlags = 2 | 4;
+    manager.UpdateAmbientSounds();
+    EXPECT_FALSE(ocean.m_bFadingOut);
+    EXPECT_EQ(ocean.m_iHandle, handle);
+    EXPECT_EQ(m_Library.FindSample(handle)->m_iVolume, 18);
+
+    // Away again and past the fade: the channel is idle, nothing else starts.
+    view.m_byFlags = 4;
+    manager.UpdateAmbientSounds();
+    m_Library.SetClock(CSoundManager::AMBIENT_FADE_MS);
+    manager.UpdateAmbientSounds();
+    EXPECT_EQ(ocean.m_iHandle, -1);
+    EXPECT_FALSE(ocean.m_bFadingOut);
+    EXPECT_EQ(std::count(m_Library.GetCalls().begin(), m_Library.GetCalls().end(), "StopSample " + std::to_string(handle)),
+              1);
+    EXPECT_GT(river.m_iHandle, 0);
+    for (int channel : {0, 2, 3, 4})
+        EXPECT_EQ(manager.GetAmbientChannel(channel).m_iHandle, -1) << channel;
+
+    // No sound library: a running answer, so nothing restarts a sound.
+    g_pChimecraft = nullptr;
+    EXPECT_TRUE(manager.IsSoundRunning(handle));
+    g_pChimecraft = &m_Library;
+    EXPECT_FALSE(manager.IsSoundRunning(handle));
 }

@@ -76,11 +76,18 @@ bool CHeadlessChimecraft::ChangePan(int handle, int balance)
 bool CHeadlessChimecraft::Fade(int handle, int volume, int milliseconds)
 {
     // The stand-in reaches the target at once: nothing hears the way there.
+    // A fade to silence ends the sample once its time has passed.
     Record("Fade " + Text(handle) + " " + Text(volume) + " " + Text(milliseconds));
     SSample* sample = Running(handle);
-    if (sample)
-        sample->m_iVolume = volume;
-    return sample != nullptr;
+    if (!sample)
+        return false;
+    sample->m_iVolume = volume;
+    if (volume == 0)
+    {
+        sample->m_bLoop = false;
+        sample->m_iEnd = m_iClock + milliseconds;
+    }
+    return true;
 }
 
 void CHeadlessChimecraft::StopSample(int handle)

@@ -2,7 +2,8 @@
 // The sound library of a machine without sound output: it keeps every
 // call as a line of text, hands out handles counting up from 1 (never one
 // twice), and lets each sample run for a fixed time on a clock that the
-// caller moves, so that a sound can be seen to end.
+// caller moves, so that a sound can be seen to end. A fade reaches its
+// volume at once; a fade to 0 ends the sample when its time has passed.
 
 #include "platform/Chimecraft/IChimecraft.h"
 
