@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -31,16 +33,25 @@ uint32_t Word(const uint8_t* p)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("ks-fuzz-snd-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    // One folder for the run, removed when the run ends.
+    static const struct SFolder
+    {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("ks-fuzz-snd-" + std::to_string(::getpid()));
+        SFolder() { std::filesystem::create_directories(path); }
+        ~SFolder()
+        {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    } s_Folder;
+    const std::filesystem::path& folder = s_Folder.path;
     // The first two bytes say how much of the rest is the index.
     if (size < 2)
         return 0;
     const size_t split = std::min<size_t>(size - 2, size_t(data[0]) | size_t(data[1]) << 8);
     WriteFile(folder / "0.sil", data + 2, split);
     WriteFile(folder / "0.snd", data + 2 + split, size - 2 - split);
-    const size_t dataSize = size - 2 - split;
 
     CHeadlessChimecraft library;
     g_pChimecraft = &library;
@@ -58,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     if (length > 0)
                         last = p[CSoundManager::SAMPLE_HEADER_BYTES + length - 1];
                     (void)last;
-                    (void)dataSize;
                 }
             for (int id = -1; id <= CSoundManager::SOUND_COUNT; ++id)
                 if (const int handle = manager.PlaySound(id))
