@@ -10,6 +10,7 @@
 #include "platform/Lumenforge/ILumenforge.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -140,9 +141,10 @@ bool CSoundManager::OpenSoundFiles(IConfigManager& config, const std::string& in
     int damaged = 0;
     for (size_t i = 0; i < m_Samples.size(); ++i)
     {
-        const uint64_t offset = ReadWord(&m_Index[INDEX_HEADER_BYTES + 4 * i]) & ~uint64_t(3);
-        if (offset == 0)
+        const uint32_t word = ReadWord(&m_Index[INDEX_HEADER_BYTES + 4 * i]);
+        if (word == 0)
             continue;
+        const uint64_t offset = word & ~uint32_t(3);
         // A sample whose header or image would reach past the file is
         // treated as missing: playing it would read beyond the mapping.
         if (offset + SAMPLE_HEADER_BYTES > size || ReadWord(bytes + offset + 4) > size - offset - SAMPLE_HEADER_BYTES)
