@@ -1,6 +1,12 @@
 #include "tools/texttool/TextSource.h"
 
+#include "platform/os/FileProblem.h"
+
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -134,33 +140,69 @@ std::vector<uint8_t> WriteTextFile(const std::vector<STextEntry>& entries)
 
 int RunTextTool(int argc, char** argv, std::ostream& out, std::ostream& err)
 {
+    static const char* const USAGE =
+        "usage: texttool build <language file> <source>\n"
+        "  writes the language file from its readable source: one text a line,\n"
+        "  its number (0..2308), blanks, the text in UTF-8 (stored as Latin-1)\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h"))
+    {
+        out << USAGE;
+        return 0;
+    }
     if (argc != 4 || std::string_view(argv[1]) != "build")
     {
-        err << "usage: texttool build <language file> <source>\n";
-        return 1;
+        err << USAGE;
+        return 2;
     }
-    std::ifstream in(argv[3], std::ios::binary);
-    if (!in)
+    const std::string target = argv[2];
+    const std::string sourcePath = argv[3];
+    // A pipe or a device would block or never end: only a file is read.
+    std::error_code error;
+    if (std::filesystem::exists(sourcePath, error) && !std::filesystem::is_regular_file(sourcePath, error))
     {
-        err << "texttool: cannot read " << argv[3] << "\n";
-        return 1;
+        err << sourcePath << ": cannot be read: is not a regular file (a FIFO, a device or a socket)\n";
+        return 2;
     }
+    if (const std::string problem = ksos::DescribeReadProblem(sourcePath); !problem.empty())
+    {
+        err << sourcePath << ": cannot be read: " << problem << "\n";
+        return 2;
+    }
+    std::ifstream in(sourcePath, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const STextSource source = ParseTextSource(text);
     if (!source.m_Error.empty())
     {
-        err << argv[3] << ": " << source.m_Error << "\n";
-        return 1;
+        err << sourcePath << ": " << source.m_Error << "\n";
+        return 2;
     }
-    const std::vector<uint8_t> bytes = WriteTextFile(source.m_Entries);
-    std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    file.close();
-    if (!file)
+    if (const std::string problem = ksos::DescribeWriteProblem(target); !problem.empty())
     {
-        err << "texttool: cannot write " << argv[2] << "\n";
-        return 1;
+        err << target << ": cannot be written: " << problem << "\n";
+        return 2;
     }
-    out << argv[2] << ": " << source.m_Entries.size() << " texts\n";
+    // Written beside the target and renamed, so a failed write leaves the
+    // old file, never half a new one.
+    const std::vector<uint8_t> bytes = WriteTextFile(source.m_Entries);
+    const std::string scratch = target + ".new-" + std::to_string(::getpid());
+    {
+        std::ofstream file(scratch, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        file.close();
+        if (!file)
+        {
+            std::filesystem::remove(scratch, error);
+            err << target << ": cannot be written\n";
+            return 2;
+        }
+    }
+    std::filesystem::rename(scratch, target, error);
+    if (error)
+    {
+        std::filesystem::remove(scratch, error);
+        err << target << ": cannot be written: " << error.message() << "\n";
+        return 2;
+    }
+    out << target << ": " << source.m_Entries.size() << " texts\n";
     return 0;
 }

@@ -32,5 +32,7 @@ STextSource ParseTextSource(std::string_view source);
 // the highest number given, length 0 for the numbers without a text.
 std::vector<uint8_t> WriteTextFile(const std::vector<STextEntry>& entries);
 
-// "texttool build <file> <source>": 0 on success, 1 with a message on err.
+// "texttool build <file> <source>": 0 on success; 2 with a message on err
+// for a usage error, a source that cannot be read or holds a fault, or a
+// file that cannot be written (then any old file stays as it was).
 int RunTextTool(int argc, char** argv, std::ostream& out, std::ostream& err);
