@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the command-line tools (kzmap, kzchunk, packtool, gfxtool) and the program on
+# Runs the command-line tools (kzmap, kzchunk, packtool, gfxtool, texttool) and the program on
 # bad input as a hostile or unlucky user would give it, and checks exit
 # codes, messages and that no partial or temporary output is left.
 #   bash scripts/check-tools.sh build/release
@@ -168,6 +168,22 @@ expect "gfxtool animation count" 2 "gfx-huge.txt: line 3: animation count outsid
 printf 'set 36\nkind 7\ndirections 100000\n' >gfx-huge.txt
 expect "gfxtool direction count" 2 "gfx-huge.txt: line 3: direction count outside 0..16" "$gfxtool" build gfx gfx-huge.txt
 check "gfxtool leaves no temporary file" no_temporary_files
+
+# ---- texttool -----------------------------------------------------------------
+texttool="$build/tools/texttool/texttool"
+printf '; texts\n1 one\n3 three\n' > texts.txt
+printf '1 one\n1 again\n' > texts-twice.txt
+expect "texttool --help" 0 - "$texttool" --help
+check "texttool --help prints the usage on standard output" usage_on_stdout texttool
+expect "texttool without arguments" 2 "usage: texttool" "$texttool"
+expect "texttool build" 0 - "$texttool" build texts.dat texts.txt
+check "texttool writes the records up to the highest number" test "$(stat -c %s texts.dat)" -eq 28
+expect "texttool text given twice" 2 "texts-twice.txt: line 2: text 1 given twice" "$texttool" build texts.dat texts-twice.txt
+check "texttool keeps the old file after a fault" test "$(stat -c %s texts.dat)" -eq 28
+expect "texttool source missing" 2 "missing.txt: cannot be read: does not exist" "$texttool" build texts.dat missing.txt
+expect "texttool source is a pipe" 2 "pipe: cannot be read: is not a regular file (a FIFO, a device or a socket)" timeout 10 "$texttool" build texts.dat pipe
+expect "texttool output cannot be made" 2 "/proc/nope/t.dat: cannot be written" "$texttool" build /proc/nope/t.dat texts.txt
+check "texttool leaves no temporary file" no_temporary_files
 
 # ---- kscript ------------------------------------------------------------------
 expect "kscript unknown option" 2 "unknown option --frob" "$kscript" --frob x.lua

@@ -1,0 +1,3 @@
+#include "platform/Chimecraft/IChimecraft.h"
+
+IChimecraft* g_pChimecraft = nullptr;
