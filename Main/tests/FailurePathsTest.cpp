@@ -36,36 +36,7 @@ constexpr int TIMED_OUT = 128 + SIGALRM;
 SRun RunTimed(const fs::path& folder, const std::vector<std::string>& words,
               const std::function<void()>& inChild = {})
 {
-    const fs::path out = folder / "stdout.txt";
-    const fs::path err = folder / "stderr.txt";
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        if (::chdir(folder.c_str()) != 0)
-            ::_exit(126);
-        ::setenv("KS_REGISTRY_FILE", (folder / "registry.txt").c_str(), 1);
-        ::freopen(out.c_str(), "w", stdout);
-        ::freopen(err.c_str(), "w", stderr);
-        if (inChild)
-            inChild();
-        // The timer stays set across the program's start.
-        ::alarm(TIMEOUT_SECONDS);
-        std::vector<char*> argv = {const_cast<char*>(KS_PROGRAM)};
-        for (const std::string& word : words)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        ::execv(KS_PROGRAM, argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    SRun run;
-    run.m_iExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.m_Out = ReadText(out);
-    run.m_Err = ReadText(err);
-    fs::remove(out);
-    fs::remove(err);
-    return run;
+    return RunProgram(folder, words, {}, inChild, TIMEOUT_SECONDS);
 }
 
 // A whole installation in the working folder: the archives, the maps, the

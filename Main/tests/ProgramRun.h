@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -58,8 +59,12 @@ private:
 
 // Runs the program with the words in the folder; standard output and
 // error are kept apart. Standard output goes to `output` when one is named
-// (a device, say), and is not kept then.
-inline SRun RunProgram(const fs::path& folder, const std::vector<std::string>& words, const fs::path& output = {})
+// (a device, say), and is not kept then. `inChild` runs in the program's
+// process just before it starts (it knows the program's process id); a
+// timeout other than 0 ends the program by a timer after that many
+// seconds (exit code 128 + SIGALRM).
+inline SRun RunProgram(const fs::path& folder, const std::vector<std::string>& words, const fs::path& output = {},
+                       const std::function<void()>& inChild = {}, unsigned timeoutSeconds = 0)
 {
     const fs::path out = output.empty() ? folder / "stdout.txt" : output;
     const fs::path err = folder / "stderr.txt";
@@ -71,6 +76,11 @@ inline SRun RunProgram(const fs::path& folder, const std::vector<std::string>& w
         ::setenv("KS_REGISTRY_FILE", (folder / "registry.txt").c_str(), 1);
         ::freopen(out.c_str(), "w", stdout);
         ::freopen(err.c_str(), "w", stderr);
+        if (inChild)
+            inChild();
+        // The timer stays set across the program's start.
+        if (timeoutSeconds != 0)
+            ::alarm(timeoutSeconds);
         std::vector<char*> argv = {const_cast<char*>(KS_PROGRAM)};
         for (const std::string& word : words)
             argv.push_back(const_cast<char*>(word.c_str()));
