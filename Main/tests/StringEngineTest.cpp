@@ -194,7 +194,8 @@ protected:
     {
         ASSERT_EQ(CArchiveManager::GetInstance().MountArchive(KS_GAME_DIR "/game.lib", 0), ARCHIVE_MOUNTED);
     }
-    static void TearDownTestSuite() { CArchiveManager::GetInstance().UnmountAll(); }
+    // Left mounted, as the other data suites leave theirs: unmounting every
+    // archive would take away what the program's other suites mounted.
 
     static STextSource ReadSource()
     {
