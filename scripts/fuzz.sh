@@ -4,6 +4,9 @@
 # behaviour included) or a file left in the temporary folder fails.
 set -euo pipefail
 build=${1:?build folder}
+# Absolute, since a target may change its working folder (the whole-game
+# target plays in a copy of the installation).
+build=$(cd "$build" && pwd)
 seconds=${FUZZ_SECONDS:-4}
 list="$build/fuzzers.txt"
 [ -s "$list" ] || { echo "fuzz: no fuzz targets"; exit 0; }
